@@ -1,0 +1,31 @@
+// A fresh temporary directory, removed with everything in it at scope end.
+// ScopedStateDir also points GAME_STATE_DIR at it for the scope.
+#pragma once
+
+#include <string>
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    // Path of a name inside the directory.
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+class ScopedStateDir {
+public:
+    ScopedStateDir();
+    ~ScopedStateDir();
+    const std::string& Path() const { return m_dir.Path(); }
+
+private:
+    TempDir m_dir;
+    std::string m_old;
+    bool m_hadOld;
+};
