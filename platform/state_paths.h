@@ -1,0 +1,21 @@
+// Where the board's state lives on this host: one state directory
+// ($GAME_STATE_DIR, default ./state), and the mapping of the board's fixed
+// paths into it.
+#pragma once
+
+#include <string>
+
+// The state directory, created on first use (with its parents).
+std::string PlatformStateDir();
+
+// Maps a fixed board path into the state directory and creates the mapped
+// file's directory:
+//   "/tmp/vexaboot/<name>"  -> <state>/boot/<name>
+//   "/var/tmp/warning"      -> <state>/var/warning
+//   "/dev/<name>"           -> <state>/dev/<name with '/' as '_'>
+//                              (base board, I2C bus, storage volumes)
+// Joystick devices "/dev/input/js<n>" and every other path stay as they are.
+std::string PlatformMapPath(const std::string& boardPath);
+
+// Creates a directory and its parents (mode 0755); true when it exists afterwards.
+bool PlatformMakeDirs(const std::string& path);
