@@ -11,6 +11,8 @@ function(game_library target folder)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
+    # The libraries call each other in cycles; repeat them on link lines.
+    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
