@@ -1,0 +1,13 @@
+// Files of the boot directory ("/tmp/vexaboot/..."), kept in the state
+// directory on every host.
+#pragma once
+
+#include <string>
+
+// Where a board path of the boot directory (or any other path) lives here.
+std::string AmBootDirPath(const char* boardPath);
+
+// True when the directory holding the file exists and nobody but its owner and
+// group may write to it, so that fixed file names there cannot be taken over.
+// A refusal is printed with the caller's name.
+bool AmBootDirIsSafe(const std::string& filePath, const char* caller = nullptr);

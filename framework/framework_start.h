@@ -1,0 +1,10 @@
+// Framework-wide start and stop, called by the application base around the
+// window's life.
+#pragma once
+
+// Builds the graphics library's error table, resets its random generators,
+// initialises the debug output and the heap defaults, and starts the frame
+// clock. Answers 1 when the frame clock was started (always).
+int PlFrameworkStart();
+// Resets the heap defaults and stops the debug output; answers 1.
+int PlFrameworkStop();
