@@ -59,6 +59,27 @@ int Replace(const char* caller, const char* path, const AmChunkPaths& paths, uin
     return result == 0 ? 0 : -2;
 }
 
+// Takes the data file's lock, scans the file for the tag (see AmChunkScan) and
+// answers then(found, size, scanEnd) while the lock is still held; -2 when the
+// file is not a regular file or cannot be locked or opened.
+template <typename Then>
+int ScanLocked(const char* caller, const AmChunkPaths& paths, const char* tag,
+               AmChunkDataBuffer* buffer, AmChunkDataPosition* position, Then then) {
+    if (!IsRegularFile(paths.file)) return -2;
+    AmChunkLock lock(paths);
+    if (!lock.Held()) {
+        LockFailed(caller, paths);
+        return -2;
+    }
+    int fd;
+    uint64_t size;
+    if (AmChunkOpen(paths.file, &fd, &size) != 0) return -2;
+    uint64_t scanEnd = 0;
+    int found = AmChunkScan(fd, size, tag, buffer, position, &scanEnd);
+    close(fd);
+    return then(found, size, scanEnd);
+}
+
 }  // namespace
 
 int amChunkDataInit() {
@@ -75,18 +96,8 @@ int amChunkDataFind(const char* path, const char* tag, AmChunkDataBuffer* buffer
                     AmChunkDataPosition* position) {
     AmChunkPaths paths;
     if (tag == nullptr || !PrepareWrite(path, "amChunkDataFind", &paths)) return -2;
-    if (!IsRegularFile(paths.file)) return -2;
-    AmChunkLock lock(paths);
-    if (!lock.Held()) {
-        LockFailed("amChunkDataFind", paths);
-        return -2;
-    }
-    int fd;
-    uint64_t size;
-    if (AmChunkOpen(paths.file, &fd, &size) != 0) return -2;
-    int result = AmChunkScan(fd, size, tag, buffer, position);
-    close(fd);
-    return result;
+    return ScanLocked("amChunkDataFind", paths, tag, buffer, position,
+                      [](int found, uint64_t, uint64_t) { return found; });
 }
 
 int amChunkDataGet(const char* path, const char* tag, void* buffer, uint32_t* size) {
@@ -102,50 +113,33 @@ int amChunkDataSet(const char* path, const char* tag, const void* data, uint32_t
     AmChunkPaths paths;
     if (tag == nullptr || (data == nullptr && length > 0)) return -2;
     if (!PrepareWrite(path, kName, &paths)) return -2;
-    if (!IsRegularFile(paths.file)) return -2;
-    AmChunkLock lock(paths);
-    if (!lock.Held()) {
-        LockFailed(kName, paths);
-        return -2;
-    }
     // The search and the rewrite happen under the one lock hold.
-    int fd;
-    uint64_t size;
-    if (AmChunkOpen(paths.file, &fd, &size) != 0) return -2;
     AmChunkDataPosition position{0, 0};
-    uint64_t chunksEnd = 0;
-    int found = AmChunkScan(fd, size, tag, nullptr, &position, &chunksEnd);
-    close(fd);
-    if (found == 0)
-        return Replace(kName, path, paths, position.start, position.end, tag, data, length);
-    if (found != -3) return found;
-    if (chunksEnd != size) {
-        // Behind a cut header or a chunk that runs past the end, an appended
-        // chunk could never be found again.
-        PlErrorPrintf("%s : Damaged Data File[%s], not appended", kName, path);
-        return -5;
-    }
-    return Replace(kName, path, paths, size, size, tag, data, length);  // appended
+    return ScanLocked(
+        kName, paths, tag, nullptr, &position, [&](int found, uint64_t size, uint64_t chunksEnd) {
+            if (found == 0)
+                return Replace(kName, path, paths, position.start, position.end, tag, data, length);
+            if (found != -3) return found;
+            if (chunksEnd != size) {
+                // Behind a cut header or a chunk that runs past the end, an
+                // appended chunk could never be found again.
+                PlErrorPrintf("%s : Damaged Data File[%s], not appended", kName, path);
+                return -5;
+            }
+            // Appended at the end.
+            return Replace(kName, path, paths, size, size, tag, data, length);
+        });
 }
 
 int amChunkDataErase(const char* path, const char* tag) {
     static const char kName[] = "amChunkDataErase";
     AmChunkPaths paths;
     if (tag == nullptr || !PrepareWrite(path, kName, &paths)) return -2;
-    if (!IsRegularFile(paths.file)) return -2;
-    AmChunkLock lock(paths);
-    if (!lock.Held()) {
-        LockFailed(kName, paths);
-        return -2;
-    }
-    int fd;
-    uint64_t size;
-    if (AmChunkOpen(paths.file, &fd, &size) != 0) return -2;
     AmChunkDataPosition position{0, 0};
-    int found = AmChunkScan(fd, size, tag, nullptr, &position);
-    close(fd);
-    if (found != 0 && found != -5) return found;  // a chunk running past the end goes too
-    return Replace(kName, path, paths, position.start, position.end, nullptr, nullptr, 0);
+    return ScanLocked(kName, paths, tag, nullptr, &position, [&](int found, uint64_t, uint64_t) {
+        if (found != 0 && found != -5) return found;  // a chunk running past the end goes too
+        return Replace(kName, path, paths, position.start, position.end, nullptr, nullptr, 0);
+    });
 }
 
 int amChunkDataCreate(const char* path) {

@@ -34,6 +34,29 @@ int Finish(const AmDiskVolume* table, const char* name) {
     return 0;
 }
 
+// Walks the headers from the sector, adding those keep(header) accepts and
+// counting the others as skipped, until the table is full (Step::Read) or a
+// header cannot be reached (the step that stopped the walk).
+template <typename Keep>
+Step WalkHeaders(AmDiskVolume* table, const char* name, uint64_t sector, Keep keep) {
+    auto header = std::make_unique<AmDiskBootId>();
+    for (;;) {
+        Step step = ReadHeaderAt(table->fd, sector, header.get());
+        if (step == Step::SeekFailed) {
+            AmDiskSay(1, "%s: lseek failed, exit.(sec=%08X)\n", name, uint32_t(sector));
+            return step;
+        }
+        if (step == Step::Unreadable) return step;
+        if (keep(*header)) {
+            AmDiskAddEntry(table, table->fd, uint32_t(sector), *header, nullptr, 0);
+        } else {
+            ++table->skipped;
+        }
+        sector = AmDiskNextHeader(sector, *header);
+        if (TableFull(table, name)) return Step::Read;
+    }
+}
+
 // First entry of the source table holding the release's given minor version.
 const AmDiskImageEntry* FindVersion(const AmDiskVolume* source, const char* gameId, uint8_t major,
                                     uint32_t minor) {
@@ -52,23 +75,8 @@ int amDiskVolumeSearch(AmDiskVolume* table, uint32_t startSector) {
     if (table == nullptr) return -1;
     if (!CheckOpen(table, kName)) return -1;
     if (table->count >= AM_DISK_MAX) return 0;
-    auto header = std::make_unique<AmDiskBootId>();
-    uint64_t sector = startSector;
-    for (;;) {
-        Step step = ReadHeaderAt(table->fd, sector, header.get());
-        if (step == Step::SeekFailed) {
-            AmDiskSay(1, "%s: lseek failed, exit.(sec=%08X)\n", kName, uint32_t(sector));
-            break;
-        }
-        if (step == Step::Unreadable) break;
-        if (AmDiskIsMagic(*header, "SKIP")) {
-            ++table->skipped;
-        } else {
-            AmDiskAddEntry(table, table->fd, uint32_t(sector), *header, nullptr, 0);
-        }
-        sector = AmDiskNextHeader(sector, *header);
-        if (TableFull(table, kName)) break;
-    }
+    WalkHeaders(table, kName, startSector,
+                [](const AmDiskBootId& header) { return !AmDiskIsMagic(header, "SKIP"); });
     return Finish(table, kName);
 }
 
@@ -78,23 +86,12 @@ int amDiskSrcVolumeSearch(AmDiskVolume* table, const char* gameId, uint8_t major
     if (table == nullptr || gameId == nullptr) return -1;
     if (!CheckOpen(table, kName)) return -1;
     if (table->count >= AM_DISK_MAX) return 0;
-    auto header = std::make_unique<AmDiskBootId>();
-    uint64_t sector = startSector;
-    for (;;) {
-        Step step = ReadHeaderAt(table->fd, sector, header.get());
-        if (step == Step::SeekFailed) {
-            AmDiskSay(1, "%s: lseek failed, exit.(sec=%08X)\n", kName, uint32_t(sector));
-            return -3;
-        }
-        if (step == Step::Unreadable) return -6;
-        if (AmDiskMatchesRelease(*header, gameId, major)) {
-            AmDiskAddEntry(table, table->fd, uint32_t(sector), *header, nullptr, 0);
-        } else {
-            ++table->skipped;  // a placeholder, or another game or major version
-        }
-        sector = AmDiskNextHeader(sector, *header);
-        if (TableFull(table, kName)) break;
-    }
+    // Placeholders and other games or major versions count as skipped.
+    Step step = WalkHeaders(table, kName, startSector, [&](const AmDiskBootId& header) {
+        return AmDiskMatchesRelease(header, gameId, major);
+    });
+    if (step == Step::SeekFailed) return -3;
+    if (step == Step::Unreadable) return -6;
     return Finish(table, kName);
 }
 

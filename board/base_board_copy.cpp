@@ -16,22 +16,18 @@ bool Aligned(uintptr_t host, uint32_t address, uint32_t length) {
     return ((host | address | length) & 3) == 0;
 }
 
-}  // namespace
-
-int32_t bcSramCopyFrom(void* destination, uint32_t source, uint32_t length) {
-    if (!Aligned(reinterpret_cast<uintptr_t>(destination), source, length) || length > 0x7FFFFFFF ||
-        (destination == nullptr && length != 0))
-        return BC_ERR_ARGUMENT;
-    auto* host = static_cast<uint8_t*>(destination);
+// Runs length bytes as driver copy requests of at most piece bytes, each made
+// by request(done, n) and sent under the copy mutex, with a pause after each:
+// the length, or BC_ERR_DRIVER when a request fails.
+template <typename MakeRequest>
+int32_t CopyInPieces(uint32_t length, uint32_t piece, unsigned long code, MakeRequest request) {
     for (uint32_t done = 0; done < length;) {
-        const uint32_t n = length - done < kFromPiece ? length - done : kFromPiece;
+        const uint32_t n = length - done < piece ? length - done : piece;
         int rc;
         {
             std::lock_guard<std::mutex> lock(g_bcCopyMutex);
-            LbbCopyFrom request{host + done, source + done, n};
-            rc = g_bc.fd < 0
-                     ? -1
-                     : LbbIoctl(g_bc.fd, LBB_IOC_COPY_FROM, reinterpret_cast<uintptr_t>(&request));
+            auto record = request(done, n);
+            rc = g_bc.fd < 0 ? -1 : LbbIoctl(g_bc.fd, code, reinterpret_cast<uintptr_t>(&record));
         }
         if (rc != 0) return BC_ERR_DRIVER;
         done += n;
@@ -40,26 +36,26 @@ int32_t bcSramCopyFrom(void* destination, uint32_t source, uint32_t length) {
     return int32_t(length);
 }
 
+}  // namespace
+
+int32_t bcSramCopyFrom(void* destination, uint32_t source, uint32_t length) {
+    if (!Aligned(reinterpret_cast<uintptr_t>(destination), source, length) || length > 0x7FFFFFFF ||
+        (destination == nullptr && length != 0))
+        return BC_ERR_ARGUMENT;
+    auto* host = static_cast<uint8_t*>(destination);
+    return CopyInPieces(length, kFromPiece, LBB_IOC_COPY_FROM, [&](uint32_t done, uint32_t n) {
+        return LbbCopyFrom{host + done, source + done, n};
+    });
+}
+
 int32_t bcSramCopyTo(uint32_t destination, const void* source, uint32_t length) {
     if (!Aligned(reinterpret_cast<uintptr_t>(source), destination, length) || length > 0x7FFFFFFF ||
         (source == nullptr && length != 0))
         return BC_ERR_ARGUMENT;
     auto* host = static_cast<const uint8_t*>(source);
-    for (uint32_t done = 0; done < length;) {
-        const uint32_t n = length - done < kToPiece ? length - done : kToPiece;
-        int rc;
-        {
-            std::lock_guard<std::mutex> lock(g_bcCopyMutex);
-            LbbCopyTo request{destination + done, host + done, n};
-            rc = g_bc.fd < 0
-                     ? -1
-                     : LbbIoctl(g_bc.fd, LBB_IOC_COPY_TO, reinterpret_cast<uintptr_t>(&request));
-        }
-        if (rc != 0) return BC_ERR_DRIVER;
-        done += n;
-        bcUsleep(BC_PIECE_PAUSE_USEC);
-    }
-    return int32_t(length);
+    return CopyInPieces(length, kToPiece, LBB_IOC_COPY_TO, [&](uint32_t done, uint32_t n) {
+        return LbbCopyTo{destination + done, host + done, n};
+    });
 }
 
 int32_t bcSramSet(uint32_t address, uint8_t value, uint32_t length) {

@@ -28,6 +28,16 @@ bool MakeKey(const char* letter, char (&key)[kMaxLetter + 1]) {
     return true;
 }
 
+// The directory requests answer only for ROFS letters, which are not supported yet.
+int RofsDirectoryRequest(const PlFileAssign* record, const char* notRofs, const char* function) {
+    if (record->openMode != PLFS_MODE_ROFS) {
+        PlWarningPrintf("%s", notRofs);
+        return 0;
+    }
+    PlWarningPrintf("PlFileServer::%s(): ROFS is not support yet...", function);
+    return 1;
+}
+
 }  // namespace
 
 PlFileAssign* PlFileServer::Find(const char* letter, PlFileAssign*** link) {
@@ -40,6 +50,14 @@ PlFileAssign* PlFileServer::Find(const char* letter, PlFileAssign*** link) {
     }
     if (link != nullptr) *link = at;
     return nullptr;
+}
+
+PlFileAssign* PlFileServer::FindLetter(const char* letter, PlFileAssign*** link) {
+    char key[kMaxLetter + 1];
+    if (letter == nullptr || !MakeKey(letter, key)) return nullptr;
+    PlFileAssign* record = Find(key, link);
+    if (record == nullptr) PlWarningPrintf("assign is not found.");
+    return record;
 }
 
 int PlFileServer::Assign(const char* letter, uint32_t deviceType, const char* directory,
@@ -101,14 +119,9 @@ int PlFileServer::Assign(const char* letter, uint32_t deviceType, const char* di
 }
 
 int PlFileServer::Unassign(const char* letter) {
-    char key[kMaxLetter + 1];
-    if (letter == nullptr || !MakeKey(letter, key)) return 0;
     PlFileAssign** link = nullptr;
-    PlFileAssign* record = Find(key, &link);
-    if (record == nullptr) {
-        PlWarningPrintf("assign is not found.");
-        return 0;
-    }
+    PlFileAssign* record = FindLetter(letter, &link);
+    if (record == nullptr) return 0;
     *link = record->next;
     PlWarningPrintf("unassigned: %s as %s.", record->name, record->directory);
     if (record->openMode == PLFS_MODE_ROFS) {
@@ -119,13 +132,8 @@ int PlFileServer::Unassign(const char* letter) {
 }
 
 int PlFileServer::VolumeChange(const char* letter) {
-    char key[kMaxLetter + 1];
-    if (letter == nullptr || !MakeKey(letter, key)) return 0;
-    PlFileAssign* record = Find(key, nullptr);
-    if (record == nullptr) {
-        PlWarningPrintf("assign is not found.");
-        return 0;
-    }
+    PlFileAssign* record = FindLetter(letter);
+    if (record == nullptr) return 0;
     if (record->openMode == PLFS_MODE_ROFS) {
         PlWarningPrintf("PlFileServer::VolumeChange(): ROFS is not support yet...");
     }
@@ -133,44 +141,19 @@ int PlFileServer::VolumeChange(const char* letter) {
 }
 
 int PlFileServer::DirectoryGet(const char* letter) {
-    char key[kMaxLetter + 1];
-    if (letter == nullptr || !MakeKey(letter, key)) return 0;
-    PlFileAssign* record = Find(key, nullptr);
-    if (record == nullptr) {
-        PlWarningPrintf("assign is not found.");
-        return 0;
-    }
-    if (record->openMode != PLFS_MODE_ROFS) {
-        PlWarningPrintf("not rofs letter..");
-        return 0;
-    }
-    PlWarningPrintf("PlFileServer::DirectoryGet(): ROFS is not support yet...");
-    return 1;
+    PlFileAssign* record = FindLetter(letter);
+    if (record == nullptr) return 0;
+    return RofsDirectoryRequest(record, "not rofs letter..", "DirectoryGet");
 }
 
 int PlFileServer::DirectorySet(const char* letter) {
-    char key[kMaxLetter + 1];
-    if (letter == nullptr || !MakeKey(letter, key)) return 0;
-    PlFileAssign* record = Find(key, nullptr);
-    if (record == nullptr) {
-        PlWarningPrintf("assign is not found.");
-        return 0;
-    }
-    if (record->openMode != PLFS_MODE_ROFS) {
-        PlWarningPrintf("not rofs letter.");
-        return 0;
-    }
-    PlWarningPrintf("PlFileServer::DirectorySet(): ROFS is not support yet...");
-    return 1;
+    PlFileAssign* record = FindLetter(letter);
+    if (record == nullptr) return 0;
+    return RofsDirectoryRequest(record, "not rofs letter.", "DirectorySet");
 }
 
 uint32_t PlFileServer::GetAssignMode(const char* letter) {
-    char key[kMaxLetter + 1];
-    if (letter == nullptr || !MakeKey(letter, key)) return 0;
-    PlFileAssign* record = Find(key, nullptr);
-    if (record == nullptr) {
-        PlWarningPrintf("assign is not found.");
-        return 0;
-    }
+    PlFileAssign* record = FindLetter(letter);
+    if (record == nullptr) return 0;
     return record->openMode;
 }

@@ -7,8 +7,18 @@
 #include "framework/std_file.h"
 
 namespace {
+
 constexpr int kLetterScan = 17;
+
+// Clears the latched error and passes the request to the device; 0 without one.
+template <typename... Params, typename... Args>
+int Forward(PlFileDevice* device, uint32_t& errorLatched, int (PlFileDevice::*request)(Params...),
+            Args... args) {
+    errorLatched = 0;
+    return device != nullptr ? (device->*request)(args...) : 0;
 }
+
+}  // namespace
 
 PlFile::PlFile(const char* path, const char* name, uint32_t) {
     PlFileServer* server = PlFileServerGet();
@@ -58,49 +68,36 @@ PlFile::~PlFile() {
     m_device = nullptr;
 }
 
-int PlFile::OpenAsync() {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->OpenAsync() : 0;
-}
+int PlFile::OpenAsync() { return Forward(m_device, m_errorLatched, &PlFileDevice::OpenAsync); }
 
 int PlFile::ReadAsync(void* buffer, uint32_t offset, uint32_t length) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->ReadAsync(buffer, offset, length) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::ReadAsync, buffer, offset, length);
 }
 
 int PlFile::LoadAsync(PlHeap* heap, uint32_t offset, uint32_t length) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->LoadAsync(heap, offset, length) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::LoadAsync, heap, offset, length);
 }
 
 int PlFile::WriteAsync(const void* buffer, uint32_t offset, uint32_t length) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->WriteAsync(buffer, offset, length) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::WriteAsync, buffer, offset, length);
 }
 
 int PlFile::ReadFifoAsync(PlByteRing* ring, uint32_t chunkSize) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->ReadFifoAsync(ring, chunkSize) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::ReadFifoAsync, ring, chunkSize);
 }
 
-int PlFile::Open() {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->Open() : 0;
-}
+int PlFile::Open() { return Forward(m_device, m_errorLatched, &PlFileDevice::Open); }
 
 int PlFile::Read(void* buffer, uint32_t offset, uint32_t length) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->Read(buffer, offset, length) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::Read, buffer, offset, length);
 }
 
 int PlFile::Load(PlHeap* heap, uint32_t offset, uint32_t length) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->Load(heap, offset, length) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::Load, heap, offset, length);
 }
 
 int PlFile::Write(const void* buffer, uint32_t offset, uint32_t length) {
-    m_errorLatched = 0;
-    return m_device != nullptr ? m_device->Write(buffer, offset, length) : 0;
+    return Forward(m_device, m_errorLatched, &PlFileDevice::Write, buffer, offset, length);
 }
 
 uint32_t PlFile::GetSize() const {

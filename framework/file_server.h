@@ -70,6 +70,9 @@ public:
 
 private:
     PlFileAssign* Find(const char* letter, PlFileAssign*** link);
+    // Find for a caller's letter (any case, "+" optional): the record, or
+    // null after a warning when the letter is too long or not assigned.
+    PlFileAssign* FindLetter(const char* letter, PlFileAssign*** link = nullptr);
 
     PlFileDevice* m_devices = nullptr;
     PlFileAssign* m_assigns = nullptr;

@@ -16,6 +16,17 @@ int32_t DigitValue(PlWChar c) {
     return -1;
 }
 
+// Skips leading white space, then takes an optional sign (counted in used):
+// true for a minus.
+bool TakeSign(const PlWChar*& p, uint32_t& used) {
+    while (IsSpace(*p)) ++p;
+    if (*p != '+' && *p != '-') return false;
+    const bool negative = *p == '-';
+    ++p;
+    ++used;
+    return negative;
+}
+
 PlWChar* Fail(PlWChar* output, uint32_t size) {
     if (output != nullptr && size > 0) output[0] = 0;
     return nullptr;
@@ -60,14 +71,8 @@ int32_t PlWcsToInt(const PlWChar* text, int32_t base) {
 int32_t PlWcsToInt(const PlWChar* text, uint32_t count, int32_t base) {
     if (text == nullptr || count == 0 || base < 2 || base > 36) return 0;
     const PlWChar* p = text;
-    while (IsSpace(*p)) ++p;
     uint32_t used = 0;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-        ++used;
-    }
+    const bool negative = TakeSign(p, used);
     uint32_t value = 0;  // wraps like the 32-bit arithmetic it stands for
     while (used < count) {
         int32_t digit = DigitValue(*p);
@@ -89,14 +94,8 @@ float PlWcsToFloat(const PlWChar* text, uint32_t count) {
     constexpr int32_t kMaxExponent = 1000;
     if (text == nullptr || count == 0) return 0.0f;
     const PlWChar* p = text;
-    while (IsSpace(*p)) ++p;
     uint32_t used = 0;
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-        ++used;
-    }
+    const bool negative = TakeSign(p, used);
     float sum = 0.0f;
     while (used < count && IsDigit(*p)) {
         sum = sum * 10.0f + float(*p - '0');

@@ -14,6 +14,7 @@
 
 #include "framework/debug.h"
 #include "platform/atomic_file.h"
+#include "platform/image_file.h"
 #include "platform/state_paths.h"
 
 namespace {
@@ -44,27 +45,7 @@ int Fail(int error) {
 }
 
 bool PreadAll(int fd, uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t r = pread(fd, p, n, at);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= size_t(r);
-        at += r;
-    }
-    return true;
-}
-
-bool PwriteAll(int fd, const uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t r = pwrite(fd, p, n, at);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        p += r;
-        n -= size_t(r);
-        at += r;
-    }
-    return fdatasync(fd) == 0;
+    return PlatformPreadAll(fd, p, n, at) == ssize_t(n);
 }
 
 int Smbus(int fd, Handle& h, const i2c_smbus_ioctl_data& t) {
@@ -89,7 +70,7 @@ int Smbus(int fd, Handle& h, const i2c_smbus_ioctl_data& t) {
     if (t.read_write == I2C_SMBUS_WRITE && t.size == I2C_SMBUS_WORD_DATA && d != nullptr) {
         uint32_t at = (uint32_t(hi) << 8 | (d->word & 0xFF)) % PLATFORM_EEPROM_SIZE;
         uint8_t value = uint8_t(d->word >> 8);
-        if (!PwriteAll(fd, &value, 1, off_t(at))) return Fail(EIO);
+        if (!PlatformPwriteAllSync(fd, &value, 1, off_t(at))) return Fail(EIO);
         LogWrite(at, 1, false);
         h.address = (at + 1) % PLATFORM_EEPROM_SIZE;
         return 0;
@@ -104,7 +85,7 @@ int Smbus(int fd, Handle& h, const i2c_smbus_ioctl_data& t) {
         if (!PreadAll(fd, page, sizeof page, off_t(pageStart))) return Fail(EIO);
         int dataBytes = count - 1;
         for (int i = 0; i < dataBytes; ++i) page[(at + i) % PLATFORM_EEPROM_PAGE] = d->block[2 + i];
-        if (!PwriteAll(fd, page, sizeof page, off_t(pageStart))) return Fail(EIO);
+        if (!PlatformPwriteAllSync(fd, page, sizeof page, off_t(pageStart))) return Fail(EIO);
         LogWrite(at, dataBytes, true);
         h.address = pageStart + (at + dataBytes) % PLATFORM_EEPROM_PAGE;
         return 0;

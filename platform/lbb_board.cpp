@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/image_file.h"
+
 namespace {
 
 int OpenImage(const std::string& path, uint32_t size) {
@@ -24,32 +26,12 @@ int OpenImage(const std::string& path, uint32_t size) {
     return fd;
 }
 
+// Past the end of a shortened image the bytes read as erased.
 bool PreadAll(int fd, uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t r = pread(fd, p, n, at);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return false;
-        if (r == 0) {  // past the end of a shortened image: erased bytes
-            memset(p, 0, n);
-            return true;
-        }
-        p += r;
-        n -= size_t(r);
-        at += r;
-    }
+    ssize_t r = PlatformPreadAll(fd, p, n, at);
+    if (r < 0) return false;
+    memset(p + r, 0, n - size_t(r));
     return true;
-}
-
-bool PwriteAll(int fd, const uint8_t* p, size_t n, off_t at) {
-    while (n > 0) {
-        ssize_t w = pwrite(fd, p, n, at);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        p += w;
-        n -= size_t(w);
-        at += w;
-    }
-    return fdatasync(fd) == 0;
 }
 
 bool Inside(uint32_t address, uint32_t length, uint32_t base, uint32_t size) {
@@ -114,7 +96,8 @@ bool LbbBoard::Write(uint32_t address, const void* in, uint32_t length) {
     auto* p = static_cast<const uint8_t*>(in);
     if (length == 0) return true;
     if (Inside(address, length, LBB_SRAM_BASE, LBB_SRAM_SIZE))
-        return m_sramFd >= 0 && PwriteAll(m_sramFd, p, length, off_t(address - LBB_SRAM_BASE));
+        return m_sramFd >= 0 &&
+               PlatformPwriteAllSync(m_sramFd, p, length, off_t(address - LBB_SRAM_BASE));
     if (Inside(address, length, LBB_SHM_BASE, LBB_SHM_SIZE)) {
         memcpy(m_shm.data() + (address - LBB_SHM_BASE), p, length);
         return true;
@@ -124,8 +107,8 @@ bool LbbBoard::Write(uint32_t address, const void* in, uint32_t length) {
 
 bool LbbBoard::WriteFlash(uint32_t flashOffset, const void* in, uint32_t length) {
     if (!Inside(flashOffset, length, 0, LBB_FLASH_SIZE) || m_flashFd < 0) return false;
-    return length == 0 ||
-           PwriteAll(m_flashFd, static_cast<const uint8_t*>(in), length, off_t(flashOffset));
+    return length == 0 || PlatformPwriteAllSync(m_flashFd, static_cast<const uint8_t*>(in), length,
+                                                off_t(flashOffset));
 }
 
 LbbCommandResult LbbBoard::Execute(const uint32_t command[8], const LbbConfig& config,
