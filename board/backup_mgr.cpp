@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "board/am_credit.h"
-#include "board/board_io_placeholder.h"
-#include "board/board_placeholder.h"
-#include "board/credit_ctrl_placeholder.h"
+#include "board/board.h"
+#include "board/board_io.h"
+#include "board/credit_ctrl.h"
 #include "framework/clock.h"
 #include "framework/debug.h"
 

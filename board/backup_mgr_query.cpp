@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "board/backup_mgr.h"
-#include "board/board_io_placeholder.h"
-#include "board/board_placeholder.h"
+#include "board/board.h"
+#include "board/board_io.h"
 
 namespace {
 

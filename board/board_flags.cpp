@@ -1,5 +1,5 @@
-// Placeholder: the board flags of the game board interface.
-#include "board/board_placeholder.h"
+// The process-wide board flags: board I/O enabled and polling on.
+#include "board/board.h"
 
 namespace {
 
