@@ -11,7 +11,7 @@
 #include "graphics/lib/qv_fog_placeholder.h"
 #include "graphics/lib/qv_gl_entry.h"
 #include "graphics/lib/qv_shader_bind_placeholder.h"
-#include "graphics/lib/qv_view_placeholder.h"
+#include "graphics/lib/qv_view.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <GL/gl.h>
 
-#include "graphics/lib/qv_view_placeholder.h"
+#include "graphics/lib/qv_view.h"
 
 namespace {
 constexpr float kStart = 0.0f, kEnd = 1.0f, kDensity = 1.0f;

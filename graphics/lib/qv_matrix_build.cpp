@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "graphics/lib/qv_matrix_rotate.h"
-#include "graphics/lib/qv_view_factor_placeholder.h"
+#include "graphics/lib/qv_view.h"
 
 void qvMtxRotationX(QvMatrix* m, QvAngle a) {
     *m = kQvMtxIdentity;

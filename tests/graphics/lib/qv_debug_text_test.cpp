@@ -14,7 +14,7 @@
 
 #include "graphics/lib/qv_debug_font.h"
 #include "graphics/lib/qv_gl_entry.h"
-#include "graphics/lib/qv_view_placeholder.h"
+#include "graphics/lib/qv_library.h"
 #include "tests/graphics/lib/glx_test_window.h"
 #include "tests/support/temp_dir.h"
 

@@ -54,6 +54,13 @@ inline QvMatrix RefRot(int axis, double units) {
     return m;
 }
 
+// The library's own point transform (3x3 * p + t), as a value.
+inline QvVector Transformed(const QvMatrix& m, QvVector p) {
+    QvVector out;
+    qvPointTransform(&out, &m, &p);
+    return out;
+}
+
 inline QvMatrix RefTranslation(float x, float y, float z) {
     QvMatrix m = kQvMtxIdentity;
     m.m[12] = x, m.m[13] = y, m.m[14] = z;

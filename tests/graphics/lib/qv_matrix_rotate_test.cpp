@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "graphics/lib/qv_view_factor_placeholder.h"
+#include "graphics/lib/qv_view.h"
 #include "tests/graphics/lib/qv_math_test_util.h"
 
 namespace {
@@ -15,18 +15,13 @@ using qvtest::RefRot;
 using qvtest::RefScaling;
 using qvtest::RefTranslation;
 using qvtest::SampleAffine;
+using qvtest::Transformed;
 using qvtest::VecNear;
 
 // The octant polynomial behind every rotation is good to about 4e-5; products
 // with the sample matrix (scales up to 2) compound that.
 constexpr float kTol = 1e-4f;
 constexpr float kProductTol = 4e-4f;
-
-QvVector Transformed(const QvMatrix& m, QvVector p) {
-    QvVector out;
-    qvPointTransform(&out, &m, &p);
-    return out;
-}
 
 TEST(QvMatrixRotate, QuarterTurnsMoveTheAxesRightHanded) {
     const struct {

@@ -15,13 +15,8 @@ using qvtest::RefRot;
 using qvtest::RefScaling;
 using qvtest::RefTranslation;
 using qvtest::SampleAffine;
+using qvtest::Transformed;
 using qvtest::VecNear;
-
-QvVector Transformed(const QvMatrix& m, QvVector p) {
-    QvVector out;
-    qvPointTransform(&out, &m, &p);
-    return out;
-}
 
 TEST(QvMatrixProduct, MultiplyIsAThenBAppliedFirst) {
     const QvMatrix a = SampleAffine();

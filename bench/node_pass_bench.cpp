@@ -1,0 +1,284 @@
+// The node-matrix pass of a duel: three characters, each a 52-node rig with
+// two-bone leg chains, posed every frame from eight motion tracks (each
+// track sampled into a pose, the tracks blended, node matrices with the leg
+// chains solved, then the skinning palette). The figure of interest is the
+// time per frame as a share of the 16.683 ms frame ("frame_share", a plain
+// fraction that the library prints with its time-unit suffix).
+//
+// The pose-to-matrix step alone is also compared with glm doing the same
+// products (translation * rotation * scale under the parent, then the
+// inverse bind matrix) on the same rig without chains.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <memory>
+#include <vector>
+
+#include "framework/address_word.h"
+#include "graphics/lib/qv_motion.h"
+#include "graphics/lib/qv_motion_key.h"
+#include "graphics/lib/qv_node.h"
+#include "graphics/lib/qv_object.h"
+
+namespace {
+
+constexpr int kNodes = 52;
+constexpr int kTracks = 8;
+constexpr int kCharacters = 3;
+constexpr int kKeys = 20;
+constexpr float kFrameMs = 16.683f;
+
+struct RigBlock {
+    QvObject object;
+    QvNodeRecord nodes[kNodes];
+};
+
+QvNodeRecord MakeNode(int parent, QvVector t, uint32_t flags, int slot) {
+    QvNodeRecord n{};
+    n.flags = flags;
+    n.paletteSlot = int16_t(slot);
+    n.parent = int16_t(parent);
+    n.firstChild = n.nextSibling = -1;
+    n.restTranslation = t;
+    n.restAngles = {0, 0, 0};
+    n.restScale = {1, 1, 1};
+    n.inverseBind = kQvMtxIdentity;
+    n.inverseBind.m[12] = -t.x, n.inverseBind.m[13] = -t.y, n.inverseBind.m[14] = -t.z;
+    return n;
+}
+
+// Root, hips, spine, head, two arms with five two-joint fingers each, two
+// two-bone legs with toes, props. Parents precede children.
+std::unique_ptr<RigBlock> MakeRig(bool chains) {
+    auto rig = std::make_unique<RigBlock>();
+    std::vector<QvNodeRecord> n;
+    auto add = [&](int parent, QvVector t, uint32_t flags = 0) {
+        n.push_back(MakeNode(parent, t, flags, int(n.size())));
+        return int(n.size()) - 1;
+    };
+    const int root = add(-1, {0, 0, 0});
+    const int hips = add(root, {0, 1, 0});
+    int spine = add(hips, {0, 0.2f, 0});
+    spine = add(spine, {0, 0.2f, 0});
+    spine = add(spine, {0, 0.2f, 0});
+    const int neck = add(spine, {0, 0.15f, 0});
+    const int head = add(neck, {0, 0.1f, 0});
+    add(head, {0.03f, 0.05f, 0.08f});
+    add(head, {-0.03f, 0.05f, 0.08f});
+    for (float side : {1.0f, -1.0f}) {
+        int arm = add(spine, {side * 0.1f, 0.1f, 0});
+        arm = add(arm, {side * 0.15f, 0, 0});
+        arm = add(arm, {side * 0.3f, 0, 0});
+        const int hand = add(arm, {side * 0.25f, 0, 0});
+        for (int f = 0; f < 5; ++f) {
+            const int joint = add(hand, {side * 0.08f, 0, 0.02f * (f - 2)});
+            add(joint, {side * 0.03f, 0, 0});
+        }
+    }
+    for (float side : {1.0f, -1.0f}) {
+        const uint32_t root2 = chains ? uint32_t(QV_NODE_IK_TWO_ROOT) : 0u;
+        const uint32_t mid = chains ? uint32_t(QV_NODE_IK_MIDDLE) : 0u;
+        const uint32_t eff = chains ? uint32_t(QV_NODE_BASE_TRANSLATION) : 0u;
+        const int thigh = add(hips, {side * 0.1f, 0, 0}, root2);
+        n[thigh].boxHalfExtents.x = 0.45f;
+        const int shin = add(thigh, {0.45f, 0, 0}, mid);
+        n[shin].boxHalfExtents.x = 0.45f;
+        const int foot = add(shin, {side * 0.1f, 0.1f, 0.05f}, eff);
+        add(foot, {0, 0, 0.12f});
+    }
+    while (int(n.size()) < kNodes) add(hips, {0.05f * float(n.size() % 3), 0, -0.1f});
+    for (int i = kNodes - 1; i > 0; --i) {
+        const int p = n[i].parent;
+        n[i].nextSibling = n[p].firstChild;
+        n[p].firstChild = int16_t(i);
+    }
+    std::memcpy(rig->nodes, n.data(), sizeof rig->nodes);
+    rig->object.nodeCount = kNodes;
+    rig->object.matrixSlotCount = kNodes;
+    PlAddrWordSet(&rig->object.nodes, rig->nodes);
+    return rig;
+}
+
+// A looping motion: an Euler-key rotation channel (spherical interpolation)
+// on every node, a translation channel on the hips and the feet.
+class Motion {
+public:
+    Motion(const RigBlock& rig, int seed) {
+        std::vector<QvMotionChannel> channels;
+        std::vector<std::vector<uint8_t>> keys;
+        for (int i = 0; i < kNodes; ++i) {
+            const uint32_t flags = rig.nodes[i].flags;
+            if (i == 1 || (flags & QV_NODE_BASE_TRANSLATION)) {
+                std::vector<QvMotionKeyTriple> k(kKeys);
+                for (int j = 0; j < kKeys; ++j) {
+                    const float f = float(j) * 3.0f;
+                    const QvVector t = rig.nodes[i].restTranslation;
+                    k[j] = {f, {.f = {t.x + 0.05f * std::sin(f + seed), t.y, t.z + 0.1f * j}}};
+                }
+                channels.push_back(Channel(QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, i));
+                keys.push_back(Bytes(k));
+            }
+            std::vector<QvMotionKeyTriple> k(kKeys);
+            for (int j = 0; j < kKeys; ++j) {
+                k[j] = {float(j) * 3.0f,
+                        {.i = {(seed * 977 + i * 131 + j * 1201) % 6000 - 3000,
+                               (seed * 353 + i * 71 + j * 907) % 4000 - 2000,
+                               (seed * 191 + i * 37 + j * 613) % 3000 - 1500}}};
+            }
+            channels.push_back(Channel(QV_CHANNEL_ROTATE, QV_KEY_ROT_SLERP, i));
+            keys.push_back(Bytes(k));
+        }
+        size_t bytes = 24 + channels.size() * sizeof(QvMotionChannel);
+        for (const auto& k : keys) bytes += k.size();
+        m_storage.assign(bytes / 8 + 1, 0);
+        auto* base = reinterpret_cast<uint8_t*>(m_storage.data());
+        auto* motion = reinterpret_cast<QvMotion*>(base);
+        *motion = {QV_MOTION_NODE | QV_MOTION_PLAY_LOOP, 0, float(kKeys - 1) * 3.0f,
+                   int32_t(channels.size()), 0};
+        auto* ch = reinterpret_cast<QvMotionChannel*>(base + 24);
+        uint8_t* at = base + 24 + channels.size() * sizeof(QvMotionChannel);
+        for (size_t c = 0; c < channels.size(); ++c) {
+            ch[c] = channels[c];
+            std::memcpy(at, keys[c].data(), keys[c].size());
+            PlAddrWordSet(&ch[c].keys, at);
+            at += keys[c].size();
+        }
+        PlAddrWordSet(&motion->channels, ch);
+        m_motion = motion;
+    }
+    const QvMotion* get() const { return m_motion; }
+
+private:
+    static QvMotionChannel Channel(uint32_t kind, uint32_t type, int node) {
+        return {kind, type | QV_MOTION_PLAY_CLAMP, node, -1e9f, 1e9f, -1e9f, 1e9f, kKeys, 0, 0};
+    }
+    template <class T>
+    static std::vector<uint8_t> Bytes(const std::vector<T>& v) {
+        std::vector<uint8_t> b(v.size() * sizeof(T));
+        std::memcpy(b.data(), v.data(), b.size());
+        return b;
+    }
+    std::vector<uint64_t> m_storage;
+    const QvMotion* m_motion = nullptr;
+};
+
+struct Character {
+    std::unique_ptr<RigBlock> rig;
+    std::vector<Motion> motions;
+    QvPose tracks[kTracks][kNodes];
+    QvPose pose[kNodes];
+    QvMatrix matrices[kNodes];
+    QvMatrix palette[kNodes];
+    QvMatrix base;
+};
+
+std::vector<std::unique_ptr<Character>> MakeDuel(bool chains) {
+    std::vector<std::unique_ptr<Character>> duel;
+    for (int c = 0; c < kCharacters; ++c) {
+        auto ch = std::make_unique<Character>();
+        ch->rig = MakeRig(chains);
+        for (int t = 0; t < kTracks; ++t) ch->motions.emplace_back(*ch->rig, c * kTracks + t);
+        ch->base = kQvMtxIdentity;
+        ch->base.m[12] = float(c) * 3.0f;
+        duel.push_back(std::move(ch));
+    }
+    return duel;
+}
+
+// Time per iteration (one game frame) divided by the frame period.
+void SetFrameShare(benchmark::State& state) {
+    state.counters["frame_share"] =
+        benchmark::Counter(double(state.iterations()) * double(kFrameMs) * 1e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Eight tracks sampled and blended into one pose, node matrices with the
+// leg chains, palette; three characters.
+void BM_DuelEightTrackNodePass(benchmark::State& state) {
+    auto duel = MakeDuel(true);
+    float frame = 0.0f;
+    for (auto _ : state) {
+        for (auto& ch : duel) {
+            for (int t = 0; t < kTracks; ++t) {
+                qvMotionApply(ch->tracks[t], &ch->rig->object, ch->motions[t].get(),
+                              frame + float(t) * 1.7f);
+            }
+            std::memcpy(ch->pose, ch->tracks[0], sizeof ch->pose);
+            for (int t = 1; t < kTracks; ++t) {
+                qvMotionBlend(ch->pose, ch->pose, ch->tracks[t], kNodes, 1.0f / float(t + 1));
+            }
+            qvNodeCalcMatrices(ch->matrices, &ch->rig->object, ch->pose, &ch->base);
+            qvNodeCalcBindMatrices(ch->palette, &ch->rig->object, ch->matrices, nullptr);
+            benchmark::DoNotOptimize(ch->palette[kNodes - 1].m[12]);
+        }
+        frame += 1.0f;
+    }
+    SetFrameShare(state);
+}
+BENCHMARK(BM_DuelEightTrackNodePass);
+
+// One motion straight into node matrices (the motion pass), palette; three
+// characters.
+void BM_DuelMotionPass(benchmark::State& state) {
+    auto duel = MakeDuel(true);
+    float frame = 0.0f;
+    for (auto _ : state) {
+        for (auto& ch : duel) {
+            qvNodeCalcMotionMatrices(ch->matrices, &ch->rig->object, ch->motions[0].get(), frame,
+                                     &ch->base);
+            qvNodeCalcBindMatrices(ch->palette, &ch->rig->object, ch->matrices, nullptr);
+            benchmark::DoNotOptimize(ch->palette[kNodes - 1].m[12]);
+        }
+        frame += 1.0f;
+    }
+    SetFrameShare(state);
+}
+BENCHMARK(BM_DuelMotionPass);
+
+// Pose to node matrices and palette, no chains: ours against glm.
+void BM_PoseToPaletteOurs(benchmark::State& state) {
+    auto duel = MakeDuel(false);
+    for (auto& ch : duel) qvMotionApply(ch->pose, &ch->rig->object, ch->motions[0].get(), 7.5f);
+    for (auto _ : state) {
+        for (auto& ch : duel) {
+            qvNodeCalcMatrices(ch->matrices, &ch->rig->object, ch->pose, &ch->base);
+            qvNodeCalcBindMatrices(ch->palette, &ch->rig->object, ch->matrices, nullptr);
+            benchmark::DoNotOptimize(ch->palette[kNodes - 1].m[12]);
+        }
+    }
+}
+BENCHMARK(BM_PoseToPaletteOurs);
+
+void BM_PoseToPaletteGlm(benchmark::State& state) {
+    auto duel = MakeDuel(false);
+    for (auto& ch : duel) qvMotionApply(ch->pose, &ch->rig->object, ch->motions[0].get(), 7.5f);
+    glm::mat4 world[kNodes], palette[kNodes];
+    for (auto _ : state) {
+        for (auto& ch : duel) {
+            const QvNodeRecord* nodes = ch->rig->nodes;
+            const glm::mat4 base = glm::make_mat4(ch->base.m);
+            for (int i = 0; i < kNodes; ++i) {
+                const QvPose& p = ch->pose[i];
+                const glm::mat4 local =
+                    glm::translate(glm::mat4(1.0f),
+                                   glm::vec3(p.translation.x, p.translation.y, p.translation.z)) *
+                    glm::mat4_cast(glm::normalize(
+                        glm::quat(p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z))) *
+                    glm::scale(glm::mat4(1.0f), glm::vec3(p.scale.x, p.scale.y, p.scale.z));
+                world[i] = (nodes[i].parent < 0 ? base : world[nodes[i].parent]) * local;
+                palette[i] = world[i] * glm::make_mat4(nodes[i].inverseBind.m);
+            }
+            benchmark::DoNotOptimize(palette[kNodes - 1][3][0]);
+        }
+    }
+}
+BENCHMARK(BM_PoseToPaletteGlm);
+
+}  // namespace
+
+BENCHMARK_MAIN();

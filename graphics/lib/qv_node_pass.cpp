@@ -1,0 +1,98 @@
+// Whole-array node passes from rest transforms and from pose records, and
+// the palette pass.
+#include "graphics/lib/qv_ik.h"
+#include "graphics/lib/qv_node.h"
+#include "graphics/lib/qv_node_internal.h"
+#include "graphics/lib/qv_node_matrix.h"
+
+void qvNodeCalcRestMatrices(QvMatrix* matrices, const QvObject* model, const QvMatrix* base) {
+    const QvNodeSpan span = qvNodeSpanOf(model);
+    if (span.count == 0 || matrices == nullptr) return;
+    base = qvNodeBaseOrIdentity(base);
+    int32_t bad = -1;
+    for (int32_t i = 0; i < span.count; ++i) {
+        if (bad < 0 && i > 0 && qvNodeParentBad(span.nodes, i)) bad = i;
+        const int32_t p = qvNodeParentBefore(span.nodes, i);
+        matrices[i] = p >= 0 ? matrices[p] : *base;
+        qvNodeApplyRestTransform(&matrices[i], &span.nodes[i], base);
+    }
+    if (bad >= 0) qvNodeReportBad("qvNodeCalcRestMatrices", bad, kQvNodeBadLinks);
+}
+
+void qvNodeCalcMatrices(QvMatrix* matrices, const QvObject* model, const QvPose* poses,
+                        const QvMatrix* base) {
+    const QvNodeSpan span = qvNodeSpanOf(model);
+    if (span.count == 0 || matrices == nullptr || poses == nullptr) return;
+    base = qvNodeBaseOrIdentity(base);
+    const QvNodeRecord* nodes = span.nodes;
+    int32_t bad = -1;
+    for (int32_t i = 0; i < span.count; ++i) {
+        const uint32_t flags = nodes[i].flags;
+        if (bad < 0 && qvNodeParentBad(nodes, i)) bad = i;
+        const int32_t p = qvNodeParentBefore(nodes, i);
+        if (flags & QV_NODE_IK_MEMBERS) {
+            QvNodeChain chain;
+            if (flags & (QV_NODE_IK_TWO_ROOT | QV_NODE_IK_ONE_ROOT)) {
+                if (qvNodeChainOf(nodes, span.count, i, &chain)) {
+                    matrices[i] = p >= 0 ? matrices[p] : *base;
+                    QvMatrix* effector = &matrices[chain.effector];
+                    if (chain.middle >= 0) {
+                        qvIkSolveTwo(&matrices[i], &matrices[chain.middle], effector, model, poses,
+                                     base, i);
+                    } else {
+                        qvIkSolveOne(&matrices[i], effector, model, poses, base, i);
+                    }
+                    if (nodes[chain.effector].flags & QV_NODE_BASE_ROTATION) {
+                        qvMtxCopyRotationC(effector, base);
+                    }
+                    continue;
+                }
+            } else if (qvNodeWrittenByChain(nodes, span.count, i, 0)) {
+                continue;
+            }
+            // A chain the solver cannot follow: the node is posed on its own.
+            if (bad < 0) bad = i;
+        }
+        matrices[i] = p >= 0 ? matrices[p] : *base;
+        qvNodeApplyPoseTransform(&matrices[i], &nodes[i], &poses[i], base);
+    }
+    if (bad >= 0) qvNodeReportBad("qvNodeCalcMatrices", bad, kQvNodeBadLinks);
+}
+
+void qvNodeCalcBindMatrices(QvMatrix* palette, const QvObject* model, const QvMatrix* matrices,
+                            const QvMatrix* premultiply) {
+    const QvNodeSpan span = qvNodeSpanOf(model);
+    if (span.count == 0 || palette == nullptr || matrices == nullptr) return;
+    const int32_t slots = model->matrixSlotCount;
+    int32_t bad = -1;
+    for (int32_t i = 0; i < span.count; ++i) {
+        const QvNodeRecord& node = span.nodes[i];
+        const int32_t s = node.paletteSlot;
+        if (s == -1) continue;
+        if (s < 0 || s >= slots) {
+            if (bad < 0) bad = i;
+            continue;
+        }
+        QvMatrix* out = &palette[s];
+        if (premultiply != nullptr) {
+            qvMtxMultiply(out, premultiply, &matrices[i]);
+            if (!(node.flags & QV_NODE_BIND_IS_MATRIX)) qvMtxMultiply(out, out, &node.inverseBind);
+        } else if (node.flags & QV_NODE_BIND_IS_MATRIX) {
+            *out = matrices[i];
+        } else {
+            qvMtxMultiply(out, &matrices[i], &node.inverseBind);
+        }
+    }
+    if (bad >= 0) qvNodeReportBad("qvNodeCalcBindMatrices", bad, kQvNodeBadSlot);
+}
+
+void qvNodeMatrixMul(QvMatrix* dst, const QvMatrix* m, const QvMatrix* src, int32_t count) {
+    if (dst == nullptr || m == nullptr) return;
+    for (int32_t k = 0; k < count; ++k) {
+        if (src == nullptr) {
+            dst[k] = *m;
+        } else {
+            qvMtxMultiply(&dst[k], m, &src[k]);
+        }
+    }
+}

@@ -1,0 +1,163 @@
+// Feeds arbitrary bytes to the model-file loader. A refused file must be left
+// as it was; an accepted one is then read the way the drawing core reads a
+// model (every record, array, index and link it promises), so a read outside
+// the data shows up under the address sanitizer, and an index that breaks
+// what the loader checked traps. Finally un-relocation must give back the
+// input bytes exactly.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "framework/debug.h"
+#include "graphics/lib/qv_model_file.h"
+#include "graphics/lib/qv_node_record.h"
+#include "graphics/lib/qv_object.h"
+
+namespace {
+
+volatile uint32_t g_sink;
+
+void Touch(const void* p, size_t bytes) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    uint32_t sum = 0;
+    for (size_t i = 0; i < bytes; ++i) sum += b[i];
+    g_sink = g_sink + sum;
+}
+
+void Require(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+uint32_t TypeSize(uint32_t type) {
+    return type == QV_GL_FLOAT || type == QV_GL_UNSIGNED_INT ? 4
+           : (type == QV_GL_SHORT || type == QV_GL_UNSIGNED_SHORT) ? 2
+                                                                   : 1;
+}
+
+void ReadNodes(const QvObject* m) {
+    const QvNodeRecord* nodes = qvObjectNodes(m);
+    for (int32_t i = 0; i < m->nodeCount; ++i) {
+        Touch(&nodes[i], sizeof(QvNodeRecord));
+        const QvNodeRecord& n = nodes[i];
+        if (n.parent >= 0) Touch(&nodes[n.parent], 4);
+        if (n.firstChild >= 0) Touch(&nodes[n.firstChild], 4);
+        if (n.nextSibling >= 0) Touch(&nodes[n.nextSibling], 4);
+        Require(n.paletteSlot < m->matrixSlotCount);
+    }
+}
+
+void ReadMaterials(const QvObject* m) {
+    const QvListEntry* entries = qvObjectMaterials(m);
+    for (int32_t i = 0; i < m->materialCount; ++i) {
+        const bool second = entries[i].flags & QV_MATERIAL_SECOND_KIND;
+        const uint8_t* head = qvEntryRecord<uint8_t>(&entries[i]);
+        Touch(head, second && (entries[i].flags & QV_MATERIAL_USER_PROFILE) ? 32 : 28);
+        auto ref = [&](const uint8_t* rec, size_t at, size_t bytes) {
+            const void* p = PlAddrWordTarget(reinterpret_cast<const uint32_t*>(rec + at));
+            if (p != nullptr) Touch(p, bytes);
+        };
+        ref(head, 8, 76);
+        ref(head, second ? 12 : 16, 40);
+        int32_t texCount;
+        std::memcpy(&texCount, head + 20, 4);
+        const uint8_t* tex = PlAddrWordGet<const uint8_t>(reinterpret_cast<const uint32_t*>(head + 24));
+        const size_t bytes = second ? 64 : 80;
+        for (int32_t t = 0; t < texCount; ++t) {
+            const uint8_t* e = tex + t * bytes;
+            Touch(e, bytes);
+            ref(e, second ? 40 : 56, 16);
+            ref(e, second ? 44 : 60, 8);
+            ref(e, second ? 48 : 64, 20);
+            if (!second) ref(e, 12, 28);
+        }
+    }
+}
+
+void ReadBuffers(const QvObject* m) {
+    const QvListEntry* entries = qvObjectVertexBuffers(m);
+    for (int32_t i = 0; i < m->vertexBufferCount; ++i) {
+        if (entries[i].flags & QV_VB_ENTRY_ARRAYS) {
+            const QvVertexBuffer* vb = qvEntryRecord<QvVertexBuffer>(&entries[i]);
+            const QvVertexAttrib* attribs = qvVertexBufferAttribs(vb);
+            const uint16_t* palette = qvVertexBufferPalette(vb);
+            for (int32_t k = 0; k < vb->paletteLength; ++k) Require(palette[k] < m->matrixSlotCount);
+            for (int32_t a = 0; a < vb->attribCount; ++a) {
+                const uint32_t element = attribs[a].components * TypeSize(attribs[a].type);
+                const uint32_t step = attribs[a].stride ? attribs[a].stride : element;
+                const uint8_t* data = qvVertexAttribData(&attribs[a]);
+                for (int32_t v = 0; v < vb->vertexCount; ++v) {
+                    Touch(data + size_t(v) * step, element);
+                    if (attribs[a].kind != QV_ATTR_BONES) continue;
+                    for (uint32_t c = 0; c < element; ++c) {
+                        Require(data[size_t(v) * step + c] < vb->paletteLength);
+                    }
+                }
+            }
+        } else if (entries[i].flags & QV_VB_ENTRY_TABLE_MASK) {
+            const QvVertexTable* t = qvEntryRecord<QvVertexTable>(&entries[i]);
+            for (const QvVertexColumn& c : t->columns) {
+                if (c.kind == 0) continue;
+                Touch(PlAddrWordTarget(&c.elements), size_t(c.count) * c.elementSize);
+            }
+        }
+    }
+}
+
+// Largest index of an array-form list (-1 for none), reading every index.
+int64_t ReadPrimList(const QvPrimList* p) {
+    int64_t most = -1;
+    const int32_t* counts = qvPrimListCounts(p);
+    const uint32_t size = TypeSize(p->indexType);
+    for (int32_t k = 0; k < p->primCount; ++k) {
+        const uint8_t* start = PlAddrWordGet<const uint8_t>(qvPrimListStartWord(p, k));
+        for (int32_t i = 0; i < counts[k]; ++i) {
+            uint32_t index = 0;
+            std::memcpy(&index, start + size_t(i) * size, size);
+            if (int64_t(index) > most) most = index;
+        }
+    }
+    return most;
+}
+
+void ReadGroups(const QvObject* m) {
+    const QvMeshGroup* groups = qvObjectMeshGroups(m);
+    const QvListEntry* vbs = qvObjectVertexBuffers(m);
+    const QvListEntry* lists = qvObjectPrimLists(m);
+    for (int32_t g = 0; g < m->meshGroupCount; ++g) {
+        const QvMesh* meshes = qvMeshGroupMeshes(&groups[g]);
+        Touch(PlAddrWordTarget(&groups[g].words), size_t(groups[g].wordCount) * 4);
+        for (int32_t k = 0; k < groups[g].meshCount; ++k) {
+            const QvMesh& mesh = meshes[k];
+            Require(mesh.node >= 0 && mesh.node < m->nodeCount);
+            Require(mesh.material >= 0 && mesh.material < m->materialCount);
+            Require(mesh.vertexBuffer >= 0 && mesh.vertexBuffer < m->vertexBufferCount);
+            Require(mesh.primList >= 0 && mesh.primList < m->primListCount);
+            const QvListEntry& vbe = vbs[mesh.vertexBuffer];
+            const QvListEntry& ple = lists[mesh.primList];
+            if ((vbe.flags & QV_VB_ENTRY_ARRAYS) && (ple.flags & QV_PRIM_ENTRY_ARRAYS)) {
+                const QvVertexBuffer* vb = qvEntryRecord<QvVertexBuffer>(&vbe);
+                Require(ReadPrimList(qvEntryRecord<QvPrimList>(&ple)) < vb->vertexCount);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PlDebugSetLevel(0);
+    if (size == 0) return 0;
+    std::vector<uint8_t> image(data, data + size);
+    QvObject* m = qvModelFileLoad(image.data(), image.size());
+    if (m == nullptr) {
+        if (std::memcmp(image.data(), data, size) != 0) __builtin_trap();
+        return 0;
+    }
+    ReadNodes(m);
+    ReadMaterials(m);
+    ReadBuffers(m);
+    ReadGroups(m);
+    if (!qvModelFileUnload(image.data(), image.size())) __builtin_trap();
+    if (std::memcmp(image.data(), data, size) != 0) __builtin_trap();
+    return 0;
+}
