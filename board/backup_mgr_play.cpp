@@ -5,7 +5,7 @@
 
 #include "board/backup_mgr.h"
 #include "framework/clock.h"
-#include "framework/my_app_placeholder.h"
+#include "framework/entry/my_app.h"
 
 namespace {
 

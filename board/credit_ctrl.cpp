@@ -7,10 +7,10 @@
 #include "board/am_credit.h"
 #include "board/backup_mgr.h"
 #include "board/board.h"
-#include "board/game_flow_placeholder.h"
-#include "board/player_sync_placeholder.h"
-#include "board/private_network_placeholder.h"
-#include "board/sound_placeholder.h"
+#include "game/flow/game_state_placeholder.h"
+#include "game/chara/player_sync_placeholder.h"
+#include "game/link/private_network_placeholder.h"
+#include "sound/sound_placeholder.h"
 #include "framework/clock.h"
 
 CCreditCtrl* CCreditCtrl::s_instance = nullptr;

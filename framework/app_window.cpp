@@ -10,7 +10,8 @@
 
 #include "framework/application.h"
 #include "framework/debug.h"
-#include "framework/input_server_placeholder.h"
+#include "framework/keyboard_server.h"
+#include "framework/mouse_server.h"
 #include "framework/video_mode.h"
 
 struct PlAppWindowState {

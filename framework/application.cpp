@@ -4,8 +4,9 @@
 
 #include "framework/file_server.h"
 #include "framework/framework_start.h"
-#include "framework/input_server_placeholder.h"
-#include "framework/pad_server_placeholder.h"
+#include "framework/keyboard_server.h"
+#include "framework/mouse_server.h"
+#include "framework/pad_server.h"
 
 namespace {
 

@@ -34,6 +34,8 @@ void HyGLStateInit() {
 
 void HyGLStateApply() { g_state.validity |= HY_GL_STATE_GENERAL_VALID | HY_GL_STATE_LIGHTS_VALID; }
 
+void HyGLStateInvalidate() { g_state.validity = 0; }
+
 uint32_t HyGLStateGetValidity() { return g_state.validity; }
 uint32_t* HyGLStateGetGeneral() { return g_state.general; }
 QvLight* HyGLStateGetLights() { return g_state.lights; }

@@ -19,6 +19,8 @@ enum : uint32_t {
 void HyGLStateInit();
 // Applies the deferred groups (each only while invalid) and marks them valid.
 void HyGLStateApply();
+// Marks every group invalid (graphics shut-down).
+void HyGLStateInvalidate();
 
 uint32_t HyGLStateGetValidity();
 uint32_t* HyGLStateGetGeneral();  // HY_GL_STATE_WORDS words

@@ -18,7 +18,7 @@
 #include "board/base_board.h"
 #include "board/board.h"
 #include "board/credit_ctrl.h"
-#include "board/sound_placeholder.h"
+#include "sound/sound_placeholder.h"
 #include "framework/fake_clock.h"
 #include "platform/atomic_file.h"
 #include "platform/chipset_io.h"

@@ -1,0 +1,11 @@
+// The process-wide application pointer: the program's one application object
+// (the game's MyApp), null while there is none. Signal handlers read it, so
+// it is a lock-free atomic.
+#pragma once
+
+#include <atomic>
+
+class PlApplication;
+
+extern std::atomic<PlApplication*> g_MyApp;
+static_assert(std::atomic<PlApplication*>::is_always_lock_free);

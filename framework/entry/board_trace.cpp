@@ -1,0 +1,45 @@
+// Trace of the player's board inputs.
+#include "framework/entry/board_trace.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/board.h"
+#include "framework/debug.h"
+
+namespace {
+
+bool g_enabled = false;
+bool g_printed = false;
+uint16_t g_gun[2] = {0, 0};
+uint8_t g_switches = 0;
+uint8_t g_system = 0;
+
+}  // namespace
+
+void BoardTraceInit() {
+    const char* value = std::getenv("GAME_TRACE_BOARD");
+    g_enabled = value != nullptr && std::strcmp(value, "1") == 0;
+    g_printed = false;
+}
+
+void BoardTraceFrame() {
+    if (!g_enabled) return;
+    const JvsNodeRecord* node = CBoard::GetJvsNode(0);
+    if (node == nullptr || node->address == 0) return;
+    const uint16_t x = node->channel[0].current;
+    const uint16_t y = node->channel[1].current;
+    const uint8_t switches = node->player1.current;
+    const uint8_t system = node->system.current;
+    if (g_printed && x == g_gun[0] && y == g_gun[1] && switches == g_switches &&
+        system == g_system) {
+        return;
+    }
+    g_printed = true;
+    g_gun[0] = x;
+    g_gun[1] = y;
+    g_switches = switches;
+    g_system = system;
+    PlPrintf("board: gun %04x %04x switches %02x system %02x\n", x, y, switches, system);
+}

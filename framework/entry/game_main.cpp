@@ -1,0 +1,94 @@
+// The game's start-up and shut-down around the frame loop.
+#include "framework/entry/game_main.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "board/backup_mgr.h"
+#include "board/board.h"
+#include "framework/debug.h"
+#include "framework/entry/my_app.h"
+#include "framework/screen_mode.h"
+#include "framework/shell/entry_choice.h"
+#include "graphics/lib/qv_gl_entry.h"
+#include "platform/jvs_sim_cabinet.h"
+#include "platform/state_paths.h"
+
+namespace {
+
+constexpr const char* kTitle = "TEST(KORVANTIS)";
+constexpr int32_t kRefreshRate = 60;
+// The exit marker in the board's boot directory.
+constexpr const char* kExitMarker = "/tmp/vexaboot/test";
+
+// Creates the marker or renews its time, as touch(1) does; no shell.
+void TouchExitMarker() {
+    const std::string path = PlatformMapPath(kExitMarker);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        PlErrorPrintf("game: cannot write the exit marker \"%s\".", path.c_str());
+        return;
+    }
+    futimens(fd, nullptr);
+    close(fd);
+}
+
+void SayWhyNoWindow() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        PlPrintf("game: no X display: DISPLAY is not set.\n");
+    } else {
+        PlPrintf("game: cannot open the game window on display \"%s\".\n", display);
+    }
+}
+
+}  // namespace
+
+int GameMain(int argc, char** argv) {
+    qvGlLoadEntryPoints(0);
+    SetBoardPolling(0);
+    SetBoardEnabled(1);
+
+    // The board's JVS bus on this host: the simulated cabinet.
+    JvsSimCabinetInstall();
+    CBoard::Create();
+    CBoard::StartIo();
+
+    const BoardIoState* state = CBoard::GetState(1);
+    int32_t layoutWidth = 640;
+    const int32_t mode =
+        EntryScreenModeFor(state != nullptr ? state->dip.startup : 0, &layoutWidth);
+    ScreenModeInit(argc, argv, mode, layoutWidth);
+
+    int32_t windowWidth = 0, windowHeight = 0, displayWidth = 0, displayHeight = 0;
+    ScreenModeGetSize(&windowWidth, &windowHeight);
+    ScreenModeGetDisplaySize(&displayWidth, &displayHeight);
+    CBackupMgr::Create(uint32_t(windowWidth), uint32_t(windowHeight));
+
+    MyApp* app = new (std::nothrow) MyApp(kTitle, windowWidth, windowHeight, displayWidth,
+                                          displayHeight, kRefreshRate, argc, argv);
+    g_MyApp = app;
+
+    int result = 1;
+    if (app == nullptr) {
+        PlPrintf("game: the application could not be created.\n");
+    } else if (app->Init(0) == 0) {
+        // Without a window the frame loop cannot run.
+        SayWhyNoWindow();
+    } else {
+        result = app->Run();
+    }
+
+    g_MyApp = nullptr;
+    delete app;
+    CBoard::Finalize();
+    JvsSimCabinetRemove();
+    TouchExitMarker();
+    return result;
+}

@@ -1,0 +1,41 @@
+// The game's application: plugs the game's start-up, per-frame work and
+// shut-down and the per-frame board input/output into the framework's frame
+// loop. One instance, created by GameMain and reached through g_MyApp.
+//
+// OnSignal is defined here, inline, because the libraries reach it too (the
+// backup manager's quit request, the game's signal set-up): it only touches
+// the application pointer, which lives in the framework library.
+#pragma once
+
+#include "framework/app_instance.h"
+#include "graphics/objects/hy_application.h"
+
+class MyApp : public HyApplication {
+public:
+    // The base's arguments; then the game's set-up record for the window size.
+    MyApp(const char* title, int32_t windowWidth, int32_t windowHeight, int32_t displayWidth,
+          int32_t displayHeight, int32_t refreshRate, int argc, char** argv);
+    ~MyApp() override;
+
+    // "MyApp::Initialize()", the graphics application's, then the game's
+    // device objects; 1.
+    int Initialize() override;
+    // The game frame, then the graphics application's frame; its result.
+    int Frame() override;
+    // Board requests out, graphics frame end, buffer swap, frame pacing, board
+    // answers in; 1.
+    int PostFrame() override;
+    // "MyApp::Finalize()", the game's release, then the graphics
+    // application's; 1.
+    int Finalize() override;
+
+    // The wanted cursor: 1 visible, 0 hidden; the frame loop applies it. 1.
+    int SetCursorVisible(int visible);
+
+    // Signal handler: sets the application's quit flag and nothing else
+    // (async-signal-safe: one atomic load, one store of a sig_atomic_t).
+    static void OnSignal(int) {
+        PlApplication* app = g_MyApp.load(std::memory_order_relaxed);
+        if (app != nullptr) app->RequestQuit();
+    }
+};

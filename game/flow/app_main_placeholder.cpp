@@ -1,0 +1,152 @@
+// Stands in for the game's entry from the application until the game flow is
+// built.
+#include "game/flow/app_main_placeholder.h"
+
+#include <GL/gl.h>
+#include <signal.h>
+
+#include <cstring>
+
+#include "board/backup_mgr.h"
+#include "board/board.h"
+#include "engine/render_pass_placeholder.h"
+#include "engine/view_mgr_placeholder.h"
+#include "framework/clock.h"
+#include "framework/debug.h"
+#include "framework/entry/my_app.h"
+#include "framework/file_server.h"
+#include "framework/frame_timer.h"
+#include "framework/heap.h"
+#include "framework/screen_mode.h"
+#include "framework/thread_manager.h"
+#include "graphics/lib/qv_library.h"
+#include "graphics/objects/hy_system.h"
+#include "graphics/objects/hy_tex_system_placeholder.h"
+
+namespace {
+
+constexpr uint32_t kMiB = 1024 * 1024;
+constexpr uint32_t kThreadAreaSize = 524288;
+alignas(16) uint8_t g_threadArea[kThreadAreaSize];
+
+int32_t g_extraServiceCount = 0;
+
+struct Assign {
+    const char* prefix;
+    const char* directory;
+};
+constexpr Assign kAssigns[] = {
+    {"fsys+", "../fs"},           {"data+", "../fs/test/"}, {"afs+", "../fs/afs/"},
+    {"shader+", "../fs/shader/"}, {"bgm+", "../fs/bgm/"},   {"csd_bin+", "../fs/csd_bin/"},
+    {"sofdec+", "../fs/sofdec/"},
+};
+
+// The power-on mode's board steps: device initialisation, two frames' wait,
+// polling on (retried each frame), then the backup records.
+enum class PowerOn { Devices, Wait, Polling, Done };
+PowerOn g_powerOn = PowerOn::Devices;
+int32_t g_waitFrames = 0;
+
+void RunPowerOn() {
+    switch (g_powerOn) {
+        case PowerOn::Devices:
+            if (IsBoardEnabled() != 0) CBoard::InitDevices();
+            g_waitFrames = 2;
+            g_powerOn = PowerOn::Wait;
+            break;
+        case PowerOn::Wait:
+            if (--g_waitFrames <= 0) g_powerOn = PowerOn::Polling;
+            break;
+        case PowerOn::Polling:
+            if (IsBoardEnabled() == 0 || CBoard::StartPolling() == 1) {
+                CBackupMgr::Load();
+                g_powerOn = PowerOn::Done;
+            }
+            break;
+        case PowerOn::Done:
+            break;
+    }
+}
+
+void ServiceOnce() {
+    HyTexSysService();
+    PlFileServerExecute();
+}
+
+void InstallSignals() {
+    struct sigaction action = {};
+    action.sa_handler = MyApp::OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGHUP, &ignore, nullptr);
+}
+
+}  // namespace
+
+void AppFillGraphicsSetup(HyGraphicsSetup* s, int32_t width, int32_t height) {
+    if (s == nullptr) return;
+    std::memset(s, 0, sizeof *s);
+    s->refreshRate = 59.94f;
+    s->modeWord = 1;
+    s->screenWidth = s->layoutWidth = uint32_t(width);
+    s->screenHeight = s->layoutHeight = uint32_t(height);
+    s->displayFlag = 1;
+    s->objectHeapSize = 100 * kMiB;
+    s->textureHeapSize = 1024;
+    s->textureEntryCount = 4096;
+    s->frameMemorySize = 4 * kMiB;
+    s->systemHeapSize = 16 * kMiB;
+    s->debugPrintChars = 4608;
+    s->debugTextSize = 512;
+    s->openPoolSize = 196608;
+}
+
+void InitDeviceObjects(unsigned long) {
+    PlHeapSetCurrent(nullptr);
+    const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
+    PlThreadSystemCreate(&area);
+
+    int32_t width = 0, height = 0;
+    ScreenModeGetSize(&width, &height);
+    qvLibraryInit(width, height);
+
+    PlSysClockInit();
+    PlSysClockReset();
+    g_extraServiceCount = 5;
+
+    for (const Assign& a : kAssigns) PlFileServerAssign(a.prefix, 1, a.directory, 1);
+    ViewMgr_Create();
+    RenderPassMgr_Create();
+    ViewMgr_CreatePassTable();
+    CFrameTimer::SetGameRate();
+    g_powerOn = PowerOn::Devices;
+
+    InstallSignals();
+    PlDebugPrintf("InitDeviceObjects");
+}
+
+void AppFrame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RunPowerOn();
+    CBoard::UpdateOutputs();
+    ScreenModeTestAndClearChanged();
+    ServiceOnce();
+    for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
+}
+
+int AppReleaseDeviceObjects() {
+    CFrameTimer::Destroy();
+    ViewMgr_DestroyPassTable();
+    RenderPassMgr_Destroy();
+    ViewMgr_Release();
+    PlThreadSystemShutdown();
+    return 1;
+}
+
+void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }
+
+int AppPlaceholderPowerOnDone() { return g_powerOn == PowerOn::Done ? 1 : 0; }

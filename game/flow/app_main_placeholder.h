@@ -1,0 +1,27 @@
+// Stands in for the game's entry from the application until the game flow is
+// built: the graphics set-up values, the device-object set-up and release,
+// and a game frame that runs only the board's power-on steps and per-frame
+// outputs and the loader service. There are no tasks and nothing is drawn
+// but the clear.
+#pragma once
+
+#include <cstdint>
+
+struct HyGraphicsSetup;
+
+// Clears the record, then refresh 59.94, mode word 1, screen and layout size
+// the window size, display flag 1, and the game's work-area sizes.
+void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height);
+// Heap default, thread manager, graphics library, clock channel 0, extra
+// service count 5, the file-server assignments, the views and render passes,
+// SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
+void InitDeviceObjects(unsigned long window);
+// One frame: clear; the board's power-on steps (devices, two frames' wait,
+// polling, backup records), then its per-frame outputs; the display-mode
+// changed flag cleared; 1 + extra service cycles.
+void AppFrame();
+// Releases what InitDeviceObjects made; 1.
+int AppReleaseDeviceObjects();
+void AppSetExtraServiceCount(int32_t n);
+// 1 once the power-on steps have loaded the backup records.
+int AppPlaceholderPowerOnDone();
