@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/am_log.h"
 #include "board/boot_dir.h"
-#include "framework/debug.h"
 
 namespace {
 
@@ -61,12 +61,10 @@ bool CopyRange(int from, int to, uint64_t begin, uint64_t end) {
 
 void AmChunkSay(const char* format, ...) {
     if (amChunkDataDebugLevel < 1) return;
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    AmLogV("", 512, format, args);
     va_end(args);
-    PlDebugOutput(text);
 }
 
 bool AmChunkSplitPath(const char* path, AmChunkPaths* out) {

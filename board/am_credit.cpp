@@ -2,11 +2,10 @@
 #include "board/am_credit.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "board/am_credit_state.h"
-#include "framework/debug.h"
+#include "board/am_log.h"
 
 int32_t amCreditDebugLevel = 0;
 AmCreditState g_credit;
@@ -54,12 +53,10 @@ bool FixLocked() {
 
 void AmCreditLog(const char* format, ...) {
     if (amCreditDebugLevel < 1) return;
-    char text[256];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    AmLogV("", 256, format, args);
     va_end(args);
-    PlPrintf("%s", text);
 }
 
 const CoinConfig& amCreditDefaultConfig() { return kDefault; }

@@ -4,12 +4,11 @@
 
 #include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "board/am_disk_internal.h"
+#include "board/am_log.h"
 #include "board/am_misc.h"
-#include "framework/debug.h"
 
 int32_t amDiskDebugLevel = 0;
 
@@ -27,12 +26,10 @@ constexpr uint32_t kFillPiece = 2048;
 
 void AmDiskSay(int32_t level, const char* format, ...) {
     if (amDiskDebugLevel < level) return;
-    char text[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    AmLogV("", 512, format, args);
     va_end(args);
-    PlDebugOutput(text);
 }
 
 int amDiskInit() {

@@ -1,13 +1,12 @@
 // The JVS master's transfer table: sending through the base board, receiving
 // with the answer check, the sense line and the deadline-bounded wait.
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include "board/am_jvs.h"
 #include "board/am_jvs_state.h"
+#include "board/am_log.h"
 #include "board/base_board.h"
-#include "framework/debug.h"
 
 int32_t amJvsDebugLevel = 0;
 AmJvsState g_jvs;
@@ -29,12 +28,10 @@ void FreeSlot(AmJvsSlot& slot) {
 
 void AmJvsLog(const char* format, ...) {
     if (amJvsDebugLevel < 1) return;
-    char text[256];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    AmLogV("", 256, format, args);
     va_end(args);
-    PlPrintf("%s", text);
 }
 
 int AmJvsMapBaseCode(int32_t code) {

@@ -19,6 +19,11 @@ int grepFile(const char* pattern, const char* file, std::string* out);
 // The same over the lines of a text, lines appended without their line ends;
 // 3 for a line over 510 characters or output over 511.
 int grep(const char* pattern, const char* text, std::string* out);
+// The lines of a text, of any length, without their line ends (a final
+// line end adds no empty line).
+std::vector<std::string> OsinfoLines(const std::string& text);
+// The fields of a line, separated by runs of blanks and tabs.
+std::vector<std::string> OsinfoFields(const std::string& line);
 
 // ---- Paths, port, messages ---------------------------------------------------
 // A board path as this module reads it (under the root when one is set).

@@ -17,30 +17,6 @@ namespace {
 
 bool Running(int status) { return status == 0 || status == -2; }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t pos = 0;
-    while ((pos = line.find_first_not_of(" \t", pos)) != std::string::npos) {
-        size_t end = line.find_first_of(" \t", pos);
-        if (end == std::string::npos) end = line.size();
-        fields.push_back(line.substr(pos, end - pos));
-        pos = end;
-    }
-    return fields;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 // One "/proc/net/route" entry of the port.
 struct Route {
     uint32_t destination, gateway, flags, mask;
@@ -51,9 +27,9 @@ std::vector<Route> PortRoutes(const char* caller) {
     std::vector<Route> routes;
     std::string table;
     if (amOsinfoReadRouteTable(&table) != 0) return routes;
-    const std::vector<std::string> lines = Lines(table);
+    const std::vector<std::string> lines = OsinfoLines(table);
     for (size_t i = 1; i < lines.size(); ++i) {  // line 0 names the columns
-        const std::vector<std::string> f = Fields(lines[i]);
+        const std::vector<std::string> f = OsinfoFields(lines[i]);
         if (f.empty() || f[0] != OsinfoInterface()) continue;
         Route r;
         if (f.size() < 8 || !OsinfoParseHexWord(f[1], &r.destination) ||
@@ -275,8 +251,8 @@ int amOsinfoGetNetworkPropertyEth0(NetworkParams* params) {
     std::string conf;
     if (OsinfoReadFile(OsinfoResolvConfPath(), &conf)) {
         int servers = 0;
-        for (const std::string& line : Lines(conf)) {
-            const std::vector<std::string> f = Fields(line);
+        for (const std::string& line : OsinfoLines(conf)) {
+            const std::vector<std::string> f = OsinfoFields(line);
             if (f.empty() || f[0] != "nameserver") continue;
             uint32_t word = 0;
             const bool valid = f.size() >= 2 && OsinfoParseIpv4(f[1], &word);

@@ -23,30 +23,10 @@ void CopyText(char (&field)[N], const std::string& text) {
     CopyText(field, N, text);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 // Field n (from 1) as awk splits a record: runs of blanks and tabs.
 std::string AwkField(const std::string& line, int n) {
-    int count = 0;
-    size_t pos = 0;
-    while (pos < line.size()) {
-        pos = line.find_first_not_of(" \t", pos);
-        if (pos == std::string::npos) break;
-        const size_t end = std::min(line.find_first_of(" \t", pos), line.size());
-        if (++count == n) return line.substr(pos, end - pos);
-        pos = end;
-    }
-    return "";
+    const std::vector<std::string> fields = OsinfoFields(line);
+    return n >= 1 && size_t(n) <= fields.size() ? fields[size_t(n) - 1] : "";
 }
 
 // The video card: the sixth field of the line after the first line naming
@@ -55,7 +35,7 @@ std::string AwkField(const std::string& line, int n) {
 std::string VideoCard() {
     std::string text;
     if (!OsinfoReadFile(OsinfoPath("/proc/pci"), &text)) return "";
-    const std::vector<std::string> lines = Lines(text);
+    const std::vector<std::string> lines = OsinfoLines(text);
     const char* pattern = "Bus  1, device   0, function  0:";
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find(pattern) == std::string::npos) continue;
@@ -71,7 +51,7 @@ std::string VideoCard() {
 // as a line cutter does: lines without the delimiter whole.
 std::string SoundCardLines(const std::string& pci, const char* pattern) {
     std::string out;
-    for (const std::string& line : Lines(pci)) {
+    for (const std::string& line : OsinfoLines(pci)) {
         if (line.find(pattern) == std::string::npos) continue;
         if (line.find('%') == std::string::npos) {
             out += line + "\n";

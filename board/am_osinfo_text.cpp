@@ -129,3 +129,27 @@ int amOsinfoReadRouteTable(std::string* out) {
     if (out == nullptr) return -1;
     return OsinfoReadFile(OsinfoPath("/proc/net/route"), out) ? 0 : -1;
 }
+
+std::vector<std::string> OsinfoLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> OsinfoFields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t pos = 0;
+    while ((pos = line.find_first_not_of(" \t", pos)) != std::string::npos) {
+        size_t end = line.find_first_of(" \t", pos);
+        if (end == std::string::npos) end = line.size();
+        fields.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return fields;
+}

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "board/am_log.h"
 #include "board/am_osinfo_internal.h"
 #include "framework/clock.h"
 #include "framework/debug.h"
@@ -43,12 +44,10 @@ const std::string& OsinfoInterface() { return g_interface; }
 
 void OsinfoLog(const char* format, ...) {
     if (amOsinfoDebugLevel < 1) return;
-    char text[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    AmLogV("", 1024, format, args);
     va_end(args);
-    PlPrintf("%s", text);
 }
 
 bool OsinfoReadFile(const std::string& path, std::string* out, size_t limit) {

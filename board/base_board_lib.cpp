@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/am_log.h"
 #include "board/base_board.h"
 #include "board/base_board_state.h"
-#include "framework/debug.h"
 #include "platform/lbb_device.h"
 
 BcState g_bc;
@@ -125,10 +125,8 @@ uint32_t bcSetLogMask(uint32_t mask) {
 
 void bcLog(uint32_t level, const char* format, ...) {
     if ((level & g_bc.logMask) == 0) return;
-    char text[256];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    AmLogV("(BC):", 256, format, args);
     va_end(args);
-    PlPrintf("(BC):%s", text);
 }

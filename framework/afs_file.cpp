@@ -31,8 +31,6 @@ void UpdateHandle(AfsFile* f) {
     }
 }
 
-AfsFile* Checked(AfsFile* f) { return AfsSlotOf(f) >= 0 ? f : nullptr; }
-
 // Refusals shared by the read forms; 1 when the read may start.
 int32_t ReadRefusal(AfsFile* f) {
     if (f->status == AFS_STAT_READING) return 0;
@@ -50,6 +48,14 @@ int32_t AfsSlotOf(const AfsFile* file) {
     const ptrdiff_t i = file - g_afsFiles;
     if (i < 0 || i >= AFS_MAX_HANDLES || !g_afsFiles[i].used) return -1;
     return int32_t(i);
+}
+
+AfsFile* AfsCheckedFile(AfsFile* file) { return AfsSlotOf(file) >= 0 ? file : nullptr; }
+
+AfsFile* AfsCheckedFileOr(AfsFile* file, const char* message) {
+    AfsFile* f = AfsCheckedFile(file);
+    if (f == nullptr) AfsKitError("%s", message);
+    return f;
 }
 
 void AfsServerPass() {
@@ -238,7 +244,7 @@ void AfsFinishRead(AfsFile* f) {
 
 int32_t AfsFileRead(AfsFile* file, int32_t sectors, void* buffer) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
+    AfsFile* f = AfsCheckedFile(file);
     AfsTrace(AFS_TRACE_READ, 0, AfsSlotOf(f), sectors, 0);
     int32_t result;
     if (f == nullptr) {
@@ -265,11 +271,8 @@ int32_t AfsFileRead(AfsFile* file, int32_t sectors, void* buffer) {
 
 int32_t AfsFileReadJoint(AfsFile* file, int32_t sectors, AfsJoint* joint) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040811:'adxf' is NULL.(adxf_ReadSj32)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040811:'adxf' is NULL.(adxf_ReadSj32)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     if (sectors < 0) {
         AfsKitError("E9040812:'nsct'is negative.(adxf_ReadSj32)");
         return AFS_ERR_PARAM;
@@ -290,11 +293,8 @@ int32_t AfsFileReadJoint(AfsFile* file, int32_t sectors, AfsJoint* joint) {
 
 int32_t AfsFileReadBytes(AfsFile* file, void* buffer, int64_t bytes) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040816:'adxf' is NULL.(adxf_ReadNw32)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040816:'adxf' is NULL.(adxf_ReadNw32)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     if (bytes < 0) {
         AfsKitError("AFS: negative byte count.(AfsFileReadBytes)");
         return AFS_ERR_PARAM;

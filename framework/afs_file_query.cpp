@@ -6,8 +6,6 @@
 
 namespace {
 
-AfsFile* Checked(AfsFile* f) { return AfsSlotOf(f) >= 0 ? f : nullptr; }
-
 // Stops a running read and ends it where the data stopped; status 1.
 void StopLocked(AfsFile* f) {
     AfsStreamStop(&f->stream);
@@ -21,48 +19,36 @@ void StopLocked(AfsFile* f) {
 
 int32_t AfsFileGetStatus(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040832:'adxf' is NULL.(adxf_GetStat)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040832:'adxf' is NULL.(adxf_GetStat)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     AfsServerPass();
     return f->status;
 }
 
 int32_t AfsFileGetSizeSectors(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040828:'adxf' is NULL.(adxf_GetFsizeSct)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040828:'adxf' is NULL.(adxf_GetFsizeSct)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     return int32_t(std::min<uint32_t>(f->sizeSectors, INT32_MAX));
 }
 
 int32_t adxf_GetFsizeByte(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E2005101910:'adxf' is NULL.(adxf_GetFsizeByte)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E2005101910:'adxf' is NULL.(adxf_GetFsizeByte)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     return int32_t(std::min<int64_t>(f->fileBytes, INT32_MAX));
 }
 
 int64_t adxf_GetFsizeByte64(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E2005101911:'adxf' is NULL.(adxf_GetFsizeByte64)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E2005101911:'adxf' is NULL.(adxf_GetFsizeByte64)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     return f->fileBytes;
 }
 
 int32_t adxf_Seek(AfsFile* file, int32_t sectors, int32_t origin) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
+    AfsFile* f = AfsCheckedFile(file);
     AfsTrace(AFS_TRACE_SEEK, 0, AfsSlotOf(f), sectors, origin);
     if (f == nullptr) {
         AfsKitError("E9040825:'adxf' is NULL.(adxf_Seek)");
@@ -82,17 +68,14 @@ int32_t adxf_Seek(AfsFile* file, int32_t sectors, int32_t origin) {
 
 int32_t ADXF_Tell(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040827:'adxf' is NULL.(ADXF_Tell)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040827:'adxf' is NULL.(ADXF_Tell)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     return int32_t(std::min<uint32_t>(f->position, INT32_MAX));
 }
 
 int64_t AfsFileSeekByte(AfsFile* file, int64_t offset) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
+    AfsFile* f = AfsCheckedFile(file);
     AfsTrace(AFS_TRACE_SEEK, 0, AfsSlotOf(f), offset, -1);
     if (f == nullptr) {
         AfsKitError("E9040825:'adxf' is NULL.(adxf_Seek)");
@@ -108,17 +91,14 @@ int64_t AfsFileSeekByte(AfsFile* file, int64_t offset) {
 
 int64_t AfsFileTellByte(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040827:'adxf' is NULL.(ADXF_Tell)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040827:'adxf' is NULL.(ADXF_Tell)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     return int64_t(f->position) * AFS_SECTOR_SIZE + f->byteSkip;
 }
 
 int32_t adxf_Stop(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
+    AfsFile* f = AfsCheckedFile(file);
     AfsTrace(AFS_TRACE_STOP, 0, AfsSlotOf(f), 0, 0);
     if (f == nullptr) {
         AfsKitError("E9040822:'adxf' is NULL.(adxf_Stop)");
@@ -135,7 +115,7 @@ int32_t adxf_Stop(AfsFile* file) {
 
 int32_t adxf_StopNw(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
+    AfsFile* f = AfsCheckedFile(file);
     AfsTrace(AFS_TRACE_STOP_NW, 0, AfsSlotOf(f), 0, 0);
     if (f == nullptr) {
         AfsKitError("E2092301:'adxf' is NULL.(adxf_StopNw)");
@@ -153,28 +133,22 @@ int32_t adxf_StopNw(AfsFile* file) {
 
 int32_t AfsFileGetNumReadSectors(AfsFile* file) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040831:'adxf' is NULL.(adxf_GetNumReadSct)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040831:'adxf' is NULL.(adxf_GetNumReadSct)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     return int32_t(f->readDone);
 }
 
 int32_t AfsFileGetNumReqSectors(AfsFile* file, int32_t* startSector) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
-    if (f == nullptr) {
-        AfsKitError("E9040830:'adxf' is NULL.(adxf_GetNumReqSct)");
-        return AFS_ERR_PARAM;
-    }
+    AfsFile* f = AfsCheckedFileOr(file, "E9040830:'adxf' is NULL.(adxf_GetNumReqSct)");
+    if (f == nullptr) return AFS_ERR_PARAM;
     if (startSector != nullptr) *startSector = int32_t(f->readStart);
     return int32_t(f->readRequested);
 }
 
 int32_t ADXF_SetReqRdSct(AfsFile* file, int32_t sectors) {
     AfsLockGuard lock;
-    AfsFile* f = Checked(file);
+    AfsFile* f = AfsCheckedFile(file);
     if (f == nullptr || sectors <= 0) {
         AfsKitError("AFS: bad handle or request unit.(ADXF_SetReqRdSct)");
         return AFS_ERR_PARAM;

@@ -84,6 +84,10 @@ public:
 
 void AfsTrace(uint8_t kind, uint8_t phase, int32_t id, int64_t arg1, int64_t arg2);
 int32_t AfsSlotOf(const AfsFile* file);
+// The handle when it is an open file, else null.
+AfsFile* AfsCheckedFile(AfsFile* file);
+// The same, and prints the message as the kit's error when it is not.
+AfsFile* AfsCheckedFileOr(AfsFile* file, const char* message);
 
 // Unlocked forms used inside the reader.
 void AfsServerPass();

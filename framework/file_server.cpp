@@ -5,6 +5,7 @@
 #include "framework/debug.h"
 #include "framework/file_device.h"
 #include "framework/heap.h"
+#include "framework/intrusive_list.h"
 
 namespace {
 PlFileServer* g_server = nullptr;
@@ -60,20 +61,11 @@ int PlFileServer::ReleaseIdleFile() {
 }
 
 void PlFileServer::Register(PlFileDevice* device) {
-    device->m_prev = nullptr;
-    device->m_next = m_devices;
-    if (m_devices != nullptr) m_devices->m_prev = device;
-    m_devices = device;
+    PlIntrusivePushFront(m_devices, device, {&PlFileDevice::m_next, &PlFileDevice::m_prev});
 }
 
 void PlFileServer::Unregister(PlFileDevice* device) {
-    if (device->m_prev != nullptr)
-        device->m_prev->m_next = device->m_next;
-    else if (m_devices == device)
-        m_devices = device->m_next;
-    if (device->m_next != nullptr) device->m_next->m_prev = device->m_prev;
-    device->m_next = nullptr;
-    device->m_prev = nullptr;
+    PlIntrusiveRemove(m_devices, device, {&PlFileDevice::m_next, &PlFileDevice::m_prev});
 }
 
 // ---------------------------------------------------------------------------

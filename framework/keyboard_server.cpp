@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "framework/debug.h"
+#include "framework/intrusive_list.h"
 #include "graphics/objects/hy_system.h"
 
 namespace {
@@ -19,31 +20,16 @@ unsigned long g_window = 0;
 PlKeyboardServer::PlKeyboardServer() { m_tag = PlMakeTag("KBDS"); }
 
 PlKeyboardServer::~PlKeyboardServer() {
-    PlKeyboard* client = m_clients;
-    while (client != nullptr) {
-        PlKeyboard* next = client->m_next;
-        client->m_next = client->m_previous = nullptr;
-        client->m_server = nullptr;
-        client = next;
-    }
-    m_clients = nullptr;
+    PlIntrusiveClear(m_clients, {&PlKeyboard::m_next, &PlKeyboard::m_previous},
+                     [](PlKeyboard* client) { client->m_server = nullptr; });
 }
 
 void PlKeyboardServer::Register(PlKeyboard* client) {
-    client->m_previous = nullptr;
-    client->m_next = m_clients;
-    if (m_clients != nullptr) m_clients->m_previous = client;
-    m_clients = client;
+    PlIntrusivePushFront(m_clients, client, {&PlKeyboard::m_next, &PlKeyboard::m_previous});
 }
 
 void PlKeyboardServer::Unregister(PlKeyboard* client) {
-    if (client->m_previous != nullptr) {
-        client->m_previous->m_next = client->m_next;
-    } else if (m_clients == client) {
-        m_clients = client->m_next;
-    }
-    if (client->m_next != nullptr) client->m_next->m_previous = client->m_previous;
-    client->m_next = client->m_previous = nullptr;
+    PlIntrusiveRemove(m_clients, client, {&PlKeyboard::m_next, &PlKeyboard::m_previous});
 }
 
 void PlKeyboardServer::Execute() {

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include "framework/debug.h"
+#include "framework/intrusive_list.h"
 
 namespace {
 
@@ -23,32 +24,18 @@ int ButtonIndex(unsigned int xButton) {
 PlMouseServer::PlMouseServer() { m_tag = PlMakeTag("MUSS"); }
 
 PlMouseServer::~PlMouseServer() {
-    PlMouse* client = m_clients;
-    while (client != nullptr) {
-        PlMouse* next = client->m_next;
-        client->m_next = client->m_previous = nullptr;
+    PlIntrusiveClear(m_clients, {&PlMouse::m_next, &PlMouse::m_previous}, [](PlMouse* client) {
         client->m_server = nullptr;
         client->m_block = nullptr;
-        client = next;
-    }
-    m_clients = nullptr;
+    });
 }
 
 void PlMouseServer::Register(PlMouse* client) {
-    client->m_previous = nullptr;
-    client->m_next = m_clients;
-    if (m_clients != nullptr) m_clients->m_previous = client;
-    m_clients = client;
+    PlIntrusivePushFront(m_clients, client, {&PlMouse::m_next, &PlMouse::m_previous});
 }
 
 void PlMouseServer::Unregister(PlMouse* client) {
-    if (client->m_previous != nullptr) {
-        client->m_previous->m_next = client->m_next;
-    } else if (m_clients == client) {
-        m_clients = client->m_next;
-    }
-    if (client->m_next != nullptr) client->m_next->m_previous = client->m_previous;
-    client->m_next = client->m_previous = nullptr;
+    PlIntrusiveRemove(m_clients, client, {&PlMouse::m_next, &PlMouse::m_previous});
 }
 
 void PlMouseServer::Execute() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/debug.h"
+#include "framework/intrusive_list.h"
 #include "framework/pad_client.h"
 #include "framework/tree_format.h"
 
@@ -27,14 +28,8 @@ PlPadServer::PlPadServer() {
 }
 
 PlPadServer::~PlPadServer() {
-    PlPad* client = m_clients;
-    while (client != nullptr) {
-        PlPad* next = client->m_next;
-        client->m_next = client->m_previous = nullptr;
-        client->m_server = nullptr;
-        client = next;
-    }
-    m_clients = nullptr;
+    PlIntrusiveClear(m_clients, {&PlPad::m_next, &PlPad::m_previous},
+                     [](PlPad* client) { client->m_server = nullptr; });
     for (PlPadPort& port : m_ports) CloseDevice(port);
     ResetAssign();
 }
@@ -48,20 +43,11 @@ const PlPadPort* PlPadServer::GetPort(int32_t port) const {
 }
 
 void PlPadServer::Register(PlPad* client) {
-    client->m_previous = nullptr;
-    client->m_next = m_clients;
-    if (m_clients != nullptr) m_clients->m_previous = client;
-    m_clients = client;
+    PlIntrusivePushFront(m_clients, client, {&PlPad::m_next, &PlPad::m_previous});
 }
 
 void PlPadServer::Unregister(PlPad* client) {
-    if (client->m_previous != nullptr) {
-        client->m_previous->m_next = client->m_next;
-    } else if (m_clients == client) {
-        m_clients = client->m_next;
-    }
-    if (client->m_next != nullptr) client->m_next->m_previous = client->m_previous;
-    client->m_next = client->m_previous = nullptr;
+    PlIntrusiveRemove(m_clients, client, {&PlPad::m_next, &PlPad::m_previous});
 }
 
 void PlPadServer::LoadAssign(const char* text) {

@@ -48,6 +48,18 @@ bool qvNodeWrittenByChain(const QvNodeRecord* nodes, int32_t count, int32_t i, i
     return false;
 }
 
+QvNodeStep qvNodeStepOf(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot,
+                        QvNodeChain* chain) {
+    const uint32_t flags = nodes[i].flags;
+    if (!(flags & QV_NODE_IK_MEMBERS)) return QvNodeStep::Pose;
+    if (flags & (QV_NODE_IK_TWO_ROOT | QV_NODE_IK_ONE_ROOT)) {
+        if (qvNodeChainOf(nodes, count, i, chain)) return QvNodeStep::ChainRoot;
+    } else if (qvNodeWrittenByChain(nodes, count, i, minRoot)) {
+        return QvNodeStep::ChainMember;
+    }
+    return QvNodeStep::PoseBadChain;
+}
+
 void qvNodeReportBad(const char* pass, int32_t node, const char* what) {
     PlErrorPrintf("%s: node %d: %s", pass, int(node), what);
 }

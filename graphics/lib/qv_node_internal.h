@@ -54,6 +54,17 @@ bool qvNodeChainOf(const QvNodeRecord* nodes, int32_t count, int32_t root, QvNod
 // skip it; false when they must evaluate it as an ordinary node.
 bool qvNodeWrittenByChain(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot);
 
+// What an array pass does with node i.
+enum class QvNodeStep {
+    Pose,          // an ordinary node: posed from its parent
+    PoseBadChain,  // chain flags no valid chain covers: posed on its own, a bad link
+    ChainRoot,     // the root of a valid chain (filled in): the solver writes the chain
+    ChainMember    // skipped: written by the solver of a chain rooted before it
+};
+// The step for node i; minRoot as for qvNodeWrittenByChain.
+QvNodeStep qvNodeStepOf(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot,
+                        QvNodeChain* chain);
+
 // Prints one error naming the pass, the first node it could not use as
 // recorded, and what was wrong.
 void qvNodeReportBad(const char* pass, int32_t node, const char* what);

@@ -68,24 +68,19 @@ void qvNodeCalcMotionMatrices(QvMatrix* matrices, const QvObject* model, const Q
     int32_t cursor = qvNodeCalcMatrixEx(&matrices[0], nullptr, base, &nodes[0], 0, motion, 0, f);
     int32_t bad = -1;
     for (int32_t i = 1; i < span.count; ++i) {
-        const uint32_t flags = nodes[i].flags;
         if (bad < 0 && qvNodeParentBad(nodes, i)) bad = i;
+        QvNodeChain chain;
+        const QvNodeStep step = qvNodeStepOf(nodes, span.count, i, 1, &chain);
+        if (step == QvNodeStep::ChainMember) continue;
+        if (step == QvNodeStep::PoseBadChain && bad < 0) bad = i;
         const int32_t p = qvNodeParentBefore(nodes, i);
-        if (flags & QV_NODE_IK_MEMBERS) {
-            QvNodeChain chain;
-            if (flags & (QV_NODE_IK_TWO_ROOT | QV_NODE_IK_ONE_ROOT)) {
-                if (qvNodeChainOf(nodes, span.count, i, &chain)) {
-                    matrices[i] = p >= 0 ? matrices[p] : *base;
-                    cursor = SolveChain(matrices, nodes, chain, motion, cursor, f, base);
-                    continue;
-                }
-            } else if (qvNodeWrittenByChain(nodes, span.count, i, 1)) {
-                continue;
-            }
-            if (bad < 0) bad = i;
-        }
         matrices[i] = p >= 0 ? matrices[p] : *base;
-        cursor = qvNodeCalcMatrixEx(&matrices[i], nullptr, base, &nodes[i], i, motion, cursor, f);
+        if (step == QvNodeStep::ChainRoot) {
+            cursor = SolveChain(matrices, nodes, chain, motion, cursor, f, base);
+        } else {
+            cursor =
+                qvNodeCalcMatrixEx(&matrices[i], nullptr, base, &nodes[i], i, motion, cursor, f);
+        }
     }
     if (bad >= 0) qvNodeReportBad("qvNodeCalcMotionMatrices", bad, kQvNodeBadLinks);
 }

@@ -5,6 +5,23 @@
 #include "graphics/lib/qv_node_internal.h"
 #include "graphics/lib/qv_node_matrix.h"
 
+namespace {
+
+// Solves the chain with matrices[root] holding the parent frame.
+void SolveChain(QvMatrix* matrices, const QvNodeRecord* nodes, const QvNodeChain& chain,
+                const QvObject* model, const QvPose* poses, const QvMatrix* base) {
+    QvMatrix* root = &matrices[chain.root];
+    QvMatrix* effector = &matrices[chain.effector];
+    if (chain.middle >= 0) {
+        qvIkSolveTwo(root, &matrices[chain.middle], effector, model, poses, base, chain.root);
+    } else {
+        qvIkSolveOne(root, effector, model, poses, base, chain.root);
+    }
+    if (nodes[chain.effector].flags & QV_NODE_BASE_ROTATION) qvMtxCopyRotationC(effector, base);
+}
+
+}  // namespace
+
 void qvNodeCalcRestMatrices(QvMatrix* matrices, const QvObject* model, const QvMatrix* base) {
     const QvNodeSpan span = qvNodeSpanOf(model);
     if (span.count == 0 || matrices == nullptr) return;
@@ -27,34 +44,18 @@ void qvNodeCalcMatrices(QvMatrix* matrices, const QvObject* model, const QvPose*
     const QvNodeRecord* nodes = span.nodes;
     int32_t bad = -1;
     for (int32_t i = 0; i < span.count; ++i) {
-        const uint32_t flags = nodes[i].flags;
         if (bad < 0 && qvNodeParentBad(nodes, i)) bad = i;
+        QvNodeChain chain;
+        const QvNodeStep step = qvNodeStepOf(nodes, span.count, i, 0, &chain);
+        if (step == QvNodeStep::ChainMember) continue;
+        if (step == QvNodeStep::PoseBadChain && bad < 0) bad = i;
         const int32_t p = qvNodeParentBefore(nodes, i);
-        if (flags & QV_NODE_IK_MEMBERS) {
-            QvNodeChain chain;
-            if (flags & (QV_NODE_IK_TWO_ROOT | QV_NODE_IK_ONE_ROOT)) {
-                if (qvNodeChainOf(nodes, span.count, i, &chain)) {
-                    matrices[i] = p >= 0 ? matrices[p] : *base;
-                    QvMatrix* effector = &matrices[chain.effector];
-                    if (chain.middle >= 0) {
-                        qvIkSolveTwo(&matrices[i], &matrices[chain.middle], effector, model, poses,
-                                     base, i);
-                    } else {
-                        qvIkSolveOne(&matrices[i], effector, model, poses, base, i);
-                    }
-                    if (nodes[chain.effector].flags & QV_NODE_BASE_ROTATION) {
-                        qvMtxCopyRotationC(effector, base);
-                    }
-                    continue;
-                }
-            } else if (qvNodeWrittenByChain(nodes, span.count, i, 0)) {
-                continue;
-            }
-            // A chain the solver cannot follow: the node is posed on its own.
-            if (bad < 0) bad = i;
-        }
         matrices[i] = p >= 0 ? matrices[p] : *base;
-        qvNodeApplyPoseTransform(&matrices[i], &nodes[i], &poses[i], base);
+        if (step == QvNodeStep::ChainRoot) {
+            SolveChain(matrices, nodes, chain, model, poses, base);
+        } else {
+            qvNodeApplyPoseTransform(&matrices[i], &nodes[i], &poses[i], base);
+        }
     }
     if (bad >= 0) qvNodeReportBad("qvNodeCalcMatrices", bad, kQvNodeBadLinks);
 }

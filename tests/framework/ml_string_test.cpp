@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/char_cursor.h"
 #include "framework/heap.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/test_heap.h"
 
 namespace {
 
@@ -19,30 +20,22 @@ class MlStringTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (!GetParam()) return;
-        m_area = std::aligned_alloc(32, kAreaSize);
-        m_heap = new PlHeap(m_area, kAreaSize, 32);
+        m_heap = std::make_unique<TestHeap>(kAreaSize);
         ASSERT_FALSE(m_heap->IsFailed());
-        PlHeapSetCurrent(m_heap);
     }
     void TearDown() override {
         if (m_heap == nullptr) return;
         EXPECT_EQ(UsedBlocks(), 0u) << "a buffer was leaked";
-        EXPECT_EQ(m_heap->Check(0), 1);
-        PlHeapSetCurrent(nullptr);
-        delete m_heap;
-        std::free(m_area);
+        EXPECT_EQ(m_heap->Check(), 1);
+        m_heap.reset();
     }
     // Buffers in use; malloc blocks are not counted.
-    uint32_t UsedBlocks() {
-        if (m_heap == nullptr) return 0;
-        PlHeapInfo info{};
-        m_heap->GetInfo(&info, 0);
-        return info.usedCount;
-    }
+    uint32_t UsedBlocks() { return m_heap != nullptr ? m_heap->UsedBlocks() : 0; }
+    // The suite's heap; null on malloc blocks.
+    PlHeap* SuiteHeap() { return m_heap != nullptr ? m_heap->Heap() : nullptr; }
 
     static constexpr uint32_t kAreaSize = 1 << 20;
-    void* m_area = nullptr;
-    PlHeap* m_heap = nullptr;
+    std::unique_ptr<TestHeap> m_heap;
 };
 
 INSTANTIATE_TEST_SUITE_P(Heaps, MlStringTest, testing::Values(true, false),
@@ -399,7 +392,7 @@ TEST_P(MlStringTest, HeapRefusalLeavesTheStringUnchanged) {
     PlHeapInfo info{};
     tiny.GetInfo(&info, 0);
     EXPECT_EQ(info.usedCount, 0u);
-    PlHeapSetCurrent(m_heap);  // back to the suite's heap (null: malloc blocks)
+    PlHeapSetCurrent(SuiteHeap());  // back to the suite's heap (null: malloc blocks)
 }
 
 TEST_P(MlStringTest, MakeSjisOnlyReports) {

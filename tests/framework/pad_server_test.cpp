@@ -6,15 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/heap.h"
 #include "framework/pad_client.h"
 #include "framework/tree_format.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_heap.h"
 
 namespace {
 
@@ -26,10 +26,8 @@ constexpr uint64_t kHigh = uint64_t(1) << 32;
 class PadServerTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_area = std::aligned_alloc(32, kAreaSize);
-        m_heap = new PlHeap(m_area, kAreaSize, 32);
+        m_heap = std::make_unique<TestHeap>(kAreaSize);
         ASSERT_FALSE(m_heap->IsFailed());
-        PlHeapSetCurrent(m_heap);
         PlPadSetDevicePrefix(m_dir.File("js").c_str());
         PlPadServerInit();
         ASSERT_EQ(PlPadServerCreate(), 1);
@@ -38,12 +36,8 @@ protected:
         if (PlPadGetServer() != nullptr) PlPadServerDestroy();
         PlPadSetDevicePrefix(nullptr);
         for (int fd : m_writers) close(fd);
-        PlHeapInfo info{};
-        m_heap->GetInfo(&info, 0);
-        EXPECT_EQ(info.usedCount, 0u) << "the assignment tree was leaked";
-        PlHeapSetCurrent(nullptr);
-        delete m_heap;
-        std::free(m_area);
+        EXPECT_EQ(m_heap->UsedBlocks(), 0u) << "the assignment tree was leaked";
+        m_heap.reset();
     }
 
     static PlPadPort* Port(int i) { return PlPadGetServer()->GetPort(i); }
@@ -65,8 +59,7 @@ protected:
     }
 
     static constexpr uint32_t kAreaSize = 1 << 20;
-    void* m_area = nullptr;
-    PlHeap* m_heap = nullptr;
+    std::unique_ptr<TestHeap> m_heap;
     TempDir m_dir;
     std::vector<int> m_writers;
 };

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/heap.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/test_heap.h"
 
 namespace {
 
@@ -20,20 +20,14 @@ namespace {
 class TreeFormatTest : public testing::Test {
 protected:
     void SetUp() override {
-        m_area = std::aligned_alloc(32, kAreaSize);
-        m_heap = new PlHeap(m_area, kAreaSize, 32);
+        m_heap = std::make_unique<TestHeap>(kAreaSize);
         ASSERT_FALSE(m_heap->IsFailed());
-        PlHeapSetCurrent(m_heap);
         PlTreeInitCharClasses();
     }
     void TearDown() override {
-        PlHeapInfo info{};
-        m_heap->GetInfo(&info, 0);
-        EXPECT_EQ(info.usedCount, 0u) << "a node, property or string was leaked";
-        EXPECT_EQ(m_heap->Check(0), 1);
-        PlHeapSetCurrent(nullptr);
-        delete m_heap;
-        std::free(m_area);
+        EXPECT_EQ(m_heap->UsedBlocks(), 0u) << "a node, property or string was leaked";
+        EXPECT_EQ(m_heap->Check(), 1);
+        m_heap.reset();
     }
 
     // Parses with the warnings captured.
@@ -44,8 +38,7 @@ protected:
     }
 
     static constexpr uint32_t kAreaSize = 1 << 22;
-    void* m_area = nullptr;
-    PlHeap* m_heap = nullptr;
+    std::unique_ptr<TestHeap> m_heap;
     DebugCapture m_log{2};
 };
 

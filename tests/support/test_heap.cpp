@@ -1,0 +1,26 @@
+#include "tests/support/test_heap.h"
+
+#include <cstdlib>
+
+#include "framework/heap.h"
+
+TestHeap::TestHeap(uint32_t areaSize)
+    : m_area(std::aligned_alloc(32, areaSize)), m_heap(new PlHeap(m_area, areaSize, 32)) {
+    if (!IsFailed()) PlHeapSetCurrent(m_heap);
+}
+
+TestHeap::~TestHeap() {
+    PlHeapSetCurrent(nullptr);
+    delete m_heap;
+    std::free(m_area);
+}
+
+bool TestHeap::IsFailed() const { return m_heap->IsFailed(); }
+
+uint32_t TestHeap::UsedBlocks() const {
+    PlHeapInfo info{};
+    m_heap->GetInfo(&info, 0);
+    return info.usedCount;
+}
+
+int TestHeap::Check() const { return m_heap->Check(0); }
