@@ -88,6 +88,7 @@ int CBackupMgr::WriteRecord(int record, const char* caller) {
         return 0;
     }
     *flags[record] = 1;
+    m_failedAt[record] = NowMs();
     if (m_failing[record] == 0) {
         PlErrorPrintf("%s: writing the %s record failed (%d); tried again at the next save", caller,
                       kRecordNames[record], result);
@@ -213,6 +214,8 @@ int CBackupMgr::Save() {
     };
     for (const Due& d : dues) {
         if (!d.due) continue;
+        // A record whose last write failed waits before the next try.
+        if (m->m_failing[d.record] != 0 && now - m->m_failedAt[d.record] <= 2000) continue;
         const int result = m->WriteRecord(d.record, "CBackupMgr::Save");
         if (result != 0 && first == 0) first = result;
     }

@@ -7,7 +7,9 @@
 // Saving: the bookkeeping is written when more than 2000 ms have passed since
 // its last write or when a write was requested; the settings and rankings
 // only when marked dirty. A flag is cleared only once its record has been
-// written; a failed write is reported and tried again at the next save.
+// written; a failed write is reported and tried again at a save more than
+// 2000 ms later (a failing EEPROM write busy-waits 10 ms, too long for every
+// frame).
 #pragma once
 
 #include <cstdint>
@@ -99,6 +101,7 @@ private:
     int32_t m_loaded = 0, m_ready = 0;
     int32_t m_settingsDirty = 0, m_bookkeepingRequest = 0, m_rankingDirty = 0;
     int32_t m_failing[3] = {0, 0, 0};  // a write of that record failed last time
+    uint64_t m_failedAt[3] = {0, 0, 0};  // ms of that failure; the retry waits 2000 ms
     uint64_t m_uptimeBase = 0;
     uint64_t m_uptimeHold = 0, m_frozenUptime = 0;
     uint64_t m_playStamp = 0, m_playStart = 0;

@@ -1,5 +1,5 @@
 // Game backup manager: record layouts and defaults, load with defaults and
-// region, saving on the clock, failed writes retried, a corrupted record reset
+// region, saving on the clock, failed writes retried later, a corrupted record reset
 // alone, the derived game cost, play clocks and the settings queries.
 #include "board/backup_mgr.h"
 
@@ -232,7 +232,12 @@ TEST_F(BackupMgrTest, AFailedWriteIsReportedAndRetriedAtTheNextSave) {
     m_clock.SetStep(0);
     EXPECT_TRUE(capture.Contains("writing the settings record failed"));
     PlatformI2cFailTransfers(0);
+    // The retry waits more than 2000 ms: a failing EEPROM must not stall every frame.
     EXPECT_EQ(CBackupMgr::Save(), 0);
+    EXPECT_TRUE(PlatformI2cTakeWrites().empty());
+    m_clock.Advance(2001 * 1000);
+    EXPECT_EQ(CBackupMgr::Save(), 0);
+    EXPECT_FALSE(PlatformI2cTakeWrites().empty());
     alignas(8) GameSettingsRecord settings;
     ASSERT_EQ(ReadBack(kSettingsPair, &settings), 0);
     EXPECT_EQ(settings.storyDifficulty, 4);
@@ -245,8 +250,12 @@ TEST_F(BackupMgrTest, AFailedWriteIsReportedAndRetriedAtTheNextSave) {
     EXPECT_EQ(CBackupMgr::Save(), AM_BACKUP_ERR_SRAM);
     EXPECT_TRUE(capture.Contains("writing the bookkeeping record failed"));
     ASSERT_EQ(bcLibInit(), 1);
-    EXPECT_EQ(CBackupMgr::Save(), 0);  // no time passed: the retry is due by itself
     alignas(8) BookkeepingRecord book;
+    EXPECT_EQ(CBackupMgr::Save(), 0);  // no time passed: the retry waits
+    ASSERT_EQ(ReadBack(kBookPair, &book), 0);
+    EXPECT_NE(book.continues[0], 3u);
+    m_clock.Advance(2001 * 1000);
+    EXPECT_EQ(CBackupMgr::Save(), 0);
     ASSERT_EQ(ReadBack(kBookPair, &book), 0);
     EXPECT_EQ(book.continues[0], 3u);
 }
