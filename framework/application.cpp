@@ -41,7 +41,7 @@ int PlApplication::Init(int argument) {
 }
 
 int PlApplication::Run() {
-    if (Initialize() != 0 && m_quit == 0) {
+    if (Initialize() != 0 && !IsQuitRequested()) {
         do {
             DrainEvents();
             if (m_active != 0) {
@@ -58,7 +58,7 @@ int PlApplication::Run() {
                 PostFrame();
             }
             sched_yield();
-        } while (m_quit == 0);
+        } while (!IsQuitRequested());
     }
     Finalize();
     return 0;

@@ -6,7 +6,7 @@
 // from outside the loop (by a signal handler, through RequestQuit).
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 
 #include "framework/object.h"
@@ -53,8 +53,10 @@ public:
     void CloseWindow();
 
     // Async-signal-safe: stores 1 into the quit flag and does nothing else.
-    void RequestQuit() { m_quit = 1; }
-    bool IsQuitRequested() const { return m_quit != 0; }
+    // A process signal may be handled on any thread (the sound thread too),
+    // so the flag is a lock-free atomic rather than a plain word.
+    void RequestQuit() { m_quit.store(1, std::memory_order_relaxed); }
+    bool IsQuitRequested() const { return m_quit.load(std::memory_order_relaxed) != 0; }
 
     const char* GetBanner() const { return m_banner; }
     const char* GetTitle() const { return m_title; }
@@ -79,7 +81,8 @@ protected:
     int32_t m_displayWidth;
     int32_t m_displayHeight;
     int32_t m_refreshRate;
-    volatile sig_atomic_t m_quit = 0;
+    std::atomic<int32_t> m_quit{0};
+    static_assert(std::atomic<int32_t>::is_always_lock_free);
     int32_t m_reserved0 = 1;
     int32_t m_keyboardEnabled = 1;
     int32_t m_mouseEnabled = 1;

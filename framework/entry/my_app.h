@@ -33,7 +33,7 @@ public:
     int SetCursorVisible(int visible);
 
     // Signal handler: sets the application's quit flag and nothing else
-    // (async-signal-safe: one atomic load, one store of a sig_atomic_t).
+    // (async-signal-safe: one load and one store, both lock-free atomics).
     static void OnSignal(int) {
         PlApplication* app = g_MyApp.load(std::memory_order_relaxed);
         if (app != nullptr) app->RequestQuit();

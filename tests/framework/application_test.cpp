@@ -22,6 +22,7 @@
 #include "framework/pad_server.h"
 #include "framework/video_mode.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
 // Xlib after GoogleTest: its None macro clashes with a GoogleTest name.
@@ -260,6 +261,40 @@ TEST(Application, PassesRunTheHooksInOrderUntilQuit) {
     for (int i = 0; i < 2; ++i) expected.insert(expected.end(), pass.begin(), pass.end());
     expected.push_back("Finalize");
     EXPECT_EQ(app.calls, expected);
+}
+
+TEST(Application, ServersAreSteppedAfterPreFrameAndBeforeFrame) {
+    // Step states as each hook sees them: mouse step, keyboard step, pad state.
+    struct PumpApp : RecordingApp {
+        std::vector<std::string> seen;
+        std::string States() const {
+            return std::to_string(PlMouseGetServer()->GetStepState()) + "/" +
+                   std::to_string(PlKeyboardGetServer()->GetStepState()) + "/" +
+                   std::to_string(PlPadGetServer()->GetState());
+        }
+        int PreFrame() override {
+            seen.push_back("pre " + States());
+            return RecordingApp::PreFrame();
+        }
+        int Frame() override {
+            seen.push_back("frame " + States());
+            return RecordingApp::Frame();
+        }
+    };
+    DebugCapture cap;
+    TempDir dir;
+    PlPadSetDevicePrefix(dir.File("js").c_str());
+    ASSERT_EQ(PlMouseServerCreate(), 1);
+    ASSERT_EQ(PlKeyboardServerCreate(), 1);
+    ASSERT_EQ(PlPadServerCreate(), 1);
+    PumpApp app;
+    app.stopAfterPasses = 1;
+    EXPECT_EQ(app.Run(), 0);
+    PlPadSetDevicePrefix(nullptr);
+    EXPECT_EQ(app.seen, (std::vector<std::string>{"pre 0/0/0", "frame 1/1/1000"}));
+    EXPECT_EQ(PlMouseGetServer(), nullptr);
+    EXPECT_EQ(PlKeyboardGetServer(), nullptr);
+    EXPECT_EQ(PlPadGetServer(), nullptr);
 }
 
 TEST(Application, FrameAnswersTheFirstZeroQuery) {
