@@ -110,9 +110,11 @@ int PlChunkUtility::ClearStream(void* first, uintptr_t a, uintptr_t b) {
 
 int PlChunkUtility::MoveStream(void* destination, void* source) {
     if (destination == nullptr || source == nullptr) return 0;
-    ClearStream(source, 0, 0);
+    // A malformed stream (reported by the walk) is refused before any
+    // ClrAdrInfo runs, so that it is not left half cleared.
     const uint64_t size = PlChunkStreamSize(source);
-    if (size == 0) return 0;  // malformed: reported by the walk
+    if (size == 0) return 0;
+    ClearStream(source, 0, 0);
     PlMemMove(destination, source, size_t(size));
     InitializeStream(destination, 0, 0);
     return 1;

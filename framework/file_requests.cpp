@@ -1,5 +1,6 @@
 // Request kinds of the device file: each runs the device's step operations in
 // order, one nested step at a time.
+#include <cstdint>
 #include <new>
 
 #include "framework/debug.h"
@@ -142,7 +143,10 @@ int PlFileDevice::_reqFifoRead() {
         case kRangeStep: {
             FreeData();
             const uint32_t chunk = m_frame.length;
-            void* block = PlHeapAlloc(chunk + PL_FILE_FIFO_HEADER + 4, 0);
+            // A chunk size near 4 GiB must not wrap the block size.
+            const uint64_t blockSize = uint64_t(chunk) + PL_FILE_FIFO_HEADER + 4;
+            void* block =
+                blockSize <= UINT32_MAX ? PlHeapAlloc(uint32_t(blockSize), 0) : nullptr;
             if (block == nullptr) {
                 PlWarningPrintf("File buffer alloc fail.");
                 return Fail(PL_FILE_ERR_ALLOC);

@@ -277,6 +277,18 @@ TEST_F(FileDeviceTest, LoadFromAGivenHeapAndItsAllocationFailure) {
     EXPECT_EQ(big.Load(&heap, 0, 0), 0);
     EXPECT_EQ(big.GetErrorCode(), PL_FILE_ERR_ALLOC);
     EXPECT_TRUE(capture.Contains("File buffer alloc fail."));
+
+    // A FIFO chunk size whose block (chunk + 68 bytes) passes 4 GiB is an
+    // allocation failure, not a wrapped small block.
+    capture.Clear();
+    ScriptDevice fifo("fifo", kText);
+    ASSERT_EQ(fifo.ReadFifoAsync(nullptr, 0xFFFFFFF0u), 1);
+    PlFileServerExecute();
+    EXPECT_FALSE(fifo.IsBusy());
+    EXPECT_TRUE(fifo.HasError());
+    EXPECT_EQ(fifo.GetErrorCode(), PL_FILE_ERR_ALLOC);
+    EXPECT_EQ(fifo.GetData(), nullptr);
+    EXPECT_TRUE(capture.Contains("File buffer alloc fail."));
 }
 
 TEST_F(FileDeviceTest, NestingTwiceIsRefused) {

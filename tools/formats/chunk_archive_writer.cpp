@@ -76,6 +76,7 @@ uint32_t PlChunkArchiveWriter::GetSize() const {
 int PlChunkArchiveWriter::SetOutput(void* buffer, size_t capacity) {
     if (buffer == nullptr || capacity < GetSize()) return 0;
     m_output = static_cast<uint8_t*>(buffer);
+    m_capacity = capacity;
     std::memset(m_output, 0, GetSize());
     return 1;
 }
@@ -83,6 +84,7 @@ int PlChunkArchiveWriter::SetOutput(void* buffer, size_t capacity) {
 int PlChunkArchiveWriter::Write() {
     if (IsFailed() || m_lists.empty() || m_output == nullptr) return 0;
     const uint32_t total = Layout();
+    if (total > m_capacity) return 0;
     const uint32_t h = uint32_t(PL_CHUNK_HEADER_SIZE + m_header.size());
     uint8_t* out = m_output;
     std::memset(out, 0, total);
@@ -113,7 +115,9 @@ void PlChunkArchiveWriter::Clear() {
 std::vector<uint8_t> PlChunkArchiveWriter::WriteToVector() {
     std::vector<uint8_t> image(GetSize());
     uint8_t* const saved = m_output;
+    const size_t savedCapacity = m_capacity;
     if (!SetOutput(image.data(), image.size()) || !Write()) image.clear();
     m_output = saved;
+    m_capacity = savedCapacity;
     return image;
 }

@@ -28,7 +28,8 @@ public:
     // Keeps the output buffer and clears it over the total size; 0 when the
     // buffer is null or holds fewer bytes than the image.
     int SetOutput(void* buffer, size_t capacity);
-    // Writes the image; 0 when invalid, without lists or without an output.
+    // Writes the image; 0 when invalid, without lists or without an output,
+    // or when chunks added since SetOutput made the image outgrow the buffer.
     int Write();
     // Frees every list, entry, chunk copy and the header data.
     void Clear();
@@ -51,5 +52,6 @@ private:
     std::vector<List> m_lists;
     std::vector<uint8_t> m_header;
     uint8_t* m_output = nullptr;
+    size_t m_capacity = 0;
     uint32_t m_alignment = 4;
 };

@@ -81,6 +81,14 @@ TEST(ChunkArchiveWriter, LaysOutListsEntriesAndChunks) {
     w.AddChunk(0, nullptr);
     EXPECT_EQ(w.SetOutput(small.data(), small.size()), 0);
     EXPECT_EQ(w.Write(), 0);
+
+    // A chunk added after SetOutput must not make Write run past the buffer.
+    std::vector<uint8_t> exact(w.GetSize() + 4, 0xEE);
+    ASSERT_EQ(w.SetOutput(exact.data(), exact.size() - 4), 1);
+    const std::vector<uint8_t> big = Chunk(kItem, 64, 9);
+    ASSERT_EQ(w.AddChunk(0, big.data()), 1);
+    EXPECT_EQ(w.Write(), 0);
+    EXPECT_EQ(Word(exact, exact.size() - 4), 0xEEEEEEEEu);
 }
 
 TEST(ChunkArchive, RelocateAndUnrelocateRoundTripByteExact) {

@@ -1,6 +1,7 @@
 // Chunk streams made by the writer, walked and handled by the framework.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -176,6 +177,18 @@ TEST(ChunkUtility, MoveStreamToAnOverlappingLowerAddress) {
     EXPECT_EQ(g_calls[2].chunk, room.data());
     EXPECT_EQ(g_calls[3].chunk, room.data() + s.w.GetOffset(2));
     EXPECT_EQ(u.MoveStream(nullptr, room.data()), 0);
+
+    // A stream that cannot be walked to its end is refused untouched: no
+    // handler runs on its first chunks.
+    g_calls.clear();
+    std::vector<uint8_t> broken = s.bytes;
+    const uint32_t zero = 0;
+    std::memcpy(broken.data() + s.w.GetOffset(1) + 8, &zero, 4);  // header size 0
+    std::vector<uint8_t> target(broken.size(), 0);
+    DebugCapture capture;
+    EXPECT_EQ(u.MoveStream(target.data(), broken.data()), 0);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(std::all_of(target.begin(), target.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST(ChunkUtility, DumpListsTheBuckets) {
