@@ -125,7 +125,8 @@ TEST_P(MlStringTest, HandlesShareOneBufferUntilTheLastRelease) {
         MlString c;
         c = b;
         EXPECT_EQ(Refs(a), 3u);
-        c = c;
+        MlString& self = c;
+        c = self;
         EXPECT_EQ(Refs(a), 3u);
         c = MlString("other");
         EXPECT_EQ(Refs(a), 2u);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kMiB = 1024 * 1024;
 
 HyGraphicsSetup SmallSetup() {
     HyGraphicsSetup s = {};
