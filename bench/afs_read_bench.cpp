@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/adx_file.h"
-#include "framework/adx_partition.h"
-#include "framework/adx_system.h"
-#include "framework/file_server.h"
-#include "framework/heap.h"
+#include "framework/file/adx_file.h"
+#include "framework/file/adx_partition.h"
+#include "framework/file/adx_system.h"
+#include "framework/file/file_server.h"
+#include "framework/memory/heap.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "board/am_misc.h"
+#include "board/device/am_misc.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/application.h"
-#include "framework/clock.h"
-#include "framework/frame_timer.h"
+#include "framework/app/application.h"
+#include "framework/core/clock.h"
+#include "framework/core/frame_timer.h"
 
 // Xlib after the rest: its macros clash with common names.
 #include <GL/gl.h>

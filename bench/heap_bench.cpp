@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "framework/heap.h"
+#include "framework/memory/heap.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/base_board.h"
+#include "board/baseboard/base_board.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
 

@@ -19,11 +19,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/address_word.h"
-#include "graphics/lib/qv_motion.h"
-#include "graphics/lib/qv_motion_key.h"
-#include "graphics/lib/qv_node.h"
-#include "graphics/lib/qv_object.h"
+#include "framework/core/address_word.h"
+#include "graphics/lib/model/qv_node.h"
+#include "graphics/lib/model/qv_object.h"
+#include "graphics/lib/motion/qv_motion.h"
+#include "graphics/lib/motion/qv_motion_key.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "graphics/lib/qv_matrix.h"
-#include "graphics/lib/qv_matrix_rotate.h"
-#include "graphics/lib/qv_quaternion.h"
-#include "graphics/lib/qv_rotation_convert.h"
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
+#include "graphics/lib/math/qv_quaternion.h"
+#include "graphics/lib/math/qv_rotation_convert.h"
 
 namespace {
 

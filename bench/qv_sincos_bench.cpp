@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/lib/qv_angle.h"
+#include "graphics/lib/math/qv_angle.h"
 
 namespace {
 

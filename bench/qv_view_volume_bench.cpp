@@ -10,8 +10,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "graphics/lib/qv_matrix_rotate.h"
-#include "graphics/lib/qv_view.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
+#include "graphics/lib/view/qv_view.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/task.h"
+#include "framework/task/task.h"
 
 namespace {
 

@@ -1,10 +1,21 @@
-# game_library(<target> <folder> [DEPS <libs>...])
-# Builds the folder's .cpp files (not its subfolders) into one static library.
-# A folder that has no sources yet gives an interface library, so that
-# dependencies can be named before the folder is filled.
+# game_library(<target> <folder> [EXCLUDE <subfolders>...] [DEPS <libs>...])
+# Builds the .cpp files of the folder and of all its job subfolders into one
+# static library. EXCLUDE names subfolders (relative to the folder) that belong
+# to another target. A folder that has no sources yet gives an interface
+# library, so that dependencies can be named before the folder is filled.
+function(game_gather out folder)
+  cmake_parse_arguments(ARG "" "PATTERN" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/${ARG_PATTERN})
+  foreach(sub ${ARG_EXCLUDE})
+    list(FILTER found EXCLUDE REGEX "^${folder}/${sub}/")
+  endforeach()
+  list(SORT found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(game_library target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  game_gather(sources ${CMAKE_SOURCE_DIR}/${folder} PATTERN *.cpp EXCLUDE ${ARG_EXCLUDE})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -19,21 +30,20 @@ function(game_library target folder)
   endif()
 endfunction()
 
-# game_tests(<folder under tests/> <label> [LIBS <libs>...])
-# Every <name>_test.cpp of the folder becomes one GoogleTest executable
-# <label>_<name>, registered with CTest under the label.
+# game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...])
+# Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
+# executable <label>_tests, whose tests are registered with CTest under the label.
 function(game_tests folder label)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*_test.cpp)
-  foreach(src ${tests})
-    get_filename_component(stem ${src} NAME_WE)
-    string(REGEX REPLACE "_test$" "" stem ${stem})
-    set(exe ${label}_${stem}_test)
-    add_executable(${exe} ${src})
-    set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${exe} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${label} TIMEOUT 300)
-  endforeach()
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  game_gather(tests ${CMAKE_SOURCE_DIR}/tests/${folder} PATTERN *_test.cpp EXCLUDE ${ARG_EXCLUDE})
+  if(NOT tests)
+    return()
+  endif()
+  set(exe ${label}_tests)
+  add_executable(${exe} ${tests})
+  set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${exe} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()

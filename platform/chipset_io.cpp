@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "framework/debug.h"
+#include "framework/core/debug.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
 

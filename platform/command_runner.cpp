@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/debug.h"
+#include "framework/core/debug.h"
 
 bool PlatformOnBoard() {
     const char* value = std::getenv("GAME_ON_BOARD");

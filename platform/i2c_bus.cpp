@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "framework/debug.h"
+#include "framework/core/debug.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
 #include "platform/state_paths.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "framework/clock.h"
+#include "framework/core/clock.h"
 #include "platform/lbb_board.h"
 #include "platform/state_paths.h"
 

@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <string>
 
-#include "framework/afs_reader.h"
-#include "framework/sync.h"
+#include "framework/file/afs_reader.h"
+#include "framework/thread/sync.h"
 
 namespace {
 

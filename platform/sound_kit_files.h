@@ -1,9 +1,9 @@
 // Our stand-in for the sound kit's platform side under the AFS reader
-// (framework/afs_reader.h, which holds the kit's streams, file handles and
+// (framework/file/afs_reader.h, which holds the kit's streams, file handles and
 // partition loader): the kit's lock, its host file layer over POSIX files
 // (with the root directory and the read-retry limit given at start-up), the
 // thread model with its wait function, and the player start-up/shut-down
-// calls. The framework's ADX system (framework/adx_system.h) plugs the lock
+// calls. The framework's ADX system (framework/file/adx_system.h) plugs the lock
 // and the host file layer into the reader at start-up.
 //
 // The players are not part of this layer: their calls keep the start-up and

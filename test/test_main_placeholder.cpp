@@ -1,8 +1,8 @@
 // Stands in for the test and service menu program until it is built.
 #include "test/test_main_placeholder.h"
 
-#include "board/board.h"
-#include "framework/debug.h"
+#include "board/io/board.h"
+#include "framework/core/debug.h"
 
 int TestMain(int, char**) {
     SetBoardEnabled(0);

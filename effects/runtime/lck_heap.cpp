@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "effects/runtime/lck_util.h"
-#include "framework/heap_core.h"
+#include "framework/memory/heap_core.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "board/board.h"
-#include "framework/debug.h"
+#include "board/io/board.h"
+#include "framework/core/debug.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <X11/Xlib.h>
 
-#include "framework/keyboard_server.h"
+#include "framework/input/keyboard_server.h"
 #include "platform/jvs_input_source.h"
 #include "platform/jvs_key_map.h"
 

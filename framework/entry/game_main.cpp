@@ -10,13 +10,13 @@
 #include <new>
 #include <string>
 
-#include "board/backup_mgr.h"
-#include "board/board.h"
-#include "framework/debug.h"
+#include "board/backup/backup_mgr.h"
+#include "board/io/board.h"
+#include "framework/app/screen_mode.h"
+#include "framework/core/debug.h"
 #include "framework/entry/my_app.h"
-#include "framework/screen_mode.h"
 #include "framework/shell/entry_choice.h"
-#include "graphics/lib/qv_gl_entry.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
 #include "platform/jvs_sim_cabinet.h"
 #include "platform/state_paths.h"
 

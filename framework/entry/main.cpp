@@ -1,6 +1,6 @@
 // The process entry: the test and service menu program with "-t", otherwise
 // the game.
-#include "framework/debug.h"
+#include "framework/core/debug.h"
 #include "framework/entry/game_main.h"
 #include "framework/shell/entry_choice.h"
 #include "test/test_main_placeholder.h"

@@ -3,12 +3,12 @@
 
 #include <GL/glx.h>
 
-#include "board/board.h"
-#include "board/board_io.h"
-#include "framework/debug.h"
+#include "board/io/board.h"
+#include "board/io/board_io.h"
+#include "framework/core/debug.h"
+#include "framework/core/frame_timer.h"
 #include "framework/entry/board_trace.h"
 #include "framework/entry/cabinet_input.h"
-#include "framework/frame_timer.h"
 #include "game/flow/app_main_placeholder.h"
 #include "platform/jvs_sim_cabinet.h"
 

@@ -1,13 +1,9 @@
 // The game's application: plugs the game's start-up, per-frame work and
 // shut-down and the per-frame board input/output into the framework's frame
 // loop. One instance, created by GameMain and reached through g_MyApp.
-//
-// OnSignal is defined here, inline, because the libraries reach it too (the
-// backup manager's quit request, the game's signal set-up): it only touches
-// the application pointer, which lives in the framework library.
 #pragma once
 
-#include "framework/app_instance.h"
+#include "framework/app/app_instance.h"
 #include "graphics/objects/hy_application.h"
 
 class MyApp : public HyApplication {
@@ -32,10 +28,6 @@ public:
     // The wanted cursor: 1 visible, 0 hidden; the frame loop applies it. 1.
     int SetCursorVisible(int visible);
 
-    // Signal handler: sets the application's quit flag and nothing else
-    // (async-signal-safe: one load and one store, both lock-free atomics).
-    static void OnSignal(int) {
-        PlApplication* app = g_MyApp.load(std::memory_order_relaxed);
-        if (app != nullptr) app->RequestQuit();
-    }
+    // Signal handler: the framework's quit request (async-signal-safe).
+    static void OnSignal(int signal) { PlRequestAppQuit(signal); }
 };

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "framework/debug.h"
-#include "framework/heap.h"
+#include "framework/core/debug.h"
+#include "framework/memory/heap.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "board/am_misc.h"
+#include "board/device/am_misc.h"
 #include "platform/kswap.h"
 
 namespace {

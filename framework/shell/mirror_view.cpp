@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "game/chara/player_sync_placeholder.h"
 #include "engine/render_pass_placeholder.h"
 #include "engine/view_mgr_placeholder.h"
+#include "game/chara/player_sync_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
-#include "graphics/lib/qv_matrix.h"
-#include "graphics/lib/qv_vector.h"
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/lib/math/qv_vector.h"
 #include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/hy_draw_context_placeholder.h"
 #include "graphics/objects/hy_screen_placeholder.h"

@@ -7,19 +7,19 @@
 
 #include <cstring>
 
-#include "board/backup_mgr.h"
-#include "board/board.h"
+#include "board/backup/backup_mgr.h"
+#include "board/io/board.h"
 #include "engine/render_pass_placeholder.h"
 #include "engine/view_mgr_placeholder.h"
-#include "framework/clock.h"
-#include "framework/debug.h"
-#include "framework/entry/my_app.h"
-#include "framework/file_server.h"
-#include "framework/frame_timer.h"
-#include "framework/heap.h"
-#include "framework/screen_mode.h"
-#include "framework/thread_manager.h"
-#include "graphics/lib/qv_library.h"
+#include "framework/app/app_instance.h"
+#include "framework/app/screen_mode.h"
+#include "framework/core/clock.h"
+#include "framework/core/debug.h"
+#include "framework/core/frame_timer.h"
+#include "framework/file/file_server.h"
+#include "framework/memory/heap.h"
+#include "framework/thread/thread_manager.h"
+#include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/hy_system.h"
 #include "graphics/objects/hy_tex_system_placeholder.h"
 
@@ -75,7 +75,7 @@ void ServiceOnce() {
 
 void InstallSignals() {
     struct sigaction action = {};
-    action.sa_handler = MyApp::OnSignal;
+    action.sa_handler = PlRequestAppQuit;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

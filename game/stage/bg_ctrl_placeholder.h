@@ -2,7 +2,7 @@
 // area matrices (identity until set).
 #pragma once
 
-#include "graphics/lib/qv_matrix.h"
+#include "graphics/lib/math/qv_matrix.h"
 
 class TBGCtrl {
 public:

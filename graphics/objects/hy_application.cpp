@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "framework/debug.h"
-#include "framework/heap.h"
+#include "framework/core/debug.h"
+#include "framework/memory/heap.h"
 
 namespace {
 

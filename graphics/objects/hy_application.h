@@ -5,7 +5,7 @@
 // into the pre-frame and post-frame calls.
 #pragma once
 
-#include "framework/application.h"
+#include "framework/app/application.h"
 #include "graphics/objects/hy_system.h"
 
 class HyApplication : public PlApplication {

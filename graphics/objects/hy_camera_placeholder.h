@@ -2,8 +2,8 @@
 // target and up vector only (no view matrix, no projection).
 #pragma once
 
-#include "framework/object.h"
-#include "graphics/lib/qv_vector.h"
+#include "framework/core/object.h"
+#include "graphics/lib/math/qv_vector.h"
 
 class HyCamera : public PlObject {
 public:

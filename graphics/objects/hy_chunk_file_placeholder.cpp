@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/address_word.h"
-#include "framework/debug.h"
+#include "framework/core/address_word.h"
+#include "framework/core/debug.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // context only carries the screen it draws on; nothing is queued or drawn.
 #pragma once
 
-#include "framework/object.h"
+#include "framework/core/object.h"
 
 class HyScreen;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "graphics/lib/qv_light.h"
+#include "graphics/lib/view/qv_light.h"
 
 constexpr int HY_GL_STATE_WORDS = 60;  // general record, 240 bytes
 constexpr int HY_GL_STATE_LIGHTS = 11;

@@ -2,7 +2,7 @@
 // viewport and output rectangles, the size and the centre.
 #pragma once
 
-#include "framework/object.h"
+#include "framework/core/object.h"
 
 class HyScreen : public PlObject {
 public:

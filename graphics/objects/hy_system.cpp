@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "framework/clock.h"
-#include "framework/heap.h"
-#include "graphics/lib/qv_debug_text.h"
+#include "framework/core/clock.h"
+#include "framework/memory/heap.h"
+#include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/objects/hy_draw_context_placeholder.h"
 #include "graphics/objects/hy_error_placeholder.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"

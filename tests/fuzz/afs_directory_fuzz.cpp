@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/afs_reader.h"
+#include "framework/file/afs_reader.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "board/am_disk.h"
+#include "board/disk/am_disk.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
 

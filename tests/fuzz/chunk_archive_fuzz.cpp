@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/chunk_archive.h"
-#include "framework/debug.h"
-#include "framework/offset_list.h"
+#include "framework/chunk/chunk_archive.h"
+#include "framework/chunk/offset_list.h"
+#include "framework/core/debug.h"
 
 namespace {
 

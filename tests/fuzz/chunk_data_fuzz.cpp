@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/am_chunk_data.h"
+#include "board/disk/am_chunk_data.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/chunk.h"
-#include "framework/chunk_utility.h"
-#include "framework/debug.h"
+#include "framework/chunk/chunk.h"
+#include "framework/chunk/chunk_utility.h"
+#include "framework/core/debug.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "board/am_jvs.h"
+#include "board/jvs/am_jvs.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/debug.h"
-#include "graphics/lib/qv_model_file.h"
-#include "graphics/lib/qv_node_record.h"
-#include "graphics/lib/qv_object.h"
+#include "framework/core/debug.h"
+#include "graphics/lib/model/qv_model_file.h"
+#include "graphics/lib/model/qv_node_record.h"
+#include "graphics/lib/model/qv_object.h"
 
 namespace {
 

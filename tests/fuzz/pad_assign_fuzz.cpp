@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "framework/debug.h"
-#include "framework/pad_client.h"
-#include "framework/pad_server.h"
+#include "framework/core/debug.h"
+#include "framework/input/pad_client.h"
+#include "framework/input/pad_server.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "framework/debug.h"
-#include "framework/tree_format.h"
+#include "framework/core/debug.h"
+#include "framework/text/tree_format.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/fake_clock.h"
+#include "framework/core/fake_clock.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/afs_reader.h"
+#include "framework/file/afs_reader.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/debug.h"
+#include "framework/core/debug.h"
 
 class DebugCapture {
 public:

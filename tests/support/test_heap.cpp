@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "framework/heap.h"
+#include "framework/memory/heap.h"
 
 TestHeap::TestHeap(uint32_t areaSize)
     : m_area(std::aligned_alloc(32, areaSize)), m_heap(new PlHeap(m_area, areaSize, 32)) {

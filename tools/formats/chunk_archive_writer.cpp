@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "framework/chunk.h"
-#include "framework/chunk_archive.h"
+#include "framework/chunk/chunk.h"
+#include "framework/chunk/chunk_archive.h"
 
 namespace {
 

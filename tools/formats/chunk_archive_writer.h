@@ -1,4 +1,4 @@
-// Writes chunk archive images ("PLCA", see framework/chunk_archive.h) in
+// Writes chunk archive images ("PLCA", see framework/chunk/chunk_archive.h) in
 // their stored form: numbered lists of chunk copies or empty slots, every
 // reference an offset from the image start.
 #pragma once
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/object.h"
+#include "framework/core/object.h"
 
 class PlChunkArchiveWriter : public PlObject {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "framework/chunk.h"
+#include "framework/chunk/chunk.h"
 
 std::vector<uint8_t> PlMakeChunk(uint32_t tag, const std::vector<uint8_t>& data,
                                  const std::vector<uint8_t>& headerExtra, uint16_t field0,

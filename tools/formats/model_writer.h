@@ -2,7 +2,7 @@
 // chunk) from a short description: nodes with parents, vertex buffers with
 // their attribute formats or vertex tables, primitive or tuple lists,
 // materials with their colour, blend and texture records, and mesh groups.
-// The result loads with qvModelFileLoad (graphics/lib/qv_model_file.h).
+// The result loads with qvModelFileLoad (graphics/lib/model/qv_model_file.h).
 //
 // File layout: the 24-byte header followed by the relocation list (together
 // the header chunk), the model chunk at the chunk area (its data 16 bytes

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/address_word.h"
-#include "framework/offset_list.h"
+#include "framework/chunk/offset_list.h"
+#include "framework/core/address_word.h"
 
 PlOffsetList::PlOffsetList(void* base)
     : m_valid(base != nullptr), m_base(reinterpret_cast<uintptr_t>(base)) {

@@ -1,4 +1,4 @@
-// Builds offset lists (format: framework/offset_list.h) naming the words of a
+// Builds offset lists (format: framework/chunk/offset_list.h) naming the words of a
 // block that hold references, for writers of relocatable data.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/object.h"
+#include "framework/core/object.h"
 
 class PlOffsetList : public PlObject {
 public:
@@ -19,7 +19,7 @@ public:
     // ignored (1).
     int Add(void* address);
     // The 32-bit field at base + fieldOffset holds an address word
-    // (framework/address_word.h): null is skipped (1); otherwise the field is
+    // (framework/core/address_word.h): null is skipped (1); otherwise the field is
     // named and turned back into its offset from the base.
     int AddField(uint32_t fieldOffset);
     // Encoded size in bytes (0 when invalid).

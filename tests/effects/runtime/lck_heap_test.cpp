@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "framework/debug.h"
-#include "framework/heap.h"
+#include "framework/core/debug.h"
+#include "framework/memory/heap.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "framework/debug.h"
+#include "framework/core/debug.h"
 #include "graphics/objects/hy_system.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"

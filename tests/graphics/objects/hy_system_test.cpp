@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/heap.h"
+#include "framework/memory/heap.h"
 #include "graphics/objects/hy_object_manager_placeholder.h"
 #include "graphics/objects/hy_tex_system_placeholder.h"
 

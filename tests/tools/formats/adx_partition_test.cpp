@@ -1,6 +1,6 @@
 // AFS archives made by the writer, mounted as partitions by the framework's
 // loader and read through the kit file device by number and by name.
-#include "framework/adx_partition.h"
+#include "framework/file/adx_partition.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/adx_file.h"
-#include "framework/adx_system.h"
-#include "framework/afs_reader.h"
-#include "framework/file_handle.h"
-#include "framework/file_server.h"
+#include "framework/file/adx_file.h"
+#include "framework/file/adx_system.h"
+#include "framework/file/afs_reader.h"
+#include "framework/file/file_handle.h"
+#include "framework/file/file_server.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/afs_writer.h"

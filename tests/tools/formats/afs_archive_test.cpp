@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/afs_reader.h"
+#include "framework/file/afs_reader.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/afs_writer.h"

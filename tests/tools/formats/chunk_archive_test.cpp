@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/address_word.h"
-#include "framework/chunk_archive.h"
+#include "framework/chunk/chunk_archive.h"
+#include "framework/core/address_word.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_writer.h"

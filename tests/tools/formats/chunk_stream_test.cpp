@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/chunk.h"
-#include "framework/chunk_utility.h"
+#include "framework/chunk/chunk.h"
+#include "framework/chunk/chunk_utility.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/chunk_writer.h"
 

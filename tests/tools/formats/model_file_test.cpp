@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/lib/qv_model_file.h"
-#include "graphics/lib/qv_node_record.h"
-#include "graphics/lib/qv_object.h"
+#include "graphics/lib/model/qv_model_file.h"
+#include "graphics/lib/model/qv_node_record.h"
+#include "graphics/lib/model/qv_object.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/model_writer.h"
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/address_word.h"
-#include "framework/offset_list.h"
+#include "framework/chunk/offset_list.h"
+#include "framework/core/address_word.h"
 
 namespace {
 

@@ -1,0 +1,156 @@
+#include "framework/core/frame_timer.h"
+
+#include "framework/core/clock.h"
+
+namespace {
+
+constexpr uint64_t kTickUsec = 3333;  // one 1/300-second tick, as the pacing counts it
+
+CFrameTimer* g_timer = nullptr;
+FrameTimerConfig g_lastConfig = {};
+
+constexpr FrameTimerConfig kGameRate = {{0, 1, 5, 20, 5}};
+constexpr FrameTimerConfig kAltRate = {{0, 2, 10, 10, 5}};
+
+}  // namespace
+
+void CFrameTimer::Create(const FrameTimerConfig& config) {
+    if (g_timer == nullptr) g_timer = new CFrameTimer();
+    g_timer->Configure(config);
+    g_timer->m_pending = 0;
+}
+
+void CFrameTimer::SetGameRate() { Create(kGameRate); }
+void CFrameTimer::SetAltRate() { Create(kAltRate); }
+
+void CFrameTimer::SetConfig(const FrameTimerConfig& config) {
+    if (g_timer == nullptr) return;
+    g_timer->m_pendingConfig = config;
+    g_timer->m_pending = 1;
+}
+
+void CFrameTimer::SetTickRange(uint32_t minimum, uint32_t maximum) {
+    if (g_timer == nullptr) return;
+    g_lastConfig.word[2] = minimum;
+    g_lastConfig.word[3] = maximum;
+    g_timer->m_pendingConfig = g_lastConfig;
+    g_timer->m_pending = 1;
+}
+
+void CFrameTimer::Configure(const FrameTimerConfig& config) {
+    g_lastConfig = config;
+    m_mode = int32_t(config.word[0]);
+    m_configTime = PlFrameClockGetCount();
+    m_currentTime = m_configTime;
+    if (m_mode != 0) {
+        m_tickLength = config.word[1];
+        m_secondLength = config.word[2];
+        m_minimum = config.word[3];
+        m_multiple = uint32_t((uint64_t(m_minimum) * 300 + 500000) / 1000000);
+    } else {
+        m_multiple = config.word[1];
+        m_minimum = config.word[2];
+        m_maximum = config.word[3];
+        m_ticksPerFrame = float(config.word[4]);
+        m_tickLength = PlFrameClockUsecToCount(kTickUsec);
+        m_secondLength = PlFrameClockUsecToCount(uint64_t(config.word[1]) * 1000000 / 300);
+    }
+}
+
+void CFrameTimer::Tick() {
+    if (g_timer == nullptr) return;
+    CFrameTimer& t = *g_timer;
+    t.m_previousTime = t.m_currentTime;
+    if (t.m_mode != 0) {
+        t.TickMeasured();
+    } else {
+        t.TickPaced();
+    }
+    if (t.m_pending != 0) {
+        t.m_pending = 0;
+        t.Configure(t.m_pendingConfig);
+    }
+}
+
+void CFrameTimer::TickPaced() {
+    // A zero multiple would divide by zero: every count is then a multiple.
+    // The tick length is never zero (the frame clock's frequency never is).
+    const uint32_t multiple = m_multiple != 0 ? m_multiple : 1;
+    int64_t now;
+    uint32_t d;
+    do {  // busy-wait: pacing must end within microseconds of the tick boundary
+        now = PlFrameClockGetCount();
+        d = uint32_t(uint64_t(now - m_previousTime) / m_tickLength);
+    } while (d % multiple != 0 || d < m_minimum);
+    m_waitTicks = d;
+
+    uint32_t e;
+    if (d >= m_maximum) {
+        m_currentTime = now;
+        e = m_maximum;
+    } else {
+        m_currentTime = m_previousTime + int64_t(uint64_t(d) * m_tickLength);
+        e = d;
+    }
+    m_elapsedTicks = e;
+    m_elapsedTicksFloat = float(e);
+    m_step = float(e) / m_ticksPerFrame;
+    m_wholeFrames = int32_t(m_step);
+}
+
+void CFrameTimer::TickMeasured() {
+    const int64_t now = PlFrameClockGetCount();
+    m_currentTime = now;
+    const uint64_t usec = PlFrameClockCountToUsec(uint64_t(now - m_previousTime));
+    const uint64_t period = m_minimum;
+    // A zero period has no frames to count.
+    const uint64_t frames = period != 0 ? (usec + period / 2) / period : 0;
+    m_wholeFrames = int32_t(frames);
+    m_elapsedTicks = uint32_t(frames * m_multiple);
+    m_step = float(frames);
+    m_elapsedTicksFloat = float(uint32_t(frames * m_multiple));
+}
+
+float CFrameTimer::GetStep() {
+    if (g_timer == nullptr) return 1.0f;
+    return g_timer->m_paused != 0 ? g_timer->m_pausedStep : g_timer->m_step;
+}
+
+float CFrameTimer::GetRawStep() { return g_timer != nullptr ? g_timer->m_step : 1.0f; }
+
+int32_t CFrameTimer::GetElapsedFrames() { return g_timer != nullptr ? g_timer->m_wholeFrames : 0; }
+
+uint32_t CFrameTimer::GetElapsedTicks() { return g_timer != nullptr ? g_timer->m_elapsedTicks : 0; }
+
+float CFrameTimer::GetElapsedTicksFloat() {
+    return g_timer != nullptr ? g_timer->m_elapsedTicksFloat : 0.0f;
+}
+
+void CFrameTimer::SetSpeedScale(float scale) {
+    if (g_timer != nullptr) g_timer->m_speedScale = scale;
+}
+
+float CFrameTimer::GetSpeedScale() { return g_timer != nullptr ? g_timer->m_speedScale : 1.0f; }
+
+void CFrameTimer::Pause() {
+    if (g_timer != nullptr) g_timer->m_paused = 1;
+}
+
+void CFrameTimer::Resume() {
+    if (g_timer != nullptr) g_timer->m_paused = 0;
+}
+
+void CFrameTimer::SetPausedStep(float step) {
+    if (g_timer != nullptr) g_timer->m_pausedStep = step;
+}
+
+void CFrameTimer::Destroy() {
+    delete g_timer;
+    g_timer = nullptr;
+}
+
+int64_t CFrameTimer::GetCurrentFrameTime() {
+    return g_timer != nullptr ? g_timer->m_currentTime : 0;
+}
+
+uint32_t CFrameTimer::GetWaitTicks() { return g_timer != nullptr ? g_timer->m_waitTicks : 0; }

@@ -1,0 +1,126 @@
+// The mirror view over the stand-in render passes and pass cameras.
+#include "framework/shell/mirror_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/render_pass_placeholder.h"
+#include "engine/view_mgr_placeholder.h"
+#include "game/chara/player_sync_placeholder.h"
+#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/stage/bg_ctrl_placeholder.h"
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/hy_draw_context_placeholder.h"
+#include "graphics/objects/hy_screen_placeholder.h"
+
+namespace {
+
+class MirrorViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RenderPassMgr_Create();
+        ViewMgr_CreatePassTable();
+        const QvVector eye = {0.0f, 5.0f, 0.0f}, target = {0.0f, -5.0f, 0.0f},
+                       up = {0.0f, 1.0f, 0.0f};
+        HyCamera* game = ViewMgr_GetPassCamera(4);
+        game->SetPosition(&eye);
+        game->SetTarget(&target);
+        game->SetUpVector(&up);
+    }
+    void TearDown() override {
+        MirrorViewDestroy();
+        ViewMgr_DestroyPassTable();
+        RenderPassMgr_Destroy();
+        PlayerSyncBlock = nullptr;
+        g_CtrlGenerate = nullptr;
+    }
+
+    static void ExpectVector(const QvVector4& v, float x, float y, float z) {
+        EXPECT_FLOAT_EQ(v.x, x);
+        EXPECT_FLOAT_EQ(v.y, y);
+        EXPECT_FLOAT_EQ(v.z, z);
+    }
+    static void ExpectMirrorCamera(float eyeY, float targetY, float upY) {
+        QvVector4 eye, target, up;
+        HyCamera* mirror = ViewMgr_GetPassCamera(3);
+        mirror->GetPosition(&eye);
+        mirror->GetTarget(&target);
+        mirror->GetUpVector(&up);
+        ExpectVector(eye, 0.0f, eyeY, 0.0f);
+        ExpectVector(target, 0.0f, targetY, 0.0f);
+        ExpectVector(up, 0.0f, upY, 0.0f);
+    }
+};
+
+}  // namespace
+
+TEST_F(MirrorViewTest, CreateSetsUpPassThreeAndItsTargets) {
+    EXPECT_EQ(MirrorViewCreate(), 1);
+    EXPECT_EQ(MirrorViewExists(), 1);
+    HyScreen* screen = RenderPassMgr_Get(3)->GetScreen();
+    ASSERT_NE(screen, nullptr);
+    float x0, y0, x1, y1, cx, cy;
+    screen->GetViewport(&x0, &y0, &x1, &y1);
+    screen->GetCenter(&cx, &cy);
+    EXPECT_FLOAT_EQ(x0, 0.0f);
+    EXPECT_FLOAT_EQ(y0, 0.0f);
+    EXPECT_FLOAT_EQ(x1, 800.0f);
+    EXPECT_FLOAT_EQ(y1, 480.0f);
+    EXPECT_FLOAT_EQ(cx, 400.0f);
+    EXPECT_FLOAT_EQ(cy, 240.0f);
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(RenderPassMgr_PlaceholderTargets(3, &w, &h));
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 480);
+
+    EXPECT_EQ(MirrorViewDestroy(), 1);
+    EXPECT_EQ(MirrorViewExists(), 0);
+    EXPECT_FALSE(RenderPassMgr_PlaceholderTargets(3, nullptr, nullptr));
+}
+
+TEST_F(MirrorViewTest, TheFloorReflectsTheGameCamera) {
+    MirrorViewCreate();
+    MirrorViewUpdate();
+    ExpectMirrorCamera(-5.0f, 5.0f, -1.0f);
+    // The game camera itself is untouched.
+    QvVector4 eye;
+    ViewMgr_GetPassCamera(4)->GetPosition(&eye);
+    ExpectVector(eye, 0.0f, 5.0f, 0.0f);
+}
+
+TEST_F(MirrorViewTest, NothingHappensWithoutTheMarker) {
+    MirrorViewUpdate();  // never created: camera 3 keeps its defaults
+    QvVector4 eye, up;
+    ViewMgr_GetPassCamera(3)->GetPosition(&eye);
+    ViewMgr_GetPassCamera(3)->GetUpVector(&up);
+    ExpectVector(eye, 0.0f, 0.0f, 0.0f);
+    ExpectVector(up, 0.0f, 1.0f, 0.0f);
+}
+
+TEST_F(MirrorViewTest, OnTheShipStageTheDeckIsTheMirror) {
+    PlayerSync sync = {};
+    TBGCtrl background;
+    QvMatrix deck;
+    qvMtxIdentity(&deck);
+    deck.m[13] = 2.0f;  // the deck lies at y = 2
+    background.SetPlaceholderAreaMatrix(1, deck);
+    TCtrlGenerate setUp;
+    setUp.background = &background;
+    PlayerSyncBlock = &sync;
+    g_CtrlGenerate = &setUp;
+    MirrorViewCreate();
+
+    sync.status0[8] = 3;  // another stage: the floor
+    MirrorViewUpdate();
+    ExpectMirrorCamera(-5.0f, 5.0f, -1.0f);
+
+    sync.status0[8] = 7;  // the ship
+    MirrorViewUpdate();
+    ExpectMirrorCamera(-1.0f, 9.0f, -1.0f);
+
+    setUp.background = nullptr;  // no background control: the floor again
+    MirrorViewUpdate();
+    ExpectMirrorCamera(-5.0f, 5.0f, -1.0f);
+}
