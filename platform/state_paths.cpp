@@ -40,6 +40,8 @@ std::string PlatformMapPath(const std::string& boardPath) {
     std::string mapped;
     if (StartsWith(boardPath, "/tmp/vexaboot/")) {
         mapped = PlatformStateDir() + "/boot/" + boardPath.substr(14);
+    } else if (StartsWith(boardPath, "/usr/lib/boot/")) {
+        mapped = PlatformStateDir() + "/bootenv/" + boardPath.substr(14);
     } else if (boardPath == "/var/tmp/warning") {
         mapped = PlatformStateDir() + "/var/warning";
     } else if (StartsWith(boardPath, "/dev/") && !StartsWith(boardPath, "/dev/input/")) {
