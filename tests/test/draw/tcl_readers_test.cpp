@@ -10,6 +10,7 @@
 #include "test/draw/tcl_texture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/formats/boot_images.h"
 #include "tools/formats/glyph_table_writer.h"
 #include "tools/formats/tga_writer.h"
 
@@ -172,6 +173,41 @@ TEST_F(TclReaders, GlyphTableReadsWholeRecordsUpTo128) {
         EXPECT_EQ(TclFindGlyph(table, 160), nullptr);
         EXPECT_EQ(TclFindGlyph(table, 200), nullptr);
     }
+}
+
+TEST_F(TclReaders, OurBootImagesReadBack) {
+    const BootImages images = MakeBootImages();
+    const struct {
+        const std::vector<uint8_t>* bytes;
+        int width, height;
+    } cases[] = {{&images.font, 128, 128}, {&images.logo, 256, 64}, {&images.cursor, 32, 32}};
+    for (const auto& c : cases) {
+        TCL_TEXTURE t;
+        EXPECT_EQ(Read(*c.bytes, &t), "");
+        EXPECT_EQ(t.width, c.width);
+        EXPECT_EQ(t.height, c.height);
+        EXPECT_EQ(t.bitsPerPixel, 32);
+        TclFreeTexturePixels(&t);
+    }
+    // 'A' (cell 33: column 1, row 2): its top dot row 0 is ".###." at texel
+    // row 1 of the cell, columns 2-4 inked and opaque.
+    TCL_TEXTURE font;
+    ASSERT_EQ(Read(images.font, &font), "");
+    auto alpha = [&](int x, int y) { return font.pixels[(y * 128 + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(8 + 1, 32 + 1), 0);
+    EXPECT_EQ(alpha(8 + 2, 32 + 1), 255);
+    EXPECT_EQ(alpha(8 + 2, 32 + 2), 255);
+    EXPECT_EQ(alpha(8 + 4, 32 + 1), 255);
+    EXPECT_EQ(alpha(8 + 5, 32 + 1), 0);
+    TclFreeTexturePixels(&font);
+
+    FILE* f = std::fopen(Write(images.glyphs).c_str(), "rb");
+    TCL_GLYPH table[TCL_GLYPH_COUNT];
+    EXPECT_EQ(TclReadGlyphTable(table, f), 128);
+    std::fclose(f);
+    EXPECT_FLOAT_EQ(table[33].s0, 8.0f / 128);
+    EXPECT_FLOAT_EQ(table[33].t1, 48.0f / 128);
+    EXPECT_EQ(table[33].b, table[33].a + table[33].c) << "one glyph fills one cell";
 }
 
 }  // namespace
