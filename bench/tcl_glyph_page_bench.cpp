@@ -42,13 +42,18 @@ void BM_GlyphPage(benchmark::State& state) {
     for (int r = 0; r < 30; ++r)
         for (int c = 0; c < 80; ++c) rows[r] += char(33 + (r * 80 + c) % 94);
 
-    const bool empty = state.range(0) == 0;
+    std::string page;
+    for (int r = 0; r < 30; ++r) page += rows[r] + "\n";
+    const int64_t mode = state.range(0);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         glClear(GL_COLOR_BUFFER_BIT);
-        if (!empty)
+        if (mode == 1) {
             for (int r = 0; r < 30; ++r) draw.DrawText({0, r}, rows[r].c_str(), 0xFFFFFFFF, 0, 0);
+        } else if (mode == 2) {
+            draw.DrawShadowText(0, 0, 0xFFFFFFFF, page.c_str());
+        }
         glFinish();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -56,8 +61,9 @@ void BM_GlyphPage(benchmark::State& state) {
         benchmark::Counter(seconds / kFrameSeconds, benchmark::Counter::kAvgIterations);
     CBackupMgr::Destroy();
 }
-// Argument 0: the empty frame; 1: the full page.
-BENCHMARK(BM_GlyphPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument 0: the empty frame; 1: the full page row by row, as the menus
+// draw it; 2: the same glyphs in one shadowed text with line feeds.
+BENCHMARK(BM_GlyphPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
