@@ -24,7 +24,7 @@ TEST_F(TclGlTest, CellsOfTheTwoScreens) {
     } cases[] = {{640, 480, 8, 16, 30}, {800, 480, 10, 20, 24}};
     for (const auto& c : cases) {
         Open(c.width, c.height);
-        if (IsSkipped()) return;
+        if (IsSkipped() || HasFatalFailure()) return;
         EXPECT_EQ(m_draw->GetCharWidth(), c.cellW);
         EXPECT_EQ(m_draw->GetCharHeight(), c.cellH);
         EXPECT_EQ(m_draw->GetRows(), c.rows);
@@ -44,7 +44,7 @@ TEST_F(TclGlTest, CellsOfTheTwoScreens) {
 
 TEST_F(TclGlTest, ShadowLiesTwoPixelsRightAndDownAt1280x768) {
     Open(1280, 768);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     Clear(0.5f, 0.5f, 0.5f);
     m_draw->DrawShadowText(100, 100, 0xFFFFFFFF, "#");
     Read();
@@ -59,7 +59,7 @@ TEST_F(TclGlTest, ShadowLiesTwoPixelsRightAndDownAt1280x768) {
 
 TEST_F(TclGlTest, RotationMapsAPointToWidthMinusOneMinusYAndX) {
     Open(640, 480, 1);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     EXPECT_EQ(m_draw->GetCharWidth(), 16) << "cells turn with the screen";
     EXPECT_EQ(m_draw->GetCharHeight(), 8);
     // x 10 to 30, y 20 to 60 land on columns 639 - 60 to 639 - 20, rows 10 to
@@ -75,7 +75,7 @@ TEST_F(TclGlTest, RotationMapsAPointToWidthMinusOneMinusYAndX) {
 
 TEST_F(TclGlTest, CodesWithoutAGlyphGiveBlankCellsAndThePenAdvances) {
     Open(640, 480);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     m_draw->DrawText({0, 0}, "\xC8" "A\x7F" "B", 0xFFFFFFFF, 0, 0);
     Read();
     EXPECT_FALSE(CellLit(0, 0)) << "code 200";
@@ -109,7 +109,7 @@ TEST_F(TclGlTest, CodesWithoutAGlyphGiveBlankCellsAndThePenAdvances) {
 
 TEST_F(TclGlTest, CallersLightsAndMatricesAreRestored) {
     Open(640, 480);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     const float diffuse[4] = {0.1f, 0.2f, 0.3f, 1.0f};
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT3);
@@ -140,7 +140,7 @@ TEST_F(TclGlTest, CallersLightsAndMatricesAreRestored) {
 
 TEST_F(TclGlTest, TwentyFourBitRowsUploadWithoutPadding) {
     Open(640, 480);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     // 3 x 2 pixels: rows of 9 bytes.
     const std::vector<uint8_t> rgb = {1,  2,  3,  4,  5,  6,  7,  8,  9,
                                       10, 11, 12, 13, 14, 15, 16, 17, 18};

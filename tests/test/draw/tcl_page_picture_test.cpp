@@ -88,7 +88,7 @@ protected:
 
 TEST_F(TclPagePicture, TextInItsCellsAndMarksInOneBlinkPhase) {
     Open(640, 480);
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     Build();
     ASSERT_EQ(m_address.IsEditing(), 1);
 
