@@ -66,12 +66,8 @@ void AdxStreamPlayer::ResetSource() {
     if (!m_hasSource) return;
     const AlFunctions& al = Al();
     al.sourceStop(m_source);
-    ALint queued = 0;
-    al.getSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
-    for (ALint i = 0; i < queued; ++i) {
-        ALuint b = 0;
-        al.sourceUnqueueBuffers(m_source, 1, &b);
-    }
+    // A stopped source lets go of its whole queue at once.
+    al.sourcei(m_source, AL_BUFFER, 0);
     al.getError();
     for (int i = 0; i < kBufferCount; ++i) m_free[i] = m_buffers[i];
     m_freeCount = kBufferCount;
@@ -118,6 +114,7 @@ void AdxStreamPlayer::StartFile(AfsFile* file, bool loopWhole) {
         Fail(ADXT_ERR_FILE);
         return;
     }
+    framesQueued = 0;
     m_file = file;
     m_streamBytes = uint64_t(adxf_GetFsizeByte64(file));
     m_loopWhole = loopWhole;
@@ -132,6 +129,7 @@ void AdxStreamPlayer::StartMemory(const uint8_t* data, bool loopWhole) {
         Fail(ADXT_ERR_FILE);
         return;
     }
+    framesQueued = 0;
     m_memory = data;
     m_memorySize = 4;  // the header length first; the rest once it is known
     m_loopWhole = loopWhole;

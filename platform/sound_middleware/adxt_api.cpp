@@ -102,6 +102,7 @@ void adxt_StartSeamless(ADXT adxt) {
     adxt->Stop();
     adxt->loopCount = 0;
     adxt->errorCode = ADXT_ERR_OK;
+    adxt->framesQueued = 0;
     if (adxt->entryCount == 0) return;
     adxt->StartEntry(0);
 }

@@ -5,7 +5,7 @@ const AlFunctions& AlRealFunctions() {
         alGetError,         alGenSources,        alDeleteSources,        alIsSource,
         alGenBuffers,       alDeleteBuffers,     alIsBuffer,             alBufferData,
         alSourceQueueBuffers, alSourceUnqueueBuffers, alSourcePlay,     alSourceStop,
-        alSourcePause,      alGetSourcei,        alSourcef,              alSource3f,
+        alSourcePause,      alGetSourcei,        alSourcei,       alSourcef,              alSource3f,
         alListener3f,
     };
     return table;

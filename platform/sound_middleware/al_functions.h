@@ -19,6 +19,7 @@ struct AlFunctions {
     void (*sourceStop)(ALuint source);
     void (*sourcePause)(ALuint source);
     void (*getSourcei)(ALuint source, ALenum param, ALint* value);
+    void (*sourcei)(ALuint source, ALenum param, ALint value);
     void (*sourcef)(ALuint source, ALenum param, ALfloat value);
     void (*source3f)(ALuint source, ALenum param, ALfloat x, ALfloat y, ALfloat z);
     void (*listener3f)(ALenum param, ALfloat x, ALfloat y, ALfloat z);

@@ -81,13 +81,14 @@ void GetSourcei(ALuint s, ALenum p, ALint* v) {
     if (p == AL_BUFFERS_PROCESSED) *v = src.processed;
     if (p == AL_BUFFERS_QUEUED) *v = ALint(src.queue.size());
 }
+void Sourcei(ALuint, ALenum, ALint) {}
 void Sourcef(ALuint, ALenum, ALfloat) {}
 void Source3f(ALuint, ALenum, ALfloat, ALfloat, ALfloat) {}
 void Listener3f(ALenum, ALfloat, ALfloat, ALfloat) {}
 
 const AlFunctions kFake = {GetError, GenSources, DeleteSources, IsSource,   GenBuffers, DeleteBuffers,
                            IsBuffer, BufferData, Queue,         Unqueue,    Play,       Stop,
-                           Pause,    GetSourcei, Sourcef,       Source3f,   Listener3f};
+                           Pause,    GetSourcei, Sourcei, Sourcef,       Source3f,   Listener3f};
 
 int32_t StreamInit() { return ++g->streamInits; }
 void StreamFinish() { ++g->streamFinishes; }
