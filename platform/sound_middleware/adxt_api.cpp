@@ -1,5 +1,6 @@
 // The ADX stream player calls: each takes the kit lock around the player.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -54,6 +55,20 @@ const uint8_t* MemoryMember(const void* afs, int32_t index) {
     };
     if (uint32_t(index) >= load(4)) return nullptr;
     return p + load(8 + size_t(index) * 8);
+}
+
+// A cleared entry at the end of the list, or null (reported) when the list
+// is full or the entry does not fit.
+AdxStreamPlayer::Entry* NextEntry(ADXT adxt, bool fits, const char* caller) {
+    if (adxt->entryCount >= ADXT_MAX_ENTRIES || !fits) {
+        char message[96];
+        std::snprintf(message, sizeof(message), "E_ADXT: entry refused (%s)", caller);
+        AdxStreamNotifyError(message);
+        return nullptr;
+    }
+    AdxStreamPlayer::Entry* e = &adxt->entries[adxt->entryCount++];
+    *e = AdxStreamPlayer::Entry{};
+    return e;
 }
 
 }  // namespace
@@ -199,26 +214,18 @@ void adxt_SetSeamlessLp(ADXT adxt, int32_t flag) {
 void adxt_EntryFname(ADXT adxt, const char* path) {
     if (adxt == nullptr || path == nullptr) return;
     KitLock lock;
-    if (adxt->entryCount >= ADXT_MAX_ENTRIES || std::strlen(path) >= sizeof(adxt->entries[0].path)) {
-        AdxStreamNotifyError("E_ADXT: entry refused (adxt_EntryFname)");
-        return;
-    }
-    AdxStreamPlayer::Entry& e = adxt->entries[adxt->entryCount++];
-    e = AdxStreamPlayer::Entry{};
-    std::strcpy(e.path, path);
+    AdxStreamPlayer::Entry* e = NextEntry(adxt, std::strlen(path) < sizeof(AdxStreamPlayer::Entry::path),
+                                          "adxt_EntryFname");
+    if (e != nullptr) std::strcpy(e->path, path);
 }
 
 void adxt_EntryAfs(ADXT adxt, int32_t ptid, int32_t flid) {
     if (adxt == nullptr) return;
     KitLock lock;
-    if (adxt->entryCount >= ADXT_MAX_ENTRIES) {
-        AdxStreamNotifyError("E_ADXT: entry refused (adxt_EntryAfs)");
-        return;
-    }
-    AdxStreamPlayer::Entry& e = adxt->entries[adxt->entryCount++];
-    e = AdxStreamPlayer::Entry{};
-    e.ptid = ptid;
-    e.flid = flid;
+    AdxStreamPlayer::Entry* e = NextEntry(adxt, true, "adxt_EntryAfs");
+    if (e == nullptr) return;
+    e->ptid = ptid;
+    e->flid = flid;
 }
 
 void adxt_ResetEntry(ADXT adxt) {

@@ -21,6 +21,8 @@ public:
     int32_t Render(int32_t channels, int32_t frames, float** buffers, int32_t* err);
 
     float Rate() const { return m_rate; }
+    int32_t Parameter() const { return m_parameter; }
+    int32_t MasterOutput() const { return m_masterOutput; }
     void Link(CriAuObj* object);
     void Unlink(CriAuObj* object);
 

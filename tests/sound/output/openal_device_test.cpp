@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -31,7 +32,10 @@ namespace {
 // A path both the test and its child process see.
 std::string SharedPath(const std::string& name) {
     const char* dir = std::getenv("GAME_STATE_DIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/" + name;
+    const std::string base = dir != nullptr ? dir : "/tmp";
+    std::error_code ignored;
+    std::filesystem::create_directories(base, ignored);
+    return base + "/" + name;
 }
 
 void Sleep(long ms) {
