@@ -44,8 +44,12 @@ bool CriAuCueSheet::LoadFromMemory(const char* name, const void* data, uint32_t 
         criErr_Notify("E_CRIAUCUESHEET: not a cue sheet");
         return false;
     }
-    const uint32_t cues = sheet.CueCount();
+    const uint32_t cues = sheet.CueCount();  // at most the sheet's size in bytes
     // Blocks: the name, two strings and one sample block per cue.
+    if (uint64_t(cues) * 3 + 1 > 0xFFFFFFFFu / sizeof(void*)) {
+        criErr_Notify("E_CRIAUCUESHEET: too many cues");
+        return false;
+    }
     m_blockCapacity = 1 + cues * 3;
     m_blocks = static_cast<void**>(criHeap_Alloc(m_heap, m_blockCapacity * sizeof(void*)));
     m_cues = static_cast<CriCue*>(criHeap_Alloc(m_heap, std::max(1u, cues) * sizeof(CriCue)));
@@ -55,6 +59,8 @@ bool CriAuCueSheet::LoadFromMemory(const char* name, const void* data, uint32_t 
     if (ok) m_name = CopyText(name != nullptr ? name : "");
 
     std::vector<int16_t> pcm;
+    // Cues that play the same waveform share its samples.
+    std::vector<std::pair<const uint8_t*, const CriWaveform*>> seen;
     for (uint32_t i = 0; ok && i < cues; ++i) {
         CueEntry entry;
         if (!sheet.GetCue(i, &entry)) continue;
@@ -67,8 +73,18 @@ bool CriAuCueSheet::LoadFromMemory(const char* name, const void* data, uint32_t 
         const uint8_t* adx = nullptr;
         uint32_t adxSize = 0;
         if (!sheet.FindSynthWaveform(entry.synth, &adx, &adxSize)) continue;
+        const auto known = std::find_if(seen.begin(), seen.end(),
+                                        [adx](const auto& s) { return s.first == adx; });
+        if (known != seen.end()) {
+            cue.waveform = known->second;
+            continue;
+        }
         AdxHeader header;
-        if (!AdxDecodeAll(adx, adxSize, &header, &pcm) || pcm.empty()) continue;
+        if (!AdxDecodeAll(adx, adxSize, &header, &pcm) || pcm.empty()) {
+            seen.emplace_back(adx, nullptr);
+            continue;
+        }
+        if (pcm.size() > 0x7FFFFFFFu / sizeof(int16_t)) continue;
         const uint32_t bytes = uint32_t(pcm.size() * sizeof(int16_t));
         int16_t* samples = static_cast<int16_t*>(criHeap_Alloc(m_heap, bytes));
         if (samples == nullptr) {
@@ -83,6 +99,7 @@ bool CriAuCueSheet::LoadFromMemory(const char* name, const void* data, uint32_t 
         w.frames = uint32_t(pcm.size() / header.channels);
         w.rate = header.sampleRate;
         cue.waveform = &w;
+        seen.emplace_back(adx, &w);
     }
     if (!ok) {
         Release();

@@ -92,7 +92,9 @@ bool UtfTable::Open(const uint8_t* data, size_t size) {
         m_base = nullptr;
         return Refuse("table offset outside the table");
     }
-    if (uint64_t(m_rowsOffset) + uint64_t(m_rowWidth) * rowCount > m_size) {
+    // Rows without per-row bytes still count: more rows than the table has
+    // bytes cannot be real.
+    if (uint64_t(m_rowsOffset) + uint64_t(m_rowWidth) * rowCount > m_size || rowCount > m_size) {
         m_base = nullptr;
         return Refuse("rows outside the table");
     }

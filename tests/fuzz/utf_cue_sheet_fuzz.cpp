@@ -43,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t waveSize = 0;
         sheet.FindSynthWaveform(cue.synth, &wave, &waveSize);
     }
-    static std::unique_ptr<uint8_t[]> area(new uint8_t[16 << 20]);
-    CriHeap heap = criHeap_Create(area.get(), 16 << 20);
+    // One middleware heap for the whole run: every load must give back all it took.
+    static std::unique_ptr<uint8_t[]> area(new uint8_t[4 << 20]);
+    static CriHeap heap = criHeap_Create(area.get(), 4 << 20);
     CriAuCueSheet* loaded = CriAuCueSheet::Create(heap);
     loaded->LoadFromMemory("data", bytes.data(), uint32_t(bytes.size()));
     loaded->FindCue(0);
     loaded->Destroy();
     if (criHeap_GetUsedCount(heap) != 0) __builtin_trap();
-    criHeap_Destroy(heap);
     return 0;
 }

@@ -141,6 +141,13 @@ TEST_F(CueSide, CueWithoutSynthOrIdDoesNotPlay) {
     EXPECT_EQ(object->GetNumPlayingVoices(), 1u);
 }
 
+TEST_F(CueSide, CuesOfOneWaveformShareItsSamples) {
+    CriAuCueSheet* sheet = Load(Sheet(5, 1000.0));
+    ASSERT_NE(sheet->FindCue(5), nullptr);
+    ASSERT_NE(sheet->FindCue(6), nullptr);
+    EXPECT_EQ(sheet->FindCue(5)->waveform, sheet->FindCue(6)->waveform);
+}
+
 TEST_F(CueSide, SoundObjectHasTwentyVoices) {
     object->AttachCueSheet(Load(Sheet(5, 1000.0)));
     player->SetCueId(5);

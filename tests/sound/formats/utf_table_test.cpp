@@ -120,6 +120,7 @@ TEST(UtfTable, RefusesSizesAndOffsetsOutsideTheData) {
         {"rows offset", 8 + 2, 0xFFFF0000u, true},  // high half of the word at 0..3
         {"strings offset", 8 + 4, 0x7FFFFFFFu, true},
         {"row count", 8 + 20, 1000u, true},
+        {"rows of no width", 8 + 18, 0x0000FFFFu, true},  // width 0, count 0xFFFF0001
         {"data size", 0, 0, false},
     };
     for (const Patch& p : patches) {
