@@ -155,25 +155,29 @@ void AfsLoaderFail() {
     }
 }
 
-int32_t AfsPartitionLoad(int32_t ptid, const char* name, uint32_t dir, void* info,
-                         uint32_t infoBytes) {
+namespace {
+
+AfsPartitionLoadRequest HostArchive(int32_t ptid, const char* name, uint32_t dir, void* info,
+                                    uint32_t infoBytes) {
     AfsPartitionLoadRequest r;
     r.ptid = ptid;
     r.name = name;
     r.dir = dir;
     r.info = info;
     r.infoBytes = infoBytes;
-    return AfsPartitionLoadEx(r);
+    return r;
+}
+
+}  // namespace
+
+int32_t AfsPartitionLoad(int32_t ptid, const char* name, uint32_t dir, void* info,
+                         uint32_t infoBytes) {
+    return AfsPartitionLoadEx(HostArchive(ptid, name, dir, info, infoBytes));
 }
 
 int32_t AfsPartitionLoadTmp(int32_t ptid, const char* name, uint32_t dir, void* info,
                             uint32_t infoBytes, void* tmpbuf, int32_t tmpSectors) {
-    AfsPartitionLoadRequest r;
-    r.ptid = ptid;
-    r.name = name;
-    r.dir = dir;
-    r.info = info;
-    r.infoBytes = infoBytes;
+    AfsPartitionLoadRequest r = HostArchive(ptid, name, dir, info, infoBytes);
     r.callerBuffer = true;
     r.tmpbuf = tmpbuf;
     r.tmpSectors = tmpSectors;
