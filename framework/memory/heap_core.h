@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "framework/memory/heap.h"
 #include "framework/memory/heap_format.h"
@@ -357,10 +356,12 @@ private:
         if (b->tag != PL_HEAP_USED_TAG && b->tag != PL_HEAP_FREE_TAG) return false;
         if (b->areaOffset != off) return false;
         if (uint64_t(off) + PL_HEAP_HEADER_SIZE + b->size > area->size) return false;
-        for (uint32_t link : {b->listPrev, b->listNext, b->addrPrev, b->addrNext}) {
-            if (link != 0 && !InRange(area, link)) return false;
-        }
-        return true;
+        return LinkInRange(area, b->listPrev) && LinkInRange(area, b->listNext) &&
+               LinkInRange(area, b->addrPrev) && LinkInRange(area, b->addrNext);
+    }
+
+    static bool LinkInRange(const PlHeapArea* area, uint32_t link) {
+        return link == 0 || InRange(area, link);
     }
 
     static bool IsFreeBlock(PlHeapArea* area, Block* b) {

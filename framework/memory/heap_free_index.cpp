@@ -22,13 +22,9 @@ Registry& TheRegistry() {
     return *registry;
 }
 
-struct CachedTable {
-    const PlHeapArea* area = nullptr;
-    PlHeapFreeIndex* table = nullptr;
-};
-thread_local CachedTable t_cached;
-
 }  // namespace
+
+thread_local PlHeapFreeIndex::Cached PlHeapFreeIndex::t_cached;
 
 PlHeapFreeIndex* PlHeapFreeIndex::Attach(PlHeapArea* area) {
     Registry& r = TheRegistry();
@@ -52,10 +48,7 @@ PlHeapFreeIndex* PlHeapFreeIndex::Attach(PlHeapArea* area) {
     return slot;
 }
 
-PlHeapFreeIndex* PlHeapFreeIndex::Of(const PlHeapArea* area) {
-    if (t_cached.area == area && t_cached.table->m_area == area) {
-        return t_cached.table->m_enabled ? t_cached.table : nullptr;
-    }
+PlHeapFreeIndex* PlHeapFreeIndex::Find(const PlHeapArea* area) {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
     auto it = r.byArea.find(area);
@@ -73,41 +66,6 @@ void PlHeapFreeIndex::Detach(const PlHeapArea* area) {
     it->second->m_area = nullptr;
     r.spare.push_back(it->second);
     r.byArea.erase(it);
-}
-
-uint32_t PlHeapFreeIndex::NextClass(uint32_t cls) const {
-    if (cls >= kClasses) return kClasses;
-    uint32_t word = cls / 64;
-    const uint64_t bits = m_bits[word] & (~uint64_t(0) << (cls % 64));
-    if (bits != 0) return word * 64 + uint32_t(__builtin_ctzll(bits));
-    const uint64_t later = word + 1 < 64 ? m_summary & (~uint64_t(0) << (word + 1)) : 0;
-    if (later == 0) return kClasses;
-    word = uint32_t(__builtin_ctzll(later));
-    return word * 64 + uint32_t(__builtin_ctzll(m_bits[word]));
-}
-
-void PlHeapFreeIndex::SetHead(uint32_t cls, uint32_t off) {
-    m_head[cls] = off;
-    const uint32_t word = cls / 64;
-    const uint64_t bit = uint64_t(1) << (cls % 64);
-    if (off != 0) {
-        m_bits[word] |= bit;
-        m_summary |= uint64_t(1) << word;
-    } else {
-        m_bits[word] &= ~bit;
-        if (m_bits[word] == 0) m_summary &= ~(uint64_t(1) << word);
-    }
-}
-
-void PlHeapFreeIndex::Inserted(uint32_t cls, uint32_t off, uint32_t before) {
-    if (m_head[cls] == 0 || m_head[cls] == before) SetHead(cls, off);
-    if (before == 0) m_tail = off;
-}
-
-void PlHeapFreeIndex::Removed(uint32_t cls, uint32_t off, uint32_t prev, uint32_t next,
-                              uint32_t nextCls) {
-    if (m_head[cls] == off) SetHead(cls, next != 0 && nextCls == cls ? next : 0);
-    if (m_tail == off) m_tail = prev;
 }
 
 void PlHeapFreeIndex::Clear() {

@@ -26,21 +26,41 @@ public:
     // null when no more tables can be kept (the area then walks its list).
     static PlHeapFreeIndex* Attach(PlHeapArea* area);
     // The area's table, or null.
-    static PlHeapFreeIndex* Of(const PlHeapArea* area);
+    static PlHeapFreeIndex* Of(const PlHeapArea* area) {
+        const Cached& c = t_cached;
+        if (c.area == area && c.table->m_area == area) return c.table->m_enabled ? c.table : nullptr;
+        return Find(area);
+    }
     // Stops indexing the area: its list is walked from then on.
     static void Detach(const PlHeapArea* area);
 
     // First block of a class, or 0.
     uint32_t Head(uint32_t cls) const { return m_head[cls]; }
-    // First non-empty class at or after cls, or kClasses.
-    uint32_t NextClass(uint32_t cls) const;
     uint32_t Tail() const { return m_tail; }
+
+    // First non-empty class at or after cls, or kClasses.
+    uint32_t NextClass(uint32_t cls) const {
+        if (cls >= kClasses) return kClasses;
+        uint32_t word = cls / 64;
+        const uint64_t bits = m_bits[word] & (~uint64_t(0) << (cls % 64));
+        if (bits != 0) return word * 64 + uint32_t(__builtin_ctzll(bits));
+        const uint64_t later = word + 1 < 64 ? m_summary & (~uint64_t(0) << (word + 1)) : 0;
+        if (later == 0) return kClasses;
+        word = uint32_t(__builtin_ctzll(later));
+        return word * 64 + uint32_t(__builtin_ctzll(m_bits[word]));
+    }
 
     // Bookkeeping of one list change: block off (of class cls) went in before
     // the block at offset before (0 at the end), or came out of the list with
     // its neighbours prev and next (offsets, 0 for none; nextCls next's class).
-    void Inserted(uint32_t cls, uint32_t off, uint32_t before);
-    void Removed(uint32_t cls, uint32_t off, uint32_t prev, uint32_t next, uint32_t nextCls);
+    void Inserted(uint32_t cls, uint32_t off, uint32_t before) {
+        if (m_head[cls] == 0 || m_head[cls] == before) SetHead(cls, off);
+        if (before == 0) m_tail = off;
+    }
+    void Removed(uint32_t cls, uint32_t off, uint32_t prev, uint32_t next, uint32_t nextCls) {
+        if (m_head[cls] == off) SetHead(cls, next != 0 && nextCls == cls ? next : 0);
+        if (m_tail == off) m_tail = prev;
+    }
     void Clear();
 
     const PlHeapArea* Area() const { return m_area; }
@@ -49,7 +69,27 @@ private:
     static constexpr uint32_t kWords = (kClasses + 63) / 64;
     static_assert(kWords <= 64, "one summary word");
 
-    void SetHead(uint32_t cls, uint32_t off);
+    struct Cached {
+        const PlHeapArea* area = nullptr;
+        PlHeapFreeIndex* table = nullptr;
+    };
+    // The last table a thread looked up (tables are never freed).
+    static thread_local Cached t_cached;
+
+    static PlHeapFreeIndex* Find(const PlHeapArea* area);
+
+    void SetHead(uint32_t cls, uint32_t off) {
+        m_head[cls] = off;
+        const uint32_t word = cls / 64;
+        const uint64_t bit = uint64_t(1) << (cls % 64);
+        if (off != 0) {
+            m_bits[word] |= bit;
+            m_summary |= uint64_t(1) << word;
+        } else {
+            m_bits[word] &= ~bit;
+            if (m_bits[word] == 0) m_summary &= ~(uint64_t(1) << word);
+        }
+    }
 
     const PlHeapArea* m_area = nullptr;
     bool m_enabled = false;
