@@ -559,7 +559,8 @@ TEST(HeapIndex, PlacementIdenticalToThePlainBestFitWalk) {
     auto test = [](void*, void*, void* user) -> uint32_t {
         Side* s = static_cast<Side*>(user);
         const uint32_t r = s->moveChoice() % 8;
-        return r == 0 ? PL_HEAP_COMPACT_STOP : r < 6 ? PL_HEAP_COMPACT_MOVE : 0;
+        if (r == 0) return PL_HEAP_COMPACT_STOP;
+        return r < 6 ? uint32_t(PL_HEAP_COMPACT_MOVE) : 0u;
     };
     auto move = [](void* from, void* to, void* user) {
         for (void*& slot : static_cast<Side*>(user)->slots) {
