@@ -166,8 +166,8 @@ BENCHMARK(BM_PreadIntoMappedBlock)->Unit(benchmark::kMillisecond)->UseRealTime()
 // with small pages and with large pages asked for.
 void PageFaults(benchmark::State& state, bool large) {
     for (auto _ : state) {
-        void* p = mmap(nullptr, kMemberBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
+        void* p =
+            mmap(nullptr, kMemberBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) {
             state.SkipWithError("mmap failed");
             break;

@@ -1,7 +1,7 @@
-#include "board/device/am_misc.h"
-
 #include <bit>
 #include <cstring>
+
+#include "board/device/am_misc.h"
 
 void amMiscCrc32Table(uint32_t* table) {
     if (table == nullptr) return;
@@ -14,7 +14,8 @@ void amMiscCrc32Table(uint32_t* table) {
 
 namespace {
 
-static_assert(std::endian::native == std::endian::little, "the 8-byte step reads little-endian words");
+static_assert(std::endian::native == std::endian::little,
+              "the 8-byte step reads little-endian words");
 
 // Below this length the byte loop is as fast as checking the cached tables.
 constexpr uint32_t kSlicedMinimum = 32;

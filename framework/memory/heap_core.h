@@ -398,8 +398,7 @@ private:
     // the walk starts at the first block of the size's class (or of the next
     // class holding any) when the area has a size index, else at the head.
     // Sets broken when the walk runs longer than the list can be.
-    static Block* FirstFit(PlHeapArea* area, PlHeapFreeIndex* index, uint32_t size,
-                           bool& broken) {
+    static Block* FirstFit(PlHeapArea* area, PlHeapFreeIndex* index, uint32_t size, bool& broken) {
         Block* c;
         if (index != nullptr) {
             const uint32_t cls = index->NextClass(PlHeapFreeIndex::ClassOf(size));

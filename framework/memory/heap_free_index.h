@@ -28,7 +28,8 @@ public:
     // The area's table, or null.
     static PlHeapFreeIndex* Of(const PlHeapArea* area) {
         const Cached& c = t_cached;
-        if (c.area == area && c.table->m_area == area) return c.table->m_enabled ? c.table : nullptr;
+        if (c.area == area && c.table->m_area == area)
+            return c.table->m_enabled ? c.table : nullptr;
         return Find(area);
     }
     // Stops indexing the area: its list is walked from then on.

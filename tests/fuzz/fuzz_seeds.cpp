@@ -123,9 +123,9 @@ Bytes Model(int nodes, bool mesh) {
 }
 
 void ModelSeeds() {
-    for (const auto& [name, model] : {std::pair{"nodes", Model(6, false)},
-                                      std::pair{"mesh", Model(3, true)},
-                                      std::pair{"one", Model(1, true)}}) {
+    for (const auto& [name, model] :
+         {std::pair{"nodes", Model(6, false)}, std::pair{"mesh", Model(3, true)},
+          std::pair{"one", Model(1, true)}}) {
         if (model.empty()) {
             std::fprintf(stderr, "fuzz_seeds: the %s model was refused by the writer\n", name);
             ++g_failures;
@@ -147,10 +147,12 @@ void JvsSeeds() {
     // Switches for two players of two bytes, coins of two slots.
     Seed("jvs_answer_fuzz", "switch_coin",
          Jvs({0, 2, 2, 1, 2, 0}, {1, 0x80, 0x12, 0x34, 0x56, 0x78, 1, 0x00, 0x05, 0x40, 0x00}));
-    Seed("jvs_answer_fuzz", "identify", Jvs({5, 0, 0}, Cat({1}, Lit("SEGA ENTERPRISES;I/O BD JVS;\0"))));
+    Seed("jvs_answer_fuzz", "identify",
+         Jvs({5, 0, 0}, Cat({1}, Lit("SEGA ENTERPRISES;I/O BD JVS;\0"))));
     Seed("jvs_answer_fuzz", "analog_screen",
          Jvs({2, 2, 0, 8, 1, 0}, {1, 0x12, 0x34, 0x56, 0x78, 1, 0x01, 0x40, 0x00, 0xF0}));
-    Seed("jvs_answer_fuzz", "io_id", Jvs({4, 0, 0, 7, 0, 0}, Cat(Cat({1}, Lit("IO\0")), {1, 0x10})));
+    Seed("jvs_answer_fuzz", "io_id",
+         Jvs({4, 0, 0, 7, 0, 0}, Cat(Cat({1}, Lit("IO\0")), {1, 0x10})));
     Seed("jvs_answer_fuzz", "unframed",
          Cat({3, 0, 2, 2}, {AM_JVS_SYNC, 0, 6, 1, 1, 0x80, 0x00, 0x88}));
 }
@@ -166,7 +168,8 @@ void PadSeeds() {
          "    ASSIGN_PORT_D { PL_PAD_SELECT(KIND=\"Btn\") { 9 } } }"),
     };
     int i = 0;
-    for (const char* t : texts) Seed("pad_assign_fuzz", "assign" + std::to_string(i++), Cat(raw, Text(t)));
+    for (const char* t : texts)
+        Seed("pad_assign_fuzz", "assign" + std::to_string(i++), Cat(raw, Text(t)));
 
     struct Event {
         uint32_t time;
@@ -206,9 +209,9 @@ int main(int argc, char** argv) {
     }
     g_root = argv[1];
 
-    for (const auto& [name, files, scale] : {std::tuple{"three", 3u, size_t(5000)},
-                                             std::tuple{"forty", 40u, size_t(300)},
-                                             std::tuple{"three_hundred", 300u, size_t(10)}}) {
+    for (const auto& [name, files, scale] :
+         {std::tuple{"three", 3u, size_t(5000)}, std::tuple{"forty", 40u, size_t(300)},
+          std::tuple{"three_hundred", 300u, size_t(10)}}) {
         Bytes a = Archive(files, scale);
         Seed("afs_stream_fuzz", name, Cat({1}, a));
         a[3] = 5;  // the reader's options: 32-bit sizes, a two-sector buffer

@@ -226,7 +226,7 @@ TEST_F(BoardIoTest, ShutdownStopsWhatStartedAndAnswersTheLibraryResult) {
     EXPECT_EQ(BoardIoShutdown(), -1);
     EXPECT_EQ(amDipswRead(&dip), -1);
     EXPECT_EQ(amLibIsBaseBoardReady(), 1);  // the library was not stopped
-    EXPECT_EQ(amJvsExit(), AM_JVS_OK);     // nor the JVS master
+    EXPECT_EQ(amJvsExit(), AM_JVS_OK);      // nor the JVS master
     S().libResult = 0;
     EXPECT_EQ(BoardIoShutdown(), 0);
     EXPECT_EQ(amLibIsBaseBoardReady(), 0);

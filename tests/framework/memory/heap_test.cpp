@@ -585,8 +585,9 @@ TEST(HeapIndex, PlacementIdenticalToThePlainBestFitWalk) {
         }
         const size_t slot = rng() % kSlots;
         const uint32_t pick = rng() % 10;
-        const uint32_t size = pick < 6 ? 1 + rng() % 256 : pick < 9 ? 257 + rng() % 8000
-                                                                     : 8000 + rng() % 60000;
+        const uint32_t size = pick < 6   ? 1 + rng() % 256
+                              : pick < 9 ? 257 + rng() % 8000
+                                         : 8000 + rng() % 60000;
         if (indexed.slots[slot] != nullptr) {
             indexed.heap.Free(indexed.slots[slot], 0);
             plain.heap.Free(plain.slots[slot], 0);

@@ -161,7 +161,8 @@ TEST_F(TreeFormatTest, ManyPropertiesOnOneNodeParseInLinearTime) {
     ASSERT_FALSE(m_heap->IsFailed());
     constexpr int kCount = 100000;
     std::string text = "n(";
-    for (int i = 0; i < kCount; ++i) text += "p" + std::to_string(i) + " = " + std::to_string(i) + ", ";
+    for (int i = 0; i < kCount; ++i)
+        text += "p" + std::to_string(i) + " = " + std::to_string(i) + ", ";
     text += "p7 = -1),";
     const auto start = std::chrono::steady_clock::now();
     PlTree* tree = Parse(text);

@@ -438,9 +438,9 @@ TEST_F(AfsArchiveTest, LoadThroughTheCallersBufferAndOpensThatDoNotWait) {
     const std::string path = Write("se.afs", MakeArchive(40).Build());
     std::vector<uint8_t> area(AfsPartitionInfoSize(40, false));
     std::vector<uint8_t> tmp(2 * AFS_SECTOR_SIZE, 0);
-    ASSERT_EQ(AfsPartitionLoadTmp(2, path.c_str(), 0, area.data(), uint32_t(area.size()),
-                                  tmp.data(), 2),
-              0);
+    ASSERT_EQ(
+        AfsPartitionLoadTmp(2, path.c_str(), 0, area.data(), uint32_t(area.size()), tmp.data(), 2),
+        0);
     EXPECT_EQ(PollLoad(2).back(), AFS_LOAD_LOADED);
     EXPECT_EQ(std::memcmp(tmp.data(), "AFS", 3), 0);  // the directory went through it
 
@@ -507,7 +507,7 @@ TEST_F(AfsArchiveTest, CallTraceRingRecordsEnteringAndLeaving) {
     EXPECT_EQ(next, (start + 12) % 16);  // six calls, two records each
     const int32_t slot = ring[(start + 1) % 16].id;
     EXPECT_GE(slot, 0);
-    const uint8_t kinds[] = {AFS_TRACE_OPEN_NAME, AFS_TRACE_READ, AFS_TRACE_STOP,
+    const uint8_t kinds[] = {AFS_TRACE_OPEN_NAME, AFS_TRACE_READ,    AFS_TRACE_STOP,
                              AFS_TRACE_SEEK,      AFS_TRACE_STOP_NW, AFS_TRACE_CLOSE};
     for (int call = 0; call < 6; ++call) {
         SCOPED_TRACE(call);
@@ -517,12 +517,12 @@ TEST_F(AfsArchiveTest, CallTraceRingRecordsEnteringAndLeaving) {
         EXPECT_EQ(out.kind, kinds[call]);
         EXPECT_EQ(in.phase, 0);
         EXPECT_EQ(out.phase, 1);
-        EXPECT_EQ(in.count, out.count);  // counted on entering only
+        EXPECT_EQ(in.count, out.count);           // counted on entering only
         EXPECT_EQ(in.id, call == 0 ? -1 : slot);  // the open learns its slot on leaving
         EXPECT_EQ(out.id, slot);
     }
-    EXPECT_EQ(ring[start % 16].arg1, 9);                // the directory word
-    EXPECT_EQ(ring[(start + 3) % 16].arg2, 1);          // the read's result
+    EXPECT_EQ(ring[start % 16].arg1, 9);        // the directory word
+    EXPECT_EQ(ring[(start + 3) % 16].arg2, 1);  // the read's result
     const uint16_t opens = ring[start % 16].count;
     AfsFileClose(AfsFileOpenByName(path.c_str(), 0));
     AfsGetTrace(ring);
