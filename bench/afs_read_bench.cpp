@@ -1,11 +1,16 @@
 // Reading a 64 MiB AFS member through the file server (a queued load on the
-// kit file device, stepped like frames) against `cat` of the same archive to
-// /dev/null. Both read from the page cache after the first run.
+// kit file device, stepped like frames) against reading the same bytes in
+// this process with pread, in 1 MiB requests as the kit stream makes them,
+// into the same kind of destination: a fresh block each time (with and
+// without the 2 MiB page hint the framework gives large blocks), or a block
+// already in memory. Both read from the page cache after the first run. The
+// cost of faulting a fresh block's pages in is measured on its own.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/wait.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -108,27 +113,76 @@ void BM_FileServerLoadMemberIntoHeap(benchmark::State& state) {
 }
 BENCHMARK(BM_FileServerLoadMemberIntoHeap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_CatArchive(benchmark::State& state) {
+constexpr size_t kRequestBytes = 512 * kSector;
+
+// Opens the archive and reads the member into dst; false on a short read.
+bool PreadMember(const std::string& archive, uint8_t* dst) {
+    const int fd = open(archive.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < kMemberBytes; done += kRequestBytes) {
+        const size_t n = std::min<size_t>(kRequestBytes, kMemberBytes - done);
+        ok = pread(fd, dst + done, n, off_t(kSector + done)) == ssize_t(n);
+    }
+    close(fd);
+    return ok;
+}
+
+// A fresh malloc block each time, with or without the 2 MiB page hint that
+// the framework gives large blocks.
+void PreadFresh(benchmark::State& state, bool large) {
     Fixture& f = Shared();
+    constexpr uintptr_t kLargePage = 2u << 20;
     for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            if (null < 0 || dup2(null, STDOUT_FILENO) < 0) _exit(127);
-            char* const argv[] = {const_cast<char*>("cat"), const_cast<char*>(f.archive.c_str()),
-                                  nullptr};
-            execvp("cat", argv);
-            _exit(127);
+        auto* block = static_cast<uint8_t*>(std::malloc(kMemberBytes));
+        if (block != nullptr && large) {
+            const uintptr_t start = (uintptr_t(block) + kLargePage - 1) & ~(kLargePage - 1);
+            const uintptr_t end = (uintptr_t(block) + kMemberBytes) & ~(kLargePage - 1);
+            madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
         }
-        int status = 0;
-        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0) {
-            state.SkipWithError("cat failed");
-        }
+        if (block == nullptr || !PreadMember(f.archive, block)) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(block);
+        std::free(block);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * kMemberBytes);
 }
-BENCHMARK(BM_CatArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PreadIntoFreshBlock(benchmark::State& state) { PreadFresh(state, false); }
+BENCHMARK(BM_PreadIntoFreshBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PreadIntoFreshBlockLargePages(benchmark::State& state) { PreadFresh(state, true); }
+BENCHMARK(BM_PreadIntoFreshBlockLargePages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PreadIntoMappedBlock(benchmark::State& state) {
+    Fixture& f = Shared();
+    static std::vector<uint8_t> block(kMemberBytes, 1);
+    for (auto _ : state) {
+        if (!PreadMember(f.archive, block.data())) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(block.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kMemberBytes);
+}
+BENCHMARK(BM_PreadIntoMappedBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Only the page faults of a fresh 64 MiB block: one byte written per page,
+// with small pages and with large pages asked for.
+void PageFaults(benchmark::State& state, bool large) {
+    for (auto _ : state) {
+        void* p =
+            mmap(nullptr, kMemberBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        if (large) madvise(p, kMemberBytes, MADV_HUGEPAGE);
+        auto* bytes = static_cast<volatile uint8_t*>(p);
+        for (size_t i = 0; i < kMemberBytes; i += 4096) bytes[i] = 1;
+        munmap(p, kMemberBytes);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kMemberBytes);
+}
+void BM_PageFaultsOfFreshBlock(benchmark::State& state) { PageFaults(state, false); }
+BENCHMARK(BM_PageFaultsOfFreshBlock)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_PageFaultsOfFreshBlockLargePages(benchmark::State& state) { PageFaults(state, true); }
+BENCHMARK(BM_PageFaultsOfFreshBlockLargePages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

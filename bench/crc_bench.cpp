@@ -1,5 +1,7 @@
-// CRC-32 of the board library (table-driven, byte at a time) against zlib's
-// crc32 on 1 MiB. The two agree after inversion; the run checks that first.
+// CRC-32 of the board library (eight tables derived from the caller's one)
+// against the plain byte-at-a-time table loop and zlib's crc32, on 256 bytes,
+// 4 KiB and 1 MiB. The three agree (zlib after inversion); the run checks that
+// first.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -38,25 +40,41 @@ const uint32_t* Table() {
     return table;
 }
 
+uint32_t ByteLoop(const uint32_t* table, size_t length, const uint8_t* p, uint32_t crc) {
+    for (size_t i = 0; i < length; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
 void BM_AmMiscCrc32(benchmark::State& state) {
     const std::vector<uint8_t>& data = Data();
+    const size_t n = size_t(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            amMiscCrc32(Table(), uint32_t(data.size()), data.data(), 0xFFFFFFFFu));
+        benchmark::DoNotOptimize(amMiscCrc32(Table(), uint32_t(n), data.data(), 0xFFFFFFFFu));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
+}
+
+void BM_ByteLoopCrc32(benchmark::State& state) {
+    const std::vector<uint8_t>& data = Data();
+    const size_t n = size_t(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ByteLoop(Table(), n, data.data(), 0xFFFFFFFFu));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
 void BM_ZlibCrc32(benchmark::State& state) {
     const std::vector<uint8_t>& data = Data();
+    const size_t n = size_t(state.range(0));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(crc32(0, data.data(), uInt(data.size())));
+        benchmark::DoNotOptimize(crc32(0, data.data(), uInt(n)));
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(n));
 }
 
-BENCHMARK(BM_AmMiscCrc32);
-BENCHMARK(BM_ZlibCrc32);
+BENCHMARK(BM_AmMiscCrc32)->Arg(256)->Arg(4096)->Arg(kSize);
+BENCHMARK(BM_ByteLoopCrc32)->Arg(256)->Arg(4096)->Arg(kSize);
+BENCHMARK(BM_ZlibCrc32)->Arg(256)->Arg(4096)->Arg(kSize);
 
 }  // namespace
 
@@ -64,7 +82,8 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t>& data = Data();
     uint32_t ours = ~amMiscCrc32(Table(), uint32_t(data.size()), data.data(), 0xFFFFFFFFu);
     uint32_t theirs = uint32_t(crc32(0, data.data(), uInt(data.size())));
-    if (ours != theirs) {
+    uint32_t loop = ~ByteLoop(Table(), data.size(), data.data(), 0xFFFFFFFFu);
+    if (ours != theirs || loop != theirs) {
         std::fprintf(stderr, "CRC-32 mismatch: %08X against zlib's %08X\n", ours, theirs);
         return 1;
     }

@@ -1,5 +1,7 @@
 // The framework heap against the C library's malloc/free on the same
-// mixed-size allocation churn (fixed seed).
+// mixed-size allocation churn (fixed seed), and the cost of one allocation
+// and release as the heap's free list grows from 64 to 4,096 blocks (the size
+// index against the plain walk of the list).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "framework/memory/heap.h"
+#include "framework/memory/heap_free_index.h"
 
 namespace {
 
@@ -71,6 +74,57 @@ void BM_MallocChurn(benchmark::State& state) {
         state, [](uint32_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
 }
 BENCHMARK(BM_MallocChurn);
+
+// n free blocks of mixed sizes between used ones; each step releases the
+// oldest of 32 recent blocks and allocates a new one.
+template <class AllocFn, class FreeFn>
+void FreeListSweep(benchmark::State& state, AllocFn alloc, FreeFn release) {
+    const size_t holes = size_t(state.range(0));
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<uint32_t> size(16, 16384);
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < 2 * holes; ++i) blocks.push_back(alloc(size(rng)));
+    for (size_t i = 0; i < blocks.size(); i += 2) release(blocks[i]);
+    std::vector<uint32_t> sizes(4096);
+    for (uint32_t& n : sizes) n = size(rng);
+    std::vector<void*> recent(32, nullptr);
+    size_t step = 0;
+    for (auto _ : state) {
+        void*& slot = recent[step % recent.size()];
+        if (slot != nullptr) release(slot);
+        slot = alloc(sizes[step % sizes.size()]);
+        benchmark::DoNotOptimize(slot);
+        ++step;
+    }
+    for (void* p : recent) {
+        if (p != nullptr) release(p);
+    }
+    for (size_t i = 1; i < blocks.size(); i += 2) release(blocks[i]);
+}
+
+void HeapSweep(benchmark::State& state, bool indexed) {
+    constexpr uint32_t kSweepAreaSize = 128u << 20;  // room for 8,192 blocks of up to 16 KiB
+    void* area = std::aligned_alloc(64, kSweepAreaSize);
+    {
+        PlHeap heap(area, kSweepAreaSize, 32);
+        if (!indexed) PlHeapFreeIndex::Detach(heap.GetArea());
+        FreeListSweep(
+            state, [&](uint32_t n) { return heap.Alloc(n, 0); }, [&](void* p) { heap.Free(p, 0); });
+    }
+    std::free(area);
+}
+
+void BM_PlHeapFreeListSweep(benchmark::State& state) { HeapSweep(state, true); }
+BENCHMARK(BM_PlHeapFreeListSweep)->RangeMultiplier(4)->Range(64, 4096);
+
+void BM_PlHeapFreeListSweepPlainWalk(benchmark::State& state) { HeapSweep(state, false); }
+BENCHMARK(BM_PlHeapFreeListSweepPlainWalk)->RangeMultiplier(4)->Range(64, 4096);
+
+void BM_MallocFreeListSweep(benchmark::State& state) {
+    FreeListSweep(
+        state, [](uint32_t n) { return std::malloc(n); }, [](void* p) { std::free(p); });
+}
+BENCHMARK(BM_MallocFreeListSweep)->RangeMultiplier(4)->Range(64, 4096);
 
 }  // namespace
 

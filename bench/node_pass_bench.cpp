@@ -5,9 +5,10 @@
 // time per frame as a share of the 16.683 ms frame ("frame_share", a plain
 // fraction that the library prints with its time-unit suffix).
 //
-// The pose-to-matrix step alone is also compared with glm doing the same
-// products (translation * rotation * scale under the parent, then the
-// inverse bind matrix) on the same rig without chains.
+// The pose-to-matrix step alone is also compared with glm written as a direct
+// user would (the local matrix from the rotation with scaled columns and the
+// translation set, under the parent, then the inverse bind matrix) on the
+// same rig without chains.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -264,12 +265,13 @@ void BM_PoseToPaletteGlm(benchmark::State& state) {
             const glm::mat4 base = glm::make_mat4(ch->base.m);
             for (int i = 0; i < kNodes; ++i) {
                 const QvPose& p = ch->pose[i];
-                const glm::mat4 local =
-                    glm::translate(glm::mat4(1.0f),
-                                   glm::vec3(p.translation.x, p.translation.y, p.translation.z)) *
-                    glm::mat4_cast(glm::normalize(
-                        glm::quat(p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z))) *
-                    glm::scale(glm::mat4(1.0f), glm::vec3(p.scale.x, p.scale.y, p.scale.z));
+                // Rotation, columns scaled, translation set: no matrix products.
+                glm::mat4 local = glm::mat4_cast(glm::normalize(
+                    glm::quat(p.rotation.w, p.rotation.x, p.rotation.y, p.rotation.z)));
+                local[0] *= p.scale.x;
+                local[1] *= p.scale.y;
+                local[2] *= p.scale.z;
+                local[3] = glm::vec4(p.translation.x, p.translation.y, p.translation.z, 1.0f);
                 world[i] = (nodes[i].parent < 0 ? base : world[nodes[i].parent]) * local;
                 palette[i] = world[i] * glm::make_mat4(nodes[i].inverseBind.m);
             }

@@ -1,8 +1,9 @@
 // View-volume tests: spheres and boxes against the current view's
-// precomputed planes, against the common glm approach of carrying the
-// volume into clip space (projection x model-view) and testing the sphere
-// against the six planes taken from that matrix, or the box's eight corners
-// against the clip bounds.
+// precomputed planes, against glm doing the same work the common way: the six
+// normalised planes are taken from the projection once per view, and each
+// volume is carried into eye space by its model-view matrix (the sphere's
+// centre; the box's centre and half axes, whose extent across each plane is
+// the sum of the absolute projections).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,8 +26,16 @@ struct Volume {
 
 struct Data {
     std::vector<Volume> volumes;
-    glm::mat4 projection;  // OpenGL depth range
+    glm::vec4 planes[6];  // eye-space planes of the projection, normalised
 };
+
+// The six planes of an OpenGL projection (rows combined), each normalised.
+void PlanesOf(const glm::mat4& projection, glm::vec4 out[6]) {
+    const glm::mat4 t = glm::transpose(projection);
+    const glm::vec4 raw[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                              t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (int i = 0; i < 6; ++i) out[i] = raw[i] / glm::length(glm::vec3(raw[i]));
+}
 
 const Data& Sample() {
     static Data d = [] {
@@ -38,7 +47,7 @@ const Data& Sample() {
         qvViewSetProjection(&p, 0);  // no context: the upload reaches nothing
         QvMatrix gl;
         qvViewRemapDepth(&gl, &p);
-        d.projection = glm::make_mat4(gl.m);
+        PlanesOf(glm::make_mat4(gl.m), d.planes);
         uint32_t seed = 12345;
         auto next = [&seed](float lo, float hi) {
             seed = seed * 1664525u + 1013904223u;
@@ -71,23 +80,17 @@ void BM_QvSphere(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// Planes of clip = P * M (rows combined), normalised, then the sphere.
+// The centre into eye space, then its distance to the view's planes.
 void BM_GlmSphere(benchmark::State& state) {
     const Data& d = Sample();
     for (auto _ : state) {
         uint32_t sum = 0;
         for (const Volume& v : d.volumes) {
-            const glm::mat4 clip = d.projection * glm::make_mat4(v.m.m);
-            const glm::vec4 r0(clip[0][0], clip[1][0], clip[2][0], clip[3][0]);
-            const glm::vec4 r1(clip[0][1], clip[1][1], clip[2][1], clip[3][1]);
-            const glm::vec4 r2(clip[0][2], clip[1][2], clip[2][2], clip[3][2]);
-            const glm::vec4 r3(clip[0][3], clip[1][3], clip[2][3], clip[3][3]);
-            const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-            const glm::vec4 c(v.centre.x, v.centre.y, v.centre.z, 1.0f);
+            const glm::vec4 c =
+                glm::make_mat4(v.m.m) * glm::vec4(v.centre.x, v.centre.y, v.centre.z, 1.0f);
             uint32_t result = 2;
-            for (const glm::vec4& pl : planes) {
-                const float len = glm::length(glm::vec3(pl));
-                const float dist = glm::dot(pl, c) / len;
+            for (const glm::vec4& pl : d.planes) {
+                const float dist = glm::dot(pl, c);
                 if (dist < -v.radius) {
                     result = 0x10;
                     break;
@@ -111,25 +114,30 @@ void BM_QvBox(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// Eight corners into clip space, outcodes against the clip bounds.
-void BM_GlmBoxCorners(benchmark::State& state) {
+// Centre and half axes into eye space; per plane the box's extent across it.
+void BM_GlmBox(benchmark::State& state) {
     const Data& d = Sample();
     for (auto _ : state) {
         uint32_t sum = 0;
         for (const Volume& v : d.volumes) {
-            const glm::mat4 clip = d.projection * glm::make_mat4(v.m.m);
-            unsigned all = 0x3F, any = 0;
-            for (int k = 0; k < 8; ++k) {
-                const glm::vec4 corner(v.centre.x + ((k & 1) ? v.hx : -v.hx),
-                                       v.centre.y + ((k & 2) ? v.hy : -v.hy),
-                                       v.centre.z + ((k & 4) ? v.hz : -v.hz), 1.0f);
-                const glm::vec4 p = clip * corner;
-                const unsigned code = (p.x < -p.w) | (p.x > p.w) << 1 | (p.y < -p.w) << 2 |
-                                      (p.y > p.w) << 3 | (p.z < -p.w) << 4 | (p.z > p.w) << 5;
-                all &= code;
-                any |= code;
+            const glm::mat4 m = glm::make_mat4(v.m.m);
+            const glm::vec4 c = m * glm::vec4(v.centre.x, v.centre.y, v.centre.z, 1.0f);
+            const glm::vec3 ax = glm::vec3(m[0]) * v.hx;
+            const glm::vec3 ay = glm::vec3(m[1]) * v.hy;
+            const glm::vec3 az = glm::vec3(m[2]) * v.hz;
+            uint32_t result = 2;
+            for (const glm::vec4& pl : d.planes) {
+                const glm::vec3 n(pl);
+                const float extent = std::fabs(glm::dot(n, ax)) + std::fabs(glm::dot(n, ay)) +
+                                     std::fabs(glm::dot(n, az));
+                const float dist = glm::dot(pl, c);
+                if (dist < -extent) {
+                    result = 0x10;
+                    break;
+                }
+                if (dist < extent) result = 0;
             }
-            sum += all != 0 ? 0x10 : (any == 0 ? 2 : 0);
+            sum += result;
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -139,7 +147,7 @@ void BM_GlmBoxCorners(benchmark::State& state) {
 BENCHMARK(BM_QvSphere);
 BENCHMARK(BM_GlmSphere);
 BENCHMARK(BM_QvBox);
-BENCHMARK(BM_GlmBoxCorners);
+BENCHMARK(BM_GlmBox);
 
 }  // namespace
 

@@ -109,6 +109,48 @@ void BM_TaskFrameWithChurn(benchmark::State& state) {
 }
 BENCHMARK(BM_TaskFrameWithChurn);
 
+// Building one parent with n children: linear in n (constant time per append).
+void BM_TaskFlatBuild(benchmark::State& state) {
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        MlTaskSystem system;
+        MlTask* parent = new MlTask(&system);
+        for (int i = 0; i < n; ++i) new BenchTask(parent);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        parent->Kill();
+        system.DeleteKilled();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * n);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_TaskFlatBuild)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
+
+// A frame under one 100,000-child parent while 100 children spread over the
+// list are killed and re-added (at the end) each frame.
+void BM_TaskFlatFrameWithChurn(benchmark::State& state) {
+    constexpr int kChildren = 100000;
+    constexpr int kChurn = 100;
+    MlTaskSystem system;
+    MlTask* parent = new MlTask(&system);
+    std::vector<MlTask*> children;
+    for (int i = 0; i < kChildren; ++i) children.push_back(new BenchTask(parent));
+    size_t next = 0;
+    for (auto _ : state) {
+        std::vector<size_t> picked;
+        for (int i = 0; i < kChurn; ++i, next = (next + 997) % children.size()) {
+            children[next]->Kill();
+            picked.push_back(next);
+        }
+        RunFrame(system);
+        for (size_t at : picked) children[at] = new BenchTask(parent);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kChildren);
+}
+BENCHMARK(BM_TaskFlatFrameWithChurn);
+
 // Floor: the eight hooks of every task called from a flat array, no tree walk.
 void BM_FlatHookCalls(benchmark::State& state) {
     MlTaskSystem system;

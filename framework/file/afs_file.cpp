@@ -150,17 +150,30 @@ AfsFile* AfsOpenRangeLocked(const char* name, uint32_t dir, uint32_t baseSector,
     return f;
 }
 
-AfsFile* AfsFileOpenByName(const char* name, uint32_t dir) {
+namespace {
+
+// Open by name over the whole file; nullMessage reports a null name.
+AfsFile* OpenByName(const char* name, uint32_t dir, const char* nullMessage) {
     AfsLockGuard lock;
     AfsTrace(AFS_TRACE_OPEN_NAME, 0, -1, int64_t(dir), 0);
     AfsFile* f = nullptr;
     if (name == nullptr) {
-        AfsKitError("E2005121502 : NULL pointer is passed.");
+        AfsKitError("%s", nullMessage);
     } else {
         f = AfsOpenRangeLocked(name, dir, 0, -1, -1);
     }
     AfsTrace(AFS_TRACE_OPEN_NAME, 1, AfsSlotOf(f), int64_t(dir), 0);
     return f;
+}
+
+}  // namespace
+
+AfsFile* AfsFileOpenByName(const char* name, uint32_t dir) {
+    return OpenByName(name, dir, "E2005121502 : NULL pointer is passed.");
+}
+
+AfsFile* AfsFileOpenByNameNw(const char* name, uint32_t dir) {
+    return OpenByName(name, dir, "E2005121503 : NULL pointer is passed.");
 }
 
 AfsFile* AfsFileOpenRange(const char* name, uint32_t dir, int32_t baseSector,
@@ -179,6 +192,15 @@ AfsFile* AfsFileOpenRange(const char* name, uint32_t dir, int32_t baseSector,
 
 AfsFile* AfsFileOpenById(int32_t ptid, int32_t flid) {
     AfsLockGuard lock;
+    return AfsOpenByIdLocked(ptid, flid);
+}
+
+AfsFile* AfsFileOpenByIdNw(int32_t ptid, int32_t flid) {
+    AfsLockGuard lock;
+    return AfsOpenByIdLocked(ptid, flid);
+}
+
+AfsFile* AfsOpenByIdLocked(int32_t ptid, int32_t flid) {
     AfsTrace(AFS_TRACE_OPEN_ID, 0, ptid, flid, 0);
     AfsFileLocation loc;
     AfsFile* f = nullptr;

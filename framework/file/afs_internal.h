@@ -93,6 +93,7 @@ AfsFile* AfsCheckedFileOr(AfsFile* file, const char* message);
 void AfsServerPass();
 AfsFile* AfsOpenRangeLocked(const char* name, uint32_t dir, uint32_t baseSector,
                             int64_t sizeSectors, int64_t byteSize);
+AfsFile* AfsOpenByIdLocked(int32_t ptid, int32_t flid);
 void AfsCloseLocked(AfsFile* f);
 int32_t AfsStartRead(AfsFile* f, uint32_t sectors, AfsJoint* joint, bool callerJoint,
                      uint32_t skip, int64_t bytes);

@@ -155,14 +155,32 @@ void AfsLoaderFail() {
     }
 }
 
-int32_t AfsPartitionLoad(int32_t ptid, const char* name, uint32_t dir, void* info,
-                         uint32_t infoBytes) {
+namespace {
+
+AfsPartitionLoadRequest HostArchive(int32_t ptid, const char* name, uint32_t dir, void* info,
+                                    uint32_t infoBytes) {
     AfsPartitionLoadRequest r;
     r.ptid = ptid;
     r.name = name;
     r.dir = dir;
     r.info = info;
     r.infoBytes = infoBytes;
+    return r;
+}
+
+}  // namespace
+
+int32_t AfsPartitionLoad(int32_t ptid, const char* name, uint32_t dir, void* info,
+                         uint32_t infoBytes) {
+    return AfsPartitionLoadEx(HostArchive(ptid, name, dir, info, infoBytes));
+}
+
+int32_t AfsPartitionLoadTmp(int32_t ptid, const char* name, uint32_t dir, void* info,
+                            uint32_t infoBytes, void* tmpbuf, int32_t tmpSectors) {
+    AfsPartitionLoadRequest r = HostArchive(ptid, name, dir, info, infoBytes);
+    r.callerBuffer = true;
+    r.tmpbuf = tmpbuf;
+    r.tmpSectors = tmpSectors;
     return AfsPartitionLoadEx(r);
 }
 
@@ -176,7 +194,10 @@ int32_t AfsPartitionLoadEx(const AfsPartitionLoadRequest& req) {
     if (ld.table != nullptr) AfsCloseLocked(ld.table);
     ld.table = nullptr;
     ld.status = AFS_LOAD_IDLE;
-    if (req.tmpbuf != nullptr && req.tmpSectors <= 0) {
+    if (req.callerBuffer && req.tmpbuf == nullptr) {
+        return Refuse("E1110701:'tmpbuf' is null.(load partition)", AFS_ERR_PARAM);
+    }
+    if (req.callerBuffer && req.tmpSectors <= 0) {
         return Refuse("E1110702:'tbsize' <= 0.(load partition)", AFS_ERR_PARAM);
     }
     if (req.ptid < 0 || req.ptid >= AFS_MAX_PARTITIONS) {
@@ -197,8 +218,8 @@ int32_t AfsPartitionLoadEx(const AfsPartitionLoadRequest& req) {
     ld.headerDone = false;
     ld.endSector = 0;
     ld.infoBytes = req.infoBytes;
-    ld.tmpbuf = req.tmpbuf != nullptr ? static_cast<uint8_t*>(req.tmpbuf) : g_sharedBuffer;
-    ld.tmpSectors = req.tmpbuf != nullptr ? req.tmpSectors : 1;
+    ld.tmpbuf = req.callerBuffer ? static_cast<uint8_t*>(req.tmpbuf) : g_sharedBuffer;
+    ld.tmpSectors = req.callerBuffer ? req.tmpSectors : 1;
     std::memset(info, 0, kZeroedBytes);
     g_afsPartitions[req.ptid] = info;
 

@@ -120,9 +120,16 @@ AfsFile* AfsFileOpenByName(const char* name, uint32_t dir);
 // is what adxf_GetFsizeByte answers.
 AfsFile* AfsFileOpenRange(const char* name, uint32_t dir, int32_t baseSector,
                           int32_t sizeSectors, int64_t byteSize);
+// Binds a host file by name without waiting for the open ("E2005121503 : NULL
+// pointer is passed." for a null name). The host layer completes opens at
+// once, so the handle answers like one from AfsFileOpenByName.
+AfsFile* AfsFileOpenByNameNw(const char* name, uint32_t dir);
 // Opens file flid of partition ptid ("E9040828:'ptid' is range outside.",
 // "E9040828:'flid' is range outside.").
 AfsFile* AfsFileOpenById(int32_t ptid, int32_t flid);
+// Binds the sector range of file flid of partition ptid without waiting for
+// the stream (the same range checks and results as AfsFileOpenById).
+AfsFile* AfsFileOpenByIdNw(int32_t ptid, int32_t flid);
 // Stops a running read, closes the host file and frees the slot.
 void AfsFileClose(AfsFile* file);
 
@@ -199,7 +206,10 @@ struct AfsPartitionLoadRequest {
     void* info = nullptr;
     uint32_t infoBytes = 0;  // size of the area: a directory needing more is refused
     bool sizes32 = false;
-    void* tmpbuf = nullptr;  // null: the shared one-sector buffer
+    // The directory is read into the shared one-sector buffer unless the
+    // caller gives its own: then tmpbuf must not be null and tmpSectors > 0.
+    bool callerBuffer = false;
+    void* tmpbuf = nullptr;
     int32_t tmpSectors = 1;  // size of tmpbuf in sectors
     int32_t parentPtid = -1;
     int32_t parentFile = -1;
@@ -211,6 +221,10 @@ struct AfsPartitionLoadRequest {
 // 0 when started, -1 or -3 on error (status 4).
 int32_t AfsPartitionLoad(int32_t ptid, const char* name, uint32_t dir, void* info,
                          uint32_t infoBytes);
+// The same through the caller's temporary buffer of tmpSectors sectors
+// ("E1110701:'tmpbuf' is null.(load partition)", "E1110702:'tbsize' <= 0.").
+int32_t AfsPartitionLoadTmp(int32_t ptid, const char* name, uint32_t dir, void* info,
+                            uint32_t infoBytes, void* tmpbuf, int32_t tmpSectors);
 // The same with every option.
 int32_t AfsPartitionLoadEx(const AfsPartitionLoadRequest& request);
 // Starts and polls until loaded (0) or failed (-1).

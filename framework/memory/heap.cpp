@@ -8,6 +8,10 @@ PlHeap::PlHeap(void* area, uint32_t size, uint32_t alignment) {
     m_status |= m_area != nullptr ? PL_STATUS_HEAP_VALID : PL_STATUS_FAILED;
 }
 
+PlHeap::~PlHeap() {
+    if (m_area != nullptr) PlHeapFreeIndex::Detach(m_area);
+}
+
 void* PlHeap::Alloc(uint32_t size, uint32_t callerTag) {
     PlHeapFill fill{m_fillFlags, m_fillState, m_fillByte, m_fillMask};
     void* p = PlFrameworkHeap::RecordAlloc(m_area, fill, size, callerTag);

@@ -48,7 +48,8 @@ enum : int {
 class PlHeap : public PlObject {
 public:
     PlHeap(void* area, uint32_t size, uint32_t alignment);
-    ~PlHeap() override = default;
+    // Drops the area's size index; the area itself is left as it is.
+    ~PlHeap() override;
 
     void* Alloc(uint32_t size, uint32_t callerTag);
     void Free(void* block, uint32_t callerTag);

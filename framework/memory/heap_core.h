@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "framework/memory/heap.h"
 #include "framework/memory/heap_format.h"
+#include "framework/memory/heap_free_index.h"
 
 // Fill settings of a heap record or of the global functions.
 struct PlHeapFill {
@@ -74,6 +74,9 @@ public:
         b->callerTag = callerTag;
         b->areaOffset = first;
         b->size = size - uint32_t(offset);
+        if (PlHeapFreeIndex* index = PlHeapFreeIndex::Attach(area)) {
+            index->Inserted(PlHeapFreeIndex::ClassOf(b->size), first, 0);
+        }
         return area;
     }
 
@@ -88,16 +91,15 @@ public:
             P::Warning("Illegal heap area @ %x", callerTag);
             return nullptr;
         }
-        Block* c = Link(area, area->firstFree);
-        for (uint32_t steps = 0; c != nullptr && c->size < size; ++steps) {
-            if (steps > area->freeCount) return BadFreeChain(callerTag);
-            c = Link(area, c->listNext);
-        }
+        PlHeapFreeIndex* index = PlHeapFreeIndex::Of(area);
+        bool broken = false;
+        Block* c = FirstFit(area, index, size, broken);
+        if (broken) return BadFreeChain(callerTag);
         if (c == nullptr) return nullptr;
         if (c->tag != PL_HEAP_FREE_TAG || !ValidHeader(area, area->OffsetOf(c))) {
             return BadFreeChain(callerTag);
         }
-        Unlink(area, &PlHeapArea::firstFree, c);
+        UnlinkFree(area, index, c);
 
         const uintptr_t user = reinterpret_cast<uintptr_t>(c->User());
         const uintptr_t end = user + c->size;
@@ -120,7 +122,7 @@ public:
             c->addrNext = off;
             c->size = uint32_t(h - reinterpret_cast<uintptr_t>(c) - PL_HEAP_HEADER_SIZE);
             PushUsed(area, b);
-            InsertFree(area, c);
+            InsertFree(area, index, c);
             area->blockCount++;
             area->usedCount++;
             return b->User();
@@ -162,20 +164,21 @@ public:
         }
         b->tag = PL_HEAP_FREE_TAG;
         Unlink(area, &PlHeapArea::firstUsed, b);
+        PlHeapFreeIndex* index = PlHeapFreeIndex::Of(area);
         Block* next = Link(area, b->addrNext);
         if (next != nullptr && IsFreeBlock(area, next)) {
-            Unlink(area, &PlHeapArea::firstFree, next);
+            UnlinkFree(area, index, next);
             Absorb(area, b, next);
         }
         Block* prev = Link(area, b->addrPrev);
         if (prev != nullptr && IsFreeBlock(area, prev)) {
-            Unlink(area, &PlHeapArea::firstFree, prev);
+            UnlinkFree(area, index, prev);
             Absorb(area, prev, b);
             b = prev;
         }
         area->usedCount--;
         area->freeCount++;
-        InsertFree(area, b);
+        InsertFree(area, index, b);
     }
 
     // Header of a user pointer lying inside the area, or null.
@@ -353,10 +356,12 @@ private:
         if (b->tag != PL_HEAP_USED_TAG && b->tag != PL_HEAP_FREE_TAG) return false;
         if (b->areaOffset != off) return false;
         if (uint64_t(off) + PL_HEAP_HEADER_SIZE + b->size > area->size) return false;
-        for (uint32_t link : {b->listPrev, b->listNext, b->addrPrev, b->addrNext}) {
-            if (link != 0 && !InRange(area, link)) return false;
-        }
-        return true;
+        return LinkInRange(area, b->listPrev) && LinkInRange(area, b->listNext) &&
+               LinkInRange(area, b->addrPrev) && LinkInRange(area, b->addrNext);
+    }
+
+    static bool LinkInRange(const PlHeapArea* area, uint32_t link) {
+        return link == 0 || InRange(area, link);
     }
 
     static bool IsFreeBlock(PlHeapArea* area, Block* b) {
@@ -389,6 +394,42 @@ private:
         b->listPrev = b->listNext = 0;
     }
 
+    // The first free block in list order whose size is at least the given one:
+    // the walk starts at the first block of the size's class (or of the next
+    // class holding any) when the area has a size index, else at the head.
+    // Sets broken when the walk runs longer than the list can be.
+    static Block* FirstFit(PlHeapArea* area, PlHeapFreeIndex* index, uint32_t size, bool& broken) {
+        Block* c;
+        if (index != nullptr) {
+            const uint32_t cls = index->NextClass(PlHeapFreeIndex::ClassOf(size));
+            c = cls < PlHeapFreeIndex::kClasses ? Link(area, index->Head(cls)) : nullptr;
+        } else {
+            c = Link(area, area->firstFree);
+        }
+        for (uint32_t steps = 0; c != nullptr && c->size < size; ++steps) {
+            if (steps > area->freeCount) {
+                broken = true;
+                return nullptr;
+            }
+            c = Link(area, c->listNext);
+        }
+        return c;
+    }
+
+    // Takes a block out of the free list, keeping the size index in step.
+    static void UnlinkFree(PlHeapArea* area, PlHeapFreeIndex* index, Block* b) {
+        if (index == nullptr) {
+            Unlink(area, &PlHeapArea::firstFree, b);
+            return;
+        }
+        const uint32_t off = area->OffsetOf(b);
+        const uint32_t prev = b->listPrev;
+        Block* next = Link(area, b->listNext);
+        Unlink(area, &PlHeapArea::firstFree, b);
+        index->Removed(PlHeapFreeIndex::ClassOf(b->size), off, prev, area->OffsetOf(next),
+                       next != nullptr ? PlHeapFreeIndex::ClassOf(next->size) : 0);
+    }
+
     static void PushUsed(PlHeapArea* area, Block* b) {
         const uint32_t off = area->OffsetOf(b);
         b->listPrev = 0;
@@ -398,15 +439,24 @@ private:
     }
 
     // Before the first free block whose size is at least the block's own.
-    static void InsertFree(PlHeapArea* area, Block* b) {
+    static void InsertFree(PlHeapArea* area, PlHeapFreeIndex* index, Block* b) {
         const uint32_t off = area->OffsetOf(b);
         Block* prev = nullptr;
         Block* cur = Link(area, area->firstFree);
+        const uint32_t cls = PlHeapFreeIndex::ClassOf(b->size);
+        if (index != nullptr) {
+            // Every block before the first of the class (or of the next class
+            // holding any) is smaller; the last block is known.
+            const uint32_t start = index->NextClass(cls);
+            cur = start < PlHeapFreeIndex::kClasses ? Link(area, index->Head(start)) : nullptr;
+            prev = Link(area, cur != nullptr ? cur->listPrev : index->Tail());
+        }
         for (uint32_t limit = MaxBlocks(area);
              cur != nullptr && cur->size < b->size && limit-- > 0;) {
             prev = cur;
             cur = Link(area, cur->listNext);
         }
+        if (index != nullptr) index->Inserted(cls, off, area->OffsetOf(cur));
         b->listPrev = area->OffsetOf(prev);
         b->listNext = area->OffsetOf(cur);
         if (prev != nullptr) {
@@ -436,7 +486,7 @@ private:
         const uint32_t distance = newOff - oldOff;
         const uint32_t after = n->addrNext;
         const uint32_t grow = n->size + PL_HEAP_HEADER_SIZE - distance;
-        Unlink(area, &PlHeapArea::firstFree, n);
+        UnlinkFree(area, PlHeapFreeIndex::Of(area), n);
         area->freeCount--;
 
         P::MemMove(target, b, PL_HEAP_HEADER_SIZE + size_t(b->size));

@@ -30,7 +30,7 @@ MlTask::MlTask(MlTaskSystem* system) {
     }
     m_system = system;
     m_id = ++system->m_lastId;
-    AppendTo(&system->m_firstTask, nullptr);
+    AppendTo(&system->m_firstTask, &system->m_lastTask, nullptr);
 }
 
 MlTask::MlTask(MlTask* parent) {
@@ -46,12 +46,12 @@ MlTask::MlTask(MlTask* parent) {
         // hangs under the parent so that deleting the parent deletes it.
         PlWarningPrintf("task system must not be 0.");
         m_flags = ML_TASK_INERT;
-        AppendTo(&parent->m_firstChild, parent);
+        AppendTo(&parent->m_firstChild, &parent->m_lastChild, parent);
         return;
     }
     m_system = parent->m_system;
     m_id = ++m_system->m_lastId;
-    AppendTo(&parent->m_firstChild, parent);
+    AppendTo(&parent->m_firstChild, &parent->m_lastChild, parent);
 }
 
 MlTask::~MlTask() {
@@ -63,27 +63,39 @@ MlTask::~MlTask() {
             child = next;
         }
         m_firstChild = nullptr;
+        m_lastChild = nullptr;
         Unlink();
     }
     m_tag = PlMakeTag("DEAD");
 }
 
-// Appends this task at the end of a sibling list whose head is *list; owner is
-// the parent (null at top level) and becomes the previous link of a first entry.
-void MlTask::AppendTo(MlTask** list, MlTask* owner) {
+// Appends this task at the end of a sibling list whose head is *list and last
+// entry *last; owner is the parent (null at top level) and becomes the previous
+// link of a first entry.
+void MlTask::AppendTo(MlTask** list, MlTask** last, MlTask* owner) {
     if (*list == nullptr) {
         *list = this;
+        *last = this;
         m_prev = owner;
         return;
     }
-    MlTask* last = *list;
-    while (last->m_next != nullptr) last = last->m_next;
-    last->m_next = this;
-    m_prev = last;
+    (*last)->m_next = this;
+    m_prev = *last;
+    *last = this;
+}
+
+MlTask** MlTask::ListTail() {
+    if (m_parent != nullptr) return &m_parent->m_lastChild;
+    return m_system != nullptr ? &m_system->m_lastTask : nullptr;
 }
 
 void MlTask::Unlink() {
     if (m_system == nullptr && m_parent == nullptr) return;  // never linked
+    MlTask** tail = ListTail();
+    if (tail != nullptr && *tail == this) {
+        // The previous entry stays last unless this was the first (m_prev is the owner).
+        *tail = m_prev != nullptr && m_prev != m_parent ? m_prev : nullptr;
+    }
     if (m_prev == nullptr) {
         if (m_system != nullptr && m_system->m_firstTask == this) m_system->m_firstTask = m_next;
     } else if (m_prev->m_firstChild == this) {

@@ -87,6 +87,7 @@ private:
 
     uint32_t m_lastId = 0;
     MlTask* m_firstTask = nullptr;
+    MlTask* m_lastTask = nullptr;  // appending is constant time
     uint32_t m_visitCount = 0;
     uint32_t m_currentPass = ML_TASK_PASS_NONE;
 };
@@ -148,13 +149,16 @@ private:
     friend class MlTaskSystem;
 
     void Unlink();
-    void AppendTo(MlTask** list, MlTask* owner);
+    void AppendTo(MlTask** list, MlTask** last, MlTask* owner);
+    // The last-entry link of the sibling list this task is in.
+    MlTask** ListTail();
     MlTask* Find(uint32_t id, MlTask* root, bool liveOnly) const;
 
     uint32_t m_id = 0;
     uint32_t m_flags = 0;
     uint32_t m_statusWord = 0;
     MlTask* m_firstChild = nullptr;
+    MlTask* m_lastChild = nullptr;  // appending is constant time
     MlTask* m_next = nullptr;
     MlTask* m_prev = nullptr;
     MlTask* m_parent = nullptr;

@@ -35,6 +35,7 @@ void MlTaskSystem::DestroySubtree(MlTask* task) {
         child = next;
     }
     task->m_firstChild = nullptr;
+    task->m_lastChild = nullptr;
     task->Unlink();
     task->m_flags |= ML_TASK_DETACHED;
     delete task;

@@ -2,6 +2,8 @@
 // recursive-descent parser whose nesting is bounded by PL_TREE_MAX_DEPTH.
 // Messages are Shift-JIS texts with the line number of the fault.
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "framework/core/debug.h"
 #include "framework/text/char_cursor.h"
@@ -81,6 +83,57 @@ uint8_t g_classes[256];
 bool g_classesReady = false;
 
 bool Is(char c, uint8_t cls) { return (g_classes[uint8_t(c)] & cls) != 0; }
+
+// ---- Property lists ----
+
+// Adds a list's properties to a node in linear time overall: the list's end is
+// kept, and past a few entries names are found through a hash map. The order and
+// the rule for a name given twice (the later value, the first place) are those
+// of PlTreeNode::SetProperty.
+class PropertyList {
+public:
+    explicit PropertyList(PlTreeNode* node) : m_node(node) {
+        for (PlTreeProperty* p = node->firstProperty; p != nullptr; p = p->next) {
+            m_last = p;
+            ++m_count;
+        }
+    }
+
+    bool Set(const MlString& name, const PlTreeValue& value) {
+        if (PlTreeProperty* p = Find(name)) {
+            p->value = value;
+            return true;
+        }
+        auto* p = new PlTreeProperty;
+        if (p == nullptr) return false;
+        p->name = name;
+        p->value = value;
+        (m_last != nullptr ? m_last->next : m_node->firstProperty) = p;
+        m_last = p;
+        if (++m_count == kIndexFrom) {
+            for (PlTreeProperty* q = m_node->firstProperty; q != nullptr; q = q->next) Index(q);
+        } else if (m_count > kIndexFrom) {
+            Index(p);
+        }
+        return true;
+    }
+
+private:
+    static constexpr int32_t kIndexFrom = 16;
+
+    PlTreeProperty* Find(const MlString& name) const {
+        if (m_count < kIndexFrom) return m_node->FindPropertyRecord(name.Text());
+        auto it = m_byName.find(std::string_view(name.Text()));
+        return it != m_byName.end() ? it->second : nullptr;
+    }
+    // The first property of a name is the one found.
+    void Index(PlTreeProperty* p) { m_byName.emplace(std::string_view(p->name.Text()), p); }
+
+    PlTreeNode* m_node;
+    PlTreeProperty* m_last = nullptr;
+    int32_t m_count = 0;
+    std::unordered_map<std::string_view, PlTreeProperty*> m_byName;
+};
 
 // ---- Lexer ----
 
@@ -281,6 +334,7 @@ private:
     }
 
     bool Properties(PlTreeNode* node) {
+        PropertyList list(node);
         for (;;) {
             Token t = Next();
             if (IsPunct(t, ')')) return true;
@@ -301,7 +355,7 @@ private:
             PlTreeValue value;
             value.text = v.text;
             value.type = v.type | PL_TREE_UNPARSED;
-            if (!node->SetProperty(t.text, value)) return OutOfMemory();
+            if (!list.Set(t.text, value)) return OutOfMemory();
         }
     }
 

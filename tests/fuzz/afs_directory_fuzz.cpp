@@ -56,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     r.info = area.data();
     r.infoBytes = uint32_t(area.size());
     r.sizes32 = sizes32;
+    r.callerBuffer = true;
     r.tmpbuf = tmp.data();
     r.tmpSectors = int32_t(tmp.size() / AFS_SECTOR_SIZE);
     if (AfsPartitionLoadEx(r) == 0) {

@@ -14,6 +14,7 @@
 #include "board/disk/am_disk.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
+#include "tests/fuzz/fuzz_state_dir.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr size_t kDestination = 256 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char dir[] = "/dev/shm/bootid_fuzz.XXXXXX";  // tmpfs: flushes cost nothing
-    if (mkdtemp(dir) == nullptr) std::abort();
-    setenv("GAME_STATE_DIR", dir, 1);
-    unsetenv("GAME_ON_BOARD");
+    FuzzStateDir();
     amDiskInit();
     return 0;
 }

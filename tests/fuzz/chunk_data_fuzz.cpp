@@ -11,11 +11,10 @@
 #include "board/disk/am_chunk_data.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
+#include "tests/fuzz/fuzz_state_dir.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char dir[] = "/dev/shm/chunk_fuzz.XXXXXX";  // tmpfs: flushes cost nothing
-    if (mkdtemp(dir) == nullptr) std::abort();
-    setenv("GAME_STATE_DIR", dir, 1);
+    FuzzStateDir();
     amChunkDataInit();
     return 0;
 }

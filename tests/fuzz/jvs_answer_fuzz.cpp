@@ -1,6 +1,9 @@
 // Fuzzes the JVS answer check and parse, then every report reader, against a
 // request built from the first part of the input; the rest is the answer as
-// it came from the base board.
+// it came from the base board. With bit 7 of the first byte set the rest is
+// the answer's address and reports only: the harness frames them with the
+// sync byte, the count, status 1 and the checksum and escapes them, so that
+// mutations reach the report parse instead of failing the frame checks.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -82,6 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool hooked = amJvsSetUserParser(Hook) == AM_JVS_OK;
     (void)hooked;
     if (size < 1) return 0;
+    const bool frame = data[0] & 0x80;
     const size_t requestBytes = data[0] % 32;
     if (size < 1 + requestBytes) return 0;
     Cursor c{data + 1, requestBytes};
@@ -91,9 +95,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The answer in a buffer of its exact size, so the sanitizer sees any
     // read past it.
-    const size_t answerBytes = size - 1 - requestBytes;
+    size_t answerBytes = size - 1 - requestBytes;
+    const uint8_t* body = data + 1 + requestBytes;
+    uint8_t framed[512];  // twice the largest frame: every byte escaped
+    if (frame && answerBytes >= 1 && answerBytes <= 250) {
+        uint8_t plain[256];
+        plain[0] = AM_JVS_SYNC;
+        plain[1] = body[0];
+        plain[2] = uint8_t(answerBytes + 1);  // status, reports, checksum
+        plain[3] = 1;
+        memcpy(plain + 4, body + 1, answerBytes - 1);
+        const uint32_t n = uint32_t(answerBytes) + 4;
+        plain[n - 1] = amJvsChecksum(plain + 1, n - 2);
+        const int escaped = amJvsEscape(plain, n, framed, sizeof framed);
+        if (escaped <= 0) return 0;
+        body = framed;
+        answerBytes = size_t(escaped);
+    }
     uint8_t* raw = new uint8_t[answerBytes > 0 ? answerBytes : 1];
-    if (answerBytes > 0) memcpy(raw, data + 1 + requestBytes, answerBytes);
+    if (answerBytes > 0) memcpy(raw, body, answerBytes);
     JvsAnswer answer;
     memset(&answer, 0, sizeof answer);
     amJvsCheckAnswer(&request, &answer, raw, int32_t(answerBytes));

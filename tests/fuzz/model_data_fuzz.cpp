@@ -2,14 +2,17 @@
 // as it was; an accepted one is then read the way the drawing core reads a
 // model (every record, array, index and link it promises), so a read outside
 // the data shows up under the address sanitizer, and an index that breaks
-// what the loader checked traps. Finally un-relocation must give back the
-// input bytes exactly.
+// what the loader checked traps. The loaded model is then posed: rest and
+// pose passes over its nodes (chains included) and the bind palette. Finally
+// un-relocation must give back the input bytes exactly.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "framework/core/debug.h"
 #include "graphics/lib/model/qv_model_file.h"
+#include "graphics/lib/model/qv_node.h"
 #include "graphics/lib/model/qv_node_record.h"
 #include "graphics/lib/model/qv_object.h"
 
@@ -142,6 +145,26 @@ void ReadGroups(const QvObject* m) {
     }
 }
 
+// The node passes a drawn model goes through every frame.
+void Pose(const QvObject* m) {
+    if (m->nodeCount <= 0) return;
+    const size_t nodes = size_t(m->nodeCount);
+    std::vector<QvMatrix> matrices(nodes);
+    // The bind pass writes only the nodes' own slots: room for the largest
+    // one, however many slots the model claims.
+    const QvNodeRecord* records = qvObjectNodes(m);
+    int32_t slots = 1;
+    for (size_t i = 0; i < nodes; ++i) slots = std::max<int32_t>(slots, records[i].paletteSlot + 1);
+    std::vector<QvMatrix> palette(static_cast<size_t>(slots));
+    std::vector<QvPose> poses(nodes);
+    qvNodeCalcRestMatrices(matrices.data(), m, &kQvMtxIdentity);
+    qvPoseSetRest(poses.data(), m);
+    qvNodeCalcMatrices(matrices.data(), m, poses.data(), &kQvMtxIdentity);
+    qvNodeCalcBindMatrices(palette.data(), m, matrices.data(), nullptr);
+    qvNodeCalcBindMatrices(palette.data(), m, matrices.data(), &kQvMtxIdentity);
+    for (const QvMatrix& x : palette) Touch(x.m, sizeof x.m);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -157,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadMaterials(m);
     ReadBuffers(m);
     ReadGroups(m);
+    Pose(m);
     if (!qvModelFileUnload(image.data(), image.size())) __builtin_trap();
     if (std::memcmp(image.data(), data, size) != 0) __builtin_trap();
     return 0;

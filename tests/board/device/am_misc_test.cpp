@@ -61,6 +61,54 @@ TEST(AmMiscCrc, Crc32MatchesZlibAfterInversion) {
     dlclose(zlib);
 }
 
+// The 8-byte step against the plain byte loop (and zlib) for every length up to
+// 4,100 at every start offset, with the standard table, another polynomial's
+// table and a table that is no CRC's (which must keep the byte loop's answer).
+TEST(AmMiscCrc, Crc32EqualsTheByteLoopForEveryLengthAndAlignment) {
+    void* zlib = dlopen("libz.so.1", RTLD_NOW | RTLD_LOCAL);
+    using ZCrc = unsigned long (*)(unsigned long, const unsigned char*, unsigned);
+    auto zcrc = zlib != nullptr ? reinterpret_cast<ZCrc>(dlsym(zlib, "crc32")) : nullptr;
+    constexpr uint32_t kMaxLength = 4100;
+    std::vector<uint8_t> data(kMaxLength + 8);
+    uint32_t x = 99;
+    for (auto& b : data) {
+        x = x * 1103515245u + 12345u;
+        b = uint8_t(x >> 16);
+    }
+    uint32_t standard[256], castagnoli[256], broken[256];
+    amMiscCrc32Table(standard);
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0x82F63B78u : c >> 1;
+        castagnoli[i] = c;
+    }
+    std::memcpy(broken, standard, sizeof broken);
+    broken[3] ^= 0x100u;
+    for (const uint32_t* table : {standard, castagnoli, broken}) {
+        for (uint32_t offset = 0; offset < 8; ++offset) {
+            const uint8_t* p = data.data() + offset;
+            uint32_t ref = 0xFFFFFFFFu;  // byte loop over the prefix so far
+            unsigned long z = 0;
+            for (uint32_t len = 0; len <= kMaxLength; ++len) {
+                if (len > 0) {
+                    ref = table[(ref ^ p[len - 1]) & 0xFF] ^ (ref >> 8);
+                    if (zcrc != nullptr) z = zcrc(z, p + len - 1, 1);
+                }
+                const uint32_t got = amMiscCrc32(table, len, p, 0xFFFFFFFFu);
+                if (got != ref) {
+                    ADD_FAILURE() << "length " << len << " offset " << offset;
+                    return;
+                }
+                if (table == standard && zcrc != nullptr && ~got != uint32_t(z)) {
+                    ADD_FAILURE() << "zlib differs at length " << len << " offset " << offset;
+                    return;
+                }
+            }
+        }
+    }
+    if (zlib != nullptr) dlclose(zlib);
+}
+
 TEST(AmMiscCrc, Crc16WithPolynomial8408) {
     uint16_t table[256];
     amMiscCrc16Table(table);

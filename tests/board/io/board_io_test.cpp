@@ -16,8 +16,11 @@
 #include "board/baseboard/base_board.h"
 #include "board/credit/am_credit.h"
 #include "board/credit/credit_ctrl.h"
+#include "board/device/am_dipsw.h"
 #include "board/device/am_eeprom.h"
+#include "board/device/am_lib.h"
 #include "board/io/board.h"
+#include "board/jvs/am_jvs.h"
 #include "framework/core/fake_clock.h"
 #include "platform/atomic_file.h"
 #include "platform/chipset_io.h"
@@ -202,6 +205,32 @@ private:
     PlClockSourceFn m_oldSource = nullptr;
     void* m_oldUser = nullptr;
 };
+
+// Shutdown stops each device whose start-up succeeded, then the library; a
+// step whose start failed is left alone, and a library that did not start is
+// not stopped: its result is answered.
+TEST_F(BoardIoTest, ShutdownStopsWhatStartedAndAnswersTheLibraryResult) {
+    PowerOn();
+    uint8_t dip = 0;
+    ASSERT_EQ(amDipswRead(&dip), 0);
+    ASSERT_EQ(amLibIsBaseBoardReady(), 1);
+    EXPECT_EQ(BoardIoShutdown(), 0);
+    EXPECT_EQ(amDipswRead(&dip), -1);
+    EXPECT_EQ(amJvsExit(), AM_JVS_ERR_NOT_READY);  // already stopped
+    EXPECT_EQ(amLibIsBaseBoardReady(), 0);
+
+    PowerOff();
+    PowerOn();
+    S().libResult = -1;
+    S().jvsResult = -1;
+    EXPECT_EQ(BoardIoShutdown(), -1);
+    EXPECT_EQ(amDipswRead(&dip), -1);
+    EXPECT_EQ(amLibIsBaseBoardReady(), 1);  // the library was not stopped
+    EXPECT_EQ(amJvsExit(), AM_JVS_OK);      // nor the JVS master
+    S().libResult = 0;
+    EXPECT_EQ(BoardIoShutdown(), 0);
+    EXPECT_EQ(amLibIsBaseBoardReady(), 0);
+}
 
 TEST_F(BoardIoTest, SilentNodeFailsTheIdentificationWithoutHangingTheStart) {
     m_bus.Attach(&m_node);

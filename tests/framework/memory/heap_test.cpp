@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "framework/memory/heap_format.h"
+#include "framework/memory/heap_free_index.h"
 #include "tests/support/debug_capture.h"
 
 namespace {
@@ -514,6 +516,96 @@ TEST_F(HeapTest, FillOfNewMallocBlocks) {
     EXPECT_TRUE(AllBytes(p, 0xF0, 64));
     PlHeapSetFillMode(PL_HEAP_FILL_NEW | PL_HEAP_FILL_RELEASED);
     PlHeapFree(p, 0);
+}
+
+TEST_F(HeapTest, FillOfReleasedHeapBlocks) {
+    PlHeap heap(mem.data, kMB, 32);
+    auto* kept = static_cast<uint8_t*>(heap.Alloc(64, 0));
+    auto* released = static_cast<uint8_t*>(heap.Alloc(64, 0));
+    std::memset(kept, 0x11, 64);
+    std::memset(released, 0x22, 64);
+    PlHeapSetFillPattern(0xCD, 0);
+    PlHeapFree(released, 0);  // fill switched off: the bytes stay
+    EXPECT_TRUE(AllBytes(released, 0x22, 64));
+    PlHeapSetFillMode(PL_HEAP_FILL_RELEASED);
+    PlHeapAddRef(kept, 0);
+    PlHeapFree(kept, 0);  // only drops the reference: not filled
+    EXPECT_TRUE(AllBytes(kept, 0x11, 64));
+    PlHeapFree(kept, 0);  // released to the area: filled
+    EXPECT_TRUE(AllBytes(kept, 0xCD, 64));
+    EXPECT_EQ(Info(heap).usedCount, 0u);
+    EXPECT_EQ(heap.Check(0), 1);
+}
+
+// The size index must never change which block a request gets: the same long
+// random sequence of allocations, releases and compactions runs on an indexed
+// heap and on one that walks its free list, and every block lands at the same
+// offset in both.
+TEST(HeapIndex, PlacementIdenticalToThePlainBestFitWalk) {
+    constexpr uint32_t kSize = 4 * kMB;
+    constexpr size_t kSlots = 600;
+    struct Side {
+        Memory mem{kSize};
+        PlHeap heap{mem.data, kSize, 32};
+        std::vector<void*> slots = std::vector<void*>(kSlots, nullptr);
+        std::mt19937 moveChoice{7};
+        uint32_t Offset(const void* p) const { return uint32_t(Addr(p) - Addr(mem.data)); }
+    };
+    Side indexed, plain;
+    ASSERT_NE(PlHeapFreeIndex::Of(indexed.heap.GetArea()), nullptr);
+    PlHeapFreeIndex::Detach(plain.heap.GetArea());
+    ASSERT_EQ(PlHeapFreeIndex::Of(plain.heap.GetArea()), nullptr);
+
+    auto test = [](void*, void*, void* user) -> uint32_t {
+        Side* s = static_cast<Side*>(user);
+        const uint32_t r = s->moveChoice() % 8;
+        if (r == 0) return PL_HEAP_COMPACT_STOP;
+        return r < 6 ? uint32_t(PL_HEAP_COMPACT_MOVE) : 0u;
+    };
+    auto move = [](void* from, void* to, void* user) {
+        for (void*& slot : static_cast<Side*>(user)->slots) {
+            if (slot == from) slot = to;
+        }
+    };
+    std::mt19937 rng(2024);
+    for (int step = 0; step < 40000; ++step) {
+        const uint32_t r = rng() % 1000;
+        if (r < 3) {
+            const uint32_t a = indexed.heap.Compact(test, move, &indexed, 0);
+            const uint32_t b = plain.heap.Compact(test, move, &plain, 0);
+            ASSERT_EQ(a, b) << "step " << step;
+            for (size_t i = 0; i < kSlots; ++i) {
+                ASSERT_EQ(indexed.slots[i] != nullptr, plain.slots[i] != nullptr);
+                if (indexed.slots[i] != nullptr) {
+                    ASSERT_EQ(indexed.Offset(indexed.slots[i]), plain.Offset(plain.slots[i]))
+                        << "step " << step << " slot " << i;
+                }
+            }
+            continue;
+        }
+        const size_t slot = rng() % kSlots;
+        const uint32_t pick = rng() % 10;
+        const uint32_t size = pick < 6   ? 1 + rng() % 256
+                              : pick < 9 ? 257 + rng() % 8000
+                                         : 8000 + rng() % 60000;
+        if (indexed.slots[slot] != nullptr) {
+            indexed.heap.Free(indexed.slots[slot], 0);
+            plain.heap.Free(plain.slots[slot], 0);
+            indexed.slots[slot] = plain.slots[slot] = nullptr;
+        } else {
+            indexed.slots[slot] = indexed.heap.Alloc(size, 0);
+            plain.slots[slot] = plain.heap.Alloc(size, 0);
+            ASSERT_EQ(indexed.slots[slot] != nullptr, plain.slots[slot] != nullptr)
+                << "step " << step;
+            if (indexed.slots[slot] != nullptr) {
+                ASSERT_EQ(indexed.Offset(indexed.slots[slot]), plain.Offset(plain.slots[slot]))
+                    << "step " << step << " size " << size;
+            }
+        }
+    }
+    EXPECT_EQ(FreeListSizes(indexed.heap), FreeListSizes(plain.heap));
+    EXPECT_EQ(indexed.heap.Check(0), 1);
+    EXPECT_GT(Info(indexed.heap).freeCount, 20u);  // the walk had a list to search
 }
 
 }  // namespace

@@ -342,6 +342,17 @@ TEST_F(TaskTest, DeletingChildrenRelinksTheSiblingList) {
             EXPECT_EQ(expected.front()->GetPrev(), p);
             EXPECT_EQ(expected.back()->GetNext(), nullptr);
         }
+        // A task added after the deletion goes after the survivors, at child and top level.
+        expected.push_back(new Rec(p, "D", &local));
+        EXPECT_EQ(Children(p), expected);
+        for (char n : std::string(uc.left)) byName[n]->Kill();
+        p->Kill();
+        Rec* q = new Rec(&s, "Q", &local);
+        s.DeleteKilled();
+        Rec* r = new Rec(&s, "R", &local);
+        EXPECT_EQ(s.GetFirstTask(), q);
+        EXPECT_EQ(q->GetNext(), r);
+        EXPECT_EQ(r->GetPrev(), q);
     }
 }
 

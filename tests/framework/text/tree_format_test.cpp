@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -148,6 +149,37 @@ TEST_F(TreeFormatTest, PropertyNamedTwiceKeepsItsPlaceAndTakesTheLaterValue) {
     EXPECT_EQ(n->GetPropertyCount(), 2);
     EXPECT_STREQ(n->GetPropertyName(0), "k");
     EXPECT_EQ(n->GetProperty("k").GetInt(), 2);
+    delete tree;
+}
+
+// 100,000 properties on one node parse in linear time (the bound is generous:
+// a search of the list for every property takes minutes), in their order, and
+// a name given again at the end still only changes the first entry's value.
+TEST_F(TreeFormatTest, ManyPropertiesOnOneNodeParseInLinearTime) {
+    m_heap.reset();
+    m_heap = std::make_unique<TestHeap>(256u << 20);
+    ASSERT_FALSE(m_heap->IsFailed());
+    constexpr int kCount = 100000;
+    std::string text = "n(";
+    for (int i = 0; i < kCount; ++i)
+        text += "p" + std::to_string(i) + " = " + std::to_string(i) + ", ";
+    text += "p7 = -1),";
+    const auto start = std::chrono::steady_clock::now();
+    PlTree* tree = Parse(text);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_NE(tree, nullptr) << m_log.Text();
+    EXPECT_LT(seconds, 5.0);
+    PlTreeNode* n = tree->GetChild(0);
+    EXPECT_EQ(n->GetPropertyCount(), kCount);
+    int i = 0;
+    bool inOrder = true;
+    for (PlTreeProperty* p = n->firstProperty; p != nullptr; p = p->next, ++i) {
+        inOrder = inOrder && Str(p->name) == "p" + std::to_string(i);
+    }
+    EXPECT_TRUE(inOrder);
+    EXPECT_EQ(n->GetPropertyAt(7).GetInt(), -1);
+    EXPECT_EQ(n->GetProperty("p99999").GetInt(), 99999);
     delete tree;
 }
 

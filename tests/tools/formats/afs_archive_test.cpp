@@ -426,15 +426,113 @@ TEST_F(AfsArchiveTest, LoadArgumentsAreChecked) {
     EXPECT_STREQ(AfsGetLastError(), "E9040804:can't open file.(load partition)");
     EXPECT_EQ(AfsPartitionGetStatus(1), AFS_LOAD_FAILED);
     EXPECT_EQ(AfsPartitionGetStatus(2), AFS_ERR_PARAM);
-    AfsPartitionLoadRequest r;
-    r.ptid = 1;
-    r.name = "x";
-    r.info = area.data();
-    r.infoBytes = 400;
-    r.tmpbuf = area.data();
-    r.tmpSectors = 0;
-    EXPECT_EQ(AfsPartitionLoadEx(r), AFS_ERR_PARAM);
+    // The caller's temporary buffer is checked, never replaced by the shared one.
+    EXPECT_EQ(AfsPartitionLoadTmp(1, "x", 0, area.data(), 400, nullptr, 4), AFS_ERR_PARAM);
+    EXPECT_STREQ(AfsGetLastError(), "E1110701:'tmpbuf' is null.(load partition)");
+    EXPECT_EQ(AfsPartitionGetStatus(1), AFS_LOAD_FAILED);
+    EXPECT_EQ(AfsPartitionLoadTmp(1, "x", 0, area.data(), 400, area.data(), 0), AFS_ERR_PARAM);
     EXPECT_STREQ(AfsGetLastError(), "E1110702:'tbsize' <= 0.(load partition)");
+}
+
+TEST_F(AfsArchiveTest, LoadThroughTheCallersBufferAndOpensThatDoNotWait) {
+    const std::string path = Write("se.afs", MakeArchive(40).Build());
+    std::vector<uint8_t> area(AfsPartitionInfoSize(40, false));
+    std::vector<uint8_t> tmp(2 * AFS_SECTOR_SIZE, 0);
+    ASSERT_EQ(
+        AfsPartitionLoadTmp(2, path.c_str(), 0, area.data(), uint32_t(area.size()), tmp.data(), 2),
+        0);
+    EXPECT_EQ(PollLoad(2).back(), AFS_LOAD_LOADED);
+    EXPECT_EQ(std::memcmp(tmp.data(), "AFS", 3), 0);  // the directory went through it
+
+    AfsFile* byId = AfsFileOpenByIdNw(2, 5);
+    ASSERT_NE(byId, nullptr);
+    EXPECT_EQ(adxf_GetFsizeByte(byId), 3 * AFS_SECTOR_SIZE);  // 16-bit sizes: whole sectors
+    std::vector<uint8_t> got = ReadAll(byId);
+    got.resize(SizeOf(5));
+    EXPECT_EQ(got, Content(5, SizeOf(5)));
+    AfsFileClose(byId);
+    EXPECT_EQ(AfsFileOpenByIdNw(2, 40), nullptr);
+    EXPECT_STREQ(AfsGetLastError(), "E9040828:'flid' is range outside.");
+    EXPECT_EQ(AfsFileOpenByIdNw(9, 0), nullptr);
+    EXPECT_STREQ(AfsGetLastError(), "E9040828:'ptid' is range outside.");
+
+    AfsFile* byName = AfsFileOpenByNameNw(path.c_str(), 7);
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(adxf_GetFsizeByte64(byName), int64_t(MakeArchive(40).Build().size()));
+    AfsFileClose(byName);
+    EXPECT_EQ(AfsFileOpenByNameNw(nullptr, 0), nullptr);
+    EXPECT_STREQ(AfsGetLastError(), "E2005121503 : NULL pointer is passed.");
+    EXPECT_EQ(AfsFileOpenByNameNw(m_dir.File("none").c_str(), 0), nullptr);
+}
+
+// Cancelling a load closes its table handle and leaves the slot without
+// files; the next load starts afresh.
+TEST_F(AfsArchiveTest, CancelStopsTheRunningLoad) {
+    const std::string path = Write("big.afs", MakeArchive(600).Build());
+    std::vector<uint8_t> area(AfsPartitionInfoSize(600, false));
+    ASSERT_EQ(AfsPartitionLoad(4, path.c_str(), 0, area.data(), uint32_t(area.size())), 0);
+    EXPECT_EQ(AfsPartitionGetStatus(4), AFS_LOAD_LOADING);
+    EXPECT_EQ(AfsPartitionGetFileCount(4), 600);
+    AfsPartitionCancelLoad();
+    EXPECT_EQ(AfsPartitionGetStatus(4), AFS_LOAD_IDLE);
+    EXPECT_EQ(AfsPartitionGetFileCount(4), 0);
+    EXPECT_EQ(AfsFileOpenById(4, 0), nullptr);
+    // Every handle is free again: sixteen opens succeed.
+    std::vector<AfsFile*> open;
+    for (int i = 0; i < AFS_MAX_HANDLES; ++i) open.push_back(AfsFileOpenByName(path.c_str(), 0));
+    for (AfsFile* f : open) {
+        EXPECT_NE(f, nullptr);
+        AfsFileClose(f);
+    }
+    EXPECT_EQ(Load(4, path, 600), 0);
+    EXPECT_EQ(AfsPartitionGetFileCount(4), 600);
+}
+
+// The ring keeps the last 16 calls: kind, entering and leaving, the per-kind
+// count taken on entering, the handle or partition and the arguments.
+TEST_F(AfsArchiveTest, CallTraceRingRecordsEnteringAndLeaving) {
+    const std::string path = Write("t.afs", MakeArchive(3).Build());
+    AfsTraceRecord before[16];
+    const int start = AfsGetTrace(before);
+    AfsFile* f = AfsFileOpenByName(path.c_str(), 9);
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> buf(AFS_SECTOR_SIZE);
+    EXPECT_EQ(AfsFileRead(f, 1, buf.data()), 1);
+    adxf_Stop(f);
+    adxf_Seek(f, 0, 0);
+    adxf_StopNw(f);
+    AfsFileClose(f);
+    AfsTraceRecord ring[16];
+    const int next = AfsGetTrace(ring);
+    EXPECT_EQ(next, (start + 12) % 16);  // six calls, two records each
+    const int32_t slot = ring[(start + 1) % 16].id;
+    EXPECT_GE(slot, 0);
+    const uint8_t kinds[] = {AFS_TRACE_OPEN_NAME, AFS_TRACE_READ,    AFS_TRACE_STOP,
+                             AFS_TRACE_SEEK,      AFS_TRACE_STOP_NW, AFS_TRACE_CLOSE};
+    for (int call = 0; call < 6; ++call) {
+        SCOPED_TRACE(call);
+        const AfsTraceRecord& in = ring[(start + 2 * call) % 16];
+        const AfsTraceRecord& out = ring[(start + 2 * call + 1) % 16];
+        EXPECT_EQ(in.kind, kinds[call]);
+        EXPECT_EQ(out.kind, kinds[call]);
+        EXPECT_EQ(in.phase, 0);
+        EXPECT_EQ(out.phase, 1);
+        EXPECT_EQ(in.count, out.count);           // counted on entering only
+        EXPECT_EQ(in.id, call == 0 ? -1 : slot);  // the open learns its slot on leaving
+        EXPECT_EQ(out.id, slot);
+    }
+    EXPECT_EQ(ring[start % 16].arg1, 9);        // the directory word
+    EXPECT_EQ(ring[(start + 3) % 16].arg2, 1);  // the read's result
+    const uint16_t opens = ring[start % 16].count;
+    AfsFileClose(AfsFileOpenByName(path.c_str(), 0));
+    AfsGetTrace(ring);
+    EXPECT_EQ(ring[(start + 12) % 16].count, uint16_t(opens + 1));
+    // Past 16 records the ring wraps over the oldest; a refused seek leaves
+    // only its entering record.
+    for (int i = 0; i < 10; ++i) adxf_Seek(nullptr, 0, 0);
+    EXPECT_EQ(AfsGetTrace(ring), (start + 26) % 16);
+    EXPECT_EQ(ring[(start + 25) % 16].kind, AFS_TRACE_SEEK);
+    EXPECT_EQ(ring[(start + 25) % 16].id, -1);
 }
 
 // A host file layer that fails reads: the handle reports an error, and a

@@ -1,0 +1,254 @@
+// Writes the seed corpus of every fuzz target into <dir>/<target>/, made by
+// the project's own format writers (archives, chunk streams, model files) and
+// small texts and frames, so that fuzzing starts from inputs that pass each
+// parser's first checks.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "board/backup/am_sys_data.h"
+#include "board/jvs/am_jvs.h"
+#include "framework/chunk/chunk.h"
+#include "framework/input/pad_server.h"
+#include "tools/formats/afs_writer.h"
+#include "tools/formats/chunk_archive_writer.h"
+#include "tools/formats/chunk_writer.h"
+#include "tools/formats/model_writer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string g_root;
+int g_failures = 0;
+
+void Seed(const std::string& target, const std::string& name, const Bytes& bytes) {
+    const std::string dir = g_root + "/" + target;
+    std::filesystem::create_directories(dir);
+    if (!AfsWriteBytes(dir + "/" + name, bytes)) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write %s/%s\n", dir.c_str(), name.c_str());
+        ++g_failures;
+    }
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// A literal with its zero bytes (the last one, the terminator, left out).
+template <size_t N>
+Bytes Lit(const char (&s)[N]) {
+    return Bytes(s, s + N - 1);
+}
+
+Bytes Cat(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes Filled(size_t n, uint32_t seed) {
+    Bytes b(n);
+    for (auto& x : b) {
+        seed = seed * 1103515245u + 12345u;
+        x = uint8_t(seed >> 16);
+    }
+    return b;
+}
+
+Bytes Archive(uint32_t files, size_t scale) {
+    AfsWriter w;
+    for (uint32_t k = 0; k < files; ++k) w.AddFile(Filled((k * 977 + 1) % (scale + 1), k));
+    return w.Build();
+}
+
+Bytes Utf16(const std::string& s) {
+    Bytes b;
+    for (char c : s) {
+        b.push_back(uint8_t(c));
+        b.push_back(0);
+    }
+    return b;
+}
+
+template <class T>
+Bytes Raw(const T& value) {
+    Bytes b(sizeof value);
+    std::memcpy(b.data(), &value, sizeof value);
+    return b;
+}
+
+Bytes Stream() {
+    PlChunkStreamWriter w;
+    w.Add(PlChunkTag("ITEM"), Filled(40, 1));
+    w.Add(PlChunkTag("ITEM"), Filled(12, 2), Filled(8, 3));
+    w.Add(PlChunkTag("NEXT"), {}, {}, 1, 2);
+    w.Add(PlChunkTag("ITEM"), Filled(100, 4));
+    return w.Finish();
+}
+
+// Nodes in a chain with palette slots, a mesh over one vertex buffer and one
+// triangle list, a material: every part the loader checks and the passes read.
+Bytes Model(int nodes, bool mesh) {
+    ModelDesc d;
+    for (int i = 0; i < nodes; ++i) {
+        ModelNodeDesc n;
+        n.parent = int16_t(i == 0 ? -1 : (i - 1) / 2);
+        n.paletteSlot = int16_t(i);
+        n.translation[1] = float(i);
+        n.angles[2] = i * 1000;
+        d.nodes.push_back(n);
+    }
+    if (mesh) {
+        ModelBufferDesc vb;
+        vb.vertexCount = 3;
+        ModelAttribDesc position;
+        position.kind = 1;
+        const float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        position.data.assign(reinterpret_cast<const uint8_t*>(xyz),
+                             reinterpret_cast<const uint8_t*>(xyz) + sizeof xyz);
+        vb.attribs.push_back(position);
+        d.buffers.push_back(vb);
+        ModelPrimListDesc list;
+        list.primitives.push_back({0, 1, 2});
+        d.primLists.push_back(list);
+        d.materials.push_back(ModelMaterialDesc{});
+        ModelGroupDesc g;
+        g.meshes.push_back(ModelMeshDesc{});
+        d.groups.push_back(g);
+    }
+    return ModelWriteFile(d);
+}
+
+void ModelSeeds() {
+    for (const auto& [name, model] :
+         {std::pair{"nodes", Model(6, false)}, std::pair{"mesh", Model(3, true)},
+          std::pair{"one", Model(1, true)}}) {
+        if (model.empty()) {
+            std::fprintf(stderr, "fuzz_seeds: the %s model was refused by the writer\n", name);
+            ++g_failures;
+            continue;
+        }
+        Seed("model_data_fuzz", name, model);
+        Seed("data_holder_fuzz", std::string("shape_") + name, Cat({0}, model));
+        Seed("data_holder_fuzz", std::string("morph_") + name, Cat({1}, model));
+    }
+}
+
+// A request (three-byte commands) and the answer's address and reports; the
+// harness frames the answer (bit 7 of the first byte).
+Bytes Jvs(const Bytes& commands, const Bytes& reports) {
+    return Cat(Cat({uint8_t(0x80 | commands.size())}, commands), Cat({0x00}, reports));
+}
+
+void JvsSeeds() {
+    // Switches for two players of two bytes, coins of two slots.
+    Seed("jvs_answer_fuzz", "switch_coin",
+         Jvs({0, 2, 2, 1, 2, 0}, {1, 0x80, 0x12, 0x34, 0x56, 0x78, 1, 0x00, 0x05, 0x40, 0x00}));
+    Seed("jvs_answer_fuzz", "identify",
+         Jvs({5, 0, 0}, Cat({1}, Lit("SEGA ENTERPRISES;I/O BD JVS;\0"))));
+    Seed("jvs_answer_fuzz", "analog_screen",
+         Jvs({2, 2, 0, 8, 1, 0}, {1, 0x12, 0x34, 0x56, 0x78, 1, 0x01, 0x40, 0x00, 0xF0}));
+    Seed("jvs_answer_fuzz", "io_id",
+         Jvs({4, 0, 0, 7, 0, 0}, Cat(Cat({1}, Lit("IO\0")), {1, 0x10})));
+    Seed("jvs_answer_fuzz", "unframed",
+         Cat({3, 0, 2, 2}, {AM_JVS_SYNC, 0, 6, 1, 1, 0x80, 0x00, 0x88}));
+}
+
+void PadSeeds() {
+    const Bytes raw(4 + 2 * PL_JS_MAX_AXES, 0);
+    const char* texts[] = {
+        "PORTS { ASSIGN_PORT_A { PL_PAD_A(KIND=\"Btn\") { 0 }, PL_PAD_B(KIND=\"Btn\") { 1 } } }",
+        ("PORTS { ASSIGN_PORT_A { PL_PAD_AKEY_X1(KIND=\"Axe\") { 0, -32767, 0, 32767 },\n"
+         "  PL_PAD_UP(KIND=\"Axe\") { 1, \"<\", -16000 } },\n"
+         "  ASSIGN_PORT_B { PL_PAD_START(KIND=\"Btn\") { 9 } } }"),
+        ("T { ASSIGN_PORT_A { PL_PAD_A(KIND=\"Btn\") { 0 } },\n"
+         "    ASSIGN_PORT_D { PL_PAD_SELECT(KIND=\"Btn\") { 9 } } }"),
+    };
+    int i = 0;
+    for (const char* t : texts)
+        Seed("pad_assign_fuzz", "assign" + std::to_string(i++), Cat(raw, Text(t)));
+
+    struct Event {
+        uint32_t time;
+        int16_t value;
+        uint8_t type;
+        uint8_t number;
+    };
+    Bytes events;
+    for (const Event& e : {Event{0, 0, 0x81, 0}, Event{0, 0, 0x82, 1}, Event{10, 1, 1, 3},
+                           Event{20, -32767, 2, 0}, Event{30, 32767, 2, 15}, Event{40, 0, 1, 3}}) {
+        events = Cat(events, Raw(e));
+    }
+    Seed("joystick_event_fuzz", "events", events);
+    Seed("joystick_event_fuzz", "cut", Bytes(events.begin(), events.end() - 3));
+}
+
+void BackupSeeds() {
+    // Eleven mode bytes (system records, then settings, bookkeeping, rankings).
+    SysMainBoardRecord board;
+    amSysDataInitMainBoard(&board);
+    SysCoinRecord coin;
+    amSysDataInitCoin(&coin);
+    SysCreditRecord credit;
+    amSysDataInitCredit(&credit);
+    Seed("backup_records_fuzz", "checked_zeros", Cat(Bytes(11, 3), Bytes(2048, 0)));
+    Seed("backup_records_fuzz", "mirror_only", Cat(Bytes(11, 2), Filled(2048, 9)));
+    Seed("backup_records_fuzz", "defaults",
+         Cat(Bytes(11, 7), Cat(Cat(Raw(board), Raw(coin)), Raw(credit))));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus directory>\n");
+        return 2;
+    }
+    g_root = argv[1];
+
+    for (const auto& [name, files, scale] :
+         {std::tuple{"three", 3u, size_t(5000)}, std::tuple{"forty", 40u, size_t(300)},
+          std::tuple{"three_hundred", 300u, size_t(10)}}) {
+        Bytes a = Archive(files, scale);
+        Seed("afs_stream_fuzz", name, Cat({1}, a));
+        a[3] = 5;  // the reader's options: 32-bit sizes, a two-sector buffer
+        Seed("afs_directory_fuzz", name, a);
+    }
+
+    Seed("chunk_stream_fuzz", "fixed", Cat({1}, Stream()));
+    Seed("chunk_stream_fuzz", "raw", Cat({0}, Stream()));
+    {
+        PlChunkArchiveWriter w;
+        const Bytes item = PlMakeChunk(PlChunkTag("ITEM"), Filled(24, 5));
+        w.AddChunk(0, item.data());
+        w.AddChunk(0, nullptr);
+        w.AddChunk(2, item.data());
+        const Bytes image = w.WriteToVector();
+        if (image.empty()) ++g_failures;
+        Seed("chunk_archive_fuzz", "archive", image);
+    }
+    Seed("chunk_data_fuzz", "stream", Cat(Cat(Text("ITEM"), {16, 8}), Stream()));
+    Seed("boot_id_fuzz", "sealed", Cat({1}, Cat(Lit("\0\0\0\0\0\x08\0\0BTID"), Bytes(2036, 0))));
+
+    ModelSeeds();
+    JvsSeeds();
+    PadSeeds();
+    BackupSeeds();
+
+    Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
+    Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));
+    Seed("board_settings_fuzz", "boot", Cat({0}, Text("login=operator\r\npassword=s3cret\n")));
+
+    Seed("text_number_fuzz", "escapes", Cat({10}, Utf16("a\\n\\t\\\\\\\"b\\x")));
+    Seed("text_number_fuzz", "integer", Cat({10}, Utf16("  -2147483648")));
+    Seed("text_number_fuzz", "float", Cat({0x52}, Utf16(" +3.25e-2")));
+    Seed("text_number_fuzz", "hex", Cat({16}, Utf16("7fFFffFF")));
+
+    Seed("tree_format_fuzz", "nodes",
+         Text("n(k = 1, j = \"s\", f = -2.5) { a, 2.5, m { } }, /* c */ o(x = 0x10) // e\n"));
+    Seed("tree_format_fuzz", "nested", Text("a { b { c(p = 1) { d, \"e\" } } }"));
+    return g_failures == 0 ? 0 : 1;
+}
