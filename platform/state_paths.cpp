@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -40,7 +41,9 @@ bool PlatformMakeDirs(const std::string& path) {
         if (pos == path.size() || path[pos] == '/') {
             std::string part = path.substr(0, pos);
             if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-                PlatformReportOpenFailure("state", part, errno);
+                const int error = errno;
+                PlatformReportFileProblem(part, "state: cannot create %s: %s", part.c_str(),
+                                          std::strerror(error));
                 return false;
             }
         }

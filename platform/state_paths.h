@@ -25,5 +25,5 @@ std::string PlatformMapPath(const std::string& boardPath);
 std::string PlatformMapPathOnly(const std::string& boardPath);
 
 // Creates a directory and its parents (mode 0755); true when it exists
-// afterwards. A failure is reported once (PlatformReportOpenFailure).
+// afterwards. A failure is reported once (platform/open_report.h).
 bool PlatformMakeDirs(const std::string& path);
