@@ -1,10 +1,23 @@
 // Pacing of the frame loop on the real clock: an application that clears its
 // window, swaps and ticks the frame timer at the game rate for 600 frames.
-// Reports the mean and the worst frame period as ratios to 16.683 ms (one
-// frame of the 59.94 Hz display). Needs an X server (DISPLAY).
+//
+// Reports, against the frame timer's own period of 5 ticks of 3333 us
+// (16,665 us):
+//   period_error_us  mean frame period minus 16,665 us
+//   jitter_us        standard deviation of the frame periods
+//   worst_us         the largest distance of one period from 16,665 us
+// and the processor time the loop takes while it has nothing to draw:
+//   main_cpu_share     CPU time of the main thread / wall time (1.0 is a
+//                      whole core)
+//   process_cpu_share  CPU time of the whole process / wall time (the GL
+//                      driver's threads included)
+// Needs an X server (DISPLAY).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "framework/app/application.h"
@@ -18,7 +31,7 @@
 namespace {
 
 constexpr int kFrames = 600;
-constexpr double kReferencePeriodUsec = 16683.0;
+constexpr double kPeriodUsec = 5 * 3333.0;
 
 class PacedApp : public PlApplication {
 public:
@@ -54,32 +67,57 @@ private:
     std::vector<int64_t> m_frameEnds;
 };
 
+double Seconds(clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double ProcessCpuSeconds() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_FrameLoopPacing(benchmark::State& state) {
-    double meanRatio = 0.0;
-    double worstRatio = 0.0;
+    double error = 0.0, jitter = 0.0, worst = 0.0, mainShare = 0.0, processShare = 0.0;
     for (auto _ : state) {
         PacedApp app;
         if (app.Init(0) == 0) {
             state.SkipWithError("no window: an X server (DISPLAY) is needed");
             return;
         }
+        const double wall0 = Seconds(CLOCK_MONOTONIC);
+        const double main0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double process0 = ProcessCpuSeconds();
         app.Run();
-        const std::vector<int64_t>& ends = app.FrameEnds();
+        const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
+        mainShare = (Seconds(CLOCK_THREAD_CPUTIME_ID) - main0) / wall;
+        processShare = (ProcessCpuSeconds() - process0) / wall;
+
         // The first period runs from the timer's configuration, not a frame.
-        int64_t total = 0;
-        int64_t worst = 0;
-        int count = 0;
-        for (size_t i = 2; i < ends.size(); ++i) {
-            const int64_t period = ends[i] - ends[i - 1];
-            total += period;
-            worst = std::max(worst, period);
-            ++count;
+        const std::vector<int64_t>& ends = app.FrameEnds();
+        std::vector<double> periods;
+        for (size_t i = 2; i < ends.size(); ++i) periods.push_back(double(ends[i] - ends[i - 1]));
+        if (periods.empty()) continue;
+        double sum = 0.0;
+        worst = 0.0;
+        for (double p : periods) {
+            sum += p;
+            worst = std::max(worst, std::fabs(p - kPeriodUsec));
         }
-        meanRatio = count > 0 ? double(total) / count / kReferencePeriodUsec : 0.0;
-        worstRatio = double(worst) / kReferencePeriodUsec;
+        const double mean = sum / double(periods.size());
+        double squares = 0.0;
+        for (double p : periods) squares += (p - mean) * (p - mean);
+        error = mean - kPeriodUsec;
+        jitter = std::sqrt(squares / double(periods.size()));
     }
-    state.counters["mean_period_ratio"] = meanRatio;
-    state.counters["worst_period_ratio"] = worstRatio;
+    state.counters["period_error_us"] = error;
+    state.counters["jitter_us"] = jitter;
+    state.counters["worst_us"] = worst;
+    state.counters["main_cpu_share"] = mainShare;
+    state.counters["process_cpu_share"] = processShare;
 }
 BENCHMARK(BM_FrameLoopPacing)->Iterations(1)->Unit(benchmark::kMillisecond);
 

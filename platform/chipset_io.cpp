@@ -1,5 +1,8 @@
 #include "platform/chipset_io.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +11,7 @@
 
 #include "framework/core/debug.h"
 #include "platform/atomic_file.h"
+#include "platform/open_report.h"
 #include "platform/state_paths.h"
 
 namespace {
@@ -16,33 +20,86 @@ std::map<uint16_t, uint32_t> g_registers;
 
 constexpr int kDipLines[8] = {2, 3, 4, 7, 8, 9, 10, 11};
 
-// The DIP switch byte from the file; 0 when missing, empty or refused.
-uint8_t ReadDipFile() {
-    std::vector<uint8_t> bytes;
-    if (!PlatformReadFile(PlatformDipswPath(), bytes)) return 0;
+// The DIP switch byte from its text; false when it is not one.
+bool ParseDip(const std::vector<uint8_t>& bytes, uint8_t* dip) {
     std::string text(bytes.begin(), bytes.end());
     size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return 0;
+    if (first == std::string::npos) {
+        *dip = 0;
+        return true;
+    }
     const char* start = text.c_str() + first;
     char* end = nullptr;
     errno = 0;
     unsigned long value = std::strtoul(start, &end, 0);
     bool ok = end != start && errno == 0 && value <= 255 && *start != '-';
-    if (ok) {
-        for (const char* p = end; *p != '\0'; ++p) {
-            if (std::strchr(" \t\r\n", *p) == nullptr) ok = false;
-        }
+    for (const char* p = end; ok && *p != '\0'; ++p) {
+        if (std::strchr(" \t\r\n", *p) == nullptr) ok = false;
     }
-    static bool warned = false;
-    if (!ok) {
-        if (!warned)
-            PlWarningPrintf("dipsw: %s is not a DIP switch byte (0 to 255).",
-                            PlatformDipswPath().c_str());
-        warned = true;
+    if (ok) *dip = uint8_t(value);
+    return ok;
+}
+
+// The file as last read: it is read again only when its status changed, or
+// while its last change is too recent for the file system's time stamps to
+// tell a later change of the same size apart.
+struct DipCache {
+    bool valid = false;
+    bool settled = false;
+    std::string path;
+    struct stat seen = {};
+    uint8_t value = 0;
+    bool warned = false;
+} g_dipCache;
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// True when the file's last change lies more than a second in the past.
+bool Settled(const struct stat& st) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec& changed = st.st_ctim.tv_sec > st.st_mtim.tv_sec ? st.st_ctim : st.st_mtim;
+    return now.tv_sec - changed.tv_sec > 1;
+}
+
+// The DIP switch byte from the file; 0 when missing, empty, unreadable or
+// refused.
+uint8_t ReadDipFile() {
+    const std::string path = PlatformDipswPath();
+    DipCache& c = g_dipCache;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) PlatformReportOpenFailure("dipsw", path, errno);
+        c.valid = false;
         return 0;
     }
-    warned = false;
-    return uint8_t(value);
+    if (c.valid && c.settled && c.path == path && SameFile(c.seen, st)) return c.value;
+    c.valid = false;
+    std::vector<uint8_t> bytes;
+    if (!PlatformReadFile(path, bytes)) {
+        PlatformReportOpenFailure("dipsw", path, errno);
+        return 0;
+    }
+    PlatformClearOpenFailure(path);
+    uint8_t value = 0;
+    if (!ParseDip(bytes, &value)) {
+        if (!c.warned)
+            PlWarningPrintf("dipsw: %s is not a DIP switch byte (0 to 255).", path.c_str());
+        c.warned = true;
+        value = 0;
+    } else {
+        c.warned = false;
+    }
+    c.valid = true;
+    c.settled = Settled(st);
+    c.path = path;
+    c.seen = st;
+    c.value = value;
+    return value;
 }
 
 }  // namespace
@@ -87,4 +144,7 @@ void PlatformOutb(uint8_t value, uint16_t port) {
 
 std::string PlatformDipswPath() { return PlatformStateDir() + "/dipsw"; }
 
-void PlatformChipsetReset() { g_registers.clear(); }
+void PlatformChipsetReset() {
+    g_registers.clear();
+    g_dipCache = DipCache{};
+}

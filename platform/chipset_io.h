@@ -18,8 +18,10 @@
 // DIP switch byte with a set bit for a switch that is on (bit 0 TEST, bit 1
 // SERVICE, bits 5 to 7 the monitor setting). A missing or empty file means
 // every switch off; a number above 255 or text that is not a number is
-// refused with a warning and reads as every switch off. The file is read at
-// every read of the level register, so it may change while the program runs.
+// refused with a warning and reads as every switch off; a file that cannot be
+// opened (a symbolic link among them) is reported once and reads the same.
+// Each read of the level register looks at the file's status and reads the
+// file again only when it changed, so it may change while the program runs.
 #pragma once
 
 #include <cstddef>

@@ -12,9 +12,9 @@
 #include <map>
 #include <string>
 
-#include "framework/core/debug.h"
 #include "platform/atomic_file.h"
 #include "platform/image_file.h"
+#include "platform/open_report.h"
 #include "platform/state_paths.h"
 
 namespace {
@@ -42,6 +42,12 @@ constexpr unsigned long kFuncs = I2C_FUNC_SMBUS_READ_BYTE | I2C_FUNC_SMBUS_WRITE
 int Fail(int error) {
     errno = error;
     return -1;
+}
+
+// A failed open of the image: reported once, then -1 with errno set.
+int Reported(const std::string& file, int error) {
+    PlatformReportOpenFailure("i2c", file, error);
+    return Fail(error);
 }
 
 bool PreadAll(int fd, uint8_t* p, size_t n, off_t at) {
@@ -109,18 +115,22 @@ int PlatformI2cOpen(const char* path) {
     if (path == nullptr || std::strcmp(path, "/dev/i2c/0") != 0) return Fail(ENOENT);
     std::string file = PlatformMapPath(path);
     struct stat st;
-    if (stat(file.c_str(), &st) != 0 || st.st_size == 0) {
+    const bool missing = lstat(file.c_str(), &st) != 0;
+    if (missing && errno != ENOENT) return Reported(file, errno);
+    if (missing || (S_ISREG(st.st_mode) && st.st_size == 0)) {
         std::string erased(PLATFORM_EEPROM_SIZE, char(0xFF));
-        if (!PlatformWriteFileAtomic(file, erased.data(), erased.size())) return Fail(EIO);
+        if (!PlatformWriteFileAtomic(file, erased.data(), erased.size()))
+            return Reported(file, errno != 0 ? errno : EIO);
     }
     int fd = open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return -1;
+    if (fd < 0) return Reported(file, errno);
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != off_t(PLATFORM_EEPROM_SIZE)) {
         close(fd);
-        PlErrorPrintf("i2c: %s is not an %u-byte EEPROM image; left as it is.", file.c_str(),
-                      unsigned(PLATFORM_EEPROM_SIZE));
+        PlatformReportFileProblem(file, "i2c: %s is not an %u-byte EEPROM image; left as it is.",
+                                  file.c_str(), unsigned(PLATFORM_EEPROM_SIZE));
         return Fail(EINVAL);
     }
+    PlatformClearOpenFailure(file);
     g_handles[fd] = Handle{};
     return fd;
 }

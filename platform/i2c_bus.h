@@ -5,7 +5,9 @@
 // This host has no such bus. An EEPROM image file stands in:
 // PlatformMapPath("/dev/i2c/0") (<state>/dev/i2c_0), exactly 8192 bytes,
 // created filled with 0xFF (an erased chip) when missing or empty. A file of
-// any other size is refused (open fails with EINVAL) and left as it is.
+// any other size is refused (open fails with EINVAL) and left as it is; a
+// symbolic link or a file that cannot be opened is reported (once) and
+// refused.
 // The handle is the image file's descriptor.
 //
 // Requests, as i2c-dev's ioctl takes them:

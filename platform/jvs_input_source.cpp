@@ -57,6 +57,7 @@ void JvsLiveSource::Apply(JvsInputAction action, bool down) {
         if (action == JvsInputAction::Coin1 && m_coins[0] < 255) ++m_coins[0];
         if (action == JvsInputAction::Coin2 && m_coins[1] < 255) ++m_coins[1];
     }
+    if (down) m_pressed[i] = true;
     m_held[i] = down;
 }
 
@@ -77,7 +78,7 @@ void JvsLiveSource::OnKey(uint32_t keysym, bool down) {
 void JvsLiveSource::Sample(JvsInputState* state) {
     if (state == nullptr) return;
     std::lock_guard<std::mutex> lock(m_lock);
-    auto held = [this](JvsInputAction a) { return m_held[size_t(a)]; };
+    auto held = [this](JvsInputAction a) { return m_held[size_t(a)] || m_pressed[size_t(a)]; };
     JvsInputState s;
     s.gunX = JvsGunReading(m_x, m_width);
     s.gunY = JvsGunReading(m_y, m_height);
@@ -91,5 +92,6 @@ void JvsLiveSource::Sample(JvsInputState* state) {
     s.coins[0] = m_coins[0];
     s.coins[1] = m_coins[1];
     m_coins[0] = m_coins[1] = 0;
+    for (bool& pressed : m_pressed) pressed = false;
     *state = s;
 }

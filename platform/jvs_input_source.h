@@ -14,15 +14,15 @@
 #include "platform/jvs_key_map.h"
 
 struct JvsInputState {
-    uint16_t gunX = 0x8000;  // analog channel 0, gun horizontal reading
-    uint16_t gunY = 0x8000;  // analog channel 1, gun vertical reading
-    bool offScreen = false;  // player-1 switch bit 0: the gun sees no screen
-    bool trigger = false;    // bit 1
-    bool pedalA = false;     // bit 2, right pedal
-    bool pedalB = false;     // bit 3, left pedal
-    bool service = false;    // bit 6
-    bool start = false;      // bit 7
-    bool test = false;       // system switch bit 7
+    uint16_t gunX = 0x8000;     // analog channel 0, gun horizontal reading
+    uint16_t gunY = 0x8000;     // analog channel 1, gun vertical reading
+    bool offScreen = false;     // player-1 switch bit 0: the gun sees no screen
+    bool trigger = false;       // bit 1
+    bool pedalA = false;        // bit 2, right pedal
+    bool pedalB = false;        // bit 3, left pedal
+    bool service = false;       // bit 6
+    bool start = false;         // bit 7
+    bool test = false;          // system switch bit 7
     uint8_t coins[2] = {0, 0};  // coins dropped into slots 1 and 2 since the previous sample
 };
 
@@ -55,6 +55,8 @@ uint16_t JvsGunReading(int pixel, int extent);
 
 // Inputs from the game window. Every call may come from the window's thread;
 // Sample takes the current levels and the coins counted since the last sample.
+// A press is latched until the next sample: a button or key pressed and
+// released between two samples reads as held in the next one.
 class JvsLiveSource : public JvsInputSource {
 public:
     JvsLiveSource(const JvsKeyBinding* keys = kJvsDefaultKeyMap,
@@ -80,5 +82,6 @@ private:
     int m_x = 320, m_y = 240;
     bool m_inside = true;
     bool m_held[kJvsInputActionCount] = {};
+    bool m_pressed[kJvsInputActionCount] = {};  // pressed since the last sample
     uint8_t m_coins[2] = {0, 0};
 };

@@ -8,25 +8,41 @@
 #include <cstring>
 
 #include "platform/image_file.h"
+#include "platform/open_report.h"
 
 namespace {
 
-int OpenImage(const std::string& path, uint32_t size) {
+int CloseFailing(int fd, const std::string& path, int error) {
+    close(fd);
+    PlatformReportOpenFailure("lbb", path, error);
+    return -1;
+}
+
+// A missing or empty image is made at its size, filled with zeros; an image
+// of any other size is reported and left as it is.
+int OpenImage(const std::string& path, uint32_t size, const char* what) {
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        PlatformReportOpenFailure("lbb", path, errno);
+        return -1;
+    }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0) return CloseFailing(fd, path, errno);
+    if (!S_ISREG(st.st_mode)) return CloseFailing(fd, path, EINVAL);
+    if (st.st_size == 0 && (ftruncate(fd, off_t(size)) != 0 || fdatasync(fd) != 0))
+        return CloseFailing(fd, path, errno);
+    if (st.st_size != 0 && st.st_size != off_t(size)) {
         close(fd);
+        PlatformReportFileProblem(
+            path, "lbb: %s is %lld bytes, not a %u-byte %s image; left as it is.", path.c_str(),
+            static_cast<long long>(st.st_size), unsigned(size), what);
         return -1;
     }
-    if (st.st_size < off_t(size) && (ftruncate(fd, off_t(size)) != 0 || fdatasync(fd) != 0)) {
-        close(fd);
-        return -1;
-    }
+    PlatformClearOpenFailure(path);
     return fd;
 }
 
-// Past the end of a shortened image the bytes read as erased.
+// Past the end of an image shortened while open the bytes read as erased.
 bool PreadAll(int fd, uint8_t* p, size_t n, off_t at) {
     ssize_t r = PlatformPreadAll(fd, p, n, at);
     if (r < 0) return false;
@@ -59,8 +75,8 @@ LbbBoard::~LbbBoard() { Close(); }
 
 bool LbbBoard::Open(const std::string& sramPath, const std::string& flashPath) {
     Close();
-    m_sramFd = OpenImage(sramPath, LBB_SRAM_SIZE);
-    m_flashFd = OpenImage(flashPath, LBB_FLASH_SIZE);
+    m_sramFd = OpenImage(sramPath, LBB_SRAM_SIZE, "SRAM");
+    m_flashFd = m_sramFd >= 0 ? OpenImage(flashPath, LBB_FLASH_SIZE, "flash") : -1;
     if (m_sramFd < 0 || m_flashFd < 0) {
         Close();
         return false;

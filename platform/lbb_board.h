@@ -22,8 +22,10 @@ public:
     LbbBoard(const LbbBoard&) = delete;
     LbbBoard& operator=(const LbbBoard&) = delete;
 
-    // Opens (creating when missing) the SRAM and flash images; images shorter
-    // than their size are extended with zeros, longer ones are left as they are.
+    // Opens the SRAM and flash images; a missing or empty image is made at its
+    // size, filled with zeros. An image of another size, a symbolic link or an
+    // open that fails is reported (once per path) and refused: false, and the
+    // file is left as it is.
     bool Open(const std::string& sramPath, const std::string& flashPath);
     void Close();
     // The SRAM image's descriptor (the device's descriptor), -1 when closed.

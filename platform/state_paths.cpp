@@ -4,6 +4,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/open_report.h"
 
 namespace {
 
@@ -14,6 +19,20 @@ std::string Parent(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+// Directories this process made (or found); they are not made again.
+std::mutex g_madeLock;
+std::set<std::string> g_made;
+
+void MakeDirsOnce(const std::string& path) {
+    {
+        std::lock_guard<std::mutex> lock(g_madeLock);
+        if (g_made.count(path) != 0) return;
+    }
+    if (!PlatformMakeDirs(path)) return;
+    std::lock_guard<std::mutex> lock(g_madeLock);
+    g_made.insert(path);
+}
+
 }  // namespace
 
 bool PlatformMakeDirs(const std::string& path) {
@@ -21,38 +40,55 @@ bool PlatformMakeDirs(const std::string& path) {
     for (size_t pos = 1; pos <= path.size(); ++pos) {
         if (pos == path.size() || path[pos] == '/') {
             std::string part = path.substr(0, pos);
-            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+                const int error = errno;
+                PlatformReportFileProblem(part, "state: cannot create %s: %s", part.c_str(),
+                                          std::strerror(error));
+                return false;
+            }
         }
     }
     struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const int error = stat(path.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (error != 0) {
+        PlatformReportOpenFailure("state", path, error);
+        return false;
+    }
+    PlatformClearOpenFailure(path);
+    return true;
 }
 
-std::string PlatformStateDir() {
+std::string PlatformStateDirPath() {
     const char* env = std::getenv("GAME_STATE_DIR");
     std::string dir = (env != nullptr && *env != '\0') ? env : "./state";
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    PlatformMakeDirs(dir);
     return dir;
 }
 
-std::string PlatformMapPath(const std::string& boardPath) {
-    std::string mapped;
-    if (StartsWith(boardPath, "/tmp/vexaboot/")) {
-        mapped = PlatformStateDir() + "/boot/" + boardPath.substr(14);
-    } else if (StartsWith(boardPath, "/usr/lib/boot/")) {
-        mapped = PlatformStateDir() + "/bootenv/" + boardPath.substr(14);
-    } else if (boardPath == "/var/tmp/warning") {
-        mapped = PlatformStateDir() + "/var/warning";
-    } else if (StartsWith(boardPath, "/dev/") && !StartsWith(boardPath, "/dev/input/")) {
+std::string PlatformStateDir() {
+    std::string dir = PlatformStateDirPath();
+    MakeDirsOnce(dir);
+    return dir;
+}
+
+std::string PlatformMapPathOnly(const std::string& boardPath) {
+    if (StartsWith(boardPath, "/tmp/vexaboot/"))
+        return PlatformStateDirPath() + "/boot/" + boardPath.substr(14);
+    if (StartsWith(boardPath, "/usr/lib/boot/"))
+        return PlatformStateDirPath() + "/bootenv/" + boardPath.substr(14);
+    if (boardPath == "/var/tmp/warning") return PlatformStateDirPath() + "/var/warning";
+    if (StartsWith(boardPath, "/dev/") && !StartsWith(boardPath, "/dev/input/")) {
         std::string name = boardPath.substr(5);
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        mapped = PlatformStateDir() + "/dev/" + name;
-    } else {
-        return boardPath;
+        return PlatformStateDirPath() + "/dev/" + name;
     }
-    PlatformMakeDirs(Parent(mapped));
+    return boardPath;
+}
+
+std::string PlatformMapPath(const std::string& boardPath) {
+    std::string mapped = PlatformMapPathOnly(boardPath);
+    if (mapped != boardPath) MakeDirsOnce(Parent(mapped));
     return mapped;
 }

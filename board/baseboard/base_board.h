@@ -200,7 +200,7 @@ char* bcFormatRecordDate(char* out, size_t size,
 
 // ---- Timing helpers (the project clock) ------------------------------------
 BcTime bcGetTime();
-void bcUsleep(uint32_t microseconds);  // busy wait
+void bcUsleep(uint32_t microseconds);  // sleeps from 1 ms on, spins shorter pauses
 void bcTimerStart(int slot);
 int64_t bcTimerElapsed(int slot);                          // microseconds since the slot's start
 int64_t bcTimeDiff(const BcTime& from, const BcTime& to);  // 2000000000 when >= 2000 s or negative

@@ -50,6 +50,8 @@ public:
     explicit BcDeadline(int64_t timeoutUsec);
     // Reads the clock (counting one poll); true once the time is over.
     bool Expired();
+    // The time (PlClockNowUsec's scale) at which the deadline is over.
+    int64_t EndUsec() const;
 
 private:
     BcTime m_start;

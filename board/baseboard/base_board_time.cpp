@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kTimerSlots = BC_SLOT_COUNT;
 constexpr int64_t kPollsPerUsec = 100;  // bound on clock reads per microsecond waited
+constexpr uint32_t kSleepFromUsec = 1000;
 BcTime g_timers[kTimerSlots];
 
 }  // namespace
@@ -31,6 +32,8 @@ bool bcTimeOver10s(const BcTime& from, const BcTime& to) { return bcTimeDiff(fro
 
 void bcUsleep(uint32_t microseconds) {
     BcDeadline deadline(microseconds);
+    // Pauses of a millisecond or more sleep; the spin ends whatever is left.
+    if (microseconds >= kSleepFromUsec) PlClockSleepUntil(deadline.EndUsec());
     while (!deadline.Expired()) {
     }
 }
@@ -48,6 +51,8 @@ BcDeadline::BcDeadline(int64_t timeoutUsec)
     : m_start(bcGetTime()),
       m_timeout(timeoutUsec > 0 ? timeoutUsec : 0),
       m_maxPolls(m_timeout * kPollsPerUsec + 1000) {}
+
+int64_t BcDeadline::EndUsec() const { return m_start.sec * 1000000 + m_start.usec + m_timeout; }
 
 bool BcDeadline::Expired() {
     if (++m_polls > m_maxPolls) return true;

@@ -6,6 +6,7 @@
 #include <X11/extensions/xf86vmode.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "framework/app/application.h"
@@ -15,6 +16,8 @@
 #include "framework/input/mouse_server.h"
 
 struct PlAppWindowState {
+    Atom protocols = None;     // WM_PROTOCOLS
+    Atom deleteWindow = None;  // WM_DELETE_WINDOW
     XVisualInfo* visual = nullptr;
     Colormap colormap = 0;
     int screen = 0;
@@ -88,6 +91,16 @@ void FreeCursorCachesOf(Display* display) {
     g_cursorDisplay = nullptr;
 }
 
+// A lost X connection cannot be recovered nor anything restored through it:
+// one line instead of Xlib's report, then the process ends (as Xlib's own
+// handler does).
+int ConnectionLost(Display* display) {
+    const char* name = display != nullptr ? DisplayString(display) : nullptr;
+    PlPrintf("The connection to the X display \"%s\" was lost.\n", name != nullptr ? name : "");
+    std::fflush(nullptr);
+    _exit(1);
+}
+
 }  // namespace
 
 int PlApplication::OpenWindow(int) {
@@ -97,6 +110,7 @@ int PlApplication::OpenWindow(int) {
         PlWarningPrintf("XOpenDisplay():Can't open Display.");
         return 0;
     }
+    XSetIOErrorHandler(ConnectionLost);
     m_state = new PlAppWindowState;
     XKeyboardState keyboard;
     XGetKeyboardControl(m_display, &keyboard);
@@ -104,16 +118,25 @@ int PlApplication::OpenWindow(int) {
     m_state->autoRepeatMode = keyboard.global_auto_repeat;
 
     int errorBase = 0, eventBase = 0;
-    if (!glXQueryExtension(m_display, &errorBase, &eventBase)) return 0;
+    if (!glXQueryExtension(m_display, &errorBase, &eventBase)) {
+        PlWarningPrintf("glXQueryExtension():the X display has no GLX (OpenGL) extension.");
+        return 0;
+    }
 
     int attributes[] = {GLX_RGBA, GLX_DEPTH_SIZE, 16, GLX_STENCIL_SIZE, 8, GLX_DOUBLEBUFFER, None};
     XVisualInfo* visual = glXChooseVisual(m_display, DefaultScreen(m_display), attributes);
-    if (visual == nullptr) return 0;
+    if (visual == nullptr) {
+        PlWarningPrintf("glXChooseVisual():no double-buffered RGBA visual with depth and stencil.");
+        return 0;
+    }
     m_state->visual = visual;
     m_state->screen = visual->screen;
 
     m_context = glXCreateContext(m_display, visual, nullptr, True);
-    if (m_context == nullptr) return 0;
+    if (m_context == nullptr) {
+        PlWarningPrintf("glXCreateContext():no OpenGL context.");
+        return 0;
+    }
 
     const Window root = RootWindow(m_display, visual->screen);
     m_state->colormap = XCreateColormap(m_display, root, visual->visual, AllocNone);
@@ -132,6 +155,10 @@ int PlApplication::OpenWindow(int) {
                       CWBorderPixel | CWColormap | CWEventMask, &windowAttributes);
     if (m_window == 0) return 0;
     XSetStandardProperties(m_display, m_window, m_title, m_title, None, m_argv, m_argc, nullptr);
+    // A window manager's close arrives as a message, not as a lost connection.
+    m_state->protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    m_state->deleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(m_display, m_window, &m_state->deleteWindow, 1);
 
     glXMakeCurrent(m_display, m_window, m_context);
     XMapWindow(m_display, m_window);
@@ -253,6 +280,7 @@ void PlApplication::DrainEvents() {
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
+        OnEvent(event);
         switch (event.type) {
             case KeyPress:
             case KeyRelease:
@@ -262,6 +290,14 @@ void PlApplication::DrainEvents() {
             case ButtonRelease:
             case MotionNotify:
                 PlMouseHandleEvent(&event);
+                break;
+            case ClientMessage:
+                // The window manager's close: the quit request.
+                if (m_state != nullptr && event.xclient.message_type == m_state->protocols &&
+                    event.xclient.format == 32 &&
+                    Atom(event.xclient.data.l[0]) == m_state->deleteWindow) {
+                    RequestQuit();
+                }
                 break;
             default:
                 break;
@@ -305,6 +341,7 @@ void PlApplication::CloseWindow() {
         if (state != nullptr && state->visual != nullptr) XFree(state->visual);
     }
     XCloseDisplay(d);
+    XSetIOErrorHandler(nullptr);
     m_display = nullptr;
     m_window = 0;
     m_context = nullptr;

@@ -111,3 +111,4 @@ int PlApplication::PreFrame() { return 1; }
 int PlApplication::PostFrame() { return 1; }
 int PlApplication::FrameQueryFirst() { return 1; }
 int PlApplication::FrameQuerySecond() { return 1; }
+void PlApplication::OnEvent(const XEvent&) {}

@@ -12,6 +12,7 @@
 #include "framework/core/object.h"
 
 typedef struct _XDisplay Display;
+typedef union _XEvent XEvent;
 typedef struct __GLXcontextRec* GLXContext;
 
 struct PlAppWindowState;
@@ -44,10 +45,16 @@ public:
     // Opens the display, the window, the context and the video mode. Where the
     // X server has no video-mode extension or cannot switch to the mode, the
     // current mode stays, the window keeps the window size, a warning is
-    // printed and the answer is still 1.
+    // printed and the answer is still 1. The window takes part in the window
+    // manager's close protocol (WM_DELETE_WINDOW), and a lost connection to the
+    // display ends the process with one line and exit status 1 (nothing can be
+    // restored through it).
     virtual int OpenWindow(int argument);
     // Non-zero: the arrow cursor; zero: the invisible cursor. Answers 1.
     virtual int SetCursor(int visible);
+    // Sees every X event the frame loop takes from the queue, before the
+    // event goes to the input servers; does nothing here.
+    virtual void OnEvent(const XEvent& event);
 
     // Undoes OpenWindow (see the destructor); safe to call more than once.
     void CloseWindow();
@@ -102,7 +109,8 @@ protected:
     int32_t m_serversCreated = 0;
 
 private:
-    // Drains the X event queue, handing input events to the servers.
+    // Drains the X event queue, handing input events to the servers; the
+    // window manager's close message (WM_DELETE_WINDOW) requests the quit.
     void DrainEvents();
     // Switches to the display size; false when the server cannot.
     bool SwitchVideoMode();

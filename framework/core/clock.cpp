@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+
 #include "framework/core/debug.h"
 
 namespace {
@@ -20,6 +22,7 @@ Channel g_channels[kChannelCount] = {{kCountsPerSecond, 0}, {kCountsPerSecond, 0
 
 PlClockSourceFn g_source = nullptr;
 void* g_sourceUser = nullptr;
+PlClockSleepFn g_sleep = nullptr;
 
 int64_t MonotonicUsec() {
     timespec ts;
@@ -33,12 +36,26 @@ Channel* Find(int channel) {
     return index < kChannelCount ? &g_channels[index] : nullptr;
 }
 
+void MonotonicSleepUntil(int64_t deadlineUsec) {
+    if (deadlineUsec <= 0) return;
+    timespec ts;
+    ts.tv_sec = time_t(deadlineUsec / 1000000);
+    ts.tv_nsec = long(deadlineUsec % 1000000) * 1000;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
 }  // namespace
 
 void PlClockSetSource(PlClockSourceFn now, void* user) {
     g_source = now;
     g_sourceUser = now != nullptr ? user : nullptr;
+    g_sleep = nullptr;
 }
+
+void PlClockSetSleep(PlClockSleepFn sleep) { g_sleep = g_source != nullptr ? sleep : nullptr; }
+
+PlClockSleepFn PlClockGetSleep() { return g_sleep; }
 
 void PlClockResetSource() { PlClockSetSource(nullptr, nullptr); }
 
@@ -48,6 +65,14 @@ void PlClockGetSource(PlClockSourceFn* now, void** user) {
 }
 
 int64_t PlClockNowUsec() { return g_source != nullptr ? g_source(g_sourceUser) : MonotonicUsec(); }
+
+void PlClockSleepUntil(int64_t deadlineUsec) {
+    if (g_source == nullptr) {
+        MonotonicSleepUntil(deadlineUsec);
+    } else if (g_sleep != nullptr) {
+        g_sleep(g_sourceUser, deadlineUsec);
+    }
+}
 
 int PlClockInit(int channel) {
     Channel* ch = Find(channel);
@@ -97,6 +122,14 @@ uint64_t PlClockMsecToCount(int channel, uint64_t msec) {
 }
 
 int64_t PlClockDiff(int64_t start, int64_t end) { return int64_t(uint64_t(end) - uint64_t(start)); }
+
+void PlClockSleepUntilCount(int channel, int64_t count) {
+    Channel* ch = Find(channel);
+    if (ch == nullptr) return;
+    const int64_t usec = count < 0 ? -int64_t(PlClockCountToUsec(channel, uint64_t(-count)))
+                                   : int64_t(PlClockCountToUsec(channel, uint64_t(count)));
+    PlClockSleepUntil(ch->base + usec);
+}
 
 int PlSysClockInit() { return PlClockInit(0); }
 int64_t PlSysClockReset() {

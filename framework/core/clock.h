@@ -16,9 +16,17 @@
 // A time source: answers the current time in microseconds.
 using PlClockSourceFn = int64_t (*)(void* user);
 
+// A sleep of a time source: returns once the source's time has reached the
+// deadline (microseconds on the source's scale), or earlier.
+using PlClockSleepFn = void (*)(void* user, int64_t deadlineUsec);
+
 // Installs a time source; a null function restores the monotonic default.
+// An installed source has no sleep until PlClockSetSleep gives it one.
 // Set it while no other thread reads the clocks.
 void PlClockSetSource(PlClockSourceFn now, void* user);
+// The sleep of the installed (non-default) source; null: sleeps return at once.
+void PlClockSetSleep(PlClockSleepFn sleep);
+PlClockSleepFn PlClockGetSleep();
 // Restores the monotonic default source.
 void PlClockResetSource();
 // The installed source (null function while the default is in use).
@@ -26,6 +34,13 @@ void PlClockGetSource(PlClockSourceFn* now, void** user);
 
 // The current time in microseconds from the installed source.
 int64_t PlClockNowUsec();
+
+// Sleeps until the time reaches the deadline. With the default source the
+// thread sleeps on the monotonic clock (clock_nanosleep, absolute, resumed
+// after signals); with an installed source its sleep runs, or nothing. A
+// sleep may end early or late: callers that must end on the deadline read
+// the clock afterwards and spin the rest.
+void PlClockSleepUntil(int64_t deadlineUsec);
 
 // Frequency 1,000,000, base = now; answers 1, or 0 for a bad channel.
 int PlClockInit(int channel);
@@ -46,6 +61,9 @@ uint64_t PlClockMsecToCount(int channel, uint64_t msec);
 
 // end - start.
 int64_t PlClockDiff(int64_t start, int64_t end);
+// Sleeps (PlClockSleepUntil) until the channel's count reaches `count`;
+// nothing for a bad channel.
+void PlClockSleepUntilCount(int channel, int64_t count);
 
 // Channel 0: the system clock.
 int PlSysClockInit();

@@ -3,6 +3,8 @@
 //
 // Each read answers the current value, then advances it by the step (0 by
 // default), so a busy-wait on the clock ends after a known number of reads.
+// Sleeps on the clock (PlClockSleepUntil) never wait: they are counted, and
+// with SetSleepAdvances(true) they move the time forward to their deadline.
 #pragma once
 
 #include <atomic>
@@ -15,9 +17,14 @@ public:
     explicit PlFakeClock(int64_t startUsec = 1000000000, int64_t stepUsec = 0)
         : m_now(startUsec), m_step(stepUsec) {
         PlClockGetSource(&m_oldSource, &m_oldUser);
+        m_oldSleep = PlClockGetSleep();
         PlClockSetSource(&PlFakeClock::Read, this);
+        PlClockSetSleep(&PlFakeClock::Sleep);
     }
-    ~PlFakeClock() { PlClockSetSource(m_oldSource, m_oldUser); }
+    ~PlFakeClock() {
+        PlClockSetSource(m_oldSource, m_oldUser);
+        PlClockSetSleep(m_oldSleep);
+    }
     PlFakeClock(const PlFakeClock&) = delete;
     PlFakeClock& operator=(const PlFakeClock&) = delete;
 
@@ -29,6 +36,11 @@ public:
     int64_t Peek() const { return m_now.load(); }
     // Number of reads so far.
     uint64_t Reads() const { return m_reads.load(); }
+    // Whether a sleep moves the time to its deadline (when that is later).
+    void SetSleepAdvances(bool advances) { m_sleepAdvances.store(advances); }
+    // Number of sleeps so far and the deadline of the last one.
+    uint64_t Sleeps() const { return m_sleeps.load(); }
+    int64_t LastSleepDeadline() const { return m_lastSleep.load(); }
 
 private:
     static int64_t Read(void* user) {
@@ -36,10 +48,23 @@ private:
         self->m_reads.fetch_add(1);
         return self->m_now.fetch_add(self->m_step.load());
     }
+    static void Sleep(void* user, int64_t deadlineUsec) {
+        auto* self = static_cast<PlFakeClock*>(user);
+        self->m_sleeps.fetch_add(1);
+        self->m_lastSleep.store(deadlineUsec);
+        if (!self->m_sleepAdvances.load()) return;
+        int64_t now = self->m_now.load();
+        while (now < deadlineUsec && !self->m_now.compare_exchange_weak(now, deadlineUsec)) {
+        }
+    }
 
     std::atomic<int64_t> m_now;
     std::atomic<int64_t> m_step;
     std::atomic<uint64_t> m_reads{0};
+    std::atomic<bool> m_sleepAdvances{false};
+    std::atomic<uint64_t> m_sleeps{0};
+    std::atomic<int64_t> m_lastSleep{0};
     PlClockSourceFn m_oldSource = nullptr;
     void* m_oldUser = nullptr;
+    PlClockSleepFn m_oldSleep = nullptr;
 };

@@ -5,6 +5,9 @@
 namespace {
 
 constexpr uint64_t kTickUsec = 3333;  // one 1/300-second tick, as the pacing counts it
+// The wait sleeps until this long before the tick boundary that ends it and
+// spins the rest, so that the frame still ends within microseconds of it.
+constexpr uint64_t kSpinUsec = 2000;
 
 CFrameTimer* g_timer = nullptr;
 FrameTimerConfig g_lastConfig = {};
@@ -76,12 +79,19 @@ void CFrameTimer::TickPaced() {
     // A zero multiple would divide by zero: every count is then a multiple.
     // The tick length is never zero (the frame clock's frequency never is).
     const uint32_t multiple = m_multiple != 0 ? m_multiple : 1;
+    const int64_t spin = int64_t(PlFrameClockUsecToCount(kSpinUsec));
     int64_t now;
     uint32_t d;
-    do {  // busy-wait: pacing must end within microseconds of the tick boundary
+    for (;;) {
         now = PlFrameClockGetCount();
         d = uint32_t(uint64_t(now - m_previousTime) / m_tickLength);
-    } while (d % multiple != 0 || d < m_minimum);
+        if (d % multiple == 0 && d >= m_minimum) break;
+        // The first tick count that ends the wait, and its boundary.
+        uint64_t target = d < m_minimum ? m_minimum : uint64_t(d) + 1;
+        target = (target + multiple - 1) / multiple * multiple;
+        const int64_t boundary = m_previousTime + int64_t(target * m_tickLength);
+        if (boundary - now > spin) PlClockSleepUntilCount(1, boundary - spin);
+    }
     m_waitTicks = d;
 
     uint32_t e;

@@ -1,10 +1,12 @@
 // Frame pacing: one process-wide timer on the frame clock (channel 1).
 //
-// Paced mode: each Tick busy-waits until a multiple of the tick multiple,
-// and at least the minimum, of 1/300-second ticks (3333 us each) has passed
-// since the last frame, then publishes step = ticks / ticks-per-frame. The
-// fraction of a tick carries over; at the maximum the excess is dropped and
-// the next frame counts from this tick. Measured mode does not wait: it
+// Paced mode: each Tick waits until a multiple of the tick multiple, and at
+// least the minimum, of 1/300-second ticks (3333 us each) has passed since
+// the last frame (sleeping on the clock until 2 ms before that tick
+// boundary, then spinning on it, so the wait ends as a pure spin would), then
+// publishes step = ticks / ticks-per-frame. The fraction of a tick carries
+// over; at the maximum the excess is dropped and the next frame counts from
+// this tick. Measured mode does not wait: it
 // rounds the elapsed time to whole frame periods.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "board/io/board.h"
+#include "board/jvs/am_jvs.h"
 #include "framework/core/debug.h"
 
 namespace {
@@ -15,6 +16,24 @@ bool g_printed = false;
 uint16_t g_gun[2] = {0, 0};
 uint8_t g_switches = 0;
 uint8_t g_system = 0;
+bool g_coinsPrinted = false;
+uint16_t g_coins[2] = {0, 0};
+
+// The coin counters of slots 1 and 2 in the node's last answer (0 where the
+// answer has none).
+void TraceCoins(const JvsNodeRecord& node) {
+    uint16_t coins[2] = {0, 0};
+    for (uint8_t slot = 1; slot <= 2; ++slot) {
+        uint8_t bytes[2];
+        if (amJvsGetCoin(&node.request, &node.answer, slot, bytes) == AM_JVS_OK)
+            coins[slot - 1] = uint16_t(bytes[0] << 8 | bytes[1]);
+    }
+    if (g_coinsPrinted && coins[0] == g_coins[0] && coins[1] == g_coins[1]) return;
+    g_coinsPrinted = true;
+    g_coins[0] = coins[0];
+    g_coins[1] = coins[1];
+    PlPrintf("board: coins %04x %04x\n", coins[0], coins[1]);
+}
 
 }  // namespace
 
@@ -22,6 +41,7 @@ void BoardTraceInit() {
     const char* value = std::getenv("GAME_TRACE_BOARD");
     g_enabled = value != nullptr && std::strcmp(value, "1") == 0;
     g_printed = false;
+    g_coinsPrinted = false;
 }
 
 void BoardTraceFrame() {
@@ -32,6 +52,7 @@ void BoardTraceFrame() {
     const uint16_t y = node->channel[1].current;
     const uint8_t switches = node->player1.current;
     const uint8_t system = node->system.current;
+    TraceCoins(*node);
     if (g_printed && x == g_gun[0] && y == g_gun[1] && switches == g_switches &&
         system == g_system) {
         return;

@@ -2,6 +2,7 @@
 #include "framework/entry/cabinet_input.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "framework/input/keyboard_server.h"
 #include "platform/jvs_input_source.h"
@@ -35,6 +36,24 @@ void FeedKeys(JvsLiveSource* source, Display* display) {
 }
 
 }  // namespace
+
+void CabinetInputEvent(JvsLiveSource* source, const XEvent& event) {
+    if (source == nullptr) return;
+    switch (event.type) {
+        case ButtonPress:
+        case ButtonRelease:
+            source->OnButton(event.xbutton.button, event.type == ButtonPress);
+            break;
+        case KeyPress:
+        case KeyRelease: {
+            XKeyEvent key = event.xkey;  // the unshifted keysym, as the key map holds
+            source->OnKey(uint32_t(XLookupKeysym(&key, 0)), event.type == KeyPress);
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 void CabinetInputFeed(JvsLiveSource* source, Display* display, unsigned long window, int width,
                       int height) {

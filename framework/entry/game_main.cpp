@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "framework/shell/entry_choice.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "platform/jvs_sim_cabinet.h"
+#include "platform/state_check.h"
 #include "platform/state_paths.h"
 
 namespace {
@@ -27,12 +30,14 @@ constexpr int32_t kRefreshRate = 60;
 // The exit marker in the board's boot directory.
 constexpr const char* kExitMarker = "/tmp/vexaboot/test";
 
-// Creates the marker or renews its time, as touch(1) does; no shell.
+// Creates the marker or renews its time, as touch(1) does; no shell, and
+// never through a symbolic link.
 void TouchExitMarker() {
     const std::string path = PlatformMapPath(kExitMarker);
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        PlErrorPrintf("game: cannot write the exit marker \"%s\".", path.c_str());
+        PlErrorPrintf("game: cannot write the exit marker \"%s\": %s", path.c_str(),
+                      std::strerror(errno));
         return;
     }
     futimens(fd, nullptr);
@@ -48,9 +53,33 @@ void SayWhyNoWindow() {
     }
 }
 
+// The state directory can be used and no other game uses it; otherwise says
+// why, changing nothing on disk.
+bool StateDirReady() {
+    PlatformStateProblem problem;
+    if (!PlatformCheckStateDir(&problem)) {
+        PlPrintf("game: the state directory cannot be used: %s: %s\n", problem.path.c_str(),
+                 std::strerror(problem.error));
+        return false;
+    }
+    int error = 0;
+    if (!PlatformLockStateDir(&error)) {
+        if (error == EWOULDBLOCK) {
+            PlPrintf("game: the state directory %s is in use by another game.\n",
+                     PlatformStateDirPath().c_str());
+        } else {
+            PlPrintf("game: cannot lock the state directory %s: %s\n",
+                     PlatformStateDirPath().c_str(), std::strerror(error));
+        }
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int GameMain(int argc, char** argv) {
+    if (!StateDirReady()) return 1;
     qvGlLoadEntryPoints(0);
     SetBoardPolling(0);
     SetBoardEnabled(1);
@@ -76,6 +105,7 @@ int GameMain(int argc, char** argv) {
     g_MyApp = app;
 
     int result = 1;
+    bool ran = false;
     if (app == nullptr) {
         PlPrintf("game: the application could not be created.\n");
     } else if (app->Init(0) == 0) {
@@ -83,12 +113,14 @@ int GameMain(int argc, char** argv) {
         SayWhyNoWindow();
     } else {
         result = app->Run();
+        ran = true;
     }
 
     g_MyApp = nullptr;
     delete app;
     CBoard::Finalize();
     JvsSimCabinetRemove();
-    TouchExitMarker();
+    // The marker says that a game ran and ended.
+    if (ran) TouchExitMarker();
     return result;
 }

@@ -1,5 +1,5 @@
-// The process entry: the test and service menu program with "-t", otherwise
-// the game.
+// The process entry: the test and service menu program with "-t", the game
+// without arguments, the usage line for anything else.
 #include "framework/core/debug.h"
 #include "framework/entry/game_main.h"
 #include "framework/shell/entry_choice.h"
@@ -7,6 +7,14 @@
 
 int main(int argc, char** argv) {
     PlDebugInit();
-    if (EntryRunsTestProgram(argc, argv)) return TestMain(argc, argv);
+    switch (EntryChooseProgram(argc, argv)) {
+        case EntryProgram::TestProgram:
+            return TestMain(argc, argv);
+        case EntryProgram::Usage:
+            PlPrintf("%s", EntryUsageLine(argc > 0 ? argv[0] : nullptr).c_str());
+            return kEntryUsageExit;
+        case EntryProgram::Game:
+            break;
+    }
     return GameMain(argc, argv);
 }

@@ -62,6 +62,8 @@ int MyApp::Finalize() {
     return HyApplication::Finalize();
 }
 
+void MyApp::OnEvent(const XEvent& event) { CabinetInputEvent(JvsSimCabinetSource(), event); }
+
 int MyApp::SetCursorVisible(int visible) {
     m_wantedCursor = visible != 0 ? 1 : 0;
     return 1;

@@ -25,6 +25,9 @@ public:
     // application's; 1.
     int Finalize() override;
 
+    // Button and key events also reach the simulated cabinet's controls.
+    void OnEvent(const XEvent& event) override;
+
     // The wanted cursor: 1 visible, 0 hidden; the frame loop applies it. 1.
     int SetCursorVisible(int visible);
 

@@ -1,13 +1,23 @@
 // The program entry's two decisions, kept apart from the entry so that they
-// can be tested: test program or game, and the display mode for the board's
-// monitor setting.
+// can be tested: which program the arguments ask for, and the display mode
+// for the board's monitor setting.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-// True when there are at least two arguments and the first after the program
-// name is exactly "-t".
-bool EntryRunsTestProgram(int argc, char** argv);
+enum class EntryProgram {
+    Game,         // no argument
+    TestProgram,  // the first argument is exactly "-t" (more may follow)
+    Usage,        // any other argument: the usage line, exit 2
+};
+
+EntryProgram EntryChooseProgram(int argc, char** argv);
+
+// Exit status after the usage line.
+constexpr int kEntryUsageExit = 2;
+// The one-line usage for the program name (its last path part), with newline.
+std::string EntryUsageLine(const char* program);
 
 // Display mode 7 (1280x768 laid out as 800 wide) when the monitor byte's top
 // three bits are 011, else mode 1 (640x480, layout 640). Writes the layout

@@ -1,10 +1,14 @@
 #include "platform/chipset_io.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "platform/atomic_file.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 
 TEST(ChipsetIo, SimulatedConfigurationAndRegisters) {
@@ -25,4 +29,27 @@ TEST(ChipsetIo, SimulatedConfigurationAndRegisters) {
     EXPECT_EQ(PlatformInl(PLATFORM_CHIPSET_GPIO_BASE + 0x38), ~(1u << 11));
     PlatformChipsetReset();
     EXPECT_EQ(PlatformInl(PLATFORM_CHIPSET_GPIO_BASE), 0u);
+}
+
+TEST(ChipsetIo, DipFileChangesAreSeenAndAnUnusableOneIsReportedOnce) {
+    ScopedStateDir state;
+    PlatformChipsetReset();
+    const uint32_t level = PLATFORM_CHIPSET_GPIO_BASE + 0x38;
+    // Rewritten in place at once with the same size: still seen.
+    for (const char* text : {"0x01", "0x02", "0x01"}) {
+        std::ofstream(PlatformDipswPath()) << text;
+        const uint32_t line = std::strcmp(text, "0x01") == 0 ? 2 : 3;
+        EXPECT_EQ(PlatformInl(level), ~(1u << line)) << text;
+    }
+    // A symbolic link is not followed: every switch off, one report.
+    const std::string target = state.Path() + "/target";
+    std::ofstream(target) << "0x80";
+    ASSERT_EQ(unlink(PlatformDipswPath().c_str()), 0);
+    ASSERT_EQ(symlink(target.c_str(), PlatformDipswPath().c_str()), 0);
+    DebugCapture cap(1);
+    EXPECT_EQ(PlatformInl(level), 0xFFFFFFFFu);
+    EXPECT_EQ(PlatformInl(level), 0xFFFFFFFFu);
+    EXPECT_EQ(cap.Text(), "00000000/dipsw: cannot open " + PlatformDipswPath() +
+                              ": Too many levels of symbolic links\n");
+    PlatformChipsetReset();
 }

@@ -4,6 +4,7 @@
 #include <linux/fs.h>
 #include <linux/i2c-dev.h>
 #include <linux/i2c.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -112,4 +114,22 @@ TEST_F(I2cBusTest, InjectedFailuresAndReopen) {
     m_fd = PlatformI2cOpen("/dev/i2c/0");
     ASSERT_GE(m_fd, 0);
     EXPECT_EQ(Image()[0], 0x5A);
+}
+
+TEST(I2cBusImage, ASymbolicLinkIsRefusedReportedOnceAndLeftAsItIs) {
+    ScopedStateDir state;
+    const std::string image = PlatformMapPath("/dev/i2c/0");
+    const std::string target = state.Path() + "/target";
+    const std::vector<uint8_t> bytes(PLATFORM_EEPROM_SIZE, 0x42);
+    ASSERT_TRUE(PlatformWriteFileAtomic(target, bytes.data(), bytes.size()));
+    ASSERT_EQ(symlink(target.c_str(), image.c_str()), 0);
+    DebugCapture cap(1);
+    EXPECT_EQ(PlatformI2cOpen("/dev/i2c/0"), -1);
+    EXPECT_EQ(errno, ELOOP);
+    EXPECT_EQ(PlatformI2cOpen("/dev/i2c/0"), -1);
+    EXPECT_EQ(cap.Text(),
+              "00000000/i2c: cannot open " + image + ": Too many levels of symbolic links\n");
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(PlatformReadFile(target, after));
+    EXPECT_EQ(after, bytes);
 }

@@ -234,6 +234,19 @@ TEST(JvsInputSources, LiveSourceUsesTheDefaultMap) {
     live.Sample(&s);
     EXPECT_TRUE(s.offScreen);
 
+    // Pressed and released between two samples: held in the next sample only.
+    live.OnPointer(100, 100, true);
+    live.OnButton(1, true);
+    live.OnButton(1, false);
+    live.OnKey(XK_z, true);
+    live.OnKey(XK_z, false);
+    live.Sample(&s);
+    EXPECT_TRUE(s.trigger);
+    EXPECT_TRUE(s.pedalB);
+    live.Sample(&s);
+    EXPECT_FALSE(s.trigger);
+    EXPECT_FALSE(s.pedalB);
+
     // A map of the caller's own.
     const JvsKeyBinding keys[] = {{XK_c, JvsInputAction::Coin2}};
     JvsLiveSource custom(keys, 1, nullptr, 0);

@@ -2,14 +2,18 @@
 #include "platform/lbb_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "framework/core/fake_clock.h"
 #include "platform/atomic_file.h"
 #include "platform/state_paths.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -133,13 +137,74 @@ TEST_F(LbbDevice, DescriptorZeroIsAValidDevice) {
     close(saved);
 }
 
-TEST_F(LbbDevice, UnopenableStateFailsTheOpen) {
-    // A directory where the SRAM image belongs.
+TEST_F(LbbDevice, UnusableImagesAreReportedOnceAndLeftAsTheyAre) {
     LbbClose(m_fd);
     m_fd = -1;
-    const std::string image = PlatformMapPath("/dev/lbb") + ".sram";
-    ASSERT_EQ(unlink(image.c_str()), 0);
-    ASSERT_TRUE(PlatformMakeDirs(image));
-    EXPECT_EQ(LbbOpen("/dev/lbb"), -1);
+    const std::string sram = PlatformMapPath("/dev/lbb") + ".sram";
+    const std::string elsewhere = m_state.Path() + "/elsewhere";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;  // part of the one report
+    };
+    const Case cases[] = {
+        {"directory", [&] { ASSERT_TRUE(PlatformMakeDirs(sram)); }, ": cannot open "},
+        {"shorter",
+         [&] {
+             const std::vector<uint8_t> bytes(100, 0x77);
+             ASSERT_TRUE(PlatformWriteFileAtomic(sram, bytes.data(), bytes.size()));
+         },
+         " is 100 bytes, not a 262144-byte SRAM image; left as it is."},
+        {"longer",
+         [&] {
+             const std::vector<uint8_t> bytes(LBB_SRAM_SIZE + 1, 0x55);
+             ASSERT_TRUE(PlatformWriteFileAtomic(sram, bytes.data(), bytes.size()));
+         },
+         " is 262145 bytes, not a 262144-byte SRAM image; left as it is."},
+        {"symbolic link",
+         [&] {
+             const std::vector<uint8_t> bytes(LBB_SRAM_SIZE, 0x11);
+             ASSERT_TRUE(PlatformWriteFileAtomic(elsewhere, bytes.data(), bytes.size()));
+             ASSERT_EQ(symlink(elsewhere.c_str(), sram.c_str()), 0);
+         },
+         ": cannot open "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A good open first: an earlier case's report is not held against this one.
+        std::filesystem::remove_all(sram);
+        std::filesystem::remove_all(elsewhere);
+        const int good = LbbOpen("/dev/lbb");
+        ASSERT_GE(good, 0);
+        LbbClose(good);
+        std::filesystem::remove_all(sram);
+        c.make();
+        std::vector<uint8_t> before, target;
+        PlatformReadFile(sram, before);
+        PlatformReadFile(elsewhere, target);
+        DebugCapture cap(1);
+        EXPECT_EQ(LbbOpen("/dev/lbb"), -1);
+        EXPECT_EQ(LbbOpen("/dev/lbb"), -1);
+        EXPECT_TRUE(cap.Contains("lbb: ")) << cap.Text();
+        EXPECT_TRUE(cap.Contains(sram)) << cap.Text();
+        EXPECT_TRUE(cap.Contains(c.message)) << cap.Text();
+        const std::string text = cap.Text();
+        EXPECT_EQ(text.find(sram), text.rfind(sram)) << "reported twice: " << text;
+        std::vector<uint8_t> after, targetAfter;
+        PlatformReadFile(sram, after);
+        PlatformReadFile(elsewhere, targetAfter);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(targetAfter, target);
+    }
+
+    // An empty image is made at its size; the open succeeds.
+    std::filesystem::remove_all(sram);
+    ASSERT_TRUE(PlatformWriteFileAtomic(sram, "", 0));
+    const int fd = LbbOpen("/dev/lbb");
+    EXPECT_GE(fd, 0);
+    struct stat st;
+    ASSERT_EQ(stat(sram.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t(LBB_SRAM_SIZE));
+    LbbClose(fd);
     EXPECT_EQ(LbbOpen(nullptr), -1);
 }

@@ -21,3 +21,24 @@ public:
 private:
     Display* m_display;
 };
+
+// Serialises mode switches on one X server between test processes: an
+// exclusive lock on a file named after the display, held for the lifetime.
+class ModeServerLock {
+public:
+    explicit ModeServerLock(const char* display);
+    ~ModeServerLock();
+    ModeServerLock(const ModeServerLock&) = delete;
+    ModeServerLock& operator=(const ModeServerLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// The display size of the screen's current video mode (0 by 0 when the
+// server cannot tell).
+struct ModeSize {
+    int width = 0;
+    int height = 0;
+};
+ModeSize CurrentMode(Display* probe);

@@ -303,7 +303,7 @@ TEST(BaseBoardTime, DifferencesAndTheirLimits) {
     }
 }
 
-TEST(BaseBoardTime, TimerSlotsAndBusyWaitUseTheProjectClock) {
+TEST(BaseBoardTime, TimerSlotsAndPausesUseTheProjectClock) {
     PlFakeClock clock(7000000, 0);
     bcTimerStart(3);
     clock.Advance(1234);
@@ -313,9 +313,22 @@ TEST(BaseBoardTime, TimerSlotsAndBusyWaitUseTheProjectClock) {
     bcUsleep(50);
     EXPECT_GE(clock.Peek() - start, 50);
     EXPECT_LT(clock.Peek() - start, 80);
+    EXPECT_EQ(clock.Sleeps(), 0u);  // short pauses only spin
     // A clock that does not move still lets the busy wait end.
     clock.SetStep(0);
     bcUsleep(10);
+
+    // A pause of a millisecond or more sleeps to its end, then finds it over.
+    clock.SetSleepAdvances(true);
+    clock.SetStep(1);
+    for (uint32_t pause : {1000u, 1000000u}) {
+        const uint64_t sleeps = clock.Sleeps(), reads = clock.Reads();
+        const int64_t from = clock.Peek();
+        bcUsleep(pause);
+        EXPECT_EQ(clock.Sleeps() - sleeps, 1u);
+        EXPECT_EQ(clock.LastSleepDeadline(), from + pause);
+        EXPECT_LE(clock.Reads() - reads, 3u) << pause;
+    }
 }
 
 TEST_F(BaseBoardCmd, ThreadsShareTheLibrarySafely) {

@@ -131,16 +131,15 @@ TEST_F(BaseBoardCopy, WrittenDataIsInTheStateFileAndReadByAFreshInstance) {
     EXPECT_EQ(0, memcmp(back, data.data(), 96));
 }
 
-TEST_F(BaseBoardCopy, ShortenedImageIsExtendedWithoutLosingItsBytes) {
+TEST_F(BaseBoardCopy, WrongSizeImageIsRefusedAndLeftAsItIs) {
     bcLibExit();
     std::string path = PlatformMapPath("/dev/lbb") + ".sram";
-    std::vector<uint8_t> shortImage(100, 0x77);
+    const std::vector<uint8_t> shortImage(100, 0x77);
     ASSERT_TRUE(PlatformWriteFileAtomic(path, shortImage.data(), shortImage.size()));
-    ASSERT_EQ(bcLibInit(), 1);
-    alignas(4) uint8_t back[104];
-    ASSERT_EQ(bcSramCopyFrom(back, 0, 104), 104);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(back[i], 0x77);
-    for (int i = 100; i < 104; ++i) EXPECT_EQ(back[i], 0);
+    EXPECT_EQ(bcLibInit(), 0);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(PlatformReadFile(path, after));
+    EXPECT_EQ(after, shortImage);
 }
 
 TEST_F(BaseBoardCopy, WithoutTheLibraryCopiesFail) {

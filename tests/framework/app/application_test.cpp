@@ -62,41 +62,6 @@ private:
     std::string m_old;
 };
 
-// Serialises mode switches on one X server between test processes.
-class ModeServerLock {
-public:
-    explicit ModeServerLock(const std::string& display) {
-        std::string name = "/tmp/game-mode-display";
-        for (char c : display) name += (c == ':' || c == '/') ? '_' : c;
-        name += ".lock";
-        m_fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd >= 0) flock(m_fd, LOCK_EX);
-    }
-    ~ModeServerLock() {
-        if (m_fd >= 0) close(m_fd);
-    }
-
-private:
-    int m_fd = -1;
-};
-
-struct ModeSize {
-    int width = 0;
-    int height = 0;
-};
-
-ModeSize CurrentMode(Display* probe) {
-    int dotClock = 0;
-    XF86VidModeModeLine line = {};
-    ModeSize size;
-    if (XF86VidModeGetModeLine(probe, DefaultScreen(probe), &dotClock, &line)) {
-        size.width = line.hdisplay;
-        size.height = line.vdisplay;
-    }
-    if (line.c_private != nullptr) XFree(line.c_private);
-    return size;
-}
-
 bool HasVidMode(Display* probe) {
     int eventBase = 0, errorBase = 0;
     return XF86VidModeQueryExtension(probe, &eventBase, &errorBase) != 0;

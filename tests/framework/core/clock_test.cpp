@@ -29,6 +29,25 @@ TEST(Clock, FakeSourceServesEveryQueryAndRestoresThePreviousOne) {
     EXPECT_EQ(fn, nullptr);
 }
 
+TEST(Clock, SleepsWaitOnTheMonotonicClockAndNeverOnAFakeOne) {
+    PlClockResetSource();
+    const int64_t deadline = PlClockNowUsec() + 2'000;
+    PlClockSleepUntil(deadline);
+    EXPECT_GE(PlClockNowUsec(), deadline);
+
+    PlFakeClock clock(1'000'000);
+    PlClockSleepUntil(1'000'000'000'000);  // returns at once
+    EXPECT_EQ(clock.Sleeps(), 1u);
+    EXPECT_EQ(clock.Peek(), 1'000'000);
+    clock.SetSleepAdvances(true);
+    EXPECT_EQ(PlFrameClockInit(), 1);  // base 1,000,000
+    PlClockSleepUntilCount(1, 5'000);
+    EXPECT_EQ(clock.LastSleepDeadline(), 1'005'000);
+    EXPECT_EQ(clock.Peek(), 1'005'000);
+    PlClockSleepUntil(10);  // never backwards
+    EXPECT_EQ(clock.Peek(), 1'005'000);
+}
+
 TEST(Clock, ChannelsCountMicrosecondsFromTheirBase) {
     PlFakeClock clock(1'000'000);
     EXPECT_EQ(PlSysClockInit(), 1);

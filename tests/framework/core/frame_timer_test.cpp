@@ -172,6 +172,42 @@ TEST_F(FrameTimerTest, PendingConfigurationTakesEffectAtTheEndOfTheNextTick) {
     EXPECT_EQ(CFrameTimer::GetStep(), 3.0f);
 }
 
+TEST_F(FrameTimerTest, WaitSleepsUntilTwoMillisecondsBeforeTheBoundaryThenSpins) {
+    clock.SetSleepAdvances(true);
+    struct Case {
+        bool alt;
+        int64_t from;      // count since the last frame when the tick starts
+        int64_t boundary;  // the tick boundary that ends the wait
+        bool sleeps;
+    };
+    const Case cases[] = {
+        {false, 1'000, 5 * kTick, true},
+        {false, 5 * kTick - 2'000, 5 * kTick, false},  // within the spin margin
+        {false, 5 * kTick - 2'001, 5 * kTick, true},
+        {true, 11 * kTick + 5, 12 * kTick, true},  // odd count: the next even one
+        {true, 3 * kTick, 10 * kTick, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        if (c.alt) {
+            CFrameTimer::SetAltRate();
+        } else {
+            CFrameTimer::SetGameRate();
+        }
+        const int64_t last = CFrameTimer::GetCurrentFrameTime();
+        At(last + c.from, 1);
+        const uint64_t sleeps = clock.Sleeps();
+        CFrameTimer::Tick();
+        EXPECT_EQ(clock.Sleeps() - sleeps, c.sleeps ? 1u : 0u);
+        if (c.sleeps) {
+            EXPECT_EQ(clock.LastSleepDeadline(), kStart + last + c.boundary - 2'000);
+        }
+        // The spin ends on the first read at the boundary, as a pure spin would.
+        EXPECT_EQ(clock.Peek() - 1 - kStart, last + c.boundary);
+        EXPECT_EQ(CFrameTimer::GetWaitTicks(), uint32_t(c.boundary / kTick));
+    }
+}
+
 TEST_F(FrameTimerTest, MeasuredModeRoundsToWholePeriodsWithoutWaiting) {
     // Period 16,667 us is 5 ticks of 1/300 s.
     CFrameTimer::Create(FrameTimerConfig{{1, 0, 0, 16'667, 0}});

@@ -2,10 +2,12 @@
 // as a child process: dispatch, start-up, the board path fed by synthetic X
 // input, the display mode of the monitor setting, and the orderly end.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,12 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 // After gtest: Xlib defines macros (None, Bool) that gtest's headers use as names.
 #include <X11/Xlib.h>
+#include <X11/extensions/xf86vmode.h>
 
 #include "platform/jvs_input_source.h"
 #include "tests/support/temp_dir.h"
@@ -60,26 +66,31 @@ std::vector<std::string> Environment(bool withDisplay, const std::string& stateD
 // The game as a child process with its standard output and error on one pipe.
 class GameProcess {
 public:
+    // With a user id (not -1) the child runs as that user and group.
     GameProcess(const std::string& path, const std::vector<std::string>& args,
-                const std::vector<std::string>& env) {
+                const std::vector<std::string>& env, uid_t asUser = uid_t(-1)) {
         int fds[2];
         if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addclose(&actions, fds[1]);
         std::vector<char*> argv = {const_cast<char*>(path.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         std::vector<char*> envp;
         for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
-        if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
-            m_pid = -1;
+        if (asUser != uid_t(-1)) {
+            m_pid = fork();
+            if (m_pid == 0) RunAs(path, argv.data(), envp.data(), asUser, fds);
+        } else {
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+            posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+            posix_spawn_file_actions_addclose(&actions, fds[0]);
+            posix_spawn_file_actions_addclose(&actions, fds[1]);
+            if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+                m_pid = -1;
+            posix_spawn_file_actions_destroy(&actions);
         }
-        posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         m_fd = fds[0];
     }
@@ -132,6 +143,28 @@ public:
     }
 
 private:
+    // Exit status of a child that could not become the user or run the game.
+    static constexpr int kCannotRun = 126;
+
+    // The forked child: output to the pipe, then the user's ids, then the game.
+    [[noreturn]] static void RunAs(const std::string& path, char** argv, char** envp, uid_t user,
+                                   int fds[2]) {
+        dup2(fds[1], 1);
+        dup2(fds[1], 2);
+        close(fds[0]);
+        close(fds[1]);
+        if (setgroups(0, nullptr) == 0 && setgid(user) == 0 && setuid(user) == 0)
+            execve(path.c_str(), argv, envp);
+        _exit(kCannotRun);
+    }
+
+public:
+    // True when a child started as another user could not run the game.
+    static bool CouldNotRun(int status) {
+        return WIFEXITED(status) && WEXITSTATUS(status) == kCannotRun;
+    }
+
+private:
     bool ReadSome(int msec) {
         pollfd p = {m_fd, POLLIN, 0};
         if (poll(&p, 1, msec) <= 0) return false;
@@ -148,11 +181,11 @@ private:
     std::string m_output;
 };
 
-// Ends the game with SIGINT and checks the orderly end: exit 0, one finalise.
-void EndWithSigint(GameProcess& process) {
-    ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
+// Waits for the end of a game asked to quit and checks that it was orderly:
+// exit 0, one finalise, no word from Xlib.
+void ExpectOrderlyEnd(GameProcess& process, const char* after) {
     int status = 0;
-    ASSERT_TRUE(process.Wait(kWait, &status)) << "the game did not end after SIGINT\n"
+    ASSERT_TRUE(process.Wait(kWait, &status)) << "the game did not end " << after << "\n"
                                               << process.Output();
     ASSERT_TRUE(WIFEXITED(status)) << process.Output();
     EXPECT_EQ(WEXITSTATUS(status), 0) << process.Output();
@@ -160,6 +193,12 @@ void EndWithSigint(GameProcess& process) {
     const size_t first = out.find("MyApp::Finalize()\n");
     ASSERT_NE(first, std::string::npos) << out;
     EXPECT_EQ(out.find("MyApp::Finalize()\n", first + 1), std::string::npos) << out;
+    EXPECT_EQ(out.find("XIO"), std::string::npos) << out;
+}
+
+void EndWithSigint(GameProcess& process) {
+    ASSERT_EQ(kill(process.Pid(), SIGINT), 0);
+    ExpectOrderlyEnd(process, "after SIGINT");
 }
 
 // The game window (a child of the root named "TEST(KORVANTIS)"), or 0.
@@ -219,7 +258,7 @@ bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 
 // that run beside this one.
 class PrivateXServer {
 public:
-    PrivateXServer() {
+    explicit PrivateXServer(const std::vector<std::string>& extraArgs = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -230,6 +269,7 @@ public:
         const std::string fd = std::to_string(fds[1]);
         std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
                                          "0",    "1280x1024x24", "-nolisten", "tcp"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -246,12 +286,16 @@ public:
         if (!number.empty()) m_name = ":" + number;
         if (!m_name.empty()) m_keeper = OpenDisplayRetrying(m_name.c_str());
     }
-    ~PrivateXServer() {
+    ~PrivateXServer() { Stop(); }
+    // Ends the server (its other clients lose their connections).
+    void Stop() {
         if (m_keeper != nullptr) XCloseDisplay(m_keeper);
+        m_keeper = nullptr;
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
         }
+        m_pid = -1;
     }
     // Null when the server did not start.
     Display* Get() const { return m_keeper; }
@@ -281,11 +325,16 @@ std::vector<std::string> PrivateEnvironment(const PrivateXServer& server,
     return env;
 }
 
+// Every test runs the game executable, which must have been built.
+class GameEntry : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(access(game.c_str(), X_OK), 0) << game << " is missing"; }
+    const std::string game = GamePath();
+};
+
 }  // namespace
 
-TEST(GameEntry, RunsUntilSigintAndExitsZeroWithTheExitMarker) {
-    const std::string game = GamePath();
-    ASSERT_EQ(access(game.c_str(), X_OK), 0) << game << " is missing";
+TEST_F(GameEntry, RunsUntilSigintAndExitsZeroWithTheExitMarker) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
@@ -307,9 +356,7 @@ TEST(GameEntry, RunsUntilSigintAndExitsZeroWithTheExitMarker) {
     EXPECT_TRUE(FileExists(state.File("boot/test"))) << process.Output();
 }
 
-TEST(GameEntry, TheWideMonitorSettingOpensMode7) {
-    const std::string game = GamePath();
-    ASSERT_EQ(access(game.c_str(), X_OK), 0) << game << " is missing";
+TEST_F(GameEntry, TheWideMonitorSettingOpensMode7) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
@@ -325,11 +372,10 @@ TEST(GameEntry, TheWideMonitorSettingOpensMode7) {
     EndWithSigint(process);
 }
 
-TEST(GameEntry, DashTRunsTheTestProgramAndOnlyExactlyDashT) {
-    const std::string game = GamePath();
-    ASSERT_EQ(access(game.c_str(), X_OK), 0) << game << " is missing";
+TEST_F(GameEntry, DashTRunsTheTestProgramAndAnyOtherArgumentTheUsage) {
     TempDir state;
-    GameProcess test(game, {"-t"}, Environment(false, state.Path()));
+    const std::string stateDir = state.File("state");
+    GameProcess test(game, {"-t"}, Environment(false, stateDir));
     int status = 0;
     ASSERT_TRUE(test.Wait(kWait, &status)) << test.Output();
     ASSERT_TRUE(WIFEXITED(status));
@@ -338,16 +384,21 @@ TEST(GameEntry, DashTRunsTheTestProgramAndOnlyExactlyDashT) {
         << test.Output();
     EXPECT_EQ(test.Output().find("MyApp::"), std::string::npos) << test.Output();
 
-    // "-tx" is not "-t": the game starts (and, without a display, says why).
-    GameProcess other(game, {"-tx"}, Environment(false, state.Path()));
-    ASSERT_TRUE(other.Wait(kWait, &status)) << other.Output();
-    EXPECT_NE(other.Output().find("game: no X display"), std::string::npos) << other.Output();
-    EXPECT_EQ(other.Output().find("test and service menu"), std::string::npos) << other.Output();
+    // Anything but "-t": the usage line and exit 2, with the display there and
+    // nothing opened or written.
+    for (const char* argument : {"--help", "-h", "-tx", "-x"}) {
+        SCOPED_TRACE(argument);
+        GameProcess other(game, {argument}, Environment(true, stateDir));
+        ASSERT_TRUE(other.Wait(kWait, &status)) << other.Output();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_EQ(other.Output(),
+                  "usage: game [-t]  (no argument: the game; -t: the test and service menu)\n");
+    }
+    EXPECT_FALSE(FileExists(stateDir + "/dev")) << "the usage touched the state directory";
 }
 
-TEST(GameEntry, WithoutAnXDisplaySaysWhyAndFails) {
-    const std::string game = GamePath();
-    ASSERT_EQ(access(game.c_str(), X_OK), 0) << game << " is missing";
+TEST_F(GameEntry, WithoutAnXDisplaySaysWhyAndFails) {
     TempDir state;
     GameProcess process(game, {}, Environment(false, state.Path()));
     ASSERT_TRUE(process.Started());
@@ -360,11 +411,11 @@ TEST(GameEntry, WithoutAnXDisplaySaysWhyAndFails) {
     EXPECT_NE(process.Output().find("game: no X display: DISPLAY is not set."), std::string::npos)
         << process.Output();
     EXPECT_EQ(process.Output().find("MyApp::Initialize()"), std::string::npos) << process.Output();
+    // No game ran: no exit marker.
+    EXPECT_FALSE(FileExists(state.File("boot/test"))) << process.Output();
 }
 
-TEST(GameEntry, TheWindowDrivesTheSimulatedGunThroughTheBoard) {
-    const std::string game = GamePath();
-    ASSERT_EQ(access(game.c_str(), X_OK), 0) << game << " is missing";
+TEST_F(GameEntry, TheWindowDrivesTheSimulatedGunThroughTheBoard) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     if (!Xdotool(server.Name(), {"version"})) GTEST_SKIP() << "xdotool is not installed";
@@ -394,6 +445,20 @@ TEST(GameEntry, TheWindowDrivesTheSimulatedGunThroughTheBoard) {
         << process.Output();
     mark = process.Output().size();
 
+    // A click of about a millisecond, shorter than a frame: the press is
+    // latched, so the board still sees the trigger for one poll.
+    ASSERT_TRUE(Xdotool(server.Name(), {"click", "1"}));
+    ASSERT_TRUE(process.ReadUntil(TraceLine(100, 200, 640, 480, 0x02), kWait, mark))
+        << process.Output();
+    ASSERT_TRUE(process.ReadUntil(TraceLine(100, 200, 640, 480, 0x00), kWait, mark))
+        << process.Output();
+    mark = process.Output().size();
+
+    // A tap of key 5: one coin in slot 1, in the node's coin counter.
+    ASSERT_TRUE(Xdotool(server.Name(), {"key", "5"}));
+    ASSERT_TRUE(process.ReadUntil("board: coins 0001 0000\n", kWait, mark)) << process.Output();
+    mark = process.Output().size();
+
     // Key x: pedal A (right pedal).
     ASSERT_TRUE(Xdotool(server.Name(), {"keydown", "x"}));
     const bool pedal = process.ReadUntil(TraceLine(100, 200, 640, 480, 0x04), kWait, mark);
@@ -415,4 +480,229 @@ TEST(GameEntry, TheWindowDrivesTheSimulatedGunThroughTheBoard) {
 
     EndWithSigint(process);
     EXPECT_TRUE(FileExists(state.File("boot/test"))) << process.Output();
+}
+
+namespace {
+
+// What a directory tree holds: every entry's type, size, mode, owner, time
+// and link target, so that two snapshots differ when anything changed.
+std::map<std::string, std::string> Snapshot(const std::string& top) {
+    std::map<std::string, std::string> entries;
+    std::vector<std::string> pending = {top};
+    while (!pending.empty()) {
+        const std::string path = pending.back();
+        pending.pop_back();
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0) continue;
+        std::string text = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                           std::to_string(st.st_uid) + " " + std::to_string(st.st_mtim.tv_sec) +
+                           "." + std::to_string(st.st_mtim.tv_nsec);
+        if (S_ISLNK(st.st_mode)) {
+            char target[PATH_MAX];
+            const ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+            if (n > 0) text += " -> " + std::string(target, size_t(n));
+        } else if (S_ISDIR(st.st_mode)) {
+            for (const auto& e : std::filesystem::directory_iterator(path))
+                pending.push_back(e.path().string());
+        }
+        entries[path] = text;
+    }
+    return entries;
+}
+
+// The user the tests run the game as where it must not be root.
+constexpr uid_t kOtherUser = 65534;
+
+}  // namespace
+
+TEST_F(GameEntry, AStateDirectoryThatCannotBeUsedIsNamedAndNothingIsTouched) {
+    const bool root = geteuid() == 0;
+    enum class Make { ReadOnly, OtherUsers, RegularFile, LinkedSram, LinkedEeprom };
+    struct Case {
+        const char* what;
+        Make make;
+        bool asOtherUser;    // root passes every permission check
+        const char* named;   // the path the message names, under the top
+        const char* reason;  // strerror text
+    };
+    const Case cases[] = {
+        {"read-only directory", Make::ReadOnly, root, "/state", "Permission denied"},
+        {"another user's directory", Make::OtherUsers, true, "/state", "Permission denied"},
+        {"a regular file", Make::RegularFile, false, "/state", "Not a directory"},
+        {"the SRAM image a symbolic link", Make::LinkedSram, false, "/state/dev/lbb.sram",
+         "Too many levels of symbolic links"},
+        {"the EEPROM image a symbolic link", Make::LinkedEeprom, false, "/state/dev/i2c_0",
+         "Too many levels of symbolic links"},
+    };
+    // The state directory of a case under the top directory.
+    const auto makeState = [root](Make make, const std::string& top) {
+        const std::string dir = top + "/state";
+        if (make == Make::RegularFile) {
+            std::ofstream(dir) << "not a directory\n";
+            return dir;
+        }
+        std::filesystem::create_directories(dir + "/dev");
+        std::ofstream(dir + "/dev/lbb.sram") << std::string(262144, '\x11');
+        std::ofstream(top + "/target") << std::string(8192, '\x22');
+        if (make == Make::LinkedSram) std::filesystem::remove(dir + "/dev/lbb.sram");
+        if (make == Make::LinkedSram || make == Make::LinkedEeprom) {
+            const char* name = make == Make::LinkedSram ? "/dev/lbb.sram" : "/dev/i2c_0";
+            std::filesystem::create_symlink(top + "/target", dir + name);
+        }
+        if (make == Make::ReadOnly && root) {
+            for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+                EXPECT_EQ(lchown(e.path().c_str(), kOtherUser, kOtherUser), 0);
+            EXPECT_EQ(chown(dir.c_str(), kOtherUser, kOtherUser), 0);
+        }
+        chmod(dir.c_str(), make == Make::ReadOnly ? 0555 : 0755);
+        return dir;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.make == Make::OtherUsers && !root) {
+            std::printf("skipped \"%s\": needs root to make another user's directory\n", c.what);
+            continue;
+        }
+        TempDir top;
+        chmod(top.Path().c_str(), 0755);  // reachable by the other user
+        const std::string stateDir = makeState(c.make, top.Path());
+        const auto before = Snapshot(top.Path());
+        GameProcess process(game, {}, Environment(true, stateDir),
+                            c.asOtherUser ? kOtherUser : uid_t(-1));
+        ASSERT_TRUE(process.Started());
+        int status = 0;
+        ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+        if (GameProcess::CouldNotRun(status)) {
+            std::printf("skipped \"%s\": the game cannot run as user %u here\n", c.what,
+                        unsigned(kOtherUser));
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << process.Output();
+        EXPECT_EQ(WEXITSTATUS(status), 1) << process.Output();
+        EXPECT_EQ(process.Output(), "game: the state directory cannot be used: " + top.Path() +
+                                        c.named + ": " + c.reason + "\n");
+        EXPECT_EQ(Snapshot(top.Path()), before) << "the state changed";
+        chmod(stateDir.c_str(), 0755);  // for the clean-up
+    }
+}
+
+TEST_F(GameEntry, ASecondGameOnTheSameStateDirectoryExitsAndTheFirstRunsOn) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    GameProcess first(game, {}, PrivateEnvironment(server, state.Path()));
+    ASSERT_TRUE(first.ReadUntil("board: gun", kWait)) << first.Output();
+
+    GameProcess second(game, {}, PrivateEnvironment(server, state.Path()));
+    int status = 0;
+    ASSERT_TRUE(second.Wait(kWait, &status)) << second.Output();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(second.Output(),
+              "game: the state directory " + state.Path() + " is in use by another game.\n");
+
+    // The first still runs its frames.
+    const size_t mark = first.Output().size();
+    ASSERT_TRUE(Xdotool(server.Name(), {"mousemove", "1", "1"}));
+    EXPECT_TRUE(first.ReadUntil("board: gun", kWait, mark)) << first.Output();
+    EndWithSigint(first);
+}
+
+namespace {
+
+// Sends the window manager's close message (WM_DELETE_WINDOW) to the window.
+void CloseLikeAWindowManager(Display* display, Window window) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Ends the game through its window: the same orderly end as SIGINT.
+void EndByClosingTheWindow(GameProcess& process, Display* display, Window window) {
+    CloseLikeAWindowManager(display, window);
+    ExpectOrderlyEnd(process, "when its window closed");
+}
+
+}  // namespace
+
+TEST_F(GameEntry, ClosingTheWindowEndsTheGameInOrder) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    GameProcess process(game, {}, PrivateEnvironment(server, state.Path()));
+    ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
+    const Window window = FindGameWindow(server.Get());
+    ASSERT_NE(window, 0u) << process.Output();
+    EndByClosingTheWindow(process, server.Get(), window);
+    EXPECT_TRUE(FileExists(state.File("boot/test"))) << process.Output();
+}
+
+TEST_F(GameEntry, ClosingTheWindowRestoresTheVideoModeAndAutoRepeat) {
+    const char* modeDisplay = std::getenv("GAME_TEST_MODE_DISPLAY");
+    if (modeDisplay == nullptr || modeDisplay[0] == '\0') {
+        GTEST_SKIP() << "GAME_TEST_MODE_DISPLAY is not set: no dummy-driver Xorg";
+    }
+    ModeServerLock lock(modeDisplay);
+    XDisplayKeeper probe(modeDisplay);
+    ASSERT_NE(probe.Get(), nullptr) << "cannot open " << modeDisplay;
+    const ModeSize before = CurrentMode(probe.Get());
+    ASSERT_GT(before.width, 0);
+    XKeyboardState keyboard;
+    XGetKeyboardControl(probe.Get(), &keyboard);
+    const int repeatBefore = keyboard.global_auto_repeat;
+
+    TempDir state;
+    std::vector<std::string> env = Environment(false, state.Path(), {"GAME_TRACE_BOARD=1"});
+    env.push_back(std::string("DISPLAY=") + modeDisplay);
+    GameProcess process(game, {}, env);
+    ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
+    const Window window = FindGameWindow(probe.Get());
+    ASSERT_NE(window, 0u) << process.Output();
+    const ModeSize during = CurrentMode(probe.Get());
+    EXPECT_EQ(during.width, 640);
+    EXPECT_EQ(during.height, 480);
+
+    EndByClosingTheWindow(process, probe.Get(), window);
+    const ModeSize after = CurrentMode(probe.Get());
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    XGetKeyboardControl(probe.Get(), &keyboard);
+    EXPECT_EQ(keyboard.global_auto_repeat, repeatBefore);
+    EXPECT_TRUE(FileExists(state.File("boot/test"))) << process.Output();
+}
+
+TEST_F(GameEntry, ALostXConnectionEndsWithOneLine) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    GameProcess process(game, {}, PrivateEnvironment(server, state.Path()));
+    ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
+    const size_t mark = process.Output().size();
+    server.Stop();
+    int status = 0;
+    ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+    ASSERT_TRUE(WIFEXITED(status)) << process.Output();
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(process.Output().substr(mark),
+              "The connection to the X display \"" + server.Name() + "\" was lost.\n");
+}
+
+TEST_F(GameEntry, ADisplayWithoutGlxIsNamed) {
+    PrivateXServer server({"-extension", "GLX"});
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    GameProcess process(game, {}, PrivateEnvironment(server, state.Path()));
+    int status = 0;
+    ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(process.Output().find("no GLX"), std::string::npos) << process.Output();
+    EXPECT_EQ(process.Output().find("MyApp::Initialize()"), std::string::npos) << process.Output();
+    EXPECT_FALSE(FileExists(state.File("boot/test")));
 }

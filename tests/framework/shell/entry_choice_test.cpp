@@ -8,25 +8,28 @@
 
 namespace {
 
-bool RunsTest(std::vector<const char*> args) {
+EntryProgram Choose(std::vector<const char*> args) {
     std::vector<char*> argv;
     for (const char* a : args) argv.push_back(const_cast<char*>(a));
     argv.push_back(nullptr);
-    return EntryRunsTestProgram(int(args.size()), argv.data());
+    return EntryChooseProgram(int(args.size()), argv.data());
 }
 
 }  // namespace
 
-TEST(EntryChoice, OnlyAFirstArgumentOfExactlyDashTRunsTheTestProgram) {
-    EXPECT_TRUE(RunsTest({"game", "-t"}));
-    EXPECT_TRUE(RunsTest({"game", "-t", "more"}));
-    EXPECT_FALSE(RunsTest({"game"}));
-    EXPECT_FALSE(RunsTest({"game", "-tx"}));
-    EXPECT_FALSE(RunsTest({"game", "-T"}));
-    EXPECT_FALSE(RunsTest({"game", "t"}));
-    EXPECT_FALSE(RunsTest({"game", ""}));
-    EXPECT_FALSE(RunsTest({"game", "-x", "-t"}));
-    EXPECT_FALSE(EntryRunsTestProgram(0, nullptr));
+TEST(EntryChoice, NoArgumentIsTheGameExactlyDashTTheTestProgramAnythingElseTheUsage) {
+    using P = EntryProgram;
+    EXPECT_EQ(Choose({"game"}), P::Game);
+    EXPECT_EQ(EntryChooseProgram(0, nullptr), P::Game);
+    EXPECT_EQ(Choose({"game", "-t"}), P::TestProgram);
+    EXPECT_EQ(Choose({"game", "-t", "more"}), P::TestProgram);
+    for (const char* other : {"-tx", "-T", "t", "", "--help", "-h"}) {
+        EXPECT_EQ(Choose({"game", other}), P::Usage) << other;
+    }
+    EXPECT_EQ(Choose({"game", "-x", "-t"}), P::Usage);
+    EXPECT_EQ(EntryUsageLine("/a/b/game"),
+              "usage: game [-t]  (no argument: the game; -t: the test and service menu)\n");
+    EXPECT_EQ(EntryUsageLine(nullptr).rfind("usage: game [-t]", 0), 0u);
 }
 
 TEST(EntryChoice, MonitorBytesWithTopBits011SelectTheWideMode) {
