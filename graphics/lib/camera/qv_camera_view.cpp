@@ -21,6 +21,9 @@ void LookAt(QvMatrix* out, const QvCameraData* d, const QvVector& side) {
     qvMtxViewFromAxes(out, &d->eye, &x, &y, &z);
 }
 
+// -a on the 16-bit circle (angles wrap modulo 65536), defined for every a.
+QvAngle Negated(QvAngle a) { return QvAngle(0u - uint32_t(a)); }
+
 }  // namespace
 
 int32_t qvCameraDataSize(uint32_t kind) {
@@ -50,12 +53,13 @@ void qvCameraViewUpPoint(QvMatrix* out, const QvCameraData* d) {
 void qvCameraViewTwist(QvMatrix* out, const QvCameraData* d) {
     QvMatrix look, twist;
     LookAt(&look, d, {0.0f, 1.0f, 0.0f});
-    qvMtxRotationZ(&twist, -d->aim.twist);
+    qvMtxRotationZ(&twist, Negated(d->aim.twist));
     qvMtxMultiply(out, &twist, &look);
 }
 
 void qvCameraViewEuler(QvMatrix* out, const QvCameraData* d) {
-    const QvAngle ax = -d->euler.angles[0], ay = -d->euler.angles[1], az = -d->euler.angles[2];
+    const QvAngle ax = Negated(d->euler.angles[0]), ay = Negated(d->euler.angles[1]),
+                  az = Negated(d->euler.angles[2]);
     switch (d->euler.order) {
         case QV_CAMERA_ORDER_XZY:
             qvMtxRotationX(out, ax);
