@@ -25,6 +25,10 @@
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/lib/motion/qv_motion_key.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
+#include "graphics/lib/math/qv_matrix_stack.h"
+#include "graphics/lib/model/qv_node_traverse.h"
+#include "graphics/lib/view/qv_view.h"
 
 namespace {
 
@@ -280,6 +284,101 @@ void BM_PoseToPaletteGlm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PoseToPaletteGlm);
+
+// The per-frame walk of a crowd: 20 instances of a 100-node model, each
+// posed by its own motion with the walk's palette and visibility marks
+// (cull mode 0x2, spheres on every node, some instances outside the view).
+constexpr int kCrowdNodes = 100;
+constexpr int kCrowd = 20;
+
+struct CrowdModel {
+    QvObject object;
+    QvNodeRecord nodes[kCrowdNodes];
+};
+
+std::unique_ptr<CrowdModel> MakeCrowdModel() {
+    auto m = std::make_unique<CrowdModel>();
+    for (int i = 0; i < kCrowdNodes; ++i) {
+        // A spine of 10 with a branch of 9 hanging from each spine node.
+        const int parent = i == 0 ? -1 : (i < 10 ? i - 1 : (i % 9 == 1 ? (i - 10) / 9 : i - 1));
+        m->nodes[i] = MakeNode(parent, {0.05f, 0.1f, 0.0f}, 0, i);
+        m->nodes[i].boundRadius = 0.2f;
+    }
+    for (int i = kCrowdNodes - 1; i > 0; --i) {
+        const int p = m->nodes[i].parent;
+        m->nodes[i].nextSibling = m->nodes[p].firstChild;
+        m->nodes[p].firstChild = int16_t(i);
+    }
+    m->object.nodeCount = kCrowdNodes;
+    m->object.matrixSlotCount = kCrowdNodes;
+    PlAddrWordSet(&m->object.nodes, m->nodes);
+    return m;
+}
+
+class CrowdMotion {
+public:
+    explicit CrowdMotion(int seed) {
+        const size_t channelBytes = kCrowdNodes * sizeof(QvMotionChannel);
+        const size_t keyBytes = size_t(kCrowdNodes) * kKeys * sizeof(QvMotionKeyTriple);
+        m_storage.assign((24 + channelBytes + keyBytes) / 8 + 1, 0);
+        auto* base = reinterpret_cast<uint8_t*>(m_storage.data());
+        auto* motion = reinterpret_cast<QvMotion*>(base);
+        *motion = {QV_MOTION_NODE | QV_MOTION_PLAY_LOOP, 0, float(kKeys - 1) * 3.0f, kCrowdNodes, 0};
+        auto* ch = reinterpret_cast<QvMotionChannel*>(base + 24);
+        auto* keys = reinterpret_cast<QvMotionKeyTriple*>(base + 24 + channelBytes);
+        for (int i = 0; i < kCrowdNodes; ++i) {
+            ch[i] = {QV_CHANNEL_ROTATE, uint32_t(QV_KEY_ROT_SLERP) | QV_MOTION_PLAY_CLAMP, i, -1e9f, 1e9f,
+                     -1e9f, 1e9f, kKeys, 0, 0};
+            QvMotionKeyTriple* k = keys + size_t(i) * kKeys;
+            for (int j = 0; j < kKeys; ++j) {
+                k[j] = {float(j) * 3.0f,
+                        {.i = {(seed * 977 + i * 131 + j * 1201) % 6000 - 3000,
+                               (seed * 353 + i * 71 + j * 907) % 4000 - 2000, 0}}};
+            }
+            PlAddrWordSet(&ch[i].keys, k);
+        }
+        PlAddrWordSet(&motion->channels, ch);
+        m_motion = motion;
+    }
+    const QvMotion* get() const { return m_motion; }
+
+private:
+    std::vector<uint64_t> m_storage;
+    const QvMotion* m_motion = nullptr;
+};
+
+void BM_CrowdCalcFrameWithMarks(benchmark::State& state) {
+    auto model = MakeCrowdModel();
+    std::vector<CrowdMotion> motions;
+    std::vector<QvMatrix> bases(kCrowd);
+    for (int c = 0; c < kCrowd; ++c) {
+        motions.emplace_back(c);
+        qvMtxTranslation(&bases[size_t(c)], float(c % 5) * 4.0f - 8.0f, -2.0f,
+                         -10.0f - float(c / 5) * 8.0f);
+    }
+    qvViewSetScreenFactorValue(1.0f);
+    qvViewSetNearFar(1.0f, 30.0f);
+    QvMatrix projection;
+    qvMtxPerspective(&projection, 0x2800, 1.6f, 1.0f, 30.0f);
+    qvViewSetProjection(&projection, 0);
+    std::vector<QvMatrix> palette(kCrowdNodes);
+    uint32_t vis[kCrowdNodes];
+    QvMatrix stackBuffer[32];
+    QvMatrixStack stack;
+    qvMtxStackInit(&stack, stackBuffer, 32);
+    float frame = 0.0f;
+    for (auto _ : state) {
+        for (int c = 0; c < kCrowd; ++c) {
+            std::memset(vis, 0, sizeof vis);
+            qvNodeCalcFrame(palette.data(), vis, &model->object, motions[size_t(c)].get(),
+                            frame + float(c), &bases[size_t(c)], &stack, QV_CULL_MARK_CULLED);
+            benchmark::DoNotOptimize(vis[kCrowdNodes - 1]);
+        }
+        frame += 1.0f;
+    }
+    SetFrameShare(state);
+}
+BENCHMARK(BM_CrowdCalcFrameWithMarks);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/debug.h"
+#include "graphics/lib/draw/qv_material_records.h"
 #include "graphics/lib/model/qv_model_file.h"
 #include "graphics/lib/model/qv_node.h"
 #include "graphics/lib/model/qv_node_record.h"
@@ -49,29 +50,37 @@ void ReadNodes(const QvObject* m) {
     }
 }
 
+template <class Entry>
+void ReadTextureRecords(const Entry* t) {
+    if (const float* border = qvTexBorderColour(t)) Touch(border, kQvBorderColourBytes);
+    if (const QvFilterRecord* f = qvTexFilter(t)) Touch(f, sizeof *f);
+    if (const QvLodRecord* l = qvTexLod(t)) Touch(l, sizeof *l);
+}
+
 void ReadMaterials(const QvObject* m) {
     const QvListEntry* entries = qvObjectMaterials(m);
     for (int32_t i = 0; i < m->materialCount; ++i) {
-        const bool second = entries[i].flags & QV_MATERIAL_SECOND_KIND;
-        const uint8_t* head = qvEntryRecord<uint8_t>(&entries[i]);
-        Touch(head, second && (entries[i].flags & QV_MATERIAL_USER_PROFILE) ? 32 : 28);
-        auto ref = [&](const uint8_t* rec, size_t at, size_t bytes) {
-            const void* p = PlAddrWordTarget(reinterpret_cast<const uint32_t*>(rec + at));
-            if (p != nullptr) Touch(p, bytes);
-        };
-        ref(head, 8, 76);
-        ref(head, second ? 12 : 16, 40);
-        int32_t texCount;
-        std::memcpy(&texCount, head + 20, 4);
-        const uint8_t* tex = PlAddrWordGet<const uint8_t>(reinterpret_cast<const uint32_t*>(head + 24));
-        const size_t bytes = second ? 64 : 80;
-        for (int32_t t = 0; t < texCount; ++t) {
-            const uint8_t* e = tex + t * bytes;
-            Touch(e, bytes);
-            ref(e, second ? 40 : 56, 16);
-            ref(e, second ? 44 : 60, 8);
-            ref(e, second ? 48 : 64, 20);
-            if (!second) ref(e, 12, 28);
+        Touch(qvEntryRecord<uint8_t>(&entries[i]), qvMaterialHeadBytes(entries[i].flags));
+        if (qvMaterialIsSecondKind(entries[i].flags)) {
+            const QvMaterialHead2* h = qvMaterialHead2(&entries[i]);
+            Touch(qvMaterialColour(h), sizeof(QvColourRecord));
+            Touch(qvMaterialBlend(h), sizeof(QvBlendRecord));
+            const QvTexEntry2* t = qvMaterialTextures(h);
+            for (int32_t k = 0; k < h->textureCount; ++k) {
+                Touch(&t[k], sizeof t[k]);
+                ReadTextureRecords(&t[k]);
+            }
+        } else {
+            const QvMaterialHead1* h = qvMaterialHead1(&entries[i]);
+            Touch(qvMaterialColour(h), sizeof(QvColourRecord));
+            if (h->flags & QV_MAT_BACK_COLOUR) Touch(qvMaterialBackColour(h), sizeof(QvColourRecord));
+            Touch(qvMaterialBlend(h), sizeof(QvBlendRecord));
+            const QvTexEntry1* t = qvMaterialTextures(h);
+            for (int32_t k = 0; k < h->textureCount; ++k) {
+                Touch(&t[k], sizeof t[k]);
+                ReadTextureRecords(&t[k]);
+                if (const QvCombinerRecord* c = qvTexCombiner(&t[k])) Touch(c, sizeof *c);
+            }
         }
     }
 }

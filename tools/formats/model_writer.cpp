@@ -1,7 +1,10 @@
 #include "tools/formats/model_writer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+
+#include "graphics/lib/draw/qv_material_records.h"
 
 namespace {
 
@@ -54,114 +57,118 @@ private:
 };
 
 size_t WriteColour(Blob& b, const ModelColourDesc& c) {
-    const size_t at = b.Alloc(76);
-    b.Put(at, c.flags);
-    b.PutBytes(at + 4, c.ambient, 16);
-    b.PutBytes(at + 20, c.diffuse, 16);
-    b.PutBytes(at + 36, c.specular, 16);
-    b.PutBytes(at + 52, c.emission, 16);
-    b.Put(at + 68, c.shininess);
-    b.Put(at + 72, c.modeOrLevel);
-    return at;
+    QvColourRecord r{};
+    r.flags = c.flags;
+    std::memcpy(r.ambient, c.ambient, sizeof r.ambient);
+    std::memcpy(r.diffuse, c.diffuse, sizeof r.diffuse);
+    std::memcpy(r.specular, c.specular, sizeof r.specular);
+    std::memcpy(r.emission, c.emission, sizeof r.emission);
+    r.shininess = c.shininess;
+    r.modeOrLevel.mode = c.modeOrLevel;
+    return b.Append(&r, sizeof r);
 }
 
 size_t WriteBlend(Blob& b, const ModelBlendDesc& d) {
-    const size_t at = b.Alloc(40);
-    b.Put(at, d.flags);
-    b.Put(at + 4, d.srcRgb);
-    b.Put(at + 6, d.dstRgb);
-    b.Put(at + 8, d.srcAlpha);
-    b.Put(at + 10, d.dstAlpha);
-    b.PutBytes(at + 12, d.colour, 16);
-    b.Put(at + 28, d.equation);
-    b.Put(at + 30, d.logicOp);
-    b.Put(at + 32, d.alphaFunc);
-    b.Put(at + 34, d.depthFunc);
-    b.Put(at + 36, d.alphaRef);
-    return at;
+    QvBlendRecord r{};
+    r.flags = d.flags;
+    r.srcRgb = d.srcRgb;
+    r.dstRgb = d.dstRgb;
+    r.srcAlpha = d.srcAlpha;
+    r.dstAlpha = d.dstAlpha;
+    std::memcpy(r.colour, d.colour, sizeof r.colour);
+    r.equation = d.equation;
+    r.logicOp = d.logicOp;
+    r.alphaFunc = d.alphaFunc;
+    r.depthFunc = d.depthFunc;
+    r.alphaRef = d.alphaRef;
+    return b.Append(&r, sizeof r);
 }
 
 // The optional records of a texture entry, referred to from the entry.
-bool WriteTextureRefs(Blob& b, size_t entry, const ModelTextureDesc& t, size_t borderAt,
-                      size_t filterAt, size_t lodAt) {
+template <class Entry>
+bool WriteTextureRefs(Blob& b, size_t entry, const ModelTextureDesc& t) {
     if (t.border) {
         if (t.border->size() != 4) return false;
-        b.Ref(entry + borderAt, b.Append(t.border->data(), 16));
+        b.Ref(entry + offsetof(Entry, border), b.Append(t.border->data(), kQvBorderColourBytes));
     }
     if (t.hasFilter) {
-        const size_t at = b.Alloc(8);
-        b.Put(at, t.magFilter);
-        b.Put(at + 2, t.minFilter);
-        b.Put(at + 4, t.maxAnisotropy);
-        b.Ref(entry + filterAt, at);
+        const QvFilterRecord r{t.magFilter, t.minFilter, t.maxAnisotropy};
+        b.Ref(entry + offsetof(Entry, filter), b.Append(&r, sizeof r));
     }
     if (t.hasLod) {
-        const size_t at = b.Alloc(20);
-        b.Put(at, t.baseLevel);
-        b.Put(at + 4, t.maxLevel);
-        b.Put(at + 8, t.minLod);
-        b.Put(at + 12, t.maxLod);
-        b.Put(at + 16, t.bias);
-        b.Ref(entry + lodAt, at);
+        const QvLodRecord r{t.baseLevel, t.maxLevel, t.minLod, t.maxLod, t.bias};
+        b.Ref(entry + offsetof(Entry, lod), b.Append(&r, sizeof r));
     }
     return true;
 }
 
 bool WriteTextures(Blob& b, size_t head, const ModelMaterialDesc& m, bool second) {
-    const size_t bytes = second ? 64 : 80;
+    const size_t bytes = second ? sizeof(QvTexEntry2) : sizeof(QvTexEntry1);
     const size_t first = b.Alloc(bytes * m.textures.size());
     for (size_t i = 0; i < m.textures.size(); ++i) {
         const ModelTextureDesc& t = m.textures[i];
         const size_t e = first + i * bytes;
-        b.Put(e, t.flags);
-        b.Put(e + 4, t.index);
-        b.Put(e + 8, t.source);
         if (second) {
-            b.Put(e + 12, t.level);
-            b.PutBytes(e + 16, t.offset, 8);
-            b.PutBytes(e + 24, t.scale, 8);
-            b.PutBytes(e + 32, t.wrap, 8);
-            if (!WriteTextureRefs(b, e, t, 40, 44, 48)) return false;
+            QvTexEntry2 r{};
+            r.role = t.flags;
+            r.index = t.index;
+            r.source = t.source;
+            r.level = t.level;
+            std::memcpy(r.offset, t.offset, sizeof r.offset);
+            std::memcpy(r.scale, t.scale, sizeof r.scale);
+            std::memcpy(r.wrap, t.wrap, sizeof r.wrap);
+            b.PutBytes(e, &r, sizeof r);
+            if (!WriteTextureRefs<QvTexEntry2>(b, e, t)) return false;
         } else {
-            b.PutBytes(e + 16, t.envColour, 16);
-            b.PutBytes(e + 32, t.offset, 8);
-            b.PutBytes(e + 40, t.scale, 8);
-            b.PutBytes(e + 48, t.wrap, 8);
-            if (!WriteTextureRefs(b, e, t, 56, 60, 64)) return false;
+            QvTexEntry1 r{};
+            r.flags = t.flags;
+            r.index = t.index;
+            r.envMode = t.source;
+            std::memcpy(r.envColour, t.envColour, sizeof r.envColour);
+            std::memcpy(r.offset, t.offset, sizeof r.offset);
+            std::memcpy(r.scale, t.scale, sizeof r.scale);
+            std::memcpy(r.wrap, t.wrap, sizeof r.wrap);
+            b.PutBytes(e, &r, sizeof r);
+            if (!WriteTextureRefs<QvTexEntry1>(b, e, t)) return false;
             if (t.combiner) {
                 if (t.combiner->size() != 14) return false;
-                b.Ref(e + 12, b.Append(t.combiner->data(), 28));
+                b.Ref(e + offsetof(QvTexEntry1, combiner),
+                      b.Append(t.combiner->data(), sizeof(QvCombinerRecord)));
             }
         }
     }
-    b.Put(head + 20, int32_t(m.textures.size()));
-    if (!m.textures.empty()) b.Ref(head + 24, first);
+    b.Put(head + kQvMaterialTexCountAt, int32_t(m.textures.size()));
+    if (!m.textures.empty()) b.Ref(head + kQvMaterialTexturesAt, first);
     return true;
 }
 
 bool WriteMaterials(Blob& b, size_t model, const ModelDesc& d, ModelFileLayout* out) {
-    const size_t entries = b.Alloc(8 * d.materials.size());
-    b.Put(model + 16, int32_t(d.materials.size()));
-    if (!d.materials.empty()) b.Ref(model + 20, entries);
+    const size_t entries = b.Alloc(sizeof(QvListEntry) * d.materials.size());
+    b.Put(model + offsetof(QvObject, materialCount), int32_t(d.materials.size()));
+    if (!d.materials.empty()) b.Ref(model + offsetof(QvObject, materials), entries);
     for (size_t i = 0; i < d.materials.size(); ++i) {
         const ModelMaterialDesc& m = d.materials[i];
-        const bool second = (m.entryFlags & 2) != 0;
-        const size_t head = b.Alloc(second && (m.entryFlags & 4) ? 32 : 28);
+        const bool second = qvMaterialIsSecondKind(m.entryFlags);
+        const size_t head = b.Alloc(qvMaterialHeadBytes(m.entryFlags));
         out->materialHeads.push_back(head);
-        b.Put(entries + 8 * i, m.entryFlags);
-        b.Ref(entries + 8 * i + 4, head);
-        b.Put(head, m.flags);
-        b.Put(head + 4, m.userFlags);
-        b.Ref(head + 8, WriteColour(b, m.colour));
+        const size_t entry = entries + sizeof(QvListEntry) * i;
+        b.Put(entry + offsetof(QvListEntry, flags), m.entryFlags);
+        b.Ref(entry + offsetof(QvListEntry, record), head);
+        b.Put(head + offsetof(QvMaterialHead2, flags), m.flags);
+        b.Put(head + offsetof(QvMaterialHead2, userFlags), m.userFlags);
         if (second) {
-            b.Ref(head + 12, WriteBlend(b, m.blend));
+            b.Ref(head + offsetof(QvMaterialHead2, colour), WriteColour(b, m.colour));
+            b.Ref(head + offsetof(QvMaterialHead2, blend), WriteBlend(b, m.blend));
             uint32_t usage = 0;
-            for (const ModelTextureDesc& t : m.textures) usage |= t.flags & 0xFFFFF;
-            b.Put(head + 16, usage);
-            if (m.entryFlags & 4) b.Put(head + 28, m.userProfile);
+            for (const ModelTextureDesc& t : m.textures) usage |= t.flags & QV_TEX2_ROLE_MASK;
+            b.Put(head + offsetof(QvMaterialHead2, textureUsage), usage);
+            if (m.entryFlags & QV_MATERIAL_USER_PROFILE) {
+                b.Put(head + offsetof(QvMaterialHead2, userProfile), m.userProfile);
+            }
         } else {
-            if (m.back) b.Ref(head + 12, WriteColour(b, *m.back));
-            b.Ref(head + 16, WriteBlend(b, m.blend));
+            b.Ref(head + offsetof(QvMaterialHead1, colour), WriteColour(b, m.colour));
+            if (m.back) b.Ref(head + offsetof(QvMaterialHead1, backColour), WriteColour(b, *m.back));
+            b.Ref(head + offsetof(QvMaterialHead1, blend), WriteBlend(b, m.blend));
         }
         if (!WriteTextures(b, head, m, second)) return false;
     }

@@ -2,10 +2,12 @@
 #include "graphics/lib/model/qv_model_check.h"
 
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
 #include "framework/core/debug.h"
+#include "graphics/lib/draw/qv_material_records.h"
 #include "graphics/lib/model/qv_model_file.h"
 
 namespace {
@@ -21,22 +23,27 @@ constexpr uint32_t kNodeIkOneRoot = 0x4000;
 constexpr uint32_t kNodeIkTwoRoot = 0x8000;
 
 // Material heads and their records (bytes).
-constexpr uint64_t kHeadBytes = 28;
-constexpr uint64_t kProfileHeadBytes = 32;
-constexpr uint64_t kColourBytes = 76;
-constexpr uint64_t kBlendBytes = 40;
-constexpr uint32_t kBackColourFlag = 0x10;
-constexpr uint64_t kFirstColourAt = 8, kFirstBackAt = 12, kFirstBlendAt = 16;
-constexpr uint64_t kSecondColourAt = 8, kSecondBlendAt = 12;
-constexpr uint64_t kTexCountAt = 20, kTexEntriesAt = 24;
+constexpr uint64_t kColourBytes = sizeof(QvColourRecord);
+constexpr uint64_t kBlendBytes = sizeof(QvBlendRecord);
+constexpr uint64_t kFirstColourAt = offsetof(QvMaterialHead1, colour);
+constexpr uint64_t kFirstBackAt = offsetof(QvMaterialHead1, backColour);
+constexpr uint64_t kFirstBlendAt = offsetof(QvMaterialHead1, blend);
+constexpr uint64_t kSecondColourAt = offsetof(QvMaterialHead2, colour);
+constexpr uint64_t kSecondBlendAt = offsetof(QvMaterialHead2, blend);
+constexpr uint64_t kTexCountAt = kQvMaterialTexCountAt, kTexEntriesAt = kQvMaterialTexturesAt;
 
 // Texture entries: size, and where their references sit.
-constexpr uint64_t kSecondTexBytes = 64, kFirstTexBytes = 80;
-constexpr uint64_t kSecondCoordAt = 8;
-constexpr uint64_t kSecondBorderAt = 40, kSecondFilterAt = 44, kSecondLodAt = 48;
-constexpr uint64_t kFirstCombinerAt = 12;
-constexpr uint64_t kFirstBorderAt = 56, kFirstFilterAt = 60, kFirstLodAt = 64;
-constexpr uint64_t kBorderBytes = 16, kFilterBytes = 8, kLodBytes = 20, kCombinerBytes = 28;
+constexpr uint64_t kSecondTexBytes = sizeof(QvTexEntry2), kFirstTexBytes = sizeof(QvTexEntry1);
+constexpr uint64_t kSecondCoordAt = offsetof(QvTexEntry2, source);
+constexpr uint64_t kSecondBorderAt = offsetof(QvTexEntry2, border);
+constexpr uint64_t kSecondFilterAt = offsetof(QvTexEntry2, filter);
+constexpr uint64_t kSecondLodAt = offsetof(QvTexEntry2, lod);
+constexpr uint64_t kFirstCombinerAt = offsetof(QvTexEntry1, combiner);
+constexpr uint64_t kFirstBorderAt = offsetof(QvTexEntry1, border);
+constexpr uint64_t kFirstFilterAt = offsetof(QvTexEntry1, filter);
+constexpr uint64_t kFirstLodAt = offsetof(QvTexEntry1, lod);
+constexpr uint64_t kBorderBytes = kQvBorderColourBytes, kFilterBytes = sizeof(QvFilterRecord);
+constexpr uint64_t kLodBytes = sizeof(QvLodRecord), kCombinerBytes = sizeof(QvCombinerRecord);
 
 template <class T>
 T Field(const uint8_t* record, uint64_t at) {
@@ -113,8 +120,7 @@ bool QvModelChecker::CheckMaterial(int i, const QvListEntry* e) {
     if (!second && !(e->flags & QV_MATERIAL_FIRST_KIND)) {
         return Fail("material %d: unknown kind %#x", i, e->flags);
     }
-    const uint64_t headBytes =
-        second && (e->flags & QV_MATERIAL_USER_PROFILE) ? kProfileHeadBytes : kHeadBytes;
+    const uint64_t headBytes = qvMaterialHeadBytes(e->flags);
     bool ok;
     const uint8_t* head = Bytes(&e->record, headBytes, 4, &ok);
     if (!ok || head == nullptr) return Fail("material %d: head outside the data", i);
@@ -128,7 +134,7 @@ bool QvModelChecker::CheckMaterial(int i, const QvListEntry* e) {
     if (Bytes(WordAt(head, blendAt), kBlendBytes, 4, &ok) == nullptr || !ok) {
         return Fail("material %d: blend record outside the data", i);
     }
-    if (!second && (flags & kBackColourFlag) &&
+    if (!second && (flags & QV_MAT_BACK_COLOUR) &&
         (Bytes(WordAt(head, kFirstBackAt), kColourBytes, 4, &ok) == nullptr || !ok)) {
         return Fail("material %d: back-face colour record outside the data", i);
     }

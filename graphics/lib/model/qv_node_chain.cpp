@@ -1,6 +1,8 @@
 // Chain layout checks shared by the node passes.
 #include "framework/core/debug.h"
 #include "graphics/lib/model/qv_node_internal.h"
+#include "graphics/lib/model/qv_node_matrix.h"
+#include "graphics/lib/motion/qv_ik.h"
 
 namespace {
 
@@ -28,24 +30,45 @@ bool qvNodeChainOf(const QvNodeRecord* nodes, int32_t count, int32_t root, QvNod
     return false;
 }
 
-bool qvNodeWrittenByChain(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot) {
+bool qvNodeChainContaining(const QvNodeRecord* nodes, int32_t count, int32_t i,
+                           QvNodeChain* chain) {
     constexpr uint32_t kRoots = QV_NODE_IK_ONE_ROOT | QV_NODE_IK_TWO_ROOT;
+    if (i < 0 || i >= count) return false;
+    if (nodes[i].flags & kRoots) return qvNodeChainOf(nodes, count, i, chain);
     const int32_t p = qvNodeParentBefore(nodes, i);
     if (p < 0) return false;
-    QvNodeChain chain;
     if (nodes[p].flags & kRoots) {
-        if (p < minRoot) return false;
         // i is the middle joint or the one-bone effector of its parent's chain.
-        return qvNodeChainOf(nodes, count, p, &chain) &&
-               (chain.middle == i || (chain.middle < 0 && chain.effector == i));
+        return qvNodeChainOf(nodes, count, p, chain) &&
+               (chain->middle == i || (chain->middle < 0 && chain->effector == i));
     }
     if (nodes[p].flags & QV_NODE_IK_MIDDLE) {
         const int32_t root = qvNodeParentBefore(nodes, p);
-        return root >= minRoot && (nodes[root].flags & QV_NODE_IK_TWO_ROOT) &&
-               qvNodeChainOf(nodes, count, root, &chain) && chain.middle == p &&
-               chain.effector == i;
+        return root >= 0 && (nodes[root].flags & QV_NODE_IK_TWO_ROOT) &&
+               qvNodeChainOf(nodes, count, root, chain) && chain->middle == p &&
+               chain->effector == i;
     }
     return false;
+}
+
+bool qvNodeWrittenByChain(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot) {
+    constexpr uint32_t kRoots = QV_NODE_IK_ONE_ROOT | QV_NODE_IK_TWO_ROOT;
+    QvNodeChain chain;
+    return !(nodes[i].flags & kRoots) && qvNodeChainContaining(nodes, count, i, &chain) &&
+           chain.root >= minRoot;
+}
+
+void qvNodeSolvePoseChain(QvMatrix* p, QvMatrix* middle, QvMatrix* effector,
+                          const QvObject* model, const QvNodeChain& chain, const QvPose* poses,
+                          const QvMatrix* base) {
+    if (chain.middle >= 0) {
+        qvIkSolveTwo(p, middle, effector, model, poses, base, chain.root);
+    } else {
+        qvIkSolveOne(p, effector, model, poses, base, chain.root);
+    }
+    if (qvObjectNodes(model)[chain.effector].flags & QV_NODE_BASE_ROTATION) {
+        qvMtxCopyRotationC(effector, base);
+    }
 }
 
 QvNodeStep qvNodeStepOf(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot,

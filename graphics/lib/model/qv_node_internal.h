@@ -8,6 +8,8 @@
 #include "graphics/lib/model/qv_node_record.h"
 #include "graphics/lib/model/qv_object.h"
 
+struct QvMotion;
+
 struct QvNodeSpan {
     const QvNodeRecord* nodes;
     int32_t count;  // 0 when the model has no nodes
@@ -53,6 +55,25 @@ bool qvNodeChainOf(const QvNodeRecord* nodes, int32_t count, int32_t root, QvNod
 // at least minRoot (the pass's first solvable root), so the array passes
 // skip it; false when they must evaluate it as an ordinary node.
 bool qvNodeWrittenByChain(const QvNodeRecord* nodes, int32_t count, int32_t i, int32_t minRoot);
+
+// The valid chain that node i belongs to as root, middle joint or
+// effector (an 0x2000 node is the effector of its parent's chain).
+bool qvNodeChainContaining(const QvNodeRecord* nodes, int32_t count, int32_t i,
+                           QvNodeChain* chain);
+
+// Solves a chain from pose records: p holds the parent frame on entry and
+// leaves as the root's matrix; middle (two-bone chains only) and effector
+// are written. An effector with 0x1000 takes the base's 3x3 part.
+void qvNodeSolvePoseChain(QvMatrix* p, QvMatrix* middle, QvMatrix* effector,
+                          const QvObject* model, const QvNodeChain& chain, const QvPose* poses,
+                          const QvMatrix* base);
+// The same from a motion at a mapped frame, the local matrices built from
+// the motion with the channel cursor threaded from the root down; answers
+// the cursor after the root.
+int32_t qvNodeSolveMotionChain(QvMatrix* p, QvMatrix* middle, QvMatrix* effector,
+                               const QvNodeRecord* nodes, const QvNodeChain& chain,
+                               const QvMotion* motion, int32_t cursor, float frame,
+                               const QvMatrix* base);
 
 // What an array pass does with node i.
 enum class QvNodeStep {

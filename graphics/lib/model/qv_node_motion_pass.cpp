@@ -19,16 +19,17 @@ QvMatrix MemberLocal(const QvNodeRecord* nodes, int32_t index, const QvMotion* m
     return m;
 }
 
-// Solves the chain with matrices[root] holding the parent frame; answers
-// the channel cursor after the root.
-int32_t SolveChain(QvMatrix* matrices, const QvNodeRecord* nodes, const QvNodeChain& chain,
-                   const QvMotion* motion, int32_t cursor, float frame, const QvMatrix* base) {
+}  // namespace
+
+int32_t qvNodeSolveMotionChain(QvMatrix* p, QvMatrix* middle, QvMatrix* e,
+                               const QvNodeRecord* nodes, const QvNodeChain& chain,
+                               const QvMotion* motion, int32_t cursor, float frame,
+                               const QvMatrix* base) {
     int32_t c = cursor;
     const QvMatrix l1 = MemberLocal(nodes, chain.root, motion, &c, frame);
     const int32_t afterRoot = c;
     QvMatrix l2 = kQvMtxIdentity;
     if (chain.middle >= 0) l2 = MemberLocal(nodes, chain.middle, motion, &c, frame);
-    QvMatrix* e = &matrices[chain.effector];
     *e = MemberLocal(nodes, chain.effector, motion, &c, frame);
     // The target: the effector's local translation taken in base space.
     const QvVector local = {e->m[12], e->m[13], e->m[14]};
@@ -36,9 +37,8 @@ int32_t SolveChain(QvMatrix* matrices, const QvNodeRecord* nodes, const QvNodeCh
     qvPointTransform(&target, base, &local);
     e->m[12] = target.x, e->m[13] = target.y, e->m[14] = target.z;
 
-    QvMatrix* p = &matrices[chain.root];
     if (chain.middle >= 0) {
-        qvIkAimTwo(p, &l1, &matrices[chain.middle], &l2, e, nodes[chain.root].boxHalfExtents.x,
+        qvIkAimTwo(p, &l1, middle, &l2, e, nodes[chain.root].boxHalfExtents.x,
                    nodes[chain.middle].boxHalfExtents.x,
                    (nodes[chain.middle].flags & QV_NODE_IK_BEND) ? 1 : 0);
     } else {
@@ -47,8 +47,6 @@ int32_t SolveChain(QvMatrix* matrices, const QvNodeRecord* nodes, const QvNodeCh
     if (nodes[chain.effector].flags & QV_NODE_BASE_ROTATION) qvMtxCopyRotationC(e, base);
     return afterRoot;
 }
-
-}  // namespace
 
 void qvNodeCalcMotionMatrices(QvMatrix* matrices, const QvObject* model, const QvMotion* motion,
                               float frame, const QvMatrix* base) {
@@ -76,7 +74,9 @@ void qvNodeCalcMotionMatrices(QvMatrix* matrices, const QvObject* model, const Q
         const int32_t p = qvNodeParentBefore(nodes, i);
         matrices[i] = p >= 0 ? matrices[p] : *base;
         if (step == QvNodeStep::ChainRoot) {
-            cursor = SolveChain(matrices, nodes, chain, motion, cursor, f, base);
+            QvMatrix* middle = chain.middle >= 0 ? &matrices[chain.middle] : nullptr;
+            cursor = qvNodeSolveMotionChain(&matrices[i], middle, &matrices[chain.effector], nodes,
+                                            chain, motion, cursor, f, base);
         } else {
             cursor =
                 qvNodeCalcMatrixEx(&matrices[i], nullptr, base, &nodes[i], i, motion, cursor, f);

@@ -5,22 +5,6 @@
 #include "graphics/lib/model/qv_node_matrix.h"
 #include "graphics/lib/motion/qv_ik.h"
 
-namespace {
-
-// Solves the chain with matrices[root] holding the parent frame.
-void SolveChain(QvMatrix* matrices, const QvNodeRecord* nodes, const QvNodeChain& chain,
-                const QvObject* model, const QvPose* poses, const QvMatrix* base) {
-    QvMatrix* root = &matrices[chain.root];
-    QvMatrix* effector = &matrices[chain.effector];
-    if (chain.middle >= 0) {
-        qvIkSolveTwo(root, &matrices[chain.middle], effector, model, poses, base, chain.root);
-    } else {
-        qvIkSolveOne(root, effector, model, poses, base, chain.root);
-    }
-    if (nodes[chain.effector].flags & QV_NODE_BASE_ROTATION) qvMtxCopyRotationC(effector, base);
-}
-
-}  // namespace
 
 void qvNodeCalcRestMatrices(QvMatrix* matrices, const QvObject* model, const QvMatrix* base) {
     const QvNodeSpan span = qvNodeSpanOf(model);
@@ -52,7 +36,9 @@ void qvNodeCalcMatrices(QvMatrix* matrices, const QvObject* model, const QvPose*
         const int32_t p = qvNodeParentBefore(nodes, i);
         matrices[i] = p >= 0 ? matrices[p] : *base;
         if (step == QvNodeStep::ChainRoot) {
-            SolveChain(matrices, nodes, chain, model, poses, base);
+            QvMatrix* middle = chain.middle >= 0 ? &matrices[chain.middle] : nullptr;
+            qvNodeSolvePoseChain(&matrices[i], middle, &matrices[chain.effector], model, chain,
+                                 poses, base);
         } else {
             qvNodeApplyPoseTransform(&matrices[i], &nodes[i], &poses[i], base);
         }

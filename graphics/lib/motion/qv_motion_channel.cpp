@@ -12,8 +12,9 @@ const Key* KeysAs(const void* keys) {
     return static_cast<const Key*>(keys);
 }
 
-// Float word values: linear, step, Bezier, Hermite.
-bool SampleFloat(const void* keys, int32_t n, uint32_t type, float x, float* out) {
+}  // namespace
+
+bool qvSampleFloatKeys(const void* keys, int32_t n, uint32_t type, float x, float* out) {
     switch (type) {
         case QV_KEY_LINEAR:
             qvKeyLinearFloat(KeysAs<QvMotionKeyWord>(keys), n, x, out);
@@ -32,7 +33,7 @@ bool SampleFloat(const void* keys, int32_t n, uint32_t type, float x, float* out
     }
 }
 
-bool SampleFloat3(const void* keys, int32_t n, uint32_t type, float x, QvVector* out) {
+bool qvSampleVecKeys(const void* keys, int32_t n, uint32_t type, float x, QvVector* out) {
     switch (type) {
         case QV_KEY_LINEAR:
             qvKeyLinearVec(KeysAs<QvMotionKeyTriple>(keys), n, x, &out->x);
@@ -45,9 +46,7 @@ bool SampleFloat3(const void* keys, int32_t n, uint32_t type, float x, QvVector*
     }
 }
 
-// One angle. Answers the rotation result: 1 (also for a short channel whose
-// key type has no sampler, which writes nothing), or 0.
-int32_t SampleAngle(const void* keys, int32_t n, uint32_t type, bool isShort, float x,
+int32_t qvSampleAngleKeys(const void* keys, int32_t n, uint32_t type, bool isShort, float x,
                     QvAngle* out) {
     if (isShort) {
         int16_t v;
@@ -85,9 +84,7 @@ int32_t SampleAngle(const void* keys, int32_t n, uint32_t type, bool isShort, fl
     }
 }
 
-// Angle triples: 1 with the angles written, 2 with the quaternion written,
-// 0 for a key type without a sampler.
-int32_t SampleAngle3(const void* keys, int32_t n, uint32_t type, bool isShort, uint32_t order,
+int32_t qvSampleAngle3Keys(const void* keys, int32_t n, uint32_t type, bool isShort, uint32_t order,
                      float x, QvNodeChannelState* st) {
     if (isShort) {
         const auto* k = KeysAs<QvMotionKeyShort3>(keys);
@@ -139,7 +136,7 @@ int32_t SampleAngle3(const void* keys, int32_t n, uint32_t type, bool isShort, u
     return 1;
 }
 
-int32_t SampleQuat(const void* keys, int32_t n, uint32_t type, float x, QvQuaternion* out) {
+int32_t qvSampleQuatKeys(const void* keys, int32_t n, uint32_t type, float x, QvQuaternion* out) {
     const auto* k = KeysAs<QvMotionKeyQuat>(keys);
     switch (type) {
         case QV_KEY_STEP:
@@ -158,6 +155,8 @@ int32_t SampleQuat(const void* keys, int32_t n, uint32_t type, float x, QvQuater
             return 0;
     }
 }
+
+namespace {
 
 // User channels call the event callback at once with the sampled word.
 void FireUser(const QvMotionChannel& ch, int32_t channelIndex, int32_t node, const QvMotion* motion,
@@ -181,7 +180,7 @@ void FireUser(const QvMotionChannel& ch, int32_t channelIndex, int32_t node, con
             default:
                 return;
         }
-    } else if (!SampleFloat(keys, ch.keyCount, type, x, &ev.value.f)) {
+    } else if (!qvSampleFloatKeys(keys, ch.keyCount, type, x, &ev.value.f)) {
         return;
     }
     callback(&ev);
@@ -203,11 +202,11 @@ void Evaluate(QvNodeChannelState* st, const QvNodeRecord* node, const QvMotionCh
             float* t = &st->translation.x + (property == QV_CHANNEL_TRANSLATE_X   ? 0
                                              : property == QV_CHANNEL_TRANSLATE_Y ? 1
                                                                                   : 2);
-            if (SampleFloat(keys, n, type, x, t)) st->translationSampled = true;
+            if (qvSampleFloatKeys(keys, n, type, x, t)) st->translationSampled = true;
             break;
         }
         case QV_CHANNEL_TRANSLATE:
-            if (SampleFloat3(keys, n, type, x, &st->translation)) st->translationSampled = true;
+            if (qvSampleVecKeys(keys, n, type, x, &st->translation)) st->translationSampled = true;
             break;
         case QV_CHANNEL_SCALE_X:
         case QV_CHANNEL_SCALE_Y:
@@ -215,26 +214,26 @@ void Evaluate(QvNodeChannelState* st, const QvNodeRecord* node, const QvMotionCh
             float* s = &st->scale.x + (property == QV_CHANNEL_SCALE_X   ? 0
                                        : property == QV_CHANNEL_SCALE_Y ? 1
                                                                         : 2);
-            if (SampleFloat(keys, n, type, x, s)) st->scaleSampled = true;
+            if (qvSampleFloatKeys(keys, n, type, x, s)) st->scaleSampled = true;
             break;
         }
         case QV_CHANNEL_SCALE:
-            if (SampleFloat3(keys, n, type, x, &st->scale)) st->scaleSampled = true;
+            if (qvSampleVecKeys(keys, n, type, x, &st->scale)) st->scaleSampled = true;
             break;
         case QV_CHANNEL_ROTATE_X:
-            st->rotation |= SampleAngle(keys, n, type, isShort, x, &st->angles.x);
+            st->rotation |= qvSampleAngleKeys(keys, n, type, isShort, x, &st->angles.x);
             break;
         case QV_CHANNEL_ROTATE_Y:
-            st->rotation |= SampleAngle(keys, n, type, isShort, x, &st->angles.y);
+            st->rotation |= qvSampleAngleKeys(keys, n, type, isShort, x, &st->angles.y);
             break;
         case QV_CHANNEL_ROTATE_Z:
-            st->rotation |= SampleAngle(keys, n, type, isShort, x, &st->angles.z);
+            st->rotation |= qvSampleAngleKeys(keys, n, type, isShort, x, &st->angles.z);
             break;
         case QV_CHANNEL_ROTATE:
-            st->rotation |= SampleAngle3(keys, n, type, isShort, order, x, st);
+            st->rotation |= qvSampleAngle3Keys(keys, n, type, isShort, order, x, st);
             break;
         case QV_CHANNEL_QUATERNION:
-            st->rotation |= SampleQuat(keys, n, type, x, &st->quat);
+            st->rotation |= qvSampleQuatKeys(keys, n, type, x, &st->quat);
             break;
         case QV_CHANNEL_USER_INT:
         case QV_CHANNEL_USER_FLOAT:

@@ -28,6 +28,25 @@ enum class QvChannelScan {
 int32_t qvMotionScanNode(QvNodeChannelState* state, const QvNodeRecord* node, int32_t index,
                          const QvMotion* motion, int32_t cursor, float frame, QvChannelScan mode);
 
+// Key sampling by key type, shared by the channel scan and the camera,
+// light and material channels. Each answers false / 0 for a key
+// type it has no sampler for, writing nothing.
+// Float word keys: linear, step, Bezier, Hermite.
+bool qvSampleFloatKeys(const void* keys, int32_t n, uint32_t type, float x, float* out);
+// Float triple keys: linear, step.
+bool qvSampleVecKeys(const void* keys, int32_t n, uint32_t type, float x, QvVector* out);
+// One angle from 32-bit keys (linear, step, Bezier, Hermite) or short keys
+// (linear, step, Hermite; sign-extended). Answers 1 (also for short keys of
+// another type, which write nothing), or 0.
+int32_t qvSampleAngleKeys(const void* keys, int32_t n, uint32_t type, bool isShort, float x,
+                          QvAngle* out);
+// Angle triples: 1 with st->angles written (linear, step), 2 with st->quat
+// written (rotation types, by the Euler order code), 0 otherwise.
+int32_t qvSampleAngle3Keys(const void* keys, int32_t n, uint32_t type, bool isShort,
+                           uint32_t order, float x, QvNodeChannelState* st);
+// Quaternion keys: 2 with out written, else 0.
+int32_t qvSampleQuatKeys(const void* keys, int32_t n, uint32_t type, float x, QvQuaternion* out);
+
 // The model named in event records while an evaluation is in progress.
 void qvMotionSetCurrentModel(const QvObject* model);
 const QvObject* qvMotionCurrentModel();
@@ -42,5 +61,5 @@ struct QvNodePoseSample {
     int32_t rotation;  // as QvNodeChannelState::rotation
 };
 
-int32_t qvMotionSampleNode(QvNodePoseSample* out, const QvNodeRecord* node, int32_t index,
+int32_t qvNodeSamplePose(QvNodePoseSample* out, const QvNodeRecord* node, int32_t index,
                            const QvMotion* motion, int32_t cursor, float frame);

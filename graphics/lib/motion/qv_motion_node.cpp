@@ -45,7 +45,7 @@ int32_t qvNodeCalcMatrixEx(QvMatrix* m, uint32_t* hidden, const QvMatrix* base,
     return next;
 }
 
-int32_t qvMotionSampleNode(QvNodePoseSample* out, const QvNodeRecord* node, int32_t index,
+int32_t qvNodeSamplePose(QvNodePoseSample* out, const QvNodeRecord* node, int32_t index,
                            const QvMotion* motion, int32_t cursor, float frame) {
     const uint32_t flags = node->flags;
     QvNodeChannelState st{};

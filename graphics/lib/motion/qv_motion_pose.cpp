@@ -81,7 +81,7 @@ void qvMotionApply(QvPose* poses, const QvObject* model, const QvMotion* motion,
     int32_t cursor = 0;
     for (int32_t i = 0; i < span.count; ++i) {
         QvNodePoseSample s;
-        cursor = qvMotionSampleNode(&s, &span.nodes[i], i, motion, cursor, f);
+        cursor = qvNodeSamplePose(&s, &span.nodes[i], i, motion, cursor, f);
         poses[i] = s.pose;
     }
 }
@@ -97,7 +97,7 @@ void qvMotionSampleNodePose(QvPose* pose, const QvObject* model, int32_t index,
     }
     qvMotionSetCurrentModel(model);
     QvNodePoseSample s;
-    qvMotionSampleNode(&s, &span.nodes[index], index, motion, 0, f);
+    qvNodeSamplePose(&s, &span.nodes[index], index, motion, 0, f);
     *pose = s.pose;
 }
 
@@ -127,7 +127,7 @@ void qvMotionLayerPoses(QvPose* out, const QvPose* in, const QvObject* model,
     int32_t cursor = 0;
     for (int32_t i = 0; i < span.count; ++i) {
         QvNodePoseSample s;
-        cursor = qvMotionSampleNode(&s, &span.nodes[i], i, motion, cursor, f);
+        cursor = qvNodeSamplePose(&s, &span.nodes[i], i, motion, cursor, f);
         LayerNode(&out[i], &in[i], s, span.nodes[i], mode);
     }
 }
@@ -146,7 +146,7 @@ void qvMotionLayerNodePose(QvPose* out, const QvPose* in, const QvObject* model,
     }
     qvMotionSetCurrentModel(model);
     QvNodePoseSample s;
-    qvMotionSampleNode(&s, &span.nodes[index], index, motion, 0, f);
+    qvNodeSamplePose(&s, &span.nodes[index], index, motion, 0, f);
     LayerNode(out, in, s, span.nodes[index], mode);
 }
 
