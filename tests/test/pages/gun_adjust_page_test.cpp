@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/gun_cal_placeholder.h"
 #include "test/pages/gun_adjust_page.h"
 #include "tests/test/pages/game_page_harness.h"
 
@@ -117,6 +118,37 @@ TEST_F(GunAdjustPage, ExitStoresSixValuesAndKeepsTheSpare) {
     const GameSettingsRecord stored = StoredSettings();
     EXPECT_EQ(stored.gunCalibration[0], 0x1111);
     EXPECT_EQ(stored.gunCalibration[6], 0xBEEF);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GunCalMapping, IntegerRuleAndScreenTest) {
+    CBackupMgr::Destroy();
+    CBackupMgr::Create(640, 480);
+    const uint16_t cal[6] = {0x1000, 0x1000, 0x8000, 0x8000, 0xF000, 0xF000};
+    struct Case {
+        uint16_t x, y;
+        int sx, sy, on;
+    } cases[] = {
+        {0x8000, 0x8000, 320, 240, 1}, {0x1000, 0x1000, 32, 32, 1},
+        {0xF000, 0xF000, 608, 448, 1}, {0x0000, 0x8000, -9, 240, 0},
+        {0xFFFF, 0xFFFF, 649, 477, 0},
+    };
+    for (const Case& c : cases) {
+        int16_t x = 0, y = 0;
+        EXPECT_EQ(GunCal_MapToScreen(&x, &y, c.x, c.y, cal), c.on) << c.x;
+        EXPECT_EQ(x, c.sx) << c.x;
+        EXPECT_EQ(y, c.sy) << c.y;
+    }
+    const uint16_t flat[6] = {0x8000, 0x8000, 0x8000, 0x8000, 0x8000, 0x8000};
+    int16_t x = 0, y = 0;
+    // Divisors of 0 become -1 on the near and 1 on the far side.
+    EXPECT_EQ(GunCal_MapToScreen(&x, &y, 0x8001, 0x7FFF, flat), 1);
+    EXPECT_EQ(x, 608);
+    EXPECT_EQ(y, 32);
+    CBackupMgr::Destroy();
 }
 
 }  // namespace
