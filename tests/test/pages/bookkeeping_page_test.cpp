@@ -15,11 +15,6 @@ namespace {
 
 class BookkeepingPages : public GamePageHarness {
 protected:
-    std::string RowWith(const std::string& label) {
-        for (const DrawCall& c : m_draw.calls)
-            if (c.text.find(label) != std::string::npos) return c.text;
-        return "";
-    }
     // TEST on a page, then the frames until the next page has been entered.
     void NextPage() {
         Test();
@@ -74,13 +69,13 @@ TEST_F(BookkeepingPages, FourTestsStepThroughThePagesBackToTheRoot) {
     ASSERT_EQ(m_test.Push(&book), 1);
     Settle(3);
     EXPECT_EQ(m_draw.Row(2), "BOOKKEEPING        PAGE1/4");
-    EXPECT_EQ(RowWith("COIN1"), "COIN1" + std::string(15, ' ') + "12");
-    EXPECT_EQ(RowWith("TOTAL CREDITS"), "TOTAL CREDITS" + std::string(6, ' ') + "345");
+    EXPECT_EQ(m_draw.With("COIN1"), "COIN1" + std::string(15, ' ') + "12");
+    EXPECT_EQ(m_draw.With("TOTAL CREDITS"), "TOTAL CREDITS" + std::string(6, ' ') + "345");
     NextPage();
     EXPECT_EQ(m_draw.Row(2), "BOOKKEEPING        PAGE2/4");
-    EXPECT_EQ(RowWith("AVERAGE PLAY TIME"),
+    EXPECT_EQ(m_draw.With("AVERAGE PLAY TIME"),
               "AVERAGE PLAY TIME" + std::string(25, ' ') + "62M 05S");  // minutes past 59
-    EXPECT_EQ(RowWith("PLAY TIME"), "PLAY TIME" + std::string(26, ' ') + "0D 01H 02M 05S");
+    EXPECT_EQ(m_draw.With("PLAY TIME"), "PLAY TIME" + std::string(26, ' ') + "0D 01H 02M 05S");
     // Versus play time of one day, one hour, one minute and one second.
     EXPECT_EQ(m_draw.Row(13), "  VERSUS MODE" + std::string(22, ' ') + "1D 01H 01M 01S");
     NextPage();

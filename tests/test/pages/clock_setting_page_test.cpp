@@ -31,12 +31,6 @@ void SetNow(int year, int month, int day, int hour, int minute, int second) {
     g_now.tm_wday = 6;
 }
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 class ClockSettingPage : public GamePageHarness {
 protected:
     void SetUp() override {
@@ -72,7 +66,7 @@ TEST_F(ClockSettingPage, StepsSetTheClockWithTheDayCorrection) {
         Frame(kTest);
         EXPECT_TRUE(capture.Contains("[cmd] not run: " + std::string(c.command) + "\n"))
             << capture.Text();
-        EXPECT_EQ(Count(capture.Text(), "date -s"), 1);
+        EXPECT_EQ(CountOf(capture.Text(), "date -s"), 1);
         Frame();
         Service(7 - c.item);  // on to EXIT
         Frame(kTest);
@@ -105,7 +99,7 @@ TEST_F(ClockSettingPage, ExitRunsTheHardwareClockOnce) {
     DebugCapture capture;
     Frame(kTest);  // the cursor starts on EXIT
     EXPECT_EQ(Frame(), 0);
-    EXPECT_EQ(Count(capture.Text(), "[cmd] not run: hwclock --systohc\n"), 1);
+    EXPECT_EQ(CountOf(capture.Text(), "[cmd] not run: hwclock --systohc\n"), 1);
 }
 
 }  // namespace

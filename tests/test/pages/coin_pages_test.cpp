@@ -16,12 +16,6 @@
 
 namespace {
 
-int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 class CoinPages : public GamePageHarness {
 protected:
     void SetUp() override {
@@ -106,7 +100,7 @@ TEST_F(CoinPages, BonusAdderMakesBothChutesReadDetailSettingAndSavesOnce) {
     Test();
     Frame();
     EXPECT_EQ(m_test.GetTop(), &m_page);
-    EXPECT_EQ(Count(capture.Text(), "TCL_COIN_DETAIL_SETTING_MENU::OnExit save setting"), 1);
+    EXPECT_EQ(CountOf(capture.Text(), "TCL_COIN_DETAIL_SETTING_MENU::OnExit save setting"), 1);
     EXPECT_TRUE(capture.Contains("TCL_COIN_ASSIGNMENTS_MENU::OnCoExit changed setting"));
     EXPECT_EQ(StoredCoin().coin.bonusAdder, 2);
     EXPECT_EQ(StoredCoin().coin.unused6, 0);
@@ -182,7 +176,7 @@ TEST_F(CoinPages, EditBeforeGameCostIsSavedOnce) {
     Service();  // EXIT of COIN ASSIGNMENTS
     Frame(kTest);
     EXPECT_EQ(Frame(), 0);
-    EXPECT_EQ(Count(capture.Text(), "save setting"), 1);
+    EXPECT_EQ(CountOf(capture.Text(), "save setting"), 1);
 }
 
 }  // namespace

@@ -47,6 +47,12 @@ struct PageDraw : RecordingDraw {
             if (c.cell.y == row) return c.text;
         return "";
     }
+    // The first text drawn that contains the part, or "".
+    std::string With(const std::string& part) const {
+        for (const DrawCall& c : calls)
+            if (c.text.find(part) != std::string::npos) return c.text;
+        return "";
+    }
     bool Shows(const std::string& text) const {
         for (const DrawCall& c : calls)
             if (c.text == text) return true;
@@ -67,6 +73,13 @@ struct PageDraw : RecordingDraw {
     std::vector<Shadow> shadows;
     std::vector<Line> lines;
 };
+
+// How often the text holds the part.
+inline int CountOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
 
 class GamePageHarness : public ::testing::Test {
 protected:

@@ -16,19 +16,25 @@
 
 namespace {
 
-using GamePagePicture = TclGlTest;
+class GamePagePicture : public TclGlTest {
+protected:
+    // Opens the page, lets it enter and draws it on black from (11, 2).
+    void Show(TCL_MENU* page) {
+        m_test.Push(page);
+        m_test.Tick(0);
+        m_test.Tick(0);
+        Clear(0, 0, 0);
+        m_test.Draw({11, 2});
+    }
+    TCL_TEST m_test;
+};
 
 TEST_F(GamePagePicture, GunPageMarksAndColumns) {
     Open(640, 480);
     if (IsSkipped()) return;
     CBackupMgr::Load();  // no board: the default calibration
     TCL_GUN_ADJUST_MENU page;
-    TCL_TEST test;
-    test.Push(&page);
-    test.Tick(0);
-    test.Tick(0);
-    Clear(0, 0, 0);
-    test.Draw({11, 2});
+    Show(&page);
     Read();
     // The crosses: 32 pixels across, centred on their points.
     const int marks[5][2] = {{320, 32}, {320, 448}, {32, 240}, {608, 240}, {320, 240}};
@@ -64,12 +70,7 @@ TEST_F(GamePagePicture, FiveThreeHistogramUsesTheSmallerDebugFont) {
     qvDebugPrintInit(quads.data(), text, quads.size() * sizeof quads[0], sizeof text, 1024);
     TCL_BOOKKEEPING_HISTOGRAM_PAGE page("BOOKKEEPING        PAGE4/4", 0,
                                        "PRESS TEST BUTTON TO EXIT");
-    TCL_TEST test;
-    test.Push(&page);
-    test.Tick(0);
-    test.Tick(0);
-    Clear(0, 0, 0);
-    test.Draw({11, 2});
+    Show(&page);
     qvDebugPrintFlush();
     Read();
     qvDebugPrintFinish();

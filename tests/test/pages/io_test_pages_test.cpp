@@ -17,11 +17,6 @@ protected:
         const char text[2] = {char('0' + bits), '\0'};
         ASSERT_TRUE(PlatformWriteFileAtomic(PlatformDipswPath(), text, 1));
     }
-    std::string RowWith(const std::string& label) {
-        for (const DrawCall& c : m_draw.calls)
-            if (c.text.find(label) != std::string::npos) return c.text;
-        return "";
-    }
 };
 
 TEST_F(IoTestPages, InputTestLeavesOnlyOnTestWithServiceHeldFromEitherSource) {
@@ -38,7 +33,7 @@ TEST_F(IoTestPages, InputTestLeavesOnlyOnTestWithServiceHeldFromEitherSource) {
         // TEST alone: shown, and the page stays.
         BoardButtons(boardTest ? 1 : 0);
         Frame(0, test);
-        EXPECT_EQ(RowWith("             TEST"), "             TEST               ON     ");
+        EXPECT_EQ(m_draw.With("             TEST"), "             TEST               ON     ");
         BoardButtons(0);
         Frame();
         Frame();
@@ -48,7 +43,7 @@ TEST_F(IoTestPages, InputTestLeavesOnlyOnTestWithServiceHeldFromEitherSource) {
         service.service = !boardService;
         BoardButtons(boardService ? 2 : 0);
         Frame(0, service);
-        EXPECT_EQ(RowWith("             SERVICE"), "             SERVICE            ON     ");
+        EXPECT_EQ(m_draw.With("             SERVICE"), "             SERVICE            ON     ");
         BoardButtons((boardService ? 2 : 0) | (boardTest ? 1 : 0));
         Frame(0, both);
         BoardButtons(0);
@@ -67,12 +62,12 @@ TEST_F(IoTestPages, InputTestShowsTheGunsHighBytesAndSwitches) {
     s.offScreen = true;
     s.pedalB = true;
     Frame(0, s);
-    EXPECT_EQ(RowWith("GUN X"), "             GUN X              80");
-    EXPECT_EQ(RowWith("GUN Y"), "             GUN Y              12");
-    EXPECT_EQ(RowWith("GUN TRIGGER"), "             GUN TRIGGER        ON     ");
-    EXPECT_EQ(RowWith("SCREEN IN"), "             SCREEN IN          OUT    ");
-    EXPECT_EQ(RowWith("PEDAL LEFT"), "             PEDAL LEFT         ON     ");
-    EXPECT_EQ(RowWith("PEDAL RIGHT"), "             PEDAL RIGHT        OFF    ");
+    EXPECT_EQ(m_draw.With("GUN X"), "             GUN X              80");
+    EXPECT_EQ(m_draw.With("GUN Y"), "             GUN Y              12");
+    EXPECT_EQ(m_draw.With("GUN TRIGGER"), "             GUN TRIGGER        ON     ");
+    EXPECT_EQ(m_draw.With("SCREEN IN"), "             SCREEN IN          OUT    ");
+    EXPECT_EQ(m_draw.With("PEDAL LEFT"), "             PEDAL LEFT         ON     ");
+    EXPECT_EQ(m_draw.With("PEDAL RIGHT"), "             PEDAL RIGHT        OFF    ");
     EXPECT_EQ(m_draw.Row(28), "PRESS TEST AND SERVICE BUTTON TO EXIT");
 }
 
@@ -95,7 +90,7 @@ TEST_F(IoTestPages, OutputRowsDriveTheOutputWordAndLeavingSwitchesAllOff) {
     Open(&page);
     Settle();
     for (const char* row : {"START LAMP", "CABINET LED 3"})
-        EXPECT_NE(RowWith(row).find("OFF"), std::string::npos) << row;
+        EXPECT_NE(m_draw.With(row).find("OFF"), std::string::npos) << row;
 }
 
 TEST_F(IoTestPages, HeldTestOnGunKnockingGivesOnePulse) {
@@ -103,7 +98,7 @@ TEST_F(IoTestPages, HeldTestOnGunKnockingGivesOnePulse) {
     Open(&page);
     Settle();
     Service(9);  // EXIT -> ... -> GUN KNOCKING
-    ASSERT_NE(RowWith("->GUN KNOCKING"), "");
+    ASSERT_NE(m_draw.With("->GUN KNOCKING"), "");
     JvsInputState held;
     held.test = true;
     int pulses = 0;
@@ -115,7 +110,7 @@ TEST_F(IoTestPages, HeldTestOnGunKnockingGivesOnePulse) {
     // SERVICE does not move the cursor off the row while TEST is held.
     Frame(kTest | kService, held);
     Frame(kTest, held);
-    EXPECT_NE(RowWith("->GUN KNOCKING"), "");
+    EXPECT_NE(m_draw.With("->GUN KNOCKING"), "");
 }
 
 }  // namespace
