@@ -42,6 +42,8 @@ std::string PlatformMapPath(const std::string& boardPath) {
         mapped = PlatformStateDir() + "/boot/" + boardPath.substr(14);
     } else if (StartsWith(boardPath, "/usr/lib/boot/")) {
         mapped = PlatformStateDir() + "/bootenv/" + boardPath.substr(14);
+    } else if (StartsWith(boardPath, "/mnt/")) {
+        mapped = PlatformStateDir() + "/mnt/" + boardPath.substr(5);
     } else if (boardPath == "/var/tmp/warning") {
         mapped = PlatformStateDir() + "/var/warning";
     } else if (StartsWith(boardPath, "/dev/") && !StartsWith(boardPath, "/dev/input/")) {
