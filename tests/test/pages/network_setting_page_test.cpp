@@ -167,10 +167,12 @@ TEST_F(NetworkSettingPage, DebugStaticStopsARunningClientFirst) {
     m_ext.m_Flag &= ~1u;
     m_ext.m_Gateway = AmSysDataIpv4(10, 0, 0, 254);
     PutProcess(88, "dhcpcd -R eth1");
+    Put("/sys/class/net/eth1/address", "00:1a:2b:3c:4d:5e\n");
     TCL_NETWORK_SETTING_DBG_MENU page;
     TCL_TEST driver;
     driver.Push(&page);
     Frame(driver);
+    EXPECT_STREQ(page.GetMacText(), "00:1A:2B:3C:4D:5E") << "as ifconfig prints it";
     m_commands.clear();
     Press(driver, kTest);
     Frame(driver);
