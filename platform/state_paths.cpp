@@ -76,6 +76,7 @@ std::string PlatformMapPathOnly(const std::string& boardPath) {
         return PlatformStateDirPath() + "/boot/" + boardPath.substr(14);
     if (StartsWith(boardPath, "/usr/lib/boot/"))
         return PlatformStateDirPath() + "/bootenv/" + boardPath.substr(14);
+    if (StartsWith(boardPath, "/mnt/")) return PlatformStateDirPath() + "/mnt/" + boardPath.substr(5);
     if (boardPath == "/var/tmp/warning") return PlatformStateDirPath() + "/var/warning";
     if (StartsWith(boardPath, "/dev/") && !StartsWith(boardPath, "/dev/input/")) {
         std::string name = boardPath.substr(5);

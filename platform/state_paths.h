@@ -16,6 +16,7 @@ std::string PlatformStateDir();
 // file's directory (once per process, as PlatformStateDir):
 //   "/tmp/vexaboot/<name>"  -> <state>/boot/<name>
 //   "/var/tmp/warning"      -> <state>/var/warning
+//   "/mnt/<path>"           -> <state>/mnt/<path> (mount points, delivered files)
 //   "/usr/lib/boot/<name>"  -> <state>/bootenv/<name> (boot font and images)
 //   "/dev/<name>"           -> <state>/dev/<name with '/' as '_'>
 //                              (base board, I2C bus, storage volumes)

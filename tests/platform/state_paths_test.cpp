@@ -16,6 +16,7 @@ TEST(StatePaths, BoardPathsMapIntoTheStateDirectory) {
         {"/tmp/vexaboot/dipsw", s + "/boot/dipsw"},
         {"/var/tmp/warning", s + "/var/warning"},
         {"/usr/lib/boot/logo.tga", s + "/bootenv/logo.tga"},
+        {"/mnt/fdc/deliver/a.bin", s + "/mnt/fdc/deliver/a.bin"},
         {"/dev/lbb", s + "/dev/lbb"},
         {"/dev/i2c/0", s + "/dev/i2c_0"},
         {"/dev/input/js0", "/dev/input/js0"},
