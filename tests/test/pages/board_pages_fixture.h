@@ -1,46 +1,29 @@
-// Shared set-up of the board pages' tests: a fresh state directory, a fake
-// information root ("/proc", "/sys", pid files) for the board library, the
-// backup records behind a test settings container, a fake clock, a runner
+// Shared set-up of the board pages' tests: the board's records (see
+// board_records_fixture.h) behind a test settings container, a fake clock, a runner
 // hook that records vectors and answers scripted statuses, and a recording
 // drawing.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "board/backup/am_backup.h"
-#include "board/baseboard/base_board.h"
-#include "board/credit/am_credit.h"
-#include "board/device/am_eeprom.h"
 #include "board/osinfo/am_osinfo.h"
 #include "framework/core/fake_clock.h"
 #include "platform/command_runner.h"
-#include "platform/i2c_bus.h"
 #include "test/menu/tcl_menu.h"
 #include "test/menu/tcl_test.h"
 #include "test/settings/tcl_test_settings.h"
-#include "tests/support/temp_dir.h"
+#include "tests/test/board_records_fixture.h"
 #include "tests/test/menu/tcl_test_support.h"
 
-class BoardPagesTest : public ::testing::Test {
+class BoardPagesTest : public BoardRecordsTest {
 protected:
     void SetUp() override {
-        amOsinfoSetRoot(m_root.Path().c_str());
-        ASSERT_EQ(bcLibInit(), 1);
-        ASSERT_EQ(amEepromInit(), 0);
-        amBackupInit();
-        amSysDataInitCoin(&m_coin);
-        amSysDataInitCredit(&m_credit);
-        amSysDataInitMainNetwork(&m_main);
-        amSysDataInitExtNetwork(&m_ext);
-        amSysDataInitNetworkType(&m_type);
-        amSysDataInitMainBoard(&m_board);
+        BoardRecordsTest::SetUp();
         m_settings = std::make_unique<TCL_TEST_SETTINGS>(&m_board, &m_type, &m_main, &m_ext,
                                                          &m_ext, &m_coin, &m_credit, m_extra);
         PlatformSetCommandHook([this](const std::vector<std::string>& argv) {
@@ -51,22 +34,9 @@ protected:
     void TearDown() override {
         PlatformSetCommandHook(nullptr);
         m_settings.reset();
-        amCreditExit();
-        amBackupExit();
-        amEepromExit();
-        bcLibExit();
-        amOsinfoSetRoot(nullptr);
+        BoardRecordsTest::TearDown();
     }
 
-    // A file below the information root.
-    void Put(const std::string& boardPath, const std::string& text) {
-        const std::string path = m_root.Path() + boardPath;
-        const std::string dir = path.substr(0, path.rfind('/'));
-        for (size_t i = 1; i <= dir.size(); ++i) {
-            if (i == dir.size() || dir[i] == '/') ::mkdir(dir.substr(0, i).c_str(), 0755);
-        }
-        std::ofstream(path, std::ios::binary) << text;
-    }
     // A process in the fake "/proc" with its command line (arguments by blanks).
     void PutProcess(int pid, const std::string& commandLine) {
         std::string cmdline = commandLine;
@@ -110,14 +80,7 @@ protected:
         return "";
     }
 
-    ScopedStateDir m_state;
-    TempDir m_root;
     PlFakeClock m_clock{1000000000, 0};
-    SysCoinRecord m_coin;
-    SysCreditRecord m_credit;
-    SysNetworkRecord m_main, m_ext;
-    SysNetworkTypeRecord m_type;
-    SysMainBoardRecord m_board;
     uint8_t m_extra[TCL_TEST_SETTINGS::EXTRA_SIZE] = {'G', 'A', 'M', 'E', 0, 1};
     std::unique_ptr<TCL_TEST_SETTINGS> m_settings;
     RecordingDraw m_draw;

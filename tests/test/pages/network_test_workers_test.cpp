@@ -39,11 +39,17 @@ protected:
     void TearDown() override { TclSetNetworkService(TCL_NETWORK_SERVICE{}); }
 
     // Polls until the test has an answer; bounded by the wall time given.
-    static int RunToEnd(TCL_NETWORK_TEST_SERVER& server, int limitMs = 5000) {
+    // With the service given, a good verdict on the first poll (a fast
+    // worker) must come from this run's own connection, never an old result.
+    static int RunToEnd(TCL_NETWORK_TEST_SERVER& server, int limitMs = 5000,
+                        const LoopbackHttpServer* service = nullptr) {
         server.SetServerAddress(kLoopback);
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        const int connectionsBefore = service != nullptr ? service->Connections() : 0;
         int status = server.Poll();
-        EXPECT_NE(status, NET_TEST_GOOD) << "never finished before the worker ran";
+        if (service != nullptr && status == NET_TEST_GOOD) {
+            EXPECT_GT(service->Connections(), connectionsBefore) << "finished before the worker ran";
+        }
         while (std::chrono::steady_clock::now() < end) {
             status = server.Poll();
             if (status != NET_TEST_RUNNING) return status;  // and back at step 0
@@ -69,7 +75,7 @@ TEST_F(NetworkWorkers, ReplyDecidesTheVerdict) {
         LoopbackHttpServer service(c.reply);
         UseService(service.Port());
         TCL_NETWORK_TEST_SERVER server;
-        EXPECT_EQ(RunToEnd(server), c.expected) << c.name;
+        EXPECT_EQ(RunToEnd(server, 5000, &service), c.expected) << c.name;
         EXPECT_EQ(service.LastRequest(), "GET /zelmotest.html HTTP/1.0\r\n\r\n") << c.name;
     }
 }
@@ -100,8 +106,8 @@ TEST_F(NetworkWorkers, TwoRunsConnectTwiceAndLeaveNoThread) {
         UseService(service.Port());
         {
             TCL_NETWORK_TEST_SERVER server;
-            EXPECT_EQ(RunToEnd(server), NET_TEST_GOOD);
-            EXPECT_EQ(RunToEnd(server), NET_TEST_GOOD);
+            EXPECT_EQ(RunToEnd(server, 5000, &service), NET_TEST_GOOD);
+            EXPECT_EQ(RunToEnd(server, 5000, &service), NET_TEST_GOOD);
             EXPECT_EQ(service.Connections(), 2);
         }
     }
@@ -110,6 +116,9 @@ TEST_F(NetworkWorkers, TwoRunsConnectTwiceAndLeaveNoThread) {
         ASSERT_EQ(lookup.StartLookup("127.0.0.1"), 0);
         ASSERT_EQ(lookup.StartLookup("127.0.0.2"), 0) << "the first worker is joined";
     }
+    // A joined thread can stay listed in /proc for a moment while the kernel
+    // finishes its exit; a thread never joined stays for good.
+    for (int i = 0; i < 200 && ThreadCount() != threadsBefore; ++i) usleep(5000);
     EXPECT_EQ(ThreadCount(), threadsBefore) << "every worker was joined";
 }
 

@@ -16,49 +16,12 @@
 #include "board/osinfo/am_osinfo.h"
 #include "platform/i2c_bus.h"
 #include "tests/support/temp_dir.h"
+#include "tests/test/board_records_fixture.h"
 
 namespace {
 
 // An empty information root: every file is missing.
-class TclSettings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        amOsinfoSetRoot(m_root.Path().c_str());
-        ASSERT_EQ(bcLibInit(), 1);
-        ASSERT_EQ(amEepromInit(), 0);
-        amBackupInit();
-        amSysDataInitCoin(&m_coin);
-        amSysDataInitCredit(&m_credit);
-        amSysDataInitMainNetwork(&m_main);
-        amSysDataInitExtNetwork(&m_ext);
-        amSysDataInitNetworkType(&m_type);
-        amSysDataInitMainBoard(&m_board);
-    }
-    void TearDown() override {
-        amCreditExit();
-        amBackupExit();
-        amEepromExit();
-        bcLibExit();
-        PlatformI2cFailTransfers(0);
-        amOsinfoSetRoot(nullptr);
-    }
-    void Put(const std::string& boardPath, const std::string& text) {
-        const std::string path = m_root.Path() + boardPath;
-        std::string dir = path.substr(0, path.rfind('/'));
-        std::string cmd;
-        for (size_t i = 1; i <= dir.size(); ++i)
-            if (i == dir.size() || dir[i] == '/') ::mkdir(dir.substr(0, i).c_str(), 0755);
-        std::ofstream(path) << text;
-    }
-
-    ScopedStateDir m_state;
-    TempDir m_root;
-    SysCoinRecord m_coin;
-    SysCreditRecord m_credit;
-    SysNetworkRecord m_main, m_ext;
-    SysNetworkTypeRecord m_type;
-    SysMainBoardRecord m_board;
-};
+using TclSettings = BoardRecordsTest;
 
 TEST_F(TclSettings, RegistersItselfUntilDestroyed) {
     EXPECT_EQ(TCL_TEST_SETTINGS::GetCurrent(), nullptr);
