@@ -49,6 +49,7 @@ TEST(ArAdxHandle, WorkAreaFormulas) {
     ArTestLayer layer(0, 2);
     ASSERT_EQ(ArAdxCreate(0, 2, 48000, 16, nullptr, 4), 0);
     ArAdxHandle* h = ArGetAdxHandle(0);
+    EXPECT_EQ(h->GetTag(), PlMakeTag("BASE"));
     EXPECT_EQ(h->workSize, 927744 + 33152 + 100);
     EXPECT_EQ(h->flags & (AR_ADX_OWNS_WORK | AR_ADX_LOOP), AR_ADX_OWNS_WORK | AR_ADX_LOOP);
     EXPECT_EQ(PlHeapGetSize(h->work, 0) >= uint32_t(h->workSize), true);
