@@ -61,8 +61,7 @@ int32_t ArSystemSetup(const ArSetupConfig* config) {
         config->adxHandleCount > kArMaxAdxHandles) {
         PlWarningPrintf("[Ar] setup: %d ports and %d ADX handles exceed the tables (%d and %d).\n",
                         config->portCount, config->adxHandleCount, kArMaxPorts, kArMaxAdxHandles);
-        s.flags |= AR_FLAG_FAILURE;
-        return AR_ERR_SETUP_FAILED;
+        return AR_ERR_PARAMETER;
     }
     s.step = 1.0f;
     s.portCount = config->portCount;

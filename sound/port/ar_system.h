@@ -51,8 +51,9 @@ class ArSePackageHolder;
 class ArAdxHandle;
 
 int32_t ArInit(const ArInitSettings* settings);
-// 0, or -0x20002 (null config, no host record, a count above the tables, or
-// an object that could not be made).
+// 0; -0x40004 for counts outside the tables (19 handles, 16 ports), refused
+// before anything is made; -0x20002 for a null config, no host record or an
+// object that could not be made.
 int32_t ArSystemSetup(const ArSetupConfig* config);
 int32_t ArServer();
 int32_t ArFinish();

@@ -43,16 +43,16 @@ TEST(ArSystem, SetUpRefusals) {
     const Case cases[] = {
         {0, 19, 0},
         {16, 0, 0},
-        {0, 20, AR_ERR_SETUP_FAILED},
-        {17, 0, AR_ERR_SETUP_FAILED},
-        {-1, 2, AR_ERR_SETUP_FAILED},
+        {0, 20, AR_ERR_PARAMETER},
+        {17, 0, AR_ERR_PARAMETER},
+        {-1, 2, AR_ERR_PARAMETER},
     };
     for (const Case& c : cases) {
         DebugCapture capture;
         ArTestLayer layer(c.ports, c.handles);
         EXPECT_EQ(layer.setupResult, c.result) << c.ports << " " << c.handles;
         if (c.result != 0) {
-            EXPECT_EQ(ArGetStatus(), AR_ERR_SETUP_FAILED);
+            EXPECT_EQ(ArGetStatus(), AR_ERR_NOT_SETUP);
             // Refused before anything was made.
             EXPECT_EQ(ArGetSePackages(), nullptr);
             EXPECT_EQ(ArGetAdxHandle(0), nullptr);
