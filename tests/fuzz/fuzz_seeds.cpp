@@ -19,6 +19,7 @@
 #include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/model_writer.h"
+#include "tools/formats/se_package_writer.h"
 
 namespace {
 
@@ -233,6 +234,23 @@ int main(int argc, char** argv) {
     Seed("chunk_data_fuzz", "stream", Cat(Cat(Text("ITEM"), {16, 8}), Stream()));
     Seed("boot_id_fuzz", "sealed", Cat({1}, Cat(Lit("\0\0\0\0\0\x08\0\0BTID"), Bytes(2036, 0))));
 
+    {
+        SePackageWriter w("seed");
+        SePackageSlotSpec slot;
+        slot.id = 1;
+        slot.bankKey = 7;
+        slot.entries = {{1, 0x10000000u, 0, 0}, {0x21, 0x20000000u, 0, 0}, {2, 0x05000000u, 0, 0}};
+        slot.hasExtra = true;
+        slot.extra = {1, 2};
+        w.AddSlot(slot);
+        slot.id = 2;
+        slot.hasExtra = false;
+        w.AddSlot(slot);
+        const Bytes package = w.Build();
+        Seed("se_package_fuzz", "two_slots", package);
+        Seed("ar_se_package_holder_fuzz", "one", Cat({2, 0, 1, 0}, package));
+        Seed("ar_se_package_holder_fuzz", "two", Cat({3, 1, 2, 1}, Cat(package, package)));
+    }
     ModelSeeds();
     JvsSeeds();
     PadSeeds();

@@ -23,70 +23,16 @@
 #include "platform/sound_middleware/cri_renderer.h"
 #include "sound/output/smp_sound_output_openal.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/wave_device.h"
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/utf_writer.h"
 
 namespace {
 
-// A path both the test and its child process see.
-std::string SharedPath(const std::string& name) {
-    const char* dir = std::getenv("GAME_STATE_DIR");
-    const std::string base = dir != nullptr ? dir : "/tmp";
-    std::error_code ignored;
-    std::filesystem::create_directories(base, ignored);
-    return base + "/" + name;
-}
-
 void Sleep(long ms) {
     timespec t{ms / 1000, (ms % 1000) * 1000000L};
     nanosleep(&t, nullptr);
-}
-
-// Points OpenAL Soft at a mono 44.1 kHz wave file.
-void UseWaveDevice(const std::string& wav) {
-    const std::string conf = wav + ".conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nfrequency = 44100\n"
-                           "sample-type = int16\n[wave]\nfile = "
-                        << wav << "\n";
-    unsetenv("ALSOFT_DRIVERS");
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-}
-
-struct SoxStat {
-    double frequency = 0;
-    double amplitude = 0;
-    double seconds = 0;
-};
-
-// Runs "sox <file> -n stat" (an argument vector) and reads its report.
-bool ReadStat(const std::string& wav, SoxStat* stat) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        execlp("sox", "sox", wav.c_str(), "-n", "stat", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof(buffer))) > 0) text.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    auto field = [&](const char* name) {
-        const size_t at = text.find(name);
-        if (at == std::string::npos) return -1.0;
-        return std::atof(text.c_str() + text.find(':', at) + 1);
-    };
-    stat->frequency = field("Rough   frequency");
-    stat->amplitude = field("Maximum amplitude");
-    stat->seconds = field("Length (seconds)");
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && stat->frequency > 0;
 }
 
 std::vector<uint8_t> Tone(double frequency, double amplitude, size_t frames, uint8_t channels) {
@@ -145,13 +91,8 @@ int PlayCue() {
 // Child: plays file 1 of a generated archive on a stream player.
 int PlayStream(const std::string& archive) {
     AdxStreamSystemInit();
-    std::vector<uint8_t> info(AfsPartitionInfoSize(2, false));
-    AfsPartitionLoadRequest request;
-    request.ptid = 0;
-    request.name = archive.c_str();
-    request.info = info.data();
-    request.infoBytes = uint32_t(info.size());
-    if (AfsPartitionLoadWait(request) != 0) return 2;
+    std::vector<uint8_t> info;
+    if (!LoadTestPartition(0, archive, 2, &info)) return 2;
     std::vector<uint8_t> work(512 * 1024);
     ADXT player = adxt_Create(2, work.data(), int32_t(work.size()));
     if (player == nullptr) return 3;
@@ -189,7 +130,7 @@ TEST_F(OpenAlDevice, OutputStartsAndRunsOnTheNullDevice) {
 }
 
 TEST_F(OpenAlDevice, GeneratedCueIsHeardAtItsFrequencyAndLevel) {
-    const std::string wav = SharedPath("cue.wav");
+    const std::string wav = SharedTestPath("cue.wav");
     EXPECT_EXIT(
         {
             UseWaveDevice(wav);
@@ -197,7 +138,7 @@ TEST_F(OpenAlDevice, GeneratedCueIsHeardAtItsFrequencyAndLevel) {
         },
         ::testing::ExitedWithCode(0), "");
     SoxStat stat;
-    ASSERT_TRUE(ReadStat(wav, &stat));
+    ASSERT_TRUE(ReadSoxStat(wav, &stat));
     EXPECT_NEAR(stat.frequency, 1000.0, 30.0);
     // Both sources carry the 0.25 cue; the mono device adds them up.
     EXPECT_NEAR(stat.amplitude, 0.5, 0.05);
@@ -205,8 +146,8 @@ TEST_F(OpenAlDevice, GeneratedCueIsHeardAtItsFrequencyAndLevel) {
 }
 
 TEST_F(OpenAlDevice, StreamFromAGeneratedArchiveIsHeard) {
-    const std::string wav = SharedPath("stream.wav");
-    const std::string archive = SharedPath("bgm.afs");
+    const std::string wav = SharedTestPath("stream.wav");
+    const std::string archive = SharedTestPath("bgm.afs");
     AfsWriter w;
     w.AddFile(Tone(300.0, 4000.0, 4800, 1));
     w.AddFile(Tone(440.0, 16384.0, 19200, 2));  // 0.4 s, 0.5 in each channel
@@ -218,7 +159,7 @@ TEST_F(OpenAlDevice, StreamFromAGeneratedArchiveIsHeard) {
         },
         ::testing::ExitedWithCode(0), "");
     SoxStat stat;
-    ASSERT_TRUE(ReadStat(wav, &stat));
+    ASSERT_TRUE(ReadSoxStat(wav, &stat));
     EXPECT_NEAR(stat.frequency, 440.0, 20.0);
     // 0.5 in both channels at -20 dB: 0.05 a channel, 0.1 added up on the mono device.
     EXPECT_NEAR(stat.amplitude, 0.1, 0.02);
