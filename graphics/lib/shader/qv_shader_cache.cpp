@@ -133,7 +133,8 @@ QvShaderVariant* qvShaderFindVariant(const QvShaderKey& key) {
         if (qvShaderKeyCompare(c.keys[mid], key) <= 0) lo = mid;
         else hi = mid;
     }
-    return qvShaderKeyEqual(c.records[lo].key, key) ? &c.records[lo] : nullptr;
+    // Key array entries of the built prefix equal their records' keys.
+    return qvShaderKeyEqual(c.keys[lo], key) ? &c.records[lo] : nullptr;
 }
 
 int32_t qvShaderAddProgram(const QvShaderPrograms* programs, const QvShaderOptions* options) {

@@ -51,12 +51,6 @@ QvShaderOptions qvShaderKeyDecode(const QvShaderKey& key) {
     return options;
 }
 
-int32_t qvShaderKeyCompare(const QvShaderKey& a, const QvShaderKey& b) {
-    static_assert(sizeof(QvShaderKey) == 16);
-    // On this little-endian machine the in-memory image is the reference image.
-    return std::memcmp(&a, &b, sizeof a);
-}
-
 void qvShaderKeyText(char out[kQvShaderKeyTextBytes], const QvShaderKey& key) {
     std::snprintf(out, kQvShaderKeyTextBytes, "%08x%08x%08x%08x", key.words[3], key.words[2],
                   key.words[1], key.words[0]);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/lib/shader/qv_shader_options.h"
 
@@ -15,8 +16,12 @@ struct QvShaderKey {
 QvShaderKey qvShaderMakeKey(const QvShaderOptions* options);
 QvShaderOptions qvShaderKeyDecode(const QvShaderKey& key);
 
-// Key order: the 16-byte little-endian images compared as unsigned bytes.
-int32_t qvShaderKeyCompare(const QvShaderKey& a, const QvShaderKey& b);
+// Key order: the 16-byte little-endian images compared as unsigned bytes
+// (on this little-endian machine, the in-memory images).
+inline int32_t qvShaderKeyCompare(const QvShaderKey& a, const QvShaderKey& b) {
+    static_assert(sizeof(QvShaderKey) == 16);
+    return std::memcmp(&a, &b, sizeof a);
+}
 inline bool qvShaderKeyEqual(const QvShaderKey& a, const QvShaderKey& b) {
     return qvShaderKeyCompare(a, b) == 0;
 }
