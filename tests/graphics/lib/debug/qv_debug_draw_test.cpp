@@ -1,0 +1,114 @@
+// Debug colours and wireframes on the driver.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "graphics/lib/debug/qv_debug_bounds.h"
+#include "graphics/lib/debug/qv_debug_color.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/lib/gl/qv_library.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
+#include "graphics/lib/shader/qv_shader_cache.h"
+#include "graphics/lib/view/qv_view.h"
+#include "tests/graphics/lib/gl/glx_test_window.h"
+#include "tests/graphics/lib/gl/picture_check.h"
+
+namespace {
+
+constexpr int kSize = 64;
+
+class QvDebugDrawGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window_ = std::make_unique<GlxTestWindow>(kSize, kSize);
+        if (!window_->Skip().empty()) GTEST_SKIP() << window_->Skip();
+        ASSERT_TRUE(window_->Ok()) << window_->Error();
+        qvGlLoadEntryPoints(0);
+        qvGlCheckEntryPoints();
+        saved_ = *qvViewCurrent();
+        qvLibraryInit(kSize, kSize);
+        QvShaderProfile p;
+        qvShaderProfileInit(&p);
+        qvShaderCacheBind(&p, nullptr, 0);
+        QvMatrix proj;
+        qvMtxPerspective(&proj, 0x4000, 1.0f, 1.0f, 100.0f);
+        qvViewSetNearFar(1.0f, 100.0f);
+        qvViewSetProjection(&proj, 0);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    void TearDown() override {
+        if (window_ && window_->Ok()) *qvViewCurrent() = saved_;
+    }
+    static std::array<float, 4> Current() {
+        std::array<float, 4> c{};
+        glGetFloatv(GL_CURRENT_COLOR, c.data());
+        return c;
+    }
+    std::unique_ptr<GlxTestWindow> window_;
+    QvView saved_;
+};
+
+TEST_F(QvDebugDrawGl, ColoursFromNumbersAndTables) {
+    qvDebugRandomColor(3, 4, 5);
+    const auto a = Current();
+    qvDebugColorSeed(1);
+    qvDebugRandomColor(3, 4, 5);
+    EXPECT_EQ(Current(), a);  // same seed, same colour
+    qvDebugColorSeed(3 * 10007 + 4 * 7 + 5);
+    EXPECT_EQ(Current(), a);  // the seed form of the triple
+    const uint32_t key[4] = {0, 0x036DB6D8, 0, 0};
+    qvDebugHashColor(4, key);
+    const auto h = Current();
+    qvDebugHashColor(4, key);
+    EXPECT_EQ(Current(), h);
+    const uint32_t other[4] = {1, 0x036DB6D8, 0, 0};
+    qvDebugHashColor(4, other);
+    EXPECT_NE(Current(), h);
+
+    qvDebugColorIndex(200);
+    EXPECT_EQ(Current(), (std::array<float, 4>{1, 1, 1, 1}));
+    qvDebugColorIndex(2);
+    EXPECT_EQ(Current(), (std::array<float, 4>{0, 1, 1, 1}));
+
+    const float pink[4] = {1, 0.5f, 0.5f, 1};
+    const float before = qvDebugGetColor(QV_DEBUG_NODE_TABLE, 0)[0];
+    qvDebugSetColor(128, 0, pink);  // not a settable kind
+    EXPECT_EQ(qvDebugGetColor(QV_DEBUG_NODE_TABLE, 0)[0], before);
+    EXPECT_EQ(qvDebugGetColor(QV_DEBUG_MESH_TABLE, 0)[0], before);
+    qvDebugSetColor(QV_DEBUG_MESH_TABLE, 8, pink);  // outside the table
+    const float saved[4] = {qvDebugGetColor(QV_DEBUG_MESH_TABLE, 7)[0], 0, 0, 0};
+    qvDebugSetColor(QV_DEBUG_MESH_TABLE, 7, pink);
+    EXPECT_EQ(qvDebugGetColor(QV_DEBUG_MESH_TABLE, 7)[1], 0.5f);
+    qvDebugSetColor(QV_DEBUG_MESH_TABLE, 7, saved);
+
+    const uint32_t values[][2] = {{0, 0}, {1, 1}, {2, 3}, {34, 3}, {4, 5}, {17, 2}, {32, 4},
+                                  {8, 6}, {0x11, 2}};
+    for (const auto& v : values) EXPECT_EQ(qvDebugTestColorIndex(v[0]), int32_t(v[1])) << v[0];
+}
+
+TEST_F(QvDebugDrawGl, ABoxWireframeDrawsItsEdgesOnly) {
+    qvDebugDrawBegin();
+    const QvVector centre = {0, 0, -4};
+    const float yellow[4] = {1, 1, 0, 1};
+    qvDebugDrawBox(&centre, 1, 1, 1, nullptr, yellow, 0);
+    qvDebugDrawEnd();
+    // The front face (z = -3) spans about a third of the screen around the
+    // centre; its outline is yellow, its inside stays clear.
+    const std::vector<uint8_t> pixels = PictureReadBack({0, 0, kSize, kSize});
+    auto at = [&](int x, int y) { return &pixels[size_t(y * kSize + x) * 4]; };
+    EXPECT_EQ(at(32, 32)[0], 0);
+    int yellowPixels = 0;
+    for (int i = 0; i < kSize * kSize; ++i) {
+        if (pixels[size_t(i) * 4] > 200 && pixels[size_t(i) * 4 + 1] > 200) ++yellowPixels;
+    }
+    EXPECT_GT(yellowPixels, 40);
+    EXPECT_LT(yellowPixels, 600);
+    // A vertical edge of the front face crosses the row through the centre.
+    int edges = 0;
+    for (int x = 0; x < kSize; ++x) edges += at(x, 32)[0] > 200;
+    EXPECT_GE(edges, 2);
+}
+
+}  // namespace
