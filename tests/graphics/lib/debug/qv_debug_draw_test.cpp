@@ -11,43 +11,19 @@
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/lib/view/qv_view.h"
-#include "tests/graphics/lib/gl/glx_test_window.h"
+#include "tests/graphics/lib/gl/gl_view_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 
 namespace {
 
-constexpr int kSize = 64;
-
-class QvDebugDrawGl : public ::testing::Test {
+class QvDebugDrawGl : public GlViewTest {
 protected:
-    void SetUp() override {
-        window_ = std::make_unique<GlxTestWindow>(kSize, kSize);
-        if (!window_->Skip().empty()) GTEST_SKIP() << window_->Skip();
-        ASSERT_TRUE(window_->Ok()) << window_->Error();
-        qvGlLoadEntryPoints(0);
-        qvGlCheckEntryPoints();
-        saved_ = *qvViewCurrent();
-        qvLibraryInit(kSize, kSize);
-        QvShaderProfile p;
-        qvShaderProfileInit(&p);
-        qvShaderCacheBind(&p, nullptr, 0);
-        QvMatrix proj;
-        qvMtxPerspective(&proj, 0x4000, 1.0f, 1.0f, 100.0f);
-        qvViewSetNearFar(1.0f, 100.0f);
-        qvViewSetProjection(&proj, 0);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    void TearDown() override {
-        if (window_ && window_->Ok()) *qvViewCurrent() = saved_;
-    }
+    QvDebugDrawGl() : GlViewTest(0x4000) {}
     static std::array<float, 4> Current() {
         std::array<float, 4> c{};
         glGetFloatv(GL_CURRENT_COLOR, c.data());
         return c;
     }
-    std::unique_ptr<GlxTestWindow> window_;
-    QvView saved_;
 };
 
 TEST_F(QvDebugDrawGl, ColoursFromNumbersAndTables) {

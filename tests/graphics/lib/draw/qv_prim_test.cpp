@@ -12,43 +12,26 @@
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/lib/view/qv_view.h"
-#include "tests/graphics/lib/gl/glx_test_window.h"
+#include "tests/graphics/lib/gl/gl_view_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 
 namespace {
-
-constexpr int kSize = 64;
 
 struct Vertex2D {
     float x, y;
 };
 
-class QvPrimGl : public ::testing::Test {
+class QvPrimGl : public GlViewTest {
 protected:
+    QvPrimGl() : GlViewTest(0x2000) {}
     void SetUp() override {
-        window_ = std::make_unique<GlxTestWindow>(kSize, kSize);
-        if (!window_->Skip().empty()) GTEST_SKIP() << window_->Skip();
-        ASSERT_TRUE(window_->Ok()) << window_->Error();
-        qvGlLoadEntryPoints(0);
-        qvGlCheckEntryPoints();
-        saved_ = *qvViewCurrent();
-        qvLibraryInit(kSize, kSize);
-        // No variant is built: the fixed pipeline draws.
-        QvShaderProfile p;
-        qvShaderProfileInit(&p);
-        qvShaderCacheBind(&p, nullptr, 0);
-        QvMatrix proj;
-        qvMtxPerspective(&proj, 0x2000, 1.0f, 1.0f, 100.0f);
-        qvViewSetNearFar(1.0f, 100.0f);
-        qvViewSetProjection(&proj, 0);
-        glClearColor(0, 0, 0, 1);
-        glClearDepth(1.0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GlViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         qvDrawSetBlendMode(1);
         qvDrawSetTexture(nullptr, -1);
     }
     void TearDown() override {
-        if (window_ && window_->Ok()) *qvViewCurrent() = saved_;
+        GlViewTest::TearDown();
         qvDrawSetBlendMode(1);
     }
     // A quad over screen pixels [x0, x1) x [y0, y1), y downwards.
@@ -60,8 +43,6 @@ protected:
     static PictureRect Screen(int x0, int y0, int x1, int y1) {
         return {x0, kSize - y1, x1 - x0, y1 - y0};
     }
-    std::unique_ptr<GlxTestWindow> window_;
-    QvView saved_;
 };
 
 TEST_F(QvPrimGl, AScreenQuadCoversExactlyItsPixels) {
