@@ -6,6 +6,9 @@
 
 #include "graphics/lib/debug/qv_debug_bounds.h"
 #include "graphics/lib/debug/qv_debug_color.h"
+#include "graphics/lib/debug/qv_debug_model_bounds.h"
+#include "graphics/lib/model/qv_model_file.h"
+#include "tools/formats/model_writer.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
@@ -85,6 +88,39 @@ TEST_F(QvDebugDrawGl, ABoxWireframeDrawsItsEdgesOnly) {
     int edges = 0;
     for (int x = 0; x < kSize; ++x) edges += at(x, 32)[0] > 200;
     EXPECT_GE(edges, 2);
+}
+
+// Lit pixels in screen columns [x0, x1).
+int LitColumns(int x0, int x1) {
+    const std::vector<uint8_t> pixels = PictureReadBack({x0, 0, x1 - x0, GlViewTest::kSize});
+    int lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+    return lit;
+}
+
+TEST_F(QvDebugDrawGl, NodeBoundsSkipAHiddenNodeUnlessAllAreShown) {
+    ModelDesc d;
+    d.nodes.resize(2);
+    d.nodes[0].boundRadius = 1.0f;
+    d.nodes[1].parent = 0;
+    d.nodes[1].flags = 0x10;  // hidden
+    d.nodes[1].translation[0] = 3.0f;
+    d.nodes[1].boundRadius = 0.5f;
+    std::vector<uint8_t> image = ModelWriteFile(d);
+    const QvObject* model = qvModelFileLoad(image.data(), image.size());
+    ASSERT_NE(model, nullptr);
+    QvMatrix base = kQvMtxIdentity;
+    base.m[14] = -6.0f;
+    qvDebugDrawBegin();
+    qvDebugDrawModelBounds(model, &base, nullptr, QV_BOUNDS_NODES);
+    EXPECT_GT(LitColumns(20, 44), 0);  // node 0 around the centre
+    EXPECT_EQ(LitColumns(44, kSize), 0);
+    qvDebugDrawModelBounds(model, &base, nullptr, QV_BOUNDS_NODES | QV_BOUNDS_SHOW_ALL);
+    EXPECT_GT(LitColumns(44, kSize), 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    qvDebugDrawModelBounds(model, &base, nullptr, 0);
+    EXPECT_EQ(LitColumns(0, kSize), 0);
+    qvDebugDrawEnd();
 }
 
 }  // namespace

@@ -16,9 +16,10 @@
 #include "tests/graphics/lib/gl/glx_test_window.h"
 
 class GlViewTest : public ::testing::Test {
-protected:
+public:
     static constexpr int kSize = 64;
 
+protected:
     explicit GlViewTest(QvAngle fov) : fov_(fov) {}
 
     void SetUp() override {
