@@ -16,6 +16,9 @@
 #include "graphics/lib/model/qv_node.h"
 #include "graphics/lib/model/qv_node_record.h"
 #include "graphics/lib/model/qv_object.h"
+#include "graphics/lib/shader/qv_shader_cache.h"
+#include "graphics/lib/shader/qv_shader_key.h"
+#include "graphics/lib/shader/qv_shader_mesh_options.h"
 
 namespace {
 
@@ -176,6 +179,26 @@ void Pose(const QvObject* m) {
 
 }  // namespace
 
+// Registers the model's shader variants under a few flag words: every mesh's
+// options must pack into a key that decodes within the fields' ranges.
+void RegisterVariants(const QvObject* m) {
+    static std::vector<uint8_t> cache(qvShaderProgramRecordSize(64));
+    QvShaderProfile profile;
+    qvShaderProfileInit(&profile);
+    const uint32_t flags[][2] = {{0, 0}, {0x3F0C00u, 0xFC000002u}, {0x80u | 0x800u, 0x1FCu}};
+    for (const auto& f : flags) {
+        qvShaderCacheBind(&profile, cache.data(), 64);
+        const int32_t n = qvShaderRegisterModel(m, f[0], f[1]);
+        Require(n == -1 || (n >= 6 && n <= 64));
+        for (int32_t i = 0; i < qvShaderRegisteredCount(); ++i) {
+            const QvShaderOptions o = qvShaderVariantOptions(i);
+            const QvShaderKey k = qvShaderMakeKey(&o);
+            Require(qvShaderKeyEqual(k, qvShaderVariantAt(i)->key));
+            Require(k.words[3] == 0 && (k.words[2] >> 11) == 0);
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlDebugSetLevel(0);
     if (size == 0) return 0;
@@ -190,6 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadBuffers(m);
     ReadGroups(m);
     Pose(m);
+    RegisterVariants(m);
     if (!qvModelFileUnload(image.data(), image.size())) __builtin_trap();
     if (std::memcmp(image.data(), data, size) != 0) __builtin_trap();
     return 0;

@@ -9,7 +9,7 @@
 
 #include "graphics/lib/debug/qv_debug_font.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
-#include "graphics/lib/gl/qv_shader_bind_placeholder.h"
+#include "graphics/lib/shader/qv_shader_bind.h"
 #include "graphics/lib/view/qv_fog.h"
 #include "graphics/lib/view/qv_view.h"
 

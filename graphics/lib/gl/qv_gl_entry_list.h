@@ -39,6 +39,7 @@
     X(glGenProgramsARB, PFNGLGENPROGRAMSARBPROC, QV_GL_PROGRAM)                                    \
     X(glProgramLocalParameter4fARB, PFNGLPROGRAMLOCALPARAMETER4FARBPROC, QV_GL_PROGRAM)            \
     X(glProgramLocalParameter4fvARB, PFNGLPROGRAMLOCALPARAMETER4FVARBPROC, QV_GL_PROGRAM)          \
+    X(glGetProgramLocalParameterfvARB, PFNGLGETPROGRAMLOCALPARAMETERFVARBPROC, QV_GL_PROGRAM)      \
     X(glDeleteObjectARB, PFNGLDELETEOBJECTARBPROC, QV_GL_OBJECTS)                                  \
     X(glCreateShaderObjectARB, PFNGLCREATESHADEROBJECTARBPROC, QV_GL_OBJECTS)                      \
     X(glShaderSourceARB, PFNGLSHADERSOURCEARBPROC, QV_GL_OBJECTS)                                  \
@@ -57,6 +58,8 @@
     X(glGetObjectParameterivARB, PFNGLGETOBJECTPARAMETERIVARBPROC, QV_GL_OBJECTS)                  \
     X(glGetInfoLogARB, PFNGLGETINFOLOGARBPROC, QV_GL_OBJECTS)                                      \
     X(glGetUniformLocationARB, PFNGLGETUNIFORMLOCATIONARBPROC, QV_GL_OBJECTS)                      \
+    X(glGetUniformfvARB, PFNGLGETUNIFORMFVARBPROC, QV_GL_OBJECTS)                                  \
+    X(glGetUniformivARB, PFNGLGETUNIFORMIVARBPROC, QV_GL_OBJECTS)                                  \
     X(glBindAttribLocationARB, PFNGLBINDATTRIBLOCATIONARBPROC,                                     \
       QV_GL_NEED(0, "GL_ARB_vertex_shader", nullptr))                                              \
     X(glLockArraysEXT, PFNGLLOCKARRAYSEXTPROC,                                                     \

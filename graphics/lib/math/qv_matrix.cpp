@@ -184,3 +184,21 @@ void qvMtxInverseOrtho(QvMatrix* dst, const QvMatrix* src) {
                          s[2], s[6], s[10], 0.0f, tx,   ty,   tz,   1.0f};
     std::memcpy(dst->m, r, sizeof r);
 }
+
+void qvMtxNormal3x3(float out[9], const QvMatrix* src) {
+    const float* m = src->m;
+    // Cofactors of the 3x3 part (a(r, c) = m[4c + r]); inverse transpose =
+    // cofactor matrix / determinant.
+    auto a = [m](int r, int c) { return m[4 * c + r]; };
+    float cof[3][3];  // [row][column]
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const int r0 = (r + 1) % 3, r1 = (r + 2) % 3, c0 = (c + 1) % 3, c1 = (c + 2) % 3;
+            cof[r][c] = a(r0, c0) * a(r1, c1) - a(r0, c1) * a(r1, c0);
+        }
+    }
+    const float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) out[3 * c + r] = det == 0.0f ? 0.0f : cof[r][c] / det;
+    }
+}

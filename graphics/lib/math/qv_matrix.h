@@ -81,3 +81,6 @@ void qvBoxTransform(QvVector* pair, const QvMatrix* m);
 int qvMtxInverse(QvMatrix* dst, const QvMatrix* src);
 // Inverse of a rotation-plus-translation matrix (transpose, no check).
 void qvMtxInverseOrtho(QvMatrix* dst, const QvMatrix* src);
+// The normal matrix: inverse transpose of the upper-left 3x3 part, nine
+// floats column by column; all zero when the determinant is 0.
+void qvMtxNormal3x3(float out[9], const QvMatrix* m);

@@ -1,0 +1,102 @@
+// Draw calls of the simple primitives.
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "graphics/lib/draw/qv_prim.h"
+#include "graphics/lib/draw/qv_prim_internal.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/lib/view/qv_view.h"
+
+namespace {
+
+void Colour(uint32_t packed) {
+    glColor4ub(GLubyte(packed >> 24), GLubyte(packed >> 16), GLubyte(packed >> 8), GLubyte(packed));
+}
+
+float F(const uint8_t* at) {
+    float v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+uint32_t U(const uint8_t* at) {
+    uint32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
+}  // namespace
+
+void qvDrawPrimitivesMode(GLenum mode, const void* vertices, int32_t count, float z) {
+    const QvView* view = qvViewCurrent();
+    if (z < -view->farPrim || z > -view->nearPrim) return;
+    const int32_t layout = g_qvPrim.screenLayout;
+    if (layout < 0 || layout > 2) return;
+    static const int32_t kSize[3] = {8, 12, 20};
+    const float* m = view->projection.m;
+    // Eye-space X, Y that project onto the pixel (x, y), y growing downwards.
+    const float w = m[11] * z + m[15];
+    const float sx = 2.0f / view->screenWidth * w, sy = 2.0f / view->screenHeight * w;
+    const uint8_t* v = static_cast<const uint8_t*>(vertices);
+    glBegin(mode);
+    for (int32_t i = 0; i < count; ++i, v += kSize[layout]) {
+        if (layout >= 1) Colour(U(v + 8));
+        if (layout == 2) glTexCoord2f(F(v + 12), F(v + 16));
+        const float X = ((F(v) - view->centerX) * sx - m[12] - m[8] * z) / m[0];
+        const float Y = ((view->centerY - F(v + 4)) * sy - m[13] - m[9] * z) / m[5];
+        glVertex3f(X, Y, z);
+    }
+    glEnd();
+}
+
+void qvDrawPrimitives(int32_t strip, const void* vertices, int32_t count, float depth) {
+    qvDrawPrimitivesMode(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count, depth);
+}
+void qvDrawLines(int32_t strip, const void* vertices, int32_t count, float depth) {
+    qvDrawPrimitivesMode(strip ? GL_LINE_STRIP : GL_LINES, vertices, count, depth);
+}
+void qvDrawPoints(const void* vertices, int32_t count, float depth) {
+    qvDrawPrimitivesMode(GL_POINTS, vertices, count, depth);
+}
+
+void qvDrawArrayMode(GLenum mode, const void* vertices, int32_t count) {
+    const uint8_t* v = static_cast<const uint8_t*>(vertices);
+    switch (g_qvPrim.polyLayout) {
+        case 2:
+        case 4: {
+            const int32_t size = g_qvPrim.polyLayout == 2 ? 16 : 24;
+            glBegin(mode);
+            for (int32_t i = 0; i < count; ++i, v += size) {
+                Colour(U(v + 12));
+                if (g_qvPrim.polyLayout == 4) glTexCoord2f(F(v + 16), F(v + 20));
+                glVertex3f(F(v), F(v + 4), F(v + 8));
+            }
+            glEnd();
+            return;
+        }
+        case 1:
+            glVertexPointer(3, GL_FLOAT, 24, v);
+            glNormalPointer(GL_FLOAT, 24, v + 12);
+            break;
+        case 3:
+            glVertexPointer(3, GL_FLOAT, 32, v);
+            glNormalPointer(GL_FLOAT, 32, v + 12);
+            if (qvgl::glClientActiveTexture != nullptr) qvgl::glClientActiveTexture(GL_TEXTURE0);
+            glTexCoordPointer(2, GL_FLOAT, 32, v + 24);
+            break;
+        default:
+            glVertexPointer(3, GL_FLOAT, 12, v);
+            break;
+    }
+    glDrawArrays(mode, 0, count);
+}
+
+void qvDrawTriangleArray(int32_t strip, const void* vertices, int32_t count) {
+    qvDrawArrayMode(strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES, vertices, count);
+}
+void qvDrawLineArray(int32_t strip, const void* vertices, int32_t count) {
+    qvDrawArrayMode(strip ? GL_LINE_STRIP : GL_LINES, vertices, count);
+}
+void qvDrawPointArray(const void* vertices, int32_t count) {
+    qvDrawArrayMode(GL_POINTS, vertices, count);
+}

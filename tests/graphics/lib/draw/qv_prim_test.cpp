@@ -1,0 +1,119 @@
+// Simple primitives on the driver: screen primitives land on exact pixels,
+// the depth window, blending modes and polygon primitives under the view
+// matrix (pictures read from GL_BACK before any swap).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "graphics/lib/draw/qv_prim.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/lib/gl/qv_library.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
+#include "graphics/lib/shader/qv_shader_cache.h"
+#include "graphics/lib/view/qv_view.h"
+#include "tests/graphics/lib/gl/gl_view_test.h"
+#include "tests/graphics/lib/gl/picture_check.h"
+
+namespace {
+
+struct Vertex2D {
+    float x, y;
+};
+
+class QvPrimGl : public GlViewTest {
+protected:
+    QvPrimGl() : GlViewTest(0x2000) {}
+    void SetUp() override {
+        GlViewTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        qvDrawSetBlendMode(1);
+        qvDrawSetTexture(nullptr, -1);
+    }
+    void TearDown() override {
+        GlViewTest::TearDown();
+        qvDrawSetBlendMode(1);
+    }
+    // A quad over screen pixels [x0, x1) x [y0, y1), y downwards.
+    static void Quad(float x0, float y0, float x1, float y1, float z) {
+        const Vertex2D v[4] = {{x0, y0}, {x0, y1}, {x1, y0}, {x1, y1}};
+        qvDrawPrimitives(1, v, 4, z);
+    }
+    // GL rectangle of screen pixels [x0, x1) x [y0, y1).
+    static PictureRect Screen(int x0, int y0, int x1, int y1) {
+        return {x0, kSize - y1, x1 - x0, y1 - y0};
+    }
+};
+
+TEST_F(QvPrimGl, AScreenQuadCoversExactlyItsPixels) {
+    const float red[4] = {1, 0, 0, 1};
+    qvDrawSetState2DColor(0, red, 0);
+    Quad(10, 20, 30, 28, -5.0f);
+    qvDrawEnd2D();
+    EXPECT_TRUE(PictureMatchesColour(Screen(10, 20, 30, 28), 255, 0, 0, 2));
+    EXPECT_TRUE(PictureMatchesColour(Screen(9, 20, 10, 28), 0, 0, 0, 2));
+    EXPECT_TRUE(PictureMatchesColour(Screen(30, 20, 31, 28), 0, 0, 0, 2));
+    EXPECT_TRUE(PictureMatchesColour(Screen(10, 19, 30, 20), 0, 0, 0, 2));
+    EXPECT_TRUE(PictureMatchesColour(Screen(10, 28, 30, 29), 0, 0, 0, 2));
+}
+
+TEST_F(QvPrimGl, NothingIsDrawnInFrontOfTheNearDistance) {
+    const float green[4] = {0, 1, 0, 1};
+    qvDrawSetState2DColor(0, green, 0);
+    Quad(0, 0, kSize, kSize, -0.5f);
+    EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, kSize, kSize), 0, 0, 0, 0));
+    Quad(0, 0, 8, 8, -1.0f);  // at -near: drawn
+    qvDrawEnd2D();
+    EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, 8, 8), 0, 255, 0, 2));
+}
+
+TEST_F(QvPrimGl, ReverseSubtractBlendingAndBackToAdd) {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const float red[4] = {1, 0, 0, 1};
+    qvDrawSetBlendMode(2);
+    qvDrawSetState2DColor(0, red, 1);
+    Quad(0, 0, 16, 16, -2.0f);
+    EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, 16, 16), 0, 255, 255, 2));
+    GLint equation = 0;
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation);
+    EXPECT_EQ(equation, GL_FUNC_REVERSE_SUBTRACT);
+    qvDrawSetBlendMode(1);
+    const float half[4] = {0, 0, 1, 0.5f};
+    qvDrawSetState2DColor(0, half, 1);
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equation);
+    EXPECT_EQ(equation, GL_FUNC_ADD);
+    Quad(32, 0, 48, 16, -2.0f);
+    qvDrawEnd2D();
+    EXPECT_TRUE(PictureMatchesColour(Screen(32, 0, 48, 16), 128, 128, 255, 3));
+}
+
+TEST_F(QvPrimGl, PerVertexColourLayoutAndPolygonLines) {
+    struct Vertex {
+        float x, y;
+        uint32_t colour;
+    };
+    const Vertex v[4] = {{40, 40, 0x00FF00FFu}, {40, 50, 0x00FF00FFu}, {50, 40, 0x00FF00FFu},
+                         {50, 50, 0x00FF00FFu}};
+    qvDrawSetState2D(1, 0);
+    qvDrawPrimitives(1, v, 4, -3.0f);
+    qvDrawEnd2D();
+    EXPECT_TRUE(PictureMatchesColour(Screen(40, 40, 50, 50), 0, 255, 0, 2));
+
+    // A polygon-primitive triangle under a view matrix that moves it back.
+    QvMatrix view;
+    qvMtxIdentity(&view);
+    view.m[14] = -10.0f;
+    qvDrawSetViewMatrix(&view);
+    const float blue[4] = {0, 0, 1, 1};
+    qvDrawSetColorState(blue, 0);
+    const float tri[9] = {-1, -1, 0, 1, -1, 0, 0, 1, 0};
+    qvDrawTriangleArray(0, tri, 3);
+    qvPolyEnd();
+    // The centre pixel of the screen lies inside the triangle.
+    EXPECT_TRUE(PictureMatchesColour(Screen(31, 31, 33, 33), 0, 0, 255, 2));
+    qvMtxIdentity(&view);
+    qvDrawSetViewMatrix(&view);
+}
+
+}  // namespace
