@@ -379,9 +379,8 @@ TEST_F(GameEntry, DashTRunsTheTestProgramAndAnyOtherArgumentTheUsage) {
     int status = 0;
     ASSERT_TRUE(test.Wait(kWait, &status)) << test.Output();
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(test.Output().find("test and service menu is not available"), std::string::npos)
-        << test.Output();
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(test.Output().find("no X display"), std::string::npos) << test.Output();
     EXPECT_EQ(test.Output().find("MyApp::"), std::string::npos) << test.Output();
 
     // Anything but "-t": the usage line and exit 2, with the display there and
@@ -705,4 +704,82 @@ TEST_F(GameEntry, ADisplayWithoutGlxIsNamed) {
     EXPECT_NE(process.Output().find("no GLX"), std::string::npos) << process.Output();
     EXPECT_EQ(process.Output().find("MyApp::Initialize()"), std::string::npos) << process.Output();
     EXPECT_FALSE(FileExists(state.File("boot/test")));
+}
+
+namespace {
+
+// The test program on the shared display with a monitor byte and an input
+// script; answers its exit status (-1 when it did not end in time).
+int RunTestProgram(const std::string& game, TempDir& state, int monitor,
+                   const std::string& script, std::string* output) {
+    if (monitor >= 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%02X\n", monitor);
+        std::ofstream(state.File("dipsw")) << text;
+    }
+    std::ofstream(state.File("script")) << script;
+    GameProcess process(game, {"-t"},
+                        Environment(true, state.Path(),
+                                    {"GAME_JVS_SCRIPT=" + state.File("script")}));
+    int status = 0;
+    const bool ended = process.Wait(kWait, &status);
+    *output = process.Output();
+    if (!ended || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST_F(GameEntry, TheTestProgramPicksItsModeAndShowsTheCautionOnDomestic43) {
+    const struct {
+        int monitor;
+        const char* mode;
+        bool caution;
+    } cases[] = {{0x9F, "800x600:32@60", true},
+                 {0xE5, "1360x768:32@60", false},
+                 {0x1F, "640x480:32@60", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TempDir state;
+        std::string out;
+        // Some frames, then TEST: it ends the caution screen, and on the menu
+        // it selects EXIT, where the cursor starts.
+        EXPECT_EQ(RunTestProgram(game, state, c.monitor, "20\n2 test\n1\n", &out), 0) << out;
+        EXPECT_NE(out.find(std::string("game mode ") + c.mode), std::string::npos) << out;
+        EXPECT_EQ(out.find("Caution 51") != std::string::npos, c.caution) << out;
+        struct stat st;
+        ASSERT_EQ(lstat(state.File("boot/test").c_str(), &st), 0) << out;
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        EXPECT_EQ(st.st_size, 0);
+    }
+}
+
+TEST_F(GameEntry, TheTestProgramOnA53ScreenEndsFromExitAndFollowsNoLinkAtTheMarker) {
+    TempDir state;
+    ASSERT_EQ(::mkdir(state.File("boot").c_str(), 0755), 0);
+    std::ofstream(state.File("elsewhere")) << "kept";
+    ASSERT_EQ(symlink(state.File("elsewhere").c_str(), state.File("boot/test").c_str()), 0);
+    // 800 x 480: the menu; SERVICE round all fourteen links back to EXIT,
+    // then TEST there.
+    std::string script = "5\n";
+    for (int i = 0; i < 14; ++i) script += "2 service\n2\n";
+    script += "2 test\n2\n";
+    std::string out;
+    EXPECT_EQ(RunTestProgram(game, state, 0x20, script, &out), 0) << out;
+    EXPECT_EQ(out.find("Caution"), std::string::npos) << out;
+    EXPECT_NE(out.find("Enter main loop"), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot write the exit marker"), std::string::npos) << out;
+    std::ifstream kept(state.File("elsewhere"));
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "kept");
+}
+
+TEST_F(GameEntry, TheTestProgramRefusesAMalformedScript) {
+    TempDir state;
+    std::string out;
+    EXPECT_EQ(RunTestProgram(game, state, 0x20, "2 test\n3 jump\n", &out), 1) << out;
+    EXPECT_NE(out.find("line 2: unknown input \"jump\""), std::string::npos) << out;
+    EXPECT_FALSE(FileExists(state.File("boot/test"))) << out;
 }
