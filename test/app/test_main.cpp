@@ -110,6 +110,7 @@ void OpenScreen(const TCL_TEST_MODE& mode) {
     if (g_gameMode) {
         g_width = glutGameModeGet(GLUT_GAME_MODE_WIDTH);
         g_height = glutGameModeGet(GLUT_GAME_MODE_HEIGHT);
+        PlPrintf("test: game mode %s, viewport %dx%d\n", mode.gameMode, g_width, g_height);
     } else {
         PlWarningPrintf("game mode %s is not available on this display; a %dx%d window is used.",
                         mode.gameMode, mode.width, mode.height);

@@ -745,7 +745,11 @@ TEST_F(GameEntry, TheTestProgramPicksItsModeAndShowsTheCautionOnDomestic43) {
         // Some frames, then TEST: it ends the caution screen, and on the menu
         // it selects EXIT, where the cursor starts.
         EXPECT_EQ(RunTestProgram(game, state, c.monitor, "20\n2 test\n1\n", &out), 0) << out;
-        EXPECT_NE(out.find(std::string("game mode ") + c.mode), std::string::npos) << out;
+        // Xvfb cannot switch modes: one warning and a window of the mode's size.
+        const std::string warning = std::string("game mode ") + c.mode + " is not available";
+        const size_t at = out.find(warning);
+        EXPECT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find("is not available", at + warning.size()), std::string::npos) << out;
         EXPECT_EQ(out.find("Caution 51") != std::string::npos, c.caution) << out;
         struct stat st;
         ASSERT_EQ(lstat(state.File("boot/test").c_str(), &st), 0) << out;
@@ -782,4 +786,45 @@ TEST_F(GameEntry, TheTestProgramRefusesAMalformedScript) {
     EXPECT_EQ(RunTestProgram(game, state, 0x20, "2 test\n3 jump\n", &out), 1) << out;
     EXPECT_NE(out.find("line 2: unknown input \"jump\""), std::string::npos) << out;
     EXPECT_FALSE(FileExists(state.File("boot/test"))) << out;
+}
+
+TEST_F(GameEntry, TheTestProgramEntersGameModeWhereTheServerSwitchesModes) {
+    const char* modeDisplay = std::getenv("GAME_TEST_MODE_DISPLAY");
+    if (modeDisplay == nullptr || modeDisplay[0] == '\0') {
+        GTEST_SKIP() << "GAME_TEST_MODE_DISPLAY is not set: no dummy-driver Xorg";
+    }
+    ModeServerLock lock(modeDisplay);
+    XDisplayKeeper probe(modeDisplay);
+    ASSERT_NE(probe.Get(), nullptr) << "cannot open " << modeDisplay;
+    const ModeSize before = CurrentMode(probe.Get());
+    const struct {
+        int monitor, width, height;
+    } cases[] = {{0x00, 640, 480}, {0x60, 1280, 768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TempDir state;
+        char dip[16];
+        std::snprintf(dip, sizeof dip, "0x%02X\n", c.monitor);
+        std::ofstream(state.File("dipsw")) << dip;
+        // Frames enough to look at the mode, then TEST (caution screen or EXIT).
+        std::ofstream(state.File("script")) << "600\n2 test\n2\n";
+        std::vector<std::string> env =
+            Environment(false, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")});
+        env.push_back(std::string("DISPLAY=") + modeDisplay);
+        GameProcess process(game, {"-t"}, env);
+        ASSERT_TRUE(process.ReadUntil("Enter main loop", kWait)) << process.Output();
+        const ModeSize during = CurrentMode(probe.Get());
+        EXPECT_EQ(during.width, c.width);
+        EXPECT_EQ(during.height, c.height);
+        int status = 0;
+        ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << process.Output();
+        char viewport[64];
+        std::snprintf(viewport, sizeof viewport, "viewport %dx%d", c.width, c.height);
+        EXPECT_NE(process.Output().find(viewport), std::string::npos) << process.Output();
+        EXPECT_EQ(process.Output().find("is not available"), std::string::npos);
+        const ModeSize after = CurrentMode(probe.Get());
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
 }
