@@ -33,8 +33,11 @@ bool AmBootDirTouchMarker(const char* boardPath, const char* caller) {
         PlErrorPrintf("%s: the exit marker \"%s\" was not written.", caller, path.c_str());
         return false;
     }
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ELOOP && unlink(path.c_str()) == 0) {
+        // A symbolic link at the marker's place is replaced, never followed.
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
     if (fd < 0) {
         PlErrorPrintf("%s: cannot write the exit marker \"%s\": %s", caller, path.c_str(),
                       std::strerror(errno));

@@ -14,6 +14,7 @@ bool AmBootDirIsSafe(const std::string& filePath, const char* caller = nullptr);
 
 // Leaves an empty marker file at the board path of the boot directory (an
 // existing one truncated, its time renewed), mode 0644, never through a
-// symbolic link; a directory that is not safe is refused. A failure is
+// symbolic link (one at its place is replaced); a directory that is not
+// safe is refused. A failure is
 // printed with the caller's name and answers false.
 bool AmBootDirTouchMarker(const char* boardPath, const char* caller);

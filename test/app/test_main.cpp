@@ -41,10 +41,16 @@ bool g_gameMode = false;
 QvDebugTextVertex g_debugQuads[kDebugQuads];
 char g_debugText[4096];
 
+// Requests went out in this display callback and their answers are not yet
+// collected: the idle callback collects them once, so that every displayed
+// frame sees one input sample.
+bool g_requestsOut = false;
+
 void BoardPreFrame() {
     CBoard::UpdateOutputs();
     CBackupMgr::Save();
     BoardIoStartRequests();
+    g_requestsOut = true;
 }
 
 // The cabinet's live source, or null while a script plays.
@@ -261,7 +267,10 @@ void TestShowCaution() {
 
 void TestIdle() {
     glutPostRedisplay();
-    if (g_app != nullptr) BoardIoPoll();
+    if (g_app != nullptr && g_requestsOut) {
+        BoardIoPoll();
+        g_requestsOut = false;
+    }
 }
 
 void TestKeyboard(unsigned char key, int x, int y) {

@@ -759,21 +759,47 @@ TEST_F(GameEntry, TheTestProgramPicksItsModeAndShowsTheCautionOnDomestic43) {
     }
 }
 
-TEST_F(GameEntry, TheTestProgramOnA53ScreenEndsFromExitAndFollowsNoLinkAtTheMarker) {
+TEST_F(GameEntry, TheTestProgramWalksEveryPageAndLeavesTheMarkerWithoutFollowingALink) {
     TempDir state;
     ASSERT_EQ(::mkdir(state.File("boot").c_str(), 0755), 0);
     std::ofstream(state.File("elsewhere")) << "kept";
     ASSERT_EQ(symlink(state.File("elsewhere").c_str(), state.File("boot/test").c_str()), 0);
-    // 800 x 480: the menu; SERVICE round all fourteen links back to EXIT,
-    // then TEST there.
+    // 800 x 480: the menu. From EXIT, SERVICE to each link in turn, TEST to
+    // open it and the page's own way out; then SERVICE to EXIT and TEST.
+    const auto press = [](const char* inputs) { return std::string("2 ") + inputs + "\n12\n"; };
     std::string script = "5\n";
-    for (int i = 0; i < 14; ++i) script += "2 service\n2\n";
-    script += "2 test\n2\n";
+    for (int link = 0; link < 13; ++link) {
+        script += press("service") + press("test");
+        if (link == 2) {
+            script += press("test") + press("test");  // the two monitor pictures
+        } else if (link == 6) {
+            script += "2 service\n" + press("service test");  // input test: SERVICE held
+        } else if (link == 11) {
+            for (int page = 0; page < 4; ++page) script += press("test");  // four pages
+        } else {
+            script += press("test");  // EXIT, where the page's cursor starts
+        }
+    }
+    script += press("service") + press("test") + "10\n";
     std::string out;
     EXPECT_EQ(RunTestProgram(game, state, 0x20, script, &out), 0) << out;
     EXPECT_EQ(out.find("Caution"), std::string::npos) << out;
-    EXPECT_NE(out.find("Enter main loop"), std::string::npos) << out;
-    EXPECT_NE(out.find("cannot write the exit marker"), std::string::npos) << out;
+    // The pages' handler lines in the order of the walk, the host deleted last.
+    size_t at = 0;
+    for (const char* line :
+         {"TCL_SYSTEM_INFORMATION_MENU - OnEnter()", "TCL_STORAGE_INFORMATION_MENU::OnExit",
+          "TCL_CONTINUOUS_MENU::OnEnter", "TCL_NETWORK_SETTING_MENU::OnEnter",
+          "TCL_NETWORK_SETTING_MENU::OnExit", "TCL_CONTINUOUS_MENU::OnEnter",
+          "TCL_NETWORK_MENU::~TCL_NETWORK_MENU()", "TCL_GAMEASG_MENU::~TCL_GAMEASG_MENU()"}) {
+        const size_t next = out.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << "\n" << out;
+        at = next + 1;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(state.File("boot/test").c_str(), &st), 0) << out;
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_size, 0);
     std::ifstream kept(state.File("elsewhere"));
     std::string text;
     kept >> text;

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "board/backup/backup_mgr.h"
+#include "test/app/test_main.h"
+#include "test/app/test_modes.h"
 #include "test/host/game_test.h"
 #include "tests/test/pages/game_page_harness.h"
 
@@ -131,7 +133,7 @@ TEST_F(GameTestHost, BlinkIsBlankInTheLastQuarterOfEachSecond) {
     }
 }
 
-TEST_F(GameTestHost, EachLinkOpensItsPageAndComesBackWithTheCursorKept) {
+TEST_F(GameTestHost, EachLinkOpensItsPageWhoseWayOutReturnsWithTheCursorKept) {
     HostFrame();
     TCL_GAME_TEST_MENU& root = m_host->GetRoot();
     TCL_TEST& driver = m_host->GetDriver();
@@ -146,9 +148,24 @@ TEST_F(GameTestHost, EachLinkOpensItsPageAndComesBackWithTheCursorKept) {
         ASSERT_EQ(driver.GetDepth(), 2);
         EXPECT_EQ(driver.GetTop(), root.GetLink(link)->GetTarget());
         HostFrame();
-        // Closing the page (and the sub-pages a continuous page opened).
-        while (driver.GetDepth() > 1) driver.Pop();
-        HostFrame();
+        // The page's own way out.
+        if (link == 6) {
+            JvsInputState service;
+            service.service = true;
+            JvsInputState both = service;
+            both.test = true;
+            HostFrame(service);
+            HostFrame(both);  // the input test: TEST with SERVICE held
+        } else {
+            // EXIT, where the cursor starts; a TEST per monitor picture and per
+            // bookkeeping page.
+            const int tests = link == 2 ? 2 : link == 11 ? 4 : 1;
+            for (int i = 0; i < tests; ++i) {
+                HostFrame(test);
+                for (int k = 0; k < 12; ++k) HostFrame();
+            }
+        }
+        for (int k = 0; k < 12; ++k) HostFrame();
         EXPECT_EQ(driver.GetTop(), &root);
         EXPECT_EQ(Cursor(), cursor);
         EXPECT_EQ(m_host->IsFinished(), 0);
@@ -164,6 +181,49 @@ TEST_F(GameTestHost, SettingsHoldTheBoardsNodes) {
     EXPECT_EQ(settings.m_nodePointers[0][0], s->nodes[0].answer.frame);
     EXPECT_EQ(settings.m_nodePointers[1][0], &s->nodes[0].answer.length);
     EXPECT_EQ(settings.GetSystemRecord(), &s->mainBoard);
+}
+
+TEST_F(GameTestHost, TheProgramRunsTheHostUntilItEndsAndClearsTheTestMode) {
+    m_host.reset();
+    CBoard::SetTestMode(1);
+    {
+        TCL_TEST_APP app;
+        ASSERT_EQ(TCL_TEST_APP::Get(), &app);
+        TestRunHost(&app);  // the host is made on the first frame
+        ASSERT_NE(app.host, nullptr);
+        JvsInputState test;
+        test.test = true;
+        m_source.Append(test);
+        CBoard::UpdateOutputs();
+        BoardIoStartRequests();
+        BoardIoPoll();
+        TestRunHost(&app);  // TEST on EXIT
+        TestRunHost(&app);  // the root page closes
+        EXPECT_EQ(app.finished, 1);
+        EXPECT_EQ(app.host, nullptr);
+        EXPECT_EQ(app.frames, 3);
+        EXPECT_EQ(CBoard::GetState(0)->testMode, 0);
+        TestRunHost(&app);  // nothing once finished
+        EXPECT_EQ(app.frames, 3);
+    }
+    EXPECT_EQ(TCL_TEST_APP::Get(), nullptr);
+}
+
+TEST(TestModes, TheMonitorBytesTopBitsPickTheMode) {
+    const struct {
+        uint8_t monitor;
+        const char* mode;
+        int width, height;
+    } cases[] = {{0x9F, "800x600:32@60", 800, 600},
+                 {0xE5, "1360x768:32@60", 1360, 768},
+                 {0x1F, "640x480:32@60", 640, 480},
+                 {0x60, "1280x768:32@60", 1280, 768}};
+    for (const auto& c : cases) {
+        const TCL_TEST_MODE& mode = TestModeFor(c.monitor);
+        EXPECT_STREQ(mode.gameMode, c.mode);
+        EXPECT_EQ(mode.width, c.width);
+        EXPECT_EQ(mode.height, c.height);
+    }
 }
 
 }  // namespace
