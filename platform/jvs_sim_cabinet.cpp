@@ -10,6 +10,7 @@ namespace {
 
 struct Cabinet {
     JvsLiveSource source;
+    JvsScriptedSource script;
     JvsSimBoard board{&source};
     JvsSimBus bus;
     Cabinet() { bus.Attach(&board); }
@@ -25,6 +26,12 @@ JvsLiveSource* JvsSimCabinetInstall() {
         LbbSetJvsBus(&g_cabinet->bus);
     }
     return &g_cabinet->source;
+}
+
+void JvsSimCabinetPlay(std::vector<JvsInputState> frames) {
+    if (g_cabinet == nullptr) return;
+    g_cabinet->script = JvsScriptedSource(std::move(frames));
+    g_cabinet->board.SetInputSource(&g_cabinet->script);
 }
 
 void JvsSimCabinetRemove() {

@@ -4,12 +4,18 @@
 // board path starts, removed after it stopped. Main thread only.
 #pragma once
 
+#include <vector>
+
+#include "platform/jvs_input_source.h"
+
 class JvsLiveSource;
 class JvsSimBoard;
 
 // Creates the bus, the node and the live source once and plugs the bus in
 // (LbbSetJvsBus); answers the live source.
 JvsLiveSource* JvsSimCabinetInstall();
+// Feeds the installed cabinet from the frames instead of the live source.
+void JvsSimCabinetPlay(std::vector<JvsInputState> frames);
 // Unplugs the bus and deletes the cabinet.
 void JvsSimCabinetRemove();
 // The live source / the node, null while no cabinet is installed.

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
+#include "framework/core/debug.h"
 #include "platform/state_paths.h"
 
 namespace {
@@ -108,5 +110,26 @@ bool PlatformLockStateDir(int* error) {
         return false;
     }
     lockFd = fd;  // held until the process ends
+    return true;
+}
+
+bool PlatformStateDirReady(const char* program) {
+    PlatformStateProblem problem;
+    if (!PlatformCheckStateDir(&problem)) {
+        PlPrintf("%s: the state directory cannot be used: %s: %s\n", program,
+                 problem.path.c_str(), std::strerror(problem.error));
+        return false;
+    }
+    int error = 0;
+    if (!PlatformLockStateDir(&error)) {
+        if (error == EWOULDBLOCK) {
+            PlPrintf("%s: the state directory %s is in use by another game.\n", program,
+                     PlatformStateDirPath().c_str());
+        } else {
+            PlPrintf("%s: cannot lock the state directory %s: %s\n", program,
+                     PlatformStateDirPath().c_str(), std::strerror(error));
+        }
+        return false;
+    }
     return true;
 }

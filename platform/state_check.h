@@ -25,3 +25,8 @@ bool PlatformLockStateDir(int* error);
 
 // Name of the lock file in the state directory.
 inline constexpr const char* kPlatformStateLockName = "game.lock";
+
+// Both of the above for a program starting up: true when the directory can be
+// used and this process holds it; otherwise says why on the output (the
+// program's name first) and answers false, nothing on disk changed.
+bool PlatformStateDirReady(const char* program);

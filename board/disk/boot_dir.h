@@ -11,3 +11,10 @@ std::string AmBootDirPath(const char* boardPath);
 // group may write to it, so that fixed file names there cannot be taken over.
 // A refusal is printed with the caller's name.
 bool AmBootDirIsSafe(const std::string& filePath, const char* caller = nullptr);
+
+// Leaves an empty marker file at the board path of the boot directory (an
+// existing one truncated, its time renewed), mode 0644, never through a
+// symbolic link (one at its place is replaced); a directory that is not
+// safe is refused. A failure is
+// printed with the caller's name and answers false.
+bool AmBootDirTouchMarker(const char* boardPath, const char* caller);

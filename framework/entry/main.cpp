@@ -3,13 +3,13 @@
 #include "framework/core/debug.h"
 #include "framework/entry/game_main.h"
 #include "framework/shell/entry_choice.h"
-#include "test/test_main_placeholder.h"
+#include "test/app/test_main.h"
 
 int main(int argc, char** argv) {
     PlDebugInit();
     switch (EntryChooseProgram(argc, argv)) {
         case EntryProgram::TestProgram:
-            return TestMain(argc, argv);
+            TestMain(argc, argv);
         case EntryProgram::Usage:
             PlPrintf("%s", EntryUsageLine(argc > 0 ? argv[0] : nullptr).c_str());
             return kEntryUsageExit;

@@ -379,9 +379,8 @@ TEST_F(GameEntry, DashTRunsTheTestProgramAndAnyOtherArgumentTheUsage) {
     int status = 0;
     ASSERT_TRUE(test.Wait(kWait, &status)) << test.Output();
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(test.Output().find("test and service menu is not available"), std::string::npos)
-        << test.Output();
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(test.Output().find("no X display"), std::string::npos) << test.Output();
     EXPECT_EQ(test.Output().find("MyApp::"), std::string::npos) << test.Output();
 
     // Anything but "-t": the usage line and exit 2, with the display there and
@@ -705,4 +704,153 @@ TEST_F(GameEntry, ADisplayWithoutGlxIsNamed) {
     EXPECT_NE(process.Output().find("no GLX"), std::string::npos) << process.Output();
     EXPECT_EQ(process.Output().find("MyApp::Initialize()"), std::string::npos) << process.Output();
     EXPECT_FALSE(FileExists(state.File("boot/test")));
+}
+
+namespace {
+
+// The test program on the shared display with a monitor byte and an input
+// script; answers its exit status (-1 when it did not end in time).
+int RunTestProgram(const std::string& game, TempDir& state, int monitor,
+                   const std::string& script, std::string* output) {
+    if (monitor >= 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%02X\n", monitor);
+        std::ofstream(state.File("dipsw")) << text;
+    }
+    std::ofstream(state.File("script")) << script;
+    GameProcess process(game, {"-t"},
+                        Environment(true, state.Path(),
+                                    {"GAME_JVS_SCRIPT=" + state.File("script")}));
+    int status = 0;
+    const bool ended = process.Wait(kWait, &status);
+    *output = process.Output();
+    if (!ended || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST_F(GameEntry, TheTestProgramPicksItsModeAndShowsTheCautionOnDomestic43) {
+    const struct {
+        int monitor;
+        const char* mode;
+        bool caution;
+    } cases[] = {{0x9F, "800x600:32@60", true},
+                 {0xE5, "1360x768:32@60", false},
+                 {0x1F, "640x480:32@60", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TempDir state;
+        std::string out;
+        // Some frames, then TEST: it ends the caution screen, and on the menu
+        // it selects EXIT, where the cursor starts.
+        EXPECT_EQ(RunTestProgram(game, state, c.monitor, "20\n2 test\n1\n", &out), 0) << out;
+        // Xvfb cannot switch modes: one warning and a window of the mode's size.
+        const std::string warning = std::string("game mode ") + c.mode + " is not available";
+        const size_t at = out.find(warning);
+        EXPECT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.find("is not available", at + warning.size()), std::string::npos) << out;
+        EXPECT_EQ(out.find("Caution 51") != std::string::npos, c.caution) << out;
+        struct stat st;
+        ASSERT_EQ(lstat(state.File("boot/test").c_str(), &st), 0) << out;
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0644u);
+        EXPECT_EQ(st.st_size, 0);
+    }
+}
+
+TEST_F(GameEntry, TheTestProgramWalksEveryPageAndLeavesTheMarkerWithoutFollowingALink) {
+    TempDir state;
+    ASSERT_EQ(::mkdir(state.File("boot").c_str(), 0755), 0);
+    std::ofstream(state.File("elsewhere")) << "kept";
+    ASSERT_EQ(symlink(state.File("elsewhere").c_str(), state.File("boot/test").c_str()), 0);
+    // 800 x 480: the menu. From EXIT, SERVICE to each link in turn, TEST to
+    // open it and the page's own way out; then SERVICE to EXIT and TEST.
+    const auto press = [](const char* inputs) { return std::string("2 ") + inputs + "\n12\n"; };
+    std::string script = "5\n";
+    for (int link = 0; link < 13; ++link) {
+        script += press("service") + press("test");
+        if (link == 2) {
+            script += press("test") + press("test");  // the two monitor pictures
+        } else if (link == 6) {
+            script += "2 service\n" + press("service test");  // input test: SERVICE held
+        } else if (link == 11) {
+            for (int page = 0; page < 4; ++page) script += press("test");  // four pages
+        } else {
+            script += press("test");  // EXIT, where the page's cursor starts
+        }
+    }
+    script += press("service") + press("test") + "10\n";
+    std::string out;
+    EXPECT_EQ(RunTestProgram(game, state, 0x20, script, &out), 0) << out;
+    EXPECT_EQ(out.find("Caution"), std::string::npos) << out;
+    // The pages' handler lines in the order of the walk, the host deleted last.
+    size_t at = 0;
+    for (const char* line :
+         {"TCL_SYSTEM_INFORMATION_MENU - OnEnter()", "TCL_STORAGE_INFORMATION_MENU::OnExit",
+          "TCL_CONTINUOUS_MENU::OnEnter", "TCL_NETWORK_SETTING_MENU::OnEnter",
+          "TCL_NETWORK_SETTING_MENU::OnExit", "TCL_CONTINUOUS_MENU::OnEnter",
+          "TCL_NETWORK_MENU::~TCL_NETWORK_MENU()", "TCL_GAMEASG_MENU::~TCL_GAMEASG_MENU()"}) {
+        const size_t next = out.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << "\n" << out;
+        at = next + 1;
+    }
+    struct stat st;
+    ASSERT_EQ(lstat(state.File("boot/test").c_str(), &st), 0) << out;
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_size, 0);
+    std::ifstream kept(state.File("elsewhere"));
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "kept");
+}
+
+TEST_F(GameEntry, TheTestProgramRefusesAMalformedScript) {
+    TempDir state;
+    std::string out;
+    EXPECT_EQ(RunTestProgram(game, state, 0x20, "2 test\n3 jump\n", &out), 1) << out;
+    EXPECT_NE(out.find("line 2: unknown input \"jump\""), std::string::npos) << out;
+    EXPECT_FALSE(FileExists(state.File("boot/test"))) << out;
+}
+
+TEST_F(GameEntry, TheTestProgramEntersGameModeWhereTheServerSwitchesModes) {
+    const char* modeDisplay = std::getenv("GAME_TEST_MODE_DISPLAY");
+    if (modeDisplay == nullptr || modeDisplay[0] == '\0') {
+        GTEST_SKIP() << "GAME_TEST_MODE_DISPLAY is not set: no dummy-driver Xorg";
+    }
+    ModeServerLock lock(modeDisplay);
+    XDisplayKeeper probe(modeDisplay);
+    ASSERT_NE(probe.Get(), nullptr) << "cannot open " << modeDisplay;
+    const ModeSize before = CurrentMode(probe.Get());
+    const struct {
+        int monitor, width, height;
+    } cases[] = {{0x00, 640, 480}, {0x60, 1280, 768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        TempDir state;
+        char dip[16];
+        std::snprintf(dip, sizeof dip, "0x%02X\n", c.monitor);
+        std::ofstream(state.File("dipsw")) << dip;
+        // Frames enough to look at the mode, then TEST (caution screen or EXIT).
+        std::ofstream(state.File("script")) << "600\n2 test\n2\n";
+        std::vector<std::string> env =
+            Environment(false, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")});
+        env.push_back(std::string("DISPLAY=") + modeDisplay);
+        GameProcess process(game, {"-t"}, env);
+        ASSERT_TRUE(process.ReadUntil("Enter main loop", kWait)) << process.Output();
+        const ModeSize during = CurrentMode(probe.Get());
+        EXPECT_EQ(during.width, c.width);
+        EXPECT_EQ(during.height, c.height);
+        int status = 0;
+        ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << process.Output();
+        char viewport[64];
+        std::snprintf(viewport, sizeof viewport, "viewport %dx%d", c.width, c.height);
+        EXPECT_NE(process.Output().find(viewport), std::string::npos) << process.Output();
+        EXPECT_EQ(process.Output().find("is not available"), std::string::npos);
+        const ModeSize after = CurrentMode(probe.Get());
+        EXPECT_EQ(after.width, before.width);
+        EXPECT_EQ(after.height, before.height);
+    }
 }

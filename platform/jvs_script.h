@@ -1,0 +1,28 @@
+// Per-frame cabinet inputs from a text file, for the scripted input source.
+// One line gives one or more frames: an optional frame count, then the names
+// of the inputs held in those frames ("test", "service", "start", "trigger",
+// "offscreen", "pedala", "pedalb", "coin1", "coin2"); "-" or no name holds
+// nothing. Blank lines and lines starting with '#' are skipped. Coins drop
+// in the first frame of their line only.
+//
+//   # three frames of nothing, TEST held for two frames, then released
+//   3
+//   2 test
+//   1 -
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/jvs_input_source.h"
+
+// Limits that keep a script file reasonable.
+inline constexpr long kJvsScriptMaxFramesPerLine = 100000;
+inline constexpr size_t kJvsScriptMaxFrames = 1000000;
+
+// True with the frames; false with the first bad line's number and reason,
+// and no frames.
+bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
+                    std::string* error);
+// The same for a file; a file that cannot be read is an error too.
+bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::string* error);

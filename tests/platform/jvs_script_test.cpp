@@ -1,0 +1,53 @@
+// The cabinet's input scripts: frame counts, held inputs, coins in the first
+// frame of their line, and refused lines.
+#include "platform/jvs_script.h"
+
+#include <gtest/gtest.h>
+
+TEST(JvsScript, LinesGiveFramesWithTheirInputs) {
+    std::vector<JvsInputState> frames;
+    std::string error;
+    ASSERT_TRUE(JvsParseScript("# comment\n\n2\n3 test service\ncoin1 trigger\n1 -\n", &frames,
+                               &error))
+        << error;
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_FALSE(frames[0].test || frames[1].service);
+    for (int i = 2; i < 5; ++i) EXPECT_TRUE(frames[i].test && frames[i].service) << i;
+    EXPECT_EQ(frames[5].coins[0], 1);
+    EXPECT_TRUE(frames[5].trigger);
+    EXPECT_FALSE(frames[6].trigger);
+}
+
+TEST(JvsScript, CoinsDropOnlyInTheFirstFrameOfTheirLine) {
+    std::vector<JvsInputState> frames;
+    std::string error;
+    ASSERT_TRUE(JvsParseScript("3 coin2\n", &frames, &error));
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[0].coins[1], 1);
+    EXPECT_EQ(frames[1].coins[1], 0);
+    EXPECT_EQ(frames[2].coins[1], 0);
+}
+
+TEST(JvsScript, BadLinesAreNamedAndNothingIsKept) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"1\nfire\n", "line 2: unknown input \"fire\""},
+        {"0 test\n", "line 1: frame count \"0\""},
+        {"99999999999 test\n", "line 1: frame count"},
+        {"2 test -3\n", "line 1: unknown input \"-3\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<JvsInputState> frames(2);
+        std::string error;
+        EXPECT_FALSE(JvsParseScript(c.text, &frames, &error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_EQ(frames.size(), 2u);
+    }
+    std::vector<JvsInputState> frames;
+    std::string error;
+    EXPECT_FALSE(JvsLoadScript("/nonexistent/script", &frames, &error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
