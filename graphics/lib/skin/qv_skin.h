@@ -46,6 +46,9 @@ void qvSkinInstanceRelease(QvSkinInstance* instance);
 // `out` (elements 0-2, 4-6, 8-10), all nine 0 when the determinant is 0.
 // The other elements of `out` are left as they are.
 void qvMtxNormalMatrix(QvMatrix* out, const QvMatrix* m);
+// Writes the cofactor matrix of the 3x3 part of `m` (the normal matrix times
+// the determinant) into the 3x3 part of `out`; the rest is left as it is.
+void qvMtxCofactor3(QvMatrix* out, const QvMatrix* m);
 
 // Draws one mesh of a skinned group through the palette with glBegin/glEnd,
 // blending every vertex on the CPU, in the primitive list's own mode.

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/model/qv_vertex_decode.h"
@@ -36,21 +38,61 @@ void qvSkinUnmapBuffer(uint32_t target, uint32_t name) {
     qvgl::glBindBuffer(target, 0);
 }
 
+uint32_t qvPrimIndexAt(const uint8_t* p, uint32_t type, int32_t j) {
+    if (type == QV_GL_UNSIGNED_BYTE) return p[j];
+    if (type == QV_GL_UNSIGNED_INT) {
+        uint32_t v;
+        std::memcpy(&v, p + 4 * j, 4);
+        return v;
+    }
+    uint16_t v;
+    std::memcpy(&v, p + 2 * j, 2);
+    return v;
+}
+
+void qvDisableVertexArrays(bool all) {
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    if (qvgl::glDisableVertexAttribArrayARB != nullptr) {
+        for (GLuint i : {kQvTangentAttrib, kQvBinormalAttrib, 1u, 5u}) {
+            qvgl::glDisableVertexAttribArrayARB(i);
+        }
+    }
+    if (!all) return;
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+    for (int u = 0; u < 4; ++u) {
+        if (qvgl::glClientActiveTexture != nullptr) {
+            qvgl::glClientActiveTexture(GL_TEXTURE0 + u);
+        } else if (u > 0) {
+            break;
+        }
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    if (qvgl::glClientActiveTexture != nullptr) qvgl::glClientActiveTexture(GL_TEXTURE0);
+}
+
+void qvMtxCofactor3(QvMatrix* out, const QvMatrix* m) {
+    const float* a = m->m;
+    // Columns of the cofactor matrix: cross products of the columns.
+    const float c[9] = {a[5] * a[10] - a[6] * a[9], a[6] * a[8] - a[4] * a[10],
+                        a[4] * a[9] - a[5] * a[8],  a[9] * a[2] - a[10] * a[1],
+                        a[10] * a[0] - a[8] * a[2], a[8] * a[1] - a[9] * a[0],
+                        a[1] * a[6] - a[2] * a[5],  a[2] * a[4] - a[0] * a[6],
+                        a[0] * a[5] - a[1] * a[4]};
+    for (int col = 0; col < 3; ++col) {
+        for (int r = 0; r < 3; ++r) out->m[4 * col + r] = c[3 * col + r];
+    }
+}
+
 void qvMtxNormalMatrix(QvMatrix* out, const QvMatrix* m) {
     const float* a = m->m;
-    // Columns of the inverse transpose: cross products of the columns.
-    const float c0[3] = {a[5] * a[10] - a[6] * a[9], a[6] * a[8] - a[4] * a[10],
-                         a[4] * a[9] - a[5] * a[8]};
-    const float c1[3] = {a[9] * a[2] - a[10] * a[1], a[10] * a[0] - a[8] * a[2],
-                         a[8] * a[1] - a[9] * a[0]};
-    const float c2[3] = {a[1] * a[6] - a[2] * a[5], a[2] * a[4] - a[0] * a[6],
-                         a[0] * a[5] - a[1] * a[4]};
-    const float det = a[0] * c0[0] + a[1] * c0[1] + a[2] * c0[2];
+    const float det = a[0] * (a[5] * a[10] - a[6] * a[9]) + a[1] * (a[6] * a[8] - a[4] * a[10]) +
+                      a[2] * (a[4] * a[9] - a[5] * a[8]);
     const float inv = det != 0.0f ? 1.0f / det : 0.0f;
-    for (int r = 0; r < 3; ++r) {
-        out->m[r] = c0[r] * inv;
-        out->m[4 + r] = c1[r] * inv;
-        out->m[8 + r] = c2[r] * inv;
+    qvMtxCofactor3(out, m);
+    for (int col = 0; col < 3; ++col) {
+        for (int r = 0; r < 3; ++r) out->m[4 * col + r] *= inv;
     }
 }
 
@@ -91,6 +133,11 @@ void qvSkinPaletteBuild(QvSkinPalette* pal, const QvVertexBuffer* vb, const QvMa
         if (negateColumn0) {
             for (int r = 0; r < 3; ++r) pal->n[k].m[r] = -pal->n[k].m[r];
         }
+        static constexpr int kAffine[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
+        float* p = pal->packed[k];
+        for (int e = 0; e < 12; ++e) p[e] = pal->m[k].m[kAffine[e]];
+        for (int e = 0; e < 9; ++e) p[12 + e] = pal->n[k].m[kAffine[e]];
+        p[21] = p[22] = p[23] = 0.0f;
     }
 }
 

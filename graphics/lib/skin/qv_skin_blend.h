@@ -30,9 +30,12 @@ struct QvSkinSource {
 };
 
 // Palette matrices M_k and normal matrices N_k (3x3 part used).
+// `packed` holds each entry as the 12 affine elements of M_k then the 9 of
+// N_k, column by column (the QvSkinBlend layout), padded to 24 floats.
 struct QvSkinPalette {
     QvMatrix m[QV_PALETTE_MAX];
     QvMatrix n[QV_PALETTE_MAX];
+    alignas(32) float packed[QV_PALETTE_MAX][24];
 };
 
 // Bytes of one component of a GL type.
@@ -43,6 +46,18 @@ uint32_t qvSkinTypeSize(uint32_t type);
 // unmaps it and binds 0.
 uint8_t* qvSkinMapBuffer(uint32_t target, uint32_t name, uint32_t access);
 void qvSkinUnmapBuffer(uint32_t target, uint32_t name);
+
+// Index j of an index array of GL type `type` (unsigned byte, short or int).
+uint32_t qvPrimIndexAt(const uint8_t* indices, uint32_t type, int32_t j);
+
+// Generic attributes of the tangent and binormal.
+inline constexpr uint32_t kQvTangentAttrib = 6;
+inline constexpr uint32_t kQvBinormalAttrib = 7;
+
+// Disables the vertex and normal arrays and generic attributes 6, 7, 1 and 5;
+// with `all`, also the colour and secondary-colour arrays and the texture
+// coordinate arrays of client units 0..3.
+void qvDisableVertexArrays(bool all);
 
 // Where an array's data lies: `mapped` is the mapped GL buffer of a source
 // whose data words are offsets, else null for client pointers.
@@ -60,35 +75,37 @@ void qvSkinPaletteBuild(QvSkinPalette* pal, const QvVertexBuffer* vb, const QvMa
 int32_t qvSkinVertexWeights(const QvSkinSource* src, int32_t v, uint8_t bones[4],
                             float weights[4]);
 
-// Blend helpers (inline so that the kernels unroll them): out = sum w_k
-// (M_k * p), out = sum w_k (N_k * d) and out = sum w_k (column c of N_k).
-inline void qvSkinBlendPoint(float out[3], const QvSkinPalette* pal, const uint8_t* bones,
-                      const float* weights, int32_t n, const float p[3]) {
-    out[0] = out[1] = out[2] = 0.0f;
-    for (int32_t k = 0; k < n; ++k) {
-        const float* m = pal->m[bones[k]].m;
+// The weighted sum of a vertex's palette matrices: m, the 3x4 affine part
+// (elements 0-2, 4-6, 8-10, 12-14 of sum w_k M_k), and n, the 3x3 sum of the
+// normal matrices, both column by column. Blending the matrices first is the
+// same sum as blending the transformed vertices.
+struct alignas(32) QvSkinBlend {
+    float e[24];  // m: elements 0-11; n: 12-20; 21-23 padding
+};
+
+// Inline so that the kernels unroll them for a fixed bone count.
+inline void qvSkinBlendMatrices(QvSkinBlend* b, const QvSkinPalette* pal, const uint8_t* bones,
+                                const float* weights, int32_t count, bool normals) {
+    float* out = b->e;
+    const int size = normals ? 24 : 12;
+    const float* first = pal->packed[bones[0]];
+    for (int e = 0; e < size; ++e) out[e] = weights[0] * first[e];
+    for (int32_t k = 1; k < count; ++k) {
         const float w = weights[k];
-        for (int r = 0; r < 3; ++r) {
-            out[r] += w * (m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r]);
-        }
+        const float* p = pal->packed[bones[k]];
+        for (int e = 0; e < size; ++e) out[e] += w * p[e];
     }
 }
 
-inline void qvSkinBlendVector(float out[3], const QvSkinPalette* pal, const uint8_t* bones,
-                       const float* weights, int32_t n, const float d[3]) {
-    out[0] = out[1] = out[2] = 0.0f;
-    for (int32_t k = 0; k < n; ++k) {
-        const float* m = pal->n[bones[k]].m;
-        const float w = weights[k];
-        for (int r = 0; r < 3; ++r) out[r] += w * (m[r] * d[0] + m[4 + r] * d[1] + m[8 + r] * d[2]);
-    }
+inline void qvSkinApplyPoint(float out[3], const QvSkinBlend* b, const float p[3]) {
+    for (int r = 0; r < 3; ++r) out[r] = b->e[r] * p[0] + b->e[3 + r] * p[1] + b->e[6 + r] * p[2] + b->e[9 + r];
 }
 
-inline void qvSkinBlendColumn(float out[3], const QvSkinPalette* pal, const uint8_t* bones,
-                       const float* weights, int32_t n, int c) {
-    out[0] = out[1] = out[2] = 0.0f;
-    for (int32_t k = 0; k < n; ++k) {
-        const float* m = pal->n[bones[k]].m + 4 * c;
-        for (int r = 0; r < 3; ++r) out[r] += weights[k] * m[r];
-    }
+inline void qvSkinApplyVector(float out[3], const QvSkinBlend* b, const float d[3]) {
+    for (int r = 0; r < 3; ++r) out[r] = b->e[12 + r] * d[0] + b->e[15 + r] * d[1] + b->e[18 + r] * d[2];
+}
+
+// Column c of the blended normal matrix.
+inline void qvSkinApplyColumn(float out[3], const QvSkinBlend* b, int c) {
+    for (int r = 0; r < 3; ++r) out[r] = b->e[12 + 3 * c + r];
 }

@@ -1,7 +1,6 @@
 #include <GL/gl.h>
 
 #include <cstring>
-#include <initializer_list>
 
 #include "graphics/lib/debug/qv_debug_color.h"
 #include "graphics/lib/draw/qv_draw_state.h"
@@ -12,10 +11,6 @@
 
 namespace {
 
-constexpr GLuint kTangentAttrib = 6;
-constexpr GLuint kBinormalAttrib = 7;
-constexpr GLuint kWeightAttrib = 1;
-constexpr GLuint kBoneAttrib = 5;
 
 const void* Pointer(const QvVertexAttrib* a, const uint8_t* mapped) {
     return qvSkinAttribData(a, mapped);
@@ -24,13 +19,7 @@ const void* Pointer(const QvVertexAttrib* a, const uint8_t* mapped) {
 // Sets the array-fed attributes (colours, texture coordinates) and enables
 // them as the vertex buffer's flags say.
 void SetClientArrays(const QvVertexBuffer* vb, const uint8_t* mapped, bool debugMode) {
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    if (qvgl::glDisableVertexAttribArrayARB != nullptr) {
-        for (GLuint i : {kTangentAttrib, kBinormalAttrib, kWeightAttrib, kBoneAttrib}) {
-            qvgl::glDisableVertexAttribArrayARB(i);
-        }
-    }
+    qvDisableVertexArrays(false);
     const bool colour = !debugMode && (vb->flags & QV_ATTR_COLOR);
     const bool secondary = !debugMode && (vb->flags & QV_ATTR_SECONDARY);
     if (colour) {
@@ -75,18 +64,6 @@ void SetClientArrays(const QvVertexBuffer* vb, const uint8_t* mapped, bool debug
     if (qvgl::glClientActiveTexture != nullptr) qvgl::glClientActiveTexture(GL_TEXTURE0);
 }
 
-uint32_t IndexAt(const uint8_t* p, uint32_t type, int32_t j) {
-    if (type == QV_GL_UNSIGNED_BYTE) return p[j];
-    if (type == QV_GL_UNSIGNED_INT) {
-        uint32_t v;
-        std::memcpy(&v, p + 4 * j, 4);
-        return v;
-    }
-    uint16_t v;
-    std::memcpy(&v, p + 2 * j, 2);
-    return v;
-}
-
 }  // namespace
 
 void qvMeshDrawPaletteImmediate(const QvListEntry* vbEntry, const QvListEntry* primEntry,
@@ -127,22 +104,24 @@ void qvMeshDrawPaletteImmediate(const QvListEntry* vbEntry, const QvListEntry* p
                                       : static_cast<const uint8_t*>(PlAddrWordTarget(start));
         glBegin(list->mode);
         for (int32_t j = 0; j < counts[i]; ++j) {
-            const int32_t v = int32_t(IndexAt(idx, list->indexType, j));
+            const int32_t v = int32_t(qvPrimIndexAt(idx, list->indexType, j));
             glArrayElement(v);
             if (debugMode == QV_DRAW_DEBUG_RANDOM_COLOURS) glColor3fv(colours[j & 1]);
             uint8_t bones[4];
             float weights[4];
             const int32_t n = qvSkinVertexWeights(&src, v, bones, weights);
+            QvSkinBlend blend;
+            qvSkinBlendMatrices(&blend, &pal, bones, weights, n, true);
             float p[3], vec[3][3];
             for (int k = 0; k < 3; ++k) {
                 const QvSkinArray& a = src.vectors[k];
                 if (constFrame) {
                     static constexpr int kColumn[3] = {2, 0, 1};
-                    qvSkinBlendColumn(vec[k], &pal, bones, weights, n, kColumn[k]);
+                    qvSkinApplyColumn(vec[k], &blend, kColumn[k]);
                 } else if (a.data != nullptr) {
                     float d[3];
                     qvDecodeVector(d, a.data + int64_t(v) * a.step, a.type);
-                    qvSkinBlendVector(vec[k], &pal, bones, weights, n, d);
+                    qvSkinApplyVector(vec[k], &blend, d);
                 }
             }
             if (negTangent) {
@@ -150,13 +129,13 @@ void qvMeshDrawPaletteImmediate(const QvListEntry* vbEntry, const QvListEntry* p
             }
             if (constFrame || src.vectors[0].data != nullptr) glNormal3fv(vec[0]);
             if (qvgl::glVertexAttrib3fvARB != nullptr) {
-                if (constFrame || hasT) qvgl::glVertexAttrib3fvARB(kTangentAttrib, vec[1]);
-                if (constFrame || hasB) qvgl::glVertexAttrib3fvARB(kBinormalAttrib, vec[2]);
+                if (constFrame || hasT) qvgl::glVertexAttrib3fvARB(kQvTangentAttrib, vec[1]);
+                if (constFrame || hasB) qvgl::glVertexAttrib3fvARB(kQvBinormalAttrib, vec[2]);
             }
             qvDecodePosition(p, src.position.data + int64_t(v) * src.position.step,
                              src.position.type);
             float out[3];
-            qvSkinBlendPoint(out, &pal, bones, weights, n, p);
+            qvSkinApplyPoint(out, &blend, p);
             glVertex3fv(out);
         }
         glEnd();

@@ -27,6 +27,7 @@ void Run(const QvSkinSource* src, const QvSkinPalette* pal, const QvSkinOutput* 
                    (F == Frame::kFull || F == Frame::kConst || F == Frame::kGeneral ||
                     (F == Frame::kNormal && j == 0));
     }
+    const bool anyVector = write[0] || write[1] || write[2];
     for (int32_t v = 0; v < src->vertexCount; ++v) {
         uint8_t bones[4];
         float weights[4];
@@ -43,6 +44,8 @@ void Run(const QvSkinSource* src, const QvSkinPalette* pal, const QvSkinOutput* 
         } else {
             qvSkinVertexWeights(src, v, bones, weights);
         }
+        QvSkinBlend blend;
+        qvSkinBlendMatrices(&blend, pal, bones, weights, n, anyVector);
         float p[3];
         const uint8_t* pp = src->position.data + int64_t(v) * src->position.step;
         if constexpr (Float) {
@@ -50,12 +53,12 @@ void Run(const QvSkinSource* src, const QvSkinPalette* pal, const QvSkinOutput* 
         } else {
             qvDecodePosition(p, pp, src->position.type);
         }
-        qvSkinBlendPoint(out->position + 3 * int64_t(v), pal, bones, weights, n, p);
+        qvSkinApplyPoint(out->position + 3 * int64_t(v), &blend, p);
         for (int j = 0; j < 3; ++j) {
             if (!write[j]) continue;
             float* o = out->vectors[j] + 3 * int64_t(v);
             if constexpr (F == Frame::kConst) {
-                qvSkinBlendColumn(o, pal, bones, weights, n, kFrameColumn[j]);
+                qvSkinApplyColumn(o, &blend, kFrameColumn[j]);
                 continue;
             }
             const QvSkinArray& a = src->vectors[j];
@@ -67,7 +70,7 @@ void Run(const QvSkinSource* src, const QvSkinPalette* pal, const QvSkinOutput* 
             } else {
                 qvDecodeVector(d, a.data + int64_t(v) * a.step, a.type);
             }
-            qvSkinBlendVector(o, pal, bones, weights, n, d);
+            qvSkinApplyVector(o, &blend, d);
         }
     }
 }
