@@ -72,12 +72,7 @@ void BM_SkinInstanceUpdate(benchmark::State& state) {
     b.vertexCount = kVertices;
     for (int i = 0; i < kBones; ++i) b.palette.push_back(uint16_t(i));
     auto attrib = [&](uint32_t kind, int32_t n, uint32_t type, std::vector<uint8_t> bytes) {
-        ModelAttribDesc a;
-        a.kind = kind;
-        a.components = n;
-        a.type = type;
-        a.data = std::move(bytes);
-        b.attribs.push_back(a);
+        b.attribs.push_back(ModelAttrib(kind, n, type, std::move(bytes)));
     };
     attrib(QV_ATTR_POSITION, 3, QV_GL_FLOAT, AsBytes(s.positions));
     attrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT, AsBytes(s.normals));

@@ -137,12 +137,7 @@ Bytes SkinnedModel(bool interleave, uint32_t extraFlags) {
     vb.interleave = interleave;
     vb.extraFlags = extraFlags;
     auto attrib = [&](uint32_t kind, int32_t n, uint32_t type, std::vector<uint8_t> bytes) {
-        ModelAttribDesc a;
-        a.kind = kind;
-        a.components = n;
-        a.type = type;
-        a.data = std::move(bytes);
-        vb.attribs.push_back(a);
+        vb.attribs.push_back(ModelAttrib(kind, n, type, std::move(bytes)));
     };
     const float xyz[6] = {0, 1, 2, 3, 4, 5};
     attrib(1, 3, 5126, Bytes(reinterpret_cast<const uint8_t*>(xyz),

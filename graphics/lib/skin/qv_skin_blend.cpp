@@ -18,7 +18,17 @@ QvSkinArray ArrayOf(const QvVertexAttrib* a, const uint8_t* mapped) {
     r.step = a->stride != 0 ? a->stride : a->components * int32_t(qvSkinTypeSize(a->type));
     return r;
 }
+
+// The 12 affine elements of m, then the 9 of n's 3x3 part, then 3 zeros.
+void Pack(float* p, const QvMatrix* m, const QvMatrix* n) {
+    static constexpr int kAffine[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
+    for (int e = 0; e < 12; ++e) p[e] = m->m[kAffine[e]];
+    for (int e = 0; e < 9; ++e) p[12 + e] = n->m[kAffine[e]];
+    p[21] = p[22] = p[23] = 0.0f;
+}
 }  // namespace
+
+void qvSkinBlendFrom(QvSkinBlend* b, const QvMatrix* m, const QvMatrix* n) { Pack(b->e, m, n); }
 
 uint32_t qvSkinTypeSize(uint32_t type) {
     return type == QV_GL_FLOAT || type == QV_GL_UNSIGNED_INT                ? 4
@@ -133,11 +143,7 @@ void qvSkinPaletteBuild(QvSkinPalette* pal, const QvVertexBuffer* vb, const QvMa
         if (negateColumn0) {
             for (int r = 0; r < 3; ++r) pal->n[k].m[r] = -pal->n[k].m[r];
         }
-        static constexpr int kAffine[12] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
-        float* p = pal->packed[k];
-        for (int e = 0; e < 12; ++e) p[e] = pal->m[k].m[kAffine[e]];
-        for (int e = 0; e < 9; ++e) p[12 + e] = pal->n[k].m[kAffine[e]];
-        p[21] = p[22] = p[23] = 0.0f;
+        Pack(pal->packed[k], &pal->m[k], &pal->n[k]);
     }
 }
 

@@ -50,6 +50,14 @@ void qvSkinUnmapBuffer(uint32_t target, uint32_t name);
 // Index j of an index array of GL type `type` (unsigned byte, short or int).
 uint32_t qvPrimIndexAt(const uint8_t* indices, uint32_t type, int32_t j);
 
+// The first index of primitive i: its start word read as a pointer, or as a
+// byte offset into `mapped` (the mapped element buffer) when that is given.
+inline const uint8_t* qvPrimListIndexData(const QvPrimList* list, int32_t i,
+                                          const uint8_t* mapped) {
+    const uint32_t* start = qvPrimListStartWord(list, i);
+    return mapped != nullptr ? mapped + *start : static_cast<const uint8_t*>(PlAddrWordTarget(start));
+}
+
 // Generic attributes of the tangent and binormal.
 inline constexpr uint32_t kQvTangentAttrib = 6;
 inline constexpr uint32_t kQvBinormalAttrib = 7;
@@ -96,6 +104,9 @@ inline void qvSkinBlendMatrices(QvSkinBlend* b, const QvSkinPalette* pal, const 
         for (int e = 0; e < size; ++e) out[e] += w * p[e];
     }
 }
+
+// The blend of a single matrix: m's affine part and the normal matrix n's 3x3 part.
+void qvSkinBlendFrom(QvSkinBlend* b, const QvMatrix* m, const QvMatrix* n);
 
 inline void qvSkinApplyPoint(float out[3], const QvSkinBlend* b, const float p[3]) {
     for (int r = 0; r < 3; ++r) out[r] = b->e[r] * p[0] + b->e[3 + r] * p[1] + b->e[6 + r] * p[2] + b->e[9 + r];

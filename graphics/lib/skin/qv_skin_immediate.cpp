@@ -99,9 +99,7 @@ void qvMeshDrawPaletteImmediate(const QvListEntry* vbEntry, const QvListEntry* p
             qvDebugRandomColor(i, state->meshInGroup, state->group);
             qvDebugNextColorPair(colours[0], colours[1]);
         }
-        const uint32_t* start = qvPrimListStartWord(list, i);
-        const uint8_t* idx = listInGl ? indexMap + *start
-                                      : static_cast<const uint8_t*>(PlAddrWordTarget(start));
+        const uint8_t* idx = qvPrimListIndexData(list, i, indexMap);
         glBegin(list->mode);
         for (int32_t j = 0; j < counts[i]; ++j) {
             const int32_t v = int32_t(qvPrimIndexAt(idx, list->indexType, j));

@@ -19,12 +19,7 @@ std::vector<uint8_t> SkinBytes(const std::vector<T>& v) {
 
 inline ModelAttribDesc SkinAttrib(uint32_t kind, int32_t components, uint32_t type,
                                   std::vector<uint8_t> data) {
-    ModelAttribDesc a;
-    a.kind = kind;
-    a.components = components;
-    a.type = type;
-    a.data = std::move(data);
-    return a;
+    return ModelAttrib(kind, components, type, std::move(data));
 }
 
 // A model with one node per entry of `meshNodes` (node i draws vertex buffer

@@ -3,37 +3,23 @@
 #include <GL/gl.h>
 
 #include <cstring>
-#include <memory>
 
 #include "graphics/lib/draw/qv_draw_state.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/skin/qv_skin.h"
-#include "tests/graphics/lib/gl/glx_test_window.h"
+#include "tests/graphics/lib/gl/flat_gl_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/graphics/lib/skin/qv_skin_fixture.h"
 
 namespace {
 
-constexpr int kSize = 32;
-
-class SkinGl : public ::testing::Test {
+class SkinGl : public FlatGlTest {
 protected:
     void SetUp() override {
-        window_ = std::make_unique<GlxTestWindow>(kSize, kSize);
-        if (!window_->Skip().empty()) GTEST_SKIP() << window_->Skip();
-        ASSERT_TRUE(window_->Ok()) << window_->Error();
-        qvGlLoadEntryPoints(0);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glDisable(GL_LIGHTING);
-        glDisable(GL_DEPTH_TEST);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        FlatGlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         glColor3f(1, 1, 1);
     }
-    std::unique_ptr<GlxTestWindow> window_;
 };
 
 // Three corners of the window, bone 1 moving them by (-0.1, 0, 0).
