@@ -123,7 +123,56 @@ Bytes Model(int nodes, bool mesh) {
     return ModelWriteFile(d);
 }
 
+// A skinned vertex buffer of two vertices over two palette slots, with
+// normals, colours and (frame) tangents and binormals of packed types.
+Bytes SkinnedModel(bool interleave, uint32_t extraFlags) {
+    ModelDesc d;
+    d.nodes.resize(2);
+    d.nodes[1].parent = 0;
+    d.nodes[0].paletteSlot = 0;
+    d.nodes[1].paletteSlot = 1;
+    ModelBufferDesc vb;
+    vb.vertexCount = 2;
+    vb.palette = {0, 1};
+    vb.interleave = interleave;
+    vb.extraFlags = extraFlags;
+    auto attrib = [&](uint32_t kind, int32_t n, uint32_t type, std::vector<uint8_t> bytes) {
+        vb.attribs.push_back(ModelAttrib(kind, n, type, std::move(bytes)));
+    };
+    const float xyz[6] = {0, 1, 2, 3, 4, 5};
+    attrib(1, 3, 5126, Bytes(reinterpret_cast<const uint8_t*>(xyz),
+                             reinterpret_cast<const uint8_t*>(xyz) + sizeof xyz));
+    attrib(2, 1, 5121, {100, 200});
+    attrib(4, 2, 5121, {0, 1, 1, 0});
+    attrib(8, 3, 5120, {127, 0, 0, 0, 127, 0});
+    attrib(16, 4, 5121, {1, 2, 3, 4, 5, 6, 7, 8});
+    if (extraFlags == 0) attrib(64, 3, 5122, {0, 0, 255, 127, 0, 0, 0, 0, 0, 0, 255, 127});
+    d.buffers.push_back(vb);
+    ModelPrimListDesc list;
+    list.mode = 3;
+    list.primitives.push_back({0, 1});
+    d.primLists.push_back(list);
+    d.materials.push_back(ModelMaterialDesc{});
+    ModelGroupDesc g;
+    g.flags = 0x201;
+    g.meshes.push_back(ModelMeshDesc{});
+    g.meshes[0].node = 1;
+    d.groups.push_back(g);
+    return ModelWriteFile(d);
+}
+
 void ModelSeeds() {
+    for (const auto& [name, model] :
+         {std::pair{"separate", SkinnedModel(false, 0)}, std::pair{"interleaved", SkinnedModel(true, 0)},
+          std::pair{"frame", SkinnedModel(true, 0x50000000)}}) {
+        if (model.empty()) {
+            std::fprintf(stderr, "fuzz_seeds: the %s skinned model was refused by the writer\n", name);
+            ++g_failures;
+            continue;
+        }
+        Seed("skin_instance_fuzz", name, model);
+        Seed("model_data_fuzz", std::string("skinned_") + name, model);
+    }
     for (const auto& [name, model] :
          {std::pair{"nodes", Model(6, false)}, std::pair{"mesh", Model(3, true)},
           std::pair{"one", Model(1, true)}}) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct ModelNodeDesc {
@@ -35,6 +36,16 @@ struct ModelAttribDesc {
     uint32_t type = 5126;
     std::vector<uint8_t> data;
 };
+
+inline ModelAttribDesc ModelAttrib(uint32_t kind, int32_t components, uint32_t type,
+                                   std::vector<uint8_t> data) {
+    ModelAttribDesc a;
+    a.kind = kind;
+    a.components = components;
+    a.type = type;
+    a.data = std::move(data);
+    return a;
+}
 
 // A vertex-table column: `count` elements of `elementSize` bytes.
 struct ModelColumnDesc {

@@ -51,6 +51,11 @@ void qvDebugRandomColor(int32_t a, int32_t b, int32_t c) {
 void qvDebugColorPair(int32_t a, int32_t b) { SeededColour(uint32_t(a) * 7u + uint32_t(b)); }
 void qvDebugColorSeed(int32_t a) { SeededColour(uint32_t(a)); }
 
+void qvDebugNextColorPair(float first[3], float second[3]) {
+    for (int i = 0; i < 3; ++i) first[i] = float(std::rand()) * kRandScale;
+    for (int i = 0; i < 3; ++i) second[i] = float(std::rand()) * kRandScale;
+}
+
 void qvDebugHashColor(int32_t count, const uint32_t* words) {
     uint32_t seed = 0, acc[3] = {0, 0, 0};
     for (int32_t i = 0; i < count; ++i) {

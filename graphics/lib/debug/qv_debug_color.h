@@ -12,6 +12,9 @@ void qvDebugColor4(float r, float g, float b, float a);
 void qvDebugRandomColor(int32_t a, int32_t b, int32_t c);
 void qvDebugColorPair(int32_t a, int32_t b);
 void qvDebugColorSeed(int32_t a);
+// The two colours that follow a seeded colour in rand()'s sequence (three
+// rand() * 2^-31 each): primitives alternate them per vertex in debug mode 3.
+void qvDebugNextColorPair(float first[3], float second[3]);
 // The colour of count words.
 void qvDebugHashColor(int32_t count, const uint32_t* words);
 // By the vertex buffer of an entry: blend kind (bones per vertex).

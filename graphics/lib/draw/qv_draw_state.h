@@ -29,7 +29,10 @@ enum : uint32_t {
     QV_DRAW_AMBIENT_OVERRIDE = 0x200000,
     QV_DRAW_SPECULAR_OVERRIDE = 0x400000,
     QV_DRAW_ALPHA_OVERRIDE = 0x800000,
+    QV_DRAW_ENV_PROJECTION = 0x1000000,   // texture units: the environment matrix
     QV_DRAW_BLEND_OVERRIDE = 0x2000000,
+    QV_DRAW_LOD_OVERRIDE = 0x4000000,     // texture units: per-role bias overrides
+    QV_DRAW_OFFSET_OVERRIDE = 0x10000000, // texture units: offset overrides
     QV_DRAW_NO_COLOUR_WRITES = 0x80000000,
 };
 

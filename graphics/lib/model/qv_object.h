@@ -210,6 +210,17 @@ struct QvTupleMixed {
 };
 static_assert(sizeof(QvTupleStrips) == 20 && sizeof(QvTupleFaces) == 16 &&
               sizeof(QvTupleMixed) == 24);
+// Any tuple list: the primitive-list entry's kind says which member holds.
+union QvTupleList {
+    struct {
+        uint32_t word0;
+        int32_t tupleSize;
+    } head;
+    QvTupleStrips strips;
+    QvTupleFaces faces;
+    QvTupleMixed mixed;
+};
+static_assert(sizeof(QvTupleList) == 24);
 
 // Mesh group, 20 bytes.
 struct QvMeshGroup {
