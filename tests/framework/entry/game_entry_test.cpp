@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -682,14 +683,21 @@ TEST_F(GameEntry, ALostXConnectionEndsWithOneLine) {
     TempDir state;
     GameProcess process(game, {}, PrivateEnvironment(server, state.Path()));
     ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
+    // The whole trace line, however the pipe split it.
+    ASSERT_TRUE(process.ReadUntil("\n", kWait, process.Output().find("board: gun")));
     const size_t mark = process.Output().size();
     server.Stop();
     int status = 0;
     ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
     ASSERT_TRUE(WIFEXITED(status)) << process.Output();
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(process.Output().substr(mark),
-              "The connection to the X display \"" + server.Name() + "\" was lost.\n");
+    // Board trace lines of the last frames aside, one line and nothing of Xlib's.
+    std::string after;
+    std::istringstream lines(process.Output().substr(mark));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("board: ", 0) != 0) after += line + "\n";
+    }
+    EXPECT_EQ(after, "The connection to the X display \"" + server.Name() + "\" was lost.\n");
 }
 
 TEST_F(GameEntry, ADisplayWithoutGlxIsNamed) {
