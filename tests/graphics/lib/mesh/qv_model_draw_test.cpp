@@ -306,4 +306,85 @@ TEST_F(ModelDrawTest, RepeatFlagInSingleAndMultiDraws) {
     }
 }
 
+TEST_F(ModelDrawTest, ElementBufferStartsAreByteOffsets) {
+    if (qvgl::glGenBuffers == nullptr || qvgl::glMapBuffer == nullptr) GTEST_SKIP() << "no buffer objects";
+    Loaded l(TwoGroups({0}, {0}));
+    ASSERT_NE(l.model, nullptr);
+    auto* entry = const_cast<QvListEntry*>(&qvObjectPrimLists(l.model)[0]);
+    auto* list = qvEntryRecord<QvPrimList>(entry);
+    const uint8_t* indices = qvPrimListIndices(list);
+    GLuint name = 0;
+    qvgl::glGenBuffers(1, &name);
+    qvgl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    qvgl::glBufferData(GL_ELEMENT_ARRAY_BUFFER, list->indexBytes, indices, GL_STATIC_DRAW);
+    qvgl::glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // After upload the start words hold byte offsets into the element buffer.
+    for (int32_t i = 0; i < list->primCount; ++i) {
+        auto* word = const_cast<uint32_t*>(qvPrimListStartWord(list, i));
+        *word = uint32_t(static_cast<const uint8_t*>(PlAddrWordTarget(word)) - indices);
+    }
+    list->glBuffer = name;
+    entry->flags |= QV_PRIM_ENTRY_IN_GL;
+    for (uint32_t flags : {0u, uint32_t(QV_DRAW_DEBUG_RANDOM_COLOURS)}) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        qvModelDraw(l.model, list_, nullptr, 0x101, flags, 0);
+        EXPECT_NE(PictureReadBack({2, 20, 1, 1}), PictureReadBack({30, 30, 1, 1})) << flags;
+        EXPECT_NE(PictureReadBack({8, 9, 1, 1}), PictureReadBack({30, 30, 1, 1})) << flags;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    qvgl::glDeleteBuffers(1, &name);
+}
+
+TEST_F(ModelDrawTest, InstanceDrawsTakeOnlySkinnedGroups) {
+    ModelDesc d = TwoGroups({0}, {0});
+    d.buffers[1].palette = {0};
+    d.buffers[1].attribs.push_back(ModelAttrib(QV_ATTR_WEIGHTS, 1, QV_GL_UNSIGNED_BYTE, {255, 255, 255, 255}));
+    d.buffers[1].attribs.push_back(ModelAttrib(QV_ATTR_BONES, 2, QV_GL_UNSIGNED_BYTE, {0, 0, 0, 0, 0, 0, 0, 0}));
+    ModelMeshDesc m;
+    m.node = 2;
+    m.vertexBuffer = 1;
+    d.groups[1].meshes.push_back(m);
+    Loaded l(d);
+    ASSERT_NE(l.model, nullptr);
+    std::vector<uint64_t> block(qvSkinInstanceBuild(nullptr, l.model, 0) / 8 + 1);
+    qvSkinInstanceBuild(block.data(), l.model, 0);
+    auto* instance = reinterpret_cast<QvSkinInstance*>(block.data());
+    QvMatrix shift = kQvMtxIdentity;
+    shift.m[12] = -1.0f;  // the right square moves to the left one's place
+    qvSkinInstanceUpdate(instance, &shift, nullptr);
+    qvSkinInstanceDraw(instance, nullptr, nullptr, kQvPassAll, 0, 0);
+    EXPECT_EQ(g_hook.meshes, std::vector<int32_t>({100}));
+    EXPECT_EQ(PictureReadBack({6, 12, 1, 1})[0], 255);
+    EXPECT_EQ(PictureReadBack({22, 12, 1, 1})[0], 0);
+
+    // Two instances, the second hidden; then both, the second moved back.
+    const QvSkinInstance* both[2] = {instance, instance};
+    const uint32_t shown[3] = {0, 0, 0}, hidden[3] = {0, 0, 1};
+    const uint32_t* vis[2] = {shown, hidden};
+    QvMatrix back = kQvMtxIdentity;
+    back.m[12] = 1.0f;
+    const QvMatrix* mats[2] = {nullptr, &back};
+    glClear(GL_COLOR_BUFFER_BIT);
+    g_hook.meshes.clear();
+    qvSkinInstanceDrawMulti(both, mats, vis, kQvPassAll, 0, 0, 2);
+    EXPECT_EQ(g_hook.meshes, std::vector<int32_t>({100}));
+    EXPECT_EQ(PictureReadBack({22, 12, 1, 1})[0], 0);
+    vis[1] = shown;
+    qvSkinInstanceDrawMulti(both, mats, vis, kQvPassAll, 0, 0, 2);
+    EXPECT_EQ(PictureReadBack({6, 12, 1, 1})[0], 255);
+    EXPECT_EQ(PictureReadBack({22, 12, 1, 1})[0], 255);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(ModelDrawTest, DirectDrawLoadsEachInstancesMatrix) {
+    Loaded l(TwoGroups({0}, {0}));
+    ASSERT_NE(l.model, nullptr);
+    QvMatrix at[2] = {kQvMtxIdentity, kQvMtxIdentity};
+    at[1].m[12] = 1.0f;  // the second instance one half-window to the right
+    qvModelDrawDirect(l.model, at, nullptr, 0x101, 0, 0, 2);
+    EXPECT_EQ(PictureReadBack({6, 12, 1, 1})[0], 255);
+    EXPECT_EQ(PictureReadBack({22, 12, 1, 1})[0], 255);
+    EXPECT_EQ(PictureReadBack({14, 12, 1, 1})[0], 0);
+}
+
 }  // namespace
