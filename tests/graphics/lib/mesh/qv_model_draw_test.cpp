@@ -387,4 +387,16 @@ TEST_F(ModelDrawTest, DirectDrawLoadsEachInstancesMatrix) {
     EXPECT_EQ(PictureReadBack({14, 12, 1, 1})[0], 0);
 }
 
+TEST_F(ModelDrawTest, MultiDrawPlacesRigidMeshesByEachInstancesList) {
+    Loaded l(TwoGroups({0}, {0}));
+    ASSERT_NE(l.model, nullptr);
+    QvMatrix right[1] = {kQvMtxIdentity};
+    right[0].m[12] = 1.0f;
+    const QvMatrix* lists[3] = {list_, nullptr, right};  // a null list is skipped
+    qvModelDrawMulti(l.model, lists, nullptr, 0x101, 0, 0, 3);
+    EXPECT_EQ(PictureReadBack({6, 12, 1, 1})[0], 255);
+    EXPECT_EQ(PictureReadBack({22, 12, 1, 1})[0], 255);
+    EXPECT_EQ(PictureReadBack({14, 12, 1, 1})[0], 0);
+}
+
 }  // namespace
