@@ -1,0 +1,132 @@
+// Pictures of one writer-made skinned model: the skinned instance drawn
+// from its outputs and the software palette draw give the same picture, and
+// normal lines are drawn where the normals point.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <vector>
+
+#include "graphics/lib/draw/qv_draw_state.h"
+#include "graphics/lib/immediate/qv_debug_lines.h"
+#include "graphics/lib/material/qv_material_pass.h"
+#include "graphics/lib/mesh/qv_model_draw.h"
+#include "graphics/lib/model/qv_model_file.h"
+#include "graphics/lib/skin/qv_skin.h"
+#include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/gl/picture_check.h"
+#include "tools/formats/model_writer.h"
+
+namespace {
+
+template <class T>
+std::vector<uint8_t> Bytes(const std::vector<T>& v) {
+    std::vector<uint8_t> out(v.size() * sizeof(T));
+    std::memcpy(out.data(), v.data(), out.size());
+    return out;
+}
+
+int32_t PlainPass(QvMeshDrawState*) { return 1; }
+
+// A quad over x in [-0.6, 0.2], y in [-0.5, 0.5]: its left edge follows bone
+// 0, its right edge bone 1; the bottom corners red, the top ones blue;
+// normals along +y.
+ModelDesc SkinnedQuad() {
+    ModelDesc d;
+    d.matrixSlotCount = 2;
+    d.nodes.resize(2);
+    d.nodes[1].parent = 0;
+    d.materials.resize(1);
+    ModelBufferDesc b;
+    b.vertexCount = 4;
+    b.palette = {0, 1};
+    b.attribs.push_back(ModelAttrib(
+        QV_ATTR_POSITION, 3, QV_GL_FLOAT,
+        Bytes<float>({-0.6f, -0.5f, 0, 0.2f, -0.5f, 0, 0.2f, 0.5f, 0, -0.6f, 0.5f, 0})));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT,
+                                    Bytes<float>({0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0})));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_COLOR, 4, QV_GL_UNSIGNED_BYTE,
+                                    {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_WEIGHTS, 1, QV_GL_UNSIGNED_BYTE, {255, 255, 255, 255}));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_BONES, 2, QV_GL_UNSIGNED_BYTE, {0, 1, 1, 0, 1, 0, 0, 1}));
+    d.buffers.push_back(b);
+    ModelPrimListDesc list;
+    list.primitives = {{0, 1, 2}, {0, 2, 3}};
+    d.primLists.push_back(list);
+    ModelGroupDesc g;
+    g.flags = 0x202;
+    g.meshes.resize(1);
+    g.meshes[0].node = 1;
+    d.groups.push_back(g);
+    return d;
+}
+
+class ModelPictureTest : public FlatGlTest {
+protected:
+    void SetUp() override {
+        FlatGlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        image_ = ModelWriteFile(SkinnedQuad());
+        model_ = qvModelFileLoad(image_.data(), image_.size());
+        ASSERT_NE(model_, nullptr);
+        qvMaterialPassSetHook(PlainPass);
+        palette_[1].m[12] = 0.4f;  // the right edge moves to x = 0.6
+    }
+    void TearDown() override { qvMaterialPassSetHook(nullptr); }
+
+    std::vector<uint8_t> image_;
+    const QvObject* model_ = nullptr;
+    QvMatrix palette_[2] = {kQvMtxIdentity, kQvMtxIdentity};
+};
+
+constexpr PictureRect kWhole = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
+
+TEST_F(ModelPictureTest, SkinnedInstanceAndPaletteDrawMakeOnePicture) {
+    // The palette draw is the reference.
+    qvModelDraw(model_, palette_, nullptr, kQvPassAll, 0, 0);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    const std::vector<uint8_t> reference = PictureReadBack(kWhole);
+    // Bone 1 moved the right edge: lit out to x = 0.55, dark beyond 0.65;
+    // red at the bottom, blue at the top.
+    EXPECT_TRUE(PictureMatchesColour({26, 4, 2, 24}, 0, 0, 0, 0));
+    EXPECT_GT(PictureReadBack({24, 9, 1, 1})[0], 150);
+    EXPECT_GT(PictureReadBack({7, 23, 1, 1})[2], 150);
+    EXPECT_LT(PictureReadBack({7, 23, 1, 1})[0], 100);
+
+    std::vector<uint64_t> block(qvSkinInstanceBuild(nullptr, model_, 0) / 8 + 1);
+    qvSkinInstanceBuild(block.data(), model_, 0);
+    auto* instance = reinterpret_cast<QvSkinInstance*>(block.data());
+    qvSkinInstanceUpdate(instance, palette_, nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    qvSkinInstanceDraw(instance, nullptr, nullptr, kQvPassAll, 0, 0);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(PictureMatches(kWhole, reference, 2));
+    qvSkinInstanceRelease(instance);
+}
+
+TEST_F(ModelPictureTest, NormalLinesPointAlongTheSkinnedNormals) {
+    qvMaterialPassSetHook(nullptr);
+    qvDebugSetNormalLength(0.3f);
+    qvDebugSetNormalColor(0, 1, 0, 1);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the line state tests depth
+    qvModelDraw(model_, palette_, nullptr, kQvPassAll, QV_DRAW_SHOW_NORMALS, 0);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // Up from the top corners (y = 0.5 .. 0.8): green lines at x = -0.6 and
+    // at the skinned x = 0.6, none at the unskinned 0.2; the quad's inside
+    // stays dark, only lines are drawn.
+    const auto green = [](const PictureRect& r) {
+        const std::vector<uint8_t> px = PictureReadBack(r);
+        int n = 0;
+        for (size_t p = 0; p < px.size(); p += 4) n += px[p + 1] > 128 && px[p] < 64;
+        return n;
+    };
+    EXPECT_GT(green({5, 25, 3, 3}), 0);
+    EXPECT_GT(green({24, 25, 3, 3}), 0);
+    EXPECT_EQ(green({18, 25, 3, 3}), 0);
+    EXPECT_TRUE(PictureMatchesColour({10, 10, 8, 8}, 0, 0, 0, 0));
+    qvDebugSetNormalColor(1, 1, 1, 1);
+    qvDebugSetNormalLength(1.0f);
+}
+
+}  // namespace
