@@ -10,12 +10,10 @@
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/model/qv_model_file.h"
 #include "graphics/lib/shader/qv_shader_bind.h"
-#include "graphics/lib/shader/qv_shader_build.h"
-#include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/lib/shader/qv_shader_mesh_options.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/shader/std_shader_scope.h"
 #include "tools/formats/model_writer.h"
-#include "tools/formats/std_shader_text.h"
 
 namespace {
 
@@ -175,10 +173,7 @@ TEST_F(MaterialPassGl, NoTexturesStillSelectsTheShaderVariant) {
     m.textures.push_back(base);
     const QvObject* model = Load({m});
     ASSERT_NE(model, nullptr);
-    QvShaderProfile profile;
-    qvShaderProfileInit(&profile);
-    std::vector<uint8_t> records(qvShaderProgramRecordSize(8), 0);
-    qvShaderCacheBind(&profile, records.data(), 8);
+    StdShaderScope shaders(8);
     const uint32_t draw = QV_DRAW_NO_TEXTURES | QV_DRAW_NO_LIGHTING;
     QvShaderOptions plain, textured;
     ASSERT_EQ(qvShaderMeshOptions(&plain, qvObjectMaterials(model), qvObjectVertexBuffers(model),
@@ -190,12 +185,7 @@ TEST_F(MaterialPassGl, NoTexturesStillSelectsTheShaderVariant) {
               0);
     ASSERT_GE(qvShaderRegisterOptions(&plain), 0);
     ASSERT_GE(qvShaderRegisterOptions(&textured), 0);
-    std::vector<char> sources(
-        qvShaderSourceBufferSize(StdShaderVertexText().size(), StdShaderFragmentText().size()));
-    EXPECT_EQ(qvShaderBuildPending(sources.data(), StdShaderVertexText().data(),
-                                   StdShaderVertexText().size(), StdShaderFragmentText().data(),
-                                   StdShaderFragmentText().size()),
-              0);
+    EXPECT_EQ(shaders.Build(), 0);
     const QvShaderVariant* expected = qvShaderFindVariant(qvShaderMakeKey(&plain));
     const QvShaderVariant* withTextures = qvShaderFindVariant(qvShaderMakeKey(&textured));
     ASSERT_NE(expected, nullptr);
@@ -215,12 +205,6 @@ TEST_F(MaterialPassGl, NoTexturesStillSelectsTheShaderVariant) {
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         EXPECT_EQ(GLuint(program), c.variant->program) << c.drawFlags;
     }
-    qvgl::glUseProgramObjectARB(0);
-    qvShaderReleaseAll();
-    qvShaderClearSources();
-    qvShaderResetCurrentKey();
-    qvShaderProfileInit(&profile);
-    qvShaderCacheBind(&profile, nullptr, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// Pictures of one writer-made skinned model: the skinned instance drawn
-// from its outputs and the software palette draw give the same picture, and
-// normal lines are drawn where the normals point.
+// Pictures of one writer-made skinned model through the material pass: the
+// software palette draw, the skinned instance drawn from its outputs and GPU
+// skinning with the standard shader give one picture, and normal lines are
+// drawn where the skinned normals point.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -9,13 +10,19 @@
 #include <vector>
 
 #include "graphics/lib/draw/qv_draw_state.h"
+#include "graphics/lib/draw/qv_material_records.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/lib/gl/qv_library.h"
 #include "graphics/lib/immediate/qv_debug_lines.h"
 #include "graphics/lib/material/qv_material_pass.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/lib/model/qv_model_file.h"
+#include "graphics/lib/shader/qv_shader_bind.h"
+#include "graphics/lib/shader/qv_shader_mesh_options.h"
 #include "graphics/lib/skin/qv_skin.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/graphics/lib/shader/std_shader_scope.h"
 #include "tools/formats/model_writer.h"
 
 namespace {
@@ -27,8 +34,6 @@ std::vector<uint8_t> Bytes(const std::vector<T>& v) {
     return out;
 }
 
-int32_t PlainPass(QvMeshDrawState*) { return 1; }
-
 // A quad over x in [-0.6, 0.2], y in [-0.5, 0.5]: its left edge follows bone
 // 0, its right edge bone 1; the bottom corners red, the top ones blue;
 // normals along +y.
@@ -38,6 +43,7 @@ ModelDesc SkinnedQuad() {
     d.nodes.resize(2);
     d.nodes[1].parent = 0;
     d.materials.resize(1);
+    d.materials[0].flags = QV_MAT_UNLIT;
     ModelBufferDesc b;
     b.vertexCount = 4;
     b.palette = {0, 1};
@@ -70,10 +76,11 @@ protected:
         image_ = ModelWriteFile(SkinnedQuad());
         model_ = qvModelFileLoad(image_.data(), image_.size());
         ASSERT_NE(model_, nullptr);
-        qvMaterialPassSetHook(PlainPass);
+        qvLibraryInit(kSize, kSize);
+        qvMaterialPassSetHook(nullptr);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the material pass and the line state test depth
         palette_[1].m[12] = 0.4f;  // the right edge moves to x = 0.6
     }
-    void TearDown() override { qvMaterialPassSetHook(nullptr); }
 
     std::vector<uint8_t> image_;
     const QvObject* model_ = nullptr;
@@ -82,7 +89,7 @@ protected:
 
 constexpr PictureRect kWhole = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
 
-TEST_F(ModelPictureTest, SkinnedInstanceAndPaletteDrawMakeOnePicture) {
+TEST_F(ModelPictureTest, PaletteInstanceAndGpuSkinningMakeOnePicture) {
     // The palette draw is the reference.
     qvModelDraw(model_, palette_, nullptr, kQvPassAll, 0, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -98,18 +105,31 @@ TEST_F(ModelPictureTest, SkinnedInstanceAndPaletteDrawMakeOnePicture) {
     qvSkinInstanceBuild(block.data(), model_, 0);
     auto* instance = reinterpret_cast<QvSkinInstance*>(block.data());
     qvSkinInstanceUpdate(instance, palette_, nullptr);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     qvSkinInstanceDraw(instance, nullptr, nullptr, kQvPassAll, 0, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_TRUE(PictureMatches(kWhole, reference, 2));
     qvSkinInstanceRelease(instance);
+    if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
+
+    // GPU skinning: the palette goes to the standard shader's variant.
+    StdShaderScope shaders(8);
+    QvShaderOptions o;
+    ASSERT_EQ(qvShaderMeshOptions(&o, qvObjectMaterials(model_), qvObjectVertexBuffers(model_), 0,
+                                  QV_DRAW2_PROGRAMMABLE),
+              0);
+    ASSERT_GE(qvShaderRegisterOptions(&o), 0);
+    EXPECT_EQ(shaders.Build(), 0);
+    ASSERT_NE(qvShaderFindVariant(qvShaderMakeKey(&o)), nullptr);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    qvModelDraw(model_, palette_, nullptr, kQvPassAll, 0, QV_DRAW2_PROGRAMMABLE);
+    EXPECT_EQ(qvShaderCurrentVariant(), qvShaderFindVariant(qvShaderMakeKey(&o)));
+    EXPECT_TRUE(PictureMatches(kWhole, reference, 8));
 }
 
 TEST_F(ModelPictureTest, NormalLinesPointAlongTheSkinnedNormals) {
-    qvMaterialPassSetHook(nullptr);
     qvDebugSetNormalLength(0.3f);
     qvDebugSetNormalColor(0, 1, 0, 1);
-    glClear(GL_DEPTH_BUFFER_BIT);  // the line state tests depth
     qvModelDraw(model_, palette_, nullptr, kQvPassAll, QV_DRAW_SHOW_NORMALS, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     // Up from the top corners (y = 0.5 .. 0.8): green lines at x = -0.6 and
