@@ -20,6 +20,7 @@
 #include "graphics/lib/shader/qv_shader_bind.h"
 #include "graphics/lib/shader/qv_shader_mesh_options.h"
 #include "graphics/lib/skin/qv_skin.h"
+#include "graphics/lib/view/qv_light_slots.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/graphics/lib/shader/std_shader_scope.h"
@@ -35,15 +36,15 @@ std::vector<uint8_t> Bytes(const std::vector<T>& v) {
 }
 
 // A quad over x in [-0.6, 0.2], y in [-0.5, 0.5]: its left edge follows bone
-// 0, its right edge bone 1; the bottom corners red, the top ones blue;
-// normals along +y.
+// 0, its right edge bone 1; normals along +y, vertex colours the material
+// pass leaves unused while lit.
 ModelDesc SkinnedQuad() {
     ModelDesc d;
     d.matrixSlotCount = 2;
     d.nodes.resize(2);
     d.nodes[1].parent = 0;
     d.materials.resize(1);
-    d.materials[0].flags = QV_MAT_UNLIT;
+    d.materials[0].colour.diffuse[0] = 0.2f;  // lit: (0.2, 0.8, 0.8) by the light plus ambient
     ModelBufferDesc b;
     b.vertexCount = 4;
     b.palette = {0, 1};
@@ -80,26 +81,37 @@ protected:
         qvMaterialPassSetHook(nullptr);
         glClear(GL_DEPTH_BUFFER_BIT);  // the material pass and the line state test depth
         palette_[1].m[12] = 0.4f;  // the right edge moves to x = 0.6
+        // One white light from +y (where the normals point), no ambient.
+        const float up[4] = {0, 1, 0, 0}, white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
+        glLightfv(GL_LIGHT0, GL_POSITION, up);
+        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+        glEnable(GL_LIGHT0);
+        lights_ = *qvLightStateCurrent();
+        qvLightStateMutable()->parallelCount = 1;
+    }
+    void TearDown() override {
+        if (window_ && window_->Ok()) *qvLightStateMutable() = lights_;
     }
 
     std::vector<uint8_t> image_;
     const QvObject* model_ = nullptr;
     QvMatrix palette_[2] = {kQvMtxIdentity, kQvMtxIdentity};
+    QvLightState lights_{};
 };
 
 constexpr PictureRect kWhole = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
 
 TEST_F(ModelPictureTest, PaletteInstanceAndGpuSkinningMakeOnePicture) {
-    // The palette draw is the reference.
+    // The software palette draw is the reference.
     qvModelDraw(model_, palette_, nullptr, kQvPassAll, 0, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     const std::vector<uint8_t> reference = PictureReadBack(kWhole);
-    // Bone 1 moved the right edge: lit out to x = 0.55, dark beyond 0.65;
-    // red at the bottom, blue at the top.
+    // Bone 1 moved the right edge out to x = 0.6, dark beyond; inside, the
+    // diffuse colour lit by the light straight along the normals.
     EXPECT_TRUE(PictureMatchesColour({26, 4, 2, 24}, 0, 0, 0, 0));
-    EXPECT_GT(PictureReadBack({24, 9, 1, 1})[0], 150);
-    EXPECT_GT(PictureReadBack({7, 23, 1, 1})[2], 150);
-    EXPECT_LT(PictureReadBack({7, 23, 1, 1})[0], 100);
+    EXPECT_TRUE(PictureMatchesColour({8, 10, 16, 12}, 51, 204, 204, 2));
 
     std::vector<uint64_t> block(qvSkinInstanceBuild(nullptr, model_, 0) / 8 + 1);
     qvSkinInstanceBuild(block.data(), model_, 0);
@@ -113,7 +125,7 @@ TEST_F(ModelPictureTest, PaletteInstanceAndGpuSkinningMakeOnePicture) {
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
 
     // GPU skinning: the palette goes to the standard shader's variant.
-    StdShaderScope shaders(8);
+    StdShaderScope shaders(8, 1);
     QvShaderOptions o;
     ASSERT_EQ(qvShaderMeshOptions(&o, qvObjectMaterials(model_), qvObjectVertexBuffers(model_), 0,
                                   QV_DRAW2_PROGRAMMABLE),

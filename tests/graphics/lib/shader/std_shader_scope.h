@@ -14,9 +14,12 @@
 
 class StdShaderScope {
 public:
-    explicit StdShaderScope(int32_t capacity) : records_(qvShaderProgramRecordSize(capacity), 0) {
+    // maxParallelLights: the profile's limit of parallel lights.
+    explicit StdShaderScope(int32_t capacity, uint32_t maxParallelLights = 0)
+        : records_(qvShaderProgramRecordSize(capacity), 0) {
         QvShaderProfile profile;
         qvShaderProfileInit(&profile);
+        if (maxParallelLights != 0) profile.words[QV_PROF_MAX_PARALLEL_LIGHT] = maxParallelLights;
         qvShaderCacheBind(&profile, records_.data(), capacity);
     }
     ~StdShaderScope() {
