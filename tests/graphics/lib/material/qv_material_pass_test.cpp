@@ -6,8 +6,13 @@
 
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/lib/material/qv_material_pass.h"
+#include "graphics/lib/draw/qv_tex_role.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/model/qv_model_file.h"
+#include "graphics/lib/shader/qv_shader_bind.h"
+#include "graphics/lib/shader/qv_shader_mesh_options.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/shader/std_shader_scope.h"
 #include "tools/formats/model_writer.h"
 
 namespace {
@@ -158,6 +163,48 @@ TEST_F(MaterialPassGl, FirstKindBackColourGoesToTheBackFace) {
     GLint twoSide = 0;
     glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &twoSide);
     EXPECT_EQ(twoSide, 1);
+}
+
+TEST_F(MaterialPassGl, NoTexturesStillSelectsTheShaderVariant) {
+    if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
+    ModelMaterialDesc m;
+    ModelTextureDesc base;
+    base.flags = QV_ROLE_BASE;
+    m.textures.push_back(base);
+    const QvObject* model = Load({m});
+    ASSERT_NE(model, nullptr);
+    StdShaderScope shaders(8);
+    const uint32_t draw = QV_DRAW_NO_TEXTURES | QV_DRAW_NO_LIGHTING;
+    QvShaderOptions plain, textured;
+    ASSERT_EQ(qvShaderMeshOptions(&plain, qvObjectMaterials(model), qvObjectVertexBuffers(model),
+                                  draw, QV_DRAW2_PROGRAMMABLE),
+              0);
+    ASSERT_EQ(qvShaderMeshOptions(&textured, qvObjectMaterials(model),
+                                  qvObjectVertexBuffers(model), QV_DRAW_NO_LIGHTING,
+                                  QV_DRAW2_PROGRAMMABLE),
+              0);
+    ASSERT_GE(qvShaderRegisterOptions(&plain), 0);
+    ASSERT_GE(qvShaderRegisterOptions(&textured), 0);
+    EXPECT_EQ(shaders.Build(), 0);
+    const QvShaderVariant* expected = qvShaderFindVariant(qvShaderMakeKey(&plain));
+    const QvShaderVariant* withTextures = qvShaderFindVariant(qvShaderMakeKey(&textured));
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(withTextures, nullptr);
+    EXPECT_NE(expected, withTextures);  // the texture fields make another variant
+
+    struct Case {
+        uint32_t drawFlags;
+        const QvShaderVariant* variant;
+    } cases[] = {{draw, expected}, {QV_DRAW_NO_LIGHTING, withTextures}};
+    for (const Case& c : cases) {
+        QvMeshDrawState s = State(model, 0, c.drawFlags);
+        s.flags2 = QV_DRAW2_PROGRAMMABLE;
+        qvMaterialPass(&s);
+        EXPECT_EQ(qvShaderCurrentVariant(), c.variant) << c.drawFlags;
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        EXPECT_EQ(GLuint(program), c.variant->program) << c.drawFlags;
+    }
 }
 
 }  // namespace
