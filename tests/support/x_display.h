@@ -3,6 +3,13 @@
 // one connection for a test keeps it from resetting under the test.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
 typedef struct _XDisplay Display;
 
 // XOpenDisplay with retries for up to about two seconds; null when the server
@@ -42,3 +49,60 @@ struct ModeSize {
     int height = 0;
 };
 ModeSize CurrentMode(Display* probe);
+
+// An X server of the test's own (Xvfb choosing a free display), so that a
+// window, the pointer, the keyboard and the server-wide settings (key
+// auto-repeat) are not shared with the tests that run beside it.
+class PrivateXServer {
+public:
+    explicit PrivateXServer(const std::vector<std::string>& extraArgs = {});
+    ~PrivateXServer() { Stop(); }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+    // Ends the server (its other clients lose their connections).
+    void Stop();
+    // Null when the server did not start.
+    Display* Get() const { return m_keeper; }
+    const std::string& Name() const { return m_name; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_name;
+    Display* m_keeper = nullptr;
+};
+
+// Skips the test (fails it under CI) when no private X server could start.
+#define REQUIRE_PRIVATE_X(server)                                                   \
+    do {                                                                            \
+        if ((server).Get() == nullptr) {                                            \
+            const char* ci = std::getenv("CI");                                     \
+            if (ci != nullptr && std::strcmp(ci, "true") == 0) FAIL() << "no Xvfb"; \
+            GTEST_SKIP() << "Xvfb could not be started";                            \
+        }                                                                           \
+    } while (0)
+
+// Points DISPLAY at another server for the scope.
+class ScopedDisplayEnv {
+public:
+    explicit ScopedDisplayEnv(const char* display) {
+        const char* old = std::getenv("DISPLAY");
+        m_had = old != nullptr;
+        if (m_had) m_old = old;
+        if (display != nullptr) {
+            setenv("DISPLAY", display, 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+    }
+    ~ScopedDisplayEnv() {
+        if (m_had) {
+            setenv("DISPLAY", m_old.c_str(), 1);
+        } else {
+            unsetenv("DISPLAY");
+        }
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};

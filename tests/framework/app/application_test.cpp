@@ -36,32 +36,6 @@ namespace {
 // ---------------------------------------------------------------------------
 // Helpers
 
-// Points DISPLAY at another server for the scope.
-class ScopedDisplayEnv {
-public:
-    explicit ScopedDisplayEnv(const char* display) {
-        const char* old = std::getenv("DISPLAY");
-        m_had = old != nullptr;
-        if (m_had) m_old = old;
-        if (display != nullptr) {
-            setenv("DISPLAY", display, 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    }
-    ~ScopedDisplayEnv() {
-        if (m_had) {
-            setenv("DISPLAY", m_old.c_str(), 1);
-        } else {
-            unsetenv("DISPLAY");
-        }
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
-
 bool HasVidMode(Display* probe) {
     int eventBase = 0, errorBase = 0;
     return XF86VidModeQueryExtension(probe, &eventBase, &errorBase) != 0;
@@ -413,8 +387,12 @@ TEST(ApplicationX, FrameLoopClearsReadsBackAndQuitsOnSignal) {
 }
 
 TEST(ApplicationX, WindowedFallbackWithoutVideoModeExtension) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set";
+    // Key auto-repeat is a setting of the whole server: on a server of its
+    // own the test sees only its own changes of it.
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ScopedDisplayEnv env(server.Name().c_str());
+    const char* display = server.Name().c_str();
     Display* probe = OpenDisplayRetrying();
     ASSERT_NE(probe, nullptr);
     if (HasVidMode(probe)) {

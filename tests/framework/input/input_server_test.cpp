@@ -440,7 +440,11 @@ private:
 }  // namespace
 
 TEST(InputServersX, ApplicationWindowEventsReachTheClientsAndAutoRepeatComesBack) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set";
+    // Key auto-repeat is a setting of the whole server: on a server of its
+    // own the test sees only its own changes of it.
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ScopedDisplayEnv env(server.Name().c_str());
     XDisplayKeeper keeper;
     Display* probe = keeper.Get();
     ASSERT_NE(probe, nullptr);
