@@ -4,18 +4,14 @@
 // from the root page first: -1 none (the root page, the most text), 2 the
 // monitor test (its gradation page, the most drawing of all pages).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <string>
 
+#include "bench/boot_font_state.h"
 #include "board/backup/backup_mgr.h"
-#include "platform/state_paths.h"
-#include "test/draw/tcl_boot_paths.h"
 #include "test/draw/tcl_gl_draw.h"
 #include "test/host/game_test.h"
 #include "tests/graphics/lib/gl/glx_test_window.h"
-#include "tools/formats/boot_images.h"
 
 namespace {
 
@@ -27,14 +23,7 @@ void BM_HostFrame(benchmark::State& state) {
         state.SkipWithError("needs an X server with GLX in $DISPLAY");
         return;
     }
-    char dir[] = "/tmp/game_test_bench.XXXXXX";
-    if (mkdtemp(dir) == nullptr) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    setenv("GAME_STATE_DIR", dir, 1);
-    WriteBootImages(PlatformMapPath(TCL_FONT_TEXTURE_PATH), PlatformMapPath(TCL_GLYPH_TABLE_PATH),
-                    PlatformMapPath(TCL_LOGO_PATH), std::string(dir) + "/cursor.tga", false);
+    if (!MakeBootFontState(state)) return;
     CBackupMgr::Create(800, 480);
     CBackupMgr::Load();
     TCL_GL_DRAW draw;

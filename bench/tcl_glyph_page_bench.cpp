@@ -4,17 +4,14 @@
 // the page's time as a share of one frame; the empty frame (clear and finish
 // only) is the anchor.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <string>
 
+#include "bench/boot_font_state.h"
 #include "board/backup/backup_mgr.h"
-#include "platform/state_paths.h"
-#include "test/draw/tcl_boot_paths.h"
 #include "test/draw/tcl_gl_draw.h"
 #include "tests/graphics/lib/gl/glx_test_window.h"
-#include "tools/formats/boot_images.h"
 
 namespace {
 
@@ -26,14 +23,7 @@ void BM_GlyphPage(benchmark::State& state) {
         state.SkipWithError("needs an X server with GLX in $DISPLAY");
         return;
     }
-    char dir[] = "/tmp/tcl_page_bench.XXXXXX";
-    if (mkdtemp(dir) == nullptr) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    setenv("GAME_STATE_DIR", dir, 1);
-    WriteBootImages(PlatformMapPath(TCL_FONT_TEXTURE_PATH), PlatformMapPath(TCL_GLYPH_TABLE_PATH),
-                    PlatformMapPath(TCL_LOGO_PATH), std::string(dir) + "/cursor.tga", false);
+    if (!MakeBootFontState(state)) return;
     CBackupMgr::Create(640, 480);
     TCL_GL_DRAW draw;
     draw.Setup(0);
