@@ -52,33 +52,38 @@ void PlPrintf(const char* format, ...) {
     va_end(args);
 }
 
+namespace {
+
+// One levelled line: nothing below the level, then the location prefix where
+// asked, the formatted text and the line end.
+void OutputLine(int32_t level, bool location, const char* format, va_list args) {
+    if (g_level < level) return;
+    if (location) OutputLocation();
+    OutputFormatted(format, args);
+    PlDebugOutput("\n");
+}
+
+}  // namespace
+
 void PlDebugPrintf(const char* format, ...) {
-    if (g_level < 3) return;
     va_list args;
     va_start(args, format);
-    OutputFormatted(format, args);
+    OutputLine(3, false, format, args);
     va_end(args);
-    PlDebugOutput("\n");
 }
 
 void PlWarningPrintf(const char* format, ...) {
-    if (g_level < 2) return;
-    OutputLocation();
     va_list args;
     va_start(args, format);
-    OutputFormatted(format, args);
+    OutputLine(2, true, format, args);
     va_end(args);
-    PlDebugOutput("\n");
 }
 
 void PlErrorPrintf(const char* format, ...) {
-    if (g_level < 1) return;
-    OutputLocation();
     va_list args;
     va_start(args, format);
-    OutputFormatted(format, args);
+    OutputLine(1, true, format, args);
     va_end(args);
-    PlDebugOutput("\n");
 }
 
 void PlCodePrintf(int code, const char* format, ...) {
