@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "framework/app/app_instance.h"
-#include "graphics/objects/hy_application.h"
+#include "graphics/objects/system/hy_application.h"
 
 class MyApp : public HyApplication {
 public:

@@ -8,7 +8,7 @@
 
 #include "framework/core/debug.h"
 #include "framework/core/intrusive_list.h"
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <GL/glx.h>
 
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 
 void HyRestoreMainContext() {
     Display* display = HyGetDisplay();

@@ -8,7 +8,7 @@
 #include "framework/input/keyboard_server.h"
 #include "framework/input/mouse_server.h"
 #include "framework/input/pad_server.h"
-#include "graphics/objects/hy_application.h"
+#include "graphics/objects/system/hy_application.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/x_display.h"
 

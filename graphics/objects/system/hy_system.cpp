@@ -1,6 +1,6 @@
 // The graphics system: start and end, the work memory layout, per-frame work
 // memory, the main window's handles, the clear colour and the display block.
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 
 #include <GL/gl.h>
 

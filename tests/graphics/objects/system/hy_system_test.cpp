@@ -1,6 +1,6 @@
 // The graphics system: work memory layout and size, per-frame work memory and
 // open pool, the display block, start and end.
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include "graphics/objects/hy_tex_system_placeholder.h"
 
 namespace {
-
 
 HyGraphicsSetup SmallSetup() {
     HyGraphicsSetup s = {};

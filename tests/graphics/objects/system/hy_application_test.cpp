@@ -1,13 +1,13 @@
 // The graphics application: set-up defaults and work memory, the display
 // toggle, and the graphics frame begin and end around the framework's loop.
-#include "graphics/objects/hy_application.h"
+#include "graphics/objects/system/hy_application.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "framework/core/debug.h"
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/app/application.h"
-#include "graphics/objects/hy_system.h"
+#include "graphics/objects/system/hy_system.h"
 
 class HyApplication : public PlApplication {
 public:

@@ -1,5 +1,5 @@
 // The graphics application.
-#include "graphics/objects/hy_application.h"
+#include "graphics/objects/system/hy_application.h"
 
 #include <cstdint>
 
