@@ -12,7 +12,7 @@
 #include "graphics/objects/hy_draw_context_placeholder.h"
 #include "graphics/objects/hy_error_placeholder.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"
-#include "graphics/objects/hy_gl_state_placeholder.h"
+#include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/hy_light_system_placeholder.h"
 #include "graphics/objects/hy_object_manager_placeholder.h"
 #include "graphics/objects/hy_prim_list_placeholder.h"
