@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "framework/core/debug.h"
+#include "framework/memory/address_reservation.h"
+#include "framework/memory/heap.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
@@ -44,6 +46,10 @@ TEST(HyApplication, InitializeStartsTheGraphicsSystemAndFinalizeEndsIt) {
     EXPECT_EQ(HySystemIsStarted(), 1);
     ASSERT_NE(app.GetWorkMemory(), nullptr);
     EXPECT_EQ(app.GetWorkMemorySize(), HyWorkMemorySize(app.GetSetup()));
+    // The work memory, and so every heap of the graphics system, lies in the
+    // one address reservation.
+    EXPECT_TRUE(PlReservationContains(app.GetWorkMemory(), app.GetWorkMemorySize()));
+    EXPECT_TRUE(PlReservationContains(HyGetSysHeap()->GetArea()));
     EXPECT_FLOAT_EQ(app.GetClearColor()[2], 0.3f);
     EXPECT_EQ(HyFrameMemSize(), 1048576u);
 
