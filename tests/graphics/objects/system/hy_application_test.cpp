@@ -2,6 +2,7 @@
 // toggle, and the graphics frame begin and end around the framework's loop.
 #include "graphics/objects/system/hy_application.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -123,4 +124,39 @@ TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplay) {
     EXPECT_EQ(app.displayDuringFrame, app.GetDisplay());
     EXPECT_NE(app.displayDuringFrame, nullptr);
     EXPECT_EQ(HyGetDisplay(), nullptr);  // the system ended with the loop
+}
+
+namespace {
+
+// Clears the window the way the game's frame does and reads the back buffer
+// before any swap.
+class ClearingApp : public HyApplication {
+public:
+    using HyApplication::HyApplication;
+    int Frame() override {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glReadBuffer(GL_BACK);
+        glReadPixels(m_windowWidth / 2, m_windowHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        RequestQuit();
+        return HyApplication::Frame();
+    }
+    uint8_t pixel[4] = {0, 0, 0, 0};
+};
+
+}  // namespace
+
+TEST(HyApplication, ClearsToTheSystemsClearColour) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set";
+    XDisplayKeeper keeper;
+    ASSERT_NE(keeper.Get(), nullptr);
+    ScopedStateDir state;
+    DebugCapture capture(1);
+    ClearingApp app("t", 64, 48, 64, 48, 60, 0, nullptr);
+    ASSERT_EQ(app.Init(0), 1) << capture.Text();
+    EXPECT_EQ(app.Run(), 0);
+    // (0.1, 0.1, 0.3, 1.0) in 8 bits.
+    EXPECT_NEAR(app.pixel[0], 26, 1);
+    EXPECT_NEAR(app.pixel[1], 26, 1);
+    EXPECT_NEAR(app.pixel[2], 77, 1);
+    EXPECT_EQ(app.pixel[3], 255);
 }
