@@ -90,12 +90,19 @@ TEST(HyApplication, AnUnreachableWorkMemoryFailsInitialize) {
 
 namespace {
 
-// Runs a few passes of the framework's loop, then quits.
+// Runs a few passes of the framework's loop, then quits. The first frame
+// clears the window the way the game's frame does and reads the back buffer
+// before any swap.
 class CountingApp : public HyApplication {
 public:
     using HyApplication::HyApplication;
     int Frame() override {
-        ++frames;
+        if (++frames == 1) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glReadBuffer(GL_BACK);
+            glReadPixels(m_windowWidth / 2, m_windowHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixel);
+        }
         displayDuringFrame = HyGetDisplay();
         // Frame memory taken in this frame is released by this frame's end.
         if (HyFrameMemFree() != HyFrameMemSize()) leftover = true;
@@ -104,13 +111,14 @@ public:
         return HyApplication::Frame();
     }
     int frames = 0;
+    uint8_t pixel[4] = {0, 0, 0, 0};
     bool leftover = false;
     Display* displayDuringFrame = nullptr;
 };
 
 }  // namespace
 
-TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplay) {
+TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplayAndItsClearColour) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set";
     XDisplayKeeper keeper;
     ASSERT_NE(keeper.Get(), nullptr);
@@ -124,39 +132,10 @@ TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplay) {
     EXPECT_EQ(app.displayDuringFrame, app.GetDisplay());
     EXPECT_NE(app.displayDuringFrame, nullptr);
     EXPECT_EQ(HyGetDisplay(), nullptr);  // the system ended with the loop
-}
-
-namespace {
-
-// Clears the window the way the game's frame does and reads the back buffer
-// before any swap.
-class ClearingApp : public HyApplication {
-public:
-    using HyApplication::HyApplication;
-    int Frame() override {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        glReadBuffer(GL_BACK);
-        glReadPixels(m_windowWidth / 2, m_windowHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        RequestQuit();
-        return HyApplication::Frame();
-    }
-    uint8_t pixel[4] = {0, 0, 0, 0};
-};
-
-}  // namespace
-
-TEST(HyApplication, ClearsToTheSystemsClearColour) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set";
-    XDisplayKeeper keeper;
-    ASSERT_NE(keeper.Get(), nullptr);
-    ScopedStateDir state;
-    DebugCapture capture(1);
-    ClearingApp app("t", 64, 48, 64, 48, 60, 0, nullptr);
-    ASSERT_EQ(app.Init(0), 1) << capture.Text();
-    EXPECT_EQ(app.Run(), 0);
-    // (0.1, 0.1, 0.3, 1.0) in 8 bits.
+    // The system's clear colour (0.1, 0.1, 0.3, 1.0) in 8 bits.
     EXPECT_NEAR(app.pixel[0], 26, 1);
     EXPECT_NEAR(app.pixel[1], 26, 1);
     EXPECT_NEAR(app.pixel[2], 77, 1);
     EXPECT_EQ(app.pixel[3], 255);
 }
+
