@@ -13,6 +13,7 @@
 namespace {
 
 constexpr uint32_t kPage = 4096;
+constexpr uint64_t kSmallest = uint64_t(256) << 20;
 
 struct Reservation {
     std::mutex lock;
@@ -26,6 +27,11 @@ Reservation& Get() {
     return r;
 }
 
+void* Map(uint64_t size) {
+    return mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                -1, 0);
+}
+
 bool StartLocked(Reservation& r, uint64_t size) {
     if (r.base != nullptr) return true;
     size &= ~uint64_t(kPage - 1);
@@ -34,8 +40,13 @@ bool StartLocked(Reservation& r, uint64_t size) {
                       static_cast<unsigned long long>(size));
         return false;
     }
-    void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    // Where the system limits address space or counts reserved memory
+    // strictly, a smaller range still serves.
+    void* p = Map(size);
+    while (p == MAP_FAILED && size / 2 >= kSmallest) {
+        size /= 2;
+        p = Map(size);
+    }
     if (p == MAP_FAILED) {
         PlErrorPrintf("PlReservationStart: cannot reserve %llu bytes",
                       static_cast<unsigned long long>(size));

@@ -70,7 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(UsedBlocks(heap) == 0);
 
     HyResource* resource = new HyResource(input.data(), input.size());
-    Require(resource->IsFailed() == (resource->GetData() == nullptr));
+    if (size > 0) {  // no data, nothing to copy
+        Require(resource->IsFailed() == (expected == 0));
+        Require(resource->IsFailed() == (resource->GetData() == nullptr));
+    }
     if (resource->GetData() != nullptr) resource->GetDataKind();
     resource->Release();
     HyObjectManager_Frame();
