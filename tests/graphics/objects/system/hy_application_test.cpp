@@ -138,4 +138,3 @@ TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplayAndItsClearColour) {
     EXPECT_NEAR(app.pixel[2], 77, 1);
     EXPECT_EQ(app.pixel[3], 255);
 }
-
