@@ -7,37 +7,26 @@
 #include <cstring>
 
 #include "framework/core/clock.h"
+#include "framework/core/debug.h"
 #include "framework/memory/heap.h"
 #include "graphics/lib/debug/qv_debug_text.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/objects/hy_draw_context_placeholder.h"
-#include "graphics/objects/hy_error_placeholder.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/hy_light_system_placeholder.h"
-#include "graphics/objects/hy_object_manager_placeholder.h"
 #include "graphics/objects/hy_prim_list_placeholder.h"
 #include "graphics/objects/hy_render_target_placeholder.h"
 #include "graphics/objects/hy_tex_system_placeholder.h"
+#include "graphics/objects/resource/hy_object_manager.h"
+#include "graphics/objects/system/hy_debug_print.h"
+#include "graphics/objects/system/hy_error.h"
 
 namespace {
 
 constexpr uint64_t kGranule = 64;
 constexpr uint32_t kGuardTag = 0x41475948;  // "HYGA" in memory order
 constexpr int kGuardCount = 9;
-
-// Error codes of the layer used here.
-enum : int32_t {
-    kErrSysHeap = 1,
-    kErrObjectManager = 2,
-    kErrTextureSystem = 3,
-    kErrDrawContext = 5,
-    kErrLightSystem = 6,
-    kErrDebugPrint = 7,
-    kErrFrameMemory = 11,
-    kErrObjectManagerRemains = 17,
-    kErrNoObjectManager = 19,
-    kErrDebugStackLeft = 86,
-};
 
 uint64_t Round64(uint64_t n) { return (n + kGranule - 1) & ~(kGranule - 1); }
 
@@ -82,11 +71,7 @@ struct HySystem {
     HyDisplayInfo info = {};
     int64_t stamps[4] = {0, 0, 0, 0};
     int32_t frameCounter = 0;
-    // Debug-print state: the stack top (records live in per-frame memory),
-    // the stored offset and scale.
-    void* debugStack = nullptr;
-    float debugOffset[2] = {0.0f, 0.0f};
-    float debugScale[2] = {1.0f, 1.0f};
+    int32_t swapInterval = 0;
 };
 
 HySystem g_system;
@@ -176,7 +161,7 @@ bool StartSysHeap() {
     if (g_system.setup.systemHeapSize == 0) return true;
     g_system.sysHeap.heap = MakeHeap(g_system.sysHeap);
     if (g_system.sysHeap.heap == nullptr) {
-        HyErrorHook(4, kErrSysHeap);
+        HyErrorHook(4, HY_ERR_SYS_HEAP_NOT_READY);
         return false;
     }
     g_system.sysHeap.ready = true;
@@ -192,7 +177,7 @@ bool StartTextureSystem() {
         return true;
     }
     delete heap;
-    HyErrorHook(4, kErrTextureSystem);
+    HyErrorHook(4, HY_ERR_TEXTURE_SYSTEM_NOT_READY);
     return false;
 }
 
@@ -212,7 +197,7 @@ bool StartObjectManager() {
     }
     delete heap;
     HyObjectManager_CheckAbsent();
-    HyErrorHook(4, kErrObjectManager);
+    HyErrorHook(4, HY_ERR_OBJECT_MANAGER_NOT_READY);
     return false;
 }
 
@@ -243,6 +228,8 @@ uint64_t HyWorkMemorySize(const HyGraphicsSetup* s) {
 int HySystemInit(Display* display, unsigned long drawable, GLXContext context,
                  const HyGraphicsSetup* setup, void* workMemory) {
     if (setup == nullptr || workMemory == nullptr) return 0;
+    HyErrorTableInit();
+    HySetErrorLevel(3);
     g_system = HySystem{};
     g_system.setup = *setup;
     g_system.started = true;
@@ -269,20 +256,18 @@ int HySystemInit(Display* display, unsigned long drawable, GLXContext context,
     const bool managerOk = StartObjectManager();
 
     if (HyDrawContextSystemInit() != 1) {
-        HyErrorHook(4, kErrDrawContext);
+        HyErrorHook(4, HY_ERR_ENV_NOT_READY);
         return 0;
     }
     g_system.drawContextReady = true;
     if (HyLightSystemInit() != 1) {
-        HyErrorHook(4, kErrLightSystem);
+        HyErrorHook(4, HY_ERR_LIGHT_NOT_READY);
         return 0;
     }
     g_system.lightReady = true;
     HyPrimSystemReset();
 
-    g_system.debugStack = nullptr;
-    g_system.debugOffset[0] = g_system.debugOffset[1] = 0.0f;
-    g_system.debugScale[0] = g_system.debugScale[1] = 1.0f;
+    HyDebugPrintReset();
 
     const float clear[4] = {0.1f, 0.1f, 0.3f, 1.0f};
     StoreClearColor(clear);
@@ -305,8 +290,8 @@ int HySystemEnd() {
     if (g_system.drawContextReady) HyDrawContextSystemClear();
     g_system.drawContextReady = false;
     if (g_system.objectManagerReady) {
-        if (HyObjectManager_Destroy() != 1) HyErrorHook(3, kErrNoObjectManager);
-        if (HyObjectManager_CheckAbsent() != 1) HyErrorHook(3, kErrObjectManagerRemains);
+        if (HyObjectManager_Destroy() != 1) HyErrorHook(3, HY_ERR_NO_OBJECT_MANAGER);
+        if (HyObjectManager_CheckAbsent() != 1) HyErrorHook(3, HY_ERR_OBJECT_MANAGER_REMAINING);
     }
     delete g_system.objectHeap.heap;
     g_system.objectHeap = HeapArea{};
@@ -321,6 +306,7 @@ int HySystemEnd() {
     g_system.sysHeap = HeapArea{};
     HyGLStateInvalidate();
     HyFrameCallbackClear();
+    HyErrorTableClear();
     g_system.display = nullptr;
     g_system.drawable = 0;
     g_system.context = nullptr;
@@ -330,26 +316,26 @@ int HySystemEnd() {
 
 int HySystemIsStarted() { return g_system.started ? 1 : 0; }
 
-void HyFrameBegin() { g_system.debugStack = nullptr; }
+void HyFrameBegin() { HyDebugPrintFrameBegin(); }
 
 void HyFrameEnd() {
     if (!g_system.started) return;
     HyRestoreMainContext();
-    if (g_system.debugStack != nullptr) HyErrorHook(3, kErrDebugStackLeft);
-    if (g_system.debugPrintReady) qvDebugPrintFlush();
+    HyDebugPrintFrameEnd(g_system.debugPrintReady);
     HyDrawContextResetAll();
     g_system.frame.used = 0;
     g_system.openPool.used = 0;
     g_system.openPool.open = false;
     HyObjectManager_Frame();
     g_system.stamps[1] = PlFrameClockGetCount();
+    g_system.frameCounter++;
 }
 
 void* HyFrameAlloc(uint32_t size) {
     Pool& f = g_system.frame;
     const uint64_t rounded = Round64(size);
     if (!f.ready || uint64_t(f.used) + rounded > f.size) {
-        HyErrorHook(3, kErrFrameMemory);
+        HyErrorHook(3, HY_ERR_ENTRY_WORK_FAILED);
         return nullptr;
     }
     void* block = f.start + f.used;
@@ -362,7 +348,7 @@ uint32_t HyFrameMemFree() { return g_system.frame.size - g_system.frame.used; }
 
 void* HyFrameAllocOpen(uint32_t limit) {
     Pool& o = g_system.openPool;
-    if (!o.ready) return nullptr;
+    if (!o.ready || o.used >= o.size) return nullptr;
     if (limit != 0 && uint64_t(o.used) + limit > o.size) return nullptr;
     o.open = true;
     return o.start + o.used;
@@ -372,11 +358,16 @@ uint32_t HyFrameAllocClose(void* end) {
     Pool& o = g_system.openPool;
     const uint8_t* from = o.start + o.used;
     const uint8_t* to = static_cast<const uint8_t*>(end);
-    const uint32_t written = to > from ? uint32_t(to - from) : 0;
-    if (!o.open) return written;
+    const uint64_t written = to > from ? uint64_t(to - from) : 0;
+    if (!o.open) return uint32_t(written);
     o.open = false;
-    const uint64_t used = uint64_t(o.used) + Round64(written);
-    o.used = uint32_t(used < o.size ? used : o.size);
+    if (written > o.size - o.used) {
+        PlErrorPrintf("HyFrameAllocClose: %llu bytes written, %u left in the open pool",
+                      static_cast<unsigned long long>(written), o.size - o.used);
+        return 0;
+    }
+    // The pool's size is a multiple of 64, so the rounded end stays inside.
+    o.used += uint32_t(Round64(written));
     return o.used;
 }
 
@@ -384,6 +375,42 @@ uint32_t HyOpenPoolSize() { return g_system.openPool.size; }
 uint32_t HyOpenPoolFree() { return g_system.openPool.size - g_system.openPool.used; }
 
 PlHeap* HyGetSysHeap() { return g_system.sysHeap.heap; }
+
+void* HySysAlloc(uint32_t size) {
+    PlHeap* heap = g_system.sysHeap.heap;
+    return heap != nullptr ? heap->Alloc(size, 0) : PlHeapAlloc(size, 0);
+}
+
+void HySysFree(void* block) {
+    PlHeap* heap = g_system.sysHeap.heap;
+    if (heap != nullptr) {
+        heap->Free(block, 0);
+    } else {
+        PlHeapFree(block, 0);
+    }
+}
+
+int HySysHeapInfo(PlHeapInfo* info) {
+    if (g_system.sysHeap.heap == nullptr || info == nullptr) return 0;
+    g_system.sysHeap.heap->GetInfo(info, 0);
+    return 1;
+}
+
+int HyFrameMemOverrun() {
+    const Pool& f = g_system.frame;
+    if (f.used < f.size) return 0;
+    HyErrorHook(2, HY_ERR_BUFFER_OVERRUN);
+    return 1;
+}
+
+void HySetSwapInterval(int32_t interval) {
+    g_system.swapInterval = interval;
+    if (qvgl::glXSwapIntervalSGI != nullptr) qvgl::glXSwapIntervalSGI(interval);
+}
+
+int32_t HyGetSwapInterval() { return g_system.swapInterval; }
+
+int32_t HyGetFrameCounter() { return g_system.frameCounter; }
 
 void HySetClearColor(const float rgb[3]) {
     const float rgba[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
@@ -399,8 +426,11 @@ unsigned long HyGetDrawable() { return g_system.drawable; }
 GLXContext HyGetGLContext() { return g_system.context; }
 
 HyDisplayInfo* HyGetDisplayInfo() { return &g_system.info; }
-float HyGetScreenWidth() { return g_system.info.screenWidth; }
-float HyGetScreenHeight() { return g_system.info.screenHeight; }
-void HySetDisplayFlag(int32_t flag) { g_system.info.displayFlag = flag; }
-void HyToggleDisplayFlag() { g_system.info.displayFlag = g_system.info.displayFlag != 0 ? 0 : 1; }
 int64_t HyGetFrameEndTime() { return g_system.stamps[1]; }
+
+namespace {
+intptr_t g_textureFilterSwitch = 0;
+}  // namespace
+
+void HySetTextureFilterSwitch(intptr_t value) { g_textureFilterSwitch = value; }
+intptr_t HyGetTextureFilterSwitch() { return g_textureFilterSwitch; }
