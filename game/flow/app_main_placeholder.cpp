@@ -20,8 +20,8 @@
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
 #include "graphics/lib/gl/qv_library.h"
-#include "graphics/objects/hy_tex_system_placeholder.h"
 #include "graphics/objects/system/hy_system.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 
 namespace {
 
