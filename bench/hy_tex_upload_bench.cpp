@@ -15,6 +15,18 @@
 
 namespace {
 
+// One window for every run (made at the first use).
+bool Window(benchmark::State& state) {
+    static GlxTestWindow window(64, 64);
+    if (!window.Ok()) {
+        state.SkipWithError((window.Error() + window.Skip()).c_str());
+        return false;
+    }
+    window.MakeCurrent();
+    qvGlLoadEntryPoints(0);
+    return true;
+}
+
 DdsImage MakeImage(bool dxt5) {
     DdsDesc desc;
     desc.format = dxt5 ? DDS_FORMAT_DXT5 : 7;
@@ -24,12 +36,7 @@ DdsImage MakeImage(bool dxt5) {
 }
 
 void BM_ServiceUpload(benchmark::State& state) {
-    GlxTestWindow window(64, 64);
-    if (!window.Ok()) {
-        state.SkipWithError("no GLX window");
-        return;
-    }
-    qvGlLoadEntryPoints(0);
+    if (!Window(state)) return;
     const DdsImage image = MakeImage(state.range(0) != 0);
     const uint32_t size = uint32_t(image.bytes.size());
     HyTexSysCreate(nullptr, 0);
@@ -54,12 +61,7 @@ BENCHMARK(BM_ServiceUpload)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseR
 
 // The anchor: the levels straight into glCompressedTexImage2D / glTexImage2D.
 void BM_DirectUpload(benchmark::State& state) {
-    GlxTestWindow window(64, 64);
-    if (!window.Ok()) {
-        state.SkipWithError("no GLX window");
-        return;
-    }
-    qvGlLoadEntryPoints(0);
+    if (!Window(state)) return;
     const bool dxt5 = state.range(0) != 0;
     const DdsImage image = MakeImage(dxt5);
     for (auto _ : state) {

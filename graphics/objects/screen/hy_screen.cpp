@@ -14,6 +14,13 @@ void Put(float* out, float value) {
     if (out != nullptr) *out = value;
 }
 
+void Get4(const float* src, float* a, float* b, float* c, float* d) {
+    Put(a, src[0]);
+    Put(b, src[1]);
+    Put(c, src[2]);
+    Put(d, src[3]);
+}
+
 void Set4(float* dst, float a, float b, float c, float d) {
     dst[0] = a;
     dst[1] = b;
@@ -89,10 +96,7 @@ void HyScreen::SetOutputRectPoints(const HyScreenPoint& p0, const HyScreenPoint&
 }
 
 void HyScreen::GetViewport(float* x0, float* y0, float* x1, float* y1) const {
-    Put(x0, m_viewport[0]);
-    Put(y0, m_viewport[1]);
-    Put(x1, m_viewport[2]);
-    Put(y1, m_viewport[3]);
+    Get4(m_viewport, x0, y0, x1, y1);
 }
 
 void HyScreen::GetRectPoints(HyScreenPoint* p0, HyScreenPoint* p1) const {
@@ -101,10 +105,7 @@ void HyScreen::GetRectPoints(HyScreenPoint* p0, HyScreenPoint* p1) const {
 }
 
 void HyScreen::GetOutputRect(float* x0, float* y0, float* x1, float* y1) const {
-    Put(x0, m_output[0]);
-    Put(y0, m_output[1]);
-    Put(x1, m_output[2]);
-    Put(y1, m_output[3]);
+    Get4(m_output, x0, y0, x1, y1);
 }
 
 void HyScreen::GetSize(float* width, float* height) const {

@@ -13,6 +13,13 @@ namespace {
 
 HyTexSystem* g_texSystem = nullptr;
 
+// True with a system; else error 24.
+bool NeedSystem() {
+    if (g_texSystem != nullptr) return true;
+    HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
+    return false;
+}
+
 }  // namespace
 
 HyTexSystem::HyTexSystem(PlHeap* heapIn) : heap(heapIn) { m_tag = PlMakeTag("HTXS"); }
@@ -92,10 +99,7 @@ int HyTexSysCreate(PlHeap* heap, int32_t) {
 }
 
 int HyTexSysDestroy() {
-    if (g_texSystem == nullptr) {
-        HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
-        return 0;
-    }
+    if (!NeedSystem()) return 0;
     HyTexSystem* system = g_texSystem;
     g_texSystem = nullptr;
     PlHeap* heap = system->heap;
@@ -118,21 +122,13 @@ int HyTexSysService() {
 HyTexSystem* HyTexSysGet() { return g_texSystem; }
 
 void HyTexSysSetDeferred(intptr_t value) {
-    if (g_texSystem == nullptr) {
-        HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
-        return;
-    }
-    g_texSystem->deferred = value;
+    if (NeedSystem()) g_texSystem->deferred = value;
 }
 
 intptr_t HyTexSysGetDeferred() { return g_texSystem != nullptr ? g_texSystem->deferred : 0; }
 
 void HyTexSysSetMode(uint32_t word) {
-    if (g_texSystem == nullptr) {
-        HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
-        return;
-    }
-    g_texSystem->mode = word;
+    if (NeedSystem()) g_texSystem->mode = word;
 }
 
 uint32_t HyTexSysGetMode() { return g_texSystem != nullptr ? g_texSystem->mode : 0; }
@@ -164,10 +160,7 @@ void HyTexSysFree(void* block) {
 }
 
 int HyTexSysHeapInfo(PlHeapInfo* out) {
-    if (g_texSystem == nullptr) {
-        HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
-        return 0;
-    }
+    if (!NeedSystem()) return 0;
     if (g_texSystem->heap == nullptr) {
         HyErrorHook(3, HY_ERR_TEXTURE_SYSTEM_NO_HEAP);
         return 0;

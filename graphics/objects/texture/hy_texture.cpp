@@ -27,20 +27,7 @@ HyTexGLRecord RecordOf(const HyTexUnit* unit) {
 HyTexSurface::HyTexSurface(const void* data, uint32_t size) {
     if (IsFailed()) return;
     m_tag = PlMakeTag("HTSF");
-    if (HyTexSysGet() == nullptr) {
-        HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
-        SetFailed();
-        return;
-    }
-    HyTexUnit* unit = new (std::nothrow) HyTexUnit(HyTexSysGet(), data, size, &m_record);
-    if (unit == nullptr || unit->IsFailed()) {
-        HyErrorHook(3, HY_ERR_TEXTURE_SURFACE_CREATION);
-        delete unit;
-        SetFailed();
-        return;
-    }
-    unit->AddRef();
-    m_unit = unit;
+    if (NeedSystem()) Adopt(new (std::nothrow) HyTexUnit(HyTexSysGet(), data, size, &m_record));
 }
 
 HyTexSurface::HyTexSurface(const HyTexture* texture, int32_t index) {
@@ -65,23 +52,31 @@ HyTexSurface::HyTexSurface(int32_t width, int32_t height, uint32_t formatCode, c
                            uint32_t dataSize) {
     if (IsFailed()) return;
     m_tag = PlMakeTag("HTSF");
-    if (HyTexSysGet() == nullptr) {
-        HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
-        SetFailed();
-        return;
+    if (!NeedSystem()) return;
+    if (Adopt(new (std::nothrow)
+                  HyTexUnit(HyTexSysGet(), &m_record, width, height, formatCode, data, dataSize))) {
+        m_ownsRecord = 1;
+        m_recordPointer = &m_record;
     }
-    HyTexUnit* unit = new (std::nothrow)
-        HyTexUnit(HyTexSysGet(), &m_record, width, height, formatCode, data, dataSize);
+}
+
+bool HyTexSurface::NeedSystem() {
+    if (HyTexSysGet() != nullptr) return true;
+    HyErrorHook(3, HY_ERR_NO_TEXTURE_SYSTEM);
+    SetFailed();
+    return false;
+}
+
+bool HyTexSurface::Adopt(HyTexUnit* unit) {
     if (unit == nullptr || unit->IsFailed()) {
         HyErrorHook(3, HY_ERR_TEXTURE_SURFACE_CREATION);
         delete unit;
         SetFailed();
-        return;
+        return false;
     }
     unit->AddRef();
     m_unit = unit;
-    m_ownsRecord = 1;
-    m_recordPointer = &m_record;
+    return true;
 }
 
 HyTexSurface::~HyTexSurface() {

@@ -36,6 +36,12 @@ public:
     bool OwnsRecord() const { return m_ownsRecord != 0; }
 
 private:
+    // The texture system, else error 24 and the failed bit.
+    bool NeedSystem();
+    // Takes one reference on a new unit; a missing or failed one is deleted
+    // (error 36, failed).
+    bool Adopt(HyTexUnit* unit);
+
     HyTexUnit* m_unit = nullptr;
     int32_t m_ownsRecord = 0;
     HyTexGLRecord* m_recordPointer = nullptr;

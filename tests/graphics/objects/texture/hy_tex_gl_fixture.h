@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 #include "tests/graphics/lib/gl/glx_test_window.h"
 #include "tools/formats/dds_writer.h"
 
@@ -70,4 +71,17 @@ protected:
     }
 
     GlxTestWindow m_window;
+};
+
+// The same with a texture system (no heap of its own) for each test.
+class HyTexSysGLTest : public HyTexGLTest {
+protected:
+    void SetUp() override {
+        HyTexGLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_EQ(HyTexSysCreate(nullptr, 0), 1);
+    }
+    void TearDown() override {
+        if (HyTexSysGet() != nullptr) HyTexSysDestroy();
+    }
 };

@@ -13,15 +13,7 @@
 
 namespace {
 
-class HyTexPictureTest : public HyTexGLTest {
-protected:
-    void SetUp() override {
-        HyTexGLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(HyTexSysCreate(nullptr, 0), 1);
-    }
-    void TearDown() override { HyTexSysDestroy(); }
-};
+using HyTexPictureTest = HyTexSysGLTest;
 
 // Draws the texture over the whole 64 x 64 window: each of the 8 x 8 texels
 // covers 8 x 8 pixels, row 0 at the bottom.

@@ -34,15 +34,7 @@ std::vector<uint8_t> PixelsOf(const std::vector<uint8_t>& pvrt) {
     return std::vector<uint8_t>(pvrt.begin() + 8 + 128, pvrt.begin() + 8 + 128 + 64);
 }
 
-class HyTexSystemTest : public HyTexGLTest {
-protected:
-    void SetUp() override {
-        HyTexGLTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_EQ(HyTexSysCreate(nullptr, 16), 1);
-    }
-    void TearDown() override { HyTexSysDestroy(); }
-};
+using HyTexSystemTest = HyTexSysGLTest;
 
 }  // namespace
 

@@ -33,19 +33,17 @@ Bytes ThreeImages() {
 
 HyErrorReport LastError() { return HyErrorLastReport(); }
 
-class HyTextureTest : public HyTexGLTest {
+class HyTextureTest : public HyTexSysGLTest {
 protected:
     void SetUp() override {
-        HyTexGLTest::SetUp();
+        HyTexSysGLTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_EQ(HyObjectManager_Create(nullptr), 1);
-        ASSERT_EQ(HyTexSysCreate(nullptr, 0), 1);
     }
     void TearDown() override {
-        if (HyObjectManager_Get() == nullptr) return;
-        HyObjectManager_Destroy();
+        if (HyObjectManager_Get() != nullptr) HyObjectManager_Destroy();
         EXPECT_EQ(HyTexSysGetUnitCount(), 0);
-        HyTexSysDestroy();
+        HyTexSysGLTest::TearDown();
     }
     // Releases a resource and runs the frame end that deletes it.
     static void Gone(HyResource* resource) {
