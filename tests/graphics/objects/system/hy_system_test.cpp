@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "framework/memory/heap.h"
-#include "graphics/objects/hy_tex_system_placeholder.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/resource/hy_resource.h"
 #include "graphics/objects/system/hy_debug_print.h"
 #include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_heap.h"
 
