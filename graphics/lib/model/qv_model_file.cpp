@@ -36,6 +36,12 @@ struct Layout {
     std::vector<uint64_t> words;  // offsets from the image start
 };
 
+// The offset of the chunk after the one at `at`: its 8-byte head plus the
+// byte count the head gives.
+uint64_t NextChunk(const uint8_t* img, uint64_t at) {
+    return at + 8 + uint64_t(Read32(img + at + 4));
+}
+
 bool Fail(const char* who, const char* what) {
     PlErrorPrintf("%s: %s", who, what);
     return false;
@@ -60,7 +66,7 @@ bool WalkChunks(const uint8_t* img, uint64_t size, const char* who, Layout* out,
             if (out->model % alignof(QvObject) != 0) return Fail(who, "model record misaligned");
             return true;
         }
-        at += 8 + uint64_t(Read32(img + at + 4));
+        at = NextChunk(img, at);
     }
     return Fail(who, "no model chunk");
 }
@@ -148,4 +154,16 @@ int qvModelFileUnload(void* image, size_t size) {
     if (!ReadLayout(img, size, "qvModelFileUnload", false, &layout)) return 0;
     UnrelocateAll(img, layout);
     return 1;
+}
+
+size_t qvModelFileLength(const void* image, size_t size) {
+    constexpr uint64_t kEndChunkBytes = 16;
+    const uint8_t* img = static_cast<const uint8_t*>(image);
+    if (img == nullptr || size < 8 || std::memcmp(img, "QKIF", 4) != 0) return 0;
+    for (uint64_t at = 0; at + 8 <= size; at = NextChunk(img, at)) {
+        if (std::memcmp(img + at, "QEND", 4) == 0) {
+            return at + kEndChunkBytes <= size ? size_t(at + kEndChunkBytes) : 0;
+        }
+    }
+    return 0;
 }

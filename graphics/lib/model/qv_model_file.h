@@ -35,3 +35,9 @@ int qvModelFileUnload(void* image, size_t size);
 // indices) against what it indexes. 1, or 0 with a message naming `who`
 // and the first fault.
 int qvModelCheck(const QvObject* model, const void* begin, const void* end, const char* who);
+
+// The length of a model-library chunk file: its chunks walked from the file
+// header (itself a chunk) up to and including the 16-byte end chunk
+// "QEND". 0 when the data does not begin with "QKIF", or the walk leaves
+// the size bytes or finds no end chunk.
+size_t qvModelFileLength(const void* image, size_t size);

@@ -10,34 +10,20 @@
 #include "framework/memory/heap.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/objects/hy_draw_context_placeholder.h"
-#include "graphics/objects/hy_error_placeholder.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"
 #include "graphics/objects/hy_gl_state_placeholder.h"
 #include "graphics/objects/hy_light_system_placeholder.h"
-#include "graphics/objects/hy_object_manager_placeholder.h"
 #include "graphics/objects/hy_prim_list_placeholder.h"
 #include "graphics/objects/hy_render_target_placeholder.h"
 #include "graphics/objects/hy_tex_system_placeholder.h"
+#include "graphics/objects/resource/hy_object_manager.h"
+#include "graphics/objects/system/hy_error.h"
 
 namespace {
 
 constexpr uint64_t kGranule = 64;
 constexpr uint32_t kGuardTag = 0x41475948;  // "HYGA" in memory order
 constexpr int kGuardCount = 9;
-
-// Error codes of the layer used here.
-enum : int32_t {
-    kErrSysHeap = 1,
-    kErrObjectManager = 2,
-    kErrTextureSystem = 3,
-    kErrDrawContext = 5,
-    kErrLightSystem = 6,
-    kErrDebugPrint = 7,
-    kErrFrameMemory = 11,
-    kErrObjectManagerRemains = 17,
-    kErrNoObjectManager = 19,
-    kErrDebugStackLeft = 86,
-};
 
 uint64_t Round64(uint64_t n) { return (n + kGranule - 1) & ~(kGranule - 1); }
 
@@ -176,7 +162,7 @@ bool StartSysHeap() {
     if (g_system.setup.systemHeapSize == 0) return true;
     g_system.sysHeap.heap = MakeHeap(g_system.sysHeap);
     if (g_system.sysHeap.heap == nullptr) {
-        HyErrorHook(4, kErrSysHeap);
+        HyErrorHook(4, HY_ERR_SYS_HEAP_NOT_READY);
         return false;
     }
     g_system.sysHeap.ready = true;
@@ -192,7 +178,7 @@ bool StartTextureSystem() {
         return true;
     }
     delete heap;
-    HyErrorHook(4, kErrTextureSystem);
+    HyErrorHook(4, HY_ERR_TEXTURE_SYSTEM_NOT_READY);
     return false;
 }
 
@@ -212,7 +198,7 @@ bool StartObjectManager() {
     }
     delete heap;
     HyObjectManager_CheckAbsent();
-    HyErrorHook(4, kErrObjectManager);
+    HyErrorHook(4, HY_ERR_OBJECT_MANAGER_NOT_READY);
     return false;
 }
 
@@ -243,6 +229,8 @@ uint64_t HyWorkMemorySize(const HyGraphicsSetup* s) {
 int HySystemInit(Display* display, unsigned long drawable, GLXContext context,
                  const HyGraphicsSetup* setup, void* workMemory) {
     if (setup == nullptr || workMemory == nullptr) return 0;
+    HyErrorTableInit();
+    HySetErrorLevel(3);
     g_system = HySystem{};
     g_system.setup = *setup;
     g_system.started = true;
@@ -269,12 +257,12 @@ int HySystemInit(Display* display, unsigned long drawable, GLXContext context,
     const bool managerOk = StartObjectManager();
 
     if (HyDrawContextSystemInit() != 1) {
-        HyErrorHook(4, kErrDrawContext);
+        HyErrorHook(4, HY_ERR_ENV_NOT_READY);
         return 0;
     }
     g_system.drawContextReady = true;
     if (HyLightSystemInit() != 1) {
-        HyErrorHook(4, kErrLightSystem);
+        HyErrorHook(4, HY_ERR_LIGHT_NOT_READY);
         return 0;
     }
     g_system.lightReady = true;
@@ -305,8 +293,8 @@ int HySystemEnd() {
     if (g_system.drawContextReady) HyDrawContextSystemClear();
     g_system.drawContextReady = false;
     if (g_system.objectManagerReady) {
-        if (HyObjectManager_Destroy() != 1) HyErrorHook(3, kErrNoObjectManager);
-        if (HyObjectManager_CheckAbsent() != 1) HyErrorHook(3, kErrObjectManagerRemains);
+        if (HyObjectManager_Destroy() != 1) HyErrorHook(3, HY_ERR_NO_OBJECT_MANAGER);
+        if (HyObjectManager_CheckAbsent() != 1) HyErrorHook(3, HY_ERR_OBJECT_MANAGER_REMAINING);
     }
     delete g_system.objectHeap.heap;
     g_system.objectHeap = HeapArea{};
@@ -321,6 +309,7 @@ int HySystemEnd() {
     g_system.sysHeap = HeapArea{};
     HyGLStateInvalidate();
     HyFrameCallbackClear();
+    HyErrorTableClear();
     g_system.display = nullptr;
     g_system.drawable = 0;
     g_system.context = nullptr;
@@ -335,7 +324,7 @@ void HyFrameBegin() { g_system.debugStack = nullptr; }
 void HyFrameEnd() {
     if (!g_system.started) return;
     HyRestoreMainContext();
-    if (g_system.debugStack != nullptr) HyErrorHook(3, kErrDebugStackLeft);
+    if (g_system.debugStack != nullptr) HyErrorHook(3, HY_ERR_DEBUG_PRINT_STACK_LEFT);
     if (g_system.debugPrintReady) qvDebugPrintFlush();
     HyDrawContextResetAll();
     g_system.frame.used = 0;
@@ -349,7 +338,7 @@ void* HyFrameAlloc(uint32_t size) {
     Pool& f = g_system.frame;
     const uint64_t rounded = Round64(size);
     if (!f.ready || uint64_t(f.used) + rounded > f.size) {
-        HyErrorHook(3, kErrFrameMemory);
+        HyErrorHook(3, HY_ERR_ENTRY_WORK_FAILED);
         return nullptr;
     }
     void* block = f.start + f.used;
@@ -404,3 +393,10 @@ float HyGetScreenHeight() { return g_system.info.screenHeight; }
 void HySetDisplayFlag(int32_t flag) { g_system.info.displayFlag = flag; }
 void HyToggleDisplayFlag() { g_system.info.displayFlag = g_system.info.displayFlag != 0 ? 0 : 1; }
 int64_t HyGetFrameEndTime() { return g_system.stamps[1]; }
+
+namespace {
+intptr_t g_textureFilterSwitch = 0;
+}  // namespace
+
+void HySetTextureFilterSwitch(intptr_t value) { g_textureFilterSwitch = value; }
+intptr_t HyGetTextureFilterSwitch() { return g_textureFilterSwitch; }

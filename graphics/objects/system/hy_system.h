@@ -119,3 +119,8 @@ void HySetDisplayFlag(int32_t flag);
 void HyToggleDisplayFlag();
 // The frame clock's value at the last frame end (start-up's before the first).
 int64_t HyGetFrameEndTime();
+
+// The texture filter switch: a pointer-sized word, off (0) until set, that the
+// texture set-up reads to choose between the two variants of a filter mode.
+void HySetTextureFilterSwitch(intptr_t value);
+intptr_t HyGetTextureFilterSwitch();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/memory/heap.h"
-#include "graphics/objects/hy_object_manager_placeholder.h"
+#include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/hy_tex_system_placeholder.h"
 
 namespace {
