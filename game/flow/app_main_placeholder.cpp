@@ -21,6 +21,7 @@
 #include "framework/thread/thread_manager.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/hy_tex_system_placeholder.h"
+#include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
 
 namespace {
@@ -133,6 +134,7 @@ void AppFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RunPowerOn();
     CBoard::UpdateOutputs();
+    HyRenderStateSetMask(~0u, 0x300);
     ScreenModeTestAndClearChanged();
     ServiceOnce();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();

@@ -17,8 +17,8 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
 // One frame: clear; the board's power-on steps (devices, two frames' wait,
-// polling, backup records), then its per-frame outputs; the display-mode
-// changed flag cleared; 1 + extra service cycles.
+// polling, backup records), then its per-frame outputs; render-state bits 8
+// and 9 set; the display-mode changed flag cleared; 1 + extra service cycles.
 void AppFrame();
 // Releases what InitDeviceObjects made; 1.
 int AppReleaseDeviceObjects();

@@ -1,10 +1,29 @@
 // Stands in for the object layer's draw contexts until they are built: a
-// context only carries the screen it draws on; nothing is queued or drawn.
+// context only carries the screen it draws on and its four projected-texture
+// units; nothing is queued or drawn.
 #pragma once
 
+#include <cstdint>
+
 #include "framework/core/object.h"
+#include "graphics/lib/math/qv_matrix.h"
 
 class HyScreen;
+
+// A projected-texture unit (shadow receive): the texture projected onto the
+// draws whose attribute flags select the unit.
+struct HyProjUnit {
+    uint32_t texture = 0;            // GL texture name; 0: unit off
+    QvMatrix matrix = kQvMtxIdentity;  // texture matrix
+    float params[3] = {0.0f, 0.0f, 0.0f};
+
+    // Hands texture, matrix and parameters to the graphics library's
+    // projected-texture slot (0 or 1); 1, or 0 for another slot or a unit
+    // without a texture.
+    int Apply(int32_t slot) const;
+};
+
+constexpr int HY_PROJ_UNITS = 4;
 
 class HyDrawContext : public PlObject {
 public:
@@ -12,9 +31,12 @@ public:
 
     HyScreen* GetScreen() const { return m_screen; }
     void SetScreen(HyScreen* screen) { m_screen = screen; }
+    // The four projected-texture units (filled by the shadow manager).
+    HyProjUnit* GetProjUnits() { return m_projUnits; }
 
 private:
     HyScreen* m_screen = nullptr;
+    HyProjUnit m_projUnits[HY_PROJ_UNITS];
 };
 
 // Clears the current context and the context list; 1.

@@ -1,6 +1,6 @@
 #include "graphics/lib/gl/qv_hooks.h"
 
-#include "graphics/objects/hy_gl_state_placeholder.h"
+#include "graphics/objects/gl_state/hy_gl_state.h"
 
 namespace {
 QvNodeHook g_nodeHook = nullptr;

@@ -11,7 +11,7 @@
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/objects/hy_draw_context_placeholder.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"
-#include "graphics/objects/hy_gl_state_placeholder.h"
+#include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/hy_light_system_placeholder.h"
 #include "graphics/objects/hy_prim_list_placeholder.h"
 #include "graphics/objects/hy_render_target_placeholder.h"

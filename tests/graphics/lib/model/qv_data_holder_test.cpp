@@ -10,7 +10,7 @@
 #include "graphics/lib/debug/qv_error.h"
 #include "graphics/lib/gl/qv_hooks.h"
 #include "graphics/objects/hy_chunk_file_placeholder.h"
-#include "graphics/objects/hy_gl_state_placeholder.h"
+#include "graphics/objects/gl_state/hy_gl_state.h"
 #include "tests/support/debug_capture.h"
 
 namespace {
