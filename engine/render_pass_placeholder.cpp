@@ -2,13 +2,13 @@
 #include "engine/render_pass_placeholder.h"
 
 #include "graphics/objects/hy_draw_context_placeholder.h"
-#include "graphics/objects/hy_screen_placeholder.h"
+#include "graphics/objects/screen/hy_screen.h"
 
 namespace {
 
 struct Pass {
     HyDrawContext context;
-    HyScreen screen;
+    HyScreen* screen = nullptr;
     bool targets = false;
     int32_t width = 0;
     int32_t height = 0;
@@ -17,7 +17,13 @@ struct Pass {
 struct Manager {
     Pass passes[RENDER_PASS_COUNT];
     Manager() {
-        for (Pass& p : passes) p.context.SetScreen(&p.screen);
+        for (Pass& p : passes) {
+            p.screen = new HyScreen;
+            p.context.SetScreen(p.screen);
+        }
+    }
+    ~Manager() {
+        for (Pass& p : passes) HyScreenRelease(p.screen);
     }
 };
 

@@ -2,7 +2,7 @@
 #include "engine/view_mgr_placeholder.h"
 
 #include "graphics/objects/hy_camera_placeholder.h"
-#include "graphics/objects/hy_screen_placeholder.h"
+#include "graphics/objects/screen/hy_screen.h"
 
 namespace {
 
@@ -10,7 +10,13 @@ constexpr int32_t kPasses = 17;
 
 struct PassViewTable {
     HyCamera cameras[kPasses];
-    HyScreen screens[kPasses];
+    HyScreen* screens[kPasses];
+    PassViewTable() {
+        for (HyScreen*& screen : screens) screen = new HyScreen;
+    }
+    ~PassViewTable() {
+        for (HyScreen* screen : screens) HyScreenRelease(screen);
+    }
 };
 
 PassViewTable* g_table = nullptr;
@@ -36,5 +42,5 @@ HyCamera* ViewMgr_GetPassCamera(int32_t pass) {
 
 HyScreen* ViewMgr_GetPassScreen(int32_t pass) {
     if (g_table == nullptr || pass < 0 || pass >= kPasses) return nullptr;
-    return &g_table->screens[pass];
+    return g_table->screens[pass];
 }

@@ -20,9 +20,9 @@
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
 #include "graphics/lib/gl/qv_library.h"
-#include "graphics/objects/hy_tex_system_placeholder.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_writer.h"
+#include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/se_package_writer.h"
 
@@ -250,6 +251,33 @@ void BackupSeeds() {
          Cat(Bytes(11, 7), Cat(Cat(Raw(board), Raw(coin)), Raw(credit))));
 }
 
+void TextureSeeds() {
+    const std::string t = "dds_texture_fuzz";
+    DdsDesc rgba;
+    rgba.width = rgba.height = 8;
+    rgba.levels = 4;
+    const Bytes plain = DdsMakeImage(rgba).bytes;
+    DdsDesc dxt;
+    dxt.format = DDS_FORMAT_DXT5;
+    dxt.kind = DDS_KIND_CUBE;
+    dxt.width = dxt.height = 8;
+    dxt.levels = 2;
+    DdsDesc volume;
+    volume.format = 1;
+    volume.kind = DDS_KIND_VOLUME;
+    volume.width = volume.height = volume.depth = 4;
+    volume.levels = 3;
+    Seed(t, "rgba_chain", plain);
+    Seed(t, "dxt5_cube", DdsMakeImage(dxt).bytes);
+    Seed(t, "volume", DdsMakeImage(volume).bytes);
+    Seed(t, "dsck", DdsChunkDsck(plain));
+    Seed(t, "gbix", DdsJoin({DdsChunkGbix(3), DdsChunkPvrt(plain)}));
+    Seed(t, "pvmh", DdsJoin({DdsChunkMultiHeader("PVMH", 2), DdsChunkDsfn("a"), DdsChunkPvrt(plain),
+                             DdsChunkDsck(plain)}));
+    Seed(t, "ddm", DdsJoin({DdsChunkMultiHeader("DDM ", 1), DdsChunkDsck(plain)}));
+    Seed(t, "btth", DdsChunkTextureList({0, 1, 0x01020003}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -304,6 +332,7 @@ int main(int argc, char** argv) {
     JvsSeeds();
     PadSeeds();
     BackupSeeds();
+    TextureSeeds();
 
     Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
     Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));

@@ -15,9 +15,9 @@
 #include "graphics/objects/hy_light_system_placeholder.h"
 #include "graphics/objects/hy_prim_list_placeholder.h"
 #include "graphics/objects/hy_render_target_placeholder.h"
-#include "graphics/objects/hy_tex_system_placeholder.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/hy_draw_context_placeholder.h"
-#include "graphics/objects/hy_screen_placeholder.h"
+#include "graphics/objects/screen/hy_screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "framework/memory/heap.h"
 #include "graphics/objects/resource/hy_object_manager.h"
-#include "graphics/objects/hy_tex_system_placeholder.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 
 namespace {
 
