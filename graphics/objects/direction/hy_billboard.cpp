@@ -5,7 +5,7 @@
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/math/qv_quaternion.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
-#include "graphics/objects/hy_error_placeholder.h"
+#include "graphics/objects/system/hy_error.h"
 
 namespace {
 
