@@ -29,17 +29,6 @@ RenderPass* PassOf(int32_t n) {
     return &g_renderPassMgr->passes[n];
 }
 
-void CreateCopyTarget(RenderCopyTarget* target, int32_t width, int32_t height) {
-    target->width = uint32_t(width);
-    target->height = uint32_t(height);
-    target->texture = RenderPassNewTexture(width, height, RENDER_TEX_COLOUR);
-}
-
-void ReleaseCopyTarget(RenderCopyTarget* target) {
-    RenderPassReleaseTexture(&target->texture);
-    target->width = target->height = 0;
-}
-
 }  // namespace
 
 void RenderPassMgr_Create() {
@@ -68,8 +57,8 @@ void RenderPassMgr_Create() {
     m->fadeQuad[2] = {0.0f, fh, 0xFFFFFFFFu};
     m->fadeQuad[3] = {fw, fh, 0xFFFFFFFFu};
 
-    CreateCopyTarget(&m->copyTargets[1], w, h);
-    CreateCopyTarget(&m->copyTargets[0], vw, vh);
+    RenderPassMgr_CreateCopyTarget(1, w, h);
+    RenderPassMgr_CreateCopyTarget(0, vw, vh);
     m->copyRequest = 0;
     m->flipIndex = -1;
 }
@@ -91,8 +80,7 @@ void RenderPassMgr_Destroy() {
     g_renderPassPbuffer = nullptr;
     HyScreenRelease(m->screen);
     m->screen = nullptr;
-    ReleaseCopyTarget(&m->copyTargets[0]);
-    ReleaseCopyTarget(&m->copyTargets[1]);
+    RenderPassMgr_ReleaseCopyTarget(-1);
     m->flipIndex = -1;
     RenderPassReleaseTexture(&m->gameDepth);
     RenderPassReleaseTexture(&m->gameColour[0]);

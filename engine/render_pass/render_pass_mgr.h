@@ -68,3 +68,22 @@ void LightEnv_ApplyToPass(int32_t pass, int32_t set, float x, float y, float z);
 int32_t RenderPassMgr_MeshHookRGB(struct QvMeshDrawState* state);
 int32_t RenderPassMgr_MeshHookAlpha(struct QvMeshDrawState* state);
 int32_t RenderPassMgr_MeshHookAll(struct QvMeshDrawState* state);
+
+// Operations the game does not call.
+// Pass 4 with a nonzero flag also releases the "Game" buffers (flip index
+// -1); other passes as RenderPassMgr_ReleaseTargets.
+int RenderPassMgr_ReleaseTargetsEx(int32_t n, int32_t flag);
+// Copies the frame buffer's rectangle of copy target n's size into its
+// texture.
+void RenderPassMgr_CopyFrameBuffer(int32_t n);
+// A new colour texture for copy target n; its release (-1: both).
+void RenderPassMgr_CreateCopyTarget(int32_t n, int32_t width, int32_t height);
+void RenderPassMgr_ReleaseCopyTarget(int32_t n);
+// Composites the "Game" pass's current colour texture.
+void RenderPassMgr_CompositeGame();
+// Moves the "UIEnv" screen's left and right edges by dx, top and bottom by dy.
+void RenderPassMgr_ShiftUIEnv(float dx, float dy);
+// Saves four of the six depth bytes of the context's current attribute
+// record (as booleans) and zeroes all six; the restore writes them back.
+void RenderPassMgr_SaveDepthBytes(HyDrawContext* context, uint8_t saved[4]);
+void RenderPassMgr_RestoreDepthBytes(HyDrawContext* context, const uint8_t saved[4]);

@@ -19,8 +19,9 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 void InitDeviceObjects(unsigned long window);
 // One frame: the pass cameras into their runtime views; clear; the board's
 // power-on steps (devices, two frames' wait, polling, backup records), then
-// its per-frame outputs; render-state bits 8 and 9 set; the display-mode
-// changed flag cleared; 1 + extra service cycles; last, the render passes.
+// its per-frame outputs; render-state bits 8 and 9 set; after a display-mode
+// change the "Game" pass buffers rebuilt; 1 + extra service cycles; last,
+// the render passes.
 void AppFrame();
 // Releases what InitDeviceObjects made; 1.
 int AppReleaseDeviceObjects();

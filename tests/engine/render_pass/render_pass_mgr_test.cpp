@@ -165,3 +165,39 @@ TEST(RenderPassSizes, ModeSevenGivesAn800By480GamePassAndWindowSizedCopies) {
     RenderPassMgr_Destroy();
     ScreenModeInit(0, nullptr, 1, 640);
 }
+
+TEST_F(PassTest, TheGameBuffersGoOnlyWithTheFlagAndCopyTargetsAreRemade) {
+    RenderPassMgr_Resize();
+    EXPECT_EQ(RenderPassMgr_ReleaseTargetsEx(4, 0), 1);
+    EXPECT_NE(RenderPassMgr_GetGameTexture(), nullptr);
+    EXPECT_EQ(RenderPassMgr_ReleaseTargetsEx(4, 1), 1);
+    EXPECT_EQ(RenderPassMgr_GetFlipIndex(), -1);
+    EXPECT_EQ(RenderPassMgr_GetTexture(4), nullptr);
+    RenderPassMgr_Render(4);  // flips from -1 to 0 onto no buffers: draws to the screen
+    EXPECT_EQ(RenderPassMgr_GetTexture(4), nullptr);
+
+    RenderPassMgr_CreateCopyTarget(0, 32, 16);
+    int32_t w = 0, h = 0;
+    EXPECT_TRUE(HyTargetTextureSize(RenderPassMgr_GetCopyTexture(0), &w, &h));
+    EXPECT_EQ(w, 32);
+    EXPECT_EQ(h, 16);
+    RenderPassMgr_ReleaseCopyTarget(-1);
+    EXPECT_EQ(RenderPassMgr_GetCopyTexture(0), nullptr);
+    EXPECT_EQ(RenderPassMgr_GetCopyTexture(1), nullptr);
+}
+
+TEST_F(PassTest, DepthBytesAreSavedAsFourFlagsAndRestored) {
+    HyDrawContext* game = RenderPassMgr_Get(4);
+    HyRenderAttr* a = game->WritableAttr();
+    a->depthWriteOffOpaque = 3;  // defaults otherwise: 0, 0, 1 and 1, 1, 1
+    uint8_t saved[4] = {};
+    RenderPassMgr_SaveDepthBytes(game, saved);
+    a = game->WritableAttr();
+    EXPECT_EQ(a->depthWriteOffOpaque + a->depthWriteOffTranslucent + a->depthTestOpaque + a->depthTestThird, 0);
+    RenderPassMgr_RestoreDepthBytes(game, saved);
+    a = game->WritableAttr();
+    const uint8_t bytes[6] = {a->depthWriteOffOpaque, a->depthWriteOffThird, a->depthWriteOffTranslucent,
+                              a->depthTestOpaque,     a->depthTestThird,     a->depthTestTranslucent};
+    const uint8_t expected[6] = {1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bytes[i], expected[i]) << i;
+}

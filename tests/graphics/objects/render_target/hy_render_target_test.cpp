@@ -14,6 +14,9 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/render_target/hy_fbo_frame_buffer.h"
+#include "graphics/objects/render_target/hy_main_context.h"
+#include "graphics/objects/render_target/hy_pbuffer_context.h"
+#include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/screen/hy_screen.h"
 #include "graphics/objects/texture/hy_texture.h"
@@ -204,4 +207,35 @@ TEST(HyDrawContextTarget, ACubeExecutionFillsTheSixFacesLookingAlongTheirAxes) {
                   expected[face])
             << "face " << face;
     }
+}
+
+namespace {
+
+int g_drawn = 0;
+void CountingCallback(HyDrawPacket*, HyDrawContext*, int32_t) { ++g_drawn; }
+
+}  // namespace
+
+TEST(HyDrawContextTarget, APbufferThatCannotBeMadeCurrentFailsTheExecutionWithoutDrawing) {
+    GlGraphics gl(16, 16);
+    REQUIRE_GL_GRAPHICS(gl);
+    HyPbufferContext broken(0, 0);  // no pbuffer
+    ASSERT_EQ(broken.GetPbuffer(), 0u);
+    HyDrawContext context(4);
+    HyCamera camera;
+    context.SetCamera(&camera);
+    context.NewPrimPacket()->callback = CountingCallback;
+    g_drawn = 0;
+    EXPECT_EQ(context.ExecuteToPbuffer(nullptr, nullptr, 1, &broken), 0);
+    EXPECT_EQ(HyErrorLastReport().code, 94);
+    EXPECT_EQ(g_drawn, 0);
+    EXPECT_EQ(HyDrawContextGetExecuting(), nullptr);
+
+    HyPbufferContext working(32, 32);
+    ASSERT_NE(working.GetPbuffer(), 0u);
+    EXPECT_EQ(context.ExecuteToPbuffer(nullptr, nullptr, 1, &working), 1);
+    EXPECT_EQ(g_drawn, 2);  // both passes
+    EXPECT_EQ(glXGetCurrentContext(), working.GetContext());  // it stays current
+    HyRestoreMainContext();
+    EXPECT_EQ(glXGetCurrentContext(), HyGetGLContext());
 }
