@@ -3,7 +3,8 @@
 #pragma once
 
 // Builds the graphics library's error table, resets its random generators,
-// initialises the debug output and the heap defaults, and starts the frame
+// initialises the debug output and the heap defaults, makes the one address
+// reservation (framework/memory/address_reservation.h) and starts the frame
 // clock. Answers 1 when the frame clock was started (always).
 int PlFrameworkStart();
 // Resets the heap defaults and stops the debug output; answers 1.

@@ -183,9 +183,19 @@ void ModelSeeds() {
             continue;
         }
         Seed("model_data_fuzz", name, model);
+        Seed("copy_data_fuzz", std::string("chunk_file_") + name, model);
         Seed("data_holder_fuzz", std::string("shape_") + name, Cat({0}, model));
         Seed("data_holder_fuzz", std::string("morph_") + name, Cat({1}, model));
     }
+}
+
+// Records the object manager copies besides chunk files: {tag, payload size,
+// header size} and a raw block's 16-byte header, with their payloads.
+void DataRecordSeeds() {
+    const Bytes record = {'G', 'I', 'M', 'G', 8, 0, 0, 0, 16, 0, 0, 0, 3, 0, 0, 0};
+    Seed("copy_data_fuzz", "record", Cat(record, Bytes(8, 0x5A)));
+    const Bytes raw = {'T', 'P', 'M', 'E', 16, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+    Seed("copy_data_fuzz", "raw_block", Cat(raw, Bytes(16, 0)));
 }
 
 // A request (three-byte commands) and the answer's address and reports; the
@@ -329,6 +339,7 @@ int main(int argc, char** argv) {
         Seed("ar_se_package_holder_fuzz", "two", Cat({3, 1, 2, 1}, Cat(package, package)));
     }
     ModelSeeds();
+    DataRecordSeeds();
     JvsSeeds();
     PadSeeds();
     BackupSeeds();

@@ -1,18 +1,17 @@
 #include "tests/support/test_heap.h"
 
-#include <cstdlib>
-
+#include "framework/memory/address_reservation.h"
 #include "framework/memory/heap.h"
 
 TestHeap::TestHeap(uint32_t areaSize)
-    : m_area(std::aligned_alloc(32, areaSize)), m_heap(new PlHeap(m_area, areaSize, 32)) {
+    : m_area(PlReservationAlloc(areaSize, 32)), m_heap(new PlHeap(m_area, areaSize, 32)) {
     if (!IsFailed()) PlHeapSetCurrent(m_heap);
 }
 
 TestHeap::~TestHeap() {
     PlHeapSetCurrent(nullptr);
     delete m_heap;
-    std::free(m_area);
+    PlReservationFree(m_area);
 }
 
 bool TestHeap::IsFailed() const { return m_heap->IsFailed(); }

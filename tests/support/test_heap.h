@@ -1,5 +1,6 @@
-// A framework heap of its own on a fresh area, the current heap while it
-// lives, so that a test can check at its end that every block went back.
+// A framework heap of its own on a fresh area of the one address reservation,
+// the current heap while it lives, so that a test can check at its end that
+// every block went back.
 #pragma once
 
 #include <cstdint>

@@ -42,8 +42,14 @@ void HyResource::Release() {
 
 int32_t HyResource::GetDataKind() const {
     if (m_data == nullptr) return 0;
+    const uint8_t* header = static_cast<const uint8_t*>(m_data);
+    uint32_t words[3];
+    std::memcpy(words, header, sizeof words);
+    // A record too short to hold the word (header and payload of 12 bytes
+    // only) has no kind.
+    if (words[0] != PlMakeTag("QKIF") && uint64_t(words[1]) + words[2] < 14) return 0;
     uint16_t word;
-    std::memcpy(&word, static_cast<const uint8_t*>(m_data) + 12, sizeof word);
+    std::memcpy(&word, header + 12, sizeof word);
     return word & 0xF;
 }
 

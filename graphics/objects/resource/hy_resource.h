@@ -48,7 +48,7 @@ public:
     // manager or when already released).
     virtual void Release();
     // The low four bits of the 16-bit word at byte 12 of the data record's
-    // header; 0 without a data record.
+    // header; 0 without a data record or when the record ends before it.
     virtual int32_t GetDataKind() const;
     virtual int32_t QueryReserved();
 

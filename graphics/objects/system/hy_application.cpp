@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "framework/core/debug.h"
-#include "framework/memory/heap.h"
+#include "framework/memory/address_reservation.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ HyApplication::~HyApplication() {
     // A run that never reached Finalize still returns its work memory.
     if (m_work != nullptr) {
         if (HySystemIsStarted()) HySystemEnd();
-        PlHeapFree(m_work, 0);
+        PlReservationFree(m_work);
         m_work = nullptr;
     }
 }
@@ -60,7 +60,7 @@ int HyApplication::Initialize() {
                           static_cast<unsigned long long>(m_workSize));
             return 0;
         }
-        m_work = PlHeapAlloc(uint32_t(m_workSize), 0);
+        m_work = PlReservationAlloc(m_workSize, 64);
         if (m_work == nullptr) {
             PlErrorPrintf("HyApplication: no graphics work memory (%llu bytes).",
                           static_cast<unsigned long long>(m_workSize));
@@ -87,7 +87,7 @@ int HyApplication::Frame() {
 
 int HyApplication::Finalize() {
     HySystemEnd();
-    if (m_work != nullptr) PlHeapFree(m_work, 0);
+    PlReservationFree(m_work);
     m_work = nullptr;
     return PlApplication::Finalize();
 }

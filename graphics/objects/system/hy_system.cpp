@@ -7,8 +7,10 @@
 #include <cstring>
 
 #include "framework/core/clock.h"
+#include "framework/core/debug.h"
 #include "framework/memory/heap.h"
 #include "graphics/lib/debug/qv_debug_text.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
@@ -16,6 +18,7 @@
 #include "graphics/objects/hy_prim_list_placeholder.h"
 #include "graphics/objects/render_target/hy_main_context.h"
 #include "graphics/objects/resource/hy_object_manager.h"
+#include "graphics/objects/system/hy_debug_print.h"
 #include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/texture/hy_tex_system.h"
 
@@ -68,11 +71,7 @@ struct HySystem {
     HyDisplayInfo info = {};
     int64_t stamps[4] = {0, 0, 0, 0};
     int32_t frameCounter = 0;
-    // Debug-print state: the stack top (records live in per-frame memory),
-    // the stored offset and scale.
-    void* debugStack = nullptr;
-    float debugOffset[2] = {0.0f, 0.0f};
-    float debugScale[2] = {1.0f, 1.0f};
+    int32_t swapInterval = 0;
 };
 
 HySystem g_system;
@@ -268,9 +267,7 @@ int HySystemInit(Display* display, unsigned long drawable, GLXContext context,
     g_system.lightReady = true;
     HyPrimSystemReset();
 
-    g_system.debugStack = nullptr;
-    g_system.debugOffset[0] = g_system.debugOffset[1] = 0.0f;
-    g_system.debugScale[0] = g_system.debugScale[1] = 1.0f;
+    HyDebugPrintReset();
 
     const float clear[4] = {0.1f, 0.1f, 0.3f, 1.0f};
     StoreClearColor(clear);
@@ -319,19 +316,19 @@ int HySystemEnd() {
 
 int HySystemIsStarted() { return g_system.started ? 1 : 0; }
 
-void HyFrameBegin() { g_system.debugStack = nullptr; }
+void HyFrameBegin() { HyDebugPrintFrameBegin(); }
 
 void HyFrameEnd() {
     if (!g_system.started) return;
     HyRestoreMainContext();
-    if (g_system.debugStack != nullptr) HyErrorHook(3, HY_ERR_DEBUG_PRINT_STACK_LEFT);
-    if (g_system.debugPrintReady) qvDebugPrintFlush();
+    HyDebugPrintFrameEnd(g_system.debugPrintReady);
     HyDrawContextResetAll();
     g_system.frame.used = 0;
     g_system.openPool.used = 0;
     g_system.openPool.open = false;
     HyObjectManager_Frame();
     g_system.stamps[1] = PlFrameClockGetCount();
+    g_system.frameCounter++;
 }
 
 void* HyFrameAlloc(uint32_t size) {
@@ -351,7 +348,7 @@ uint32_t HyFrameMemFree() { return g_system.frame.size - g_system.frame.used; }
 
 void* HyFrameAllocOpen(uint32_t limit) {
     Pool& o = g_system.openPool;
-    if (!o.ready) return nullptr;
+    if (!o.ready || o.used >= o.size) return nullptr;
     if (limit != 0 && uint64_t(o.used) + limit > o.size) return nullptr;
     o.open = true;
     return o.start + o.used;
@@ -361,11 +358,16 @@ uint32_t HyFrameAllocClose(void* end) {
     Pool& o = g_system.openPool;
     const uint8_t* from = o.start + o.used;
     const uint8_t* to = static_cast<const uint8_t*>(end);
-    const uint32_t written = to > from ? uint32_t(to - from) : 0;
-    if (!o.open) return written;
+    const uint64_t written = to > from ? uint64_t(to - from) : 0;
+    if (!o.open) return uint32_t(written);
     o.open = false;
-    const uint64_t used = uint64_t(o.used) + Round64(written);
-    o.used = uint32_t(used < o.size ? used : o.size);
+    if (written > o.size - o.used) {
+        PlErrorPrintf("HyFrameAllocClose: %llu bytes written, %u left in the open pool",
+                      static_cast<unsigned long long>(written), o.size - o.used);
+        return 0;
+    }
+    // The pool's size is a multiple of 64, so the rounded end stays inside.
+    o.used += uint32_t(Round64(written));
     return o.used;
 }
 
@@ -373,6 +375,42 @@ uint32_t HyOpenPoolSize() { return g_system.openPool.size; }
 uint32_t HyOpenPoolFree() { return g_system.openPool.size - g_system.openPool.used; }
 
 PlHeap* HyGetSysHeap() { return g_system.sysHeap.heap; }
+
+void* HySysAlloc(uint32_t size) {
+    PlHeap* heap = g_system.sysHeap.heap;
+    return heap != nullptr ? heap->Alloc(size, 0) : PlHeapAlloc(size, 0);
+}
+
+void HySysFree(void* block) {
+    PlHeap* heap = g_system.sysHeap.heap;
+    if (heap != nullptr) {
+        heap->Free(block, 0);
+    } else {
+        PlHeapFree(block, 0);
+    }
+}
+
+int HySysHeapInfo(PlHeapInfo* info) {
+    if (g_system.sysHeap.heap == nullptr || info == nullptr) return 0;
+    g_system.sysHeap.heap->GetInfo(info, 0);
+    return 1;
+}
+
+int HyFrameMemOverrun() {
+    const Pool& f = g_system.frame;
+    if (f.used < f.size) return 0;
+    HyErrorHook(2, HY_ERR_BUFFER_OVERRUN);
+    return 1;
+}
+
+void HySetSwapInterval(int32_t interval) {
+    g_system.swapInterval = interval;
+    if (qvgl::glXSwapIntervalSGI != nullptr) qvgl::glXSwapIntervalSGI(interval);
+}
+
+int32_t HyGetSwapInterval() { return g_system.swapInterval; }
+
+int32_t HyGetFrameCounter() { return g_system.frameCounter; }
 
 void HySetClearColor(const float rgb[3]) {
     const float rgba[4] = {rgb[0], rgb[1], rgb[2], 1.0f};
@@ -388,10 +426,6 @@ unsigned long HyGetDrawable() { return g_system.drawable; }
 GLXContext HyGetGLContext() { return g_system.context; }
 
 HyDisplayInfo* HyGetDisplayInfo() { return &g_system.info; }
-float HyGetScreenWidth() { return g_system.info.screenWidth; }
-float HyGetScreenHeight() { return g_system.info.screenHeight; }
-void HySetDisplayFlag(int32_t flag) { g_system.info.displayFlag = flag; }
-void HyToggleDisplayFlag() { g_system.info.displayFlag = g_system.info.displayFlag != 0 ? 0 : 1; }
 int64_t HyGetFrameEndTime() { return g_system.stamps[1]; }
 
 namespace {

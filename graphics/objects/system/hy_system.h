@@ -13,6 +13,7 @@
 typedef struct _XDisplay Display;
 typedef struct __GLXcontextRec* GLXContext;
 class PlHeap;
+struct PlHeapInfo;
 
 // The set-up record, in the order of its 24 words (the user pointer is a real
 // pointer: the record never leaves the process).
@@ -89,17 +90,34 @@ void HyFrameEnd();
 void* HyFrameAlloc(uint32_t size);
 uint32_t HyFrameMemSize();
 uint32_t HyFrameMemFree();
-// An open-ended allocation from the open pool: null when limit is not 0 and
-// does not fit; HyFrameAllocClose(end) takes the bytes written up to end
-// (rounded up to 64) and answers the new total used, or, without an open
-// allocation, answers the byte count and changes nothing.
+// An open-ended allocation from the open pool: null when the pool is full
+// or limit is not 0 and does not fit. HyFrameAllocClose(end) takes the bytes
+// written up to end (rounded up to 64) and answers the new total used; an
+// end past the pool is refused (reported, nothing taken, 0). Without an
+// open allocation it answers the byte count and changes nothing.
 void* HyFrameAllocOpen(uint32_t limit);
 uint32_t HyFrameAllocClose(void* end);
 uint32_t HyOpenPoolSize();
 uint32_t HyOpenPoolFree();
 
+// 1 after reporting code 9 (level 2) when the per-frame work memory has no
+// room left, else 0.
+int HyFrameMemOverrun();
+
 // The system heap object, null when the record asked for none.
 PlHeap* HyGetSysHeap();
+// Blocks from the system heap, or from the framework heap when there is none.
+void* HySysAlloc(uint32_t size);
+void HySysFree(void* block);
+// The system heap's statistics and 1, or 0 when there is no system heap.
+int HySysHeapInfo(PlHeapInfo* info);
+
+// Stores the swap interval and hands it to glXSwapIntervalSGI when the
+// context offers GLX_SGI_swap_control.
+void HySetSwapInterval(int32_t interval);
+int32_t HyGetSwapInterval();
+// Graphics frames ended since start-up.
+int32_t HyGetFrameCounter();
 
 // Clear colour: three floats with alpha 1.0, or four; stored and handed to
 // glClearColor.
@@ -112,11 +130,23 @@ Display* HyGetDisplay();
 unsigned long HyGetDrawable();
 GLXContext HyGetGLContext();
 
+// The display information block and its fields.
 HyDisplayInfo* HyGetDisplayInfo();
 float HyGetScreenWidth();
 float HyGetScreenHeight();
+void HySetScreenWidth(float width);
+void HySetScreenHeight(float height);
+float HyGetRefreshRate();
+void HySetRefreshRate(float rate);
+int32_t HyGetModeWord();
+void HySetModeWord(int32_t word);
+void* HyGetUserPointer();
+void HySetUserPointer(void* pointer);
+float HyGetUserValue();
+void HySetUserValue(float value);
 void HySetDisplayFlag(int32_t flag);
 void HyToggleDisplayFlag();
+uint32_t HyGetUniformCount();
 // The frame clock's value at the last frame end (start-up's before the first).
 int64_t HyGetFrameEndTime();
 

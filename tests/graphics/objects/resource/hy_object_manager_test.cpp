@@ -288,6 +288,13 @@ TEST_F(ManagerTest, DataKindIsTheLowNibbleOfTheHeaderWord) {
     EXPECT_EQ(p.GetDataKind(), 7);
     Probe bare(2);
     EXPECT_EQ(bare.GetDataKind(), 0);
+    // A bare 12-byte header ends before the word.
+    const uint32_t words[3] = {PlMakeTag("GIMG"), 0, 12};
+    std::vector<uint8_t> header(12);
+    std::memcpy(header.data(), words, sizeof words);
+    Probe headerOnly(3, 0, header.data(), header.size());
+    ASSERT_NE(headerOnly.GetData(), nullptr);
+    EXPECT_EQ(headerOnly.GetDataKind(), 0);
 }
 
 TEST_F(ManagerTest, CompactionMovesOwnedRecordsAndNeverAChunkFile) {

@@ -2,11 +2,14 @@
 // toggle, and the graphics frame begin and end around the framework's loop.
 #include "graphics/objects/system/hy_application.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "framework/core/debug.h"
+#include "framework/memory/address_reservation.h"
+#include "framework/memory/heap.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
@@ -44,6 +47,10 @@ TEST(HyApplication, InitializeStartsTheGraphicsSystemAndFinalizeEndsIt) {
     EXPECT_EQ(HySystemIsStarted(), 1);
     ASSERT_NE(app.GetWorkMemory(), nullptr);
     EXPECT_EQ(app.GetWorkMemorySize(), HyWorkMemorySize(app.GetSetup()));
+    // The work memory, and so every heap of the graphics system, lies in the
+    // one address reservation.
+    EXPECT_TRUE(PlReservationContains(app.GetWorkMemory(), app.GetWorkMemorySize()));
+    EXPECT_TRUE(PlReservationContains(HyGetSysHeap()->GetArea()));
     EXPECT_FLOAT_EQ(app.GetClearColor()[2], 0.3f);
     EXPECT_EQ(HyFrameMemSize(), 1048576u);
 
@@ -83,12 +90,19 @@ TEST(HyApplication, AnUnreachableWorkMemoryFailsInitialize) {
 
 namespace {
 
-// Runs a few passes of the framework's loop, then quits.
+// Runs a few passes of the framework's loop, then quits. The first frame
+// clears the window the way the game's frame does and reads the back buffer
+// before any swap.
 class CountingApp : public HyApplication {
 public:
     using HyApplication::HyApplication;
     int Frame() override {
-        ++frames;
+        if (++frames == 1) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            glReadBuffer(GL_BACK);
+            glReadPixels(m_windowWidth / 2, m_windowHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixel);
+        }
         displayDuringFrame = HyGetDisplay();
         // Frame memory taken in this frame is released by this frame's end.
         if (HyFrameMemFree() != HyFrameMemSize()) leftover = true;
@@ -97,13 +111,14 @@ public:
         return HyApplication::Frame();
     }
     int frames = 0;
+    uint8_t pixel[4] = {0, 0, 0, 0};
     bool leftover = false;
     Display* displayDuringFrame = nullptr;
 };
 
 }  // namespace
 
-TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplay) {
+TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplayAndItsClearColour) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X server: DISPLAY is not set";
     XDisplayKeeper keeper;
     ASSERT_NE(keeper.Get(), nullptr);
@@ -117,4 +132,9 @@ TEST(HyApplication, RunsTheFrameLoopWithTheWindowsDisplay) {
     EXPECT_EQ(app.displayDuringFrame, app.GetDisplay());
     EXPECT_NE(app.displayDuringFrame, nullptr);
     EXPECT_EQ(HyGetDisplay(), nullptr);  // the system ended with the loop
+    // The system's clear colour (0.1, 0.1, 0.3, 1.0) in 8 bits.
+    EXPECT_NEAR(app.pixel[0], 26, 1);
+    EXPECT_NEAR(app.pixel[1], 26, 1);
+    EXPECT_NEAR(app.pixel[2], 77, 1);
+    EXPECT_EQ(app.pixel[3], 255);
 }

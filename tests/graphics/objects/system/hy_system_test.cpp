@@ -10,7 +10,12 @@
 
 #include "framework/memory/heap.h"
 #include "graphics/objects/resource/hy_object_manager.h"
+#include "graphics/objects/resource/hy_resource.h"
+#include "graphics/objects/system/hy_debug_print.h"
+#include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/test_heap.h"
 
 namespace {
 
@@ -152,12 +157,115 @@ TEST(HySystem, OpenPoolTakesWhatWasWrittenRoundedUp) {
     EXPECT_EQ(HyOpenPoolFree(), 1024u);
 }
 
-TEST(HySystem, NoSystemHeapWhenItsSizeIsZero) {
+TEST(HySystem, OpenPoolRefusesAnEndPastThePool) {
+    StartedSystem system(SmallSetup());
+    ASSERT_EQ(system.Result(), 1);
+    DebugCapture capture(1);
+
+    uint8_t* start = static_cast<uint8_t*>(HyFrameAllocOpen(0));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(HyFrameAllocClose(start + 1024 + 1), 0u);  // one byte past the pool
+    EXPECT_TRUE(capture.Contains("HyFrameAllocClose")) << capture.Text();
+    EXPECT_EQ(HyOpenPoolFree(), 1024u);  // nothing taken
+    // The whole pool is fine; once it is used up nothing more opens.
+    EXPECT_EQ(HyFrameAllocOpen(0), start);
+    EXPECT_EQ(HyFrameAllocClose(start + 1024), 1024u);
+    EXPECT_EQ(HyFrameAllocOpen(0), nullptr);
+    HyFrameEnd();
+    EXPECT_EQ(HyFrameAllocOpen(0), start);
+}
+
+TEST(HySystem, OverrunIsReportedOnceTheFrameMemoryIsFull) {
+    StartedSystem system(SmallSetup());
+    EXPECT_EQ(HyFrameMemOverrun(), 0);
+    ASSERT_NE(HyFrameAlloc(4096), nullptr);
+    EXPECT_EQ(HyFrameMemOverrun(), 1);
+    EXPECT_EQ(HyErrorLastReport().code, HY_ERR_BUFFER_OVERRUN);
+    EXPECT_EQ(HyErrorLastReport().level, 2);
+}
+
+TEST(HySystem, SystemHeapServesHySysAllocOrTheFrameworkHeapDoes) {
+    TestHeap frameworkHeap(64 * 1024);
+    {
+        StartedSystem system(SmallSetup());
+        void* block = HySysAlloc(100);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(Inside(block, 100, system));
+        EXPECT_EQ(frameworkHeap.UsedBlocks(), 0u);
+        PlHeapInfo info{};
+        ASSERT_EQ(HySysHeapInfo(&info), 1);
+        EXPECT_EQ(info.usedCount, 1u);
+        HySysFree(block);
+        HySysHeapInfo(&info);
+        EXPECT_EQ(info.usedCount, 0u);
+    }
     HyGraphicsSetup setup = SmallSetup();
     setup.systemHeapSize = 0;
     StartedSystem system(setup);
     EXPECT_EQ(system.Result(), 1);
     EXPECT_EQ(HyGetSysHeap(), nullptr);
+    void* block = HySysAlloc(100);
+    ASSERT_NE(block, nullptr);
+    EXPECT_FALSE(Inside(block, 100, system));
+    EXPECT_EQ(frameworkHeap.UsedBlocks(), 1u);
+    PlHeapInfo info{};
+    EXPECT_EQ(HySysHeapInfo(&info), 0);
+    HySysFree(block);
+    EXPECT_EQ(frameworkHeap.UsedBlocks(), 0u);
+}
+
+TEST(HySystem, DebugPrintStackSavesColourAndCellSizeForTheFrame) {
+    StartedSystem system(SmallSetup());
+    HyFrameBegin();
+    EXPECT_EQ(HyDebugPrintPop(), 0);
+    EXPECT_EQ(HyErrorLastReport().code, HY_ERR_DEBUG_PRINT_UNDERFLOW);
+
+    HyDebugPrintSetColor(0xFFFF0000u);
+    HyDebugPrintSetCellSize(8);
+    ASSERT_EQ(HyDebugPrintPush(), 1);
+    HyDebugPrintSetColor(0xFF00FF00u);
+    HyDebugPrintSetCellWidth(20);
+    ASSERT_EQ(HyDebugPrintPush(), 1);
+    HyDebugPrintSetColor(0xFFFFFFFFu);
+    HyDebugPrintSetCellHeight(30);
+    ASSERT_EQ(HyDebugPrintPop(), 1);
+    EXPECT_EQ(HyDebugPrintGetColor(), 0xFF00FF00u);
+    EXPECT_EQ(HyDebugPrintGetCellWidth(), 20);
+    EXPECT_EQ(HyDebugPrintGetCellHeight(), 8);
+    ASSERT_EQ(HyDebugPrintPop(), 1);
+    EXPECT_EQ(HyDebugPrintGetColor(), 0xFFFF0000u);
+    EXPECT_EQ(HyDebugPrintGetCellWidth(), 8);
+
+    // A push left at the frame end is reported; the next frame starts empty.
+    const uint32_t before = HyErrorLastReport().count;
+    ASSERT_EQ(HyDebugPrintPush(), 1);
+    HyFrameEnd();
+    EXPECT_EQ(HyErrorLastReport().count, before + 1);
+    EXPECT_EQ(HyErrorLastReport().code, HY_ERR_DEBUG_PRINT_STACK_LEFT);
+    HyFrameBegin();
+    EXPECT_EQ(HyDebugPrintPop(), 0);
+
+    // No per-frame memory, no push.
+    ASSERT_NE(HyFrameAlloc(4096), nullptr);
+    EXPECT_EQ(HyDebugPrintPush(), 0);
+    EXPECT_EQ(HyErrorLastReport().code, HY_ERR_DEBUG_PRINT_STACK_FAILED);
+}
+
+TEST(HySystem, FrameEndDeletesReleasedResourcesAndCountsTheFrame) {
+    StartedSystem system(SmallSetup());
+    EXPECT_EQ(HyGetFrameCounter(), 0);
+    HyResource* resource = new HyResource;
+    ASSERT_FALSE(resource->IsFailed());
+    ASSERT_EQ(resource->AllocData(100), 1);
+    EXPECT_EQ(HyObjectManager_CountLive(), 1u);
+    resource->Release();
+    HyFrameEnd();
+    EXPECT_EQ(HyObjectManager_CountPending(), 0u);
+    EXPECT_EQ(HyObjectManager_CountLive(), 0u);
+    EXPECT_EQ(HyGetFrameCounter(), 1);
+    PlHeapInfo info{};
+    ASSERT_EQ(HyObjectManager_GetHeapInfo(&info), 1);
+    EXPECT_EQ(info.usedCount, 0u);  // the raw block went with it
 }
 
 TEST(HySystem, AFailedTextureHeapIsReportedAndTheRestStillStarts) {
