@@ -1,6 +1,7 @@
 // DDS headers, texture containers and "BTTH" tables on arbitrary bytes (parse
 // and size only, no GL). Every level the parser accepts is touched end to
 // end, so that a level reaching past the input shows as an overflow.
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/objects/texture/hy_dds.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/memory/heap.h"
+#include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/texture/hy_tex_unit.h"
 #include "tests/graphics/objects/texture/hy_tex_gl_fixture.h"
 
@@ -231,4 +232,18 @@ TEST(HyTexSystemNoGL, CreateDestroyAndTheSystemsAnswersWithoutOne) {
     EXPECT_EQ(HyTexSysHeapInfo(&info), 0);  // no heap of its own
     EXPECT_EQ(HyTexSysDestroy(), 1);
     EXPECT_EQ(HyTexSysGet(), nullptr);
+}
+
+// Units left when the system ends are reported and no longer reach it: they
+// can still be deleted.
+TEST(HyTexSystemNoGL, UnitsOutlivingTheSystemAreReportedAndStillDeletable) {
+    ASSERT_EQ(HyTexSysCreate(nullptr, 0), 1);
+    HyTexGLRecord record = {};
+    HyTexUnit* unit = new HyTexUnit(HyTexSysGet(), &record, 8, 8, 0xF3000000, nullptr, 0);
+    ASSERT_TRUE(unit->IsConstructed());
+    EXPECT_EQ(HyTexSysDestroy(), 1);
+    EXPECT_EQ(HyErrorLastReport().level, 2);
+    EXPECT_EQ(HyErrorLastReport().code, 25);
+    delete unit;
+    EXPECT_EQ(HyTexSysGetUnitCount(), 0);
 }
