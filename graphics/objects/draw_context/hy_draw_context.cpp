@@ -6,13 +6,16 @@
 #include "effects/runtime/lck_render_placeholder.h"
 #include "framework/core/debug.h"
 #include "graphics/objects/draw_context/hy_proj_unit.h"
-#include "graphics/objects/draw_context/hy_sys_memory.h"
-#include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/system/hy_system.h"
+#include "graphics/objects/system/hy_error.h"
 
 namespace {
 
 HyDrawContext* g_list = nullptr;
+
+void SysRelease(void* block) {
+    if (block != nullptr) HySysFree(block);
+}
 HyDrawContext* g_current = nullptr;
 bool g_bufferFullReported = false;
 
@@ -61,7 +64,7 @@ HyDrawContext::HyDrawContext(int32_t packetCapacity) {
     m_matrixStack = new (std::nothrow) HyMatrixStack(HyGetSysHeap(), HY_MATRIX_STACK_DEPTH);
     const int32_t capacity = packetCapacity > 0 ? packetCapacity : 0;
     m_packets = new (std::nothrow) HyDrawPacket[size_t(capacity)];
-    m_matrixArea = HyDrawSysAlloc(size_t(capacity) * kPacketMatrixBytes + 128);
+    m_matrixArea = HySysAlloc(uint32_t(size_t(capacity) * kPacketMatrixBytes + 128));
     if (m_matrixStack == nullptr || !m_matrixStack->IsReady() || m_packets == nullptr ||
         m_matrixArea == nullptr) {
         HyErrorHook(3, 87);
@@ -71,7 +74,7 @@ HyDrawContext::HyDrawContext(int32_t packetCapacity) {
         m_matrixStack = nullptr;
         delete[] m_packets;
         m_packets = nullptr;
-        HyDrawSysFree(m_matrixArea);
+        SysRelease(m_matrixArea);
         m_matrixArea = nullptr;
     } else {
         m_packetCapacity = capacity;
@@ -84,11 +87,11 @@ HyDrawContext::HyDrawContext(int32_t packetCapacity) {
     m_uniformCount = info != nullptr ? int32_t(info->uniformCount) : 0;
     if (m_uniformCount > 0) {
         const size_t bytes = sizeof(HyUniformSlot) * size_t(m_uniformCount);
-        m_ownUniforms = static_cast<HyUniformSlot*>(HyDrawSysAlloc(bytes));
-        m_scratchUniforms = static_cast<HyUniformSlot*>(HyDrawSysAlloc(bytes));
+        m_ownUniforms = static_cast<HyUniformSlot*>(HySysAlloc(uint32_t(bytes)));
+        m_scratchUniforms = static_cast<HyUniformSlot*>(HySysAlloc(uint32_t(bytes)));
         if (m_ownUniforms == nullptr || m_scratchUniforms == nullptr) {
-            HyDrawSysFree(m_ownUniforms);
-            HyDrawSysFree(m_scratchUniforms);
+            SysRelease(m_ownUniforms);
+            SysRelease(m_scratchUniforms);
             m_ownUniforms = m_scratchUniforms = nullptr;
             m_uniformCount = 0;
         } else {
@@ -104,9 +107,9 @@ HyDrawContext::~HyDrawContext() {
     m_lightStack.Release();
     delete m_matrixStack;
     delete[] m_packets;
-    HyDrawSysFree(m_matrixArea);
-    HyDrawSysFree(m_ownUniforms);
-    HyDrawSysFree(m_scratchUniforms);
+    SysRelease(m_matrixArea);
+    SysRelease(m_ownUniforms);
+    SysRelease(m_scratchUniforms);
     if (g_current == this) g_current = nullptr;
     if (m_previous != nullptr) m_previous->m_next = m_next;
     if (m_next != nullptr) m_next->m_previous = m_previous;

@@ -1,12 +1,12 @@
 #include "graphics/objects/draw_context/hy_record_stack.h"
 
-#include "graphics/objects/draw_context/hy_sys_memory.h"
+#include "graphics/objects/system/hy_system.h"
 
 int HyRecordStack::Push(const void* record) {
     Block* last = m_first;
     while (last != nullptr && last->next != nullptr) last = last->next;
     if (last == nullptr || last->count == kEntries) {
-        Block* block = static_cast<Block*>(HyDrawSysAlloc(sizeof(Block)));
+        Block* block = static_cast<Block*>(HySysAlloc(uint32_t(sizeof(Block))));
         if (block == nullptr) return 0;
         block->next = nullptr;
         block->count = 0;
@@ -36,7 +36,7 @@ const void* HyRecordStack::Pop() {
         } else {
             previous->next = nullptr;
         }
-        HyDrawSysFree(last);
+        HySysFree(last);
     }
     return record;
 }
@@ -44,7 +44,7 @@ const void* HyRecordStack::Pop() {
 void HyRecordStack::Release() {
     while (m_first != nullptr) {
         Block* next = m_first->next;
-        HyDrawSysFree(m_first);
+        HySysFree(m_first);
         m_first = next;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glx.h>
 
 #include "framework/core/debug.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
@@ -25,7 +26,7 @@ int32_t HyFBOFrameBuffer::MaxColourAttachments() { return g_maxColour < 0 ? 0 : 
 
 HyFBOFrameBuffer::HyFBOFrameBuffer(HyTexSurface* texture, int32_t valueA, int32_t valueB)
     : m_valueA(valueA), m_valueB(valueB) {
-    if (g_maxColour < 0) {
+    if (g_maxColour < 0 && glXGetCurrentContext() != nullptr) {  // read once GL can answer
         GLint max = 0;
         glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS_EXT, &max);
         g_maxColour = max < 0 ? 0 : (max > 16 ? 16 : max);
