@@ -30,8 +30,6 @@ void ResetEffectDrawing() {
 
 }  // namespace
 
-int32_t HyRenderQueueEffectStateActive() { return g_effectActive; }
-
 void HyRenderQueueApplyEntry(const HyRenderQueueEntry& entry) {
     HyDrawContext* context = HyRenderQueueGetContext();
     if (context != nullptr) {

@@ -11,5 +11,3 @@ struct HyRenderQueueEntry;
 // through the executing context (nothing without one), then switches the
 // effect drawing state as the entry needs.
 void HyRenderQueueApplyEntry(const HyRenderQueueEntry& entry);
-// 1 while the effect drawing state is active.
-int32_t HyRenderQueueEffectStateActive();
