@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "effects/runtime/lck_render_placeholder.h"
+#include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
 
@@ -227,4 +228,52 @@ TEST_F(ContextTest, ContextsJoinTheListAndLeaveItAndTheCurrentPointer) {
     EXPECT_EQ(HyDrawContextGetList(), a);
     delete a;
     EXPECT_EQ(HyDrawContextGetList(), nullptr);
+}
+
+TEST_F(ContextTest, TheModelViewFormFollowsTheCapturedFlagsAndGivesTheDepth) {
+    // At x = 5 looking at the origin: the view turns world x into eye z.
+    HyCamera camera;
+    const QvVector eye = {5.0f, 0.0f, 0.0f}, target = {0.0f, 0.0f, 0.0f}, up = {0.0f, 1.0f, 0.0f};
+    camera.SetPosition(&eye);
+    camera.SetTarget(&target);
+    camera.SetUpVector(&up);
+    struct Case {
+        uint32_t flags;
+        float tz;        // model-view translation z
+        float axisX0;    // element 0 (x of the X axis)
+    };
+    // The model: scaled by 2, at (1, 2, 3).
+    const Case cases[] = {
+        {0x000, -4.0f, 0.0f},  // view x model
+        {0x100, 3.0f, 0.0f},   // the model's translation, the view's turn
+        {0x200, -4.0f, 2.0f},  // the model's axes, the view's translation
+        {0x800, 3.0f, 2.0f},   // screen space: the model unchanged
+        {0x400, -4.0f, 0.0f},  // bit 10 alone: view x model
+        {0x900, 3.0f, 2.0f},   // bit 11 wins over bit 8
+    };
+    for (const Case& c : cases) {
+        HyDrawContext context(2);
+        context.SetCamera(&camera);
+        context.WritableAttr()->flags = c.flags;
+        QvMatrix* m = context.GetMatrix();
+        m->m[0] = m->m[5] = m->m[10] = 2.0f;
+        m->m[12] = 1.0f, m->m[13] = 2.0f, m->m[14] = 3.0f;
+        HyDrawPacket* p = context.NewPrimPacket();
+        ASSERT_EQ(context.Execute(1), 1);
+        EXPECT_FLOAT_EQ(p->ModelViewMatrix()->m[14], c.tz) << c.flags;
+        EXPECT_NEAR(p->ModelViewMatrix()->m[0], c.axisX0, 1e-5f) << c.flags;
+        EXPECT_FLOAT_EQ(p->GetViewDepth(nullptr), -c.tz) << c.flags;
+    }
+    LckSetCurrentView(nullptr);
+}
+
+TEST_F(ContextTest, ShaderSettingsKeepTheirBitsInTheirWords) {
+    HyDrawContext context(2);
+    context.SetShaderMaskHigh(0xFFFFFFFFu);
+    EXPECT_EQ(context.GetShaderMaskHigh(), uint64_t(0xFC000000u) << 32);
+    EXPECT_EQ(context.SetShaderLevel(0x85), 0x85);
+    EXPECT_EQ(context.GetShaderLevel(), 5u);
+    context.SetShaderMaskLow(0xFFu);
+    EXPECT_EQ(context.GetShaderMaskLow(), 0x60u);
+    EXPECT_EQ(context.GetView()->shaderWords[1], 0x85u);  // the runtime view takes the level as given
 }
