@@ -57,7 +57,7 @@ void TurnOnto(QvMatrix* out, const QvMatrix* in, const QvVector& q, const QvVect
               RotateFn halfTurn) {
     const float c = qvVecDot(&q, &r);
     const float b = std::sqrt((c + 1.0f) * 2.0f);
-    if (b < 0.01f) {
+    if (!(b >= 0.01f)) {  // nearly opposite (rounding may take c below -1)
         halfTurn(out, in, 0x8000);
         return;
     }
