@@ -68,7 +68,13 @@ QvMorphTargetSet* MorphSetRelocateImage(void* image, size_t size, int32_t buffer
     // The record a word refers to when `bytes` of it lie inside the image;
     // the word becomes an address word (once).
     auto follow = [&](uint32_t* word, uint64_t bytes) -> uint8_t* {
-        if (done.count(word)) return static_cast<uint8_t*>(PlAddrWordTarget(word));
+        if (done.count(word)) {
+            // Relocated before, perhaps for a record of another size.
+            auto* target = static_cast<uint8_t*>(PlAddrWordTarget(word));
+            const bool inside = target >= base && target <= base + size &&
+                                bytes <= size_t(base + size - target);
+            return inside ? target : nullptr;
+        }
         const uint32_t offset = *word;
         if (offset == 0 || offset % 4 != 0 || offset > size || bytes > size - offset) return nullptr;
         if (!PlAddrWordSet(word, base + offset)) return nullptr;
