@@ -26,6 +26,19 @@ void AddTriples(float* dst, const QvVertexAttrib* base, const QvVertexAttrib* ta
     const bool delta = IsDelta(target);
     if (!delta && b == nullptr) return;
     const int32_t step = Step(base);
+    const size_t values = size_t(count > 0 ? count : 0) * 3;
+    // Float triples, tightly packed: one straight loop the compiler widens.
+    if (delta) {
+        const auto* tf = reinterpret_cast<const float*>(t);
+        for (size_t i = 0; i < values; ++i) dst[i] += tf[i] * w;
+        return;
+    }
+    if (base->type == QV_GL_FLOAT && step == 12) {
+        const auto* tf = reinterpret_cast<const float*>(t);
+        const auto* bf = reinterpret_cast<const float*>(b);
+        for (size_t i = 0; i < values; ++i) dst[i] += (tf[i] - bf[i]) * w;
+        return;
+    }
     for (int32_t v = 0; v < count; ++v) {
         float tv[3], bv[3] = {0, 0, 0};
         std::memcpy(tv, t + size_t(v) * 12, sizeof tv);
