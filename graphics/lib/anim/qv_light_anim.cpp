@@ -139,12 +139,8 @@ void qvLightAnimApply(QvLightAnimBlock* out, const QvLightEntry* source, const Q
     const bool further = type == QV_LIGHTTYPE_PARALLEL_TARGET || type == QV_LIGHTTYPE_PARALLEL_ROT;
     const QvMotionChannel* channels = qvMotionChannels(motion);
     for (int32_t i = 0; channels != nullptr && i < motion->channelCount; ++i) {
-        const QvMotionChannel* c = &channels[i];
-        if (!(c->activeStart <= f && f <= c->activeEnd)) continue;
-        if (c->keyCount < 1 || qvChannelKeys(c) == nullptr) continue;
         float x;
-        if (!qvMotionMapFrame(&x, c->type, c->mapStart, c->mapEnd, f)) continue;
-        Apply(c, x, further, &v);
+        if (qvChannelKeyFrame(&channels[i], f, &x)) Apply(&channels[i], x, further, &v);
     }
 
     Put(d, 4, &v.colour);

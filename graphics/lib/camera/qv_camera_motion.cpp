@@ -153,12 +153,8 @@ void qvCameraMotionSample(QvCamera* out, const QvCamera* source, const QvMotion*
 
     const QvMotionChannel* channels = qvMotionChannels(motion);
     for (int32_t i = 0; channels != nullptr && i < motion->channelCount; ++i) {
-        const QvMotionChannel* c = &channels[i];
-        if (!(c->activeStart <= frame && frame <= c->activeEnd)) continue;
-        if (c->keyCount < 1 || qvChannelKeys(c) == nullptr) continue;
         float x;
-        if (!qvMotionMapFrame(&x, c->type, c->mapStart, c->mapEnd, frame)) continue;
-        Apply(c, x, &v);
+        if (qvChannelKeyFrame(&channels[i], frame, &x)) Apply(&channels[i], x, &v);
     }
 
     QvCameraData* d = out->data;

@@ -151,18 +151,13 @@ uint64_t qvAttribExtent(const QvVertexAttrib* a, int32_t vertexCount) {
 
 void qvCopyVertexBuffers(QvCopyBlock& b, const QvObject* model, QvObject* out, QvCopyForm form,
                          uint32_t copyFlags) {
-    const QvListEntry* src = qvObjectVertexBuffers(model);
-    const int32_t count = src != nullptr ? model->vertexBufferCount : 0;
-    auto* entries = b.TakeRecords<QvListEntry>(count);
-    if (out != nullptr) b.Link(&out->vertexBuffers, count > 0 ? entries : nullptr);
-    for (int32_t i = 0; i < count; ++i) {
-        QvListEntry* entry = entries != nullptr ? &entries[i] : nullptr;
-        if (entry != nullptr) *entry = QvListEntry{src[i].flags, 0};
-        if (qvEntryRecord<void>(&src[i]) == nullptr) continue;
-        if (form == QvCopyForm::kPlain) {
-            PlainEntry(b, entry, &src[i]);
-        } else {
-            GlEntry(b, entry, &src[i], copyFlags);
-        }
-    }
+    qvCopyEntryList(b, qvObjectVertexBuffers(model), model->vertexBufferCount,
+                    out != nullptr ? &out->vertexBuffers : nullptr, true,
+                    [&](QvListEntry* entry, const QvListEntry* src) {
+                        if (form == QvCopyForm::kPlain) {
+                            PlainEntry(b, entry, src);
+                        } else {
+                            GlEntry(b, entry, src, copyFlags);
+                        }
+                    });
 }

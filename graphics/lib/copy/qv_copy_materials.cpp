@@ -101,18 +101,13 @@ void FirstKind(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
 }  // namespace
 
 void qvCopyMaterials(QvCopyBlock& b, const QvObject* model, QvObject* out) {
-    const QvListEntry* src = qvObjectMaterials(model);
-    const int32_t count = src != nullptr ? model->materialCount : 0;
-    auto* entries = b.TakeRecords<QvListEntry>(count);
-    if (out != nullptr) b.Link(&out->materials, count > 0 ? entries : nullptr);
-    for (int32_t i = 0; i < count; ++i) {
-        QvListEntry* entry = entries != nullptr ? &entries[i] : nullptr;
-        if (entry != nullptr) *entry = QvListEntry{0, 0};
-        if (qvEntryRecord<void>(&src[i]) == nullptr) continue;
-        if (src[i].flags & QV_MATERIAL_SECOND_KIND) {
-            SecondKind(b, entry, &src[i]);
-        } else if (src[i].flags & QV_MATERIAL_FIRST_KIND) {
-            FirstKind(b, entry, &src[i]);
-        }
-    }
+    qvCopyEntryList(b, qvObjectMaterials(model), model->materialCount,
+                    out != nullptr ? &out->materials : nullptr, false,
+                    [&](QvListEntry* entry, const QvListEntry* src) {
+                        if (src->flags & QV_MATERIAL_SECOND_KIND) {
+                            SecondKind(b, entry, src);
+                        } else if (src->flags & QV_MATERIAL_FIRST_KIND) {
+                            FirstKind(b, entry, src);
+                        }
+                    });
 }

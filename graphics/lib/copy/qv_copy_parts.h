@@ -27,6 +27,22 @@ enum class QvCopyForm {
     kGl,     // array forms uploaded (skinned buffers kept with QV_COPY_KEEP_SKINNED)
 };
 
+// A list part: the entry array (linked from *outWord), then each entry's
+// records by entry(copy entry or null, source entry) for entries with a
+// record. Copied entries start as {flags (or 0 without keepFlags), 0}.
+template <class Entry>
+void qvCopyEntryList(QvCopyBlock& b, const QvListEntry* src, int32_t count, uint32_t* outWord,
+                     bool keepFlags, Entry entry) {
+    count = src != nullptr ? count : 0;
+    auto* entries = b.TakeRecords<QvListEntry>(count);
+    if (outWord != nullptr) b.Link(outWord, count > 0 ? entries : nullptr);
+    for (int32_t i = 0; i < count; ++i) {
+        QvListEntry* e = entries != nullptr ? &entries[i] : nullptr;
+        if (e != nullptr) *e = QvListEntry{keepFlags ? src[i].flags : 0, 0};
+        if (PlAddrWordTarget(&src[i].record) != nullptr) entry(e, &src[i]);
+    }
+}
+
 // The 88-byte header; its address words still refer to the model's parts.
 QvObject* qvCopyHeader(QvCopyBlock& b, const QvObject* model);
 void qvCopyMaterials(QvCopyBlock& b, const QvObject* model, QvObject* out);

@@ -136,18 +136,13 @@ void GlEntry(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
 }  // namespace
 
 void qvCopyPrimLists(QvCopyBlock& b, const QvObject* model, QvObject* out, QvCopyForm form) {
-    const QvListEntry* src = qvObjectPrimLists(model);
-    const int32_t count = src != nullptr ? model->primListCount : 0;
-    auto* entries = b.TakeRecords<QvListEntry>(count);
-    if (out != nullptr) b.Link(&out->primLists, count > 0 ? entries : nullptr);
-    for (int32_t i = 0; i < count; ++i) {
-        QvListEntry* entry = entries != nullptr ? &entries[i] : nullptr;
-        if (entry != nullptr) *entry = QvListEntry{src[i].flags, 0};
-        if (qvEntryRecord<void>(&src[i]) == nullptr) continue;
-        if (form == QvCopyForm::kPlain) {
-            PlainEntry(b, entry, &src[i]);
-        } else {
-            GlEntry(b, entry, &src[i]);
-        }
-    }
+    qvCopyEntryList(b, qvObjectPrimLists(model), model->primListCount,
+                    out != nullptr ? &out->primLists : nullptr, true,
+                    [&](QvListEntry* entry, const QvListEntry* src) {
+                        if (form == QvCopyForm::kPlain) {
+                            PlainEntry(b, entry, src);
+                        } else {
+                            GlEntry(b, entry, src);
+                        }
+                    });
 }

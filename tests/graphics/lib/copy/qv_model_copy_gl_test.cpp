@@ -9,16 +9,13 @@
 
 #include "graphics/lib/copy/qv_model_copy.h"
 #include "graphics/lib/gl/qv_library.h"
-#include "graphics/lib/material/qv_material_pass.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/lib/skin/qv_skin_blend.h"
 #include "tests/graphics/lib/copy/copy_models.h"
-#include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/gl/draw_all_gl_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 
 namespace {
-
-int32_t DrawAll(QvMeshDrawState*) { return 1; }
 
 // Two coloured quads: one of interleaved arrays, one of separate arrays.
 ModelDesc ColourQuads() {
@@ -44,16 +41,8 @@ ModelDesc ColourQuads() {
 
 constexpr PictureRect kWhole = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
 
-class ModelCopyGlTest : public FlatGlTest {
+class ModelCopyGlTest : public DrawAllGlTest {
 protected:
-    void SetUp() override {
-        FlatGlTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        qvMaterialPassSetHook(DrawAll);
-    }
-    void TearDown() override {
-        if (window_ && window_->Ok()) qvMaterialPassSetHook(nullptr);
-    }
     std::vector<uint8_t> Draw(const QvObject* model) {
         glClear(GL_COLOR_BUFFER_BIT);
         qvModelDraw(model, matrices_, nullptr, kQvPassAll, 0, 0);

@@ -4,31 +4,20 @@
 #include <GL/gl.h>
 
 #include "graphics/lib/copy/qv_model_copy.h"
-#include "graphics/lib/material/qv_material_pass.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
-#include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/gl/draw_all_gl_test.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/graphics/lib/morph/morph_fixture.h"
 
 namespace {
-
-int32_t DrawAll(QvMeshDrawState*) { return 1; }
 
 // The quad's right edge moves from x = 0.5 to x = 0.9 in the target.
 MorphTargetDesc RightEdge() {
     return MorphTarget(1, {MorphAttrib(QV_ATTR_POSITION, false, QuadPositions(-0.5f, 0.9f))});
 }
 
-class MorphGlTest : public FlatGlTest {
+class MorphGlTest : public DrawAllGlTest {
 protected:
-    void SetUp() override {
-        FlatGlTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        qvMaterialPassSetHook(DrawAll);
-    }
-    void TearDown() override {
-        if (window_ && window_->Ok()) qvMaterialPassSetHook(nullptr);
-    }
     // The first pixel column left uncovered on the quad's middle row.
     int RightEdgeColumn(const QvObject* model) {
         glClear(GL_COLOR_BUFFER_BIT);
