@@ -84,14 +84,6 @@ inline std::vector<uint8_t> Input(Mode mode, uint8_t variant, const std::vector<
     return in;
 }
 
-inline MorphAttribDesc Attrib(uint32_t kind, bool delta, std::vector<uint8_t> data) {
-    MorphAttribDesc a;
-    a.kind = kind;
-    a.delta = delta;
-    a.data = std::move(data);
-    return a;
-}
-
 // Sample inputs of each mode.
 inline std::vector<std::vector<uint8_t>> Samples() {
     std::vector<std::vector<uint8_t>> out;
@@ -100,15 +92,15 @@ inline std::vector<std::vector<uint8_t>> Samples() {
         MorphTargetDesc t;
         MorphBufferDesc b0;
         b0.buffer = 0;
-        b0.attribs = {Attrib(1, false, Raw<float>(std::vector<float>(9, 1.0f))),
-                      Attrib(8, true, Raw<float>(std::vector<float>(9, 0.5f))),
-                      Attrib(16, false, std::vector<uint8_t>(12, 7)),
-                      Attrib(0x100, true, {1, 2, 3, 4, 5, 6}),
-                      Attrib(0x40, false, Raw<float>(std::vector<float>(9, 0.25f)))};
+        b0.attribs = {MorphAttrib(1, false, Raw<float>(std::vector<float>(9, 1.0f))),
+                      MorphAttrib(8, true, Raw<float>(std::vector<float>(9, 0.5f))),
+                      MorphAttrib(16, false, std::vector<uint8_t>(12, 7)),
+                      MorphAttrib(0x100, true, {1, 2, 3, 4, 5, 6}),
+                      MorphAttrib(0x40, false, Raw<float>(std::vector<float>(9, 0.25f)))};
         MorphBufferDesc b1;
         b1.buffer = 1;
-        b1.attribs = {Attrib(1, true, Raw<float>(std::vector<float>(12, 0.1f))),
-                      Attrib(0x200, false, Raw<uint16_t>(std::vector<uint16_t>(8, 9)))};
+        b1.attribs = {MorphAttrib(1, true, Raw<float>(std::vector<float>(12, 0.1f))),
+                      MorphAttrib(0x200, false, Raw<uint16_t>(std::vector<uint16_t>(8, 9)))};
         t.buffers = {b0, b1};
         MorphTargetDesc t2;
         t2.buffers = {b1};

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "graphics/lib/morph/qv_morph.h"
@@ -88,6 +89,23 @@ struct MorphBufferDesc {
 struct MorphTargetDesc {
     std::vector<MorphBufferDesc> buffers;
 };
+
+inline MorphAttribDesc MorphAttrib(uint32_t kind, bool delta, std::vector<uint8_t> data) {
+    MorphAttribDesc a;
+    a.kind = kind;
+    a.delta = delta;
+    a.data = std::move(data);
+    return a;
+}
+// A target with data for one vertex buffer.
+inline MorphTargetDesc MorphTarget(int32_t buffer, std::vector<MorphAttribDesc> attribs) {
+    MorphBufferDesc b;
+    b.buffer = buffer;
+    b.attribs = std::move(attribs);
+    MorphTargetDesc t;
+    t.buffers.push_back(std::move(b));
+    return t;
+}
 
 // Morph target sets for a base model with bufferCount vertex buffers.
 // File form: the set {count, offset of the target references}, the

@@ -42,23 +42,6 @@ inline ModelDesc MorphBase() {
     return d;
 }
 
-inline MorphAttribDesc MorphAttrib(uint32_t kind, bool delta, std::vector<uint8_t> data) {
-    MorphAttribDesc a;
-    a.kind = kind;
-    a.delta = delta;
-    a.data = std::move(data);
-    return a;
-}
-
-inline MorphTargetDesc MorphTarget(int32_t buffer, std::vector<MorphAttribDesc> attribs) {
-    MorphBufferDesc b;
-    b.buffer = buffer;
-    b.attribs = std::move(attribs);
-    MorphTargetDesc t;
-    t.buffers.push_back(b);
-    return t;
-}
-
 // The model, a target set and an instance copy made with `flags`.
 struct MorphFixture {
     MorphFixture(std::vector<MorphTargetDesc> targets, uint32_t flags, ModelDesc desc = MorphBase())
