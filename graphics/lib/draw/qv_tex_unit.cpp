@@ -23,16 +23,24 @@ constexpr uint32_t kExtraSamplerBit = 0x4000000;  // second flag word, sampler 0
 // override has no mode.
 bool TranslateOverride(const QvTexOffsetOverride& o, const float offset[2]) {
     switch (o.mode) {
-        case 1: glTranslatef(o.u, o.v, 0); return true;
-        case 2: glTranslatef(offset[0] + o.u, offset[1] + o.v, 0); return true;
-        case 3: glTranslatef(offset[0] * o.u, offset[1] * o.v, 0); return true;
-        default: return false;
+        case 1:
+            glTranslatef(o.u, o.v, 0);
+            return true;
+        case 2:
+            glTranslatef(offset[0] + o.u, offset[1] + o.v, 0);
+            return true;
+        case 3:
+            glTranslatef(offset[0] * o.u, offset[1] * o.v, 0);
+            return true;
+        default:
+            return false;
     }
 }
 
 // Binds the entry's texture object, else its index in the current list.
-void Bind(int32_t unit, uint32_t textureWord, int32_t index) {
-    const auto* object = PlAddrWordGet<const QvTexListEntry>(&textureWord);
+// The word is read in place: it is relative to its own address.
+void Bind(int32_t unit, const uint32_t* textureWord, int32_t index) {
+    const auto* object = PlAddrWordGet<const QvTexListEntry>(textureWord);
     if (object != nullptr) {
         qvShaderSetTexture(unit, object);
     } else {
@@ -80,8 +88,8 @@ void ApplyShadowsAndSamplers(const QvMeshDrawState* state, int32_t unit) {
         if (unit < limit) qvTexBindShadowMap(unit++, 1);
     }
     static constexpr GLenum kTargets[kQvTexExtraSamplers] = {
-        GL_TEXTURE_2D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP,
-        GL_TEXTURE_CUBE_MAP};
+        GL_TEXTURE_2D, GL_TEXTURE_2D,       GL_TEXTURE_3D,
+        GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_CUBE_MAP};
     for (int k = 0; k < kQvTexExtraSamplers && unit < limit; ++k) {
         if (!(state->flags2 & (kExtraSamplerBit << k))) continue;
         if (qvgl::glActiveTexture != nullptr) qvgl::glActiveTexture(GLenum(GL_TEXTURE0 + unit));
@@ -108,7 +116,7 @@ void Apply(const QvMeshDrawState* state, const Entry* entries, int32_t count, ui
 }  // namespace
 
 void qvTexUnitSecondKind(int32_t unit, const QvMeshDrawState* state, const QvTexEntry2* e) {
-    Bind(unit, e->texture, e->index);
+    Bind(unit, &e->texture, e->index);
     const QvTexState* ts = qvTexStateCurrent();
     const uint32_t flags = state->drawFlags;
     const int32_t role = (flags & (QV_DRAW_OFFSET_OVERRIDE | QV_DRAW_LOD_OVERRIDE))
@@ -142,15 +150,18 @@ void qvTexUnitSecondKind(int32_t unit, const QvMeshDrawState* state, const QvTex
     }
     if ((flags & QV_DRAW_LOD_OVERRIDE) && role >= 0) {
         const QvTexLodOverride& o = ts->roleLods[role];
-        if (o.mode == 1) bias = o.value;
-        else if (o.mode == 2) bias += o.value;
-        else if (o.mode == 3) bias *= o.value;
+        if (o.mode == 1)
+            bias = o.value;
+        else if (o.mode == 2)
+            bias += o.value;
+        else if (o.mode == 3)
+            bias *= o.value;
     }
     SetBias(bias);
 }
 
 void qvTexUnitFirstKind(int32_t unit, const QvMeshDrawState* state, const QvTexEntry1* e) {
-    Bind(unit, e->texture, e->index);
+    Bind(unit, &e->texture, e->index);
     const QvTexState* ts = qvTexStateCurrent();
     const uint32_t flags = state->drawFlags;
     glMatrixMode(GL_TEXTURE);
@@ -169,7 +180,8 @@ void qvTexUnitFirstKind(int32_t unit, const QvMeshDrawState* state, const QvTexE
             glDisable(GL_TEXTURE_GEN_R);
             if ((flags & QV_DRAW_ENV_PROJECTION) && ts->sphereMap == 0) {
                 glEnable(GL_TEXTURE_GEN_Q);
-                for (GLenum c : {GL_S, GL_T, GL_Q}) glTexGeni(c, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
+                for (GLenum c : {GL_S, GL_T, GL_Q})
+                    glTexGeni(c, GL_TEXTURE_GEN_MODE, GL_EYE_LINEAR);
                 const float* m = ts->envMatrix.m;
                 const float s[4] = {m[0], m[4], m[8], m[12]};
                 const float t[4] = {m[1], m[5], m[9], m[13]};
@@ -194,19 +206,21 @@ void qvTexUnitFirstKind(int32_t unit, const QvMeshDrawState* state, const QvTexE
         case 0x200:
         case 0x400:
         case 0x800:
-            for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
+            for (GLenum g :
+                 {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) {
                 glDisable(g);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, e->envMode);
     if (const QvCombinerRecord* c = qvTexCombiner(e)) {
         static constexpr GLenum kNames[14] = {
-            GL_COMBINE_RGB,    GL_SOURCE0_RGB,   GL_OPERAND0_RGB,   GL_SOURCE1_RGB,
-            GL_OPERAND1_RGB,   GL_SOURCE2_RGB,   GL_OPERAND2_RGB,   GL_COMBINE_ALPHA,
-            GL_SOURCE0_ALPHA,  GL_OPERAND0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND1_ALPHA,
-            GL_SOURCE2_ALPHA,  GL_OPERAND2_ALPHA};
+            GL_COMBINE_RGB,   GL_SOURCE0_RGB,    GL_OPERAND0_RGB,  GL_SOURCE1_RGB,
+            GL_OPERAND1_RGB,  GL_SOURCE2_RGB,    GL_OPERAND2_RGB,  GL_COMBINE_ALPHA,
+            GL_SOURCE0_ALPHA, GL_OPERAND0_ALPHA, GL_SOURCE1_ALPHA, GL_OPERAND1_ALPHA,
+            GL_SOURCE2_ALPHA, GL_OPERAND2_ALPHA};
         for (int k = 0; k < 14; ++k) glTexEnvi(GL_TEXTURE_ENV, kNames[k], c->values[k]);
     }
     glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, e->envColour);

@@ -1,16 +1,17 @@
-#include <gtest/gtest.h>
+#include "graphics/lib/draw/qv_tex_unit.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
 #include "framework/core/address_word.h"
 #include "graphics/lib/draw/qv_tex_role.h"
 #include "graphics/lib/draw/qv_tex_state.h"
-#include "graphics/lib/draw/qv_tex_unit.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/gl/qv_library.h"
+#include "graphics/lib/view/qv_tex_list.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
 
 namespace {
@@ -69,14 +70,16 @@ TEST_F(TexUnitGl, SecondKindTextureMatrices) {
     } cases[] = {
         {"offset", QV_ROLE_BASE, 0, 0, 0, 0, 0.25f, 0.5f, 1},
         {"no offset", uint32_t(QV_ROLE_BASE) | QV_TEX2_NO_OFFSET, 0, 0, 0, 0, 0, 0, 1},
-        {"role override sets", uint32_t(QV_ROLE_BASE) | QV_TEX2_NO_OFFSET, QV_DRAW_OFFSET_OVERRIDE, 0, 1, 2,
-         0.1f, 0.2f, 1},
+        {"role override sets", uint32_t(QV_ROLE_BASE) | QV_TEX2_NO_OFFSET, QV_DRAW_OFFSET_OVERRIDE,
+         0, 1, 2, 0.1f, 0.2f, 1},
         {"role override adds", QV_ROLE_BASE, QV_DRAW_OFFSET_OVERRIDE, 0, 2, 0, 0.35f, 0.7f, 1},
-        {"role override multiplies", QV_ROLE_BASE, QV_DRAW_OFFSET_OVERRIDE, 0, 3, 0, 0.025f, 0.1f, 1},
+        {"role override multiplies", QV_ROLE_BASE, QV_DRAW_OFFSET_OVERRIDE, 0, 3, 0, 0.025f, 0.1f,
+         1},
         {"unit override", QV_ROLE_BASE, QV_DRAW_OFFSET_OVERRIDE, 0, 0, 1, 0.1f, 0.2f, 1},
         {"no role: nothing", 0x3, QV_DRAW_OFFSET_OVERRIDE, 0, 1, 1, 0, 0, 1},
         {"dual paraboloid", QV_ROLE_DUAL_PARABOLOID, 0, -1, 0, 0, 0, 0, 1},
-        {"environment: flip only", uint32_t(QV_ROLE_BASE) | QV_TEX2_NO_OFFSET, 0, -1, 0, 0, 0, 1, -1},
+        {"environment: flip only", uint32_t(QV_ROLE_BASE) | QV_TEX2_NO_OFFSET, 0, -1, 0, 0, 0, 1,
+         -1},
     };
     for (const Case& c : cases) {
         qvTexSetRoleOffsetOverride(base, c.roleMode, 0.1f, 0.2f);
@@ -92,6 +95,25 @@ TEST_F(TexUnitGl, SecondKindTextureMatrices) {
         EXPECT_EQ(m.m[5], c.m5) << c.name;
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(TexUnitGl, AnEntryNamingATextureObjectBindsIt) {
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    struct Block {
+        QvTexEntry2 entry;
+        QvTexListEntry object;
+    } b{};
+    b.entry = Entry2(QV_ROLE_BASE, 0, 0);
+    b.object.name = other;
+    ASSERT_TRUE(PlAddrWordSet(&b.entry.texture, &b.object));
+    QvMeshDrawState state{};
+    qvTexUnitSecondKind(1, &state, &b.entry);
+    qvgl::glActiveTexture(GL_TEXTURE1);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), other);
+    glDeleteTextures(1, &other);
 }
 
 TEST_F(TexUnitGl, LevelOfDetailAndBiasOverrides) {
