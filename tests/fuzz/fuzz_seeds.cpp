@@ -22,6 +22,7 @@
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/se_package_writer.h"
+#include "tests/fuzz/morph_anim_models.h"
 
 namespace {
 
@@ -174,6 +175,18 @@ void ChunkFileSeeds() {
          MotionWriteChunk("QKML", motion)});
     for (uint8_t reader = 0; reader < 6; ++reader) {
         Seed("chunk_file_fuzz", "reader" + std::to_string(reader), Cat({reader}, file));
+    }
+}
+
+void MorphAnimSeeds() {
+    int n = 0;
+    for (const Bytes& input : morph_anim_fuzz::Samples()) {
+        if (input.size() < 3) {
+            std::fprintf(stderr, "fuzz_seeds: a morph or animation sample was refused by the writer\n");
+            ++g_failures;
+            continue;
+        }
+        Seed("morph_anim_fuzz", "sample_" + std::to_string(n++), input);
     }
 }
 
@@ -356,6 +369,7 @@ int main(int argc, char** argv) {
     ModelSeeds();
     ChunkFileSeeds();
     DataRecordSeeds();
+    MorphAnimSeeds();
     JvsSeeds();
     PadSeeds();
     BackupSeeds();
