@@ -1,6 +1,8 @@
 // Stands in for the engine's views until they are built.
 #include "engine/view_mgr_placeholder.h"
 
+#include "engine/render_pass/render_pass_mgr.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/screen/hy_screen.h"
 
@@ -26,11 +28,22 @@ PassViewTable* g_table = nullptr;
 void ViewMgr_Create() {}
 void ViewMgr_Release() {}
 
+// Each pass's draw context draws with the pass's camera 0.
 void ViewMgr_CreatePassTable() {
-    if (g_table == nullptr) g_table = new PassViewTable;
+    if (g_table != nullptr) return;
+    g_table = new PassViewTable;
+    for (int32_t n = 0; n < kPasses; ++n) {
+        HyDrawContext* context = RenderPassMgr_Get(n);
+        if (context != nullptr) context->SetCamera(&g_table->cameras[n]);
+    }
 }
 
 void ViewMgr_DestroyPassTable() {
+    if (g_table == nullptr) return;
+    for (int32_t n = 0; n < kPasses; ++n) {
+        HyDrawContext* context = RenderPassMgr_Get(n);
+        if (context != nullptr && context->GetCamera() == &g_table->cameras[n]) context->SetCamera(nullptr);
+    }
     delete g_table;
     g_table = nullptr;
 }

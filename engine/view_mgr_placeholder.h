@@ -11,7 +11,8 @@ class HyScreen;
 // Input views (pads and pointer): nothing yet.
 void ViewMgr_Create();
 void ViewMgr_Release();
-// Creates the table (once) / deletes it.
+// Creates the table (once), giving each render pass's draw context its
+// camera 0 / deletes it, taking the cameras back.
 void ViewMgr_CreatePassTable();
 void ViewMgr_DestroyPassTable();
 // Camera 0 / the screen of a pass; null outside 0..16 or without a table.

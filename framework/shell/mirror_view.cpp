@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/render_pass_placeholder.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view_mgr_placeholder.h"
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
@@ -11,7 +11,7 @@
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_vector.h"
 #include "graphics/objects/hy_camera_placeholder.h"
-#include "graphics/objects/hy_draw_context_placeholder.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/screen/hy_screen.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
-#include "engine/render_pass_placeholder.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view_mgr_placeholder.h"
 #include "framework/app/app_instance.h"
 #include "framework/app/screen_mode.h"
@@ -122,6 +122,7 @@ void InitDeviceObjects(unsigned long) {
     for (const Assign& a : kAssigns) PlFileServerAssign(a.prefix, 1, a.directory, 1);
     ViewMgr_Create();
     RenderPassMgr_Create();
+    RenderPassMgr_Resize();  // the application root task's resize
     ViewMgr_CreatePassTable();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
@@ -131,13 +132,15 @@ void InitDeviceObjects(unsigned long) {
 }
 
 void AppFrame() {
+    RenderPassMgr_SyncView(-1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RunPowerOn();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);
-    ScreenModeTestAndClearChanged();
+    if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
     ServiceOnce();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
+    RenderPassMgr_Render(-1);
 }
 
 int AppReleaseDeviceObjects() {

@@ -13,12 +13,15 @@ struct HyGraphicsSetup;
 // the window size, display flag 1, and the game's work-area sizes.
 void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height);
 // Heap default, thread manager, graphics library, clock channel 0, extra
-// service count 5, the file-server assignments, the views and render passes,
+// service count 5, the file-server assignments, the views and render passes
+// (with the "Game" pass buffers of the screen mode),
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
-// One frame: clear; the board's power-on steps (devices, two frames' wait,
-// polling, backup records), then its per-frame outputs; render-state bits 8
-// and 9 set; the display-mode changed flag cleared; 1 + extra service cycles.
+// One frame: the pass cameras into their runtime views; clear; the board's
+// power-on steps (devices, two frames' wait, polling, backup records), then
+// its per-frame outputs; render-state bits 8 and 9 set; after a display-mode
+// change the "Game" pass buffers rebuilt; 1 + extra service cycles; last,
+// the render passes.
 void AppFrame();
 // Releases what InitDeviceObjects made; 1.
 int AppReleaseDeviceObjects();

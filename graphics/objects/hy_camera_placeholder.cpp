@@ -1,6 +1,8 @@
 // Stands in for the object layer's cameras until they are built.
 #include "graphics/objects/hy_camera_placeholder.h"
 
+#include "graphics/lib/camera/qv_camera.h"
+
 namespace {
 
 void Widen(QvVector4* out, const QvVector& v) {
@@ -39,5 +41,26 @@ int HyCamera::Copy(const HyCamera* other) {
     m_eye = other->m_eye;
     m_target = other->m_target;
     m_up = other->m_up;
+    m_fovy = other->m_fovy;
+    m_aspect = other->m_aspect;
+    m_near = other->m_near;
+    m_far = other->m_far;
     return 1;
+}
+
+const QvMatrix* HyCamera::GetViewMatrixPtr() {
+    QvCameraData data = {};
+    data.fov = m_fovy;
+    data.aspect = m_aspect;
+    data.nearDist = m_near;
+    data.farDist = m_far;
+    data.eye = m_eye;
+    data.aim.target = m_target;
+    data.aim.up = m_up;
+    qvCameraViewUpVector(&m_view, &data);
+    return &m_view;
+}
+
+void HyCamera::GetViewMatrix(QvMatrix* out) {
+    if (out != nullptr) *out = *GetViewMatrixPtr();
 }

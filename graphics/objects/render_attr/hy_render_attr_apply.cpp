@@ -4,7 +4,7 @@
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/material/qv_material_pass.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
-#include "graphics/objects/hy_draw_context_placeholder.h"
+#include "graphics/objects/draw_context/hy_proj_unit.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"

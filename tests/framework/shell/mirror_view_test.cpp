@@ -1,19 +1,21 @@
-// The mirror view over the stand-in render passes and pass cameras.
+// The mirror view over the render passes and the stand-in pass cameras.
 #include "framework/shell/mirror_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "engine/render_pass_placeholder.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view_mgr_placeholder.h"
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/hy_camera_placeholder.h"
-#include "graphics/objects/hy_draw_context_placeholder.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "tests/support/gl_graphics.h"
 
 namespace {
 
@@ -56,7 +58,10 @@ protected:
 
 }  // namespace
 
-TEST_F(MirrorViewTest, CreateSetsUpPassThreeAndItsTargets) {
+TEST(MirrorView, CreateSetsUpPassThreeAndItsTargets) {
+    GlGraphics gl(64, 64);
+    REQUIRE_GL_GRAPHICS(gl);
+    RenderPassMgr_Create();
     EXPECT_EQ(MirrorViewCreate(), 1);
     EXPECT_EQ(MirrorViewExists(), 1);
     HyScreen* screen = RenderPassMgr_Get(3)->GetScreen();
@@ -71,13 +76,16 @@ TEST_F(MirrorViewTest, CreateSetsUpPassThreeAndItsTargets) {
     EXPECT_FLOAT_EQ(cx, 400.0f);
     EXPECT_FLOAT_EQ(cy, 240.0f);
     int32_t w = 0, h = 0;
-    ASSERT_TRUE(RenderPassMgr_PlaceholderTargets(3, &w, &h));
+    ASSERT_TRUE(HyTargetTextureSize(RenderPassMgr_GetTexture(3), &w, &h));
     EXPECT_EQ(w, 800);
     EXPECT_EQ(h, 480);
+    EXPECT_NE(RenderPassMgr_GetTexture2(3), nullptr);  // its depth texture
 
     EXPECT_EQ(MirrorViewDestroy(), 1);
     EXPECT_EQ(MirrorViewExists(), 0);
-    EXPECT_FALSE(RenderPassMgr_PlaceholderTargets(3, nullptr, nullptr));
+    EXPECT_EQ(RenderPassMgr_GetTexture(3), nullptr);
+    EXPECT_EQ(RenderPassMgr_GetTexture2(3), nullptr);
+    RenderPassMgr_Destroy();
 }
 
 TEST_F(MirrorViewTest, TheFloorReflectsTheGameCamera) {

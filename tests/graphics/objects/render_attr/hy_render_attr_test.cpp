@@ -13,7 +13,7 @@
 #include "graphics/lib/draw/qv_prim_internal.h"
 #include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
-#include "graphics/objects/hy_draw_context_placeholder.h"
+#include "graphics/objects/draw_context/hy_proj_unit.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/graphics/objects/gl_state/render_state_gl_test.h"

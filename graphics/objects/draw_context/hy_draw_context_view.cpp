@@ -1,0 +1,56 @@
+// A draw context's runtime view and the settings mirrored into it.
+#include "effects/runtime/lck_render_placeholder.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/hy_camera_placeholder.h"
+
+int HyDrawContext::SyncView() {
+    if (m_view == nullptr || m_camera == nullptr) return 0;
+    QvVector4 eye, target, up;
+    m_camera->GetPosition(&eye);
+    m_camera->GetTarget(&target);
+    m_camera->GetUpVector(&up);
+    LckCamera& c = m_view->camera;
+    c.eye[0] = eye.x, c.eye[1] = eye.y, c.eye[2] = eye.z, c.eye[3] = 1.0f;
+    c.target[0] = target.x, c.target[1] = target.y, c.target[2] = target.z, c.target[3] = 1.0f;
+    c.up[0] = up.x, c.up[1] = up.y, c.up[2] = up.z, c.up[3] = 0.0f;
+    c.viewAngle = m_camera->GetFovy();
+    c.nearDist = m_camera->GetNear();
+    c.farDist = m_camera->GetFar();
+    c.aspect = m_camera->GetAspect();
+    return 1;
+}
+
+void HyDrawContext::SetViewFlag(int32_t flag) {
+    if (m_view != nullptr) m_view->flag = flag;
+}
+
+void HyDrawContext::SetProjUnitCount(int32_t count) {
+    if (m_view != nullptr) m_view->projUnitCount = count;
+}
+
+void HyDrawContext::SetViewRange(float a, float b) {
+    if (m_view == nullptr) return;
+    m_view->range[0] = a;
+    m_view->range[1] = b;
+}
+
+void HyDrawContext::SetShaderMaskHigh(uint32_t value) {
+    m_shaderMaskHigh = uint64_t(value & 0xFC000000u) << 32;
+    if (m_view != nullptr) m_view->shaderWords[0] = value;
+}
+
+int32_t HyDrawContext::SetShaderLevel(int32_t level) {
+    m_shaderLevel = uint64_t((uint32_t(level) & 0x7F) << 2) << 32;
+    if (m_view != nullptr) m_view->shaderWords[1] = uint32_t(level);
+    return level;
+}
+
+void HyDrawContext::SetCullSwitch(int32_t on) {
+    m_cullSwitch = on;
+    if (m_view != nullptr) m_view->shaderWords[2] = on != 0 ? 1 : 0;
+}
+
+void HyDrawContext::SetShaderMaskLow(uint32_t value) {
+    m_shaderMaskLow = value & 0x60u;
+    if (m_view != nullptr) m_view->shaderWords[3] = value;
+}

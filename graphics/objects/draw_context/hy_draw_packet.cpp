@@ -1,0 +1,36 @@
+#include "graphics/objects/draw_context/hy_draw_packet.h"
+
+#include <cmath>
+
+#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/hy_draw_record_placeholder.h"
+
+float HyDrawPacket::GetCameraDistance(const LckCamera* camera) const {
+    if (camera == nullptr || m_matrices == nullptr) return 0.0f;
+    const float* m = m_matrices[0].m;
+    const float dx = m[12] - camera->eye[0];
+    const float dy = m[13] - camera->eye[1];
+    const float dz = m[14] - camera->eye[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+float HyDrawPacket::GetViewDepth(const LckCamera*) const {
+    if (m_matrices == nullptr) return 0.0f;
+    const QvMatrix* modelView = ModelViewMatrix();
+    if (kind >= HY_PACKET_OBJECT && kind <= HY_PACKET_OBJECT_FAR) {
+        float sphere[4];
+        if (userData == nullptr || !HyDrawRecordModelSphere(userData, sphere)) return 0.0f;
+        const QvVector centre = {sphere[0], sphere[1], sphere[2]};
+        QvVector4 at;
+        qvMtxTransformPoint(&at, modelView, &centre);
+        const float offset = kind == HY_PACKET_OBJECT_NEAR  ? -sphere[3]
+                             : kind == HY_PACKET_OBJECT_FAR ? sphere[3]
+                                                            : 0.0f;
+        return offset - at.z;
+    }
+    return -modelView->m[14];
+}
+
+void HyDrawPacket::Draw(int32_t pass) {
+    if (callback != nullptr) callback(this, HyDrawContextGetExecuting(), pass);
+}

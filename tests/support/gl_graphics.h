@@ -1,0 +1,83 @@
+// A GLX window with the graphics system started on it (its display, window
+// and context), the GL entry points loaded and the graphics library set to
+// the window size: for tests that execute draw contexts and render passes
+// and read pixels back (from GL_BACK, before any swap).
+#pragma once
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/lib/gl/qv_library.h"
+#include "graphics/objects/system/hy_system.h"
+#include "tests/graphics/lib/gl/glx_test_window.h"
+
+class GlGraphics {
+public:
+    GlGraphics(int width, int height) : m_window(width, height) {
+        if (!m_window.Ok()) return;
+        qvGlLoadEntryPoints(0);
+        qvGlCheckEntryPoints();
+        qvLibraryInit(width, height);
+        HyGraphicsSetup s = {};
+        s.refreshRate = 60.0f;
+        s.screenWidth = s.layoutWidth = uint32_t(width);
+        s.screenHeight = s.layoutHeight = uint32_t(height);
+        s.uniformCount = 8;
+        s.objectHeapSize = 1 << 20;
+        s.textureHeapSize = 1 << 20;
+        s.textureEntryCount = 64;
+        s.frameMemorySize = 1 << 20;
+        s.systemHeapSize = 4 << 20;
+        s.openPoolSize = 64 * 1024;
+        m_memory.resize(size_t(HyWorkMemorySize(&s)));
+        m_started = HySystemInit(m_window.GetDisplay(), glXGetCurrentDrawable(), glXGetCurrentContext(), &s,
+                                 m_memory.data()) == 1;
+    }
+    ~GlGraphics() {
+        if (m_started) HySystemEnd();
+    }
+    GlGraphics(const GlGraphics&) = delete;
+    GlGraphics& operator=(const GlGraphics&) = delete;
+
+    GlxTestWindow& Window() { return m_window; }
+    bool Started() const { return m_started; }
+
+    // Fills the middle of the viewport (extent 1: all of it) with a colour
+    // (0xRRGGBBAA), with identity matrices and no depth test, texture,
+    // lighting or blending: what test packet callbacks draw.
+    static void Fill(uint32_t rgba, float extent = 1.0f) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+        glColor4ub(GLubyte(rgba >> 24), GLubyte(rgba >> 16), GLubyte(rgba >> 8), GLubyte(rgba));
+        glRectf(-extent, -extent, extent, extent);
+    }
+
+    // RGBA of a window pixel, read from the back buffer.
+    static uint32_t Pixel(int x, int y) {
+        uint8_t p[4] = {0, 0, 0, 0};
+        glReadBuffer(GL_BACK);
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+
+private:
+    GlxTestWindow m_window;
+    std::vector<uint8_t> m_memory;
+    bool m_started = false;
+};
+
+#define REQUIRE_GL_GRAPHICS(gl)                             \
+    do {                                                    \
+        REQUIRE_GLX_WINDOW((gl).Window());                  \
+        ASSERT_TRUE((gl).Started()) << "HySystemInit failed"; \
+    } while (0)
