@@ -16,6 +16,8 @@ namespace {
 constexpr int32_t kErrorLevel = 3;
 constexpr int32_t kBadModelChunk = 62;
 constexpr int32_t kBadMotionChunk = 64;
+// A texture work array of count x 16 + 8 bytes stays within 32 bits.
+constexpr int32_t kMaxTextures = (INT32_MAX - 8) / 16;
 
 constexpr uint32_t Tag(const char (&t)[5]) {
     return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
@@ -81,7 +83,7 @@ int HyFindModelChunks(QvObject** model, void** textureList, void* file, size_t s
         if (c.tag == Tag("QKTL")) {
             int32_t count = -1;
             if (Fits(c, c.data, 4)) std::memcpy(&count, c.data, 4);
-            if (count < 0) {
+            if (count < 0 || count > kMaxTextures) {
                 PlErrorPrintf("%s: bad texture list", kWho);
                 broken = true;
                 return false;
