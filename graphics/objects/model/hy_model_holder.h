@@ -42,6 +42,12 @@ public:
     uint32_t GetStatsWord() const;
     void GetBaseNodeMatrix(QvMatrix* out, int32_t node) const;
     void GetMotionNodeMatrix(QvMatrix* out, int32_t node, const QvMotion* motion, float frame) const;
+    // Draws the model under the matrix (identity when null) with a per-node
+    // skip table (null: every node), the layer's render-state word as
+    // mesh-selection mask and, as render flags, the layer's shader mask with
+    // the executing draw context's shader level and mask; then adds the
+    // model's counts to the layer's draw statistics. Nothing without a model.
+    void DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix) const;
 
     QvObject* model;
     void* textureList;   // "QKTL" data
@@ -59,3 +65,4 @@ public:
 // The two matrix stacks the model holders share (256 matrices each); null
 // before the first holder's Init.
 QvMatrixStack* HyModelMatrixStack(int index);
+
