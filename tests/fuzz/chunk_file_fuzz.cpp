@@ -2,7 +2,7 @@
 // picks the reader, the rest is a resource's copy of a model-library chunk
 // file. A refused copy must keep its bytes; a found chunk lies inside the
 // copy; a second fix-up is always refused; a fixed-up copy un-relocates to
-// its file bytes.
+// its file bytes (header word 16, the fix-up mark, comes back as 0).
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,6 +32,17 @@ struct Copy {
     }
 };
 
+// The copy holds the file's bytes again; header word 16, the fix-up mark,
+// holds the file's value or the 0 the un-relocation writes back.
+bool SameAsFile(const Copy& copy, const std::vector<uint8_t>& file) {
+    if (copy.size < 20) return copy.size == 0 || std::memcmp(copy.bytes, file.data(), copy.size) == 0;
+    uint32_t mark;
+    std::memcpy(&mark, copy.bytes + 16, 4);
+    return std::memcmp(copy.bytes, file.data(), 16) == 0 &&
+           std::memcmp(copy.bytes + 20, file.data() + 20, copy.size - 20) == 0 &&
+           (mark == 0 || std::memcmp(copy.bytes + 16, file.data() + 16, 4) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     Copy copy(data + 1, size - 1);
     const std::vector<uint8_t> file(copy.bytes, copy.bytes + copy.size);
+    // A file that carries the fix-up mark already is refused by every reader.
+    const bool markedFile = qvChunkFileIsFixedUp(copy.bytes, copy.size) != 0;
     void* found[2] = {nullptr, nullptr};
     int ok = 0;
     switch (data[0] % 6) {
@@ -59,16 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         case 1: ok = HyFindMotionChunk(&found[0], copy.bytes, copy.size); break;
         case 2: ok = HyFindCameraChunk(&found[0], copy.bytes, copy.size); break;
-        case 3: {
-            HyPairedHolder pair{};
-            ok = HyFindCameraMotionChunks(&pair, copy.bytes, copy.size);
-            found[0] = pair.record;
-            found[1] = pair.motion;
-            break;
-        }
+        case 3:
         case 4: {
             HyPairedHolder pair{};
-            ok = HyFindLightChunks(&pair, copy.bytes, copy.size);
+            const auto reader = data[0] % 6 == 3 ? HyFindCameraMotionChunks : HyFindLightChunks;
+            ok = reader(&pair, copy.bytes, copy.size);
             found[0] = pair.record;
             found[1] = pair.motion;
             break;
@@ -80,15 +88,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Require(copy.Inside(found[0]) && copy.Inside(found[1]));
+    if (markedFile) {
+        Require(!ok && std::memcmp(copy.bytes, file.data(), copy.size) == 0);
+        return 0;
+    }
     if (!qvChunkFileIsFixedUp(copy.bytes, copy.size)) {
         // Refused before or undone after the fix-up: the bytes are the file's.
-        Require(copy.size == 0 || std::memcmp(copy.bytes, file.data(), copy.size) == 0);
+        Require(SameAsFile(copy, file));
         return 0;
     }
     const std::vector<uint8_t> fixedUp(copy.bytes, copy.bytes + copy.size);
     Require(HyRelocateData(copy.bytes, copy.size) == nullptr);
     Require(std::memcmp(copy.bytes, fixedUp.data(), copy.size) == 0);
     Require(qvModelFileUnload(copy.bytes, copy.size) == 1);
-    Require(std::memcmp(copy.bytes, file.data(), copy.size) == 0);
+    Require(SameAsFile(copy, file));
     return 0;
 }

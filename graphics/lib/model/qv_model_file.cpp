@@ -57,6 +57,9 @@ template <class Visit>
 bool Walk(const uint8_t* img, uint64_t size, const char* who, Visit visit) {
     const int32_t count = int32_t(Read32(img + kChunkCountAt));
     const uint64_t area = Read32(img + kChunkAreaAt);
+    // Nothing the walk reads may lie in the header, whose word 16 the fix-up
+    // changes.
+    if (count > 0 && area < kHeaderBytes) return Fail(who, "first chunk inside the file header");
     uint64_t at = area;
     for (int32_t i = 0; i < count; ++i) {
         if (at + 8 > size) return Fail(who, "chunk head outside the file");
@@ -89,6 +92,7 @@ bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm,
               std::vector<uint64_t>* words, std::vector<Span>* protectedSpans) {
     const uint64_t area = Read32(img + kChunkAreaAt);
     const uint64_t list = Read32(img + kListAt);
+    if (list < kHeaderBytes) return Fail(who, "relocation list inside the file header");
     if (list + kListEntriesAt > size) return Fail(who, "relocation list outside the file");
     const int32_t signedCount = int32_t(Read32(img + list + kListCountAt));
     const uint64_t count = signedCount > 0 ? uint64_t(signedCount) : 0;

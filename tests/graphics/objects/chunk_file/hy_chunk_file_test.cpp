@@ -204,6 +204,10 @@ TEST(HyChunkReaders, BrokenCopiesAreRefusedWhole) {
              ASSERT_EQ(HyFindModelChunks(&m, &l, f.bytes.data(), f.bytes.size()), 1);
          },
          motion, 64, "file already fixed up"},
+        {"first chunk over the fix-up mark", [](File& f) { f.Put(12, 8); }, relocate, 62,
+         "first chunk inside the file header"},
+        {"file that carries the fix-up mark", [](File& f) { std::memcpy(&f.bytes[16], "QFIX", 4); },
+         motion, 64, "file already fixed up"},
         {"not a chunk file", [](File& f) { f.bytes[0] = 'X'; }, relocate, 62,
          "not a model-library chunk file"},
     };

@@ -21,6 +21,7 @@
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/gl/one_light.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/support/test_heap.h"
 #include "tools/formats/model_writer.h"
@@ -68,14 +69,7 @@ protected:
         glClear(GL_DEPTH_BUFFER_BIT);  // the material pass tests depth
         ASSERT_EQ(HyObjectManager_Create(heap_.Heap()), 1);
         // One white light along +z, no ambient.
-        const float front[4] = {0, 0, 1, 0}, white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
-        glLightfv(GL_LIGHT0, GL_POSITION, front);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
-        glEnable(GL_LIGHT0);
-        lights_ = *qvLightStateCurrent();
-        qvLightStateMutable()->parallelCount = 1;
+        lights_ = SetOneWhiteLight(0, 0, 1);
     }
     void TearDown() override {
         if (HyObjectManager_Get() != nullptr) HyObjectManager_Destroy();
