@@ -14,6 +14,7 @@
 struct QvObject;
 struct QvMotion;
 struct QvTexList;
+struct HyNodeMatrices;
 
 class HyModelHolder {
 public:
@@ -48,6 +49,23 @@ public:
     // the executing draw context's shader level and mask; then adds the
     // model's counts to the layer's draw statistics. Nothing without a model.
     void DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix) const;
+
+    // 1 when the model's pass bits are drawn in the current pass; the pass
+    // filter is off, so every model is.
+    int IsInPass() const;
+    // Node matrices of the work record under the parent matrix (identity
+    // when null), then its palette, multiplied by the base matrix when one
+    // is given: from the base pose; from a motion at a frame (the base pose
+    // where the motion does not apply); from two motions blended by weight;
+    // or from the node matrices already in the record, with the parent
+    // matrix going to the palette instead.
+    void PrepareBase(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
+    void PrepareMotion(const QvMatrix* base, const QvMatrix* parent, const QvMotion* motion,
+                       float frame, HyNodeMatrices* work) const;
+    void PrepareBlend(const QvMatrix* base, const QvMatrix* parent, const QvMotion* motionA,
+                      float frameA, const QvMotion* motionB, float frameB, float weight,
+                      HyNodeMatrices* work) const;
+    void PreparePalette(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
 
     QvObject* model;
     void* textureList;   // "QKTL" data

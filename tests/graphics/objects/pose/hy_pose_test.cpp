@@ -8,6 +8,7 @@
 #include "graphics/lib/gl/qv_hooks.h"
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/model/hy_model_holder.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "graphics/objects/system/hy_error.h"
@@ -146,6 +147,40 @@ TEST_F(HyPoseTest, MatrixQueriesReportAndStayInside) {
     EXPECT_EQ(b.record->matrices[1].m[0], 7.0f);
     EXPECT_EQ(b.record->SetMatrices(1, m, 2), 1);  // past the nodes: nothing
     EXPECT_EQ(b.record->matrices[1].m[0], 7.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The palette of a prepared work record: node matrices (inverse binds are
+// the identity here), under the parent, times the base matrix.
+TEST_F(HyPoseTest, PreparationsFillNodeMatricesAndPalette) {
+    ModelDesc d = Chain(3, 3, 5.0f);
+    for (int i = 0; i < 3; ++i) d.nodes[size_t(i)].paletteSlot = int16_t(2 - i);
+    const HyModel* model = Make(d);
+    const HyModelHolder* holder = model->GetHolder();
+    Block b(model);
+    QvMatrix parent = kQvMtxIdentity, base = kQvMtxIdentity;
+    parent.m[13] = 10.0f;
+    base.m[14] = 3.0f;
+
+    holder->PrepareBase(nullptr, &parent, b.record);
+    EXPECT_EQ(b.record->matrices[2].m[12], 7.0f);
+    EXPECT_EQ(b.record->matrices[2].m[13], 10.0f);
+    EXPECT_EQ(std::memcmp(&b.record->palette[0], &b.record->matrices[2], sizeof(QvMatrix)), 0);
+
+    holder->PrepareMotion(&base, nullptr, nullptr, 0, b.record);  // no motion: the base pose
+    EXPECT_EQ(b.record->matrices[2].m[13], 0.0f);
+    EXPECT_EQ(b.record->palette[0].m[12], 7.0f);
+    EXPECT_EQ(b.record->palette[0].m[14], 3.0f);
+
+    // The node matrices as they stand, the parent applied to the palette only.
+    b.record->matrices[0].m[12] = 100.0f;
+    holder->PreparePalette(nullptr, &parent, b.record);
+    EXPECT_EQ(b.record->palette[2].m[12], 100.0f);
+    EXPECT_EQ(b.record->palette[2].m[13], 10.0f);
+    EXPECT_EQ(b.record->matrices[0].m[13], 0.0f);
 }
 
 }  // namespace
