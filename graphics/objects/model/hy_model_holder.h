@@ -67,6 +67,14 @@ public:
                       HyNodeMatrices* work) const;
     void PreparePalette(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
 
+    // Draws with the same flags as DrawShaded and adds the model's counts
+    // once per drawn copy: with the work record's palette; count copies,
+    // each with base x its list matrix; count copies with the given
+    // matrices. Nothing for count 0 or no list.
+    void Draw(const HyNodeMatrices* work) const;
+    void DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const;
+    void DrawWithMatrices(const QvMatrix* list, int32_t count) const;
+
     QvObject* model;
     void* textureList;   // "QKTL" data
     QvTexList* textureWork;

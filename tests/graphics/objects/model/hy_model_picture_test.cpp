@@ -120,6 +120,24 @@ TEST_F(HyModelPicture, DrawShadedMatchesTheDirectDraw) {
     QvDrawStats stats;
     HyStatsGet(&stats);
     EXPECT_EQ(stats.vertices, 6u);
+
+    // Two copies, each at base x its list matrix: the base lifts both by
+    // half the height, the list moves them apart.
+    QvMatrix base = kQvMtxIdentity, list[2] = {kQvMtxIdentity, kQvMtxIdentity};
+    base.m[13] = 0.5f;
+    list[0].m[12] = -0.75f;
+    list[1].m[12] = 0.75f;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    HyStatsReset();
+    model->GetHolder()->DrawInstances(&base, list, 0);
+    model->GetHolder()->DrawInstances(&base, list, 2);
+    ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(PictureMatchesColour({1, 18, 8, 12}, 51, 153, 255, 4));
+    EXPECT_TRUE(PictureMatchesColour({22, 18, 8, 12}, 51, 153, 255, 4));
+    EXPECT_TRUE(PictureMatchesColour({13, 18, 6, 12}, 0, 0, 0, 0));  // between the copies
+    EXPECT_TRUE(PictureMatchesColour({0, 0, 32, 14}, 0, 0, 0, 0));   // below them
+    HyStatsGet(&stats);
+    EXPECT_EQ(stats.vertices, 12u);  // counted once per copy
     if (qvgl::glUseProgramObjectARB != nullptr) qvgl::glUseProgramObjectARB(0);
     model->Release();
 }
