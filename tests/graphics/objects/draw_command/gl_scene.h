@@ -17,9 +17,10 @@
 #include "tests/support/gl_graphics.h"
 
 class GlScene : public ::testing::Test {
-protected:
+public:
     static constexpr int kSize = 64;
 
+protected:
     GlScene() : m_gl(kSize, kSize) {}
     void SetUp() override {
         REQUIRE_GL_GRAPHICS(m_gl);

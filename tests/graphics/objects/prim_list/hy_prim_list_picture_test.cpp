@@ -13,11 +13,18 @@
 #include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/texture/hy_tex_unit.h"
 #include "graphics/objects/texture/hy_texture.h"
+#include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/graphics/objects/draw_command/gl_scene.h"
 
 namespace {
 
 using PrimListGl = GlScene;
+
+// The 5 x 5 pixels around screen (x, y) (y downwards) against one colour.
+::testing::AssertionResult Around(int x, int y, uint32_t rgb) {
+    const PictureRect r = {x - 2, GlScene::kSize - 1 - y - 2, 5, 5};
+    return PictureMatchesColour(r, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), 1);
+}
 
 // A quad over the screen rectangle (x0, y0)-(x1, y1) at depth z, vertices
 // in the order top left, top right, bottom left, bottom right.
@@ -52,9 +59,9 @@ TEST_F(PrimListGl, ATexturedQuadShowsItsTexelsInVertexOrder) {
     ASSERT_EQ(HyPrimAddBatch(v, 4, 4, nullptr), 1);
     ASSERT_EQ(HyPrimEnd(), 1);
     m_context->Execute(1);
-    EXPECT_EQ(Screen(16, 32) >> 8, 0xFF0000u);
-    EXPECT_EQ(Screen(48, 32) >> 8, 0x0000FFu);
-    EXPECT_EQ(Screen(2, 2) >> 8, 0u);
+    EXPECT_TRUE(PictureMatchesColour({10, 12, 18, 40}, 255, 0, 0, 1));  // left half
+    EXPECT_TRUE(PictureMatchesColour({36, 12, 18, 40}, 0, 0, 255, 1));  // right half
+    EXPECT_TRUE(Around(3, 3, 0));
 }
 
 TEST_F(PrimListGl, TenVerticesAtFourAPrimitiveDrawTwoQuadsFlatInTheFirstColour) {
@@ -157,7 +164,7 @@ TEST_F(PrimListGl, TheCubeCrossShowsEachFaceInItsCell) {
         {"-Z", 50, 32, 0x00FFFFu}, {"+Y", 26, 16, 0x0000FFu}, {"-Y", 26, 48, 0xFFFF00u},
         {"beside +Y", 14, 16, 0x000000u},
     };
-    for (const Cell& c : cells) EXPECT_EQ(Screen(c.x, c.y) >> 8, c.rgb) << c.face;
+    for (const Cell& c : cells) EXPECT_TRUE(Around(c.x, c.y, c.rgb)) << c.face;
     qvTexSetExtraSampler(4, 0);
     glDeleteTextures(1, &cube);
 }
