@@ -65,7 +65,8 @@ void HyCommandListDraw(HyDrawPacket* packet, HyDrawContext* context, int32_t pas
     const int32_t step = c->group * t->storedSize;
     switch (t->form) {
         case HY_CMD_TRIANGLE_ARRAY:
-            qvDrawSetPolyState(t->polyLayout, 1, (t->polyLayout == 1 || t->polyLayout == 3) ? 1 : 0, 0);
+            qvDrawSetPolyState(t->polyLayout, 1, (t->polyLayout == 1 || t->polyLayout == 3) ? 1 : 0,
+                               0);
             for (int32_t g = 0; g < groups; ++g) qvDrawTriangleArray(1, v + g * step, c->group);
             qvPolyEnd();
             break;

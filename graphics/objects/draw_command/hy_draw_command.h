@@ -24,7 +24,7 @@ struct HyUniformSlot;
 
 // A queued command, in per-frame work memory.
 struct HyDrawCommand {
-    void* vertices;  // stored layout of the type; cleared after drawing
+    void* vertices;   // stored layout of the type; cleared after drawing
     uint32_t colour;  // rotated
     float depth;      // screen-space types: the z of the caller's first vertex
     uint8_t blendMode;
@@ -42,7 +42,8 @@ struct HyDrawCommand {
 inline uint32_t HyRotateColour(uint32_t argb) { return (argb << 8) | (argb >> 24); }
 
 // The common enqueue: type 0 to 41 (26 to 29 do not exist and answer 0).
-int HyDrawCmdQueue(int32_t type, const void* vertices, int32_t count, int32_t group, int32_t translucent);
+int HyDrawCmdQueue(int32_t type, const void* vertices, int32_t count, int32_t group,
+                   int32_t translucent);
 
 // The callback of command packets: pass 1 draws commands with translucent
 // flag 0, pass 2 the others.

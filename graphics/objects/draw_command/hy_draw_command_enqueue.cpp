@@ -30,7 +30,8 @@ void PutColour(uint8_t*& out, const uint8_t* from) {
 }
 
 // Writes count vertices of the layout; answers the end.
-uint8_t* Convert(HyCmdLayout layout, const uint8_t* in, int32_t count, int32_t callerSize, uint8_t* out) {
+uint8_t* Convert(HyCmdLayout layout, const uint8_t* in, int32_t count, int32_t callerSize,
+                 uint8_t* out) {
     for (int32_t i = 0; i < count; ++i, in += callerSize) {
         switch (layout) {
             case HY_CMD_XYZC:
@@ -75,7 +76,8 @@ void* StoreVertices(const HyCmdType& t, const void* vertices, int32_t count) {
     if (bytes == 0 || bytes > 0xFFFFFFFFu) return nullptr;
     uint8_t* block = static_cast<uint8_t*>(HyFrameAllocOpen(uint32_t(bytes)));
     if (block == nullptr) return nullptr;
-    uint8_t* end = Convert(t.layout, static_cast<const uint8_t*>(vertices), count, t.callerSize, block);
+    uint8_t* end =
+        Convert(t.layout, static_cast<const uint8_t*>(vertices), count, t.callerSize, block);
     if (HyFrameAllocClose(end) == 0) return nullptr;
     return block;
 }
@@ -88,7 +90,8 @@ float FirstZ(const void* vertices) {
 
 }  // namespace
 
-int HyDrawCmdQueue(int32_t type, const void* vertices, int32_t count, int32_t group, int32_t translucent) {
+int HyDrawCmdQueue(int32_t type, const void* vertices, int32_t count, int32_t group,
+                   int32_t translucent) {
     const HyCmdType* t = HyCmdTypeOf(type);
     if (t == nullptr || t->form == HY_CMD_NONE) return 0;
     if (vertices == nullptr || count < t->minimum || group < t->minimum) return 0;

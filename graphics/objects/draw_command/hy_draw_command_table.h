@@ -14,14 +14,14 @@ enum HyCmdForm : int32_t {
 };
 
 enum HyCmdLayout : int32_t {
-    HY_CMD_XYZC,      // x, y, z, colour
-    HY_CMD_XYZCUV,    // from x, y, z, u, v, colour
-    HY_CMD_XYC,       // x, y, colour
-    HY_CMD_XYCUV,     // from x, y, z, u, v, colour
-    HY_CMD_XYZ,       // x, y, z
-    HY_CMD_XY,        // x, y
-    HY_CMD_PN,        // position, normal (from 28 bytes)
-    HY_CMD_PNUV,      // position, normal, u, v (from 36 bytes)
+    HY_CMD_XYZC,    // x, y, z, colour
+    HY_CMD_XYZCUV,  // from x, y, z, u, v, colour
+    HY_CMD_XYC,     // x, y, colour
+    HY_CMD_XYCUV,   // from x, y, z, u, v, colour
+    HY_CMD_XYZ,     // x, y, z
+    HY_CMD_XY,      // x, y
+    HY_CMD_PN,      // position, normal (from 28 bytes)
+    HY_CMD_PNUV,    // position, normal, u, v (from 36 bytes)
 };
 
 enum HyCmdColourSource : int32_t {

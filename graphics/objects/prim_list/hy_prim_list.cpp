@@ -67,15 +67,17 @@ HyPrimBatch* BatchToFill(HyPrimHeader* header) {
     batch->count = 0;
     batch->perPrimitive = 0;
     batch->next = nullptr;
-    if (current != nullptr) current->next = batch;
-    else header->first = batch;
+    if (current != nullptr)
+        current->next = batch;
+    else
+        header->first = batch;
     g_list.batch = batch;
     return batch;
 }
 
 template <typename Caller, typename Stored>
-int AddBatch(const Caller* vertices, int32_t count, int32_t perPrimitive, const QvMatrix* matrix, int32_t textured,
-             void (*convert)(Stored*, const Caller&)) {
+int AddBatch(const Caller* vertices, int32_t count, int32_t perPrimitive, const QvMatrix* matrix,
+             int32_t textured, void (*convert)(Stored*, const Caller&)) {
     HyPrimHeader* header = Open();
     if (header == nullptr) return 0;
     // The draw divides by the vertices per primitive.
@@ -89,7 +91,8 @@ int AddBatch(const Caller* vertices, int32_t count, int32_t perPrimitive, const 
     batch->matrix = matrix != nullptr ? *matrix : QvMatrix(kQvMtxIdentity);
     if (count == 0) return 1;  // nothing to store: the batch stays reusable
     const uint64_t bytes = uint64_t(count) * sizeof(Stored);
-    Stored* out = bytes <= 0xFFFFFFFFu ? static_cast<Stored*>(HyFrameAllocOpen(uint32_t(bytes))) : nullptr;
+    Stored* out =
+        bytes <= 0xFFFFFFFFu ? static_cast<Stored*>(HyFrameAllocOpen(uint32_t(bytes))) : nullptr;
     if (out == nullptr) {
         batch->count = 0;
         batch->perPrimitive = 0;
@@ -184,7 +187,8 @@ int HyPrimSetTextureFromList(HyTexture* texture, int32_t n) {
 int HyPrimSetTextureN(HyTexSurface* texture, int32_t n) {
     HyPrimHeader* header = Open();
     if (header == nullptr) return 0;
-    if (n >= 0 && n < 8) header->settings.slots[n] = texture != nullptr ? texture->GetUnit() : nullptr;
+    if (n >= 0 && n < 8)
+        header->settings.slots[n] = texture != nullptr ? texture->GetUnit() : nullptr;
     return 1;
 }
 
@@ -232,14 +236,16 @@ int HyPrimSetParams(const HyPrimParams* block) {
     return 1;
 }
 
-int HyPrimAddBatch(const HyPrimVertex* vertices, int32_t count, int32_t perPrimitive, const QvMatrix* matrix) {
-    return AddBatch<HyPrimVertex, HyPrimStoredVertex>(vertices, count, perPrimitive, matrix, 1, ConvertTextured);
+int HyPrimAddBatch(const HyPrimVertex* vertices, int32_t count, int32_t perPrimitive,
+                   const QvMatrix* matrix) {
+    return AddBatch<HyPrimVertex, HyPrimStoredVertex>(vertices, count, perPrimitive, matrix, 1,
+                                                      ConvertTextured);
 }
 
 int HyPrimAddBatchColor(const HyPrimColorVertex* vertices, int32_t count, int32_t perPrimitive,
                         const QvMatrix* matrix) {
-    return AddBatch<HyPrimColorVertex, HyPrimStoredColorVertex>(vertices, count, perPrimitive, matrix, 0,
-                                                                ConvertColoured);
+    return AddBatch<HyPrimColorVertex, HyPrimStoredColorVertex>(vertices, count, perPrimitive,
+                                                                matrix, 0, ConvertColoured);
 }
 
 void HyPrimSystemReset() { g_list = {}; }

@@ -20,12 +20,12 @@ class HyTexture;
 
 // The parameter block of GLSL lists (type 21), 76 words.
 struct HyPrimParams {
-    int32_t program;           // GL program object, -1 none
-    int32_t samplerLocation;   // of texture unit 0, -1 none
-    int32_t intCount;          // further integer uniforms (at most 4 are bound)
+    int32_t program;          // GL program object, -1 none
+    int32_t samplerLocation;  // of texture unit 0, -1 none
+    int32_t intCount;         // further integer uniforms (at most 4 are bound)
     int32_t intLocations[4];
     int32_t intValues[4];
-    int32_t floatCount;        // float uniforms (at most 32 are bound)
+    int32_t floatCount;  // float uniforms (at most 32 are bound)
     int32_t floatLocations[32];
     float floatValues[32];
 };
@@ -70,7 +70,8 @@ int HyPrimSetParams(const HyPrimParams* block);
 // A batch of count vertices, perPrimitive to a primitive, under matrix (null:
 // identity). 0 for null vertices, a negative count or perPrimitive below 1,
 // and when per-frame memory is exhausted.
-int HyPrimAddBatch(const HyPrimVertex* vertices, int32_t count, int32_t perPrimitive, const QvMatrix* matrix);
+int HyPrimAddBatch(const HyPrimVertex* vertices, int32_t count, int32_t perPrimitive,
+                   const QvMatrix* matrix);
 int HyPrimAddBatchColor(const HyPrimColorVertex* vertices, int32_t count, int32_t perPrimitive,
                         const QvMatrix* matrix);
 

@@ -21,12 +21,30 @@ struct Corner {
 // The row fractions are the single-precision 0.333 and 0.666.
 constexpr float kA = 0.333f, kB = 0.666f;
 constexpr Corner kFaces[6][4] = {
-    {{0.75f, kB, 1, -1, -1}, {0.5f, kB, 1, -1, 1}, {0.5f, kA, 1, 1, 1}, {0.75f, kA, 1, 1, -1}},        // +X
-    {{0.25f, kB, -1, -1, 1}, {0.0f, kB, -1, -1, -1}, {0.0f, kA, -1, 1, -1}, {0.25f, kA, -1, 1, 1}},    // -X
-    {{0.25f, 0.0f, -1, 1, -1}, {0.5f, 0.0f, 1, 1, -1}, {0.5f, kA, 1, 1, 1}, {0.25f, kA, -1, 1, 1}},    // +Y
-    {{0.25f, kB, -1, -1, 1}, {0.5f, kB, 1, -1, 1}, {0.5f, 1.0f, 1, -1, -1}, {0.25f, 1.0f, -1, -1, -1}},  // -Y
-    {{0.5f, kB, 1, -1, 1}, {0.25f, kB, -1, -1, 1}, {0.25f, kA, -1, 1, 1}, {0.5f, kA, 1, 1, 1}},        // +Z
-    {{1.0f, kB, -1, -1, -1}, {0.75f, kB, 1, -1, -1}, {0.75f, kA, 1, 1, -1}, {1.0f, kA, -1, 1, -1}},    // -Z
+    {{0.75f, kB, 1, -1, -1},
+     {0.5f, kB, 1, -1, 1},
+     {0.5f, kA, 1, 1, 1},
+     {0.75f, kA, 1, 1, -1}},  // +X
+    {{0.25f, kB, -1, -1, 1},
+     {0.0f, kB, -1, -1, -1},
+     {0.0f, kA, -1, 1, -1},
+     {0.25f, kA, -1, 1, 1}},  // -X
+    {{0.25f, 0.0f, -1, 1, -1},
+     {0.5f, 0.0f, 1, 1, -1},
+     {0.5f, kA, 1, 1, 1},
+     {0.25f, kA, -1, 1, 1}},  // +Y
+    {{0.25f, kB, -1, -1, 1},
+     {0.5f, kB, 1, -1, 1},
+     {0.5f, 1.0f, 1, -1, -1},
+     {0.25f, 1.0f, -1, -1, -1}},  // -Y
+    {{0.5f, kB, 1, -1, 1},
+     {0.25f, kB, -1, -1, 1},
+     {0.25f, kA, -1, 1, 1},
+     {0.5f, kA, 1, 1, 1}},  // +Z
+    {{1.0f, kB, -1, -1, -1},
+     {0.75f, kB, 1, -1, -1},
+     {0.75f, kA, 1, 1, -1},
+     {1.0f, kA, -1, 1, -1}},  // -Z
 };
 
 void PlainState() {
@@ -47,7 +65,8 @@ void PlainState() {
     glBlendFunc(GL_ONE, GL_ZERO);
     static const float kWhite[4] = {1, 1, 1, 1};
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, kWhite);
-    for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q}) glDisable(g);
+    for (GLenum g : {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q})
+        glDisable(g);
     if (qvgl::glClientActiveTexture != nullptr) {
         for (GLenum u : {GL_TEXTURE0, GL_TEXTURE1, GL_TEXTURE2, GL_TEXTURE3}) {
             qvgl::glClientActiveTexture(u);
@@ -71,11 +90,13 @@ void HyPrimDrawCross(const HyPrimBatch* b) {
     PlainState();
     glEnable(GL_TEXTURE_CUBE_MAP);
     glBindTexture(GL_TEXTURE_CUBE_MAP, qvTexStateCurrent()->extraSamplers[4]);
-    const uint32_t stride = b->textured ? sizeof(HyPrimStoredVertex) : sizeof(HyPrimStoredColorVertex);
+    const uint32_t stride =
+        b->textured ? sizeof(HyPrimStoredVertex) : sizeof(HyPrimStoredColorVertex);
     const uint8_t* bytes = static_cast<const uint8_t*>(b->vertices);
     for (int32_t q = 0; q < b->count / 4; ++q) {
         Lead v[4];
-        for (int i = 0; i < 4; ++i) std::memcpy(&v[i], bytes + (uint32_t(q) * 4 + uint32_t(i)) * stride, sizeof(Lead));
+        for (int i = 0; i < 4; ++i)
+            std::memcpy(&v[i], bytes + (uint32_t(q) * 4 + uint32_t(i)) * stride, sizeof(Lead));
         const float x0 = v[0].x, y0 = v[0].y, w = v[1].x - v[0].x, h = v[2].y - v[0].y, z = v[0].z;
         for (const auto& face : kFaces) {
             glBegin(GL_QUADS);

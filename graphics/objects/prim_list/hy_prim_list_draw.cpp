@@ -56,23 +56,28 @@ void HyPrimDrawScreen(const HyPrimBatch* b, int lines) {
             if (n == 4 && !lines && i >= 2) from = base + 5 - i;
             uint8_t* out = scratch + uint32_t(i) * stride;
             if (textured) {
-                const HyPrimStoredVertex& v = static_cast<const HyPrimStoredVertex*>(b->vertices)[from];
+                const HyPrimStoredVertex& v =
+                    static_cast<const HyPrimStoredVertex*>(b->vertices)[from];
                 if (i == 0) depth = v.z;
                 const float xy[2] = {v.x, v.y}, uv[2] = {v.u, v.v};
                 std::memcpy(out, xy, 8);
                 std::memcpy(out + 8, &v.colour, 4);
                 std::memcpy(out + 12, uv, 8);
             } else {
-                const HyPrimStoredColorVertex& v = static_cast<const HyPrimStoredColorVertex*>(b->vertices)[from];
+                const HyPrimStoredColorVertex& v =
+                    static_cast<const HyPrimStoredColorVertex*>(b->vertices)[from];
                 if (i == 0) depth = v.z, firstColour = v.colour;
                 const float xy[2] = {v.x, v.y};
                 std::memcpy(out, xy, 8);
                 std::memcpy(out + 8, &firstColour, 4);
             }
         }
-        if (lines) qvDrawLines(1, scratch, n, depth);
-        else if (n == 4) qvDrawPrimitivesMode(GL_QUADS, scratch, 4, depth);
-        else qvDrawPrimitives(1, scratch, n, depth);
+        if (lines)
+            qvDrawLines(1, scratch, n, depth);
+        else if (n == 4)
+            qvDrawPrimitivesMode(GL_QUADS, scratch, 4, depth);
+        else
+            qvDrawPrimitives(1, scratch, n, depth);
     }
     HySysFree(scratch);
 }
@@ -87,7 +92,8 @@ void DrawTriangles(const HyPrimBatch* b, const QvMatrix* matrix) {
     qvDrawSetViewMatrix(matrix);
     const bool textured = b->textured != 0;
     qvDrawSetPolyState(textured ? 4 : 2, 1, 0, 0);
-    const int32_t stride = textured ? int32_t(sizeof(HyPrimStoredVertex)) : int32_t(sizeof(HyPrimStoredColorVertex));
+    const int32_t stride =
+        textured ? int32_t(sizeof(HyPrimStoredVertex)) : int32_t(sizeof(HyPrimStoredColorVertex));
     const uint8_t* v = static_cast<const uint8_t*>(b->vertices);
     const int32_t primitives = b->count / b->perPrimitive;
     for (int32_t p = 0; p < primitives; ++p) {
@@ -169,12 +175,14 @@ void HyPrimDrawBatch(const HyPrimBatch* b, const QvMatrix* view) {
 }
 
 void HyPrimListDraw(HyDrawPacket* packet, HyDrawContext*, int32_t pass) {
-    const HyPrimHeader* header = packet != nullptr ? static_cast<const HyPrimHeader*>(packet->userData) : nullptr;
+    const HyPrimHeader* header =
+        packet != nullptr ? static_cast<const HyPrimHeader*>(packet->userData) : nullptr;
     if (header == nullptr || header->closed == 0) return;
     const HyTexUnit* previous = nullptr;
     for (const HyPrimBatch* b = header->first; b != nullptr; b = b->next) {
         const bool translucent =
-            (b->settings.translucent != 0 || (packet->flags & kTranslucentFlag) != 0) && (packet->flags & kOpaqueFlags) == 0;
+            (b->settings.translucent != 0 || (packet->flags & kTranslucentFlag) != 0) &&
+            (packet->flags & kOpaqueFlags) == 0;
         if ((pass == 1 && translucent) || (pass == 2 && !translucent)) continue;
         if (b->settings.mainTexture != previous) {
             if (b->settings.mainTexture != nullptr) b->settings.mainTexture->Prepare(nullptr);

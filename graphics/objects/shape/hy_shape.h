@@ -70,17 +70,22 @@ int HyDrawLineToward(const QvVector4* start, const QvVector4* aim, float length,
 int HyDrawArrowToward(const QvVector4* start, const QvVector4* aim, float length, int32_t w);
 int HyDrawArrow(const QvVector4* start, const QvVector4* end, int32_t w);
 int HyDrawArrow(const HyLineRecord* record, int32_t w);
-int HyDrawAxisArrows(const QvVector4* origin, float length, const HyAxisColours* colours, int32_t w);
+int HyDrawAxisArrows(const QvVector4* origin, float length, const HyAxisColours* colours,
+                     int32_t w);
 
 int HyDrawEllipse(const HyEllipseRecord* record, int32_t w);
 int HyDrawEllipse2D(const HyEllipseRecord* record, int32_t w);
 int HyDrawEllipseAt(float rx, float ry, int32_t segments, int32_t w);
 int HyDrawDisc(const HyEllipseRecord* record, int32_t w);
-int HyDrawAxisCircles(const QvVector4* centre, float rx, float ry, const HyAxisColours* colours, int32_t w);
+int HyDrawAxisCircles(const QvVector4* centre, float rx, float ry, const HyAxisColours* colours,
+                      int32_t w);
 
-int HyDrawGridXY(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w, int32_t centred);
-int HyDrawGridXZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w, int32_t centred);
-int HyDrawGridYZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w, int32_t centred);
+int HyDrawGridXY(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w,
+                 int32_t centred);
+int HyDrawGridXZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w,
+                 int32_t centred);
+int HyDrawGridYZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w,
+                 int32_t centred);
 // The record forms draw in the record's colour.
 int HyDrawGridXY(const HyGridRecord* record, int32_t w);
 int HyDrawGridXZ(const HyGridRecord* record, int32_t w);
@@ -104,10 +109,12 @@ int HyDrawSolidEllipsoid(const HyEllipsoidRecord* record, int32_t w);
 
 int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii, int32_t stacks,
                   int32_t slices, int32_t w);
-int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii, int32_t stacks,
-                       int32_t slices, int32_t w);
-int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record, int32_t w);
-int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record, int32_t w);
+int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii,
+                       int32_t stacks, int32_t slices, int32_t w);
+int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record,
+                  int32_t w);
+int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record,
+                       int32_t w);
 
-int HyDrawBone(const QvVector4* a, const QvVector4* b, const QvVector* radii, const HyAxisColours* colours,
-               int32_t w);
+int HyDrawBone(const QvVector4* a, const QvVector4* b, const QvVector* radii,
+               const HyAxisColours* colours, int32_t w);

@@ -31,8 +31,8 @@ int Side(const HyShapeEllipsoid& e, float half, int solid, int32_t w) {
 
 }  // namespace
 
-int HyShapeCapsule(const QvVector4* a, const QvVector4* b, const HyShapeEllipsoid& shape, int solid, QvAngle roll,
-                   int32_t w) {
+int HyShapeCapsule(const QvVector4* a, const QvVector4* b, const HyShapeEllipsoid& shape, int solid,
+                   QvAngle roll, int32_t w) {
     if (a == nullptr || b == nullptr) return 0;
     HyShapeEllipsoid e = shape;
     if (e.stacks > 0 && (e.stacks & 1) != 0) {
@@ -71,23 +71,25 @@ HyShapeEllipsoid Shape(const HyEllipsoidRecord* r) {
 
 }  // namespace
 
-int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii, int32_t stacks, int32_t slices,
-                  int32_t w) {
+int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii, int32_t stacks,
+                  int32_t slices, int32_t w) {
     return radii != nullptr ? HyShapeCapsule(a, b, Shape(radii, stacks, slices), 0, 0, w) : 0;
 }
-int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii, int32_t stacks,
-                       int32_t slices, int32_t w) {
+int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const QvVector* radii,
+                       int32_t stacks, int32_t slices, int32_t w) {
     return radii != nullptr ? HyShapeCapsule(a, b, Shape(radii, stacks, slices), 1, 0, w) : 0;
 }
-int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record, int32_t w) {
+int HyDrawCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record,
+                  int32_t w) {
     return record != nullptr ? HyShapeCapsule(a, b, Shape(record), 0, 0, w) : 0;
 }
-int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record, int32_t w) {
+int HyDrawSolidCapsule(const QvVector4* a, const QvVector4* b, const HyEllipsoidRecord* record,
+                       int32_t w) {
     return record != nullptr ? HyShapeCapsule(a, b, Shape(record), 1, 0, w) : 0;
 }
 
-int HyDrawBone(const QvVector4* a, const QvVector4* b, const QvVector* radii, const HyAxisColours* colours,
-               int32_t w) {
+int HyDrawBone(const QvVector4* a, const QvVector4* b, const QvVector* radii,
+               const HyAxisColours* colours, int32_t w) {
     if (a == nullptr || b == nullptr || radii == nullptr) return 0;
     const HyAxisColours* c = HyShapeAxisColours(colours);
     HyShapeColour colour;

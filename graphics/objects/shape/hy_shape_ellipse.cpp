@@ -46,7 +46,8 @@ int HyDrawDisc(const HyEllipseRecord* record, int32_t w) {
         const QvAngle a = QvAngle(i * step);
         const float s = qvSin(a), c = qvCos(a);
         p[2 * i] = disc ? HyShapePoint{0.0f, 0.0f, 0.0f, record->innerColour}
-                        : HyShapePoint{s * record->innerRx, c * record->innerRy, 0.0f, record->innerColour};
+                        : HyShapePoint{s * record->innerRx, c * record->innerRy, 0.0f,
+                                       record->innerColour};
         p[2 * i + 1] = {s * record->rx, c * record->ry, 0.0f, record->colour};
     }
     p[2 * n] = p[0];
@@ -54,7 +55,8 @@ int HyDrawDisc(const HyEllipseRecord* record, int32_t w) {
     return HyDrawCmd1(p, 2 * n + 2, w);
 }
 
-int HyDrawAxisCircles(const QvVector4* centre, float rx, float ry, const HyAxisColours* colours, int32_t w) {
+int HyDrawAxisCircles(const QvVector4* centre, float rx, float ry, const HyAxisColours* colours,
+                      int32_t w) {
     if (centre == nullptr) return 0;
     const HyAxisColours* c = HyShapeAxisColours(colours);
     struct Turn {

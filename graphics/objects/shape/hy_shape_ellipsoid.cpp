@@ -20,8 +20,8 @@ HyShapePoint Sample(const HyShapeEllipsoid& e, float zOffset, int32_t i, int32_t
 
 }  // namespace
 
-int HyShapeWireEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last, int32_t w,
-                         int screen) {
+int HyShapeWireEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last,
+                         int32_t w, int screen) {
     if (!Valid(e) || first < 0 || last > e.stacks || first >= last) return 0;
     const uint64_t ringPoints = uint64_t(e.slices) + 2;
     const uint64_t perMeridian = uint64_t(last - first) + 1;
@@ -42,7 +42,8 @@ int HyShapeWireEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first
         *out++ = Sample(e, zOffset, i, 0);
     }
     const int32_t group = int32_t(perMeridian);
-    int ok = screen ? HyDrawCmd30(p, int32_t(meridianCount), group, w) : HyDrawCmd10(p, int32_t(meridianCount), group, w);
+    int ok = screen ? HyDrawCmd30(p, int32_t(meridianCount), group, w)
+                    : HyDrawCmd10(p, int32_t(meridianCount), group, w);
     if (rings > 0) {
         HyShapePoint* r = p + meridianCount;
         ok &= screen ? HyDrawCmd30(r, int32_t(ringCount), int32_t(ringPoints), w)
@@ -51,7 +52,8 @@ int HyShapeWireEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first
     return ok;
 }
 
-int HyShapeSolidEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last, int32_t w) {
+int HyShapeSolidEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last,
+                          int32_t w) {
     if (!Valid(e) || first < 0 || last > e.stacks || first >= last) return 0;
     const uint64_t strip = 2 * (uint64_t(e.slices) + 2);
     const uint64_t count = uint64_t(last - first) * strip;

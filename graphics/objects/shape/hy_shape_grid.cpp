@@ -18,7 +18,8 @@ HyShapePoint At(const QvVector4& o, Plane plane, float first, float second) {
     }
 }
 
-int Grid(const QvVector4* origin, int32_t a, int32_t b, float e, int32_t w, int32_t centred, Plane plane) {
+int Grid(const QvVector4* origin, int32_t a, int32_t b, float e, int32_t w, int32_t centred,
+         Plane plane) {
     if (origin == nullptr || a <= 0 || b <= 0) return 0;
     const uint64_t count = 2 * (uint64_t(a) + uint64_t(b) + 2);
     HyShapePoint* p = HyShapePoints(count);
@@ -46,13 +47,16 @@ int GridRecord(const HyGridRecord* r, int32_t w, Plane plane) {
 
 }  // namespace
 
-int HyDrawGridXY(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w, int32_t centred) {
+int HyDrawGridXY(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w,
+                 int32_t centred) {
     return Grid(origin, a, b, spacing, w, centred, kXY);
 }
-int HyDrawGridXZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w, int32_t centred) {
+int HyDrawGridXZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w,
+                 int32_t centred) {
     return Grid(origin, a, b, spacing, w, centred, kXZ);
 }
-int HyDrawGridYZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w, int32_t centred) {
+int HyDrawGridYZ(const QvVector4* origin, int32_t a, int32_t b, float spacing, int32_t w,
+                 int32_t centred) {
     return Grid(origin, a, b, spacing, w, centred, kYZ);
 }
 int HyDrawGridXY(const HyGridRecord* record, int32_t w) { return GridRecord(record, w, kXY); }

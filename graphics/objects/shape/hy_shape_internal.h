@@ -65,9 +65,10 @@ struct HyShapeEllipsoid {
     uint32_t colour;
     int32_t stacks, slices;
 };
-int HyShapeWireEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last, int32_t w,
-                         int screen);
-int HyShapeSolidEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last, int32_t w);
+int HyShapeWireEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last,
+                         int32_t w, int screen);
+int HyShapeSolidEllipsoid(const HyShapeEllipsoid& e, float zOffset, int32_t first, int32_t last,
+                          int32_t w);
 // The capsule from a to b; roll turns it about its own axis.
-int HyShapeCapsule(const QvVector4* a, const QvVector4* b, const HyShapeEllipsoid& e, int solid, QvAngle roll,
-                   int32_t w);
+int HyShapeCapsule(const QvVector4* a, const QvVector4* b, const HyShapeEllipsoid& e, int solid,
+                   QvAngle roll, int32_t w);

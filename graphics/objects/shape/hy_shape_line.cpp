@@ -7,7 +7,9 @@ namespace {
 
 constexpr QvAngle kQuarter = 0x4000;
 
-void SetPoint(HyShapePoint* p, float x, float y, float z, uint32_t colour) { *p = {x, y, z, colour}; }
+void SetPoint(HyShapePoint* p, float x, float y, float z, uint32_t colour) {
+    *p = {x, y, z, colour};
+}
 
 // The head at end, pointing away from start: apex and base points
 // alternating (four base points), closed by the apex and the first again.
@@ -74,7 +76,8 @@ int HyDrawArrowToward(const QvVector4* start, const QvVector4* aim, float length
     return HyDrawArrow(start, &end, w);
 }
 
-int HyDrawAxisArrows(const QvVector4* origin, float length, const HyAxisColours* colours, int32_t w) {
+int HyDrawAxisArrows(const QvVector4* origin, float length, const HyAxisColours* colours,
+                     int32_t w) {
     if (origin == nullptr) return 0;
     const HyAxisColours* c = HyShapeAxisColours(colours);
     HyShapeColour colour;

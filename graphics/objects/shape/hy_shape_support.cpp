@@ -49,6 +49,7 @@ void HyShapeMatrix::PlaceToward(const QvVector4* p, const QvVector4* a, const Qv
 }
 
 const HyAxisColours* HyShapeAxisColours(const HyAxisColours* colours) {
-    static const HyAxisColours kDefaults = {HY_SHAPE_COLOUR_X, HY_SHAPE_COLOUR_Y, HY_SHAPE_COLOUR_Z};
+    static const HyAxisColours kDefaults = {HY_SHAPE_COLOUR_X, HY_SHAPE_COLOUR_Y,
+                                            HY_SHAPE_COLOUR_Z};
     return colours != nullptr ? colours : &kDefaults;
 }

@@ -45,8 +45,9 @@ protected:
     // The command of packet n (null when it carries none).
     const HyDrawCommand* Command(int32_t n) const {
         HyDrawPacket* p = m_context->Packet(n);
-        return (p != nullptr && p->callback == HyCommandListDraw) ? static_cast<const HyDrawCommand*>(p->userData)
-                                                                   : nullptr;
+        return (p != nullptr && p->callback == HyCommandListDraw)
+                   ? static_cast<const HyDrawCommand*>(p->userData)
+                   : nullptr;
     }
     // The stored vertex words of packet n's command.
     std::vector<uint32_t> Words(int32_t n, int32_t wordsPerVertex) const {

@@ -1,9 +1,8 @@
 // Drawing queued commands under Xvfb: groups, the pass filter, screen-space
 // commands ignoring the view, the blend byte fallback, lines in the command
 // colour where the camera projects them.
-#include "graphics/objects/draw_command/hy_draw_command.h"
-
 #include "graphics/lib/draw/qv_prim.h"
+#include "graphics/objects/draw_command/hy_draw_command.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "graphics/objects/shape/hy_shape.h"
 #include "graphics/objects/system/hy_error.h"
@@ -37,7 +36,9 @@ TEST_F(CommandDrawGl, SevenVerticesInGroupsOfThreeDrawTwoTriangles) {
 }
 
 TEST_F(CommandDrawGl, ATranslucentCommandDrawsInPassTwoOnly) {
-    const V16 v[4] = {{0, 0, -5, 0xFFFFFFFFu}, {64, 0, -5, 0xFFFFFFFFu}, {0, 64, -5, 0xFFFFFFFFu},
+    const V16 v[4] = {{0, 0, -5, 0xFFFFFFFFu},
+                      {64, 0, -5, 0xFFFFFFFFu},
+                      {0, 64, -5, 0xFFFFFFFFu},
                       {64, 64, -5, 0xFFFFFFFFu}};
     ASSERT_EQ(HyDrawCmd7(v, 4, 1), 1);
     HyDrawPacket* packet = m_context->Packet(0);
@@ -65,9 +66,13 @@ TEST_F(CommandDrawGl, AScreenSpaceLineIgnoresTheView) {
 }
 
 TEST_F(CommandDrawGl, BlendByteSevenReports119AndBlendsAsAlpha) {
-    const V16 under[4] = {{0, 0, -6, 0xFFFF0000u}, {64, 0, -6, 0xFFFF0000u}, {0, 64, -6, 0xFFFF0000u},
+    const V16 under[4] = {{0, 0, -6, 0xFFFF0000u},
+                          {64, 0, -6, 0xFFFF0000u},
+                          {0, 64, -6, 0xFFFF0000u},
                           {64, 64, -6, 0xFFFF0000u}};
-    const V16 over[4] = {{0, 0, -5, 0x800000FFu}, {64, 0, -5, 0x800000FFu}, {0, 64, -5, 0x800000FFu},
+    const V16 over[4] = {{0, 0, -5, 0x800000FFu},
+                         {64, 0, -5, 0x800000FFu},
+                         {0, 64, -5, 0x800000FFu},
                          {64, 64, -5, 0x800000FFu}};
     ASSERT_EQ(HyDrawCmd7(under, 4, 0), 1);
     m_context->WritableAttr()->blendMode = 7;

@@ -25,7 +25,8 @@ struct V24 {
 };
 
 const V16 kTri[3] = {{1, 2, 3, 0x11223344u}, {4, 5, 6, 0x55667788u}, {7, 8, 9, 0x99AABBCCu}};
-const V24 kTexTri[3] = {{1, 2, 3, 0.25f, 0.5f, 0xA1B2C3D4u}, {4, 5, 6, 0, 0, 0}, {7, 8, 9, 0, 0, 0}};
+const V24 kTexTri[3] = {
+    {1, 2, 3, 0.25f, 0.5f, 0xA1B2C3D4u}, {4, 5, 6, 0, 0, 0}, {7, 8, 9, 0, 0, 0}};
 
 using DrawCommandTest = HeadlessGraphics;
 
@@ -52,11 +53,13 @@ TEST_F(DrawCommandTest, EachLayoutStoresItsFieldsAndRotatesColours) {
         ASSERT_EQ(c.queue(c.vertices, 3, 0), 1) << n;
         const std::vector<uint32_t> words = Words(n, c.wordsPerVertex);
         ASSERT_EQ(words.size(), size_t(3 * c.wordsPerVertex)) << n;
-        EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + c.wordsPerVertex), c.first) << n;
+        EXPECT_EQ(std::vector<uint32_t>(words.begin(), words.begin() + c.wordsPerVertex), c.first)
+            << n;
         ++n;
     }
     // Lit forms keep position and normal and drop the caller's extra word.
-    const float lit[3][7] = {{1, 2, 3, 0, 0, 1, 99}, {4, 5, 6, 0, 0, 1, 99}, {7, 8, 9, 0, 0, 1, 99}};
+    const float lit[3][7] = {
+        {1, 2, 3, 0, 0, 1, 99}, {4, 5, 6, 0, 0, 1, 99}, {7, 8, 9, 0, 0, 1, 99}};
     ASSERT_EQ(HyDrawCmd23(lit, 3, 0), 1);
     const std::vector<uint32_t> words = Words(n, 6);
     EXPECT_EQ(words[6], F(4));  // second vertex right after six words
@@ -66,9 +69,9 @@ TEST_F(DrawCommandTest, EachLayoutStoresItsFieldsAndRotatesColours) {
 TEST_F(DrawCommandTest, TheCommandTakesColourDepthTextureAndFlagsFromItsSources) {
     m_context->WritableAttr()->commandColour = 0x80FF0000u;
     m_context->WritableAttr()->blendMode = 4;
-    ASSERT_EQ(HyDrawCmd11(kTri, 3, 0), 1);   // attribute colour
-    ASSERT_EQ(HyDrawCmd13(kTri, 3, 0), 1);   // first vertex colour
-    ASSERT_EQ(HyDrawCmd1(kTri, 3, 1), 1);    // no colour, translucent
+    ASSERT_EQ(HyDrawCmd11(kTri, 3, 0), 1);     // attribute colour
+    ASSERT_EQ(HyDrawCmd13(kTri, 3, 0), 1);     // first vertex colour
+    ASSERT_EQ(HyDrawCmd1(kTri, 3, 1), 1);      // no colour, translucent
     ASSERT_EQ(HyDrawCmd16(kTri, 3, 2, 0), 1);  // screen space
 
     EXPECT_EQ(Command(0)->colour, 0xFF000080u);

@@ -1,7 +1,5 @@
 // Primitive lists drawn under Xvfb: textured and coloured screen quads, the
 // pass of translucent batches, the cube-map cross and the GLSL form.
-#include "graphics/objects/prim_list/hy_prim_list.h"
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -9,6 +7,7 @@
 
 #include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/objects/prim_list/hy_prim_list.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/texture/hy_tex_unit.h"
@@ -28,7 +27,8 @@ using PrimListGl = GlScene;
 
 // A quad over the screen rectangle (x0, y0)-(x1, y1) at depth z, vertices
 // in the order top left, top right, bottom left, bottom right.
-void Quad(HyPrimColorVertex out[4], float x0, float y0, float x1, float y1, float z, uint32_t colour) {
+void Quad(HyPrimColorVertex out[4], float x0, float y0, float x1, float y1, float z,
+          uint32_t colour) {
     out[0] = {x0, y0, z, colour};
     out[1] = {x1, y0, z, colour};
     out[2] = {x0, y1, z, colour};
@@ -36,8 +36,8 @@ void Quad(HyPrimColorVertex out[4], float x0, float y0, float x1, float y1, floa
 }
 
 int ColourList(int32_t type, int32_t translucent, const HyPrimColorVertex* v, int32_t count) {
-    return HyPrimBegin() & HyPrimSetType(type, translucent) & HyPrimAddBatchColor(v, count, 4, nullptr) &
-           HyPrimEnd();
+    return HyPrimBegin() & HyPrimSetType(type, translucent) &
+           HyPrimAddBatchColor(v, count, 4, nullptr) & HyPrimEnd();
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST_F(PrimListGl, ATranslucentQuadBlendsOverAnOpaqueOneDrawnLater) {
     HyPrimColorVertex over[4], under[4];
     Quad(over, 0, 0, 64, 64, -5, 0x800000FFu);
     Quad(under, 0, 0, 64, 64, -6, 0xFFFF0000u);
-    ASSERT_EQ(ColourList(4, 1, over, 4), 1);   // queued first, drawn in pass 2
+    ASSERT_EQ(ColourList(4, 1, over, 4), 1);  // queued first, drawn in pass 2
     ASSERT_EQ(ColourList(4, 0, under, 4), 1);
     m_context->Execute(1);
     const uint32_t p = GlGraphics::Pixel(32, 32);
@@ -100,11 +100,8 @@ TEST_F(PrimListGl, TranslucentBatchesDrawInPassTwoUnlessTheFlagsMakeThemOpaque) 
         bool pass1, pass2;
     };
     const Case cases[] = {
-        {0, 1, false, true},
-        {1u << 3, 0, false, true},  // the packet's translucent flag
-        {1u << 25, 1, true, false},
-        {1u << 27, 1, true, false},
-        {0, 0, true, false},
+        {0, 1, false, true},        {1u << 3, 0, false, true},  // the packet's translucent flag
+        {1u << 25, 1, true, false}, {1u << 27, 1, true, false}, {0, 0, true, false},
     };
     LoadProjection();
     for (const Case& c : cases) {
@@ -142,10 +139,11 @@ TEST_F(PrimListGl, TheCubeCrossShowsEachFaceInItsCell) {
     glGenTextures(1, &cube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, cube);
     // +X red, -X green, +Y blue, -Y yellow, +Z magenta, -Z cyan (bytes R, G, B, A).
-    const uint32_t faces[6] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFF00u};
+    const uint32_t faces[6] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u,
+                               0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFF00u};
     for (int f = 0; f < 6; ++f) {
-        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(f), 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     &faces[f]);
+        glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(f), 0, GL_RGBA, 1, 1, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, &faces[f]);
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -160,8 +158,8 @@ TEST_F(PrimListGl, TheCubeCrossShowsEachFaceInItsCell) {
         uint32_t rgb;
     };
     const Cell cells[] = {
-        {"-X", 14, 32, 0x00FF00u}, {"+Z", 26, 32, 0xFF00FFu}, {"+X", 38, 32, 0xFF0000u},
-        {"-Z", 50, 32, 0x00FFFFu}, {"+Y", 26, 16, 0x0000FFu}, {"-Y", 26, 48, 0xFFFF00u},
+        {"-X", 14, 32, 0x00FF00u},        {"+Z", 26, 32, 0xFF00FFu}, {"+X", 38, 32, 0xFF0000u},
+        {"-Z", 50, 32, 0x00FFFFu},        {"+Y", 26, 16, 0x0000FFu}, {"-Y", 26, 48, 0xFFFF00u},
         {"beside +Y", 14, 16, 0x000000u},
     };
     for (const Cell& c : cells) EXPECT_TRUE(Around(c.x, c.y, c.rgb)) << c.face;
@@ -172,9 +170,11 @@ TEST_F(PrimListGl, TheCubeCrossShowsEachFaceInItsCell) {
 TEST_F(PrimListGl, AGlslListWritesItsFloatUniform) {
     ASSERT_NE(qvgl::glCreateProgramObjectARB, nullptr);
     const char* vs = "void main() { gl_Position = ftransform(); }";
-    const char* fs = "uniform float level; void main() { gl_FragColor = vec4(level, 0.0, 0.0, 1.0); }";
+    const char* fs =
+        "uniform float level; void main() { gl_FragColor = vec4(level, 0.0, 0.0, 1.0); }";
     GLhandleARB program = qvgl::glCreateProgramObjectARB();
-    for (auto [kind, text] : {std::pair{GLenum(GL_VERTEX_SHADER_ARB), vs}, std::pair{GLenum(GL_FRAGMENT_SHADER_ARB), fs}}) {
+    for (auto [kind, text] : {std::pair{GLenum(GL_VERTEX_SHADER_ARB), vs},
+                              std::pair{GLenum(GL_FRAGMENT_SHADER_ARB), fs}}) {
         GLhandleARB shader = qvgl::glCreateShaderObjectARB(kind);
         qvgl::glShaderSourceARB(shader, 1, &text, nullptr);
         qvgl::glCompileShaderARB(shader);
