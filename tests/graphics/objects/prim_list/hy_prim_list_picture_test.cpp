@@ -54,7 +54,11 @@ TEST_F(PrimListGl, ATexturedQuadShowsItsTexelsInVertexOrder) {
                                {56, 56, -5, 1, 1, 0xFFFFFFFFu}};
     ASSERT_EQ(HyPrimBegin(), 1);
     ASSERT_EQ(HyPrimSetType(3, 0), 1);
-    ASSERT_EQ(HyPrimSetTexture(&texture), 1);
+    HyTexSurface* const surfaces[1] = {&texture};
+    HyTexture list(surfaces, 1);
+    EXPECT_EQ(HyPrimSetTextureFromList(&list, 1), 0);  // outside its units
+    EXPECT_EQ(HyPrimSetTextureFromList(&list, -1), 0);
+    ASSERT_EQ(HyPrimSetTextureFromList(&list, 0), 1);
     ASSERT_EQ(HyPrimSetModeC(0), 1);  // nearest
     ASSERT_EQ(HyPrimAddBatch(v, 4, 4, nullptr), 1);
     ASSERT_EQ(HyPrimEnd(), 1);
