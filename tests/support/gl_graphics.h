@@ -17,7 +17,8 @@
 
 class GlGraphics {
 public:
-    GlGraphics(int width, int height) : m_window(width, height) {
+    GlGraphics(int width, int height, uint32_t frameMemory = 1 << 20, uint32_t openPool = 64 * 1024)
+        : m_window(width, height) {
         if (!m_window.Ok()) return;
         qvGlLoadEntryPoints(0);
         qvGlCheckEntryPoints();
@@ -30,9 +31,9 @@ public:
         s.objectHeapSize = 1 << 20;
         s.textureHeapSize = 1 << 20;
         s.textureEntryCount = 64;
-        s.frameMemorySize = 1 << 20;
+        s.frameMemorySize = frameMemory;
         s.systemHeapSize = 4 << 20;
-        s.openPoolSize = 64 * 1024;
+        s.openPoolSize = openPool;
         m_memory.resize(size_t(HyWorkMemorySize(&s)));
         m_started = HySystemInit(m_window.GetDisplay(), glXGetCurrentDrawable(), glXGetCurrentContext(), &s,
                                  m_memory.data()) == 1;
