@@ -38,13 +38,13 @@ public:
 private:
     int32_t m_attachedNames[HY_FBO_SLOTS];
     HyTexSurface* m_textures[HY_FBO_SLOTS];
-    int32_t m_valueA;
-    int32_t m_valueB;
+    // The two construction values, kept as given; nothing reads them.
+    [[maybe_unused]] int32_t m_valueA;
+    [[maybe_unused]] int32_t m_valueB;
     uint32_t m_name = 0;
     int32_t m_changed = 0;
     int32_t m_drawBufferCount = 0;
     uint32_t m_drawBuffers[16] = {};
-    uint32_t m_spare[16] = {};
 };
 
 // Binds the window's frame buffer again.
