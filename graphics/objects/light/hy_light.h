@@ -27,6 +27,10 @@ void HyLightSetRecordType(QvLight* record, int32_t kind);
 // Kinds 2 to 7 take a GL light record of their own in a light set.
 inline bool HyLightIsPositioned(int32_t kind) { return kind >= 2 && kind <= 7; }
 
+// Bytes of the parameter block that SetFromData reads for a light data type
+// (0 for type 8, which changes nothing); -1 for an unknown type.
+int HyLightDataBytesNeeded(uint32_t type);
+
 class HyLight : public HyResource {
 public:
     // Parallel light along (0, 0, 1) stored as position (0, 0, -1), white,
@@ -48,9 +52,9 @@ public:
     void SetSpot(const QvVector* position, const QvVector* target, const float colour[4],
                  float nearDist, float farDist, int32_t coneA, int32_t coneB);
     // Light data record {type word, address word of the parameter block}
-    // of types 1, 2, 4, 8, 16 and 32 holding `bytes` bytes behind the
-    // parameter block's start (what the block's type needs at least); 1,
-    // or 0 with the light unchanged.
+    // of types 1, 2, 4, 8 (no light: nothing changes), 16 and 32; `bytes`
+    // is what the parameter block holds. 1, or 0 with the light unchanged
+    // for another type or a block shorter than its type needs.
     int SetFromData(const void* record, uint32_t bytes);
     // The motion's light at its current frame; 0 with the light unchanged
     // when either object is not valid or no work record is available.
