@@ -21,6 +21,7 @@
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/se_package_writer.h"
+#include "tests/fuzz/morph_anim_models.h"
 
 namespace {
 
@@ -160,6 +161,18 @@ Bytes SkinnedModel(bool interleave, uint32_t extraFlags) {
     g.meshes[0].node = 1;
     d.groups.push_back(g);
     return ModelWriteFile(d);
+}
+
+void MorphAnimSeeds() {
+    int n = 0;
+    for (const Bytes& input : morph_anim_fuzz::Samples()) {
+        if (input.size() < 3) {
+            std::fprintf(stderr, "fuzz_seeds: a morph or animation sample was refused by the writer\n");
+            ++g_failures;
+            continue;
+        }
+        Seed("morph_anim_fuzz", "sample_" + std::to_string(n++), input);
+    }
 }
 
 void ModelSeeds() {
@@ -340,6 +353,7 @@ int main(int argc, char** argv) {
     }
     ModelSeeds();
     DataRecordSeeds();
+    MorphAnimSeeds();
     JvsSeeds();
     PadSeeds();
     BackupSeeds();

@@ -1,6 +1,7 @@
-// Writes motions (node, morph-weight and camera motions share the layout:
-// a 20-byte header, 40-byte channel records sorted by node, key arrays)
-// from channels added in order with their keys.
+// Writes motions (node, morph-weight, camera, light and material motions
+// share the layout: a 20-byte header, 40-byte channel records sorted by
+// node, key arrays) from channels added in order with their keys; and morph
+// target sets.
 //
 // Build() lays the motion out in memory with its references set as address
 // words, as relocated data; BuildImage() gives the file form, references as
@@ -10,13 +11,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "graphics/lib/morph/qv_morph.h"
 #include "graphics/lib/motion/qv_motion.h"
 
 class MotionBuilder {
 public:
-    // flags: QV_MOTION_NODE, QV_MOTION_MORPH, 0x2 (camera motion), play mode.
+    // flags: QV_MOTION_NODE, QV_MOTION_MORPH, 0x2 (camera motion), 0x4
+    // (light motion) or the kind 0x10 (material motion), and the play mode.
     MotionBuilder(uint32_t flags, float start, float end) : m_header{flags, start, end, 0, 0} {}
 
     // The channel's play mode is ORed into its type word; by default it
@@ -60,3 +64,81 @@ private:
 // and each channel record's key array). Answers the motion, or null when a
 // reference or the channel array falls outside the image.
 QvMotion* MotionRelocateImage(void* image, size_t size);
+
+// The node word of a material channel: material index (low 16 bits) and
+// texture index (high 16 bits).
+inline int32_t MaterialChannelNode(int16_t material, int16_t texture) {
+    return int32_t(uint32_t(uint16_t(material)) | uint32_t(uint16_t(texture)) << 16);
+}
+
+// One attribute of a morph target: the base attribute's kind, the form and
+// the data (float triples for positions and vectors, else values of the base
+// attribute's type).
+struct MorphAttribDesc {
+    uint32_t kind = 0;
+    bool delta = false;
+    std::vector<uint8_t> data;
+};
+// The target's data for one vertex buffer; kinds 0 means the OR of the
+// attribute kinds.
+struct MorphBufferDesc {
+    int32_t buffer = 0;
+    uint32_t kinds = 0;
+    std::vector<MorphAttribDesc> attribs;
+};
+struct MorphTargetDesc {
+    std::vector<MorphBufferDesc> buffers;
+};
+
+inline MorphAttribDesc MorphAttrib(uint32_t kind, bool delta, std::vector<uint8_t> data) {
+    MorphAttribDesc a;
+    a.kind = kind;
+    a.delta = delta;
+    a.data = std::move(data);
+    return a;
+}
+// A target with data for one vertex buffer.
+inline MorphTargetDesc MorphTarget(int32_t buffer, std::vector<MorphAttribDesc> attribs) {
+    MorphBufferDesc b;
+    b.buffer = buffer;
+    b.attribs = std::move(attribs);
+    MorphTargetDesc t;
+    t.buffers.push_back(std::move(b));
+    return t;
+}
+
+// Morph target sets for a base model with bufferCount vertex buffers.
+// File form: the set {count, offset of the target references}, the
+// references {0, offset of the table}, per target its table (one entry per
+// vertex buffer: {2, offset of the record} or {0, 0}), then per buffer the
+// 16-byte record, its attribute records and their data; offsets from the
+// image start.
+class MorphSetBuilder {
+public:
+    explicit MorphSetBuilder(int32_t bufferCount) : m_buffers(bufferCount) {}
+    MorphSetBuilder& Add(MorphTargetDesc target) {
+        m_targets.push_back(std::move(target));
+        return *this;
+    }
+    // The relocated set, valid while this builder lives and until the next
+    // Build; null when the description names a buffer outside the count.
+    const QvMorphTargetSet* Build();
+    // The bytes the built set occupies.
+    QvDataSpan Span() const {
+        const auto* p = reinterpret_cast<const uint8_t*>(m_storage.data());
+        return {p, p + m_size};
+    }
+    std::vector<uint8_t> BuildImage() const;
+
+private:
+    int32_t m_buffers;
+    std::vector<MorphTargetDesc> m_targets;
+    std::vector<uint64_t> m_storage;
+    size_t m_size = 0;
+};
+
+// Turns a morph target set image for bufferCount vertex buffers into
+// address words in place, every reference checked to lie inside the image
+// and every record read to lie inside it; a word referred to twice is
+// relocated once. The set, or null when the image does not hold one.
+QvMorphTargetSet* MorphSetRelocateImage(void* image, size_t size, int32_t bufferCount);

@@ -38,42 +38,12 @@ void EyeChannel(const QvMotionChannel* c, float x, QvVector* eye) {
     }
 }
 
-// The rotation-channel rule of node motions; only angle results are kept.
-void AngleChannel(const QvMotionChannel* c, float x, Values* v) {
-    const void* keys = qvChannelKeys(c);
-    const bool isShort = (c->kind & QV_CHANNEL_FORMAT_MASK) == QV_CHANNEL_FORMAT_SHORT;
-    switch (c->kind & QV_CAM_CHANNEL_ANGLES) {
-        case QV_CHANNEL_ROTATE_X:
-            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &v->angles[0]);
-            break;
-        case QV_CHANNEL_ROTATE_Y:
-            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &v->angles[1]);
-            break;
-        case QV_CHANNEL_ROTATE_Z:
-            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &v->angles[2]);
-            break;
-        case QV_CHANNEL_ROTATE: {
-            QvNodeChannelState st{};
-            st.angles = {v->angles[0], v->angles[1], v->angles[2]};
-            if (qvSampleAngle3Keys(keys, c->keyCount, KeyType(c), isShort, uint32_t(v->order), x,
-                                   &st) == 1) {
-                v->angles[0] = st.angles.x;
-                v->angles[1] = st.angles.y;
-                v->angles[2] = st.angles.z;
-            }
-            break;
-        }
-        default:
-            break;  // quaternion channels and other combinations give no angles
-    }
-}
-
 void Apply(const QvMotionChannel* c, float x, Values* v) {
     const uint32_t k = c->kind;
     if (k & QV_CAM_CHANNEL_EYE) {
         EyeChannel(c, x, &v->eye);
     } else if (k & QV_CAM_CHANNEL_ANGLES) {
-        AngleChannel(c, x, v);
+        qvCameraChannelAngles(c, x, v->order, v->angles);
     } else if (k & QV_CAM_CHANNEL_TARGET) {
         qvCameraChannelVec(c, x, &v->target);
     } else if (k & QV_CAM_CHANNEL_FOV) {
@@ -94,6 +64,35 @@ void Apply(const QvMotionChannel* c, float x, Values* v) {
 }
 
 }  // namespace
+
+void qvCameraChannelAngles(const QvMotionChannel* c, float x, int32_t order, QvAngle angles[3]) {
+    const void* keys = qvChannelKeys(c);
+    const bool isShort = (c->kind & QV_CHANNEL_FORMAT_MASK) == QV_CHANNEL_FORMAT_SHORT;
+    switch (c->kind & QV_CAM_CHANNEL_ANGLES) {
+        case QV_CHANNEL_ROTATE_X:
+            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &angles[0]);
+            break;
+        case QV_CHANNEL_ROTATE_Y:
+            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &angles[1]);
+            break;
+        case QV_CHANNEL_ROTATE_Z:
+            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &angles[2]);
+            break;
+        case QV_CHANNEL_ROTATE: {
+            QvNodeChannelState st{};
+            st.angles = {angles[0], angles[1], angles[2]};
+            if (qvSampleAngle3Keys(keys, c->keyCount, KeyType(c), isShort, uint32_t(order), x,
+                                   &st) == 1) {
+                angles[0] = st.angles.x;
+                angles[1] = st.angles.y;
+                angles[2] = st.angles.z;
+            }
+            break;
+        }
+        default:
+            break;  // quaternion channels and other combinations give no angles
+    }
+}
 
 void qvCameraChannelInt(const QvMotionChannel* c, float x, QvAngle* out) {
     switch (c->kind & (QV_CAM_CHANNEL_INT_WORDS | QV_CAM_CHANNEL_INT_SHORTS)) {
@@ -154,12 +153,8 @@ void qvCameraMotionSample(QvCamera* out, const QvCamera* source, const QvMotion*
 
     const QvMotionChannel* channels = qvMotionChannels(motion);
     for (int32_t i = 0; channels != nullptr && i < motion->channelCount; ++i) {
-        const QvMotionChannel* c = &channels[i];
-        if (!(c->activeStart <= frame && frame <= c->activeEnd)) continue;
-        if (c->keyCount < 1 || qvChannelKeys(c) == nullptr) continue;
         float x;
-        if (!qvMotionMapFrame(&x, c->type, c->mapStart, c->mapEnd, frame)) continue;
-        Apply(c, x, &v);
+        if (qvChannelKeyFrame(&channels[i], frame, &x)) Apply(&channels[i], x, &v);
     }
 
     QvCameraData* d = out->data;

@@ -46,8 +46,11 @@ void qvCameraMotionApply(QvCameraRecord* out, const QvCamera* source, const QvMo
 void qvCameraMotionSample(QvCamera* out, const QvCamera* source, const QvMotion* motion,
                           float frame);
 
-// The three channel rules at a channel's mapped frame; each writes nothing
-// for a kind or key type it has no sampler for.
+// The channel rules at a channel's mapped frame; each writes nothing for a
+// kind or key type it has no sampler for. The angle rule is the rotation
+// rule of node motions (by the order code), keeping only angle results.
+void qvCameraChannelAngles(const QvMotionChannel* channel, float frame, int32_t order,
+                           QvAngle angles[3]);
 void qvCameraChannelInt(const QvMotionChannel* channel, float frame, QvAngle* out);
 void qvCameraChannelVec(const QvMotionChannel* channel, float frame, QvVector* out);
 void qvCameraChannelFloat(const QvMotionChannel* channel, float frame, float* out);

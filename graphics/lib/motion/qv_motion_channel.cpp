@@ -280,3 +280,9 @@ int32_t qvMotionScanNode(QvNodeChannelState* st, const QvNodeRecord* node, int32
     }
     return cursor;
 }
+
+bool qvChannelKeyFrame(const QvMotionChannel* c, float frame, float* x) {
+    if (!(c->activeStart <= frame && frame <= c->activeEnd)) return false;
+    if (c->keyCount < 1 || qvChannelKeys(c) == nullptr) return false;
+    return qvMotionMapFrame(x, c->type, c->mapStart, c->mapEnd, frame) != 0;
+}

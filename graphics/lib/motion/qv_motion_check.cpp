@@ -10,6 +10,8 @@
 namespace {
 
 constexpr uint32_t kCameraFlag = 0x2;
+constexpr uint32_t kLightFlag = 0x4;
+constexpr uint32_t kKindMask = 0x1F, kMaterialKind = 0x10;
 
 // Float word keys by key type (linear, step, Bezier, Hermite).
 uint32_t FloatKeys(uint32_t t) {
@@ -123,6 +125,46 @@ uint32_t qvCameraChannelKeyBytes(uint32_t kind, uint32_t type) {
     return 0;
 }
 
+// A component of a three-bit group (one float) or the whole group (triples).
+static uint32_t GroupKeys(uint32_t bits, uint32_t group, uint32_t first, uint32_t t) {
+    if (bits == group) return TripleKeys(t);
+    return bits == first || bits == first << 1 || bits == first << 2 ? FloatKeys(t) : 0;
+}
+
+uint32_t qvLightChannelKeyBytes(uint32_t kind, uint32_t type) {
+    const uint32_t t = type & QV_KEY_TYPE_MASK;
+    if (kind & 0xE00000) return GroupKeys(kind & 0xE00000, 0xE00000, 0x200000, t);
+    if (kind & 0x2000000) return FloatKeys(t);
+    if (kind & 0x700) return GroupKeys(kind & 0x700, 0x700, 0x100, t);
+    if (kind & (0x4000000 | 0x8000000)) return FloatKeys(t);
+    if (kind & 0x1C0000) return GroupKeys(kind & 0x1C0000, 0x1C0000, 0x40000, t);
+    if (kind & (0x10000000 | 0x20000000)) return CameraIntKeys(kind, t);
+    if (kind & 0x7800) return qvCameraChannelKeyBytes(kind & (0x7800 | QV_CHANNEL_FORMAT_MASK), type);
+    if (kind & (0x40000000 | 0x80000000)) return FloatKeys(t);
+    return 0;
+}
+
+uint32_t qvMaterialChannelKeyBytes(uint32_t kind, uint32_t type) {
+    const uint32_t t = type & QV_KEY_TYPE_MASK;
+    switch (kind & ~0xFFu) {
+        case 0xE00:
+        case 0xE000:
+        case 0x1C0000: return TripleKeys(t);
+        case 0x1800000:
+            return t == QV_KEY_LINEAR || t == QV_KEY_STEP ? sizeof(QvMotionKeyPair) : 0;
+        case 0x200000: return t == QV_KEY_STEP ? sizeof(QvMotionKeyWord) : 0;
+        case 0x2000000:
+            return t == QV_KEY_LINEAR || t == QV_KEY_STEP || t == QV_KEY_EVENT
+                       ? sizeof(QvMotionKeyWord)
+                       : 0;
+        case 0x200: case 0x400: case 0x800: case 0x1000:
+        case 0x2000: case 0x4000: case 0x8000: case 0x10000: case 0x20000:
+        case 0x40000: case 0x80000: case 0x100000:
+        case 0x400000: case 0x800000: case 0x1000000: return FloatKeys(t);
+        default: return 0;
+    }
+}
+
 int qvMotionCheck(const QvMotion* motion, const void* begin, const void* end, const char* who) {
     const uintptr_t lo = reinterpret_cast<uintptr_t>(begin);
     const uintptr_t hi = reinterpret_cast<uintptr_t>(end);
@@ -146,6 +188,8 @@ int qvMotionCheck(const QvMotion* motion, const void* begin, const void* end, co
     }
     const bool node = (motion->flags & (QV_MOTION_NODE | QV_MOTION_MORPH)) != 0;
     const bool camera = (motion->flags & kCameraFlag) != 0;
+    const bool light = (motion->flags & kLightFlag) != 0;
+    const bool material = (motion->flags & kKindMask) == kMaterialKind;
     for (int32_t i = 0; i < motion->channelCount; ++i) {
         const QvMotionChannel& c = channels[i];
         const void* keys = qvChannelKeys(&c);
@@ -154,6 +198,14 @@ int qvMotionCheck(const QvMotion* motion, const void* begin, const void* end, co
         if (node) bytes = qvNodeChannelKeyBytes(c.kind, c.type);
         if (camera) {
             const uint32_t b = qvCameraChannelKeyBytes(c.kind, c.type);
+            if (b > bytes) bytes = b;
+        }
+        if (light) {
+            const uint32_t b = qvLightChannelKeyBytes(c.kind, c.type);
+            if (b > bytes) bytes = b;
+        }
+        if (material) {
+            const uint32_t b = qvMaterialChannelKeyBytes(c.kind, c.type);
             if (b > bytes) bytes = b;
         }
         if (bytes == 0) continue;

@@ -47,6 +47,11 @@ int32_t qvSampleAngle3Keys(const void* keys, int32_t n, uint32_t type, bool isSh
 // Quaternion keys: 2 with out written, else 0.
 int32_t qvSampleQuatKeys(const void* keys, int32_t n, uint32_t type, float x, QvQuaternion* out);
 
+// The key frame of a camera or light channel at a mapped motion frame: true
+// when the frame lies in the channel's active frames, the channel has keys
+// and its own play mode over its mapping range reports it active.
+bool qvChannelKeyFrame(const QvMotionChannel* c, float frame, float* x);
+
 // The model named in event records while an evaluation is in progress.
 void qvMotionSetCurrentModel(const QvObject* model);
 const QvObject* qvMotionCurrentModel();
