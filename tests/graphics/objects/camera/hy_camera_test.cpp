@@ -9,7 +9,7 @@
 
 #include "graphics/lib/view/qv_view.h"
 #include "graphics/objects/screen/hy_screen.h"
-#include "tests/graphics/objects/camera/object_manager_scope.h"
+#include "tests/support/object_manager_scope.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "graphics/objects/light/hy_light.h"
 #include "graphics/objects/light/hy_light_motion.h"
 #include "graphics/objects/system/hy_error.h"
-#include "tests/graphics/objects/camera/object_manager_scope.h"
+#include "tests/support/object_manager_scope.h"
 #include "tools/formats/camera_light_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 

@@ -13,7 +13,7 @@
 #include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/light/hy_light_set.h"
 #include "graphics/objects/system/hy_error.h"
-#include "tests/graphics/objects/camera/object_manager_scope.h"
+#include "tests/support/object_manager_scope.h"
 
 namespace {
 
