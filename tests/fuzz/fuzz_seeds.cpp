@@ -17,6 +17,9 @@
 #include "framework/input/pad_server.h"
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
+#include "graphics/lib/camera/qv_camera_motion.h"
+#include "graphics/lib/motion/qv_motion_key.h"
+#include "tools/formats/camera_light_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
@@ -175,6 +178,35 @@ void ChunkFileSeeds() {
          MotionWriteChunk("QKML", motion)});
     for (uint8_t reader = 0; reader < 6; ++reader) {
         Seed("chunk_file_fuzz", "reader" + std::to_string(reader), Cat({reader}, file));
+    }
+}
+
+// Camera and light motions: selector byte (0 camera, 1 light), frame byte,
+// then the chunk file.
+void CameraLightMotionSeeds() {
+    QvCameraData camera{};
+    camera.fov = 8191;
+    camera.aspect = 1.5f;
+    camera.farDist = 100.0f;
+    camera.eye = {0, 0, 10};
+    camera.aim.up = {0, 1, 0};
+    MotionBuilder eye(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0, 10);
+    eye.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
+                               {{0, {.f = {0, 0, 10}}}, {10, {.f = {10, 0, 10}}}});
+    Seed("camera_light_motion_fuzz", "camera",
+         Cat({0, 5}, ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, camera), MotionWriteChunk("QKMC", eye)})));
+    for (uint32_t type : {QV_LIGHTTYPE_PARALLEL, QV_LIGHTTYPE_POINT, QV_LIGHTTYPE_SPOT, QV_LIGHTTYPE_PARALLEL_ROT}) {
+        QvLightData light{};
+        light.lit.colour[0] = 1.0f;
+        light.lit.intensity = 1.0f;
+        Bytes record(8, 0);
+        const uint32_t words[2] = {type, 8};
+        std::memcpy(record.data(), words, 8);
+        record = Cat(record, LightWriteData(type, light));
+        MotionBuilder colour(QV_MOTION_LIGHT | QV_MOTION_PLAY_CLAMP, 0, 10);
+        colour.Add<QvMotionKeyWord>({0x400000, QV_KEY_LINEAR, 0}, {{0, {.f = 0}}, {10, {.f = 1}}});
+        Seed("camera_light_motion_fuzz", "light" + std::to_string(type),
+             Cat({1, 5}, ChunkFileWrite({ChunkFileRaw("QKLI", record, {4}), MotionWriteChunk("QKML", colour)})));
     }
 }
 
@@ -368,6 +400,7 @@ int main(int argc, char** argv) {
     }
     ModelSeeds();
     ChunkFileSeeds();
+    CameraLightMotionSeeds();
     DataRecordSeeds();
     MorphAnimSeeds();
     JvsSeeds();

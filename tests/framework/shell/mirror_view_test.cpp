@@ -11,10 +11,11 @@
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "tests/support/object_manager_scope.h"
 #include "tests/support/gl_graphics.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 class MirrorViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(m_objects.Ok());  // cameras are resources
         RenderPassMgr_Create();
         ViewMgr_CreatePassTable();
         const QvVector eye = {0.0f, 5.0f, 0.0f}, target = {0.0f, -5.0f, 0.0f},
@@ -38,6 +40,8 @@ protected:
         PlayerSyncBlock = nullptr;
         g_CtrlGenerate = nullptr;
     }
+
+    ObjectManagerScope m_objects;
 
     static void ExpectVector(const QvVector4& v, float x, float y, float z) {
         EXPECT_FLOAT_EQ(v.x, x);
