@@ -41,6 +41,9 @@ void qvDrawSetState2D(int32_t layout, int32_t blend);
 void qvDrawSetState2DColor(int32_t layout, const float* colour, int32_t blend);
 void qvDrawBegin3D(const float colour[4], int32_t blend);
 // Eye depth z (negative in front): nothing is drawn outside -far..-near.
+// The eye-space X, Y at eye depth z that project onto the screen pixel
+// (x, y) (origin top left) under the current view's projection.
+void qvDrawScreenPoint(float x, float y, float z, float* outX, float* outY);
 void qvDrawPrimitives(int32_t strip, const void* vertices, int32_t count, float depth);
 void qvDrawLines(int32_t strip, const void* vertices, int32_t count, float depth);
 void qvDrawPoints(const void* vertices, int32_t count, float depth);

@@ -33,20 +33,26 @@ void qvDrawPrimitivesMode(GLenum mode, const void* vertices, int32_t count, floa
     const int32_t layout = g_qvPrim.screenLayout;
     if (layout < 0 || layout > 2) return;
     static const int32_t kSize[3] = {8, 12, 20};
-    const float* m = view->projection.m;
-    // Eye-space X, Y that project onto the pixel (x, y), y growing downwards.
-    const float w = m[11] * z + m[15];
-    const float sx = 2.0f / view->screenWidth * w, sy = 2.0f / view->screenHeight * w;
     const uint8_t* v = static_cast<const uint8_t*>(vertices);
     glBegin(mode);
     for (int32_t i = 0; i < count; ++i, v += kSize[layout]) {
         if (layout >= 1) Colour(U(v + 8));
         if (layout == 2) glTexCoord2f(F(v + 12), F(v + 16));
-        const float X = ((F(v) - view->centerX) * sx - m[12] - m[8] * z) / m[0];
-        const float Y = ((view->centerY - F(v + 4)) * sy - m[13] - m[9] * z) / m[5];
+        float X, Y;
+        qvDrawScreenPoint(F(v), F(v + 4), z, &X, &Y);
         glVertex3f(X, Y, z);
     }
     glEnd();
+}
+
+void qvDrawScreenPoint(float x, float y, float z, float* outX, float* outY) {
+    const QvView* view = qvViewCurrent();
+    const float* m = view->projection.m;
+    // y grows downwards on the screen.
+    const float w = m[11] * z + m[15];
+    const float sx = 2.0f / view->screenWidth * w, sy = 2.0f / view->screenHeight * w;
+    *outX = ((x - view->centerX) * sx - m[12] - m[8] * z) / m[0];
+    *outY = ((view->centerY - y) * sy - m[13] - m[9] * z) / m[5];
 }
 
 void qvDrawPrimitives(int32_t strip, const void* vertices, int32_t count, float depth) {

@@ -15,7 +15,7 @@
 #include "graphics/objects/hy_frame_callback_placeholder.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/hy_light_system_placeholder.h"
-#include "graphics/objects/hy_prim_list_placeholder.h"
+#include "graphics/objects/prim_list/hy_prim_list.h"
 #include "graphics/objects/render_target/hy_main_context.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/system/hy_debug_print.h"
