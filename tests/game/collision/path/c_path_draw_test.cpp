@@ -1,9 +1,8 @@
 // Picture check under Xvfb: a B-spline path drawn for debugging in the
 // "Game" pass lights the pixels where the camera projects positions sampled
 // along it, read from GL_BACK before any swap.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -11,7 +10,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
 #include "game/collision/path/c_path.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/screen/hy_screen.h"
 #include "graphics/objects/system/hy_error.h"
@@ -23,24 +22,27 @@ constexpr int kWidth = 640, kHeight = 480;
 
 QvVector4 P(float x, float y, float z) { return {x, y, z, 1.0f}; }
 
-// Any pixel of the 5 x 5 block around (x, y) (screen pixels, y down) lit.
-bool LitNear(float x, float y) {
+// Any pixel of the 5 x 5 block around (x, y) (screen pixels, y down) whose
+// RGBA passes the check.
+template <typename Check>
+bool AnyNear(float x, float y, Check check) {
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
             const int px = int(x) + dx, py = kHeight - 1 - (int(y) + dy);
             if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) continue;
-            if ((GlGraphics::Pixel(px, py) & 0xFFFFFF00u) != 0) return true;
+            if (check(GlGraphics::Pixel(px, py))) return true;
         }
     }
     return false;
 }
 
-void Project(HyCamera* camera, const QvVector& p, float* x, float* y) {
-    QvVector v;
-    qvPointTransform(&v, camera->GetViewMatrixPtr(), &p);
-    const float focal = 240.0f / qvTan(camera->GetFovy() / 2);
-    *x = 320.0f + v.x / -v.z * focal;
-    *y = 240.0f - v.y / -v.z * focal;
+bool LitNear(float x, float y) {
+    return AnyNear(x, y, [](uint32_t rgba) { return (rgba & 0xFFFFFF00u) != 0; });
+}
+
+bool RedNear(float x, float y) {
+    return AnyNear(x, y,
+                   [](uint32_t rgba) { return rgba >> 24 > 200 && (rgba >> 16 & 0xFF) < 50; });
 }
 
 }  // namespace
@@ -73,7 +75,7 @@ TEST(PathDrawDebug, ABSplinePathLightsThePixelsOfItsSampledPositions) {
         glViewport(0, 0, kWidth, kHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        path.DrawDebug(nullptr, CPath::kBSpline, 0xFFFFFFFFu);
+        path.DrawDebug(nullptr, CPath::kBSpline, 0xFFFF0000u);  // red markers, white lines
         RenderPassMgr_Render(RENDER_PASS_GAME);
 
         int samples = 0;
@@ -82,11 +84,18 @@ TEST(PathDrawDebug, ABSplinePathLightsThePixelsOfItsSampledPositions) {
             path.GetPosition(CPath::kBSpline, &at, s);
             const QvVector v = {at.x, at.y, at.z};
             float x = 0, y = 0;
-            Project(&camera, v, &x, &y);
+            ASSERT_EQ(1, camera.ProjectPoint(&v, &x, &y, game->GetScreen())) << s;
             EXPECT_TRUE(LitNear(x, y)) << "parameter " << s << " at " << x << ", " << y;
             ++samples;
         }
         EXPECT_GT(samples, 20);
+        // The marker of the phantom end slot, well beyond the polyline's end,
+        // in the given colour.
+        const QvVector4& end = path.GetPoint(path.GetCount() + 1)->position;
+        const QvVector e = {end.x, end.y, end.z};
+        float x = 0, y = 0;
+        ASSERT_EQ(1, camera.ProjectPoint(&e, &x, &y, game->GetScreen()));
+        EXPECT_TRUE(RedNear(x, y)) << x << ", " << y;
         // Away from the path the picture stays dark.
         EXPECT_FALSE(LitNear(320, 60));
         EXPECT_FALSE(LitNear(320, 420));
