@@ -88,8 +88,7 @@ public:
     CHitCapsule(float length, float radius);
     CHitCapsule(float length, float radius, const QvVector4* position,
                 const QvQuaternion* rotation);
-    CHitCapsule(float length, float radius, const QvVector4* position,
-                const QvAngleVector* angles);
+    CHitCapsule(float length, float radius, const QvVector4* position, const QvAngleVector* angles);
 
     int GetBoundingSphere(QvVector4* centre, float* radius) override;
     int RayPreTest(const SHitRay* ray) override;

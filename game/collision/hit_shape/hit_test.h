@@ -54,8 +54,7 @@ int SphereCapsuleX(const QvVector4* centre, float radius, const CapsuleDims* dim
 // The bounding spheres: centre the posed origin, radius the sphere's radius,
 // sqrt((L/2)^2 + max(rx, rz)^2) or L/2 + r.
 void SphereBounds(QvVector4* centre, float* radius, float sphereRadius, SShapeTransform* t);
-void CylinderBounds(QvVector4* centre, float* radius, const CylinderDims* dims,
-                    SShapeTransform* t);
+void CylinderBounds(QvVector4* centre, float* radius, const CylinderDims* dims, SShapeTransform* t);
 void CapsuleBounds(QvVector4* centre, float* radius, const CapsuleDims* dims, SShapeTransform* t);
 
 float CylinderBoundingRadius(const CylinderDims* dims);

@@ -60,9 +60,7 @@ float CylinderBoundingRadius(const CylinderDims* dims) {
     return std::sqrt(half * half + across * across);
 }
 
-float CapsuleBoundingRadius(const CapsuleDims* dims) {
-    return dims->length * 0.5f + dims->radius;
-}
+float CapsuleBoundingRadius(const CapsuleDims* dims) { return dims->length * 0.5f + dims->radius; }
 
 void SphereBounds(QvVector4* centre, float* radius, float sphereRadius, SShapeTransform* t) {
     Bounds(centre, radius, sphereRadius, t);

@@ -47,8 +47,7 @@ void Fill(SHitResult* result, const Local& frame, float boundingRadius, const Qv
 
 // A flat elliptic cap at height h above the origin along the axis (the
 // distance the ray still has to go, measured against -d.y).
-bool CapHit(const QvVector4& o, const QvVector4& d, float h, float rx, float rz,
-            QvVector4* hit) {
+bool CapHit(const QvVector4& o, const QvVector4& d, float h, float rx, float rz, QvVector4* hit) {
     *hit = AsPoint(AddScaled(o, d, h / -d.y));
     if (Dot(Sub(*hit, o), d) < 0.0f) return false;
     const float rho = std::sqrt(hit->x * hit->x + hit->z * hit->z);
@@ -62,8 +61,7 @@ bool CapHit(const QvVector4& o, const QvVector4& d, float h, float rx, float rz,
 
 // A capsule's end: the point m of the ray's line nearest to the end centre,
 // when it lies within the radius and ahead of the origin.
-bool EndHit(const QvVector4& o, const QvVector4& d, const QvVector4& end, float r,
-            QvVector4* m) {
+bool EndHit(const QvVector4& o, const QvVector4& d, const QvVector4& end, float r, QvVector4* m) {
     const PlGeom::Line line = {o, d};
     const float distance = PlGeom::PointLineDistance(&end, &line, m);
     *m = AsPoint(*m);
@@ -71,8 +69,8 @@ bool EndHit(const QvVector4& o, const QvVector4& d, const QvVector4& end, float 
 }
 
 // Capsule along an axis (1 = Y, 0 = X); u and v are the two other axes.
-int RayCapsule(const SHitRay* ray, const CapsuleDims* dims, SShapeTransform* t,
-               SHitResult* result, int axis) {
+int RayCapsule(const SHitRay* ray, const CapsuleDims* dims, SShapeTransform* t, SHitResult* result,
+               int axis) {
     const Local frame(t);
     const QvVector4 o = frame.PointIn(ray->origin), d = frame.VectorIn(ray->direction);
     const float half = dims->length * 0.5f, r = dims->radius;
@@ -104,7 +102,8 @@ int RayCapsule(const SHitRay* ray, const CapsuleDims* dims, SShapeTransform* t,
         }
     }
     if (!hit) return 0;
-    if (result != nullptr) Fill(result, frame, CapsuleBoundingRadius(dims), point, Normalise(normal));
+    if (result != nullptr)
+        Fill(result, frame, CapsuleBoundingRadius(dims), point, Normalise(normal));
     return 1;
 }
 

@@ -1,12 +1,13 @@
 // Primitive hit shapes: the exact ray tests, the bounding pre-tests, the
 // sphere tests and the pose states.
+#include "game/collision/hit_shape/hit_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "game/collision/hit_shape/hit_shape.h"
 #include "game/collision/hit_shape/hit_test.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
 
@@ -46,47 +47,141 @@ struct RayCase {
 // Sphere of radius 1; cylinder of length 4 and radii 1, 1 (or 2, 1);
 // capsule of length 4 and radius 1; all at the origin.
 const RayCase kRayCases[] = {
-    {"sphere from outside", Kind::Sphere, {1, 0, 0}, P(0, 0, 5), P(0, 0, -1), 1, P(0, 0, 1),
+    {"sphere from outside",
+     Kind::Sphere,
+     {1, 0, 0},
+     P(0, 0, 5),
+     P(0, 0, -1),
+     1,
+     P(0, 0, 1),
      P(0, 0, 1)},
     {"sphere behind the origin", Kind::Sphere, {1, 0, 0}, P(0, 0, 5), P(0, 0, 1), 0, {}, {}},
     {"sphere from inside", Kind::Sphere, {1, 0, 0}, P(0, 0, 0.5f), P(0, 0, -1), 0, {}, {}},
     {"sphere from its surface", Kind::Sphere, {1, 0, 0}, P(0, 0, 1), P(0, 0, -1), 0, {}, {}},
-    {"cylinder side", Kind::Cylinder, {4, 1, 1}, P(5, 0, 0), P(-1, 0, 0), 1, P(1, 0, 0),
+    {"cylinder side",
+     Kind::Cylinder,
+     {4, 1, 1},
+     P(5, 0, 0),
+     P(-1, 0, 0),
+     1,
+     P(1, 0, 0),
      P(1, 0, 0)},
-    {"cylinder side just below the top", Kind::Cylinder, {4, 1, 1}, P(5, 1.99f, 0),
-     P(-1, 0, 0), 1, P(1, 1.99f, 0), P(1, 0, 0)},
-    {"cylinder side at exactly +L/2", Kind::Cylinder, {4, 1, 1}, P(5, 2, 0), P(-1, 0, 0), 0, {},
+    {"cylinder side just below the top",
+     Kind::Cylinder,
+     {4, 1, 1},
+     P(5, 1.99f, 0),
+     P(-1, 0, 0),
+     1,
+     P(1, 1.99f, 0),
+     P(1, 0, 0)},
+    {"cylinder side at exactly +L/2",
+     Kind::Cylinder,
+     {4, 1, 1},
+     P(5, 2, 0),
+     P(-1, 0, 0),
+     0,
+     {},
      {}},
-    {"cylinder side at exactly -L/2", Kind::Cylinder, {4, 1, 1}, P(5, -2, 0), P(-1, 0, 0), 0,
-     {}, {}},
+    {"cylinder side at exactly -L/2",
+     Kind::Cylinder,
+     {4, 1, 1},
+     P(5, -2, 0),
+     P(-1, 0, 0),
+     0,
+     {},
+     {}},
     {"cylinder from inside", Kind::Cylinder, {4, 1, 1}, P(0.5f, 0, 0), P(1, 0, 0), 0, {}, {}},
-    {"cylinder top cap along the axis", Kind::Cylinder, {4, 1, 1}, P(0, 10, 0), P(0, -1, 0), 1,
-     P(0, 2, 0), P(0, 1, 0)},
-    {"cylinder bottom cap", Kind::Cylinder, {4, 1, 1}, P(0.5f, -10, 0), P(0, 1, 0), 1,
-     P(0.5f, -2, 0), P(0, -1, 0)},
-    {"elliptic side across the wide radius", Kind::Cylinder, {4, 2, 1}, P(5, 0, 0), P(-1, 0, 0),
-     1, P(2, 0, 0), P(1, 0, 0)},
-    {"elliptic side across the narrow radius", Kind::Cylinder, {4, 2, 1}, P(0, 0, 5),
-     P(0, 0, -1), 1, P(0, 0, 1), P(0, 0, 1)},
-    {"elliptic cap inside the wide radius", Kind::Cylinder, {4, 2, 1}, P(1.5f, 10, 0),
-     P(0, -1, 0), 1, P(1.5f, 2, 0), P(0, 1, 0)},
-    {"elliptic cap outside the narrow radius", Kind::Cylinder, {4, 2, 1}, P(0, 10, 1.1f),
-     P(0, -1, 0), 0, {}, {}},
-    {"cylinder with zero z radius", Kind::Cylinder, {4, 1, 0}, P(5, 0, 0), P(-1, 0, 0), 0, {},
-     {}},
-    {"capsule side", Kind::Capsule, {4, 1, 0}, P(5, 0, 0), P(-1, 0, 0), 1, P(1, 0, 0),
+    {"cylinder top cap along the axis",
+     Kind::Cylinder,
+     {4, 1, 1},
+     P(0, 10, 0),
+     P(0, -1, 0),
+     1,
+     P(0, 2, 0),
+     P(0, 1, 0)},
+    {"cylinder bottom cap",
+     Kind::Cylinder,
+     {4, 1, 1},
+     P(0.5f, -10, 0),
+     P(0, 1, 0),
+     1,
+     P(0.5f, -2, 0),
+     P(0, -1, 0)},
+    {"elliptic side across the wide radius",
+     Kind::Cylinder,
+     {4, 2, 1},
+     P(5, 0, 0),
+     P(-1, 0, 0),
+     1,
+     P(2, 0, 0),
      P(1, 0, 0)},
-    {"capsule end grazed: the line's point nearest the end centre", Kind::Capsule, {4, 1, 0},
-     P(5, 2.5f, 0), P(-1, 0, 0), 1, P(0, 2.5f, 0), P(0, 1, 0)},
-    {"capsule lower end", Kind::Capsule, {4, 1, 0}, P(5, -2.5f, 0), P(-1, 0, 0), 1,
-     P(0, -2.5f, 0), P(0, -1, 0)},
-    {"capsule along its axis: the end centre itself", Kind::Capsule, {4, 1, 0}, P(0, 10, 0),
-     P(0, -1, 0), 1, P(0, 2, 0), P(0, 0, 0)},
-    {"capsule from inside towards an end ahead", Kind::Capsule, {4, 1, 0}, P(0.5f, 0, 0),
-     P(0, 1, 0), 1, P(0.5f, 2, 0), P(1, 0, 0)},
+    {"elliptic side across the narrow radius",
+     Kind::Cylinder,
+     {4, 2, 1},
+     P(0, 0, 5),
+     P(0, 0, -1),
+     1,
+     P(0, 0, 1),
+     P(0, 0, 1)},
+    {"elliptic cap inside the wide radius",
+     Kind::Cylinder,
+     {4, 2, 1},
+     P(1.5f, 10, 0),
+     P(0, -1, 0),
+     1,
+     P(1.5f, 2, 0),
+     P(0, 1, 0)},
+    {"elliptic cap outside the narrow radius",
+     Kind::Cylinder,
+     {4, 2, 1},
+     P(0, 10, 1.1f),
+     P(0, -1, 0),
+     0,
+     {},
+     {}},
+    {"cylinder with zero z radius", Kind::Cylinder, {4, 1, 0}, P(5, 0, 0), P(-1, 0, 0), 0, {}, {}},
+    {"capsule side", Kind::Capsule, {4, 1, 0}, P(5, 0, 0), P(-1, 0, 0), 1, P(1, 0, 0), P(1, 0, 0)},
+    {"capsule end grazed: the line's point nearest the end centre",
+     Kind::Capsule,
+     {4, 1, 0},
+     P(5, 2.5f, 0),
+     P(-1, 0, 0),
+     1,
+     P(0, 2.5f, 0),
+     P(0, 1, 0)},
+    {"capsule lower end",
+     Kind::Capsule,
+     {4, 1, 0},
+     P(5, -2.5f, 0),
+     P(-1, 0, 0),
+     1,
+     P(0, -2.5f, 0),
+     P(0, -1, 0)},
+    {"capsule along its axis: the end centre itself",
+     Kind::Capsule,
+     {4, 1, 0},
+     P(0, 10, 0),
+     P(0, -1, 0),
+     1,
+     P(0, 2, 0),
+     P(0, 0, 0)},
+    {"capsule from inside towards an end ahead",
+     Kind::Capsule,
+     {4, 1, 0},
+     P(0.5f, 0, 0),
+     P(0, 1, 0),
+     1,
+     P(0.5f, 2, 0),
+     P(1, 0, 0)},
     {"capsule passed beside", Kind::Capsule, {4, 1, 0}, P(5, 0, 0), P(0, 0, 1), 0, {}, {}},
-    {"capsule beyond the end radius", Kind::Capsule, {4, 1, 0}, P(5, 3.1f, 0), P(-1, 0, 0), 0,
-     {}, {}},
+    {"capsule beyond the end radius",
+     Kind::Capsule,
+     {4, 1, 0},
+     P(5, 3.1f, 0),
+     P(-1, 0, 0),
+     0,
+     {},
+     {}},
 };
 
 TEST(HitShapeRay, Table) {
@@ -152,11 +247,9 @@ TEST(HitShapeSphere, StrictBoundInclusiveCapsule) {
         float radius;
         int want;
     } const cases[] = {
-        {P(3, 0, 0), 2.0f, 1},     // exactly r + s from the axis
-        {P(3.01f, 0, 0), 2.0f, 0},
-        {P(0, 5, 0), 2.0f, 1},     // exactly r + s beyond the upper end
-        {P(0, -5.01f, 0), 2.0f, 0},
-        {P(0, 1.5f, 2.5f), 1.5f, 1},
+        {P(3, 0, 0), 2.0f, 1},                              // exactly r + s from the axis
+        {P(3.01f, 0, 0), 2.0f, 0},  {P(0, 5, 0), 2.0f, 1},  // exactly r + s beyond the upper end
+        {P(0, -5.01f, 0), 2.0f, 0}, {P(0, 1.5f, 2.5f), 1.5f, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.want, HitTest::SphereCapsuleY(&c.centre, c.radius, &capsule, nullptr))
@@ -180,7 +273,7 @@ TEST(HitShapePose, PosedHitIsTheLocalHitCarriedOut) {
         return r;
     };
     const SHitRay local[] = {
-        {P(5, 0.5f, 0.3f), P(-1, 0, 0)},  // side
+        {P(5, 0.5f, 0.3f), P(-1, 0, 0)},   // side
         {P(0.3f, 10, 0.2f), P(0, -1, 0)},  // top cap / capsule end
         {P(4, 2.4f, 0), P(-1, 0, 0)},      // beyond the side: sphere miss, capsule end
     };
