@@ -3,13 +3,15 @@
 // so that all twelve face triangles are measured and the containment test
 // runs; and one crossing a face, which stops early), and one frame of eight
 // 32-point B-spline paths, each advanced along its length with
-// FindParamAtDistance and turned with GetOrientation. No anchor library does
-// the same work.
+// FindParamAtDistance and turned with GetOrientation; and one frame of 1,000
+// exact ray tests against a posed capsule (rays that hit its side, graze an
+// end or pass beside it). No anchor library does the same work.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 #include "game/collision/geometry/pl_geom.h"
+#include "game/collision/hit_shape/hit_test.h"
 #include "game/collision/path/c_path.h"
 
 namespace {
@@ -82,6 +84,35 @@ void BM_PathFrame(benchmark::State& state) {
     FrameShare(state);
 }
 BENCHMARK(BM_PathFrame);
+
+void BM_RayCapsuleFrame(benchmark::State& state) {
+    constexpr int kRays = 1000;
+    SShapeTransform pose;
+    const QvVector4 position = P(3.0f, 1.0f, -2.0f);
+    const QvAngleVector angles = {0x0800, 0x1800, -0x0400};
+    SShapeTransform::Init(&pose, &position, &angles);
+    const HitTest::CapsuleDims capsule = {4.0f, 1.0f};
+    // Rays from a ring around the capsule towards points near its axis,
+    // some off to the side.
+    SHitRay rays[kRays];
+    for (int i = 0; i < kRays; ++i) {
+        const float a = 0.0063f * float(i), y = 4.0f * std::sin(0.37f * float(i));
+        const QvVector4 from = P(3.0f + 20.0f * std::sin(a), 1.0f + y, -2.0f + 20.0f * std::cos(a));
+        const QvVector4 aim = P(3.0f + 2.5f * std::sin(1.3f * float(i)), 1.0f, -2.0f);
+        const float dx = aim.x - from.x, dy = aim.y - from.y, dz = aim.z - from.z;
+        const float inv = 1.0f / std::sqrt(dx * dx + dy * dy + dz * dz);
+        rays[i] = {from, {dx * inv, dy * inv, dz * inv, 0.0f}};
+    }
+    SHitResult result;
+    int hits = 0;
+    for (auto _ : state) {
+        for (const SHitRay& ray : rays) hits += HitTest::RayCapsuleY(&ray, &capsule, &pose, &result);
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hit_share"] = double(hits) / double(state.iterations() * kRays);
+    FrameShare(state);
+}
+BENCHMARK(BM_RayCapsuleFrame);
 
 }  // namespace
 

@@ -82,6 +82,13 @@ public:
     // yaw, 0).
     void GetOrientation(int32_t type, QvAngleVector* out, float parameter, float halfWindow) const;
 
+    // Draws the path in the "Game" pass for debugging: a polyline through
+    // positions sampled by the type's rule (every 2 units of parameter
+    // within each segment) under the matrix (null: identity), and a small
+    // ellipsoid in the colour (0xAARRGGBB) at every slot. Nothing for an
+    // empty path.
+    void DrawDebug(const QvMatrix* matrix, int32_t type, uint32_t colour) const;
+
     // The uniform cubic B-spline at a fractional index (clamped to 0 to
     // count); x, y, z only.
     void EvalBSpline(QvVector4* out, float index) const;

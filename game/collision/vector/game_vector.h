@@ -10,6 +10,8 @@
 #include "graphics/lib/math/qv_angle.h"
 #include "graphics/lib/math/qv_vector.h"
 
+class HyCamera;
+
 namespace Vec3 {
 
 // Measures.
@@ -70,3 +72,11 @@ void RandomAround(QvVector4* out, const QvVector4* centre, float radius);
 void RandomSpread(QvVector4* out, const QvVector4* centre, const QvVector4* extent);
 
 }  // namespace Vec3
+
+namespace Math {
+
+// The world-space ray from the camera through screen pixel (sx, sy):
+// Camera::ScreenRay under the name the vector helpers use. Answers 1.
+int ScreenPointRay(QvVector4* point, QvVector4* direction, float sx, float sy, HyCamera* camera);
+
+}  // namespace Math

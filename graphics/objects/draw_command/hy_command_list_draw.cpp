@@ -8,7 +8,7 @@
 #include "graphics/objects/draw_command/hy_prim_texture.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/texture/hy_tex_unit.h"

@@ -2,7 +2,7 @@
 // command's fields, the refusals and the open-pool limit.
 #include <cstring>
 
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "graphics/objects/system/hy_error.h"
 #include "tests/graphics/objects/draw_command/headless_graphics.h"
