@@ -10,7 +10,7 @@
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_vector.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/screen/hy_screen.h"
 

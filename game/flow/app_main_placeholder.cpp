@@ -9,6 +9,8 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "engine/light_fog/light_mgr.h"
+#include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view_mgr_placeholder.h"
 #include "framework/app/app_instance.h"
@@ -124,6 +126,8 @@ void InitDeviceObjects(unsigned long) {
     RenderPassMgr_Create();
     RenderPassMgr_Resize();  // the application root task's resize
     ViewMgr_CreatePassTable();
+    LightMgr_Create();
+    SceneFog_Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -134,6 +138,7 @@ void InitDeviceObjects(unsigned long) {
 void AppFrame() {
     RenderPassMgr_SyncView(-1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    LightMgr_Apply();
     RunPowerOn();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);
@@ -145,6 +150,8 @@ void AppFrame() {
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
+    SceneFog_Destroy();
+    LightMgr_Destroy();
     ViewMgr_DestroyPassTable();
     RenderPassMgr_Destroy();
     ViewMgr_Release();

@@ -14,3 +14,5 @@ const QvMatrix* TBGCtrl::GetAreaMatrix(int n) const {
 void TBGCtrl::SetPlaceholderAreaMatrix(int n, const QvMatrix& m) {
     if (n == 1 || n == 2) m_area[n - 1] = m;
 }
+
+int TBGCtrl::ClassifyArea(float, float, float, float) const { return m_areaCode; }

@@ -1,5 +1,6 @@
 // Stands in for the stage background control until it is built: only its two
-// area matrices (identity until set).
+// area matrices (identity until set) and an area code that every position
+// gets (0 until set).
 #pragma once
 
 #include "graphics/lib/math/qv_matrix.h"
@@ -11,8 +12,13 @@ public:
     const QvMatrix* GetAreaMatrix(int n) const;
     // Stand-in for the control's own motion of its areas (tests).
     void SetPlaceholderAreaMatrix(int n, const QvMatrix& m);
+    // The area code of the position (x, y, z, w) for the current stage.
+    int ClassifyArea(float x, float y, float z, float w) const;
+    // Stand-in for the stage's areas (tests): the code every position gets.
+    void SetPlaceholderAreaCode(int code) { m_areaCode = code; }
 
 private:
     QvMatrix m_area[2];
     QvMatrix m_identity;
+    int m_areaCode = 0;
 };

@@ -17,6 +17,7 @@
 #include "framework/input/pad_server.h"
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
@@ -161,6 +162,20 @@ Bytes SkinnedModel(bool interleave, uint32_t extraFlags) {
     g.meshes[0].node = 1;
     d.groups.push_back(g);
     return ModelWriteFile(d);
+}
+
+// Files of several chunks for the object layer's readers, one per reader.
+void ChunkFileSeeds() {
+    MotionBuilder motion(QV_MOTION_NODE, 0, 10);
+    motion.Add<float>({0, 0, 0}, {0, 1, 2, 3});
+    const Bytes file = ChunkFileWrite(
+        {TextureListWriteChunk(2), ModelWriteChunk(ModelDesc{}), ChunkFileRaw("QKMT", Bytes(8, 1)),
+         MotionWriteChunk("QKMO", motion), CameraWriteChunk(0, QvCameraData{}),
+         MotionWriteChunk("QKMC", motion), LightWriteChunk(1, QvLightData{}),
+         MotionWriteChunk("QKML", motion)});
+    for (uint8_t reader = 0; reader < 6; ++reader) {
+        Seed("chunk_file_fuzz", "reader" + std::to_string(reader), Cat({reader}, file));
+    }
 }
 
 void MorphAnimSeeds() {
@@ -352,6 +367,7 @@ int main(int argc, char** argv) {
         Seed("ar_se_package_holder_fuzz", "two", Cat({3, 1, 2, 1}, Cat(package, package)));
     }
     ModelSeeds();
+    ChunkFileSeeds();
     DataRecordSeeds();
     MorphAnimSeeds();
     JvsSeeds();

@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kHeaderBytes = 24;
 constexpr size_t kListHead = 16;
-constexpr size_t kChunkDataAt = 16;  // model data from the chunk area
+constexpr size_t kChunkDataAt = 16;  // a chunk's data from its head
 
 uint32_t TypeSize(uint32_t type) {
     switch (type) {
@@ -23,7 +23,7 @@ uint32_t TypeSize(uint32_t type) {
 }
 
 // The model chunk's data under construction. Positions are from the data
-// start; address words hold offsets from the chunk area and are listed.
+// start; address words hold data positions and are listed.
 class Blob {
 public:
     size_t Alloc(size_t bytes, size_t align = 4) {
@@ -45,8 +45,8 @@ public:
     }
     // An address word at `at` referring to data position `target`.
     void Ref(size_t at, size_t target) {
-        Put<uint32_t>(at, uint32_t(kChunkDataAt + target));
-        m_words.push_back(uint32_t(kChunkDataAt + at));
+        Put<uint32_t>(at, uint32_t(target));
+        m_words.push_back(uint32_t(at));
     }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     const std::vector<uint32_t>& Words() const { return m_words; }
@@ -439,10 +439,57 @@ void Put32(std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at],
 
 }  // namespace
 
-std::vector<uint8_t> ModelWriteFile(const ModelDesc& d, ModelFileLayout* layout) {
+std::vector<uint8_t> ChunkFileWrite(const std::vector<ChunkFileChunk>& chunks,
+                                    std::vector<size_t>* dataOffsets) {
+    size_t wordCount = 0;
+    for (const ChunkFileChunk& c : chunks) wordCount += c.words.size();
+    const size_t list = kHeaderBytes;
+    const size_t area = (list + kListHead + 4 * wordCount + 15) / 16 * 16;
+    std::vector<size_t> heads;
+    size_t at = area;
+    for (const ChunkFileChunk& c : chunks) {
+        heads.push_back(at);
+        at = (at + kChunkDataAt + c.data.size() + 15) / 16 * 16;
+    }
+    const size_t end = at;
+    std::vector<uint8_t> f(end + 16, 0);
+    std::memcpy(&f[0], "QKIF", 4);
+    Put32(f, 4, uint32_t(area - 8));
+    Put32(f, 8, uint32_t(chunks.size() + 1));
+    Put32(f, 12, uint32_t(area));
+    Put32(f, 20, uint32_t(list));
+    Put32(f, list + 8, uint32_t(wordCount));
+    size_t entry = list + kListHead;
+    if (dataOffsets != nullptr) dataOffsets->clear();
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const ChunkFileChunk& c = chunks[i];
+        const size_t head = heads[i];
+        const size_t next = i + 1 < chunks.size() ? heads[i + 1] : end;
+        const uint32_t data = uint32_t(head - area + kChunkDataAt);  // from the chunk area
+        std::memcpy(&f[head], c.tag, 4);
+        Put32(f, head + 4, uint32_t(next - head - 8));
+        Put32(f, head + 8, data);
+        if (!c.data.empty()) std::memcpy(&f[head + kChunkDataAt], c.data.data(), c.data.size());
+        for (uint32_t w : c.words) {
+            uint32_t target;
+            std::memcpy(&target, &c.data[w], 4);
+            Put32(f, head + kChunkDataAt + w, data + target);
+            Put32(f, entry, data + w);
+            entry += 4;
+        }
+        if (dataOffsets != nullptr) dataOffsets->push_back(head + kChunkDataAt);
+    }
+    std::memcpy(&f[end], "QEND", 4);
+    Put32(f, end + 4, 8);
+    return f;
+}
+
+ChunkFileChunk ModelWriteChunk(const ModelDesc& d, ModelFileLayout* layout) {
     ModelFileLayout local;
     ModelFileLayout* out = layout != nullptr ? layout : &local;
     *out = ModelFileLayout();
+    ChunkFileChunk chunk;
+    std::memcpy(chunk.tag, "QKOB", 4);
     Blob b;
     const size_t model = b.Alloc(88);
     b.PutBytes(model, d.sphere, 16);
@@ -453,38 +500,44 @@ std::vector<uint8_t> ModelWriteFile(const ModelDesc& d, ModelFileLayout* layout)
     if (!WriteMaterials(b, model, d, out) || !WriteBuffers(b, model, d, out) ||
         !WriteLists(b, model, d, out) || !WriteNodes(b, model, d, out)) {
         *out = ModelFileLayout();
-        return {};
+        std::memcpy(chunk.tag, "\0\0\0\0", 4);
+        return chunk;
     }
     WriteGroups(b, model, d, out);
     b.Alloc(0, 16);
+    out->model = model;
+    chunk.data = b.Bytes();
+    chunk.words = b.Words();
+    return chunk;
+}
 
-    // Header chunk (header and relocation list), model chunk, end chunk.
-    const std::vector<uint32_t>& words = b.Words();
-    const size_t list = kHeaderBytes;
-    const size_t area = (list + kListHead + 4 * words.size() + 15) / 16 * 16;
-    const size_t end = area + kChunkDataAt + b.Bytes().size();
-    std::vector<uint8_t> f(end + 16, 0);
-    std::memcpy(&f[0], "QKIF", 4);
-    Put32(f, 4, uint32_t(area - 8));
-    Put32(f, 8, 1);
-    Put32(f, 12, uint32_t(area));
-    Put32(f, 20, uint32_t(list));
-    Put32(f, list + 8, uint32_t(words.size()));
-    for (size_t i = 0; i < words.size(); ++i) Put32(f, list + kListHead + 4 * i, words[i]);
-    std::memcpy(&f[area], "QKOB", 4);
-    Put32(f, area + 4, uint32_t(end - area - 8));
-    Put32(f, area + 8, uint32_t(kChunkDataAt));
-    std::memcpy(&f[area + kChunkDataAt], b.Bytes().data(), b.Bytes().size());
-    std::memcpy(&f[end], "QEND", 4);
-    Put32(f, end + 4, 8);
+ChunkFileChunk ChunkFileRaw(const char* tag, std::vector<uint8_t> data, std::vector<uint32_t> words) {
+    ChunkFileChunk chunk;
+    std::memcpy(chunk.tag, tag, 4);
+    chunk.data = std::move(data);
+    chunk.words = std::move(words);
+    return chunk;
+}
 
-    // Positions in the layout become file offsets.
-    const size_t base = area + kChunkDataAt;
+std::vector<uint8_t> ModelWriteFile(const ModelDesc& d, ModelFileLayout* layout) {
+    ModelFileLayout local;
+    ModelFileLayout* out = layout != nullptr ? layout : &local;
+    const ChunkFileChunk chunk = ModelWriteChunk(d, out);
+    if (chunk.tag[0] == 0) return {};
+    std::vector<size_t> data;
+    std::vector<uint8_t> f = ChunkFileWrite({chunk}, &data);
+    ModelLayoutToFile(out, f, data[0]);
+    return f;
+}
+
+void ModelLayoutToFile(ModelFileLayout* out, const std::vector<uint8_t>& file, size_t base) {
+    uint32_t area;
+    std::memcpy(&area, &file[12], 4);
     auto shift = [base](std::vector<size_t>& v) {
         for (size_t& x : v) x += base;
     };
     out->chunkArea = area;
-    out->model = base + model;
+    out->model += base;
     out->nodes += base;
     shift(out->materialHeads);
     shift(out->buffers);
@@ -495,5 +548,4 @@ std::vector<uint8_t> ModelWriteFile(const ModelDesc& d, ModelFileLayout* layout)
     shift(out->indexData);
     shift(out->groups);
     shift(out->meshes);
-    return f;
 }

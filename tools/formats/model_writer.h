@@ -1,12 +1,16 @@
-// Writes model files (model-library chunk files holding one "QKOB" model
-// chunk) from a short description: nodes with parents, vertex buffers with
+// Writes model-library chunk files ("QKIF"): chunks of any tag (models,
+// texture lists, materials, motions, cameras, lights, morphs) with their
+// address words listed for relocation; and model files holding one "QKOB"
+// model chunk, from a short description: nodes with parents, vertex buffers with
 // their attribute formats or vertex tables, primitive or tuple lists,
 // materials with their colour, blend and texture records, and mesh groups.
 // The result loads with qvModelFileLoad (graphics/lib/model/qv_model_file.h).
 //
 // File layout: the 24-byte header followed by the relocation list (together
-// the header chunk), the model chunk at the chunk area (its data 16 bytes
-// in: the model record, then every record it refers to), then "QEND".
+// the header chunk), the chunks from the chunk area on, each at a multiple
+// of 16 bytes with its data 16 bytes in (a model chunk's data: the model
+// record, then every record it refers to), then "QEND". Header word 16
+// stays 0.
 #pragma once
 
 #include <cstddef>
@@ -184,3 +188,24 @@ struct ModelFileLayout {
 // (attribute or column data of the wrong size, more than four columns, a
 // parent that is not an earlier node).
 std::vector<uint8_t> ModelWriteFile(const ModelDesc& desc, ModelFileLayout* layout = nullptr);
+
+// One chunk: its tag, its data and the positions in the data of its
+// address words, each of which holds the data position it refers to.
+struct ChunkFileChunk {
+    char tag[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> data;
+    std::vector<uint32_t> words;
+};
+
+// The chunk file of these chunks in order (the chunk count includes the
+// end chunk); dataOffsets gets each chunk's data offset in the file.
+std::vector<uint8_t> ChunkFileWrite(const std::vector<ChunkFileChunk>& chunks,
+                                    std::vector<size_t>* dataOffsets = nullptr);
+// A chunk of raw data.
+ChunkFileChunk ChunkFileRaw(const char* tag, std::vector<uint8_t> data,
+                            std::vector<uint32_t> words = {});
+// The model chunk of a description; a tag of zeros when it does not fit.
+// The layout's offsets are data positions until ModelLayoutToFile.
+ChunkFileChunk ModelWriteChunk(const ModelDesc& desc, ModelFileLayout* layout = nullptr);
+// Turns a chunk's layout into file offsets: base is the chunk's data offset.
+void ModelLayoutToFile(ModelFileLayout* layout, const std::vector<uint8_t>& file, size_t base);

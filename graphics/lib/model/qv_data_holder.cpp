@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "graphics/lib/debug/qv_error.h"
-#include "graphics/objects/hy_chunk_file_placeholder.h"
+#include "graphics/objects/chunk_file/hy_chunk_file.h"
 
 namespace {
 

@@ -13,10 +13,13 @@ namespace {
 constexpr uint64_t kHeaderBytes = 24;
 constexpr uint64_t kChunkCountAt = 8;
 constexpr uint64_t kChunkAreaAt = 12;
+constexpr uint64_t kFixUpMarkAt = 16;
 constexpr uint64_t kListAt = 20;
 constexpr uint64_t kChunkHeadBytes = 12;  // tag, bytes, data offset
+constexpr uint64_t kEndChunkBytes = 16;
 constexpr uint64_t kListCountAt = 8;
 constexpr uint64_t kListEntriesAt = 16;
+constexpr uint32_t kFixUpMark = 0x58494651;  // "QFIX": the copy has been fixed up
 
 uint32_t Read32(const uint8_t* p) {
     uint32_t v;
@@ -24,16 +27,16 @@ uint32_t Read32(const uint8_t* p) {
     return v;
 }
 
+void Write32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+
+uint32_t Tag(const char* t) {
+    uint32_t v;
+    std::memcpy(&v, t, 4);
+    return v;
+}
+
 struct Span {
     uint64_t begin, end;
-};
-
-// The framing of one image: where the chunk area, the model and the
-// listed words are.
-struct Layout {
-    uint64_t chunkArea = 0;
-    uint64_t model = 0;
-    std::vector<uint64_t> words;  // offsets from the image start
 };
 
 // The offset of the chunk after the one at `at`: its 8-byte head plus the
@@ -47,28 +50,32 @@ bool Fail(const char* who, const char* what) {
     return false;
 }
 
-bool WalkChunks(const uint8_t* img, uint64_t size, const char* who, Layout* out,
-                std::vector<Span>* heads) {
+// The one chunk walk: from the first chunk, every head (and the data offset
+// of every chunk but the end chunk) checked inside the copy, up to the end
+// chunk or the chunk count. visit answers false to stop early.
+template <class Visit>
+bool Walk(const uint8_t* img, uint64_t size, const char* who, Visit visit) {
     const int32_t count = int32_t(Read32(img + kChunkCountAt));
-    if (count <= 0) return Fail(who, "file holds no chunks");
     const uint64_t area = Read32(img + kChunkAreaAt);
-    out->chunkArea = area;
+    // Nothing the walk reads may lie in the header, whose word 16 the fix-up
+    // changes.
+    if (count > 0 && area < kHeaderBytes) return Fail(who, "first chunk inside the file header");
     uint64_t at = area;
     for (int32_t i = 0; i < count; ++i) {
-        if (at + kChunkHeadBytes > size) return Fail(who, "chunk head outside the file");
-        heads->push_back({at, at + kChunkHeadBytes});
-        if (std::memcmp(img + at, "QEND", 4) == 0) break;
-        if (std::memcmp(img + at, "QKOB", 4) == 0) {
-            out->model = area + Read32(img + at + 8);
-            if (out->model + sizeof(QvObject) > size) {
-                return Fail(who, "model record outside the file");
-            }
-            if (out->model % alignof(QvObject) != 0) return Fail(who, "model record misaligned");
+        if (at + 8 > size) return Fail(who, "chunk head outside the file");
+        const uint32_t tag = Read32(img + at);
+        if (tag == Tag("QEND")) {
+            if (at + kEndChunkBytes > size) return Fail(who, "end chunk outside the file");
+            visit(at, tag, uint64_t(0));
             return true;
         }
+        if (at + kChunkHeadBytes > size) return Fail(who, "chunk head outside the file");
+        const uint64_t data = area + Read32(img + at + 8);
+        if (data > size) return Fail(who, "chunk data outside the file");
+        if (!visit(at, tag, data)) return true;
         at = NextChunk(img, at);
     }
-    return Fail(who, "no model chunk");
+    return true;
 }
 
 // True when a listed word [w, w + 4) meets a span.
@@ -78,11 +85,14 @@ bool Overlaps(const std::vector<uint64_t>& sortedWords, const Span& s) {
     return it != sortedWords.end() && *it < s.end;
 }
 
-// Reads and checks the relocation list; the words it names must each hold 0
-// or an offset whose target lies in the image and is not the word itself.
-bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm, Layout* out,
-              std::vector<Span>* protectedSpans) {
+// Reads and checks the relocation list; in file form the words it names
+// must each hold 0 or an offset whose target lies in the image and is not
+// the word itself. words gets the listed words' offsets from the image start.
+bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm,
+              std::vector<uint64_t>* words, std::vector<Span>* protectedSpans) {
+    const uint64_t area = Read32(img + kChunkAreaAt);
     const uint64_t list = Read32(img + kListAt);
+    if (list < kHeaderBytes) return Fail(who, "relocation list inside the file header");
     if (list + kListEntriesAt > size) return Fail(who, "relocation list outside the file");
     const int32_t signedCount = int32_t(Read32(img + list + kListCountAt));
     const uint64_t count = signedCount > 0 ? uint64_t(signedCount) : 0;
@@ -90,19 +100,19 @@ bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm,
         return Fail(who, "relocation list runs past the file");
     }
     protectedSpans->push_back({list, list + kListEntriesAt + count * 4});
-    out->words.resize(count);
+    words->resize(count);
     for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t at = out->chunkArea + (Read32(img + list + kListEntriesAt + i * 4) & ~3u);
+        const uint64_t at = area + (Read32(img + list + kListEntriesAt + i * 4) & ~3u);
         if (at + 4 > size) return Fail(who, "listed word outside the file");
         const uint32_t offset = Read32(img + at);
         if (fileForm && offset != 0) {
-            const uint64_t target = out->chunkArea + offset;
+            const uint64_t target = area + offset;
             if (target > size) return Fail(who, "listed word points outside the file");
             if (target == at) return Fail(who, "listed word points at itself");
         }
-        out->words[i] = at;
+        (*words)[i] = at;
     }
-    std::vector<uint64_t> sorted = out->words;
+    std::vector<uint64_t> sorted = *words;
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
         return Fail(who, "word listed twice");
@@ -113,51 +123,114 @@ bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm,
     return true;
 }
 
-// fileForm: the listed words still hold file offsets (checked).
-bool ReadLayout(const uint8_t* img, size_t size, const char* who, bool fileForm, Layout* out) {
+bool CheckHeader(const uint8_t* img, size_t size, const char* who) {
     if (img == nullptr || size < kHeaderBytes) return Fail(who, "file too small for a header");
     if (size > size_t(INT32_MAX)) return Fail(who, "file too large");
     if (reinterpret_cast<uintptr_t>(img) % 4 != 0) return Fail(who, "file image misaligned");
     if (std::memcmp(img, "QKIF", 4) != 0) return Fail(who, "not a model-library chunk file");
-    std::vector<Span> spans{{0, kHeaderBytes}};
-    return WalkChunks(img, size, who, out, &spans) && ReadList(img, size, who, fileForm, out, &spans);
+    return true;
 }
 
-void UnrelocateAll(uint8_t* img, const Layout& layout) {
-    for (uint64_t at : layout.words) {
-        PlAddrWordUnrelocate(reinterpret_cast<uint32_t*>(img + at), img + layout.chunkArea);
-    }
+// The whole framing: header, every chunk, the list. fileForm: the listed
+// words still hold file offsets (checked), and the copy must not carry the
+// fix-up mark; otherwise it must carry it.
+bool ReadLayout(const uint8_t* img, size_t size, const char* who, bool fileForm,
+                std::vector<uint64_t>* words) {
+    if (!CheckHeader(img, size, who)) return false;
+    const bool fixedUp = Read32(img + kFixUpMarkAt) == kFixUpMark;
+    if (fileForm && fixedUp) return Fail(who, "file already fixed up");
+    if (!fileForm && !fixedUp) return Fail(who, "file not fixed up");
+    std::vector<Span> spans{{0, kHeaderBytes}};
+    const bool walked = Walk(img, size, who, [&](uint64_t at, uint32_t tag, uint64_t) {
+        spans.push_back({at, at + (tag == Tag("QEND") ? kEndChunkBytes : kChunkHeadBytes)});
+        return true;
+    });
+    return walked && ReadList(img, size, who, fileForm, words, &spans);
+}
+
+void UnrelocateAll(uint8_t* img, const std::vector<uint64_t>& words) {
+    uint8_t* area = img + Read32(img + kChunkAreaAt);
+    for (uint64_t at : words) PlAddrWordUnrelocate(reinterpret_cast<uint32_t*>(img + at), area);
+    Write32(img + kFixUpMarkAt, 0);
 }
 
 }  // namespace
 
+int qvChunkFileFixUp(void* image, size_t size, const char* who) {
+    uint8_t* img = static_cast<uint8_t*>(image);
+    std::vector<uint64_t> words;
+    if (!ReadLayout(img, size, who, true, &words)) return 0;
+    uint8_t* area = img + Read32(img + kChunkAreaAt);
+    for (uint64_t at : words) {
+        PlAddrWordRelocate(reinterpret_cast<uint32_t*>(img + at), area, img, img + size);
+    }
+    Write32(img + kFixUpMarkAt, kFixUpMark);
+    return 1;
+}
+
+int qvChunkFileIsFixedUp(const void* image, size_t size) {
+    const uint8_t* img = static_cast<const uint8_t*>(image);
+    return img != nullptr && size >= kHeaderBytes && Read32(img + kFixUpMarkAt) == kFixUpMark;
+}
+
+int qvChunkFileWalk(void* image, size_t size, const char* who, QvChunkVisit visit, void* context) {
+    uint8_t* img = static_cast<uint8_t*>(image);
+    if (!CheckHeader(img, size, who)) return 0;
+    return Walk(img, size, who, [&](uint64_t at, uint32_t tag, uint64_t data) {
+               const QvChunk chunk{tag, img + at, tag == Tag("QEND") ? nullptr : img + data,
+                                   img + size};
+               return visit(&chunk, context) != 0;
+           })
+               ? 1
+               : 0;
+}
+
 QvObject* qvModelFileLoad(void* image, size_t size) {
     static const char kWho[] = "qvModelFileLoad";
     uint8_t* img = static_cast<uint8_t*>(image);
-    Layout layout;
-    if (!ReadLayout(img, size, kWho, true, &layout)) return nullptr;
-    for (uint64_t at : layout.words) {
-        PlAddrWordRelocate(reinterpret_cast<uint32_t*>(img + at), img + layout.chunkArea, img,
-                           img + size);
-    }
-    QvObject* model = reinterpret_cast<QvObject*>(img + layout.model);
-    if (!qvModelCheck(model, img, img + size, kWho)) {
-        UnrelocateAll(img, layout);
+    if (!qvChunkFileFixUp(img, size, kWho)) return nullptr;
+    QvObject* model = qvChunkFileModel(img, size, kWho);
+    if (model == nullptr) {
+        qvModelFileUnload(img, size);
         return nullptr;
     }
     return model;
 }
 
+QvObject* qvChunkFileModel(void* image, size_t size, const char* who) {
+    uint8_t* img = static_cast<uint8_t*>(image);
+    uint8_t* found = nullptr;
+    const bool walked = Walk(img, size, who, [&](uint64_t, uint32_t tag, uint64_t data) {
+        if (tag != Tag("QKOB")) return true;
+        found = img + data;
+        return false;
+    });
+    if (!walked) return nullptr;
+    if (found == nullptr) {
+        Fail(who, "no model chunk");
+        return nullptr;
+    }
+    if (uint64_t(found - img) + sizeof(QvObject) > size) {
+        Fail(who, "model record outside the file");
+        return nullptr;
+    }
+    if (uint64_t(found - img) % alignof(QvObject) != 0) {
+        Fail(who, "model record misaligned");
+        return nullptr;
+    }
+    QvObject* model = reinterpret_cast<QvObject*>(found);
+    return qvModelCheck(model, img, img + size, who) ? model : nullptr;
+}
+
 int qvModelFileUnload(void* image, size_t size) {
     uint8_t* img = static_cast<uint8_t*>(image);
-    Layout layout;
-    if (!ReadLayout(img, size, "qvModelFileUnload", false, &layout)) return 0;
-    UnrelocateAll(img, layout);
+    std::vector<uint64_t> words;
+    if (!ReadLayout(img, size, "qvModelFileUnload", false, &words)) return 0;
+    UnrelocateAll(img, words);
     return 1;
 }
 
 size_t qvModelFileLength(const void* image, size_t size) {
-    constexpr uint64_t kEndChunkBytes = 16;
     const uint8_t* img = static_cast<const uint8_t*>(image);
     if (img == nullptr || size < 8 || std::memcmp(img, "QKIF", 4) != 0) return 0;
     for (uint64_t at = 0; at + 8 <= size; at = NextChunk(img, at)) {

@@ -8,24 +8,55 @@
 // its data from the chunk area}; the next chunk follows at chunk + 8 + bytes.
 // Relocation list: +8 entry count (signed), entries from +16: offsets from
 // the chunk area (low two bits ignored) of 32-bit words that hold offsets
-// from the chunk area (0: none).
+// from the chunk area (0: none). Header word 16 is the fix-up mark: the
+// writer leaves it 0, the fix-up sets it, un-relocation clears it again, so
+// a copy is fixed up at most once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "graphics/lib/model/qv_object.h"
 
-// Checks the file framing and the relocation list (every listed word and its
-// target inside the image, no word listed twice, none inside the file
-// header, the list or a chunk head), relocates every listed word into an
-// address word, then checks the model (qvModelCheck). Answers the model, or
-// null with a message and the image unchanged. The image must be 4-byte
-// aligned. Load an image once.
+// One chunk met by the walk: its tag (four characters in file order), its
+// head, its data (null for the end chunk "QEND") and the end of the copy.
+struct QvChunk {
+    uint32_t tag;
+    uint8_t* head;
+    uint8_t* data;
+    uint8_t* end;
+};
+// Answers non-zero to go on walking.
+using QvChunkVisit = int (*)(const QvChunk* chunk, void* context);
+
+// Checks the framing of a file copy (header, every chunk head and data
+// offset, the relocation list: every listed word and its target inside the
+// copy, no word listed twice, none inside the header, the list or a chunk
+// head), relocates every listed word into an address word and marks the
+// copy fixed up. 1, or 0 with a message naming `who` and the copy
+// unchanged; a copy that carries the mark already is refused.
+int qvChunkFileFixUp(void* image, size_t size, const char* who);
+// 1 when the copy carries the fix-up mark.
+int qvChunkFileIsFixedUp(const void* image, size_t size);
+// Walks the chunks from the first: stops at the end chunk (which is
+// visited), after the chunk count (0 or less: nothing is visited), or when
+// visit answers 0. Every visited head and data offset lies inside the copy.
+// 1, or 0 with a message when the header is not a chunk file's or the walk
+// leaves the copy before it ends.
+int qvChunkFileWalk(void* image, size_t size, const char* who, QvChunkVisit visit, void* context);
+// The checked model of the first "QKOB" chunk of a fixed-up copy (qvModelCheck);
+// null with a message when there is none or it is broken.
+QvObject* qvChunkFileModel(void* image, size_t size, const char* who);
+
+// Fixes the copy up (qvChunkFileFixUp), then checks the model of its first
+// "QKOB" chunk (qvChunkFileModel). Answers the model, or null with a
+// message and the image unchanged. The image must be 4-byte aligned.
 QvObject* qvModelFileLoad(void* image, size_t size);
 
 // Turns the words relocated by qvModelFileLoad back into their file form:
 // a loaded image that nothing has changed since becomes its file bytes
-// again. 1, or 0 with a message when the header or the list is broken.
+// again. 1, or 0 with a message when the header or the list is broken or
+// the copy was not fixed up.
 int qvModelFileUnload(void* image, size_t size);
 
 // Checks a relocated model whose records lie in [begin, end): every count

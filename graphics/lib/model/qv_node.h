@@ -24,6 +24,12 @@ void qvNodeCalcMotionMatrices(QvMatrix* matrices, const QvObject* model, const Q
 // From one pose per node, with the chains solved.
 void qvNodeCalcMatrices(QvMatrix* matrices, const QvObject* model, const QvPose* poses,
                         const QvMatrix* base);
+// As qvNodeCalcMatrices; visit (when given) is called for every node posed
+// on its own (not by a chain's solver) right after its matrix is made, so
+// that what it changes reaches the node's children.
+using QvNodeVisit = void (*)(int32_t node, QvMatrix* matrix, void* context);
+void qvNodeCalcMatricesVisit(QvMatrix* matrices, const QvObject* model, const QvPose* poses,
+                             const QvMatrix* base, QvNodeVisit visit, void* context);
 // palette[slot] = (premultiply *) matrices[i] (* inverse bind unless flag
 // 0x8) for every node with a slot below the model's matrix-slot count.
 void qvNodeCalcBindMatrices(QvMatrix* palette, const QvObject* model, const QvMatrix* matrices,

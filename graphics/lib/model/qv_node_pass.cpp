@@ -22,6 +22,11 @@ void qvNodeCalcRestMatrices(QvMatrix* matrices, const QvObject* model, const QvM
 
 void qvNodeCalcMatrices(QvMatrix* matrices, const QvObject* model, const QvPose* poses,
                         const QvMatrix* base) {
+    qvNodeCalcMatricesVisit(matrices, model, poses, base, nullptr, nullptr);
+}
+
+void qvNodeCalcMatricesVisit(QvMatrix* matrices, const QvObject* model, const QvPose* poses,
+                             const QvMatrix* base, QvNodeVisit visit, void* context) {
     const QvNodeSpan span = qvNodeSpanOf(model);
     if (span.count == 0 || matrices == nullptr || poses == nullptr) return;
     base = qvNodeBaseOrIdentity(base);
@@ -41,6 +46,7 @@ void qvNodeCalcMatrices(QvMatrix* matrices, const QvObject* model, const QvPose*
                                  poses, base);
         } else {
             qvNodeApplyPoseTransform(&matrices[i], &nodes[i], &poses[i], base);
+            if (visit != nullptr) visit(i, &matrices[i], context);
         }
     }
     if (bad >= 0) qvNodeReportBad("qvNodeCalcMatrices", bad, kQvNodeBadLinks);

@@ -20,7 +20,7 @@
 #include "graphics/objects/draw_context/hy_proj_unit.h"
 #include "graphics/objects/draw_context/hy_record_stack.h"
 #include "graphics/objects/draw_context/hy_uniform_slot.h"
-#include "graphics/objects/hy_light_system_placeholder.h"
+#include "graphics/objects/light/hy_light_set.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 
 class HyCamera;

@@ -11,7 +11,7 @@
 #include "graphics/objects/direction/hy_billboard.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"

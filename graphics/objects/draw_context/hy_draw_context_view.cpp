@@ -1,7 +1,7 @@
 // A draw context's runtime view and the settings mirrored into it.
 #include "effects/runtime/lck_render_placeholder.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 
 int HyDrawContext::SyncView() {
     if (m_view == nullptr || m_camera == nullptr) return 0;

@@ -14,7 +14,7 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/hy_frame_callback_placeholder.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
-#include "graphics/objects/hy_light_system_placeholder.h"
+#include "graphics/objects/light/hy_light_set.h"
 #include "graphics/objects/hy_prim_list_placeholder.h"
 #include "graphics/objects/render_target/hy_main_context.h"
 #include "graphics/objects/resource/hy_object_manager.h"

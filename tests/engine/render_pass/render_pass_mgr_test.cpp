@@ -9,7 +9,7 @@
 #include "engine/post_effect_placeholder.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/render_target/hy_pbuffer_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/system/hy_error.h"
@@ -35,11 +35,13 @@ protected:
         ASSERT_TRUE(m_gl->Started()) << HyErrorLastReport().code;
         PostEffectPlaceholderSet(0, -1);
         RenderPassMgr_Create();
-        for (int32_t n = 0; n < RENDER_PASS_COUNT; ++n) RenderPassMgr_Get(n)->SetCamera(&m_camera);
+        m_camera = std::make_unique<HyCamera>();
+        for (int32_t n = 0; n < RENDER_PASS_COUNT; ++n) RenderPassMgr_Get(n)->SetCamera(m_camera.get());
     }
     void TearDown() override {
         RenderPassMgr_Destroy();
         PostEffectPlaceholderSet(0, -1);
+        m_camera.reset();
         m_gl.reset();
         ScreenModeInit(0, nullptr, 1, 640);
     }
@@ -51,7 +53,8 @@ protected:
     }
 
     std::unique_ptr<GlGraphics> m_gl;
-    HyCamera m_camera;
+    // Made once the graphics system (and its object manager) runs.
+    std::unique_ptr<HyCamera> m_camera;
 };
 
 uint32_t Red(uint32_t rgba) { return rgba >> 24; }

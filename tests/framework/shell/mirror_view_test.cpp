@@ -11,7 +11,7 @@
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/screen/hy_screen.h"

@@ -22,6 +22,7 @@
 #include "graphics/lib/skin/qv_skin.h"
 #include "graphics/lib/view/qv_light_slots.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
+#include "tests/graphics/lib/gl/one_light.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/graphics/lib/shader/std_shader_scope.h"
 #include "tools/formats/model_writer.h"
@@ -82,14 +83,7 @@ protected:
         glClear(GL_DEPTH_BUFFER_BIT);  // the material pass and the line state test depth
         palette_[1].m[12] = 0.4f;  // the right edge moves to x = 0.6
         // One white light from +y (where the normals point), no ambient.
-        const float up[4] = {0, 1, 0, 0}, white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
-        glLightfv(GL_LIGHT0, GL_POSITION, up);
-        glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-        glLightfv(GL_LIGHT0, GL_AMBIENT, black);
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
-        glEnable(GL_LIGHT0);
-        lights_ = *qvLightStateCurrent();
-        qvLightStateMutable()->parallelCount = 1;
+        lights_ = SetOneWhiteLight(0, 1, 0);
     }
     void TearDown() override {
         if (window_ && window_->Ok()) *qvLightStateMutable() = lights_;

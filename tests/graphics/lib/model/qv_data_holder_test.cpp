@@ -9,7 +9,7 @@
 #include "framework/core/address_word.h"
 #include "graphics/lib/debug/qv_error.h"
 #include "graphics/lib/gl/qv_hooks.h"
-#include "graphics/objects/hy_chunk_file_placeholder.h"
+#include "graphics/objects/chunk_file/hy_chunk_file.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
 #include "tests/support/debug_capture.h"
 

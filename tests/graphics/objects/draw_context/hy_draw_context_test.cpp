@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "effects/runtime/lck_render_placeholder.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
 

@@ -12,7 +12,7 @@
 
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/render_target/hy_fbo_frame_buffer.h"
 #include "graphics/objects/render_target/hy_main_context.h"
 #include "graphics/objects/render_target/hy_pbuffer_context.h"

@@ -1,0 +1,65 @@
+// Drawing a model holder's model with the standard shader's render flags.
+#include <vector>
+
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/lib/mesh/qv_draw_stats.h"
+#include "graphics/lib/mesh/qv_model_draw.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/model/hy_model_holder.h"
+#include "graphics/objects/pose/hy_pose.h"
+#include "graphics/objects/render_attr/hy_render_state.h"
+#include "graphics/objects/render_attr/hy_render_stats.h"
+
+namespace {
+
+// The layer's shader mask with the executing draw context's shader level
+// and mask.
+uint64_t RenderFlags() {
+    uint64_t flags = HyShaderMaskGet();
+    if (const HyDrawContext* context = HyDrawContextGetExecuting()) {
+        flags |= context->GetShaderLevel() | context->GetShaderMaskLow();
+    }
+    return flags;
+}
+
+void AddStats(const QvObject* model, int32_t copies) {
+    QvDrawStats stats;
+    qvDrawStatsClear(&stats);
+    qvModelGetStats(&stats, nullptr, model, nullptr, 0);
+    for (int32_t i = 0; i < copies; ++i) HyStatsAdd(&stats);
+}
+
+}  // namespace
+
+void HyModelHolder::DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix) const {
+    if (model == nullptr) return;
+    const uint64_t flags = RenderFlags();
+    qvModelDrawAt(model, matrix != nullptr ? matrix : &kQvMtxIdentity, skipTable,
+                  HyRenderStateGet(), uint32_t(flags), uint32_t(flags >> 32));
+    AddStats(model, 1);
+}
+
+void HyModelHolder::Draw(const HyNodeMatrices* work) const {
+    if (model == nullptr || work == nullptr) return;
+    const uint64_t flags = RenderFlags();
+    qvModelDraw(model, work->palette, nullptr, HyRenderStateGet(), uint32_t(flags),
+                uint32_t(flags >> 32));
+    AddStats(model, 1);
+}
+
+void HyModelHolder::DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const {
+    if (model == nullptr || list == nullptr || count <= 0) return;
+    std::vector<QvMatrix> palette(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        qvMtxMultiply(&palette[size_t(i)], base != nullptr ? base : &kQvMtxIdentity, &list[i]);
+    }
+    DrawWithMatrices(palette.data(), count);
+}
+
+void HyModelHolder::DrawWithMatrices(const QvMatrix* list, int32_t count) const {
+    if (model == nullptr || list == nullptr || count <= 0) return;
+    const uint64_t flags = RenderFlags();
+    qvModelDrawDirect(model, list, nullptr, HyRenderStateGet(), uint32_t(flags),
+                      uint32_t(flags >> 32), count);
+    AddStats(model, count);
+}

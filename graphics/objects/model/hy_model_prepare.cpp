@@ -1,0 +1,58 @@
+// The model holder's pose preparations for the object draw pass: node
+// matrices into a node-matrix work record, then its skinning palette.
+#include <vector>
+
+#include "graphics/lib/model/qv_node.h"
+#include "graphics/lib/model/qv_object.h"
+#include "graphics/lib/motion/qv_motion.h"
+#include "graphics/objects/model/hy_model_holder.h"
+#include "graphics/objects/pose/hy_pose.h"
+
+namespace {
+
+void MakePalette(const QvObject* model, const QvMatrix* base, const QvMatrix* premultiply,
+                 HyNodeMatrices* work) {
+    qvNodeCalcBindMatrices(work->palette, model, work->matrices, premultiply);
+    if (base != nullptr) qvNodeMatrixMul(work->palette, base, work->palette, work->paletteCount);
+}
+
+}  // namespace
+
+int HyModelHolder::IsInPass() const { return 1; }
+
+void HyModelHolder::PrepareBase(const QvMatrix* base, const QvMatrix* parent,
+                                HyNodeMatrices* work) const {
+    if (model == nullptr || work == nullptr || !IsInPass()) return;
+    qvNodeCalcRestMatrices(work->matrices, model, parent);
+    MakePalette(model, base, nullptr, work);
+}
+
+void HyModelHolder::PrepareMotion(const QvMatrix* base, const QvMatrix* parent,
+                                  const QvMotion* motion, float frame, HyNodeMatrices* work) const {
+    if (model == nullptr || work == nullptr || !IsInPass()) return;
+    if (motion != nullptr && (motion->flags & QV_MOTION_NODE)) {
+        qvNodeCalcMotionMatrices(work->matrices, model, motion, frame, parent);
+    } else {
+        qvNodeCalcRestMatrices(work->matrices, model, parent);
+    }
+    MakePalette(model, base, nullptr, work);
+}
+
+void HyModelHolder::PrepareBlend(const QvMatrix* base, const QvMatrix* parent,
+                                 const QvMotion* motionA, float frameA, const QvMotion* motionB,
+                                 float frameB, float weight, HyNodeMatrices* work) const {
+    if (model == nullptr || work == nullptr || !IsInPass() || model->nodeCount <= 0) return;
+    const size_t n = static_cast<size_t>(model->nodeCount);
+    std::vector<QvPose> a(n), b(n), blend(n);
+    qvMotionApply(a.data(), model, motionA, frameA);
+    qvMotionApply(b.data(), model, motionB, frameB);
+    qvMotionBlend(blend.data(), a.data(), b.data(), model->nodeCount, weight);
+    qvNodeCalcMatrices(work->matrices, model, blend.data(), parent);
+    MakePalette(model, base, nullptr, work);
+}
+
+void HyModelHolder::PreparePalette(const QvMatrix* base, const QvMatrix* parent,
+                                   HyNodeMatrices* work) const {
+    if (model == nullptr || work == nullptr || !IsInPass()) return;
+    MakePalette(model, base, parent, work);
+}

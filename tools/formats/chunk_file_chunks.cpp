@@ -1,0 +1,55 @@
+#include "tools/formats/chunk_file_chunks.h"
+
+#include <cstring>
+#include <vector>
+
+#include "tools/formats/camera_light_writer.h"
+
+namespace {
+
+uint32_t Get32(const std::vector<uint8_t>& v, size_t at) {
+    uint32_t x;
+    std::memcpy(&x, &v[at], 4);
+    return x;
+}
+
+void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { std::memcpy(&v[at], &x, 4); }
+
+}  // namespace
+
+ChunkFileChunk MotionWriteChunk(const char* tag, const MotionBuilder& motion) {
+    // The file form refers by offsets from the motion's start: the data
+    // positions the chunk lists.
+    std::vector<uint8_t> image = motion.BuildImage();
+    std::vector<uint32_t> words;
+    const uint32_t channels = Get32(image, offsetof(QvMotion, channels));
+    if (channels != 0) {
+        words.push_back(uint32_t(offsetof(QvMotion, channels)));
+        const int32_t count = int32_t(Get32(image, offsetof(QvMotion, channelCount)));
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t keys = uint32_t(channels + i * sizeof(QvMotionChannel) +
+                                           offsetof(QvMotionChannel, keys));
+            if (Get32(image, keys) != 0) words.push_back(keys);
+        }
+    }
+    return ChunkFileRaw(tag, std::move(image), std::move(words));
+}
+
+ChunkFileChunk CameraWriteChunk(uint32_t kind, const QvCameraData& data) {
+    const std::vector<uint8_t> params = CameraWriteData(kind, data);
+    std::vector<uint8_t> bytes(8 + params.size(), 0);
+    Put32(bytes, 0, kind);
+    Put32(bytes, 4, 8);
+    std::memcpy(&bytes[8], params.data(), params.size());
+    return ChunkFileRaw("QKCA", std::move(bytes), {4});
+}
+
+ChunkFileChunk LightWriteChunk(uint32_t type, const QvLightData& data) {
+    return ChunkFileRaw("QKLI", LightWriteData(type, data));
+}
+
+ChunkFileChunk TextureListWriteChunk(int32_t count) {
+    std::vector<uint8_t> bytes(4 + 4 * size_t(count > 0 ? count : 0), 0);
+    Put32(bytes, 0, uint32_t(count));
+    return ChunkFileRaw("QKTL", std::move(bytes));
+}

@@ -1,0 +1,22 @@
+// Chunks of model-library chunk files besides models: motions ("QKMO",
+// "QKMA", "QKMC", "QKML"), camera records ("QKCA"), light data ("QKLI") and
+// texture lists ("QKTL"); written into files with ChunkFileWrite
+// (tools/formats/model_writer.h).
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/lib/camera/qv_camera.h"
+#include "graphics/lib/view/qv_light_slots.h"
+#include "tools/formats/model_writer.h"
+#include "tools/formats/motion_writer.h"
+
+// The builder's motion with its channel array and key arrays listed.
+ChunkFileChunk MotionWriteChunk(const char* tag, const MotionBuilder& motion);
+// A camera record {kind, address word of its parameters} followed by the
+// parameters.
+ChunkFileChunk CameraWriteChunk(uint32_t kind, const QvCameraData& data);
+// Light data of a type.
+ChunkFileChunk LightWriteChunk(uint32_t type, const QvLightData& data);
+// A texture list: its texture count, then count words.
+ChunkFileChunk TextureListWriteChunk(int32_t count);
