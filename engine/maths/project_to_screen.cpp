@@ -3,7 +3,7 @@
 #include "framework/app/screen_mode.h"
 #include "graphics/lib/math/qv_angle.h"
 #include "graphics/lib/math/qv_matrix.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 
 namespace {
 
@@ -17,13 +17,14 @@ bool FitsInt32(float value) { return double(value) >= -2147483648.0 && double(va
 int ProjectToScreen(int32_t* outX, int32_t* outY, HyCamera* camera, const QvVector4* point) {
     *outX = 0;
     *outY = 0;
-    if (camera == nullptr) return 0;
+    const QvMatrix* view = camera != nullptr ? camera->GetViewMatrixPtr() : nullptr;
+    if (view == nullptr) return 0;
     int32_t width = 0;
     int32_t height = 0;
     ScreenModeGetSize(&width, &height);
     const int32_t m = int32_t(0.75f * float(width));
     QvVector4 v;
-    qvMtxTransformPoint(&v, camera->GetViewMatrixPtr(), point);
+    qvMtxTransformPoint(&v, view, point);
     if (!(v.z < kNearestDepth)) return 0;
     const float t = qvTan(camera->GetFovy() / 2);
     const float x = 0.5f * (float(width) - float(m) * v.x / (t * v.z));

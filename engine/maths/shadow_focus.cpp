@@ -5,7 +5,7 @@
 
 #include "engine/maths/math_mtx4.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 
 namespace {
 
@@ -70,11 +70,13 @@ int ShadowFocus_Compute(QvMatrix* outProjection, HyCamera* lightCamera, HyScreen
     const float lightLengthSq = qvVecDot(&light, &light);
     if (!(lightLengthSq > 0.0f) || !std::isfinite(lightLengthSq)) return 0;
 
+    const QvMatrix* viewMatrix = viewCamera->GetViewMatrixPtr();
+    if (viewMatrix == nullptr || lightCamera->GetViewMatrixPtr() == nullptr) return 0;
     QvMatrix projection;
     QvMatrix inverse;
     MathMtxPerspective(&projection, viewCamera->GetFovy(), viewCamera->GetAspect(), viewCamera->GetNear(),
                        viewCamera->GetFar());
-    MathMtxMul(&projection, &projection, viewCamera->GetViewMatrixPtr());
+    MathMtxMul(&projection, &projection, viewMatrix);
     if (!MathMtxInverse4(&inverse, &projection)) return 0;
     PointList body;
     if (!ShadowFocus_BodyPoints(&body, &inverse, &light, box)) return 0;

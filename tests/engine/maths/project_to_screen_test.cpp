@@ -6,13 +6,15 @@
 #include <limits>
 
 #include "framework/app/screen_mode.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "tests/graphics/objects/camera/object_manager_scope.h"
 
 namespace {
 
 class ProjectToScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(m_scope.Ok());
         ScreenModeInit(0, nullptr, 1, 640);  // 640 x 480: M = 480
         const QvVector eye{0.0f, 0.0f, 0.0f};
         const QvVector target{0.0f, 0.0f, -1.0f};
@@ -22,6 +24,7 @@ protected:
         m_camera.SetUpVector(&up);
         m_camera.SetFovy(16384);  // 90 degrees: tan(45) = 1
     }
+    ObjectManagerScope m_scope;
     HyCamera m_camera;
 };
 
@@ -68,6 +71,9 @@ TEST_F(ProjectToScreenTest, UnprojectablePointsAnswerZeroWithZeroOutputs) {
     int32_t y = -1;
     const QvVector4 ahead{0.0f, 0.0f, -5.0f, 1.0f};
     EXPECT_EQ(ProjectToScreen(&x, &y, nullptr, &ahead), 0);
+    HyObjectManager_Destroy();
+    HyCamera failed;  // no manager: a camera without a view
+    EXPECT_EQ(ProjectToScreen(&x, &y, &failed, &ahead), 0);
 }
 
 }  // namespace

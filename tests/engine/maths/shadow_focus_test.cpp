@@ -9,7 +9,8 @@
 #include <tuple>
 
 #include "engine/maths/math_mtx4.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "tests/graphics/objects/camera/object_manager_scope.h"
 #include "tests/support/test_heap.h"
 
 namespace {
@@ -96,6 +97,7 @@ TEST(ShadowFocusBody, ClippedBodyStaysClosed) {
 }
 
 TEST(ShadowFocusBody, PointsReachingTheLightWithinTheBox) {
+    ObjectManagerScope scope;
     // Every point (body and its entries along -L) lies in the box.
     const QvMatrix inverse = StageViewInverse();
     const QvVector light{0.3f, -0.9f, 0.1f};
@@ -107,6 +109,7 @@ TEST(ShadowFocusBody, PointsReachingTheLightWithinTheBox) {
 }
 
 TEST(ShadowFocusBody, AListThatCannotGrowAnswersZeroAndFreesEverything) {
+    ObjectManagerScope scope;
     const QvMatrix inverse = StageViewInverse();
     const QvVector light{0.0f, -1.0f, 0.0f};
     TestHeap heap(2048);
@@ -121,6 +124,7 @@ TEST(ShadowFocusBody, AListThatCannotGrowAnswersZeroAndFreesEverything) {
 class ShadowFocusFit : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(m_scope.Ok());
         SetViewCamera(&m_view, {0.0f, 10.0f, 30.0f}, {0.0f, 2.0f, 0.0f});
         const QvVector eye{5.0f, 5.0f, 5.0f};
         const QvVector target{6.0f, 5.0f, 5.0f};
@@ -154,6 +158,7 @@ protected:
         EXPECT_EQ(m_light.GetFar(), 3.0f);
     }
 
+    ObjectManagerScope m_scope;
     HyCamera m_view;
     HyCamera m_light;
 };

@@ -1,4 +1,4 @@
-// The mirror view over the render passes and the stand-in pass cameras.
+// The mirror view over the render passes and the pass cameras.
 #include "framework/shell/mirror_view.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "engine/view_mgr_placeholder.h"
+#include "engine/view/pass_view_table.h"
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
@@ -15,6 +15,7 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "tests/graphics/objects/camera/object_manager_scope.h"
 #include "tests/support/gl_graphics.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 class MirrorViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(m_scope.Ok());
         RenderPassMgr_Create();
         ViewMgr_CreatePassTable();
         const QvVector eye = {0.0f, 5.0f, 0.0f}, target = {0.0f, -5.0f, 0.0f},
@@ -54,6 +56,8 @@ protected:
         ExpectVector(target, 0.0f, targetY, 0.0f);
         ExpectVector(up, 0.0f, upY, 0.0f);
     }
+
+    ObjectManagerScope m_scope;
 };
 
 }  // namespace
@@ -103,7 +107,7 @@ TEST_F(MirrorViewTest, NothingHappensWithoutTheMarker) {
     QvVector4 eye, up;
     ViewMgr_GetPassCamera(3)->GetPosition(&eye);
     ViewMgr_GetPassCamera(3)->GetUpVector(&up);
-    ExpectVector(eye, 0.0f, 0.0f, 0.0f);
+    ExpectVector(eye, 0.0f, 1.0f, 10.0f);
     ExpectVector(up, 0.0f, 1.0f, 0.0f);
 }
 
