@@ -11,17 +11,16 @@
 #include "engine/maths/math_mtx4.h"
 #include "engine/maths/shadow_focus.h"
 #include "framework/memory/heap.h"
-#include "graphics/objects/hy_camera_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "graphics/objects/resource/hy_object_manager.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 0.016683;
 constexpr ShadowSceneBox kStage{-50.0f, 0.0f, -50.0f, 50.0f, 20.0f, 50.0f};
 
-void ShadowFocusTwoSlots(benchmark::State& state) {
-    alignas(64) static char area[1 << 20];
-    PlHeap heap(area, sizeof(area), 64);
-    PlHeapSetCurrent(&heap);
+// Two slots' fits per iteration, the game's view camera over the stage.
+void FitTwoSlots(benchmark::State& state) {
     HyCamera view;
     const QvVector eye{0.0f, 10.0f, 30.0f};
     const QvVector target{0.0f, 2.0f, 0.0f};
@@ -40,6 +39,15 @@ void ShadowFocusTwoSlots(benchmark::State& state) {
         benchmark::DoNotOptimize(ShadowFocus_Compute(&projection1, &light1, nullptr, &view, &dir1, &kStage, 1));
         benchmark::ClobberMemory();
     }
+}
+
+void ShadowFocusTwoSlots(benchmark::State& state) {
+    alignas(64) static char area[1 << 20];
+    PlHeap heap(area, sizeof(area), 64);
+    PlHeapSetCurrent(&heap);
+    HyObjectManager_Create(nullptr);
+    FitTwoSlots(state);
+    HyObjectManager_Destroy();
     PlHeapSetCurrent(nullptr);
     // Inverted rate: seconds per iteration / frame seconds x 100.
     state.counters["frame_percent"] =
