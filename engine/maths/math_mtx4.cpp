@@ -7,19 +7,6 @@ namespace {
 
 float At(const QvMatrix* m, int row, int column) { return m->m[4 * column + row]; }
 
-// Determinant of m without the given row and column.
-float Minor(const QvMatrix* m, int row, int column) {
-    float v[9];
-    int n = 0;
-    for (int r = 0; r < 4; ++r) {
-        if (r == row) continue;
-        for (int c = 0; c < 4; ++c) {
-            if (c != column) v[n++] = At(m, r, c);
-        }
-    }
-    return MathDet3(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
-}
-
 }  // namespace
 
 float MathDet2(float a, float b, float c, float d) { return a * d - c * b; }
@@ -29,23 +16,40 @@ float MathDet3(float a1, float a2, float a3, float b1, float b2, float b3, float
 }
 
 int MathMtxInverse4(QvMatrix* out, const QvMatrix* m) {
-    float cofactor[16];  // cofactor[4 * column + row] of (row, column)
+    float a[4][4];  // a[row][column]
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            const float sign = ((r + c) & 1) != 0 ? -1.0f : 1.0f;
-            cofactor[4 * c + r] = sign * Minor(m, r, c);
-        }
+        for (int c = 0; c < 4; ++c) a[r][c] = At(m, r, c);
     }
-    float det = 0.0f;
-    for (int c = 0; c < 4; ++c) det += At(m, 0, c) * cofactor[4 * c];
-    const float scale = 1.0f / det;
-    if (det == 0.0f || !std::isfinite(det) || !std::isfinite(scale)) return 0;
-    QvMatrix result;
-    // The adjugate is the transposed cofactor matrix.
+    // The cofactors through the 2x2 determinants of rows 0-1 (s) and 2-3 (c).
+    const float s0 = MathDet2(a[0][0], a[0][1], a[1][0], a[1][1]);
+    const float s1 = MathDet2(a[0][0], a[0][2], a[1][0], a[1][2]);
+    const float s2 = MathDet2(a[0][0], a[0][3], a[1][0], a[1][3]);
+    const float s3 = MathDet2(a[0][1], a[0][2], a[1][1], a[1][2]);
+    const float s4 = MathDet2(a[0][1], a[0][3], a[1][1], a[1][3]);
+    const float s5 = MathDet2(a[0][2], a[0][3], a[1][2], a[1][3]);
+    const float c5 = MathDet2(a[2][2], a[2][3], a[3][2], a[3][3]);
+    const float c4 = MathDet2(a[2][1], a[2][3], a[3][1], a[3][3]);
+    const float c3 = MathDet2(a[2][1], a[2][2], a[3][1], a[3][2]);
+    const float c2 = MathDet2(a[2][0], a[2][3], a[3][0], a[3][3]);
+    const float c1 = MathDet2(a[2][0], a[2][2], a[3][0], a[3][2]);
+    const float c0 = MathDet2(a[2][0], a[2][1], a[3][0], a[3][1]);
+    const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const float w = 1.0f / det;
+    if (det == 0.0f || !std::isfinite(det) || !std::isfinite(w)) return 0;
+    // The adjugate (transposed cofactors) times 1 / det, by rows.
+    const float inverse[4][4] = {
+        {a[1][1] * c5 - a[1][2] * c4 + a[1][3] * c3, -a[0][1] * c5 + a[0][2] * c4 - a[0][3] * c3,
+         a[3][1] * s5 - a[3][2] * s4 + a[3][3] * s3, -a[2][1] * s5 + a[2][2] * s4 - a[2][3] * s3},
+        {-a[1][0] * c5 + a[1][2] * c2 - a[1][3] * c1, a[0][0] * c5 - a[0][2] * c2 + a[0][3] * c1,
+         -a[3][0] * s5 + a[3][2] * s2 - a[3][3] * s1, a[2][0] * s5 - a[2][2] * s2 + a[2][3] * s1},
+        {a[1][0] * c4 - a[1][1] * c2 + a[1][3] * c0, -a[0][0] * c4 + a[0][1] * c2 - a[0][3] * c0,
+         a[3][0] * s4 - a[3][1] * s2 + a[3][3] * s0, -a[2][0] * s4 + a[2][1] * s2 - a[2][3] * s0},
+        {-a[1][0] * c3 + a[1][1] * c1 - a[1][2] * c0, a[0][0] * c3 - a[0][1] * c1 + a[0][2] * c0,
+         -a[3][0] * s3 + a[3][1] * s1 - a[3][2] * s0, a[2][0] * s3 - a[2][1] * s1 + a[2][2] * s0},
+    };
     for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c) result.m[4 * c + r] = cofactor[4 * r + c] * scale;
+        for (int c = 0; c < 4; ++c) out->m[4 * c + r] = inverse[r][c] * w;
     }
-    *out = result;
     return 1;
 }
 

@@ -150,3 +150,14 @@ TEST(MathMtx4, NearlyEqualUsesTheLargerOfRelativeAndAbsoluteTolerance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MathMtx4, SmallDeterminants) {
+    EXPECT_FLOAT_EQ(MathDet2(3, 1, 4, 2), 2.0f);  // 3 * 2 - 4 * 1
+    EXPECT_FLOAT_EQ(MathDet3(2, 0, 1, 1, 3, 2, 1, 1, 2), 6.0f);
+    EXPECT_FLOAT_EQ(MathDet3(1, 2, 3, 4, 5, 6, 7, 8, 9), 0.0f);
+    EXPECT_FLOAT_EQ(MathDet3(0, 1, 0, 1, 0, 0, 0, 0, 1), -1.0f);  // two rows swapped
+}
+
+}  // namespace
