@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "engine/view_mgr_placeholder.h"
+#include "engine/view/pass_view_table.h"
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"

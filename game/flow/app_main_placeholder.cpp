@@ -12,7 +12,8 @@
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "engine/view_mgr_placeholder.h"
+#include "engine/view/pass_view_table.h"
+#include "engine/view/view_mgr.h"
 #include "framework/app/app_instance.h"
 #include "framework/app/screen_mode.h"
 #include "framework/core/clock.h"
@@ -71,6 +72,13 @@ void RunPowerOn() {
     }
 }
 
+// The application root's pass set-up: passes 0 to 12, then 14, 13 and 15
+// get their pass camera and screen (pass 16 is left unbound).
+void BindPassViews() {
+    static const int32_t kOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 13, 15};
+    for (int32_t pass : kOrder) ViewMgr_BindPass(RenderPassMgr_Get(pass), pass);
+}
+
 void ServiceOnce() {
     HyTexSysService();
     PlFileServerExecute();
@@ -124,8 +132,9 @@ void InitDeviceObjects(unsigned long) {
     for (const Assign& a : kAssigns) PlFileServerAssign(a.prefix, 1, a.directory, 1);
     ViewMgr_Create();
     RenderPassMgr_Create();
-    RenderPassMgr_Resize();  // the application root task's resize
     ViewMgr_CreatePassTable();
+    BindPassViews();
+    RenderPassMgr_Resize();  // the application root task's resize
     LightMgr_Create();
     SceneFog_Create();
     CFrameTimer::SetGameRate();
@@ -136,9 +145,11 @@ void InitDeviceObjects(unsigned long) {
 }
 
 void AppFrame() {
-    RenderPassMgr_SyncView(-1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The per-frame module hook, then the pass cameras into the effect views.
+    ViewMgr_UpdateAll();
     LightMgr_Apply();
+    RenderPassMgr_SyncView(-1);
     RunPowerOn();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);

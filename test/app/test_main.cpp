@@ -14,7 +14,7 @@
 #include "board/disk/boot_dir.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"
-#include "engine/input_raw_placeholder.h"
+#include "engine/helpers/input_raw.h"
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "graphics/lib/debug/qv_debug_text.h"

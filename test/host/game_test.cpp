@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/io/board.h"
-#include "engine/input_raw_placeholder.h"
+#include "engine/helpers/input_raw.h"
 #include "framework/core/clock.h"
 #include "test/draw/tcl_draw.h"
 

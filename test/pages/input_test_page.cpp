@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "board/io/board.h"
-#include "engine/input_raw_placeholder.h"
+#include "engine/helpers/input_raw.h"
 #include "test/menu/tcl_test.h"
 #include "test/pages/game_page_footer.h"
 

@@ -1,7 +1,7 @@
 #include "test/pages/output_test_page.h"
 
 #include "board/io/board.h"
-#include "engine/input_raw_placeholder.h"
+#include "engine/helpers/input_raw.h"
 #include "test/menu/tcl_flags.h"
 #include "test/pages/game_page_footer.h"
 

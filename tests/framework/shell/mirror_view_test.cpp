@@ -1,4 +1,4 @@
-// The mirror view over the render passes and the stand-in pass cameras.
+// The mirror view over the render passes and the pass cameras.
 #include "framework/shell/mirror_view.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "engine/view_mgr_placeholder.h"
+#include "engine/view/pass_view_table.h"
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
@@ -15,8 +15,8 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/screen/hy_screen.h"
-#include "tests/support/object_manager_scope.h"
 #include "tests/support/gl_graphics.h"
+#include "tests/support/object_manager_scope.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(MirrorViewTest, NothingHappensWithoutTheMarker) {
     QvVector4 eye, up;
     ViewMgr_GetPassCamera(3)->GetPosition(&eye);
     ViewMgr_GetPassCamera(3)->GetUpVector(&up);
-    ExpectVector(eye, 0.0f, 0.0f, 0.0f);
+    ExpectVector(eye, 0.0f, 1.0f, 10.0f);
     ExpectVector(up, 0.0f, 1.0f, 0.0f);
 }
 
