@@ -5,8 +5,8 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
-#include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
 #include "tests/support/gl_graphics.h"
 

@@ -2,9 +2,8 @@
 // a packet callback, from the pass's camera, lit by light set 0 applied to
 // the pass; the front-lit face has the lit colour and the camera's
 // projection of a corner lands where the corner is drawn.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -12,7 +11,7 @@
 
 #include "engine/light_fog/light_mgr.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "engine/view_mgr_placeholder.h"
+#include "engine/view/pass_view_table.h"
 #include "framework/app/screen_mode.h"
 #include "game/flow/app_main_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
@@ -62,7 +61,8 @@ HyModel* g_model = nullptr;
 void DrawModel(HyDrawPacket*, HyDrawContext* context, int32_t pass) {
     if (pass != 1 || g_model == nullptr) return;
     HyGLStateApply();
-    qvModelDrawAt(g_model->GetModelObject(), context->GetViewMatrix(), nullptr, kQvPassAllModel, 0, 0);
+    qvModelDrawAt(g_model->GetModelObject(), context->GetViewMatrix(), nullptr, kQvPassAllModel, 0,
+                  0);
 }
 
 uint32_t Channel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }

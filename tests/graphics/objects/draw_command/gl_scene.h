@@ -11,8 +11,8 @@
 
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/view/qv_view.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
-#include "graphics/objects/hy_camera_placeholder.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
 #include "tests/support/gl_graphics.h"
 
