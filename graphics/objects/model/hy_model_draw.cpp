@@ -1,11 +1,13 @@
 // Drawing a model holder's model with the standard shader's render flags.
 #include <vector>
 
+#include "graphics/lib/lookup/qv_lookup.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/mesh/qv_draw_stats.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/model/hy_model_holder.h"
+#include "graphics/objects/morph/hy_morph.h"
 #include "graphics/objects/pose/hy_pose.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/render_attr/hy_render_stats.h"
@@ -28,6 +30,11 @@ void AddStats(const QvObject* model, int32_t copies) {
     qvModelGetStats(&stats, nullptr, model, nullptr, 0);
     for (int32_t i = 0; i < copies; ++i) HyStatsAdd(&stats);
 }
+
+// Mesh-selection bits that split a model drawn with a skinned vertex set:
+// the meshes go without the first, the set without the second.
+constexpr uint32_t kMeshesBeside = 0x200;
+constexpr uint32_t kSetBeside = 0x100;
 
 }  // namespace
 
@@ -62,4 +69,21 @@ void HyModelHolder::DrawWithMatrices(const QvMatrix* list, int32_t count) const 
     qvModelDrawDirect(model, list, nullptr, HyRenderStateGet(), uint32_t(flags),
                       uint32_t(flags >> 32), count);
     AddStats(model, count);
+}
+
+void HyModelHolder::DrawMorphed(const HyMorphBinding* morph, const HyNodeMatrices* work,
+                                const QvSkinInstance* vertexSet) const {
+    const QvObject* blended = morph != nullptr ? morph->GetWork() : nullptr;
+    if (blended == nullptr || work == nullptr) return;
+    const uint64_t flags = RenderFlags();
+    const uint32_t mask = HyRenderStateGet();
+    if (vertexSet == nullptr) {
+        qvNodeDrawMesh(blended, work->palette, nullptr, mask, uint32_t(flags), uint32_t(flags >> 32));
+    } else {
+        qvNodeDrawMesh(blended, work->palette, nullptr, mask & ~kMeshesBeside, uint32_t(flags),
+                       uint32_t(flags >> 32));
+        qvSkinInstanceDraw(vertexSet, nullptr, nullptr, mask & ~kSetBeside, uint32_t(flags),
+                           uint32_t(flags >> 32));
+    }
+    AddStats(blended, 1);
 }

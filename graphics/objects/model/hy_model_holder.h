@@ -15,6 +15,9 @@ struct QvObject;
 struct QvMotion;
 struct QvTexList;
 struct HyNodeMatrices;
+struct QvSkinInstance;
+class HyMorphBinding;
+class HyMorphMotion;
 
 class HyModelHolder {
 public:
@@ -74,6 +77,17 @@ public:
     void Draw(const HyNodeMatrices* work) const;
     void DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const;
     void DrawWithMatrices(const QvMatrix* list, int32_t count) const;
+
+    // Blends a bound morph's targets into its work copy of the model with
+    // its weights (every attribute kind); a morph motion first samples its
+    // weights at the frame. 0 for an unbound morph.
+    int ApplyMorph(const HyMorphBinding* morph) const;
+    int ApplyMorphMotion(const HyMorphMotion* morph, float frame) const;
+    // As Draw, with the morph's blended copy of the model; with a skinned
+    // vertex set, the meshes without mask bit 0x200 and then the set without
+    // bit 0x100. Nothing for an unbound morph.
+    void DrawMorphed(const HyMorphBinding* morph, const HyNodeMatrices* work,
+                     const QvSkinInstance* vertexSet) const;
 
     QvObject* model;
     void* textureList;   // "QKTL" data
