@@ -36,6 +36,21 @@ void AddStats(const QvObject* model, int32_t copies) {
 constexpr uint32_t kMeshesBeside = 0x200;
 constexpr uint32_t kSetBeside = 0x100;
 
+// A model (the holder's, or a morph's blended copy) through a palette, and
+// the skinned vertex set beside it when one is given.
+void DrawPalette(const QvObject* model, const QvMatrix* palette, const QvSkinInstance* vertexSet) {
+    const uint64_t flags = RenderFlags();
+    const uint32_t mask = HyRenderStateGet();
+    const uint32_t low = uint32_t(flags), high = uint32_t(flags >> 32);
+    if (vertexSet == nullptr) {
+        qvNodeDrawMesh(model, palette, nullptr, mask, low, high);
+    } else {
+        qvNodeDrawMesh(model, palette, nullptr, mask & ~kMeshesBeside, low, high);
+        qvSkinInstanceDraw(vertexSet, nullptr, nullptr, mask & ~kSetBeside, low, high);
+    }
+    AddStats(model, 1);
+}
+
 }  // namespace
 
 void HyModelHolder::DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix) const {
@@ -46,12 +61,9 @@ void HyModelHolder::DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix
     AddStats(model, 1);
 }
 
-void HyModelHolder::Draw(const HyNodeMatrices* work) const {
+void HyModelHolder::Draw(const HyNodeMatrices* work, const QvSkinInstance* vertexSet) const {
     if (model == nullptr || work == nullptr) return;
-    const uint64_t flags = RenderFlags();
-    qvModelDraw(model, work->palette, nullptr, HyRenderStateGet(), uint32_t(flags),
-                uint32_t(flags >> 32));
-    AddStats(model, 1);
+    DrawPalette(model, work->palette, vertexSet);
 }
 
 void HyModelHolder::DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const {
@@ -75,15 +87,10 @@ void HyModelHolder::DrawMorphed(const HyMorphBinding* morph, const HyNodeMatrice
                                 const QvSkinInstance* vertexSet) const {
     const QvObject* blended = morph != nullptr ? morph->GetWork() : nullptr;
     if (blended == nullptr || work == nullptr) return;
-    const uint64_t flags = RenderFlags();
-    const uint32_t mask = HyRenderStateGet();
-    if (vertexSet == nullptr) {
-        qvNodeDrawMesh(blended, work->palette, nullptr, mask, uint32_t(flags), uint32_t(flags >> 32));
-    } else {
-        qvNodeDrawMesh(blended, work->palette, nullptr, mask & ~kMeshesBeside, uint32_t(flags),
-                       uint32_t(flags >> 32));
-        qvSkinInstanceDraw(vertexSet, nullptr, nullptr, mask & ~kSetBeside, uint32_t(flags),
-                           uint32_t(flags >> 32));
-    }
-    AddStats(blended, 1);
+    DrawPalette(blended, work->palette, vertexSet);
+}
+
+void HyModelHolder::SkinVertices(const HyNodeMatrices* work, QvSkinInstance* vertexSet) const {
+    if (work == nullptr || vertexSet == nullptr) return;
+    qvSkinInstanceUpdate(vertexSet, work->palette, nullptr);
 }
