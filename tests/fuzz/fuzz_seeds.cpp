@@ -26,6 +26,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/se_package_writer.h"
 #include "tests/fuzz/morph_anim_models.h"
+#include "tests/fuzz/morph_data_samples.h"
 
 namespace {
 
@@ -249,6 +250,12 @@ void ModelSeeds() {
     }
 }
 
+// Morph target and morph motion files for their constructors.
+void MorphDataSeeds() {
+    Seed("morph_data_fuzz", "target", Cat({0}, morph_data_fuzz::TargetFile()));
+    Seed("morph_data_fuzz", "motion", Cat({1}, morph_data_fuzz::MotionFile()));
+}
+
 // Records the object manager copies besides chunk files: {tag, payload size,
 // header size} and a raw block's 16-byte header, with their payloads.
 void DataRecordSeeds() {
@@ -402,6 +409,7 @@ int main(int argc, char** argv) {
     ChunkFileSeeds();
     CameraLightMotionSeeds();
     DataRecordSeeds();
+    MorphDataSeeds();
     MorphAnimSeeds();
     JvsSeeds();
     PadSeeds();

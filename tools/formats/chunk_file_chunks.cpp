@@ -48,6 +48,31 @@ ChunkFileChunk LightWriteChunk(uint32_t type, const QvLightData& data) {
     return ChunkFileRaw("QKLI", LightWriteData(type, data));
 }
 
+ChunkFileChunk MorphSetWriteChunk(const MorphSetBuilder& set) {
+    // The image refers by offsets from its start; every non-zero reference
+    // is listed (the layout of MorphSetBuilder::BuildImage).
+    std::vector<uint8_t> image = set.BuildImage();
+    std::vector<uint32_t> words;
+    auto list = [&](size_t at) {
+        if (Get32(image, at) != 0) words.push_back(uint32_t(at));
+        return size_t(Get32(image, at));
+    };
+    const int32_t count = image.empty() ? 0 : int32_t(Get32(image, 0));
+    if (count > 0) list(4);
+    for (int32_t j = 0; j < count; ++j) {
+        const size_t table = list(8 + size_t(j) * 8 + 4);
+        for (int32_t b = 0; table != 0 && b < set.BufferCount(); ++b) {
+            const size_t entry = table + size_t(b) * 8;
+            if (!(Get32(image, entry) & QV_MORPH_ENTRY_DATA)) continue;
+            const size_t record = list(entry + 4);
+            const int32_t attribs = int32_t(Get32(image, record + 8));
+            const size_t first = list(record + 12);
+            for (int32_t k = 0; first != 0 && k < attribs; ++k) list(first + size_t(k) * 20 + 16);
+        }
+    }
+    return ChunkFileRaw("QKMR", std::move(image), std::move(words));
+}
+
 ChunkFileChunk TextureListWriteChunk(int32_t count) {
     std::vector<uint8_t> bytes(4 + 4 * size_t(count > 0 ? count : 0), 0);
     Put32(bytes, 0, uint32_t(count));

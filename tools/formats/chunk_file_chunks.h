@@ -1,5 +1,6 @@
 // Chunks of model-library chunk files besides models: motions ("QKMO",
-// "QKMA", "QKMC", "QKML"), camera records ("QKCA"), light data ("QKLI") and
+// "QKMA", "QKMC", "QKML"; morph-weight motions are "QKMO" with the morph
+// flag), morph target sets ("QKMR"), camera records ("QKCA"), light data ("QKLI") and
 // texture lists ("QKTL"); written into files with ChunkFileWrite
 // (tools/formats/model_writer.h).
 #pragma once
@@ -18,5 +19,7 @@ ChunkFileChunk MotionWriteChunk(const char* tag, const MotionBuilder& motion);
 ChunkFileChunk CameraWriteChunk(uint32_t kind, const QvCameraData& data);
 // Light data of a type.
 ChunkFileChunk LightWriteChunk(uint32_t type, const QvLightData& data);
+// A morph target set (tag "QKMR") with every reference listed.
+ChunkFileChunk MorphSetWriteChunk(const MorphSetBuilder& set);
 // A texture list: its texture count, then count words.
 ChunkFileChunk TextureListWriteChunk(int32_t count);

@@ -129,6 +129,7 @@ public:
         return {p, p + m_size};
     }
     std::vector<uint8_t> BuildImage() const;
+    int32_t BufferCount() const { return m_buffers; }
 
 private:
     int32_t m_buffers;

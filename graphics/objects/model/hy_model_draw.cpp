@@ -1,11 +1,13 @@
 // Drawing a model holder's model with the standard shader's render flags.
 #include <vector>
 
+#include "graphics/lib/lookup/qv_lookup.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/mesh/qv_draw_stats.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/model/hy_model_holder.h"
+#include "graphics/objects/morph/hy_morph.h"
 #include "graphics/objects/pose/hy_pose.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/render_attr/hy_render_stats.h"
@@ -29,6 +31,26 @@ void AddStats(const QvObject* model, int32_t copies) {
     for (int32_t i = 0; i < copies; ++i) HyStatsAdd(&stats);
 }
 
+// Mesh-selection bits that split a model drawn with a skinned vertex set:
+// the meshes go without the first, the set without the second.
+constexpr uint32_t kMeshesBeside = 0x200;
+constexpr uint32_t kSetBeside = 0x100;
+
+// A model (the holder's, or a morph's blended copy) through a palette, and
+// the skinned vertex set beside it when one is given.
+void DrawPalette(const QvObject* model, const QvMatrix* palette, const QvSkinInstance* vertexSet) {
+    const uint64_t flags = RenderFlags();
+    const uint32_t mask = HyRenderStateGet();
+    const uint32_t low = uint32_t(flags), high = uint32_t(flags >> 32);
+    if (vertexSet == nullptr) {
+        qvNodeDrawMesh(model, palette, nullptr, mask, low, high);
+    } else {
+        qvNodeDrawMesh(model, palette, nullptr, mask & ~kMeshesBeside, low, high);
+        qvSkinInstanceDraw(vertexSet, nullptr, nullptr, mask & ~kSetBeside, low, high);
+    }
+    AddStats(model, 1);
+}
+
 }  // namespace
 
 void HyModelHolder::DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix) const {
@@ -39,12 +61,9 @@ void HyModelHolder::DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix
     AddStats(model, 1);
 }
 
-void HyModelHolder::Draw(const HyNodeMatrices* work) const {
+void HyModelHolder::Draw(const HyNodeMatrices* work, const QvSkinInstance* vertexSet) const {
     if (model == nullptr || work == nullptr) return;
-    const uint64_t flags = RenderFlags();
-    qvModelDraw(model, work->palette, nullptr, HyRenderStateGet(), uint32_t(flags),
-                uint32_t(flags >> 32));
-    AddStats(model, 1);
+    DrawPalette(model, work->palette, vertexSet);
 }
 
 void HyModelHolder::DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const {
@@ -62,4 +81,16 @@ void HyModelHolder::DrawWithMatrices(const QvMatrix* list, int32_t count) const 
     qvModelDrawDirect(model, list, nullptr, HyRenderStateGet(), uint32_t(flags),
                       uint32_t(flags >> 32), count);
     AddStats(model, count);
+}
+
+void HyModelHolder::DrawMorphed(const HyMorphBinding* morph, const HyNodeMatrices* work,
+                                const QvSkinInstance* vertexSet) const {
+    const QvObject* blended = morph != nullptr ? morph->GetWork() : nullptr;
+    if (blended == nullptr || work == nullptr) return;
+    DrawPalette(blended, work->palette, vertexSet);
+}
+
+void HyModelHolder::SkinVertices(const HyNodeMatrices* work, QvSkinInstance* vertexSet) const {
+    if (work == nullptr || vertexSet == nullptr) return;
+    qvSkinInstanceUpdate(vertexSet, work->palette, nullptr);
 }

@@ -15,6 +15,9 @@ struct QvObject;
 struct QvMotion;
 struct QvTexList;
 struct HyNodeMatrices;
+struct QvSkinInstance;
+class HyMorphBinding;
+class HyMorphMotion;
 
 class HyModelHolder {
 public:
@@ -68,12 +71,26 @@ public:
     void PreparePalette(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
 
     // Draws with the same flags as DrawShaded and adds the model's counts
-    // once per drawn copy: with the work record's palette; count copies,
-    // each with base x its list matrix; count copies with the given
-    // matrices. Nothing for count 0 or no list.
-    void Draw(const HyNodeMatrices* work) const;
+    // once per drawn copy: with the work record's palette (with a skinned
+    // vertex set, the meshes without mask bit 0x200 and then the set without
+    // bit 0x100); count copies, each with base x its list matrix; count
+    // copies with the given matrices. Nothing for count 0 or no list.
+    void Draw(const HyNodeMatrices* work, const QvSkinInstance* vertexSet = nullptr) const;
     void DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const;
     void DrawWithMatrices(const QvMatrix* list, int32_t count) const;
+
+    // Blends a bound morph's targets into its work copy of the model with
+    // its weights (every attribute kind); a morph motion first samples its
+    // weights at the frame. 0 for an unbound morph.
+    int ApplyMorph(const HyMorphBinding* morph) const;
+    int ApplyMorphMotion(const HyMorphMotion* morph, float frame) const;
+    // As Draw, with the morph's blended copy of the model. Nothing for an
+    // unbound morph.
+    void DrawMorphed(const HyMorphBinding* morph, const HyNodeMatrices* work,
+                     const QvSkinInstance* vertexSet) const;
+    // Rewrites the skinned vertex set's outputs through the work record's
+    // palette; draws nothing. Nothing without a set.
+    void SkinVertices(const HyNodeMatrices* work, QvSkinInstance* vertexSet) const;
 
     QvObject* model;
     void* textureList;   // "QKTL" data

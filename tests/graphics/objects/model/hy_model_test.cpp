@@ -7,9 +7,12 @@
 
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/view/qv_tex_list.h"
+#include "framework/memory/heap.h"
 #include "graphics/objects/model/hy_model_holder.h"
+#include "graphics/objects/pose/hy_pose.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/shader/hy_std_shader.h"
+#include "tests/graphics/lib/skin/qv_skin_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_heap.h"
 #include "tools/formats/chunk_file_chunks.h"
@@ -162,6 +165,32 @@ TEST_F(HyModelTest, MotionsAnswerTheirFramesAndReleaseAFrameBeforeModels) {
     EXPECT_EQ(HyObjectManager_CountPending(), 1u);  // the model
     HyObjectManager_Frame();
     EXPECT_EQ(HyObjectManager_CountPending(), 0u);
+}
+
+TEST_F(HyModelTest, SkinVerticesRewritesTheSetThroughThePalette) {
+    const std::vector<uint8_t> file = File({ModelWriteChunk(SkinModel({SkinBuffer(false)}, {1}))});
+    auto* model = new HyModel(file.data(), file.size(), 0);
+    ASSERT_NE(model->GetModelObject(), nullptr);
+    const HyModelHolder* holder = model->GetHolder();
+    const uint32_t setBytes = qvSkinInstanceBuild(nullptr, model->GetModelObject(), 0);
+    auto* set = static_cast<QvSkinInstance*>(PlHeapAllocAligned(setBytes, 16, 0));
+    qvSkinInstanceBuild(set, model->GetModelObject(), 0);
+    auto* work = static_cast<HyNodeMatrices*>(PlHeapAllocAligned(HyNodeMatrices::GetWorkSize(model), 16, 0));
+    work->Init(model);
+    ASSERT_EQ(work->paletteCount, 2);
+    for (int32_t i = 0; i < 2; ++i) {
+        work->palette[i] = kQvMtxIdentity;
+        work->palette[i].m[12] = 10.0f;  // both bones move by +10 along x
+    }
+    holder->SkinVertices(work, nullptr);  // nothing without a set
+    holder->SkinVertices(work, set);
+    const QvVertexBuffer* out = qvEntryRecord<QvVertexBuffer>(&set->entries[0]);
+    const float* positions = reinterpret_cast<const float*>(qvVertexAttribData(&qvVertexBufferAttribs(out)[0]));
+    const float expected[9] = {11, 2, 3, 9, 0, 4, 10.5f, -2, 0};
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(positions[i], expected[i], 1e-4f) << i;
+    PlHeapFree(work, 0);
+    PlHeapFree(set, 0);
+    model->Release();
 }
 
 }  // namespace
