@@ -15,18 +15,18 @@
 #include "board/jvs/am_jvs.h"
 #include "framework/chunk/chunk.h"
 #include "framework/input/pad_server.h"
-#include "tools/formats/afs_writer.h"
-#include "tools/formats/chunk_archive_writer.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
 #include "graphics/lib/motion/qv_motion_key.h"
+#include "tests/fuzz/morph_anim_models.h"
+#include "tests/fuzz/morph_data_samples.h"
+#include "tools/formats/afs_writer.h"
 #include "tools/formats/camera_light_writer.h"
+#include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/se_package_writer.h"
-#include "tests/fuzz/morph_anim_models.h"
-#include "tests/fuzz/morph_data_samples.h"
 
 namespace {
 
@@ -147,8 +147,9 @@ Bytes SkinnedModel(bool interleave, uint32_t extraFlags) {
         vb.attribs.push_back(ModelAttrib(kind, n, type, std::move(bytes)));
     };
     const float xyz[6] = {0, 1, 2, 3, 4, 5};
-    attrib(1, 3, 5126, Bytes(reinterpret_cast<const uint8_t*>(xyz),
-                             reinterpret_cast<const uint8_t*>(xyz) + sizeof xyz));
+    attrib(1, 3, 5126,
+           Bytes(reinterpret_cast<const uint8_t*>(xyz),
+                 reinterpret_cast<const uint8_t*>(xyz) + sizeof xyz));
     attrib(2, 1, 5121, {100, 200});
     attrib(4, 2, 5121, {0, 1, 1, 0});
     attrib(8, 3, 5120, {127, 0, 0, 0, 127, 0});
@@ -172,11 +173,11 @@ Bytes SkinnedModel(bool interleave, uint32_t extraFlags) {
 void ChunkFileSeeds() {
     MotionBuilder motion(QV_MOTION_NODE, 0, 10);
     motion.Add<float>({0, 0, 0}, {0, 1, 2, 3});
-    const Bytes file = ChunkFileWrite(
-        {TextureListWriteChunk(2), ModelWriteChunk(ModelDesc{}), ChunkFileRaw("QKMT", Bytes(8, 1)),
-         MotionWriteChunk("QKMO", motion), CameraWriteChunk(0, QvCameraData{}),
-         MotionWriteChunk("QKMC", motion), LightWriteChunk(1, QvLightData{}),
-         MotionWriteChunk("QKML", motion)});
+    const Bytes file =
+        ChunkFileWrite({TextureListWriteChunk(2), ModelWriteChunk(ModelDesc{}),
+                        ChunkFileRaw("QKMT", Bytes(8, 1)), MotionWriteChunk("QKMO", motion),
+                        CameraWriteChunk(0, QvCameraData{}), MotionWriteChunk("QKMC", motion),
+                        LightWriteChunk(1, QvLightData{}), MotionWriteChunk("QKML", motion)});
     for (uint8_t reader = 0; reader < 6; ++reader) {
         Seed("chunk_file_fuzz", "reader" + std::to_string(reader), Cat({reader}, file));
     }
@@ -195,19 +196,18 @@ void CameraLightMotionSeeds() {
     eye.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
                                {{0, {.f = {0, 0, 10}}}, {10, {.f = {10, 0, 10}}}});
     Seed("camera_light_motion_fuzz", "camera",
-         Cat({0, 5}, ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, camera), MotionWriteChunk("QKMC", eye)})));
-    for (uint32_t type : {QV_LIGHTTYPE_PARALLEL, QV_LIGHTTYPE_POINT, QV_LIGHTTYPE_SPOT, QV_LIGHTTYPE_PARALLEL_ROT}) {
+         Cat({0, 5}, ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, camera),
+                                     MotionWriteChunk("QKMC", eye)})));
+    for (uint32_t type : {QV_LIGHTTYPE_PARALLEL, QV_LIGHTTYPE_POINT, QV_LIGHTTYPE_SPOT,
+                          QV_LIGHTTYPE_PARALLEL_ROT}) {
         QvLightData light{};
         light.lit.colour[0] = 1.0f;
         light.lit.intensity = 1.0f;
-        Bytes record(8, 0);
-        const uint32_t words[2] = {type, 8};
-        std::memcpy(record.data(), words, 8);
-        record = Cat(record, LightWriteData(type, light));
         MotionBuilder colour(QV_MOTION_LIGHT | QV_MOTION_PLAY_CLAMP, 0, 10);
         colour.Add<QvMotionKeyWord>({0x400000, QV_KEY_LINEAR, 0}, {{0, {.f = 0}}, {10, {.f = 1}}});
         Seed("camera_light_motion_fuzz", "light" + std::to_string(type),
-             Cat({1, 5}, ChunkFileWrite({ChunkFileRaw("QKLI", record, {4}), MotionWriteChunk("QKML", colour)})));
+             Cat({1, 5},
+                 ChunkFileWrite({LightWriteChunk(type, light), MotionWriteChunk("QKML", colour)})));
     }
 }
 
@@ -215,7 +215,8 @@ void MorphAnimSeeds() {
     int n = 0;
     for (const Bytes& input : morph_anim_fuzz::Samples()) {
         if (input.size() < 3) {
-            std::fprintf(stderr, "fuzz_seeds: a morph or animation sample was refused by the writer\n");
+            std::fprintf(stderr,
+                         "fuzz_seeds: a morph or animation sample was refused by the writer\n");
             ++g_failures;
             continue;
         }
@@ -224,11 +225,12 @@ void MorphAnimSeeds() {
 }
 
 void ModelSeeds() {
-    for (const auto& [name, model] :
-         {std::pair{"separate", SkinnedModel(false, 0)}, std::pair{"interleaved", SkinnedModel(true, 0)},
-          std::pair{"frame", SkinnedModel(true, 0x50000000)}}) {
+    for (const auto& [name, model] : {std::pair{"separate", SkinnedModel(false, 0)},
+                                      std::pair{"interleaved", SkinnedModel(true, 0)},
+                                      std::pair{"frame", SkinnedModel(true, 0x50000000)}}) {
         if (model.empty()) {
-            std::fprintf(stderr, "fuzz_seeds: the %s skinned model was refused by the writer\n", name);
+            std::fprintf(stderr, "fuzz_seeds: the %s skinned model was refused by the writer\n",
+                         name);
             ++g_failures;
             continue;
         }
@@ -349,8 +351,9 @@ void TextureSeeds() {
     Seed(t, "volume", DdsMakeImage(volume).bytes);
     Seed(t, "dsck", DdsChunkDsck(plain));
     Seed(t, "gbix", DdsJoin({DdsChunkGbix(3), DdsChunkPvrt(plain)}));
-    Seed(t, "pvmh", DdsJoin({DdsChunkMultiHeader("PVMH", 2), DdsChunkDsfn("a"), DdsChunkPvrt(plain),
-                             DdsChunkDsck(plain)}));
+    Seed(t, "pvmh",
+         DdsJoin({DdsChunkMultiHeader("PVMH", 2), DdsChunkDsfn("a"), DdsChunkPvrt(plain),
+                  DdsChunkDsck(plain)}));
     Seed(t, "ddm", DdsJoin({DdsChunkMultiHeader("DDM ", 1), DdsChunkDsck(plain)}));
     Seed(t, "btth", DdsChunkTextureList({0, 1, 0x01020003}));
 }

@@ -27,25 +27,28 @@ ChunkFileChunk MotionWriteChunk(const char* tag, const MotionBuilder& motion) {
         words.push_back(uint32_t(offsetof(QvMotion, channels)));
         const int32_t count = int32_t(Get32(image, offsetof(QvMotion, channelCount)));
         for (int32_t i = 0; i < count; ++i) {
-            const uint32_t keys = uint32_t(channels + i * sizeof(QvMotionChannel) +
-                                           offsetof(QvMotionChannel, keys));
+            const uint32_t keys =
+                uint32_t(channels + i * sizeof(QvMotionChannel) + offsetof(QvMotionChannel, keys));
             if (Get32(image, keys) != 0) words.push_back(keys);
         }
     }
     return ChunkFileRaw(tag, std::move(image), std::move(words));
 }
 
-ChunkFileChunk CameraWriteChunk(uint32_t kind, const QvCameraData& data) {
-    const std::vector<uint8_t> params = CameraWriteData(kind, data);
-    std::vector<uint8_t> bytes(8 + params.size(), 0);
-    Put32(bytes, 0, kind);
+ChunkFileChunk RecordWriteChunk(const char* tag, uint32_t head, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bytes(8 + data.size(), 0);
+    Put32(bytes, 0, head);
     Put32(bytes, 4, 8);
-    std::memcpy(&bytes[8], params.data(), params.size());
-    return ChunkFileRaw("QKCA", std::move(bytes), {4});
+    if (!data.empty()) std::memcpy(&bytes[8], data.data(), data.size());
+    return ChunkFileRaw(tag, std::move(bytes), {4});
+}
+
+ChunkFileChunk CameraWriteChunk(uint32_t kind, const QvCameraData& data) {
+    return RecordWriteChunk("QKCA", kind, CameraWriteData(kind, data));
 }
 
 ChunkFileChunk LightWriteChunk(uint32_t type, const QvLightData& data) {
-    return ChunkFileRaw("QKLI", LightWriteData(type, data));
+    return RecordWriteChunk("QKLI", type, LightWriteData(type, data));
 }
 
 ChunkFileChunk MorphSetWriteChunk(const MorphSetBuilder& set) {

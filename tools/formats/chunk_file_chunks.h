@@ -17,7 +17,10 @@ ChunkFileChunk MotionWriteChunk(const char* tag, const MotionBuilder& motion);
 // A camera record {kind, address word of its parameters} followed by the
 // parameters.
 ChunkFileChunk CameraWriteChunk(uint32_t kind, const QvCameraData& data);
-// Light data of a type.
+// A record {head word, address word of the data} followed by the data: the
+// form of camera records and lights.
+ChunkFileChunk RecordWriteChunk(const char* tag, uint32_t head, const std::vector<uint8_t>& data);
+// A light {type, address word of its data} followed by the data of the type.
 ChunkFileChunk LightWriteChunk(uint32_t type, const QvLightData& data);
 // A morph target set (tag "QKMR") with every reference listed.
 ChunkFileChunk MorphSetWriteChunk(const MorphSetBuilder& set);

@@ -54,14 +54,10 @@ std::vector<uint8_t> LightFile(size_t cutLightData = 0) {
     d.lit.parallel.direction = {0, -1, 0};
     MotionBuilder b(QV_MOTION_LIGHT | QV_MOTION_PLAY_CLAMP, 0.0f, 10.0f);
     b.Add<QvMotionKeyWord>({0x400000, QV_KEY_LINEAR, 0}, {{0, {.f = 0}}, {10, {.f = 1}}});
-    // The light's record {type, address word of its data}, then the data.
     std::vector<uint8_t> data = LightWriteData(QV_LIGHTTYPE_PARALLEL, d);
     data.resize(data.size() - cutLightData);
-    std::vector<uint8_t> record(8, 0);
-    const uint32_t words[2] = {QV_LIGHTTYPE_PARALLEL, 8};
-    std::memcpy(record.data(), words, 8);
-    record.insert(record.end(), data.begin(), data.end());
-    return ChunkFileWrite({ChunkFileRaw("QKLI", std::move(record), {4}), MotionWriteChunk("QKML", b)});
+    return ChunkFileWrite(
+        {RecordWriteChunk("QKLI", QV_LIGHTTYPE_PARALLEL, data), MotionWriteChunk("QKML", b)});
 }
 
 TEST_F(MotionTest, ACameraFollowsItsMotionAndKeepsItsAspectWhenAsked) {

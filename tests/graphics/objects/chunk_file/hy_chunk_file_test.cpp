@@ -121,6 +121,10 @@ TEST(HyChunkReaders, FindTheChunksTheirRulesName) {
              EXPECT_EQ(HyFindLightChunks(&pair, f.bytes.data(), f.bytes.size()), 1);
              EXPECT_EQ(pair.record, f.At(1));
              EXPECT_EQ(pair.motion, f.At(0));
+             // The light record {type, address word of its data}, fixed up.
+             const auto* words = reinterpret_cast<const uint32_t*>(f.At(1));
+             EXPECT_EQ(words[0], 1u);
+             EXPECT_EQ(PlAddrWordGet<const uint8_t>(&words[1]), f.At(1) + 8);
          }},
         {"a missing pair member stays null", {Light(1)}, nullptr,
          [](File& f) {
