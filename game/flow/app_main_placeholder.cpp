@@ -12,6 +12,7 @@
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "engine/view/view_mgr.h"
 #include "framework/app/app_instance.h"
@@ -136,6 +137,7 @@ void InitDeviceObjects(unsigned long) {
     BindPassViews();
     RenderPassMgr_Resize();  // the application root task's resize
     LightMgr_Create();
+    ShadowMgr_Create();
     SceneFog_Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
@@ -149,6 +151,7 @@ void AppFrame() {
     // The per-frame module hook, then the pass cameras into the effect views.
     ViewMgr_UpdateAll();
     LightMgr_Apply();
+    ShadowMgr_Update();
     RenderPassMgr_SyncView(-1);
     RunPowerOn();
     CBoard::UpdateOutputs();
@@ -161,9 +164,10 @@ void AppFrame() {
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
-    SceneFog_Destroy();
-    LightMgr_Destroy();
     ViewMgr_DestroyPassTable();
+    LightMgr_Destroy();
+    ShadowMgr_Destroy();
+    SceneFog_Destroy();
     RenderPassMgr_Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();
