@@ -29,7 +29,7 @@ bool Window(benchmark::State& state) {
 
 DdsImage MakeImage(bool dxt5) {
     DdsDesc desc;
-    desc.format = dxt5 ? DDS_FORMAT_DXT5 : 7;
+    desc.format = dxt5 ? HY_DDS_FORMAT_DXT5 : 7;
     desc.width = desc.height = dxt5 ? 1024 : 512;
     desc.levels = dxt5 ? 11 : 1;
     return DdsMakeImage(desc, 5);

@@ -337,13 +337,13 @@ void TextureSeeds() {
     rgba.levels = 4;
     const Bytes plain = DdsMakeImage(rgba).bytes;
     DdsDesc dxt;
-    dxt.format = DDS_FORMAT_DXT5;
-    dxt.kind = DDS_KIND_CUBE;
+    dxt.format = HY_DDS_FORMAT_DXT5;
+    dxt.kind = HY_DDS_CUBE;
     dxt.width = dxt.height = 8;
     dxt.levels = 2;
     DdsDesc volume;
     volume.format = 1;
-    volume.kind = DDS_KIND_VOLUME;
+    volume.kind = HY_DDS_VOLUME;
     volume.width = volume.height = volume.depth = 4;
     volume.levels = 3;
     Seed(t, "rgba_chain", plain);

@@ -26,7 +26,9 @@ constexpr MaskRow kRows[12] = {
     {0xFF00, 0xFF, 0, 0, 16},
 };
 
-bool IsCompressed(int32_t format) { return format >= DDS_FORMAT_DXT1 && format <= DDS_FORMAT_DXT5; }
+bool IsCompressed(int32_t format) {
+    return format >= HY_DDS_FORMAT_DXT1 && format <= HY_DDS_FORMAT_DXT5;
+}
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
@@ -50,7 +52,7 @@ uint8_t NextByte(uint32_t& state) {
 }  // namespace
 
 uint32_t DdsFormatBits(int32_t format) {
-    if (format == DDS_FORMAT_DXT1) return 4;
+    if (format == HY_DDS_FORMAT_DXT1) return 4;
     if (IsCompressed(format)) return 8;
     if (format >= 0 && format < 12) return kRows[format].bits;
     return 0;
@@ -59,7 +61,7 @@ uint32_t DdsFormatBits(int32_t format) {
 uint32_t DdsLevelBytes(int32_t format, uint32_t width, uint32_t height) {
     if (IsCompressed(format)) {
         const uint32_t blocks = std::max(1u, width / 4) * std::max(1u, height / 4);
-        return blocks * (format == DDS_FORMAT_DXT1 ? 8 : 16);
+        return blocks * (format == HY_DDS_FORMAT_DXT1 ? 8 : 16);
     }
     return width * height * DdsFormatBits(format) / 8;
 }
@@ -70,18 +72,18 @@ std::vector<uint8_t> DdsHeader(const DdsDesc& desc) {
     Put32(h, 4, 124);
     uint32_t flags = 0x1007;  // caps, height, width, pixel format
     if (desc.levels > 1 && desc.mipFlag) flags |= 0x20000;
-    if (desc.kind == DDS_KIND_VOLUME) flags |= 0x800000;
+    if (desc.kind == HY_DDS_VOLUME) flags |= 0x800000;
     Put32(h, 8, flags);
     Put32(h, 12, desc.height);
     Put32(h, 16, desc.width);
-    Put32(h, 24, desc.kind == DDS_KIND_VOLUME ? desc.depth : 0);
+    Put32(h, 24, desc.kind == HY_DDS_VOLUME ? desc.depth : 0);
     Put32(h, 28, desc.levels);
     Put32(h, 76, 32);
     if (IsCompressed(desc.format)) {
         Put32(h, 80, 4);
-        const char* code = desc.format == DDS_FORMAT_DXT1   ? "DXT1"
-                           : desc.format == DDS_FORMAT_DXT3 ? "DXT3"
-                                                            : "DXT5";
+        const char* code = desc.format == HY_DDS_FORMAT_DXT1   ? "DXT1"
+                           : desc.format == HY_DDS_FORMAT_DXT3 ? "DXT3"
+                                                               : "DXT5";
         std::memcpy(&h[84], code, 4);
     } else {
         const MaskRow& row = kRows[std::clamp(desc.format, 0, 11)];
@@ -94,8 +96,8 @@ std::vector<uint8_t> DdsHeader(const DdsDesc& desc) {
     }
     Put32(h, 108, 0x1000 | (desc.levels > 1 ? 0x400008 : 0));
     uint32_t caps2 = 0;
-    if (desc.kind == DDS_KIND_VOLUME) caps2 = 0x200000;
-    if (desc.kind == DDS_KIND_CUBE) caps2 = 0x200 | desc.cubeFaceBits;
+    if (desc.kind == HY_DDS_VOLUME) caps2 = 0x200000;
+    if (desc.kind == HY_DDS_CUBE) caps2 = 0x200 | desc.cubeFaceBits;
     Put32(h, 112, caps2);
     return h;
 }
@@ -103,7 +105,7 @@ std::vector<uint8_t> DdsHeader(const DdsDesc& desc) {
 DdsImage DdsMakeImage(const DdsDesc& desc, uint32_t seed) {
     DdsImage image;
     image.bytes = DdsHeader(desc);
-    const int faces = desc.kind == DDS_KIND_CUBE ? 6 : 1;
+    const int faces = desc.kind == HY_DDS_CUBE ? 6 : 1;
     const bool compressed = IsCompressed(desc.format);
     uint32_t state = seed;
     for (int face = 0; face < faces; ++face) {
@@ -111,8 +113,7 @@ DdsImage DdsMakeImage(const DdsDesc& desc, uint32_t seed) {
             const uint32_t w = std::max(1u, l < 32 ? desc.width >> l : 0);
             const uint32_t h = std::max(1u, l < 32 ? desc.height >> l : 0);
             if (compressed && (w < 4 || h < 4)) break;
-            const uint32_t slices =
-                desc.kind == DDS_KIND_VOLUME ? (l < 32 ? desc.depth >> l : 0) : 1;
+            const uint32_t slices = desc.kind == HY_DDS_VOLUME ? (l < 32 ? desc.depth >> l : 0) : 1;
             uint32_t bytes = DdsLevelBytes(desc.format, w, h) * slices;
             if (desc.bitsOverride != 0 && !compressed)
                 bytes = w * h * desc.bitsOverride / 8 * slices;

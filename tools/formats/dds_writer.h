@@ -14,20 +14,11 @@
 #include <string>
 #include <vector>
 
-enum DdsKind : int32_t {
-    DDS_KIND_2D = 0,
-    DDS_KIND_VOLUME = 1,
-    DDS_KIND_CUBE = 2,
-};
-
-// Format indexes: 0 to 11 the uncompressed mask rows, 12 DXT1, 13 DXT3, 14 DXT5.
-constexpr int32_t DDS_FORMAT_DXT1 = 12;
-constexpr int32_t DDS_FORMAT_DXT3 = 13;
-constexpr int32_t DDS_FORMAT_DXT5 = 14;
+#include "graphics/objects/texture/hy_dds.h"  // kinds and format indexes
 
 struct DdsDesc {
-    int32_t format = 7;  // RGBA8 (BGRA in memory)
-    int32_t kind = DDS_KIND_2D;
+    int32_t format = 7;  // format index (0 to 11 the mask rows); 7 RGBA8 (BGRA in memory)
+    int32_t kind = HY_DDS_2D;
     uint32_t width = 4;
     uint32_t height = 4;
     uint32_t depth = 1;              // volumes only

@@ -22,38 +22,14 @@
 #include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "tests/graphics/objects/model/quad_model.h"
 #include "tests/support/gl_graphics.h"
 #include "tools/formats/model_writer.h"
 
 namespace {
 
 // A quad over x, y in [-1, 1] at z = 0 facing +z, diffuse (0.2, 0.6, 1.0).
-ModelDesc Quad() {
-    ModelDesc d;
-    d.nodes.resize(1);
-    d.materials.resize(1);
-    d.materials[0].colour.diffuse[0] = 0.2f;
-    d.materials[0].colour.diffuse[1] = 0.6f;
-    d.materials[0].colour.diffuse[2] = 1.0f;
-    ModelBufferDesc b;
-    b.vertexCount = 4;
-    const float pos[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
-    std::vector<uint8_t> bytes(sizeof pos);
-    std::memcpy(bytes.data(), pos, sizeof pos);
-    b.attribs.push_back(ModelAttrib(QV_ATTR_POSITION, 3, QV_GL_FLOAT, bytes));
-    const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
-    std::vector<uint8_t> normalBytes(sizeof normals);
-    std::memcpy(normalBytes.data(), normals, sizeof normals);
-    b.attribs.push_back(ModelAttrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT, normalBytes));
-    d.buffers.push_back(b);
-    ModelPrimListDesc list;
-    list.primitives = {{0, 1, 2}, {0, 2, 3}};
-    d.primLists.push_back(list);
-    ModelGroupDesc g;
-    g.meshes.resize(1);
-    d.groups.push_back(g);
-    return d;
-}
+ModelDesc Quad() { return QuadModel(1.0f, 0.2f, 0.6f, 1.0f); }
 
 HyModel* g_model = nullptr;
 

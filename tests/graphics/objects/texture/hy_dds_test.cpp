@@ -21,7 +21,7 @@ uint32_t Size(const std::vector<uint8_t>& b) { return uint32_t(b.size()); }
 }  // namespace
 
 TEST(HyDds, EveryTableRowAndCompressedCodeIsRecognised) {
-    for (int32_t format = 0; format <= DDS_FORMAT_DXT5; ++format) {
+    for (int32_t format = 0; format <= HY_DDS_FORMAT_DXT5; ++format) {
         DdsDesc desc;
         desc.format = format;
         desc.width = desc.height = 8;
@@ -93,7 +93,7 @@ TEST(HyDds, HeaderCasesOfTheFormatRules) {
 
 TEST(HyDds, CubeMapsNeedAllSixFacesAndVolumesTakeTheirDepth) {
     DdsDesc cube;
-    cube.kind = DDS_KIND_CUBE;
+    cube.kind = HY_DDS_CUBE;
     cube.width = cube.height = 8;
     cube.levels = 2;
     DdsImage image = DdsMakeImage(cube);
@@ -108,7 +108,7 @@ TEST(HyDds, CubeMapsNeedAllSixFacesAndVolumesTakeTheirDepth) {
     EXPECT_EQ(HyDdsParseHeader(image.bytes.data(), Size(image.bytes), &info), 0);
 
     DdsDesc volume;
-    volume.kind = DDS_KIND_VOLUME;
+    volume.kind = HY_DDS_VOLUME;
     volume.format = 1;  // one byte a pixel
     volume.width = 4;
     volume.height = 2;
@@ -125,7 +125,7 @@ TEST(HyDds, CubeMapsNeedAllSixFacesAndVolumesTakeTheirDepth) {
 
 TEST(HyDds, CompressedChainsStopBeforeTheFirstLevelBelowFourByFour) {
     DdsDesc desc;
-    desc.format = DDS_FORMAT_DXT1;
+    desc.format = HY_DDS_FORMAT_DXT1;
     desc.width = desc.height = 16;
     desc.levels = 5;
     const DdsImage image = DdsMakeImage(desc);
@@ -145,8 +145,8 @@ TEST(HyDds, CompressedChainsStopBeforeTheFirstLevelBelowFourByFour) {
     EXPECT_TRUE(last);
 
     // A cube map's next face starts right after the last level read.
-    desc.kind = DDS_KIND_CUBE;
-    desc.format = DDS_FORMAT_DXT5;
+    desc.kind = HY_DDS_CUBE;
+    desc.format = HY_DDS_FORMAT_DXT5;
     const DdsImage cube = DdsMakeImage(desc);
     ASSERT_EQ(HyDdsParseHeader(cube.bytes.data(), Size(cube.bytes), &info), 1);
     EXPECT_EQ(info.imageSize, 128u + 6 * (256 + 64 + 16));

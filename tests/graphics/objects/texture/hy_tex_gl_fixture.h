@@ -33,7 +33,7 @@ protected:
                 glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glGetCompressedTexImage")));
         std::vector<uint8_t> out(bytes + 64, 0xCD);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        if (format >= DDS_FORMAT_DXT1) {
+        if (format >= HY_DDS_FORMAT_DXT1) {
             getCompressed(target, level, out.data());
         } else {
             static const GLenum kFormat[12] = {GL_RGB,  GL_ALPHA, GL_RGB,       GL_BGRA,

@@ -14,8 +14,8 @@
 namespace {
 
 GLenum TargetOf(const DdsDesc& desc) {
-    if (desc.kind == DDS_KIND_VOLUME) return GL_TEXTURE_3D;
-    if (desc.kind == DDS_KIND_CUBE) return GL_TEXTURE_CUBE_MAP;
+    if (desc.kind == HY_DDS_VOLUME) return GL_TEXTURE_3D;
+    if (desc.kind == HY_DDS_CUBE) return GL_TEXTURE_CUBE_MAP;
     return GL_TEXTURE_2D;
 }
 
@@ -49,16 +49,16 @@ protected:
 
 TEST_F(HyTexImageTest, EveryUploadedLevelReadsBackAsWritten) {
     const DdsDesc cases[] = {
-        Desc(7, DDS_KIND_2D, 8, 4, 4),   // RGBA8, down to 1 x 1
-        Desc(2, DDS_KIND_2D, 6, 3, 2),   // 5-6-5 rows of 12 bytes
-        Desc(10, DDS_KIND_2D, 5, 3, 3),  // luminance rows of odd length
-        Desc(1, DDS_KIND_2D, 3, 3, 1),   // alpha
-        Desc(11, DDS_KIND_2D, 4, 2, 2),  // luminance-alpha
-        Desc(DDS_FORMAT_DXT1, DDS_KIND_2D, 16, 8, 3),
-        Desc(DDS_FORMAT_DXT3, DDS_KIND_2D, 8, 8, 2),
-        Desc(DDS_FORMAT_DXT5, DDS_KIND_CUBE, 8, 8, 2),
-        Desc(7, DDS_KIND_CUBE, 4, 4, 3),
-        Desc(7, DDS_KIND_VOLUME, 4, 4, 3, 4),
+        Desc(7, HY_DDS_2D, 8, 4, 4),   // RGBA8, down to 1 x 1
+        Desc(2, HY_DDS_2D, 6, 3, 2),   // 5-6-5 rows of 12 bytes
+        Desc(10, HY_DDS_2D, 5, 3, 3),  // luminance rows of odd length
+        Desc(1, HY_DDS_2D, 3, 3, 1),   // alpha
+        Desc(11, HY_DDS_2D, 4, 2, 2),  // luminance-alpha
+        Desc(HY_DDS_FORMAT_DXT1, HY_DDS_2D, 16, 8, 3),
+        Desc(HY_DDS_FORMAT_DXT3, HY_DDS_2D, 8, 8, 2),
+        Desc(HY_DDS_FORMAT_DXT5, HY_DDS_CUBE, 8, 8, 2),
+        Desc(7, HY_DDS_CUBE, 4, 4, 3),
+        Desc(7, HY_DDS_VOLUME, 4, 4, 3, 4),
     };
     for (const DdsDesc& desc : cases) {
         SCOPED_TRACE(testing::Message() << "format " << desc.format << " kind " << desc.kind);
@@ -74,8 +74,7 @@ TEST_F(HyTexImageTest, EveryUploadedLevelReadsBackAsWritten) {
         const GLenum target = TargetOf(desc);
         glBindTexture(target, m_record.name);
         for (const DdsLevel& level : image.levels) {
-            const GLenum face =
-                desc.kind == DDS_KIND_CUBE ? HyTexCubeFaceTarget(level.face) : target;
+            const GLenum face = desc.kind == HY_DDS_CUBE ? HyTexCubeFaceTarget(level.face) : target;
             const std::vector<uint8_t> back =
                 ReadLevel(face, level.level, desc.format, level.bytes);
             const std::vector<uint8_t> written(image.bytes.begin() + level.offset,
@@ -83,14 +82,14 @@ TEST_F(HyTexImageTest, EveryUploadedLevelReadsBackAsWritten) {
             EXPECT_EQ(back, written) << "face " << level.face << " level " << level.level;
         }
         EXPECT_EQ(TexParameter(target, GL_TEXTURE_MAX_LEVEL),
-                  int32_t(image.levels.size()) / (desc.kind == DDS_KIND_CUBE ? 6 : 1) - 1);
+                  int32_t(image.levels.size()) / (desc.kind == HY_DDS_CUBE ? 6 : 1) - 1);
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         m_image.Release();
     }
 }
 
 TEST_F(HyTexImageTest, ADxt1ChainOfFiveLevelsUploadsThreeWithMaximumLevelTwo) {
-    const DdsImage image = DdsMakeImage(Desc(DDS_FORMAT_DXT1, DDS_KIND_2D, 16, 16, 5));
+    const DdsImage image = DdsMakeImage(Desc(HY_DDS_FORMAT_DXT1, HY_DDS_2D, 16, 16, 5));
     m_image.Init();
     ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
     EXPECT_EQ(m_image.levelCount, 3);
@@ -100,7 +99,7 @@ TEST_F(HyTexImageTest, ADxt1ChainOfFiveLevelsUploadsThreeWithMaximumLevelTwo) {
 }
 
 TEST_F(HyTexImageTest, TheLevelSizeLimitDropsLargeLevelsButNeverTheLast) {
-    const DdsImage image = DdsMakeImage(Desc(7, DDS_KIND_2D, 8, 8, 4));  // 256, 64, 16, 4 bytes
+    const DdsImage image = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));  // 256, 64, 16, 4 bytes
     HyTexSetLevelSizeLimit(100);
     m_image.Init();
     ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
@@ -143,8 +142,8 @@ TEST_F(HyTexImageTest, TheFilterTableFollowsLevelsAndTheSwitch) {
         {14, true, 0, 14, GL_LINEAR_MIPMAP_LINEAR, 8.0f},
         {40, false, 0, 40, GL_NEAREST, 1.0f},
     };
-    const DdsImage withLevels = DdsMakeImage(Desc(7, DDS_KIND_2D, 8, 8, 4));
-    const DdsImage single = DdsMakeImage(Desc(7, DDS_KIND_2D, 8, 8, 1));
+    const DdsImage withLevels = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));
+    const DdsImage single = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 1));
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " switch " << c.filterSwitch);
         HySetTextureFilterSwitch(c.filterSwitch);
@@ -165,7 +164,7 @@ TEST_F(HyTexImageTest, TheFilterTableFollowsLevelsAndTheSwitch) {
 }
 
 TEST_F(HyTexImageTest, SetFilterChangesGLOnlyWhenThePairDiffers) {
-    const DdsImage image = DdsMakeImage(Desc(7, DDS_KIND_2D, 8, 8, 4));
+    const DdsImage image = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));
     m_image.Init();
     ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, 5, 1), 1);
     glBindTexture(GL_TEXTURE_2D, m_record.name);
@@ -199,7 +198,7 @@ TEST_F(HyTexImageTest, ThePlaceholderSurvivesTheReleaseOfImagesThatShowIt) {
 }
 
 TEST_F(HyTexImageTest, RefusedImagesMakeNoTexture) {
-    DdsImage image = DdsMakeImage(Desc(7, DDS_KIND_2D, 8, 8, 4));
+    DdsImage image = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));
     m_image.Init();
     m_record.name = 77;
     EXPECT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes) - 4, &m_record, -1, 1),
@@ -212,7 +211,7 @@ TEST_F(HyTexImageTest, RefusedImagesMakeNoTexture) {
     EXPECT_EQ(m_image.ReplaceFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 0);
     ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
     const GLuint name = m_record.name;
-    const DdsImage other = DdsMakeImage(Desc(7, DDS_KIND_2D, 8, 8, 4), 99);
+    const DdsImage other = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4), 99);
     EXPECT_EQ(m_image.ReplaceFromData(other.bytes.data(), Size(other.bytes), nullptr, -1, 1), 0);
     ASSERT_EQ(m_image.ReplaceFromData(other.bytes.data(), Size(other.bytes), &m_record, -1, 1), 1);
     EXPECT_EQ(m_record.name, name);

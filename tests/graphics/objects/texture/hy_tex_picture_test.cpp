@@ -45,7 +45,7 @@ void DrawQuad(const HyTexGLRecord& record) {
 }  // namespace
 
 TEST_F(HyTexPictureTest, AQuadDrawnWithTheUnitsRecordShowsTheImage) {
-    for (int32_t format : {7, DDS_FORMAT_DXT1}) {
+    for (int32_t format : {7, HY_DDS_FORMAT_DXT1}) {
         SCOPED_TRACE(format);
         DdsDesc desc;
         desc.format = format;
