@@ -30,12 +30,15 @@ int32_t RequestLoad(const char* who, int32_t bank, int32_t number) {
     const DataBankJobHooks* hooks = Ready(who, bank);
     if (hooks == nullptr) return 0;
     const int32_t count = hooks->addRef(bank);
-    // A failed bank loads again on the next request, once.
-    const bool retry = hooks->getState(bank) == DATA_BANK_FAILED &&
-                       PendingBankJob(DATA_BANK_JOB_LOAD, bank) == nullptr;
-    if (count != 1 && !retry) return 1;
     CJobQue::Job* release = PendingBankJob(DATA_BANK_JOB_RELEASE, bank);
-    if (release != nullptr) return CJobQue::Drop(release);
+    if (hooks->getState(bank) == DATA_BANK_FAILED) {
+        // A failed bank loads again on the next request, whatever its count.
+        if (PendingBankJob(DATA_BANK_JOB_LOAD, bank) != nullptr) return 1;
+        if (release != nullptr) CJobQue::Drop(release);
+    } else {
+        if (count != 1) return 1;
+        if (release != nullptr) return CJobQue::Drop(release);  // stays loaded
+    }
     if (PoolFull(who, bank)) {
         hooks->subRef(bank);
         return 0;

@@ -84,6 +84,8 @@ const QueueCase kQueueCases[] = {
     {"ReleaseWhileLoading", "L5 F R5 F4", "L5:start L5 L5 L5 R5", "1", 0, DATA_BANK_UNLOADED, 0},
 };
 
+void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.script; }
+
 class JobQueRequests : public JobQueTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(JobQueRequests, RunsTheJobsTheCountsCallFor) {
@@ -118,6 +120,14 @@ TEST_F(JobQueTest, AFailedBankLoadsAgainOnTheNextRequest) {
     EXPECT_EQ(m_banks.state[9], DATA_BANK_LOADED);
     Run("L9");  // loaded: only counted
     EXPECT_EQ(CJobQue::GetUsedCount(), 0);
+    // A failed bank whose last reference went: the new request replaces the
+    // pending release with a load.
+    m_banks.state[10] = DATA_BANK_FAILED;
+    m_banks.refs[10] = 1;
+    Run("R10 L10");
+    EXPECT_EQ(m_banks.refs[10], 1);
+    EXPECT_EQ(CJobQue::FindPending(CJOBQUE_KIND_BANK, DATA_BANK_JOB_RELEASE, 10), nullptr);
+    EXPECT_NE(CJobQue::FindPending(CJOBQUE_KIND_BANK, DATA_BANK_JOB_LOAD, 10), nullptr);
 }
 
 TEST_F(JobQueTest, OutOfRangeBanksAreRefused) {
