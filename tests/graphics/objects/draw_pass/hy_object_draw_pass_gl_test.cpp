@@ -12,9 +12,12 @@
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/render_attr/hy_render_stats.h"
 #include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/texture/hy_tex_system.h"
+#include "graphics/objects/texture/hy_tex_unit.h"
 #include "tests/graphics/lib/gl/one_light.h"
 #include "tests/graphics/objects/draw_command/gl_scene.h"
 #include "tests/graphics/objects/model/quad_model.h"
+#include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
 
 namespace {
@@ -152,6 +155,30 @@ TEST_F(ObjectDrawPassGl, WordCReportsNotImplementedAndDrawsNothing) {
     EXPECT_EQ(HyErrorLastReport().code, HY_ERR_NOT_IMPLEMENTED);
     EXPECT_EQ(Vertices(), 0u);
     EXPECT_FALSE(DrawnAt(0, 0));
+}
+
+TEST_F(ObjectDrawPassGl, ABoundSlotTheContextMasksSkipsTheDrawAndLeavesNoMaskBits) {
+    DdsDesc desc;
+    const std::vector<uint8_t> image = DdsChunkPvrt(DdsMakeImage(desc).bytes);
+    HyTexGLRecord record = {};
+    HyTexUnit* unit = new HyTexUnit(HyTexSysGet(), image.data(), uint32_t(image.size()), &record);
+    ASSERT_TRUE(unit->IsLoaded());
+    m_record.textureSlots[2] = unit;  // shader-mask high bit 28
+    struct Case {
+        uint32_t contextMask;
+        bool drawn;
+    } const cases[] = {{0, true}, {1u << 29, true}, {1u << 28, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contextMask);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_context->SetShaderMaskHigh(c.contextMask);
+        ASSERT_NE(Queue(), nullptr);
+        ASSERT_EQ(m_context->Execute(1), 1);
+        EXPECT_EQ(DrawnAt(0, 0), c.drawn);
+        EXPECT_EQ(HyShaderMaskGet() >> 58, 0u) << "the slot bits are cleared after the record";
+        m_context->ResetFrame();
+    }
+    delete unit;
 }
 
 }  // namespace
