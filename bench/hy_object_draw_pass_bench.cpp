@@ -156,8 +156,6 @@ void BM_ObjectFrameAndQueue300(benchmark::State& state) {
         HyFrameEnd();
         state.ResumeTiming();
     }
-    state.counters["frame_share"] = benchmark::Counter(
-        double(state.iterations()) / 16.683e-3, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ObjectFrameAndQueue300)->Unit(benchmark::kMicrosecond);
 
