@@ -527,6 +527,27 @@ TEST_F(HyObjectTest, ADrawRecordHoldsTheSettings) {
     EXPECT_EQ(o->GetDrawBlock().copyFlag, 0);
 }
 
+// Object packets are sorted by the depth of their model's bounding sphere.
+TEST_F(HyObjectTest, PacketDepthReadsTheRecordsModelSphere) {
+    ModelDesc d = Chain(1);
+    d.sphere[2] = 1.0f;  // centre z 1, radius 2
+    d.sphere[3] = 2.0f;
+    const std::vector<uint8_t> file = ModelWriteFile(d);
+    HyObject* o = Keep(new HyObject(Keep(new HyModel(file.data(), file.size(), 0))));
+    for (auto [kind, depth] : {std::pair{HY_PACKET_OBJECT, 9.0f}, std::pair{HY_PACKET_OBJECT_NEAR, 7.0f},
+                               std::pair{HY_PACKET_OBJECT_FAR, 11.0f}}) {
+        m_context->SetObjectPacketKind(kind);
+        o->Draw();
+        HyDrawPacket* p = m_context->Packet(m_context->PacketCount() - 1);
+        ASSERT_NE(p->userData, nullptr);
+        *p->ModelViewMatrix() = kQvMtxIdentity;
+        p->ModelViewMatrix()->m[14] = -10.0f;
+        EXPECT_EQ(p->GetViewDepth(nullptr), depth) << kind;
+        p->userData = nullptr;
+        EXPECT_EQ(p->GetViewDepth(nullptr), 0.0f) << kind;
+    }
+}
+
 TEST_F(HyObjectTest, DrawAtQueuesUnderTheTransformAndRestoresTheStack) {
     HyObject* o = Keep(new HyObject(model_));
     const QvVector t = {1, 2, 3}, s = {2, 2, 2};
