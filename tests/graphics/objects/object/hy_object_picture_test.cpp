@@ -1,8 +1,7 @@
 // An instance drawn at once with DrawImmediate gives the picture of the
 // library's direct draw of its model under the same matrix.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
