@@ -35,13 +35,13 @@ struct HyDrawBlock {
     float morphFrame = 0.0f;  // where the draw pass samples the morph motion
     HyMotion* blendMotion = nullptr;
     float blendFrame = 0.0f;
-    float blendWeight = 0.0f;  // 0..1
+    float blendWeight = 0.0f;                    // 0..1
     float texOffsetU[HY_TEX_OFFSET_COUNT] = {};  // entry i: texture i of the model
     float texOffsetV[HY_TEX_OFFSET_COUNT] = {};
-    HyNodeMatrices* nodeMatrices = nullptr;   // the draw node-matrix record
+    HyNodeMatrices* nodeMatrices = nullptr;    // the draw node-matrix record
     HyNodeCallbackEntry* nodeTable = nullptr;  // one entry per node
     QvSkinInstance* vertexSet = nullptr;       // skinned vertex set
-    int32_t copyFlag = 0;  // 1 for instances made as copies
+    int32_t copyFlag = 0;                      // 1 for instances made as copies
 };
 
 // Draw words of the Draw variants (0 where a variant does not give them).

@@ -33,7 +33,9 @@ HyObject::HyObject() : HyResource() {
 
 HyObject::HyObject(HyModel* model) : HyObject() { Construct(model, nullptr, nullptr); }
 
-HyObject::HyObject(HyModel* model, HyMotion* motion) : HyObject() { Construct(model, motion, nullptr); }
+HyObject::HyObject(HyModel* model, HyMotion* motion) : HyObject() {
+    Construct(model, motion, nullptr);
+}
 
 HyObject::HyObject(HyModel* model, HyTexture* texList) : HyObject() {
     Construct(model, nullptr, texList);
@@ -152,7 +154,9 @@ void HyObject::SetBlend(HyMotion* motion, float frame, float weight) {
     m_block.blendWeight = weight;
 }
 
-void HyObject::BlendFromPrevious(float frame, float weight) { SetBlend(m_previousMotion, frame, weight); }
+void HyObject::BlendFromPrevious(float frame, float weight) {
+    SetBlend(m_previousMotion, frame, weight);
+}
 
 void HyObject::StartBlendFromPrevious(float weight) {
     if (m_block.blendMotion == nullptr) SetBlend(m_previousMotion, m_previousFrame, weight);

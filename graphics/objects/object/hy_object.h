@@ -29,13 +29,13 @@ struct HyNodeOverride {
 
 enum : int32_t {
     HY_OVERRIDE_NONE = -1,
-    HY_OVERRIDE_MULTIPLY = 0,         // M = M x N
-    HY_OVERRIDE_REPLACE = 1,          // M = N
-    HY_OVERRIDE_TRANSLATION = 2,      // translation of M = that of N
-    HY_OVERRIDE_AXES = 3,             // axis columns of M = those of N
-    HY_OVERRIDE_NO_TRANSLATION = 4,   // translation of M = 0
-    HY_OVERRIDE_NO_ROTATION = 5,      // axis columns of M = identity
-    HY_OVERRIDE_ZERO_XY = 6,          // the named translation components = 0
+    HY_OVERRIDE_MULTIPLY = 0,        // M = M x N
+    HY_OVERRIDE_REPLACE = 1,         // M = N
+    HY_OVERRIDE_TRANSLATION = 2,     // translation of M = that of N
+    HY_OVERRIDE_AXES = 3,            // axis columns of M = those of N
+    HY_OVERRIDE_NO_TRANSLATION = 4,  // translation of M = 0
+    HY_OVERRIDE_NO_ROTATION = 5,     // axis columns of M = identity
+    HY_OVERRIDE_ZERO_XY = 6,         // the named translation components = 0
     HY_OVERRIDE_ZERO_YZ = 7,
     HY_OVERRIDE_ZERO_XZ = 8,
     HY_OVERRIDE_ZERO_X = 9,

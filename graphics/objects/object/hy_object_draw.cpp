@@ -60,7 +60,8 @@ int HyObject::DrawFull(int32_t skip, const QvMatrix* matrices, int32_t count, co
     return Queue(words);
 }
 
-int HyObject::DrawAt(const QvVector* translation, const QvAngleVector* rotation, const QvVector* scale) {
+int HyObject::DrawAt(const QvVector* translation, const QvAngleVector* rotation,
+                     const QvVector* scale) {
     return DrawAtIf(0, translation, rotation, scale);
 }
 

@@ -21,23 +21,46 @@ void ZeroTranslation(QvMatrix* m, bool x, bool y, bool z) {
 
 void HyApplyNodeOverride(QvMatrix* m, int32_t mode, const QvMatrix* n) {
     switch (mode) {
-    case HY_OVERRIDE_MULTIPLY: qvMtxMultiply(m, m, n); break;
-    case HY_OVERRIDE_REPLACE: *m = *n; break;
-    case HY_OVERRIDE_TRANSLATION:
-        m->m[12] = n->m[12];
-        m->m[13] = n->m[13];
-        m->m[14] = n->m[14];
-        break;
-    case HY_OVERRIDE_AXES: qvMtxCopyRotation(m, n); break;
-    case HY_OVERRIDE_NO_TRANSLATION: ZeroTranslation(m, true, true, true); break;
-    case HY_OVERRIDE_NO_ROTATION: qvMtxResetRotation(m); break;
-    case HY_OVERRIDE_ZERO_XY: ZeroTranslation(m, true, true, false); break;
-    case HY_OVERRIDE_ZERO_YZ: ZeroTranslation(m, false, true, true); break;
-    case HY_OVERRIDE_ZERO_XZ: ZeroTranslation(m, true, false, true); break;
-    case HY_OVERRIDE_ZERO_X: ZeroTranslation(m, true, false, false); break;
-    case HY_OVERRIDE_ZERO_Y: ZeroTranslation(m, false, true, false); break;
-    case HY_OVERRIDE_ZERO_Z: ZeroTranslation(m, false, false, true); break;
-    default: break;
+        case HY_OVERRIDE_MULTIPLY:
+            qvMtxMultiply(m, m, n);
+            break;
+        case HY_OVERRIDE_REPLACE:
+            *m = *n;
+            break;
+        case HY_OVERRIDE_TRANSLATION:
+            m->m[12] = n->m[12];
+            m->m[13] = n->m[13];
+            m->m[14] = n->m[14];
+            break;
+        case HY_OVERRIDE_AXES:
+            qvMtxCopyRotation(m, n);
+            break;
+        case HY_OVERRIDE_NO_TRANSLATION:
+            ZeroTranslation(m, true, true, true);
+            break;
+        case HY_OVERRIDE_NO_ROTATION:
+            qvMtxResetRotation(m);
+            break;
+        case HY_OVERRIDE_ZERO_XY:
+            ZeroTranslation(m, true, true, false);
+            break;
+        case HY_OVERRIDE_ZERO_YZ:
+            ZeroTranslation(m, false, true, true);
+            break;
+        case HY_OVERRIDE_ZERO_XZ:
+            ZeroTranslation(m, true, false, true);
+            break;
+        case HY_OVERRIDE_ZERO_X:
+            ZeroTranslation(m, true, false, false);
+            break;
+        case HY_OVERRIDE_ZERO_Y:
+            ZeroTranslation(m, false, true, false);
+            break;
+        case HY_OVERRIDE_ZERO_Z:
+            ZeroTranslation(m, false, false, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -74,10 +97,7 @@ int HyObject::GetNodeMatrixAt(QvMatrix* out, const QvVector* translation,
     if (!GetNodeMatrix(&nodeMatrix, node)) return 0;
     QvMatrix m = kQvMtxIdentity;
     if (translation != nullptr) qvMtxTranslate(&m, &m, translation);
-    if (rotation != nullptr) {
-        qvMtxRotateZYX(&m, &m, QvAngle(uint16_t(rotation->x)), QvAngle(uint16_t(rotation->y)),
-                       QvAngle(uint16_t(rotation->z)));
-    }
+    if (rotation != nullptr) qvMtxRotateZYX(&m, &m, rotation->x, rotation->y, rotation->z);
     if (scale != nullptr) qvMtxScale(&m, &m, scale->x, scale->y, scale->z);
     if (out != nullptr) qvMtxMultiply(out, &m, &nodeMatrix);
     return 1;
@@ -99,7 +119,8 @@ HyNodeOverride* HyObject::MakeOverrides() {
     if (m_overrides != nullptr) return m_overrides;
     const int32_t nodes = GetNodeCount();
     if (nodes <= 0) return nullptr;
-    auto* table = static_cast<HyNodeOverride*>(HySysAlloc(uint32_t(nodes) * sizeof(HyNodeOverride)));
+    auto* table =
+        static_cast<HyNodeOverride*>(HySysAlloc(uint32_t(nodes) * sizeof(HyNodeOverride)));
     if (table == nullptr) return nullptr;
     for (int32_t i = 0; i < nodes; ++i) table[i] = HyNodeOverride{HY_OVERRIDE_NONE, kQvMtxIdentity};
     m_overrides = table;
@@ -178,7 +199,8 @@ int32_t HyObject::SetNodeMatrices(const QvMatrix* matrices, int32_t count) {
 bool HyObject::MakeOwnNodeMatrices() {
     if (m_ownMatrices != nullptr) return true;
     if (m_block.model == nullptr) return false;
-    auto* record = static_cast<HyNodeMatrices*>(HySysAlloc(HyNodeMatrices::GetWorkSize(m_block.model)));
+    auto* record =
+        static_cast<HyNodeMatrices*>(HySysAlloc(HyNodeMatrices::GetWorkSize(m_block.model)));
     if (record == nullptr) return false;
     record->Init(m_block.model);
     m_ownMatrices = record;

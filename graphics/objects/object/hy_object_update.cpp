@@ -150,7 +150,8 @@ int HyObject::Update() {
         }
     }
     if (m_ownMatrices != nullptr && m_nodeFlags != nullptr) {
-        std::memcpy(m_ownMatrices->flags, m_nodeFlags, size_t(m_ownMatrices->nodeCount) * sizeof(uint16_t));
+        std::memcpy(m_ownMatrices->flags, m_nodeFlags,
+                    size_t(m_ownMatrices->nodeCount) * sizeof(uint16_t));
     }
     return 1;
 }
@@ -167,8 +168,8 @@ void HyObject::UpdateMotion() {
         return;
     }
     if (HasMotion(m_block.motion)) {
-        qvNodeCalcMotionMatrices(work->matrices, model->GetModelObject(), m_block.motion->GetMotion(),
-                                 m_block.frame, nullptr);
+        qvNodeCalcMotionMatrices(work->matrices, model->GetModelObject(),
+                                 m_block.motion->GetMotion(), m_block.frame, nullptr);
     } else {
         qvNodeCalcRestMatrices(work->matrices, model->GetModelObject(), nullptr);
     }

@@ -33,7 +33,8 @@ ModelDesc Chain(int nodes) {
 // Moves the root along y from 0 at frame 0 to 10 at frame 10.
 MotionBuilder LiftMotion() {
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, 10);
-    b.Add<QvMotionKeyWord>({QV_CHANNEL_TRANSLATE_Y, QV_KEY_LINEAR, 0}, {{0, {.f = 0}}, {10, {.f = 10}}});
+    b.Add<QvMotionKeyWord>({QV_CHANNEL_TRANSLATE_Y, QV_KEY_LINEAR, 0},
+                           {{0, {.f = 0}}, {10, {.f = 10}}});
     return b;
 }
 
@@ -114,7 +115,8 @@ TEST_F(HyObjectTest, ChangesMarkDirtyOnlyWhenAValueChanges) {
 
 TEST_F(HyObjectTest, BlendWeightsClampAndPreviousMotionFollowsSetMotion) {
     HyObject* o = Keep(new HyObject(model_));
-    for (auto [given, stored] : {std::pair{1.5f, 1.0f}, std::pair{-0.2f, 0.0f}, std::pair{0.25f, 0.25f}}) {
+    for (auto [given, stored] :
+         {std::pair{1.5f, 1.0f}, std::pair{-0.2f, 0.0f}, std::pair{0.25f, 0.25f}}) {
         o->SetBlend(motion_, 0, given);
         EXPECT_EQ(o->GetDrawBlock().blendWeight, stored) << given;
     }
@@ -147,9 +149,9 @@ TEST_F(HyObjectTest, TextureOffsetIndexesAddressTheirEntries) {
         {"add 20", [](HyObject* o) { o->AddTexOffset(20, 1, 2); }, {19}},
         {"set 1", [](HyObject* o) { o->SetTexOffset(1, 1, 2); }, {1}},
         {"add 01", [](HyObject* o) { o->AddTexOffset01(1, 2); }, {0, 1}},
-        {"set -1", [](HyObject* o) {
-             o->SetTexOffset(-1, 1, 2);
-         }, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"set -1",
+         [](HyObject* o) { o->SetTexOffset(-1, 1, 2); },
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,10 +236,10 @@ TEST_F(HyObjectTest, OverrideModesChangeTheNodeMatrix) {
         float m1, m4, x, y, z;
     };
     const Case cases[] = {
-        {1, 0.5f, 0, 7, 8, 9},       {2, 0, 0.25f, 7, 8, 9},      {3, 0.5f, 0, 1, 2, 3},
-        {4, 0, 0.25f, 0, 0, 0},      {5, 0, 0, 1, 2, 3},          {6, 0, 0.25f, 0, 0, 3},
-        {7, 0, 0.25f, 1, 0, 0},      {8, 0, 0.25f, 0, 2, 0},      {9, 0, 0.25f, 0, 2, 3},
-        {10, 0, 0.25f, 1, 0, 3},     {11, 0, 0.25f, 1, 2, 0},     {12, 0, 0.25f, 1, 2, 3},
+        {1, 0.5f, 0, 7, 8, 9},   {2, 0, 0.25f, 7, 8, 9},  {3, 0.5f, 0, 1, 2, 3},
+        {4, 0, 0.25f, 0, 0, 0},  {5, 0, 0, 1, 2, 3},      {6, 0, 0.25f, 0, 0, 3},
+        {7, 0, 0.25f, 1, 0, 0},  {8, 0, 0.25f, 0, 2, 0},  {9, 0, 0.25f, 0, 2, 3},
+        {10, 0, 0.25f, 1, 0, 3}, {11, 0, 0.25f, 1, 2, 0}, {12, 0, 0.25f, 1, 2, 3},
         {-1, 0, 0.25f, 1, 2, 3},
     };
     for (const Case& c : cases) {
@@ -271,7 +273,8 @@ TEST_F(HyObjectTest, AnOverrideAppliesInUpdateAndReachesTheChildren) {
     EXPECT_EQ(own->matrices[2].m[12], 1.0f);  // the child follows the moved node
     EXPECT_EQ(own->matrices[0].m[12], 1.0f);
     // The marks are cleared again, so the table holds no stale datum bit.
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(o->GetDrawBlock().nodeTable[i].flags & HY_NODE_CALLBACK, 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(o->GetDrawBlock().nodeTable[i].flags & HY_NODE_CALLBACK, 0u);
 
     // The root matrix follows node 0 only while node 0 is marked.
     QvMatrix root;
@@ -525,6 +528,28 @@ TEST_F(HyObjectTest, ADrawRecordHoldsTheSettings) {
     EXPECT_EQ(posed->ownNodeMatrices, o->GetOwnNodeMatrices());
     EXPECT_EQ(o->IsDirty(), 0);
     EXPECT_EQ(o->GetDrawBlock().copyFlag, 0);
+}
+
+// Object packets are sorted by the depth of their model's bounding sphere.
+TEST_F(HyObjectTest, PacketDepthReadsTheRecordsModelSphere) {
+    ModelDesc d = Chain(1);
+    d.sphere[2] = 1.0f;  // centre z 1, radius 2
+    d.sphere[3] = 2.0f;
+    const std::vector<uint8_t> file = ModelWriteFile(d);
+    HyObject* o = Keep(new HyObject(Keep(new HyModel(file.data(), file.size(), 0))));
+    for (auto [kind, depth] :
+         {std::pair{HY_PACKET_OBJECT, 9.0f}, std::pair{HY_PACKET_OBJECT_NEAR, 7.0f},
+          std::pair{HY_PACKET_OBJECT_FAR, 11.0f}}) {
+        m_context->SetObjectPacketKind(kind);
+        o->Draw();
+        HyDrawPacket* p = m_context->Packet(m_context->PacketCount() - 1);
+        ASSERT_NE(p->userData, nullptr);
+        *p->ModelViewMatrix() = kQvMtxIdentity;
+        p->ModelViewMatrix()->m[14] = -10.0f;
+        EXPECT_EQ(p->GetViewDepth(nullptr), depth) << kind;
+        p->userData = nullptr;
+        EXPECT_EQ(p->GetViewDepth(nullptr), 0.0f) << kind;
+    }
 }
 
 TEST_F(HyObjectTest, DrawAtQueuesUnderTheTransformAndRestoresTheStack) {
