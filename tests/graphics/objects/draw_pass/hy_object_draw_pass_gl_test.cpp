@@ -1,6 +1,7 @@
 // The object draw pass under Xvfb on hand-made draw records of a writer-made
 // quad: instances by word A, per-instance poses dropped by the view test,
-// hidden nodes, the pass filter and the unbuilt word-C path.
+// own node matrices, hidden nodes, the pass filter, texture slots against
+// the context's mask and the unbuilt word-C path.
 #include "graphics/objects/draw_pass/hy_object_draw_pass.h"
 
 #include <vector>
@@ -8,6 +9,7 @@
 #include "framework/memory/heap.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/model/hy_model_holder.h"
 #include "graphics/objects/object/hy_draw_record.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/render_attr/hy_render_stats.h"
@@ -179,6 +181,28 @@ TEST_F(ObjectDrawPassGl, ABoundSlotTheContextMasksSkipsTheDrawAndLeavesNoMaskBit
         m_context->ResetFrame();
     }
     delete unit;
+}
+
+TEST_F(ObjectDrawPassGl, OwnNodeMatricesPlaceTheModelAndTheHoldersSingleNodeHidesIt) {
+    auto* own = static_cast<HyNodeMatrices*>(
+        PlHeapAllocAligned(HyNodeMatrices::GetWorkSize(m_model), 16, 0));
+    ASSERT_NE(own, nullptr);
+    own->Init(m_model);
+    own->matrices[0] = At(2.0f);
+    m_record.ownNodeMatrices = own;
+    HyModelHolder* holder = m_model->GetHolder();
+    for (int32_t single : {-1, 0}) {
+        SCOPED_TRACE(single);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        holder->singleNode = single;
+        ASSERT_NE(Queue(), nullptr);
+        ASSERT_EQ(m_context->Execute(1), 1);
+        EXPECT_EQ(DrawnAt(2.0f, 0), single == -1);
+        EXPECT_FALSE(DrawnAt(0, 0));
+        m_context->ResetFrame();
+    }
+    holder->singleNode = -1;
+    PlHeapFree(own, 0);
 }
 
 }  // namespace
