@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "framework/memory/address_reservation.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/system/hy_system.h"
@@ -34,12 +35,16 @@ public:
         s.frameMemorySize = frameMemory;
         s.systemHeapSize = 4 << 20;
         s.openPoolSize = openPool;
-        m_memory.resize(size_t(HyWorkMemorySize(&s)));
-        m_started = HySystemInit(m_window.GetDisplay(), glXGetCurrentDrawable(), glXGetCurrentContext(), &s,
-                                 m_memory.data()) == 1;
+        // From the address reservation, as the game's work memory: address
+        // words of copies reach between it and the framework heaps.
+        m_memory = PlReservationAlloc(HyWorkMemorySize(&s), 64);
+        m_started = m_memory != nullptr &&
+                    HySystemInit(m_window.GetDisplay(), glXGetCurrentDrawable(), glXGetCurrentContext(),
+                                 &s, m_memory) == 1;
     }
     ~GlGraphics() {
         if (m_started) HySystemEnd();
+        PlReservationFree(m_memory);
     }
     GlGraphics(const GlGraphics&) = delete;
     GlGraphics& operator=(const GlGraphics&) = delete;
@@ -73,7 +78,7 @@ public:
 
 private:
     GlxTestWindow m_window;
-    std::vector<uint8_t> m_memory;
+    void* m_memory = nullptr;
     bool m_started = false;
 };
 
