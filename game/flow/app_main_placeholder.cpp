@@ -12,6 +12,8 @@
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/shader_startup/shader_startup.h"
+#include "engine/shader_startup/std_shader_build.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "engine/view/view_mgr.h"
@@ -46,9 +48,10 @@ constexpr Assign kAssigns[] = {
     {"sofdec+", "../fs/sofdec/"},
 };
 
-// The power-on mode's board steps: device initialisation, two frames' wait,
-// polling on (retried each frame), then the backup records.
-enum class PowerOn { Devices, Wait, Polling, Done };
+// The power-on mode's steps: device initialisation, two frames' wait,
+// polling on (retried each frame), the backup records, then the standard
+// shader's variants, one build step a frame.
+enum class PowerOn { Devices, Wait, Polling, Shaders, Done };
 PowerOn g_powerOn = PowerOn::Devices;
 int32_t g_waitFrames = 0;
 
@@ -65,9 +68,21 @@ void RunPowerOn() {
         case PowerOn::Polling:
             if (IsBoardEnabled() == 0 || CBoard::StartPolling() == 1) {
                 CBackupMgr::Load();
+                g_powerOn = PowerOn::Shaders;
+            } else {
+                break;
+            }
+            [[fallthrough]];
+        case PowerOn::Shaders: {
+            StdShaderProgress progress{};
+            StdShader_GetProgress(&progress);
+            if (progress.done) {
                 g_powerOn = PowerOn::Done;
+            } else {
+                StdShader_BuildStep();
             }
             break;
+        }
         case PowerOn::Done:
             break;
     }
@@ -139,6 +154,7 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    Shader_Init();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -155,6 +171,8 @@ void AppFrame() {
     RenderPassMgr_SyncView(-1);
     RunPowerOn();
     CBoard::UpdateOutputs();
+    // The job hook.
+    StdShader_BuildNext();
     HyRenderStateSetMask(~0u, 0x300);
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
     ServiceOnce();
@@ -164,6 +182,7 @@ void AppFrame() {
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
+    Shader_Shutdown();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();
     ShadowMgr_Destroy();
