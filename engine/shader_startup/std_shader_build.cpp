@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kStepSize = 18;
 constexpr int32_t kProgressMarks = 10;
+constexpr int32_t kProgressCell = 8;  // pixels
 
 struct BuildState {
     int32_t built = 0;
@@ -96,7 +97,8 @@ void StdShader_GetProgress(StdShaderProgress* progress) {
 void StdShader_DrawProgress() {
     int32_t w = 0, h = 0;
     ScreenModeGetSize(&w, &h);
-    HyDebugPrintSetCellSize(8);
+    HyDebugPrintSetCellWidth(kProgressCell);
+    HyDebugPrintSetCellHeight(kProgressCell);
     HyDebugPrintSetColor(0xFFFFFFFFu);
     qvDebugPrintAt(w / 2 - 104, h / 2, "Building Initial Shader");
     const bool done = StdShader_IsBuilt() != 0;
