@@ -9,6 +9,9 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "engine/archive/afs_mount_progress.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
@@ -22,6 +25,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
+#include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
@@ -29,6 +33,7 @@
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "sound/port/ar_system.h"
 
 namespace {
 
@@ -95,10 +100,9 @@ void BindPassViews() {
     for (int32_t pass : kOrder) ViewMgr_BindPass(RenderPassMgr_Get(pass), pass);
 }
 
-void ServiceOnce() {
-    HyTexSysService();
-    PlFileServerExecute();
-}
+// When the service pump last took its time stamp (system clock).
+int64_t g_pumpStamp = 0;
+constexpr int64_t kPumpStampUsec = 16000;
 
 void InstallSignals() {
     struct sigaction action = {};
@@ -154,6 +158,8 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    AfsMountProgress_Create();
+    CJobQue_Create();
     Shader_Init();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
@@ -171,18 +177,23 @@ void AppFrame() {
     RenderPassMgr_SyncView(-1);
     RunPowerOn();
     CBoard::UpdateOutputs();
-    // The job hook.
-    StdShader_BuildNext();
     HyRenderStateSetMask(~0u, 0x300);
+    // The job hook: one job step and one pending shader variant a frame.
+    CJobQue::DoAJob();
+    StdShader_BuildNext();
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
-    ServiceOnce();
-    for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
+    Game_ServicePump();
+    for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     RenderPassMgr_Render(-1);
 }
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
+    DataBank_FreeAllNow();
+    CJobQue::DoAllJobs();
     Shader_Shutdown();
+    CJobQue_Delete();
+    AfsMountProgress_Delete();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();
     ShadowMgr_Destroy();
@@ -191,6 +202,16 @@ int AppReleaseDeviceObjects() {
     ViewMgr_Release();
     PlThreadSystemShutdown();
     return 1;
+}
+
+void Game_ServicePump() {
+    HyTexSysService();
+    DataBank_Server();
+    PlFileServerExecute();
+    PlAdxServerExecute();
+    ArServer();
+    const int64_t now = PlSysClockGetCount();
+    if (now - g_pumpStamp > kPumpStampUsec) g_pumpStamp = now;
 }
 
 void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }
