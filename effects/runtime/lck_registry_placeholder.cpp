@@ -13,6 +13,7 @@ struct Entry {
     void* object;
 };
 Entry g_table[kEntries];
+const uint64_t* g_stateList = nullptr;
 
 Entry* Find(const char* name) {
     if (name == nullptr) return nullptr;
@@ -48,3 +49,16 @@ void* LckFindNamed(const char* name) {
     Entry* e = Find(name);
     return e != nullptr ? e->object : nullptr;
 }
+
+int32_t LckSetShaderStateList(const uint64_t* masks) {
+    if (masks == nullptr) return 0;
+    for (int32_t i = 0; i < kLckShaderStateListMax; ++i) {
+        if (masks[i] == ~0ull) {
+            g_stateList = masks;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+const uint64_t* LckGetShaderStateList() { return g_stateList; }

@@ -15,6 +15,8 @@
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/shader_startup/shader_startup.h"
+#include "engine/shader_startup/std_shader_build.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "engine/view/view_mgr.h"
@@ -51,9 +53,10 @@ constexpr Assign kAssigns[] = {
     {"sofdec+", "../fs/sofdec/"},
 };
 
-// The power-on mode's board steps: device initialisation, two frames' wait,
-// polling on (retried each frame), then the backup records.
-enum class PowerOn { Devices, Wait, Polling, Done };
+// The power-on mode's steps: device initialisation, two frames' wait,
+// polling on (retried each frame), the backup records, then the standard
+// shader's variants, one build step a frame.
+enum class PowerOn { Devices, Wait, Polling, Shaders, Done };
 PowerOn g_powerOn = PowerOn::Devices;
 int32_t g_waitFrames = 0;
 
@@ -70,9 +73,21 @@ void RunPowerOn() {
         case PowerOn::Polling:
             if (IsBoardEnabled() == 0 || CBoard::StartPolling() == 1) {
                 CBackupMgr::Load();
+                g_powerOn = PowerOn::Shaders;
+            } else {
+                break;
+            }
+            [[fallthrough]];
+        case PowerOn::Shaders: {
+            StdShaderProgress progress{};
+            StdShader_GetProgress(&progress);
+            if (progress.done) {
                 g_powerOn = PowerOn::Done;
+            } else {
+                StdShader_BuildStep();
             }
             break;
+        }
         case PowerOn::Done:
             break;
     }
@@ -145,6 +160,7 @@ void InitDeviceObjects(unsigned long) {
     SceneFog_Create();
     AfsMountProgress_Create();
     CJobQue_Create();
+    Shader_Init();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -162,7 +178,9 @@ void AppFrame() {
     RunPowerOn();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);
-    CJobQue::DoAJob();  // the job hook: one job step a frame
+    // The job hook: one job step and one pending shader variant a frame.
+    CJobQue::DoAJob();
+    StdShader_BuildNext();
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
     Game_ServicePump();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
@@ -173,6 +191,7 @@ int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
     DataBank_FreeAllNow();
     CJobQue::DoAllJobs();
+    Shader_Shutdown();
     CJobQue_Delete();
     AfsMountProgress_Delete();
     ViewMgr_DestroyPassTable();

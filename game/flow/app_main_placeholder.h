@@ -15,14 +15,17 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // Heap default, thread manager, graphics library, clock channel 0, extra
 // service count 5, the file-server assignments, the views and render passes
 // (with the "Game" pass buffers of the screen mode), the light, shadow and
-// fog modules, the banks' mount progress and the job queue,
-// SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
+// fog modules, the banks' mount progress, the job queue and the shader
+// start-up, SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored,
+// "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
-// One frame: the pass cameras into their runtime views; clear; the board's
-// power-on steps (devices, two frames' wait, polling, backup records), then
-// its per-frame outputs; render-state bits 8 and 9 set; after a display-mode
-// change the "Game" pass buffers rebuilt; one job-queue step; 1 + extra
-// service cycles; last, the render passes.
+// One frame: the pass cameras into their runtime views; clear; the
+// power-on steps (devices, two frames' wait, polling, backup records, then
+// one standard-shader build step a frame until all are built), the board's
+// per-frame outputs; render-state bits 8 and 9 set; the job hook (one
+// job-queue step, then one pending shader variant); after a display-mode
+// change the "Game" pass buffers rebuilt; 1 + extra service cycles; last,
+// the render passes.
 void AppFrame();
 // One service cycle: deferred texture uploads, the data banks' mount
 // progress, the file server, the archive-partition loaders, the audio-port
@@ -32,5 +35,6 @@ void Game_ServicePump();
 // run dry first); 1.
 int AppReleaseDeviceObjects();
 void AppSetExtraServiceCount(int32_t n);
-// 1 once the power-on steps have loaded the backup records.
+// 1 once the power-on steps are through: backup records loaded, shader
+// variants built.
 int AppPlaceholderPowerOnDone();

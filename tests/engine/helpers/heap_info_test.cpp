@@ -4,46 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "framework/memory/heap.h"
 #include "graphics/lib/debug/qv_debug_text.h"
+#include "tests/graphics/lib/debug/debug_text_rows.h"
 #include "tests/support/test_heap.h"
 
 namespace {
 
 class HeapInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_quads.resize(1024 * QV_DEBUG_TEXT_QUAD_BYTES);
-        qvDebugPrintInit(m_quads.data(), m_text, m_quads.size(), sizeof m_text, 1024);
-        qvDebugPrintEnable();
-        qvDebugPrintSetCellWidth(12);
-        qvDebugPrintSetCellHeight(12);
-    }
-    void TearDown() override { qvDebugPrintClearState(); }
+    std::map<int, std::string> Rows() const { return m_text.Rows(); }
 
-    // The queued characters by pixel row, each placed at its pixel column / 8.
-    std::map<int, std::string> Rows() const {
-        std::map<int, std::string> rows;
-        const auto* v = reinterpret_cast<const QvDebugTextVertex*>(m_quads.data());
-        for (int32_t i = 0; i < qvDebugTextQueued(); ++i) {
-            const QvDebugTextVertex& corner = v[4 * i];
-            const int c = int(std::lround(corner.t * 16)) * 16 + int(std::lround(corner.s * 16));
-            std::string& row = rows[int(corner.y)];
-            const size_t column = size_t(corner.x) / 8;
-            if (row.size() <= column) row.resize(column + 1, '.');
-            row[column] = char(c);
-        }
-        return rows;
-    }
-
-    std::vector<unsigned char> m_quads;
-    char m_text[512] = {};
+    DebugTextRows m_text;
 };
 
 TEST_F(HeapInfoTest, TitleAndEightLinesFromTheGivenCell) {
