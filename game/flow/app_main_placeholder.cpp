@@ -11,6 +11,7 @@
 #include "board/io/board.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
+#include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/std_shader_build.h"
@@ -154,6 +155,7 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    PostEffect_Create();
     Shader_Init();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
@@ -177,6 +179,8 @@ void AppFrame() {
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
     ServiceOnce();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
+    // The screen-effect task's draw hook, then the late per-frame hook.
+    PostEffect_Execute();
     RenderPassMgr_Render(-1);
 }
 
@@ -187,6 +191,7 @@ int AppReleaseDeviceObjects() {
     LightMgr_Destroy();
     ShadowMgr_Destroy();
     SceneFog_Destroy();
+    PostEffect_Destroy();
     RenderPassMgr_Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();
