@@ -1,5 +1,7 @@
 #include "tools/formats/post_effect_shader_text.h"
 
+#include <string>
+
 namespace {
 
 // Every program draws a screen quad: position through the fixed matrices,
@@ -62,19 +64,19 @@ void main() {
 }
 )glsl";
 
-// Eight taps on each side at 0.5 to 7.5 texels (WIDTH or HEIGHT apart): the
-// half-texel offsets let the linear filter average two texels per tap. The
-// alpha is the sum of the factors, so zero factors draw nothing.
-constexpr char kGaussH[] = R"glsl(
+// Eight taps on each side at 0.5 to 7.5 texels along PE_AXIS (WIDTH or
+// HEIGHT apart): the half-texel offsets let the linear filter average two
+// texels per tap. The alpha is the sum of the factors, so zero factors draw
+// nothing.
+constexpr char kGaussBody[] = R"glsl(
 uniform sampler2D Texture0;
-uniform float WIDTH;
 uniform float GaussFactor[8];
 void main() {
     vec2 t = gl_TexCoord[0].st;
     vec3 sum = vec3(0.0);
     float weight = 0.0;
     for (int i = 0; i < 8; ++i) {
-        vec2 d = vec2((float(i) + 0.5) * WIDTH, 0.0);
+        vec2 d = (float(i) + 0.5) * PE_AXIS;
         sum += GaussFactor[i] * (texture2D(Texture0, t + d).rgb + texture2D(Texture0, t - d).rgb);
         weight += 2.0 * GaussFactor[i];
     }
@@ -82,22 +84,10 @@ void main() {
 }
 )glsl";
 
-constexpr char kGaussV[] = R"glsl(
-uniform sampler2D Texture0;
-uniform float HEIGHT;
-uniform float GaussFactor[8];
-void main() {
-    vec2 t = gl_TexCoord[0].st;
-    vec3 sum = vec3(0.0);
-    float weight = 0.0;
-    for (int i = 0; i < 8; ++i) {
-        vec2 d = vec2(0.0, (float(i) + 0.5) * HEIGHT);
-        sum += GaussFactor[i] * (texture2D(Texture0, t + d).rgb + texture2D(Texture0, t - d).rgb);
-        weight += 2.0 * GaussFactor[i];
-    }
-    gl_FragColor = vec4(sum, weight);
-}
-)glsl";
+const std::string kGaussH =
+    std::string("uniform float WIDTH;\n#define PE_AXIS vec2(WIDTH, 0.0)\n") + kGaussBody;
+const std::string kGaussV =
+    std::string("uniform float HEIGHT;\n#define PE_AXIS vec2(0.0, HEIGHT)\n") + kGaussBody;
 
 // Sharp between the focus depths, blurred towards the near and far limits.
 constexpr char kDoF[] = R"glsl(

@@ -69,6 +69,13 @@ TEST_F(PostEffectManagerTest, ProgramsLoadAndTheirUniformsBind) {
     EXPECT_FLOAT_EQ(edge->floatValues[5], float(kH));
     EXPECT_EQ(PostEffect_GetProgram(18), nullptr);
     EXPECT_EQ(PostEffect_GetProgram(-1), nullptr);
+
+    // Destruction gives back every target the build made.
+    for (int32_t pass = 5; pass <= 11; ++pass) EXPECT_NE(RenderPassMgr_GetTexture(pass), nullptr);
+    EXPECT_EQ(PostEffect_Destroy(), 1);
+    EXPECT_EQ(PostEffect_Get(), nullptr);
+    for (int32_t pass = 5; pass <= 11; ++pass) EXPECT_EQ(RenderPassMgr_GetTexture(pass), nullptr);
+    EXPECT_EQ(PostEffect_ComputeOutputPass(), 4);
 }
 
 TEST_F(PostEffectManagerTest, DepthOfFieldOrdersTheDistancesAndGivesTheirDepths) {

@@ -11,17 +11,15 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
-#include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/model/hy_model_holder.h"
-#include "graphics/objects/shader/hy_std_shader.h"
-#include "tests/graphics/objects/model/quad_model.h"
-#include "tests/graphics/lib/gl/one_light.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/graphics/lib/gl/one_light.h"
+#include "tests/graphics/objects/model/quad_model.h"
+#include "tests/graphics/objects/model/std_shader_picture.h"
 #include "tools/formats/model_writer.h"
-#include "tools/formats/std_shader_text.h"
 
 namespace {
 
@@ -58,14 +56,7 @@ TEST_F(ShadowPicture, TheFloorDarkensOnlyWhereTheOccluderHidesTheLight) {
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
 
     // The standard shader from our sources, variants built as models appear.
-    QvShaderProfile profile;
-    qvShaderProfileInit(&profile);
-    profile.words[QV_PROF_MAX_PARALLEL_LIGHT] = 1;
-    HyShaderGen_SetOptions(&profile, 64);
-    HyStdShader_SetPrecompiled(0);
-    const std::string_view vs = StdShaderVertexText(), fs = StdShaderFragmentText();
-    HyStdShader_SetSources(vs.data(), int32_t(vs.size()), fs.data(), int32_t(fs.size()));
-    HySetShaderBuildDeferred(nullptr);
+    StartStdShaderFromSources();
 
     HyCamera* camera = ViewMgr_GetPassCamera(RENDER_PASS_GAME);
     ASSERT_NE(camera, nullptr);
