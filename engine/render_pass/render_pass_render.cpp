@@ -3,7 +3,7 @@
 // quad after the sprite pass.
 #include <GL/gl.h>
 
-#include "engine/post_effect_placeholder.h"
+#include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_internal.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/lib/draw/qv_prim.h"

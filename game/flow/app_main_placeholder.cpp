@@ -14,6 +14,7 @@
 #include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
+#include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/std_shader_build.h"
@@ -158,6 +159,7 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    PostEffect_Create();
     AfsMountProgress_Create();
     CJobQue_Create();
     Shader_Init();
@@ -184,6 +186,8 @@ void AppFrame() {
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
     Game_ServicePump();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
+    // The screen-effect task's draw hook, then the late per-frame hook.
+    PostEffect_Execute();
     RenderPassMgr_Render(-1);
 }
 
@@ -198,6 +202,7 @@ int AppReleaseDeviceObjects() {
     LightMgr_Destroy();
     ShadowMgr_Destroy();
     SceneFog_Destroy();
+    PostEffect_Destroy();
     RenderPassMgr_Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();

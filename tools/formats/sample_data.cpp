@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/std_shader_text.h"
 
 namespace {
@@ -42,5 +43,11 @@ bool SampleDataWrite(const std::string& top) {
     const std::filesystem::path shader = std::filesystem::path(top) / "shader";
     bool ok = WriteFile(shader / "qvstdshader.vert", StdShaderVertexText());
     ok = WriteFile(shader / "qvstdshader.frag", StdShaderFragmentText()) && ok;
+    const PostEffectShaderText* programs = PostEffectShaderTexts();
+    for (int i = 0; i < POST_EFFECT_SHADER_COUNT; ++i) {
+        const std::string name = programs[i].name;
+        ok = WriteFile(shader / (name + ".vert"), programs[i].vertex) && ok;
+        ok = WriteFile(shader / (name + ".frag"), programs[i].fragment) && ok;
+    }
     return ok;
 }

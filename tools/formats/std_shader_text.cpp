@@ -272,8 +272,9 @@ uniform sampler2D qvgltexAdd;
 uniform sampler2D qvgltexOpacity;
 uniform sampler2D qvgltexUser1;
 uniform sampler2D qvgltexUser2;
-uniform sampler2D qvgltexShadow;
-uniform sampler2D qvgltexShadow2;
+// Shadow maps are depth textures with comparison on: shadow samplers.
+uniform sampler2DShadow qvgltexShadow;
+uniform sampler2DShadow qvgltexShadow2;
 
 #if QVGLD_OPT_TANGENT_SPACE
 varying vec3 qvvTangent;
@@ -306,11 +307,13 @@ vec3 qvSpecularScale() {
 #endif
 }
 
-// Shadow-map lookup: 1 lit, 0 in shadow (the map holds depth in red).
-float qvShadowLit(sampler2D map, vec4 coord) {
+// Shadow-map lookup: 1 lit, 0 in shadow, filtered between. The texture
+// matrix leaves the light's depth as NDC z + 1 (0 to 2); the map holds
+// window depth (0 to 1), so half of it is compared.
+float qvShadowLit(sampler2DShadow map, vec4 coord) {
     vec3 c = coord.xyz / coord.w;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0) return 1.0;
-    return c.z <= texture2D(map, c.xy).r + 0.002 ? 1.0 : 0.0;
+    return shadow2D(map, vec3(c.xy, 0.5 * c.z - 0.002)).r;
 }
 
 void main() {

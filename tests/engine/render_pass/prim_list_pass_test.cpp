@@ -41,7 +41,9 @@ TEST(AppFramePrimitives, AListQuadAndACommandQuadQueuedInTheGamePassAreDrawn) {
                           {w, h, -5, 0xFFC80000u}};
     ASSERT_EQ(HyDrawCmd7(right, 4, 0), 1);
     AppFrame();
-    const uint32_t l = GlGraphics::Pixel(160, 240), r = GlGraphics::Pixel(480, 240);
+    // Below the sprite pass's 256 x 256 post-effect preview in the top left
+    // corner (its program is not loaded here, so it draws plainly).
+    const uint32_t l = GlGraphics::Pixel(160, 120), r = GlGraphics::Pixel(480, 120);
     EXPECT_EQ((l >> 16) & 0xFF, 200u);
     EXPECT_EQ(l >> 24, 0u);
     EXPECT_EQ(r >> 24, 200u);

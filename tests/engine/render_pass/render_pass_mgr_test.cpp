@@ -6,7 +6,7 @@
 
 #include <GL/gl.h>
 
-#include "engine/post_effect_placeholder.h"
+#include "engine/post_effect/post_effect.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -33,14 +33,13 @@ protected:
         if (!m_gl->Window().Skip().empty()) GTEST_SKIP() << m_gl->Window().Skip();
         ASSERT_TRUE(m_gl->Window().Ok()) << m_gl->Window().Error();
         ASSERT_TRUE(m_gl->Started()) << HyErrorLastReport().code;
-        PostEffectPlaceholderSet(0, -1);
         RenderPassMgr_Create();
         m_camera = std::make_unique<HyCamera>();
         for (int32_t n = 0; n < RENDER_PASS_COUNT; ++n) RenderPassMgr_Get(n)->SetCamera(m_camera.get());
     }
     void TearDown() override {
+        PostEffect_Destroy();
         RenderPassMgr_Destroy();
-        PostEffectPlaceholderSet(0, -1);
         m_camera.reset();
         m_gl.reset();
         ScreenModeInit(0, nullptr, 1, 640);
@@ -78,19 +77,22 @@ TEST_F(PassTest, TheGamePassFlipsAtEachRenderAndTwiceLeavesTheSameTexture) {
 
 TEST_F(PassTest, TheOutputPassIsCompositedOnlyWhenItQueuedAPacket) {
     RenderPassMgr_Resize();
-    RenderPassMgr_CreateTargets(8, 640, 480, 0);
-    RenderPassMgr_CreateTargets(11, 640, 480, 0);
+    PostEffect_Create();  // its targets of passes 8 and 11 at the layout size
+    // filter: the filter mode (-1 off; 9 is no filter).
     struct Case {
         int32_t filter, glare, pass;
         bool packet, composited;
     };
     const Case cases[] = {
-        {0, -1, 4, true, true},   {0, -1, 8, true, false}, {0, 3, 8, true, true},  {0, 3, 4, true, false},
-        {1, 3, 11, true, true},   {1, -1, 8, true, false}, {0, -1, 4, false, false},
+        {-1, -1, 4, true, true}, {-1, -1, 8, true, false}, {-1, 3, 8, true, true},
+        {-1, 3, 4, true, false}, {0, 3, 11, true, true},   {0, -1, 8, true, false},
+        {-1, -1, 4, false, false}, {9, -1, 11, true, false}, {9, -1, 4, true, true},
+        {9, 3, 8, true, true},
     };
     g_fillColour = 0x00FF00FFu;
     for (const Case& c : cases) {
-        PostEffectPlaceholderSet(c.filter, c.glare);
+        PostEffect_SetMode(c.filter);
+        PostEffect_Get()->glareWord = c.glare;
         ClearWindow(0.0f);
         if (c.packet) RenderPassMgr_Get(c.pass)->NewPrimPacket()->callback = FillCallback;
         RenderPassMgr_Render(c.pass);

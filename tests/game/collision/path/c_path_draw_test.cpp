@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "engine/post_effect_placeholder.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
 #include "game/collision/path/c_path.h"
@@ -53,7 +52,6 @@ TEST(PathDrawDebug, ABSplinePathLightsThePixelsOfItsSampledPositions) {
     if (!gl.Window().Skip().empty()) GTEST_SKIP() << gl.Window().Skip();
     ASSERT_TRUE(gl.Window().Ok()) << gl.Window().Error();
     ASSERT_TRUE(gl.Started()) << HyErrorLastReport().code;
-    PostEffectPlaceholderSet(0, -1);
     RenderPassMgr_Create();
     {
         HyCamera camera;
@@ -102,5 +100,4 @@ TEST(PathDrawDebug, ABSplinePathLightsThePixelsOfItsSampledPositions) {
         game->SetCamera(nullptr);
     }
     RenderPassMgr_Destroy();
-    PostEffectPlaceholderSet(0, -1);
 }

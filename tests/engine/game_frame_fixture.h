@@ -1,0 +1,73 @@
+// The game frame in screen mode 1 (640 x 480) under Xvfb with the sample
+// data's shader files: the working directory is a run folder whose "../fs"
+// holds them, so the named programs (post effects) load as in the game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/post_effect/post_effect.h"
+#include "engine/render_pass/render_pass_mgr.h"
+#include "framework/app/screen_mode.h"
+#include "framework/file/file_server.h"
+#include "game/flow/app_main_placeholder.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/prim_list/hy_prim_list.h"
+#include "tests/support/gl_graphics.h"
+#include "tests/support/temp_dir.h"
+#include "tools/formats/sample_data.h"
+
+class GameFrameTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 640, kH = 480;
+
+    void SetUp() override {
+        ASSERT_TRUE(SampleDataWrite(m_dir.File("fs")));
+        std::filesystem::create_directories(m_dir.File("run"));
+        m_oldDir = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir.File("run"));
+        ASSERT_EQ(PlFileServerCreate(), 1);
+        m_server = true;
+        ScreenModeInit(0, nullptr, 1, kW);
+        m_gl = std::make_unique<GlGraphics>(kW, kH);
+        REQUIRE_GL_GRAPHICS(*m_gl);
+        AppSetExtraServiceCount(0);
+        InitDeviceObjects(0);
+        m_started = true;
+        ASSERT_NE(PostEffect_Get(), nullptr);
+    }
+    void TearDown() override {
+        if (m_started) {
+            HyFrameEnd();
+            AppReleaseDeviceObjects();
+        }
+        m_gl.reset();
+        if (m_server) PlFileServerDestroy();
+        std::filesystem::current_path(m_oldDir);
+    }
+
+    // A coloured quad (0xAARRGGBB) over the "Game" pass's screen rectangle
+    // at view depth z (nearer hides farther).
+    static void GameQuad(float x0, float y0, float x1, float y1, uint32_t colour, float z = -5.0f) {
+        ASSERT_NE(RenderPassMgr_SetCurrent(RENDER_PASS_GAME), nullptr);
+        const HyPrimColorVertex v[4] = {
+            {x0, y0, z, colour}, {x1, y0, z, colour}, {x0, y1, z, colour}, {x1, y1, z, colour}};
+        ASSERT_EQ(HyPrimBegin(), 1);
+        ASSERT_EQ(HyPrimSetType(4, 0), 1);
+        ASSERT_EQ(HyPrimAddBatchColor(v, 4, 4, nullptr), 1);
+        ASSERT_EQ(HyPrimEnd(), 1);
+    }
+
+    // The frame (its post effects queued by the frame), read back before the
+    // frame end.
+    static void Frame() { AppFrame(); }
+    static void EndFrame() { HyFrameEnd(); }
+
+    TempDir m_dir;
+    std::filesystem::path m_oldDir;
+    std::unique_ptr<GlGraphics> m_gl;
+    bool m_started = false;
+    bool m_server = false;
+};
