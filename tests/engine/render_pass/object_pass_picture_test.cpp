@@ -34,6 +34,13 @@
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
+// The post effects' sprite-pass preview covers the top-left 256 x 256 pixels
+// (read back bottom-up) while the test has no post-effect programs: the
+// checks look below it.
+constexpr int kPreview = 256;
+constexpr int kRow = kHeight - kPreview - 24;
+
+bool UnderPreview(int x, int y) { return x < kPreview && y >= kHeight - kPreview; }
 
 uint32_t Channel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
 
@@ -115,12 +122,12 @@ protected:
         }
         return p;
     }
-    // Lit pixels of the middle row: first and last column.
+    // Lit pixels of the checked row: first and last column.
     static void RowExtent(const std::vector<uint32_t>& p, int* first, int* last) {
         *first = -1;
         *last = -1;
         for (int x = 0; x < kWidth; ++x) {
-            if (Channel(p[size_t(kHeight / 2) * kWidth + x], 8) > 128) {
+            if (Channel(p[size_t(kRow) * kWidth + x], 8) > 128) {
                 if (*first < 0) *first = x;
                 *last = x;
             }
@@ -165,7 +172,7 @@ TEST_F(ObjectPassPicture, AMorphingObjectMovesItsOutlineWithTheWeight) {
         ASSERT_GE(first, 0) << "nothing drawn";
         EXPECT_NEAR(float(first), ColumnOf(c.left), 1.5f);
         EXPECT_NEAR(float(last) + 1.0f, ColumnOf(c.right), 1.5f);
-        const uint32_t centre = picture[size_t(kHeight / 2) * kWidth + (first + last) / 2];
+        const uint32_t centre = picture[size_t(kRow) * kWidth + (first + last) / 2];
         EXPECT_NEAR(Channel(centre, 24), 51, 3);
         EXPECT_NEAR(Channel(centre, 16), 153, 3);
         EXPECT_NEAR(Channel(centre, 8), 255, 3);
@@ -192,6 +199,7 @@ TEST_F(ObjectPassPicture, DrawImmediateMatchesThePassPicture) {
 
     int differing = 0, lit = 0;
     for (size_t i = 0; i < deferred.size(); ++i) {
+        if (UnderPreview(int(i % kWidth), int(i / kWidth))) continue;
         if (Channel(deferred[i], 8) > 128) ++lit;
         for (int shift : {24, 16, 8}) {
             if (std::abs(int(Channel(deferred[i], shift)) - int(Channel(immediate[i], shift))) > 4) {
