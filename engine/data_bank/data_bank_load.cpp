@@ -84,6 +84,7 @@ int32_t LoadParse(DataBankMgr* m) {
     r->objectCount = 0;
     if (m->image == nullptr || m->imageSize < PL_CHUNK_HEADER_SIZE ||
         PlChunkGetTag(m->image) != PL_CHUNK_ARCHIVE_TAG ||
+        PlChunkArchive::Check(m->image, m->imageSize) == 0 ||  // stored form: no relocated flag
         PlChunkArchive::Relocate(m->image, nullptr, m->imageSize) == 0) {
         PlErrorPrintf("[DataBank] \"%s.bnk\" of bank %d is no bank image", DataBank_GetName(m->bank),
                       m->bank);

@@ -38,7 +38,7 @@ void Start() {
     static int32_t deferredBuilds = 1;  // shader variants are queued, never built
     HySetShaderBuildDeferred(&deferredBuilds);
     PlFileServerCreate();
-    PlFileServerAssign("data+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 1);
+    PlFileServerAssign("data+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 0);
     DataBank_Create();
     DataBank_AddRef(kBank);
 }

@@ -211,6 +211,8 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
     }
     std::vector<uint8_t> wrongTag = image;
     wrongTag[0] = 'X';
+    std::vector<uint8_t> flagged = image;  // claims to be relocated already
+    flagged[13] |= 0x01;
     std::vector<uint8_t> truncated(image.begin(), image.begin() + int(image.size() / 2));
     std::vector<uint8_t> tooLong = image;  // the raw chunk's payload size past the end
     struct Case {
@@ -233,6 +235,7 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
     const Case cases[] = {
         {"missing file", false, {}, "cannot read \"player_common.bnk\""},
         {"wrong tag", true, wrongTag, "is no bank image"},
+        {"relocated flag set", true, flagged, "is no bank image"},
         // The kit reader pads to whole sectors with zeros: a cut file fails
         // on the zeros where its model should be.
         {"truncated", true, truncated, "couldn't init databank (player_common,1)"},
