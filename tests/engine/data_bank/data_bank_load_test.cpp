@@ -10,6 +10,8 @@
 #include "engine/data_bank/bank_data.h"
 #include "engine/data_bank/data_bank_internal.h"
 #include "framework/file/adx_system.h"
+#include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/texture/hy_tex_unit.h"
 #include "graphics/objects/texture/hy_texture.h"
 #include "sound/sound_placeholder.h"
@@ -93,7 +95,17 @@ TEST_F(BankTest, TwoListsLoadOverFramesReadyOnlyAfterTheUploads) {
     for (int32_t j = 0; j < 3; ++j) {
         EXPECT_EQ(DataBank_GetObjectModelIndex(kBank, j), models[j]) << j;
         EXPECT_EQ(DataBank_GetObjectTexListIndex(kBank, j), lists[j]) << j;
+        const HyObject* object = DataBank_GetObject(kBank, j);
+        ASSERT_NE(object, nullptr) << j;
+        EXPECT_EQ(static_cast<HyResource*>(object->GetModel()), DataBank_GetItem(kBank, models[j])) << j;
+        EXPECT_EQ(static_cast<HyResource*>(object->GetTexList()), lists[j] < 0 ? nullptr : DataBank_GetItem(kBank, lists[j])) << j;
     }
+    // Callers get copies of their own.
+    HyObject* copy = DataBank_NewObject(uint32_t(kBank) << 16 | 1u);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, DataBank_GetObject(kBank, 1));
+    EXPECT_EQ(static_cast<HyResource*>(copy->GetModel()), DataBank_GetItem(kBank, 3));
+    copy->Release();
 
     // The raw item reads its payload in place, with its size.
     auto* raw = dynamic_cast<CBankData*>(DataBank_GetItem(kBank, 8));
