@@ -9,7 +9,10 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "engine/archive/afs_mount_progress.h"
 #include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
@@ -21,6 +24,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
+#include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
@@ -28,6 +32,7 @@
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "sound/port/ar_system.h"
 
 namespace {
 
@@ -81,10 +86,9 @@ void BindPassViews() {
     for (int32_t pass : kOrder) ViewMgr_BindPass(RenderPassMgr_Get(pass), pass);
 }
 
-void ServiceOnce() {
-    HyTexSysService();
-    PlFileServerExecute();
-}
+// When the service pump last took its time stamp (system clock).
+int64_t g_pumpStamp = 0;
+constexpr int64_t kPumpStampUsec = 16000;
 
 void InstallSignals() {
     struct sigaction action = {};
@@ -140,7 +144,9 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    AfsMountProgress_Create();
     DataBank_Create();
+    CJobQue_Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -158,15 +164,20 @@ void AppFrame() {
     RunPowerOn();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);
+    CJobQue::DoAJob();  // the job hook: one job step a frame
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
-    ServiceOnce();
-    for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
+    Game_ServicePump();
+    for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     RenderPassMgr_Render(-1);
 }
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
+    DataBank_FreeAllNow();
+    CJobQue::DoAllJobs();
+    CJobQue_Delete();
     DataBank_Destroy();
+    AfsMountProgress_Delete();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();
     ShadowMgr_Destroy();
@@ -175,6 +186,16 @@ int AppReleaseDeviceObjects() {
     ViewMgr_Release();
     PlThreadSystemShutdown();
     return 1;
+}
+
+void Game_ServicePump() {
+    HyTexSysService();
+    DataBank_Server();
+    PlFileServerExecute();
+    PlAdxServerExecute();
+    ArServer();
+    const int64_t now = PlSysClockGetCount();
+    if (now - g_pumpStamp > kPumpStampUsec) g_pumpStamp = now;
 }
 
 void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }

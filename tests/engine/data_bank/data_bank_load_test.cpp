@@ -61,7 +61,7 @@ TEST_F(BankTest, TwoListsLoadOverFramesReadyOnlyAfterTheUploads) {
         PlFileServerExecute();
         PlAdxServerExecute();
     }
-    EXPECT_EQ(DataBank_GetState(kBank), DATABANK_LOADING);
+    EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_LOADING);
     EXPECT_FALSE(DataBank_IsReady(kBank));
     EXPECT_TRUE(HyTexSysIsBusy());
 
@@ -73,7 +73,7 @@ TEST_F(BankTest, TwoListsLoadOverFramesReadyOnlyAfterTheUploads) {
     }
     EXPECT_FALSE(HyTexSysIsBusy());
     ASSERT_TRUE(DataBank_IsReady(kBank));
-    EXPECT_EQ(DataBank_GetState(kBank), DATABANK_LOADED);
+    EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_LOADED);
 
     const uint32_t kinds[] = {4, 1, 17, 1, 4, 4, 17, 1, 6};
     ASSERT_EQ(DataBank_GetItemCount(kBank), 9);
@@ -158,12 +158,12 @@ TEST_F(BankTest, ReleaseFreesAtCountOneAndOnlyLogsAtTwo) {
     DataBank_SubRef(25);
     EXPECT_EQ(Frame(2, 25), 0);
     EXPECT_TRUE(capture.Contains("free : (1)DDM_player_common"));
-    EXPECT_EQ(DataBank_GetState(25), DATABANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
     EXPECT_EQ(DataBank_GetRefCount(25), 1);  // freeing leaves the count alone
     EXPECT_FALSE(DataBank_IsReady(25));
     // A release of a bank that is not loaded does nothing.
     EXPECT_EQ(Frame(2, 25), 0);
-    EXPECT_EQ(DataBank_GetState(25), DATABANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
 }
 
 TEST_F(BankTest, GettersAnswerAsForAnAbsentBankWhenNotReadyOrOutOfRange) {
@@ -175,7 +175,7 @@ TEST_F(BankTest, GettersAnswerAsForAnAbsentBankWhenNotReadyOrOutOfRange) {
     ASSERT_GT(LoadFrames(kBank), 0);
     ASSERT_TRUE(DataBank_IsReady(kBank));
     DataBank_SubRef(kBank);  // loaded, count 0
-    EXPECT_EQ(DataBank_GetState(kBank), DATABANK_LOADED);
+    EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_LOADED);
     for (int32_t bank : {kBank, -1, 492, 65535}) {
         SCOPED_TRACE(bank);
         EXPECT_FALSE(DataBank_IsReady(bank));
@@ -263,7 +263,7 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
         DebugCapture capture(3);
         ASSERT_GT(LoadFrames(kBank), 0);
         EXPECT_TRUE(capture.Contains(c.message)) << capture.Text();
-        EXPECT_EQ(DataBank_GetState(kBank), DATABANK_FAILED);
+        EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_FAILED);
         EXPECT_FALSE(DataBank_IsReady(kBank));
         EXPECT_EQ(DataBank_GetRefCount(kBank), 1);
         EXPECT_EQ(DataBankRecordGet(kBank)->itemCount, 0);
@@ -331,7 +331,7 @@ TEST_F(BankTest, FreeGroupAndFreeAllJobs) {
     EXPECT_TRUE(DataBank_IsReady(25));
     EXPECT_EQ(Frame(4, 0), 1);
     EXPECT_EQ(DataBank_CountReady(), 0);
-    EXPECT_EQ(DataBank_GetState(25), DATABANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
 }
 
 }  // namespace
