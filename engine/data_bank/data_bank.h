@@ -16,35 +16,35 @@ class HyResource;
 class HyObject;
 
 // Payload bytes after which one build step ends.
-constexpr uint32_t DATABANK_STEP_BYTES = 0x100000;
+constexpr uint32_t DATA_BANK_STEP_BYTES = 0x100000;
 
 // Item kinds, by the chunk's tag (0: an empty item).
 enum DataBankItemKind : uint32_t {
-    DATABANK_KIND_NONE = 0,
-    DATABANK_KIND_MODEL = 1,        // "HMDL"
-    DATABANK_KIND_MOTION = 2,       // "HMOT"
-    DATABANK_KIND_MAT_MOTION = 3,   // "HMAT"
-    DATABANK_KIND_TEXTURE = 4,      // "HTEX": the current texture of its list
-    DATABANK_KIND_TEX_SURFACE = 5,  // "HTSF"
-    DATABANK_KIND_HCCL = 6,
-    DATABANK_KIND_HBCL = 7,
-    DATABANK_KIND_CAMERA = 8,  // "HCAM"
-    DATABANK_KIND_LIGHT = 9,   // "HLIT"
-    DATABANK_KIND_LBDA = 10,
-    DATABANK_KIND_LBRS = 11,
-    DATABANK_KIND_HCSA = 12,
-    DATABANK_KIND_HCSC = 13,
-    DATABANK_KIND_HNFN = 14,
-    DATABANK_KIND_MORPH_MOTION = 15,  // "HMMT"
-    DATABANK_KIND_MORPH_TARGET = 16,  // "HMRT"
-    DATABANK_KIND_TEX_LIST = 17,      // "BTTH"
-    DATABANK_KIND_SOUND = 18,         // "HSND"
-    DATABANK_KIND_TEX_DDM = 19,       // "HDDM"
-    DATABANK_KIND_CCDB = 20,
-    DATABANK_KIND_MCDB = 21,
-    DATABANK_KIND_LSCB = 22,
-    DATABANK_KIND_CSDB = 23,
-    DATABANK_KIND_SKDB = 24,
+    DATA_BANK_KIND_NONE = 0,
+    DATA_BANK_KIND_MODEL = 1,        // "HMDL"
+    DATA_BANK_KIND_MOTION = 2,       // "HMOT"
+    DATA_BANK_KIND_MAT_MOTION = 3,   // "HMAT"
+    DATA_BANK_KIND_TEXTURE = 4,      // "HTEX": the current texture of its list
+    DATA_BANK_KIND_TEX_SURFACE = 5,  // "HTSF"
+    DATA_BANK_KIND_HCCL = 6,
+    DATA_BANK_KIND_HBCL = 7,
+    DATA_BANK_KIND_CAMERA = 8,  // "HCAM"
+    DATA_BANK_KIND_LIGHT = 9,   // "HLIT"
+    DATA_BANK_KIND_LBDA = 10,
+    DATA_BANK_KIND_LBRS = 11,
+    DATA_BANK_KIND_HCSA = 12,
+    DATA_BANK_KIND_HCSC = 13,
+    DATA_BANK_KIND_HNFN = 14,
+    DATA_BANK_KIND_MORPH_MOTION = 15,  // "HMMT"
+    DATA_BANK_KIND_MORPH_TARGET = 16,  // "HMRT"
+    DATA_BANK_KIND_TEX_LIST = 17,      // "BTTH"
+    DATA_BANK_KIND_SOUND = 18,         // "HSND"
+    DATA_BANK_KIND_TEX_DDM = 19,       // "HDDM"
+    DATA_BANK_KIND_CCDB = 20,
+    DATA_BANK_KIND_MCDB = 21,
+    DATA_BANK_KIND_LSCB = 22,
+    DATA_BANK_KIND_CSDB = 23,
+    DATA_BANK_KIND_SKDB = 24,
 };
 
 // A load that fails (missing or unreadable file, bad image or chunk, an item
@@ -87,7 +87,7 @@ struct DataBankVariant {
     int32_t display;
 };
 
-constexpr int32_t DATABANK_VARIANT_COUNT = 138;
+constexpr int32_t DATA_BANK_VARIANT_COUNT = 138;
 
 // The row of a bank; null outside 0..491.
 const DataBankName* DataBank_GetNameRow(int32_t bank);
@@ -102,7 +102,8 @@ void DataBank_Create();
 void DataBank_Destroy();
 // The manager exists.
 bool DataBank_Exists();
-// One step of a job of the job queue: 2 call again, 0 or 1 finished.
+// One step of a job of the job queue: DATA_BANK_STEP_AGAIN to be called
+// again, DATA_BANK_STEP_DONE or DATA_BANK_STEP_BUILT when finished.
 int32_t DataBank_RunJob(int32_t operation, int32_t argument);
 // The manager's free-all busy flag.
 int32_t DataBank_IsFreeingAll();

@@ -153,12 +153,12 @@ int32_t DataBank_FreeItem(int32_t bank, int32_t n, int32_t bounded) {
         return 0;
     }
     DataBankItem& item = r->items[n];
-    if ((item.kind < DATABANK_KIND_MODEL || item.kind > DATABANK_KIND_SKDB) && item.object != nullptr) {
+    if ((item.kind < DATA_BANK_KIND_MODEL || item.kind > DATA_BANK_KIND_SKDB) && item.object != nullptr) {
         return 0;
     }
     if (item.object != nullptr) item.object->Release();
     item.object = nullptr;
-    item.kind = DATABANK_KIND_NONE;
+    item.kind = DATA_BANK_KIND_NONE;
     return 1;
 }
 

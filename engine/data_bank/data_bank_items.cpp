@@ -23,7 +23,7 @@ constexpr uint32_t kKindTags[] = {
     PlChunkTag("BTTH"), PlChunkTag("HSND"), PlChunkTag("HDDM"), PlChunkTag("CCDB"),
     PlChunkTag("MCDB"), PlChunkTag("LSCB"), PlChunkTag("CSDB"), PlChunkTag("SKDB"),
 };
-static_assert(sizeof kKindTags / sizeof kKindTags[0] == DATABANK_KIND_SKDB);
+static_assert(sizeof kKindTags / sizeof kKindTags[0] == DATA_BANK_KIND_SKDB);
 
 HyResource* BuildModel(const DataBankMgr* m, const void* payload, uint32_t size) {
     const int32_t* table = m->record->shaderTable;
@@ -36,10 +36,10 @@ HyResource* BuildModel(const DataBankMgr* m, const void* payload, uint32_t size)
 }  // namespace
 
 uint32_t DataBankKindOfTag(uint32_t tag) {
-    for (uint32_t k = 0; k < DATABANK_KIND_SKDB; ++k) {
+    for (uint32_t k = 0; k < DATA_BANK_KIND_SKDB; ++k) {
         if (kKindTags[k] == tag) return k + 1;
     }
-    return DATABANK_KIND_NONE;
+    return DATA_BANK_KIND_NONE;
 }
 
 void DataBank_BuildItem(DataBankMgr* m, const uint8_t* chunk, DataBankItem* item) {
@@ -51,32 +51,32 @@ void DataBank_BuildItem(DataBankMgr* m, const uint8_t* chunk, DataBankItem* item
     item->size = size;
     item->object = nullptr;
     switch (kind) {
-        case DATABANK_KIND_MODEL:
+        case DATA_BANK_KIND_MODEL:
             item->object = BuildModel(m, payload, size);
             break;
-        case DATABANK_KIND_MOTION:
-        case DATABANK_KIND_MAT_MOTION:
+        case DATA_BANK_KIND_MOTION:
+        case DATA_BANK_KIND_MAT_MOTION:
             item->object = new HyMotion(payload, size);
             break;
-        case DATABANK_KIND_TEXTURE:
-        case DATABANK_KIND_TEX_SURFACE:
-        case DATABANK_KIND_TEX_DDM:
+        case DATA_BANK_KIND_TEXTURE:
+        case DATA_BANK_KIND_TEX_SURFACE:
+        case DATA_BANK_KIND_TEX_DDM:
             item->object = new HyTexture(payload, size);
             break;
-        case DATABANK_KIND_CAMERA:
+        case DATA_BANK_KIND_CAMERA:
             item->object = new HyCameraMotion(payload, size);
             break;
-        case DATABANK_KIND_LIGHT:
+        case DATA_BANK_KIND_LIGHT:
             item->object = new HyLightMotion(payload, size);
             break;
-        case DATABANK_KIND_MORPH_MOTION:
+        case DATA_BANK_KIND_MORPH_MOTION:
             item->object = new HyMorphMotion(payload, size);
             break;
-        case DATABANK_KIND_MORPH_TARGET:
+        case DATA_BANK_KIND_MORPH_TARGET:
             item->object = new HyMorphTarget(payload, size);
             break;
-        case DATABANK_KIND_TEX_LIST:  // built when its list is done
-        case DATABANK_KIND_NONE:
+        case DATA_BANK_KIND_TEX_LIST:  // built when its list is done
+        case DATA_BANK_KIND_NONE:
             break;
         default:  // raw data, "HSND" included
             item->object = new CBankData(chunk, h.headerSize + size);
@@ -98,7 +98,7 @@ void DataBankReleaseItems(DataBankRecord* record) {
     for (int32_t i = record->itemCount - 1; i >= 0; --i) {
         DataBankItem& item = record->items[i];
         if (item.object != nullptr) item.object->Release();
-        item = DataBankItem{nullptr, DATABANK_KIND_NONE, 0};
+        item = DataBankItem{nullptr, DATA_BANK_KIND_NONE, 0};
     }
     if (record->items != nullptr) PlHeapFree(record->items, 0);
     record->items = nullptr;

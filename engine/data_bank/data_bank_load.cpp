@@ -122,11 +122,11 @@ void BuildTexLists(DataBankMgr* m) {
         bool bad = false;
         const uint8_t* chunk =
             DataBankChunkAt(m->image, m->imageSize, m->list, uint32_t(i - m->listFirstItem), &bad);
-        if (chunk == nullptr || DataBankKindOfTag(PlChunkGetTag(chunk)) != DATABANK_KIND_TEX_LIST) {
+        if (chunk == nullptr || DataBankKindOfTag(PlChunkGetTag(chunk)) != DATA_BANK_KIND_TEX_LIST) {
             continue;
         }
         r->items[i].object = DataBank_BuildTexList(chunk, m->currentTexture);
-        r->items[i].kind = DATABANK_KIND_TEX_LIST;
+        r->items[i].kind = DATA_BANK_KIND_TEX_LIST;
     }
 }
 
@@ -158,11 +158,11 @@ int32_t LoadBuildItems(DataBankMgr* m) {
         DataBankItem* item = &r->items[m->nextItem];
         if (chunk != nullptr) {
             DataBank_BuildItem(m, chunk, item);
-            if (item->kind == DATABANK_KIND_MODEL) ++r->objectCount;
-            if (item->kind == DATABANK_KIND_TEXTURE) {
+            if (item->kind == DATA_BANK_KIND_MODEL) ++r->objectCount;
+            if (item->kind == DATA_BANK_KIND_TEXTURE) {
                 m->currentTexture = static_cast<HyTexture*>(item->object);
             }
-            if (item->kind == DATABANK_KIND_SOUND) {
+            if (item->kind == DATA_BANK_KIND_SOUND) {
                 const auto* first = dynamic_cast<const CBankData*>(r->items[0].object);
                 SoundCueSheetLoad(m->bank, first != nullptr ? first->GetData() : nullptr,
                                   first != nullptr ? first->GetDataSize() : 0);
@@ -171,7 +171,7 @@ int32_t LoadBuildItems(DataBankMgr* m) {
         }
         ++m->nextItem;
         ++m->chunk;
-        if (m->chunk < m->chunkCount && sum >= DATABANK_STEP_BYTES) return DATA_BANK_STEP_AGAIN;
+        if (m->chunk < m->chunkCount && sum >= DATA_BANK_STEP_BYTES) return DATA_BANK_STEP_AGAIN;
     }
     BuildTexLists(m);
     ++m->list;
@@ -191,7 +191,7 @@ int32_t LoadInit(DataBankMgr* m) {
     bool failed = false;
     for (int32_t i = 0; i < r->itemCount; ++i) {
         const DataBankItem& item = r->items[i];
-        if (item.kind >= DATABANK_KIND_MODEL && item.kind <= DATABANK_KIND_SKDB &&
+        if (item.kind >= DATA_BANK_KIND_MODEL && item.kind <= DATA_BANK_KIND_SKDB &&
             item.object != nullptr && item.object->IsFailed()) {
             PlDebugPrintf("couldn't init databank (%s,%d)", DataBank_GetName(m->bank), i);
             failed = true;

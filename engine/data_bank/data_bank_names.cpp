@@ -36,7 +36,7 @@ constexpr std::array<DataBankName, DATA_BANK_COUNT> MakeNames() {
 
 constexpr std::array<DataBankName, DATA_BANK_COUNT> kNames = MakeNames();
 
-constexpr DataBankVariant kVariants[DATABANK_VARIANT_COUNT] = {
+constexpr DataBankVariant kVariants[DATA_BANK_VARIANT_COUNT] = {
     {238, 35, -1},
     {239, 36, -1},
     {240, 37, -1},

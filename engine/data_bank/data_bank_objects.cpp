@@ -43,8 +43,8 @@ bool DataBank_PairObjects(DataBankRecord* r) {
     int32_t texList = -1;
     bool listsLeft = true;
     for (int32_t j = 0; j < count; ++j) {
-        model = NextOfKind(r, model + 1, DATABANK_KIND_MODEL);
-        texList = listsLeft ? NextOfKind(r, texList + 1, DATABANK_KIND_TEX_LIST) : -1;
+        model = NextOfKind(r, model + 1, DATA_BANK_KIND_MODEL);
+        texList = listsLeft ? NextOfKind(r, texList + 1, DATA_BANK_KIND_TEX_LIST) : -1;
         listsLeft = texList >= 0;
         DataBankObject& o = r->objects[j];
         o.object = model >= 0 ? NewBankObject(r, model, texList) : nullptr;

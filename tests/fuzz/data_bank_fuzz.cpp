@@ -47,7 +47,7 @@ void ReadItems() {
     const int32_t count = DataBank_GetItemCount(kBank);
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t kind = DataBank_GetItemKind(kBank, i);
-        Require(kind <= DATABANK_KIND_SKDB);
+        Require(kind <= DATA_BANK_KIND_SKDB);
         auto* raw = dynamic_cast<CBankData*>(DataBank_GetItem(kBank, i));
         if (raw == nullptr) continue;
         const auto* p = static_cast<const uint8_t*>(raw->GetData());
@@ -58,9 +58,9 @@ void ReadItems() {
     }
     for (int32_t j = 0; j < DataBank_GetObjectCount(kBank); ++j) {
         const int32_t model = DataBank_GetObjectModelIndex(kBank, j);
-        Require(model >= 0 && model < count && DataBank_GetItemKind(kBank, model) == DATABANK_KIND_MODEL);
+        Require(model >= 0 && model < count && DataBank_GetItemKind(kBank, model) == DATA_BANK_KIND_MODEL);
         const int32_t list = DataBank_GetObjectTexListIndex(kBank, j);
-        Require(list == -1 || DataBank_GetItemKind(kBank, list) == DATABANK_KIND_TEX_LIST);
+        Require(list == -1 || DataBank_GetItemKind(kBank, list) == DATA_BANK_KIND_TEX_LIST);
     }
 }
 

@@ -4,11 +4,9 @@
 // straight from the writer's file.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
@@ -19,19 +17,18 @@
 #include "game/flow/app_main_placeholder.h"
 #include "graphics/lib/draw/qv_draw_state.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
-#include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/graphics/lib/gl/one_light.h"
 #include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/graphics/objects/model/std_shader_picture.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_data.h"
-#include "tools/formats/std_shader_text.h"
 
 namespace {
 
@@ -53,18 +50,6 @@ private:
     std::filesystem::path m_old;
     bool m_ok = false;
 };
-
-// Standard-shader variants from our GLSL sources, built as models register.
-void StartStdShader() {
-    QvShaderProfile profile;
-    qvShaderProfileInit(&profile);
-    profile.words[QV_PROF_MAX_PARALLEL_LIGHT] = 1;
-    HyShaderGen_SetOptions(&profile, 64);
-    HyStdShader_SetPrecompiled(0);
-    const std::string_view v = StdShaderVertexText(), f = StdShaderFragmentText();
-    HyStdShader_SetSources(v.data(), int32_t(v.size()), f.data(), int32_t(f.size()));
-    HySetShaderBuildDeferred(nullptr);
-}
 
 // Identity projection and view over the whole window, cleared to black.
 void PrepareImmediateDraw() {
@@ -88,7 +73,7 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     PlAdxSystemConfig kit{};  // the sound start-up's file kit: "data+" reads through it
     kit.maxHandles = 8;
     ASSERT_EQ(PlAdxSystemInit(&kit, 0), 1);
-    StartStdShader();
+    StartStdShaderFromSources();
     const QvLightState lights = SetOneWhiteLight(0, 0, 1);
     AppSetExtraServiceCount(0);
     InitDeviceObjects(0);

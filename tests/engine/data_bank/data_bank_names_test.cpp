@@ -43,7 +43,7 @@ TEST(DataBankNames, GroupsFlagsAndShaderTables) {
 TEST(DataBankNames, VariantRowsNameTheEnglishAndDisplayFiles) {
     const DataBankVariant* rows = DataBank_GetVariantTable();
     int32_t english = 0, display = 0;
-    for (int32_t i = 0; i < DATABANK_VARIANT_COUNT; ++i) {
+    for (int32_t i = 0; i < DATA_BANK_VARIANT_COUNT; ++i) {
         const std::string base = Stem(rows[i].base);
         if (rows[i].overseas >= 0 && rows[i].overseas != rows[i].base) {
             const std::string e = Stem(rows[i].overseas);

@@ -21,6 +21,19 @@
 #include "tests/support/test_heap.h"
 #include "tools/formats/std_shader_text.h"
 
+// The start-up of the shader loading: GLSL from our sources (one parallel
+// light), variants built as models appear.
+inline void StartStdShaderFromSources() {
+    QvShaderProfile profile;
+    qvShaderProfileInit(&profile);
+    profile.words[QV_PROF_MAX_PARALLEL_LIGHT] = 1;
+    HyShaderGen_SetOptions(&profile, 64);
+    HyStdShader_SetPrecompiled(0);
+    const std::string_view v = StdShaderVertexText(), f = StdShaderFragmentText();
+    HyStdShader_SetSources(v.data(), int32_t(v.size()), f.data(), int32_t(f.size()));
+    HySetShaderBuildDeferred(nullptr);
+}
+
 class StdShaderPictureTest : public FlatGlTest {
 protected:
     void SetUp() override {
@@ -43,18 +56,7 @@ protected:
         }
         HySetShaderBuildDeferred(nullptr);
     }
-    // The start-up of the shader loading: GLSL from our sources, variants
-    // built as models appear.
-    static void StartStdShader() {
-        QvShaderProfile profile;
-        qvShaderProfileInit(&profile);
-        profile.words[QV_PROF_MAX_PARALLEL_LIGHT] = 1;
-        HyShaderGen_SetOptions(&profile, 64);
-        HyStdShader_SetPrecompiled(0);
-        const std::string_view v = StdShaderVertexText(), f = StdShaderFragmentText();
-        HyStdShader_SetSources(v.data(), int32_t(v.size()), f.data(), int32_t(f.size()));
-        HySetShaderBuildDeferred(nullptr);
-    }
+    static void StartStdShader() { StartStdShaderFromSources(); }
     TestHeap heap_{8 << 20};
     QvLightState lights_{};
 };
