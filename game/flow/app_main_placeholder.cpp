@@ -10,6 +10,7 @@
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
 #include "engine/archive/afs_mount_progress.h"
+#include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
@@ -161,6 +162,7 @@ void InitDeviceObjects(unsigned long) {
     SceneFog_Create();
     PostEffect_Create();
     AfsMountProgress_Create();
+    DataBank_Create();
     CJobQue_Create();
     Shader_Init();
     CFrameTimer::SetGameRate();
@@ -197,6 +199,7 @@ int AppReleaseDeviceObjects() {
     CJobQue::DoAllJobs();
     Shader_Shutdown();
     CJobQue_Delete();
+    DataBank_Destroy();
     AfsMountProgress_Delete();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();

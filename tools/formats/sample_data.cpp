@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tools/formats/post_effect_shader_text.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
 
 namespace {
@@ -49,5 +50,10 @@ bool SampleDataWrite(const std::string& top) {
         ok = WriteFile(shader / (name + ".vert"), programs[i].vertex) && ok;
         ok = WriteFile(shader / (name + ".frag"), programs[i].fragment) && ok;
     }
+    // The game's "data+" assign: ../fs/test/.
+    const std::filesystem::path data = std::filesystem::path(top) / "test";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    ok = SampleBanksWrite(data.string()) && ok;
     return ok;
 }

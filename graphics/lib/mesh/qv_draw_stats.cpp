@@ -31,18 +31,33 @@ void qvPrimListCount(const QvListEntry* primEntry, uint32_t* primitives, uint32_
         const int32_t* counts = qvPrimListCounts(list);
         *primitives += uint32_t(list->primCount);
         for (int32_t i = 0; i < list->primCount; ++i) *vertices += uint32_t(counts[i]);
-    } else if (f & (QV_TUPLE_STRIPS_CW | QV_TUPLE_STRIPS_CCW)) {
-        const auto* s = qvEntryRecord<QvTupleStrips>(primEntry);
-        *primitives += uint32_t(s->stripCount);
-        *vertices += SumLengths(PlAddrWordGet<uint16_t>(&s->lengths), s->stripCount);
-    } else if (f & (QV_TUPLE_TRIANGLES | QV_TUPLE_QUADS)) {
-        const auto* faces = qvEntryRecord<QvTupleFaces>(primEntry);
-        *primitives += uint32_t(faces->faceCount);
-        *vertices += uint32_t(faces->faceCount) * ((f & QV_TUPLE_TRIANGLES) ? 3u : 4u);
-    } else if (f & QV_TUPLE_TRIANGLES_QUADS) {
-        const auto* m = qvEntryRecord<QvTupleMixed>(primEntry);
-        *primitives += uint32_t(m->triangleCount + m->quadCount);
-        *vertices += 3u * uint32_t(m->triangleCount) + 4u * uint32_t(m->quadCount);
+        return;
+    }
+    // Tuple lists by their exact kind, as the model check and the drawing
+    // take them: an entry of any other flags is not drawn and not checked.
+    switch (f) {
+        case QV_TUPLE_STRIPS_CW:
+        case QV_TUPLE_STRIPS_CCW: {
+            const auto* s = qvEntryRecord<QvTupleStrips>(primEntry);
+            *primitives += uint32_t(s->stripCount);
+            *vertices += SumLengths(PlAddrWordGet<uint16_t>(&s->lengths), s->stripCount);
+            break;
+        }
+        case QV_TUPLE_TRIANGLES:
+        case QV_TUPLE_QUADS: {
+            const auto* faces = qvEntryRecord<QvTupleFaces>(primEntry);
+            *primitives += uint32_t(faces->faceCount);
+            *vertices += uint32_t(faces->faceCount) * (f == QV_TUPLE_TRIANGLES ? 3u : 4u);
+            break;
+        }
+        case QV_TUPLE_TRIANGLES_QUADS: {
+            const auto* m = qvEntryRecord<QvTupleMixed>(primEntry);
+            *primitives += uint32_t(m->triangleCount + m->quadCount);
+            *vertices += 3u * uint32_t(m->triangleCount) + 4u * uint32_t(m->quadCount);
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The most matrix slots a model may ask for (what 16-bit palette words address).
+constexpr int32_t kQvMaxMatrixSlots = 65536;
+
 // Node record fields (bytes).
 constexpr uint64_t kNodeBytes = 144;
 constexpr uint64_t kNodeFlagsAt = 0;
@@ -100,6 +103,9 @@ bool QvModelChecker::Check(const QvObject* m) {
         m->nodeCount < 0 || m->matrixSlotCount < 0 || m->meshGroupCount < 0) {
         return Fail("negative count in the model record");
     }
+    // Palette words are 16-bit: no slot beyond them can be used, and work
+    // records sized by the count must stay far inside 32 bits.
+    if (m->matrixSlotCount > kQvMaxMatrixSlots) return Fail("matrix slot count beyond 65536");
     if (m->flags & QV_OBJECT_GL_BUFFERS) return Fail("model data claims GL buffers");
     return CheckMaterials(m) && CheckNodes(m) && CheckBuffers(m) && CheckLists(m) &&
            CheckGroups(m);

@@ -400,3 +400,20 @@ TEST_F(ModelDrawTest, MultiDrawPlacesRigidMeshesByEachInstancesList) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry whose flags are no single tuple kind is neither checked nor
+// drawn; counting it reads nothing (its record may be absent).
+TEST(PrimListCount, EntriesOfNoSingleKindCountNothing) {
+    for (uint32_t flags : {uint32_t(QV_TUPLE_STRIPS_CW | QV_TUPLE_TRIANGLES),
+                           uint32_t(QV_TUPLE_STRIPS_CCW | QV_TUPLE_TRIANGLES_QUADS), 0x80000000u}) {
+        const QvListEntry entry = {flags, 0};
+        uint32_t primitives = 0, vertices = 0;
+        qvPrimListCount(&entry, &primitives, &vertices);
+        EXPECT_EQ(primitives, 0u) << flags;
+        EXPECT_EQ(vertices, 0u) << flags;
+    }
+}
+
+}  // namespace
