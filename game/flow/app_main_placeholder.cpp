@@ -35,6 +35,7 @@ constexpr uint32_t kThreadAreaSize = 524288;
 alignas(16) uint8_t g_threadArea[kThreadAreaSize];
 
 int32_t g_extraServiceCount = 0;
+int32_t g_objectSerial = 0;
 
 struct Assign {
     const char* prefix;
@@ -177,3 +178,5 @@ int AppReleaseDeviceObjects() {
 void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }
 
 int AppPlaceholderPowerOnDone() { return g_powerOn == PowerOn::Done ? 1 : 0; }
+
+int32_t AppNewObjectId() { return ++g_objectSerial; }
