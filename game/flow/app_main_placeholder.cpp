@@ -23,6 +23,7 @@
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
+#include "game/collision/hit_mgr/hit_mgr.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -140,6 +141,7 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    CHitMgr::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -161,6 +163,7 @@ void AppFrame() {
     ServiceOnce();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
     RenderPassMgr_Render(-1);
+    CHitMgr::ClearHits();
 }
 
 int AppReleaseDeviceObjects() {
@@ -170,6 +173,7 @@ int AppReleaseDeviceObjects() {
     ShadowMgr_Destroy();
     SceneFog_Destroy();
     RenderPassMgr_Destroy();
+    CHitMgr::Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();
     return 1;
