@@ -37,49 +37,51 @@ protected:
     SHitMesh* m_mesh = nullptr;
 };
 
-enum class Test { RayFirst, RayNearest, RayFirstBack, RayNearestBack, SegFirst, SegNearest };
+enum class Op { RayFirst, RayNearest, RayFirstBack, RayNearestBack, SegFirst, SegNearest };
 
 struct RayCase {
     const char* what;
-    Test test;
+    Op test;
     QvVector4 a, b;  // ray origin and direction, or segment ends
     int hit;
-    int32_t element, triangle, flag, attribute;
-    QvVector4 point;
+    int32_t element = 0, triangle = 0, flag = 0, attribute = 0;
+    struct {
+        float x, y, z;
+    } point = {};
 };
 
 TEST_F(HitMeshTest, RaysAndSegments) {
     const QvVector4 down = {0, 0, -1, 1}, up = {0, 0, 1, 1};
     const RayCase cases[] = {
-        {"front face", Test::RayFirst, {0.5f, 0.2f, 10, 1}, down, 1, 0, 0, 1, 10, {0.5f, 0.2f, 0}},
-        {"second triangle", Test::RayFirst, {-0.5f, 0.2f, 10, 1}, down, 1, 0, 1, 1, 11,
+        {"front face", Op::RayFirst, {0.5f, 0.2f, 10, 1}, down, 1, 0, 0, 1, 10, {0.5f, 0.2f, 0}},
+        {"second triangle", Op::RayFirst, {-0.5f, 0.2f, 10, 1}, down, 1, 0, 1, 1, 11,
          {-0.5f, 0.2f, 0}},
-        {"equal distances: the earlier element", Test::RayNearest, {0.5f, 0.2f, 10, 1}, down, 1,
+        {"equal distances: the earlier element", Op::RayNearest, {0.5f, 0.2f, 10, 1}, down, 1,
          0, 0, 1, 10, {0.5f, 0.2f, 0}},
-        {"one-sided from behind: front tests miss", Test::RayFirst, {0.5f, 0.2f, -2, 1}, up, 0},
-        {"one-sided from behind: back test", Test::RayFirstBack, {0.5f, 0.2f, -2, 1}, up, 1, 0, 0,
+        {"one-sided from behind: front tests miss", Op::RayFirst, {0.5f, 0.2f, -2, 1}, up, 0},
+        {"one-sided from behind: back test", Op::RayFirstBack, {0.5f, 0.2f, -2, 1}, up, 1, 0, 0,
          0, 10, {0.5f, 0.2f, 0}},
-        {"nearest back face", Test::RayNearestBack, {0.5f, 0.2f, -7, 1}, up, 1, 1, 0, 0, 20,
+        {"nearest back face", Op::RayNearestBack, {0.5f, 0.2f, -7, 1}, up, 1, 1, 0, 0, 20,
          {0.5f, 0.2f, -5}},
-        {"two-sided from behind: flag 0", Test::RayFirst, {0.5f, 0.2f, -10, 1}, up, 1, 1, 0, 0, 20,
+        {"two-sided from behind: flag 0", Op::RayFirst, {0.5f, 0.2f, -10, 1}, up, 1, 1, 0, 0, 20,
          {0.5f, 0.2f, -5}},
-        {"two-sided behind the origin", Test::RayFirst, {0.5f, 0.2f, -2, 1}, down, 1, 1, 0, 1, 20,
+        {"two-sided behind the origin", Op::RayFirst, {0.5f, 0.2f, -2, 1}, down, 1, 1, 0, 1, 20,
          {0.5f, 0.2f, -5}},
-        {"edge graze hits", Test::RayFirst, {1, 0, 10, 1}, down, 1, 0, 0, 1, 10, {1, 0, 0}},
-        {"just outside the edge", Test::RayFirst, {1.0001f, 0, 10, 1}, down, 0},
-        {"box side", Test::RayNearest, {0, -0.5f, 0.5f, 1}, {1, 0, 0, 1}, 1, 2, 0, 1, 30,
+        {"edge graze hits", Op::RayFirst, {1, 0, 10, 1}, down, 1, 0, 0, 1, 10, {1, 0, 0}},
+        {"just outside the edge", Op::RayFirst, {1.0001f, 0, 10, 1}, down, 0},
+        {"box side", Op::RayNearest, {0, -0.5f, 0.5f, 1}, {1, 0, 0, 1}, 1, 2, 0, 1, 30,
          {4, -0.5f, 0.5f}},
-        {"segment ends on a one-sided plane", Test::SegFirst, {0.5f, 0.2f, 3, 1},
+        {"segment ends on a one-sided plane", Op::SegFirst, {0.5f, 0.2f, 3, 1},
          {0.5f, 0.2f, 0, 1}, 1, 0, 0, 1, 10, {0.5f, 0.2f, 0}},
-        {"segment starts on a one-sided plane", Test::SegFirst, {0.5f, 0.2f, 0, 1},
+        {"segment starts on a one-sided plane", Op::SegFirst, {0.5f, 0.2f, 0, 1},
          {0.5f, 0.2f, -1, 1}, 1, 0, 0, 1, 10, {0.5f, 0.2f, 0}},
-        {"segment touching a two-sided plane", Test::SegFirst, {0.5f, 0.2f, -3, 1},
+        {"segment touching a two-sided plane", Op::SegFirst, {0.5f, 0.2f, -3, 1},
          {0.5f, 0.2f, -5, 1}, 0},
-        {"segment through a two-sided plane from behind", Test::SegFirst, {0.5f, 0.2f, -7, 1},
+        {"segment through a two-sided plane from behind", Op::SegFirst, {0.5f, 0.2f, -7, 1},
          {0.5f, 0.2f, -3, 1}, 1, 1, 0, 0, 20, {0.5f, 0.2f, -5}},
-        {"nearest crossing", Test::SegNearest, {0.5f, 0.2f, 10, 1}, {0.5f, 0.2f, -10, 1}, 1, 0, 0,
+        {"nearest crossing", Op::SegNearest, {0.5f, 0.2f, 10, 1}, {0.5f, 0.2f, -10, 1}, 1, 0, 0,
          1, 10, {0.5f, 0.2f, 0}},
-        {"zero-length segment", Test::SegNearest, {0.5f, 0.2f, 0, 1}, {0.5f, 0.2f, 0, 1}, 0},
+        {"zero-length segment", Op::SegNearest, {0.5f, 0.2f, 0, 1}, {0.5f, 0.2f, 0, 1}, 0},
     };
     for (const RayCase& c : cases) {
         SHitResult r;
@@ -88,14 +90,14 @@ TEST_F(HitMeshTest, RaysAndSegments) {
         const SHitRay ray = {c.a, c.b};
         int got = 0;
         switch (c.test) {
-            case Test::RayFirst: got = HitMesh::RayFirst(&ray, m_mesh, nullptr, &r); break;
-            case Test::RayNearest: got = HitMesh::RayNearest(&ray, m_mesh, nullptr, &r); break;
-            case Test::RayFirstBack: got = HitMesh::RayFirstBack(&ray, m_mesh, nullptr, &r); break;
-            case Test::RayNearestBack:
+            case Op::RayFirst: got = HitMesh::RayFirst(&ray, m_mesh, nullptr, &r); break;
+            case Op::RayNearest: got = HitMesh::RayNearest(&ray, m_mesh, nullptr, &r); break;
+            case Op::RayFirstBack: got = HitMesh::RayFirstBack(&ray, m_mesh, nullptr, &r); break;
+            case Op::RayNearestBack:
                 got = HitMesh::RayNearestBack(&ray, m_mesh, nullptr, &r);
                 break;
-            case Test::SegFirst: got = HitMesh::SegmentFirst(&c.a, &c.b, m_mesh, nullptr, &r); break;
-            case Test::SegNearest:
+            case Op::SegFirst: got = HitMesh::SegmentFirst(&c.a, &c.b, m_mesh, nullptr, &r); break;
+            case Op::SegNearest:
                 got = HitMesh::SegmentNearest(&c.a, &c.b, m_mesh, nullptr, &r);
                 break;
         }
