@@ -4,6 +4,11 @@
 namespace {
 
 std::vector<uint32_t> g_cues;
+std::vector<SoundCueSheetCall> g_sheetCalls;
+bool g_sheetLoaded[22] = {};
+
+constexpr int32_t kFirstSoundBank = 437;
+constexpr int32_t kLastSoundBank = 458;
 
 }  // namespace
 
@@ -19,4 +24,25 @@ std::vector<uint32_t> SoundPlaceholderTakeCues() {
     std::vector<uint32_t> cues;
     cues.swap(g_cues);
     return cues;
+}
+
+int32_t SoundCueSheetLoad(int32_t bank, const void* data, uint32_t size) {
+    bool loaded = false;
+    if (bank >= kFirstSoundBank && bank <= kLastSoundBank && data != nullptr &&
+        !g_sheetLoaded[bank - kFirstSoundBank]) {
+        g_sheetLoaded[bank - kFirstSoundBank] = true;
+        loaded = true;
+    }
+    if (g_sheetCalls.size() < 256) g_sheetCalls.push_back({bank, data, size, loaded});
+    return -1;
+}
+
+std::vector<SoundCueSheetCall> SoundPlaceholderTakeCueSheetCalls() {
+    std::vector<SoundCueSheetCall> calls;
+    calls.swap(g_sheetCalls);
+    return calls;
+}
+
+void SoundPlaceholderResetCueSheets() {
+    for (bool& loaded : g_sheetLoaded) loaded = false;
 }

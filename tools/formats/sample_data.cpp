@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
 
 namespace {
@@ -42,5 +43,10 @@ bool SampleDataWrite(const std::string& top) {
     const std::filesystem::path shader = std::filesystem::path(top) / "shader";
     bool ok = WriteFile(shader / "qvstdshader.vert", StdShaderVertexText());
     ok = WriteFile(shader / "qvstdshader.frag", StdShaderFragmentText()) && ok;
+    // The game's "data+" assign: ../fs/test/.
+    const std::filesystem::path data = std::filesystem::path(top) / "test";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    ok = SampleBanksWrite(data.string()) && ok;
     return ok;
 }
