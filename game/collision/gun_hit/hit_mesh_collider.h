@@ -26,6 +26,9 @@ public:
     // The block (`size` bytes) is checked and relocated once before first
     // use; null when it is refused or allocation fails.
     static CHitMeshCollider* Create(void* data, uint32_t size);
+    // The payload of raw data-bank item (bank, item); null when the item or
+    // its payload is missing or the block is refused.
+    static CHitMeshCollider* CreateFromBank(int32_t bank, int32_t item);
     ~CHitMeshCollider() override = default;
 
     int32_t GetOwner() override { return m_OwnerId; }
@@ -81,6 +84,7 @@ protected:
 class CHitMeshNearestCollider : public CHitMeshCollider {
 public:
     static CHitMeshNearestCollider* Create(void* data, uint32_t size);
+    static CHitMeshNearestCollider* CreateFromBank(int32_t bank, int32_t item);
 
 protected:
     explicit CHitMeshNearestCollider(SHitMesh* mesh) : CHitMeshCollider(mesh) {}
