@@ -31,6 +31,7 @@
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
+#include "game/collision/hit_mgr/hit_mgr.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -44,6 +45,7 @@ constexpr uint32_t kThreadAreaSize = 524288;
 alignas(16) uint8_t g_threadArea[kThreadAreaSize];
 
 int32_t g_extraServiceCount = 0;
+int32_t g_objectSerial = 0;
 
 struct Assign {
     const char* prefix;
@@ -165,6 +167,7 @@ void InitDeviceObjects(unsigned long) {
     DataBank_Create();
     CJobQue_Create();
     Shader_Init();
+    CHitMgr::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -191,6 +194,7 @@ void AppFrame() {
     // The screen-effect task's draw hook, then the late per-frame hook.
     PostEffect_Execute();
     RenderPassMgr_Render(-1);
+    CHitMgr::ClearHits();
 }
 
 int AppReleaseDeviceObjects() {
@@ -207,6 +211,7 @@ int AppReleaseDeviceObjects() {
     SceneFog_Destroy();
     PostEffect_Destroy();
     RenderPassMgr_Destroy();
+    CHitMgr::Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();
     return 1;
@@ -225,3 +230,5 @@ void Game_ServicePump() {
 void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }
 
 int AppPlaceholderPowerOnDone() { return g_powerOn == PowerOn::Done ? 1 : 0; }
+
+int32_t AppNewObjectId() { return ++g_objectSerial; }

@@ -38,3 +38,5 @@ void AppSetExtraServiceCount(int32_t n);
 // 1 once the power-on steps are through: backup records loaded, shader
 // variants built.
 int AppPlaceholderPowerOnDone();
+// The next number of the program-wide object serial counter: 1, 2, 3, ...
+int32_t AppNewObjectId();
