@@ -20,6 +20,7 @@
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
+#include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
@@ -27,6 +28,9 @@
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "sound/manager/sound_manager.h"
+#include "sound/port/ar_system.h"
+#include "sound/system/sound_system.h"
 
 namespace {
 
@@ -83,6 +87,27 @@ void BindPassViews() {
 void ServiceOnce() {
     HyTexSysService();
     PlFileServerExecute();
+    PlAdxServerExecute();
+    ArServer();
+}
+
+// The audio side: the audio-port layer with the window in its start record,
+// the sound kit's file and stream system (16 open files, threaded), then the
+// ports (none) and 16 ADX handles.
+void InitAudio(unsigned long window) {
+    const ArInitSettings audioStart = {int32_t(window), 0};
+    ArInit(&audioStart);
+    PlAdxSystemConfig adx = {};
+    adx.maxHandles = 16;
+    PlAdxSystemInit(&adx, 1);
+    const ArSetupConfig setup = {0, 16};
+    ArSystemSetup(&setup);
+}
+
+void ReleaseAudio() {
+    ArFinish();
+    PlAdxSystemFinish();
+    ArRelease();
 }
 
 void InstallSignals() {
@@ -117,10 +142,11 @@ void AppFillGraphicsSetup(HyGraphicsSetup* s, int32_t width, int32_t height) {
     s->openPoolSize = 196608;
 }
 
-void InitDeviceObjects(unsigned long) {
+void InitDeviceObjects(unsigned long window) {
     PlHeapSetCurrent(nullptr);
     const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
     PlThreadSystemCreate(&area);
+    InitAudio(window);
 
     int32_t width = 0, height = 0;
     ScreenModeGetSize(&width, &height);
@@ -139,6 +165,7 @@ void InitDeviceObjects(unsigned long) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    SoundInit();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -150,6 +177,7 @@ void AppFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // The per-frame module hook, then the pass cameras into the effect views.
     ViewMgr_UpdateAll();
+    SoundFrame();
     LightMgr_Apply();
     ShadowMgr_Update();
     RenderPassMgr_SyncView(-1);
@@ -164,12 +192,14 @@ void AppFrame() {
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
+    SoundShutdown();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();
     ShadowMgr_Destroy();
     SceneFog_Destroy();
     RenderPassMgr_Destroy();
     ViewMgr_Release();
+    ReleaseAudio();
     PlThreadSystemShutdown();
     return 1;
 }
