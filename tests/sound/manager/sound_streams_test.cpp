@@ -1,6 +1,5 @@
 // Music with its fade, spoken lines by voice id, and sound keys.
 #include <climits>
-#include <cstring>
 
 #include "sound/manager/sound_key_track.h"
 #include "sound/manager/voice_id_table.h"
@@ -10,6 +9,7 @@
 #include "sound/system/sound_system.h"
 #include "tests/sound/manager/sound_manager_fixture.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/sound_key_writer.h"
 
 namespace {
 
@@ -140,31 +140,11 @@ TEST(SoundVoiceIds, EveryRowIsFoundAndNothingElse) {
     }
 }
 
-namespace {
-
-// A sound-key table: header of 16 bytes with the count, then the keys.
-struct Key {
-    float time;
-    int32_t kind;
-    int32_t id;
-};
-std::vector<uint8_t> KeyTable(const std::vector<Key>& keys, int32_t count) {
-    std::vector<uint8_t> bytes(16 + 16 * keys.size(), 0);
-    std::memcpy(&bytes[4], &count, 4);
-    for (size_t i = 0; i < keys.size(); ++i) {
-        std::memcpy(&bytes[16 + 16 * i], &keys[i].time, 4);
-        std::memcpy(&bytes[20 + 16 * i], &keys[i].kind, 4);
-        std::memcpy(&bytes[24 + 16 * i], &keys[i].id, 4);
-    }
-    return bytes;
-}
-
-}  // namespace
 
 TEST_F(SoundStreams, AKeyIsPlayedByTheStepThatStartsAtItsTime) {
     m_sound.LoadCommonSheet({kSoundCueBit | 10105});
     const std::vector<uint8_t> table =
-        KeyTable({{2.0f, 0, 10105}, {2.0f, 7, 10105}, {3.0f, 1, 100001}}, 3);
+        SoundKeyTableWrite({{2.0f, 0, 10105}, {2.0f, 7, 10105}, {3.0f, 1, 100001}});
     CSoundData data(table.data(), uint32_t(table.size()));
     EXPECT_EQ(SoundKeyTrack::SetTime(&data, 1.5f), 1);
     EXPECT_EQ(SoundKeyTrack::Step(&data, 0.5f), 1);
@@ -183,7 +163,7 @@ TEST(SoundKeys, WithoutATableNothingMovesAndOnlyKeysInsideTheTableAreRead) {
     EXPECT_EQ(SoundKeyTrack::SetTime(&none, 5.0f), 0);
     EXPECT_EQ(none.Time(), 0.0f);
 
-    const std::vector<uint8_t> table = KeyTable({{0.0f, 0, 10105}, {1.0f, 0, 10106}}, 1000000);
+    const std::vector<uint8_t> table = SoundKeyTableWrite({{0.0f, 0, 10105}, {1.0f, 0, 10106}}, 1000000);
     const struct {
         uint32_t size;
         uint32_t keys;
@@ -194,6 +174,6 @@ TEST(SoundKeys, WithoutATableNothingMovesAndOnlyKeysInsideTheTableAreRead) {
         EXPECT_EQ(SoundKeyTrack::Step(&data, 1.0f), 1);
         EXPECT_EQ(data.Time(), 1.0f);
     }
-    const std::vector<uint8_t> negative = KeyTable({{0.0f, 0, 10105}}, -3);
+    const std::vector<uint8_t> negative = SoundKeyTableWrite({{0.0f, 0, 10105}}, -3);
     EXPECT_EQ(CSoundData(negative.data(), uint32_t(negative.size())).KeyCount(), 0u);
 }
