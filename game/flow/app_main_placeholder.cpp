@@ -9,6 +9,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "engine/data_bank/data_bank.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
@@ -165,6 +166,7 @@ void InitDeviceObjects(unsigned long window) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    DataBank_Create();
     SoundInit();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
@@ -193,6 +195,7 @@ void AppFrame() {
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
     SoundShutdown();
+    DataBank_Destroy();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();
     ShadowMgr_Destroy();

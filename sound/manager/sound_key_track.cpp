@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/data_bank/bank_data.h"
+#include "engine/data_bank/data_bank.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {
@@ -22,6 +24,14 @@ float ReadFloat(const uint8_t* p) {
 }
 
 }  // namespace
+
+CSoundData::CSoundData(int32_t bank, int32_t item) {
+    if (!DataBank_IsReady(bank)) return;
+    const auto* data = dynamic_cast<const CBankData*>(DataBank_GetItem(bank, item));
+    if (data == nullptr || data->GetData() == nullptr) return;
+    m_table = static_cast<const uint8_t*>(data->GetData());
+    m_size = data->GetDataSize();
+}
 
 uint32_t CSoundData::KeyCount() const {
     if (m_table == nullptr || m_size < 8) return 0;

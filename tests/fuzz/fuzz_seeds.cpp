@@ -20,12 +20,14 @@
 #include "tests/fuzz/morph_anim_models.h"
 #include "tests/fuzz/morph_data_samples.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/bank_writer.h"
 #include "tools/formats/camera_light_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/model_writer.h"
+#include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
 #include "tools/formats/sound_key_writer.h"
 
@@ -391,6 +393,23 @@ int main(int argc, char** argv) {
         const Bytes image = w.WriteToVector();
         if (image.empty()) ++g_failures;
         Seed("chunk_archive_fuzz", "archive", image);
+    }
+    {
+        BankWriter w;
+        w.AddModel(0, QuadModel(1.0f));
+        w.AddTexList(0, {0});
+        w.AddModel(0, QuadModel(0.5f));
+        w.AddRaw(1, "HCCL", Filled(24, 3));
+        w.AddEmpty(1);
+        w.AddRaw(1, "HSND", Filled(8, 1));
+        const Bytes models = w.Write();
+        BankWriter t;
+        t.AddTexture(0, DdsDesc{}, 1);
+        t.AddTexList(0, {0});
+        const Bytes texture = t.Write();
+        if (models.empty() || texture.empty()) ++g_failures;
+        Seed("data_bank_fuzz", "models", models);
+        Seed("data_bank_fuzz", "texture", texture);
     }
     Seed("chunk_data_fuzz", "stream", Cat(Cat(Text("ITEM"), {16, 8}), Stream()));
     Seed("boot_id_fuzz", "sealed", Cat({1}, Cat(Lit("\0\0\0\0\0\x08\0\0BTID"), Bytes(2036, 0))));

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the sound-key reader as a key table: the count,
 // the keys and the steps over them stay inside the bytes, whatever the count
 // says. The first byte picks the step length.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -44,9 +44,12 @@ int RefuseThread(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*) { r
 SoundTestManager::SoundTestManager(const std::string& archiveDirectory, Thread thread) {
     const ArInitSettings settings{0, 0};
     ArInit(&settings);
-    PlAdxSystemConfig config{};
-    config.maxHandles = 16;
-    PlAdxSystemInit(&config, 0);
+    if (PlAdxIsInitialized() == 0) {
+        PlAdxSystemConfig config{};
+        config.maxHandles = 16;
+        PlAdxSystemInit(&config, 0);
+        m_ownsFileSystem = true;
+    }
     const ArSetupConfig setup{0, 16};
     ArSystemSetup(&setup);
     if (PlFileServerGet() == nullptr) PlFileServerCreate();
@@ -61,7 +64,7 @@ SoundTestManager::SoundTestManager(const std::string& archiveDirectory, Thread t
 SoundTestManager::~SoundTestManager() {
     SoundShutdown();
     ArFinish();
-    PlAdxSystemFinish();
+    if (m_ownsFileSystem) PlAdxSystemFinish();
     ArRelease();
     PlFileServerUnassign("bgm+");
 }

@@ -1,5 +1,6 @@
 // The sound manager started on the middleware stand-in as the game starts
-// it: audio-port layer (0 ports, 16 handles), sound-file system, SoundInit,
+// it: audio-port layer (0 ports, 16 handles), sound-file system (unless one
+// is running), SoundInit,
 // with "bgm+" on a directory of archives when one is given. A cue sheet of
 // the common bank can be loaded whose cues each play a tone of their own.
 // Without the sound thread (the default) nothing renders: voices that start
@@ -40,4 +41,5 @@ public:
 
 private:
     std::vector<uint32_t> m_cues;
+    bool m_ownsFileSystem = false;  // started the sound-file system (else a caller did)
 };

@@ -9,6 +9,7 @@
 
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
 
 namespace {
@@ -67,5 +68,10 @@ bool SampleDataWrite(const std::string& top) {
     ok = WriteFile(bgm / "bgm.afs", ToneArchive(220.0, 29, 24000)) && ok;
     ok = WriteFile(bgm / "voice_jp.afs", ToneArchive(440.0, 16, 4800)) && ok;
     ok = WriteFile(bgm / "voice_en.afs", ToneArchive(660.0, 16, 4800)) && ok;
+    // The game's "data+" assign: ../fs/test/.
+    const std::filesystem::path data = std::filesystem::path(top) / "test";
+    std::error_code ec;
+    std::filesystem::create_directories(data, ec);
+    ok = SampleBanksWrite(data.string()) && ok;
     return ok;
 }

@@ -1,0 +1,161 @@
+// Data banks: the 492 numbered bank files ("data+" stem ".bnk", chunk
+// archives whose chunks are the bank's items), their records, the manager
+// that loads and frees them one job step at a time, and the getters game
+// code reads items and object instances through.
+//
+// Bank numbers run from 0 to 491; every function refuses others (the default
+// answer of each getter). An item id packs (bank << 16) | index.
+#pragma once
+
+#include <cstdint>
+
+class HyResource;
+class HyObject;
+
+constexpr int32_t DATABANK_COUNT = 492;
+// Payload bytes after which one build step ends.
+constexpr uint32_t DATABANK_STEP_BYTES = 0x100000;
+
+// Item kinds, by the chunk's tag (0: an empty item).
+enum DataBankItemKind : uint32_t {
+    DATABANK_KIND_NONE = 0,
+    DATABANK_KIND_MODEL = 1,        // "HMDL"
+    DATABANK_KIND_MOTION = 2,       // "HMOT"
+    DATABANK_KIND_MAT_MOTION = 3,   // "HMAT"
+    DATABANK_KIND_TEXTURE = 4,      // "HTEX": the current texture of its list
+    DATABANK_KIND_TEX_SURFACE = 5,  // "HTSF"
+    DATABANK_KIND_HCCL = 6,
+    DATABANK_KIND_HBCL = 7,
+    DATABANK_KIND_CAMERA = 8,  // "HCAM"
+    DATABANK_KIND_LIGHT = 9,   // "HLIT"
+    DATABANK_KIND_LBDA = 10,
+    DATABANK_KIND_LBRS = 11,
+    DATABANK_KIND_HCSA = 12,
+    DATABANK_KIND_HCSC = 13,
+    DATABANK_KIND_HNFN = 14,
+    DATABANK_KIND_MORPH_MOTION = 15,  // "HMMT"
+    DATABANK_KIND_MORPH_TARGET = 16,  // "HMRT"
+    DATABANK_KIND_TEX_LIST = 17,      // "BTTH"
+    DATABANK_KIND_SOUND = 18,         // "HSND"
+    DATABANK_KIND_TEX_DDM = 19,       // "HDDM"
+    DATABANK_KIND_CCDB = 20,
+    DATABANK_KIND_MCDB = 21,
+    DATABANK_KIND_LSCB = 22,
+    DATABANK_KIND_CSDB = 23,
+    DATABANK_KIND_SKDB = 24,
+};
+
+// Bank states. A load that fails (missing or unreadable file, bad image or
+// chunk, an item that did not build) leaves the bank failed: not ready, and
+// the next load request queues a new load whatever the count.
+enum DataBankState : uint32_t {
+    DATABANK_UNLOADED = 0,
+    DATABANK_LOADING = 1,
+    DATABANK_LOADED = 2,
+    DATABANK_FREEING = 3,
+    DATABANK_FAILED = 4,
+};
+
+struct DataBankItem {
+    HyResource* object;
+    uint32_t kind;
+    uint32_t size;  // the chunk's payload bytes
+};
+
+struct DataBankObject {
+    HyObject* object;
+    int16_t model;    // item index, -1 none
+    int16_t texList;  // item index, -1 none
+};
+
+struct DataBankRecord {
+    int32_t itemCount;
+    DataBankItem* items;
+    int32_t objectCount;
+    DataBankObject* objects;
+    uint32_t state;
+    int32_t refCount;
+    const int32_t* shaderTable;
+};
+
+// One constant row per bank.
+struct DataBankName {
+    int32_t group;
+    int32_t shaderTableId;
+    const char* stem;
+    int32_t modelFlag;
+};
+
+// One constant row of display and overseas variants (-1: none).
+struct DataBankVariant {
+    int32_t base;
+    int32_t overseas;
+    int32_t display;
+};
+
+constexpr int32_t DATABANK_VARIANT_COUNT = 138;
+
+// The row of a bank; null outside 0..491.
+const DataBankName* DataBank_GetNameRow(int32_t bank);
+const DataBankVariant* DataBank_GetVariantTable();
+// The bank whose file is read for a bank: overseas variants when `overseas`,
+// then the display variant when the display class is not 2. The bank itself
+// outside 0..491.
+int32_t DataBank_ResolveFileBank(int32_t bank, int overseas, int displayClass);
+
+// ---- Manager ----------------------------------------------------------------
+void DataBank_Create();
+void DataBank_Destroy();
+// The manager exists.
+bool DataBank_Exists();
+// One step of a job of the job queue: 2 call again, 0 or 1 finished.
+int32_t DataBank_RunJob(int32_t operation, uint32_t argument);
+// The manager's free-all busy flag.
+int32_t DataBank_IsFreeingAll();
+
+// ---- Getters ----------------------------------------------------------------
+bool DataBank_IsReady(int32_t bank);
+bool DataBank_IsLoaded(int32_t bank);
+int32_t DataBank_CountReady();
+int32_t DataBank_GetItemCount(int32_t bank);
+int32_t DataBank_GetObjectCount(int32_t bank);
+HyResource* DataBank_GetItem(int32_t bank, int32_t n);
+uint32_t DataBank_GetItemKind(int32_t bank, int32_t n);
+// The item's payload bytes (its chunk's payload size), 0 likewise.
+uint32_t DataBank_GetItemSize(int32_t bank, int32_t n);
+HyObject* DataBank_GetObject(int32_t bank, int32_t n);
+// A copy of object n owned by the caller.
+HyObject* DataBank_NewObject(int32_t bank, int32_t n);
+int32_t DataBank_GetObjectModelIndex(int32_t bank, int32_t n);
+int32_t DataBank_GetObjectTexListIndex(int32_t bank, int32_t n);
+
+// Packed-id forms: (bank << 16) | index.
+HyResource* DataBank_GetItem(uint32_t id);
+uint32_t DataBank_GetItemKind(uint32_t id);
+uint32_t DataBank_GetItemSize(uint32_t id);
+HyObject* DataBank_GetObject(uint32_t id);
+HyObject* DataBank_NewObject(uint32_t id);
+int32_t DataBank_GetObjectModelIndex(uint32_t id);
+int32_t DataBank_GetObjectTexListIndex(uint32_t id);
+
+// The file stem after variant substitution; null outside 0..491.
+const char* DataBank_GetName(int32_t bank);
+int32_t DataBank_GetGroup(int32_t bank);  // -1 outside
+int32_t DataBank_GetFlag(int32_t bank);   // 1 outside
+const int32_t* DataBank_GetShaderTable(int32_t bank);
+int32_t DataBank_SetShaderTable(int32_t bank, const int32_t* table);
+
+// Raw fields; 0 (and no change) outside 0..491 or without the manager.
+int32_t DataBank_AddRef(int32_t bank);
+int32_t DataBank_SubRef(int32_t bank);  // not below 0
+int32_t DataBank_GetRefCount(int32_t bank);
+uint32_t DataBank_GetState(int32_t bank);
+void DataBank_ResetRefCounts(int32_t flag);
+void DataBank_ClearRefCounts();
+
+// Releases one item or object instance: 1, or 0 (nothing released). With
+// bounded set, n outside the ready bank's count answers 0.
+int32_t DataBank_FreeItem(int32_t bank, int32_t n, int32_t bounded);
+int32_t DataBank_FreeObject(int32_t bank, int32_t n, int32_t bounded);
+int32_t DataBank_FreeItem(uint32_t id, int32_t bounded);
+int32_t DataBank_FreeObject(uint32_t id, int32_t bounded);

@@ -1,0 +1,130 @@
+// The data-bank manager: creation and deletion, the job step the job queue
+// runs, and the release, free-group, free-all and free operations.
+#include <cstring>
+
+#include "engine/data_bank/data_bank_internal.h"
+#include "engine/obj_cache_placeholder.h"
+#include "engine/shader_flag_tbl_placeholder.h"
+#include "framework/core/debug.h"
+#include "framework/file/file_handle.h"
+#include "graphics/objects/texture/hy_tex_system.h"
+
+namespace {
+
+DataBankRecord g_records[DATABANK_COUNT];
+DataBankMgr* g_mgr = nullptr;
+
+// Release job: frees a loaded bank unless it is still wanted twice or more.
+void ReleaseOne(int32_t bank) {
+    DataBankRecord* r = DataBankRecordGet(bank);
+    if (r == nullptr || r->state != DATABANK_LOADED) return;
+    if (r->refCount < 2) {
+        DataBank_Free(bank);
+    } else {
+        PlDebugPrintf("free refcount sub: (%d)%s", r->refCount, DataBankRowStem(bank));
+    }
+}
+
+void FreeGroup(int32_t group) {
+    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
+        if (g_records[bank].state == DATABANK_LOADED && DataBank_GetGroup(bank) == group) {
+            DataBank_Free(bank);
+        }
+    }
+}
+
+void FreeAll(DataBankMgr* m) {
+    m->freeAllBusy = 1;
+    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
+        if (g_records[bank].state == DATABANK_LOADED) DataBank_Free(bank);
+    }
+    m->freeAllBusy = 0;
+}
+
+}  // namespace
+
+DataBankMgr* DataBankMgrGet() { return g_mgr; }
+
+const char* DataBankRowStem(int32_t bank) {
+    const DataBankName* row = DataBank_GetNameRow(bank);
+    return row != nullptr ? row->stem : "";
+}
+
+DataBankRecord* DataBankRecordGet(int32_t bank) {
+    if (g_mgr == nullptr || bank < 0 || bank >= DATABANK_COUNT) return nullptr;
+    return &g_records[bank];
+}
+
+void DataBank_Create() {
+    DataBank_Destroy();
+    std::memset(g_records, 0, sizeof g_records);
+    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
+        g_records[bank].shaderTable = ShaderFlagTbl_Get(DataBank_GetNameRow(bank)->shaderTableId);
+    }
+    g_mgr = new DataBankMgr{};
+    g_mgr->step = -1;
+    HyTexSysSetDeferred(1);
+    HyTexSysSetMode(0);
+}
+
+void DataBank_Destroy() {
+    if (g_mgr == nullptr) return;
+    HyTexSysSetMode(1);
+    HyTexSysSetDeferred(0);
+    // A load cut short keeps no file open; its bank is left as it was.
+    delete g_mgr->file;
+    delete g_mgr;
+    g_mgr = nullptr;
+}
+
+bool DataBank_Exists() { return g_mgr != nullptr; }
+
+int32_t DataBank_IsFreeingAll() { return g_mgr != nullptr ? g_mgr->freeAllBusy : 0; }
+
+int32_t DataBank_RunJob(int32_t operation, uint32_t argument) {
+    DataBankMgr* m = g_mgr;
+    if (m == nullptr) return DATABANK_DONE;
+    if (m->step == -1) {
+        m->operation = operation;
+        m->argument = argument;
+        m->step = 0;
+        m->file = nullptr;
+    }
+    int32_t result = DATABANK_DONE;
+    const int32_t bank = int32_t(m->argument & 0xFFFF);
+    switch (m->operation) {
+        case DATABANK_OP_LOAD:
+            if (bank >= DATABANK_COUNT) {
+                PlErrorPrintf("[DataBank] no bank %d to load", bank);
+                break;
+            }
+            result = DataBank_LoadStep(m);
+            break;
+        case DATABANK_OP_RELEASE:
+            ReleaseOne(bank);
+            break;
+        case DATABANK_OP_FREE_GROUP:
+            FreeGroup(int32_t(int16_t(m->argument & 0xFFFF)));
+            result = DATABANK_DONE_WORKED;
+            break;
+        case DATABANK_OP_FREE_ALL:
+            FreeAll(m);
+            result = DATABANK_DONE_WORKED;
+            break;
+        default:
+            break;
+    }
+    if (result != DATABANK_AGAIN) m->step = -1;
+    return result;
+}
+
+void DataBank_Free(int32_t bank) {
+    DataBankRecord* r = DataBankRecordGet(bank);
+    if (r == nullptr || r->state != DATABANK_LOADED) return;
+    PlDebugPrintf("free : (%d)%s", r->refCount, DataBankRowStem(bank));
+    r->state = DATABANK_FREEING;
+    ObjCache_BankFreed(bank);
+    DataBankReleaseObjects(r);
+    DataBankReleaseItems(r);
+    r->state = DATABANK_UNLOADED;
+}

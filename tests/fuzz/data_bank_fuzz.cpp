@@ -1,0 +1,87 @@
+// Arbitrary bytes as a bank file, loaded through the bank loader's job steps
+// from the file server: the archive relocation, the chunk bounds, every
+// item kind's builder (no texture system here, so textures fail the bank)
+// and the failure path. Every load must end; a bank that loads exposes only
+// items whose kinds and sizes fit its image, and freeing it leaves nothing.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/data_bank/bank_data.h"
+#include "engine/data_bank/data_bank.h"
+#include "framework/core/debug.h"
+#include "framework/file/file_server.h"
+#include "framework/memory/heap.h"
+#include "graphics/objects/resource/hy_object_manager.h"
+#include "graphics/objects/shader/hy_std_shader.h"
+#include "platform/atomic_file.h"
+#include "tests/fuzz/fuzz_state_dir.h"
+
+namespace {
+
+// "ch2_zp01a_morph": no variants, models built without GL buffers.
+constexpr int32_t kBank = 108;
+volatile uint32_t g_sink;
+
+void Require(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+void Start() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    PlDebugSetLevel(0);
+    constexpr size_t kArea = 16u << 20;
+    static PlHeap* heap = new PlHeap(std::aligned_alloc(64, kArea), kArea, 16);
+    HyObjectManager_Create(heap);
+    static int32_t deferredBuilds = 1;  // shader variants are queued, never built
+    HySetShaderBuildDeferred(&deferredBuilds);
+    PlFileServerCreate();
+    PlFileServerAssign("data+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 1);
+    DataBank_Create();
+    DataBank_AddRef(kBank);
+}
+
+void ReadItems() {
+    const int32_t count = DataBank_GetItemCount(kBank);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t kind = DataBank_GetItemKind(kBank, i);
+        Require(kind <= DATABANK_KIND_SKDB);
+        auto* raw = dynamic_cast<CBankData*>(DataBank_GetItem(kBank, i));
+        if (raw == nullptr) continue;
+        const auto* p = static_cast<const uint8_t*>(raw->GetData());
+        Require(raw->GetDataSize() == DataBank_GetItemSize(kBank, i));
+        uint32_t sum = 0;
+        for (uint32_t b = 0; b < raw->GetDataSize(); ++b) sum += p[b];
+        g_sink = g_sink + sum;
+    }
+    for (int32_t j = 0; j < DataBank_GetObjectCount(kBank); ++j) {
+        const int32_t model = DataBank_GetObjectModelIndex(kBank, j);
+        Require(model >= 0 && model < count && DataBank_GetItemKind(kBank, model) == DATABANK_KIND_MODEL);
+        const int32_t list = DataBank_GetObjectTexListIndex(kBank, j);
+        Require(list == -1 || DataBank_GetItemKind(kBank, list) == DATABANK_KIND_TEX_LIST);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Start();
+    const std::string path = FuzzStateDir() + "/" + DataBank_GetName(kBank) + ".bnk";
+    if (!PlatformWriteFileAtomic(path, data, size)) std::abort();
+    int guard = 0;
+    while (DataBank_RunJob(1, kBank) == 2) {
+        PlFileServerExecute();
+        Require(++guard < 100000);
+    }
+    const uint32_t state = DataBank_GetState(kBank);
+    Require(state == DATABANK_LOADED || state == DATABANK_FAILED);
+    if (state == DATABANK_LOADED) ReadItems();
+    DataBank_RunJob(4, 0);
+    Require(DataBank_GetState(kBank) != DATABANK_LOADED);
+    HyObjectManager* manager = HyObjectManager_Get();
+    for (int i = 0; i < 4; ++i) manager->ProcessReleases();
+    Require(HyObjectManager_CountLive() == 0 && HyObjectManager_CountPending() == 0);
+    return 0;
+}

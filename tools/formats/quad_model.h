@@ -1,0 +1,14 @@
+// A writer-made float quad: one node that fills palette slot 0, one vertex
+// buffer with positions and normals facing +z, two triangles, one material
+// coloured by its diffuse colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/formats/model_writer.h"
+
+// The bytes of the floats.
+std::vector<uint8_t> QuadFloats(std::vector<float> v);
+// The quad over x, y in [-h, h].
+ModelDesc QuadModel(float h, float red = 0.8f, float green = 0.8f, float blue = 0.8f);
