@@ -49,6 +49,18 @@ void MoveToReleasing(SoundState& s, SoundVoiceSlot* slot) {
     Push(&s.releasingList, slot);
 }
 
+// Destroys the objects of every slot of the list and frees the slots.
+void DestroyAll(SoundVoiceSlot** list) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    while (*list != nullptr) {
+        SoundVoiceSlot* slot = *list;
+        *list = slot->next;
+        DestroyObjects(slot);
+        Push(&g_state.freeList, slot);
+        if (g_state.count > 0) --g_state.count;
+    }
+}
+
 }  // namespace
 
 SoundState& SoundStateGet() { return g_state; }
@@ -98,29 +110,9 @@ int32_t SoundTakeVoice(int32_t kind) {
     return slot->id;
 }
 
-void SoundDestroyActiveVoices() {
-    SoundState& s = g_state;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    while (s.activeList != nullptr) {
-        SoundVoiceSlot* slot = s.activeList;
-        s.activeList = slot->next;
-        DestroyObjects(slot);
-        Push(&s.freeList, slot);
-        if (s.count > 0) --s.count;
-    }
-}
+void SoundDestroyActiveVoices() { DestroyAll(&g_state.activeList); }
 
-void SoundDestroyReleasingVoices() {
-    SoundState& s = g_state;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    while (s.releasingList != nullptr) {
-        SoundVoiceSlot* slot = s.releasingList;
-        s.releasingList = slot->next;
-        DestroyObjects(slot);
-        Push(&s.freeList, slot);
-        if (s.count > 0) --s.count;
-    }
-}
+void SoundDestroyReleasingVoices() { DestroyAll(&g_state.releasingList); }
 
 SoundVoiceSlot* SoundValidSlot(int32_t id) {
     if (id < 0 || id >= kSoundVoiceSlots) return nullptr;
