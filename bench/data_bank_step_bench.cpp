@@ -1,6 +1,6 @@
 // One build step of a bank holding 1 MiB of models (sixteen 64 KiB model
 // files; models without GL buffers): the slice of chunks one frame turns
-// into objects, as a share of the 16.683 ms frame (counter "frame_share"),
+// into objects, as a share of the 16.683 ms frame (counter "frame_percent"),
 // against a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -66,7 +66,7 @@ struct Setup {
         for (int i = 0; i < kModels; ++i) w.AddModel(0, Model(i));
         w.WriteFile(dir + "/ch2_zp01a_morph.bnk");
         PlFileServerCreate();
-        PlFileServerAssign("data+", PLFS_DEVICE_HOST, dir.c_str(), 1);
+        PlFileServerAssign("data+", PLFS_DEVICE_HOST, dir.c_str(), 0);
         DataBank_Create();
         DataBank_AddRef(kBank);
     }
@@ -87,8 +87,11 @@ void BM_DataBankBuildStep(benchmark::State& state) {
     int64_t payload = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        while (m->step != 3) {
-            DataBank_RunJob(1, kBank);
+        for (int guard = 0; m->step != 3; ++guard) {
+            if (guard == 1000 || (DataBank_RunJob(1, kBank) != 2 && m->step != 3)) {
+                state.SkipWithError("the bank does not load");
+                return;
+            }
             PlFileServerExecute();
         }
         state.ResumeTiming();
@@ -103,8 +106,9 @@ void BM_DataBankBuildStep(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(payload);
-    state.counters["frame_share"] = benchmark::Counter(
-        kFrameSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // The step's time in per cent of the frame.
+    state.counters["frame_percent"] = benchmark::Counter(
+        kFrameSeconds / 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_MemcpyOfTheSlice(benchmark::State& state) {

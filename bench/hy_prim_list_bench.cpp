@@ -5,25 +5,14 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_graphics.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
-#include "tests/support/gl_graphics.h"
 
 namespace {
 
 constexpr int kLists = 2000;
-
-// One window and graphics system for every run (made at the first use).
-GlGraphics* Graphics(benchmark::State& state) {
-    static GlGraphics* gl = new GlGraphics(640, 480, 8 << 20, 1 << 20);
-    if (!gl->Window().Ok() || !gl->Started()) {
-        state.SkipWithError((gl->Window().Error() + gl->Window().Skip()).c_str());
-        return nullptr;
-    }
-    gl->Window().MakeCurrent();
-    return gl;
-}
 
 void Quad(HyPrimColorVertex v[4], int i) {
     const float x = float((i * 7) % 620), y = float((i * 13) % 460);
@@ -59,7 +48,7 @@ struct Scene {
 };
 
 void BM_PrimListBuild(benchmark::State& state) {
-    if (Graphics(state) == nullptr) return;
+    if (BenchGraphics(state) == nullptr) return;
     Scene scene;
     for (auto _ : state) {
         BuildLists();
@@ -72,7 +61,7 @@ void BM_PrimListBuild(benchmark::State& state) {
 BENCHMARK(BM_PrimListBuild)->Unit(benchmark::kMillisecond);
 
 void BM_PrimListBuildAndDraw(benchmark::State& state) {
-    if (Graphics(state) == nullptr) return;
+    if (BenchGraphics(state) == nullptr) return;
     Scene scene;
     for (auto _ : state) {
         BuildLists();
@@ -86,7 +75,7 @@ void BM_PrimListBuildAndDraw(benchmark::State& state) {
 BENCHMARK(BM_PrimListBuildAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ImmediateQuads(benchmark::State& state) {
-    if (Graphics(state) == nullptr) return;
+    if (BenchGraphics(state) == nullptr) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, 640, 480, 0, -1, 1);

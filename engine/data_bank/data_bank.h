@@ -9,10 +9,12 @@
 
 #include <cstdint>
 
+#include "engine/archive/bank_stems.h"       // DATA_BANK_COUNT, DataBankStem
+#include "engine/job_queue/data_bank_jobs.h"  // states, job operations, step answers
+
 class HyResource;
 class HyObject;
 
-constexpr int32_t DATABANK_COUNT = 492;
 // Payload bytes after which one build step ends.
 constexpr uint32_t DATABANK_STEP_BYTES = 0x100000;
 
@@ -45,16 +47,9 @@ enum DataBankItemKind : uint32_t {
     DATABANK_KIND_SKDB = 24,
 };
 
-// Bank states. A load that fails (missing or unreadable file, bad image or
-// chunk, an item that did not build) leaves the bank failed: not ready, and
-// the next load request queues a new load whatever the count.
-enum DataBankState : uint32_t {
-    DATABANK_UNLOADED = 0,
-    DATABANK_LOADING = 1,
-    DATABANK_LOADED = 2,
-    DATABANK_FREEING = 3,
-    DATABANK_FAILED = 4,
-};
+// A load that fails (missing or unreadable file, bad image or chunk, an item
+// that did not build) leaves the bank DATA_BANK_FAILED: not ready, and the
+// next load request queues a new load whatever the count.
 
 struct DataBankItem {
     HyResource* object;
@@ -73,16 +68,15 @@ struct DataBankRecord {
     DataBankItem* items;
     int32_t objectCount;
     DataBankObject* objects;
-    uint32_t state;
+    int32_t state;
     int32_t refCount;
     const int32_t* shaderTable;
 };
 
-// One constant row per bank.
+// One constant row per bank (its file stem: DataBankStem).
 struct DataBankName {
     int32_t group;
     int32_t shaderTableId;
-    const char* stem;
     int32_t modelFlag;
 };
 
@@ -109,7 +103,7 @@ void DataBank_Destroy();
 // The manager exists.
 bool DataBank_Exists();
 // One step of a job of the job queue: 2 call again, 0 or 1 finished.
-int32_t DataBank_RunJob(int32_t operation, uint32_t argument);
+int32_t DataBank_RunJob(int32_t operation, int32_t argument);
 // The manager's free-all busy flag.
 int32_t DataBank_IsFreeingAll();
 
@@ -149,7 +143,7 @@ int32_t DataBank_SetShaderTable(int32_t bank, const int32_t* table);
 int32_t DataBank_AddRef(int32_t bank);
 int32_t DataBank_SubRef(int32_t bank);  // not below 0
 int32_t DataBank_GetRefCount(int32_t bank);
-uint32_t DataBank_GetState(int32_t bank);
+int32_t DataBank_GetState(int32_t bank);
 void DataBank_ResetRefCounts(int32_t flag);
 void DataBank_ClearRefCounts();
 

@@ -9,7 +9,7 @@ namespace {
 // The record of a ready bank, else null.
 DataBankRecord* Ready(int32_t bank) {
     DataBankRecord* r = DataBankRecordGet(bank);
-    return r != nullptr && r->state == DATABANK_LOADED && r->refCount != 0 ? r : nullptr;
+    return r != nullptr && r->state == DATA_BANK_LOADED && r->refCount != 0 ? r : nullptr;
 }
 
 const DataBankItem* ItemAt(int32_t bank, int32_t n) {
@@ -32,7 +32,7 @@ bool DataBank_IsLoaded(int32_t bank) { return Ready(bank) != nullptr; }
 
 int32_t DataBank_CountReady() {
     int32_t count = 0;
-    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) count += Ready(bank) != nullptr ? 1 : 0;
+    for (int32_t bank = 0; bank < DATA_BANK_COUNT; ++bank) count += Ready(bank) != nullptr ? 1 : 0;
     return count;
 }
 
@@ -90,8 +90,7 @@ int32_t DataBank_GetObjectTexListIndex(uint32_t id) {
 
 const char* DataBank_GetName(int32_t bank) {
     const int32_t file = DataBank_ResolveFileBank(bank, IsOverseasRegion(), CBackupMgr::GetAspectClass());
-    const DataBankName* row = DataBank_GetNameRow(file);
-    return row != nullptr ? row->stem : nullptr;
+    return DataBankStem(file);
 }
 
 int32_t DataBank_GetGroup(int32_t bank) {
@@ -133,13 +132,13 @@ int32_t DataBank_GetRefCount(int32_t bank) {
     return r != nullptr ? r->refCount : 0;
 }
 
-uint32_t DataBank_GetState(int32_t bank) {
+int32_t DataBank_GetState(int32_t bank) {
     const DataBankRecord* r = DataBankRecordGet(bank);
-    return r != nullptr ? r->state : DATABANK_UNLOADED;
+    return r != nullptr ? r->state : DATA_BANK_UNLOADED;
 }
 
 void DataBank_ResetRefCounts(int32_t flag) {
-    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
+    for (int32_t bank = 0; bank < DATA_BANK_COUNT; ++bank) {
         DataBankRecord* r = DataBankRecordGet(bank);
         if (r != nullptr && (flag == 0 || DataBank_GetGroup(bank) != 0)) r->refCount = 0;
     }

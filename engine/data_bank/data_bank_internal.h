@@ -8,23 +8,6 @@
 class PlFile;
 class HyTexture;
 
-// Job operations.
-enum : int32_t {
-    DATABANK_OP_LOAD = 1,
-    DATABANK_OP_RELEASE = 2,
-    DATABANK_OP_FREE_GROUP = 3,
-    DATABANK_OP_FREE_ALL = 4,
-};
-
-// Job-step results.
-enum : int32_t {
-    DATABANK_DONE = 0,
-    DATABANK_DONE_WORKED = 1,
-    DATABANK_AGAIN = 2,
-};
-
-constexpr uint32_t DATABANK_ARG_MODEL_FLAG = 0x40000000;
-
 struct DataBankMgr {
     int32_t operation;
     uint32_t argument;

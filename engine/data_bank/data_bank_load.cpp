@@ -43,18 +43,18 @@ int32_t Fail(DataBankMgr* m) {
     DataBankReleaseItems(r);
     DataBankReleaseObjects(r);
     CloseFile(m);
-    r->state = DATABANK_FAILED;
-    return DATABANK_DONE_WORKED;
+    r->state = DATA_BANK_FAILED;
+    return DATA_BANK_STEP_BUILT;
 }
 
 int32_t LoadStart(DataBankMgr* m, int32_t bank) {
     DataBankRecord* r = DataBankRecordGet(bank);
     m->record = r;
-    if (r->state != DATABANK_UNLOADED && r->state != DATABANK_FAILED) {
+    if (r->state != DATA_BANK_UNLOADED && r->state != DATA_BANK_FAILED) {
         PlDebugPrintf("entry refcount : (%d)%s", r->refCount, DataBankRowStem(bank));
-        return DATABANK_DONE;
+        return DATA_BANK_STEP_DONE;
     }
-    r->state = DATABANK_LOADING;
+    r->state = DATA_BANK_LOADING;
     const char* stem = DataBank_GetName(bank);
     PlDebugPrintf("entry load start: (%d)%s(%s)", r->refCount, DataBankRowStem(bank), stem);
     char name[96];
@@ -62,7 +62,7 @@ int32_t LoadStart(DataBankMgr* m, int32_t bank) {
     m->file = new PlFile("data+", name);
     m->file->LoadAsync(nullptr, 0, 0);
     m->step = kStepWaitRead;
-    return DATABANK_AGAIN;
+    return DATA_BANK_STEP_AGAIN;
 }
 
 int32_t LoadWaitRead(DataBankMgr* m) {
@@ -72,18 +72,19 @@ int32_t LoadWaitRead(DataBankMgr* m) {
         return Fail(m);
     }
     if (!m->file->IsBusy()) m->step = kStepParse;
-    return DATABANK_AGAIN;
+    return DATA_BANK_STEP_AGAIN;
 }
 
 int32_t LoadParse(DataBankMgr* m) {
     DataBankRecord* r = m->record;
-    m->modelFlag = (m->argument & DATABANK_ARG_MODEL_FLAG) != 0 ? 1 : 0;
+    m->modelFlag = (m->argument & uint32_t(DATA_BANK_JOB_MODEL_FLAG)) != 0 ? 1 : 0;
     m->image = static_cast<uint8_t*>(m->file->GetData());
     m->imageSize = m->file->GetSize();
     r->itemCount = 0;
     r->objectCount = 0;
     if (m->image == nullptr || m->imageSize < PL_CHUNK_HEADER_SIZE ||
         PlChunkGetTag(m->image) != PL_CHUNK_ARCHIVE_TAG ||
+        PlChunkArchive::Check(m->image, m->imageSize) == 0 ||  // stored form: no relocated flag
         PlChunkArchive::Relocate(m->image, nullptr, m->imageSize) == 0) {
         PlErrorPrintf("[DataBank] \"%s.bnk\" of bank %d is no bank image", DataBank_GetName(m->bank),
                       m->bank);
@@ -111,7 +112,7 @@ int32_t LoadParse(DataBankMgr* m) {
     m->listFirstItem = 0;
     m->currentTexture = nullptr;
     m->step = kStepBuildItems;
-    return DATABANK_AGAIN;
+    return DATA_BANK_STEP_AGAIN;
 }
 
 // The second pass over the list just built: its texture lists.
@@ -136,7 +137,7 @@ int32_t LoadBuildItems(DataBankMgr* m) {
     DataBankRecord* r = m->record;
     if (m->list >= m->listCount) {
         m->step = kStepInit;
-        return DATABANK_AGAIN;
+        return DATA_BANK_STEP_AGAIN;
     }
     if (m->chunk == 0) {
         m->chunkCount = PlChunkArchive::GetListLength(m->image, m->list);
@@ -153,7 +154,7 @@ int32_t LoadBuildItems(DataBankMgr* m) {
             return Fail(m);
         }
         const uint32_t tag = chunk != nullptr ? PlChunkGetTag(chunk) : 0;
-        if (tag == PlChunkTag("HTEX") && HyTexSysIsBusy()) return DATABANK_AGAIN;
+        if (tag == PlChunkTag("HTEX") && HyTexSysIsBusy()) return DATA_BANK_STEP_AGAIN;
         DataBankItem* item = &r->items[m->nextItem];
         if (chunk != nullptr) {
             DataBank_BuildItem(m, chunk, item);
@@ -170,18 +171,18 @@ int32_t LoadBuildItems(DataBankMgr* m) {
         }
         ++m->nextItem;
         ++m->chunk;
-        if (m->chunk < m->chunkCount && sum >= DATABANK_STEP_BYTES) return DATABANK_AGAIN;
+        if (m->chunk < m->chunkCount && sum >= DATABANK_STEP_BYTES) return DATA_BANK_STEP_AGAIN;
     }
     BuildTexLists(m);
     ++m->list;
     m->chunk = 0;
     if (m->list >= m->listCount) m->step = kStepInit;
-    return DATABANK_AGAIN;
+    return DATA_BANK_STEP_AGAIN;
 }
 
 int32_t LoadInit(DataBankMgr* m) {
     DataBankRecord* r = m->record;
-    if (HyTexSysIsBusy() && HyTexSysGetMode() == 0) return DATABANK_AGAIN;
+    if (HyTexSysIsBusy() && HyTexSysGetMode() == 0) return DATA_BANK_STEP_AGAIN;
     if (!DataBank_PairObjects(r)) {
         PlErrorPrintf("[DataBank] no memory for the objects of bank %d", m->bank);
         return Fail(m);
@@ -198,8 +199,8 @@ int32_t LoadInit(DataBankMgr* m) {
     }
     if (failed) return Fail(m);
     PlDebugPrintf("entry load end: (%d)%s", r->refCount, DataBankRowStem(m->bank));
-    r->state = DATABANK_LOADED;
-    return DATABANK_DONE_WORKED;
+    r->state = DATA_BANK_LOADED;
+    return DATA_BANK_STEP_BUILT;
 }
 
 }  // namespace
@@ -236,6 +237,6 @@ int32_t DataBank_LoadStep(DataBankMgr* m) {
         case kStepInit:
             return LoadInit(m);
         default:
-            return DATABANK_DONE;
+            return DATA_BANK_STEP_DONE;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/data_bank/data_bank_internal.h"
+#include "engine/job_queue/data_bank_jobs.h"
 #include "engine/obj_cache_placeholder.h"
 #include "engine/shader_flag_tbl_placeholder.h"
 #include "framework/core/debug.h"
@@ -11,13 +12,13 @@
 
 namespace {
 
-DataBankRecord g_records[DATABANK_COUNT];
+DataBankRecord g_records[DATA_BANK_COUNT];
 DataBankMgr* g_mgr = nullptr;
 
 // Release job: frees a loaded bank unless it is still wanted twice or more.
 void ReleaseOne(int32_t bank) {
     DataBankRecord* r = DataBankRecordGet(bank);
-    if (r == nullptr || r->state != DATABANK_LOADED) return;
+    if (r == nullptr || r->state != DATA_BANK_LOADED) return;
     if (r->refCount < 2) {
         DataBank_Free(bank);
     } else {
@@ -26,8 +27,8 @@ void ReleaseOne(int32_t bank) {
 }
 
 void FreeGroup(int32_t group) {
-    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
-        if (g_records[bank].state == DATABANK_LOADED && DataBank_GetGroup(bank) == group) {
+    for (int32_t bank = 0; bank < DATA_BANK_COUNT; ++bank) {
+        if (g_records[bank].state == DATA_BANK_LOADED && DataBank_GetGroup(bank) == group) {
             DataBank_Free(bank);
         }
     }
@@ -35,40 +36,48 @@ void FreeGroup(int32_t group) {
 
 void FreeAll(DataBankMgr* m) {
     m->freeAllBusy = 1;
-    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
-        if (g_records[bank].state == DATABANK_LOADED) DataBank_Free(bank);
+    for (int32_t bank = 0; bank < DATA_BANK_COUNT; ++bank) {
+        if (g_records[bank].state == DATA_BANK_LOADED) DataBank_Free(bank);
     }
     m->freeAllBusy = 0;
 }
+
+const DataBankJobHooks kJobHooks = {
+    DataBank_RunJob,    DataBank_GetGroup,   DataBank_GetFlag,       DataBank_GetName,
+    DataBank_GetState,  DataBank_GetRefCount, DataBank_AddRef,        DataBank_SubRef,
+    DataBank_ClearRefCounts, DataBank_ResetRefCounts,
+};
 
 }  // namespace
 
 DataBankMgr* DataBankMgrGet() { return g_mgr; }
 
 const char* DataBankRowStem(int32_t bank) {
-    const DataBankName* row = DataBank_GetNameRow(bank);
-    return row != nullptr ? row->stem : "";
+    const char* stem = DataBankStem(bank);
+    return stem != nullptr ? stem : "";
 }
 
 DataBankRecord* DataBankRecordGet(int32_t bank) {
-    if (g_mgr == nullptr || bank < 0 || bank >= DATABANK_COUNT) return nullptr;
+    if (g_mgr == nullptr || bank < 0 || bank >= DATA_BANK_COUNT) return nullptr;
     return &g_records[bank];
 }
 
 void DataBank_Create() {
     DataBank_Destroy();
     std::memset(g_records, 0, sizeof g_records);
-    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
+    for (int32_t bank = 0; bank < DATA_BANK_COUNT; ++bank) {
         g_records[bank].shaderTable = ShaderFlagTbl_Get(DataBank_GetNameRow(bank)->shaderTableId);
     }
     g_mgr = new DataBankMgr{};
     g_mgr->step = -1;
+    CJobQue_SetBankHooks(&kJobHooks);
     HyTexSysSetDeferred(1);
     HyTexSysSetMode(0);
 }
 
 void DataBank_Destroy() {
     if (g_mgr == nullptr) return;
+    CJobQue_SetBankHooks(nullptr);
     HyTexSysSetMode(1);
     HyTexSysSetDeferred(0);
     // A load cut short keeps no file open; its bank is left as it was.
@@ -81,50 +90,50 @@ bool DataBank_Exists() { return g_mgr != nullptr; }
 
 int32_t DataBank_IsFreeingAll() { return g_mgr != nullptr ? g_mgr->freeAllBusy : 0; }
 
-int32_t DataBank_RunJob(int32_t operation, uint32_t argument) {
+int32_t DataBank_RunJob(int32_t operation, int32_t argument) {
     DataBankMgr* m = g_mgr;
-    if (m == nullptr) return DATABANK_DONE;
+    if (m == nullptr) return DATA_BANK_STEP_DONE;
     if (m->step == -1) {
         m->operation = operation;
-        m->argument = argument;
+        m->argument = uint32_t(argument);
         m->step = 0;
         m->file = nullptr;
     }
-    int32_t result = DATABANK_DONE;
+    int32_t result = DATA_BANK_STEP_DONE;
     const int32_t bank = int32_t(m->argument & 0xFFFF);
     switch (m->operation) {
-        case DATABANK_OP_LOAD:
-            if (bank >= DATABANK_COUNT) {
+        case DATA_BANK_JOB_LOAD:
+            if (bank >= DATA_BANK_COUNT) {
                 PlErrorPrintf("[DataBank] no bank %d to load", bank);
                 break;
             }
             result = DataBank_LoadStep(m);
             break;
-        case DATABANK_OP_RELEASE:
+        case DATA_BANK_JOB_RELEASE:
             ReleaseOne(bank);
             break;
-        case DATABANK_OP_FREE_GROUP:
+        case DATA_BANK_JOB_FREE_GROUP:
             FreeGroup(int32_t(int16_t(m->argument & 0xFFFF)));
-            result = DATABANK_DONE_WORKED;
+            result = DATA_BANK_STEP_BUILT;
             break;
-        case DATABANK_OP_FREE_ALL:
+        case DATA_BANK_JOB_FREE_ALL:
             FreeAll(m);
-            result = DATABANK_DONE_WORKED;
+            result = DATA_BANK_STEP_BUILT;
             break;
         default:
             break;
     }
-    if (result != DATABANK_AGAIN) m->step = -1;
+    if (result != DATA_BANK_STEP_AGAIN) m->step = -1;
     return result;
 }
 
 void DataBank_Free(int32_t bank) {
     DataBankRecord* r = DataBankRecordGet(bank);
-    if (r == nullptr || r->state != DATABANK_LOADED) return;
+    if (r == nullptr || r->state != DATA_BANK_LOADED) return;
     PlDebugPrintf("free : (%d)%s", r->refCount, DataBankRowStem(bank));
-    r->state = DATABANK_FREEING;
+    r->state = DATA_BANK_FREEING;
     ObjCache_BankFreed(bank);
     DataBankReleaseObjects(r);
     DataBankReleaseItems(r);
-    r->state = DATABANK_UNLOADED;
+    r->state = DATA_BANK_UNLOADED;
 }

@@ -3,6 +3,7 @@
 #include "engine/data_bank/data_bank_internal.h"
 #include "framework/memory/heap.h"
 #include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/texture/hy_texture.h"
 
 namespace {
@@ -15,10 +16,15 @@ int32_t NextOfKind(const DataBankRecord* r, int32_t from, uint32_t kind) {
     return -1;
 }
 
-HyObject* NewBankObject(const DataBankRecord*, int32_t, int32_t) { return nullptr; }
+// The instance of a model item over a texture-list item (-1: none).
+HyObject* NewBankObject(const DataBankRecord* r, int32_t model, int32_t texList) {
+    auto* m = static_cast<HyModel*>(r->items[model].object);
+    auto* t = texList >= 0 ? static_cast<HyTexture*>(r->items[texList].object) : nullptr;
+    return HyObjectFromBank(m, nullptr, t);
+}
 
 void ReleaseEntry(DataBankObject* o) {
-    if (o->object != nullptr) reinterpret_cast<HyResource*>(o->object)->Release();
+    if (o->object != nullptr) o->object->Release();
     *o = DataBankObject{nullptr, -1, -1};
 }
 
@@ -57,7 +63,10 @@ int32_t DataBank_FreeObject(int32_t bank, int32_t n, int32_t bounded) {
     return 1;
 }
 
-HyObject* DataBank_NewObject(int32_t, int32_t) { return nullptr; }
+HyObject* DataBank_NewObject(int32_t bank, int32_t n) {
+    const HyObject* source = DataBank_GetObject(bank, n);
+    return source != nullptr ? HyObjectCopy(source) : nullptr;
+}
 
 void DataBankReleaseObjects(DataBankRecord* r) {
     for (int32_t j = r->objectCount - 1; j >= 0; --j) ReleaseEntry(&r->objects[j]);

@@ -9,7 +9,10 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "engine/archive/afs_mount_progress.h"
 #include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
@@ -85,13 +88,6 @@ void BindPassViews() {
     for (int32_t pass : kOrder) ViewMgr_BindPass(RenderPassMgr_Get(pass), pass);
 }
 
-void ServiceOnce() {
-    HyTexSysService();
-    PlFileServerExecute();
-    PlAdxServerExecute();
-    ArServer();
-}
-
 // The audio side: the audio-port layer with the window in its start record,
 // the sound kit's file and stream system (16 open files, threaded), then the
 // ports (none) and 16 ADX handles.
@@ -110,6 +106,10 @@ void ReleaseAudio() {
     PlAdxSystemFinish();
     ArRelease();
 }
+
+// When the service pump last took its time stamp (system clock).
+int64_t g_pumpStamp = 0;
+constexpr int64_t kPumpStampUsec = 16000;
 
 void InstallSignals() {
     struct sigaction action = {};
@@ -166,7 +166,9 @@ void InitDeviceObjects(unsigned long window) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    AfsMountProgress_Create();
     DataBank_Create();
+    CJobQue_Create();
     SoundInit();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
@@ -186,16 +188,21 @@ void AppFrame() {
     RunPowerOn();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);
+    CJobQue::DoAJob();  // the job hook: one job step a frame
     if (ScreenModeTestAndClearChanged() != 0) RenderPassMgr_Resize();
-    ServiceOnce();
-    for (int32_t i = 0; i < g_extraServiceCount; ++i) ServiceOnce();
+    Game_ServicePump();
+    for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     RenderPassMgr_Render(-1);
 }
 
 int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
+    DataBank_FreeAllNow();
+    CJobQue::DoAllJobs();
     SoundShutdown();
+    CJobQue_Delete();
     DataBank_Destroy();
+    AfsMountProgress_Delete();
     ViewMgr_DestroyPassTable();
     LightMgr_Destroy();
     ShadowMgr_Destroy();
@@ -205,6 +212,16 @@ int AppReleaseDeviceObjects() {
     ReleaseAudio();
     PlThreadSystemShutdown();
     return 1;
+}
+
+void Game_ServicePump() {
+    HyTexSysService();
+    DataBank_Server();
+    PlFileServerExecute();
+    PlAdxServerExecute();
+    ArServer();
+    const int64_t now = PlSysClockGetCount();
+    if (now - g_pumpStamp > kPumpStampUsec) g_pumpStamp = now;
 }
 
 void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }

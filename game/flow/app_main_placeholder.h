@@ -14,16 +14,22 @@ struct HyGraphicsSetup;
 void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height);
 // Heap default, thread manager, graphics library, clock channel 0, extra
 // service count 5, the file-server assignments, the views and render passes
-// (with the "Game" pass buffers of the screen mode),
+// (with the "Game" pass buffers of the screen mode), the light, shadow and
+// fog modules, the banks' mount progress and the job queue,
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
 // One frame: the pass cameras into their runtime views; clear; the board's
 // power-on steps (devices, two frames' wait, polling, backup records), then
 // its per-frame outputs; render-state bits 8 and 9 set; after a display-mode
-// change the "Game" pass buffers rebuilt; 1 + extra service cycles; last,
-// the render passes.
+// change the "Game" pass buffers rebuilt; one job-queue step; 1 + extra
+// service cycles; last, the render passes.
 void AppFrame();
-// Releases what InitDeviceObjects made; 1.
+// One service cycle: deferred texture uploads, the data banks' mount
+// progress, the file server, the archive-partition loaders, the audio-port
+// server. The frame runs it 1 + extra times; the job queue between steps.
+void Game_ServicePump();
+// Releases what InitDeviceObjects made (all banks freed and the job queue
+// run dry first); 1.
 int AppReleaseDeviceObjects();
 void AppSetExtraServiceCount(int32_t n);
 // 1 once the power-on steps have loaded the backup records.

@@ -1,6 +1,7 @@
 #include "sound/system/sound_system.h"
 
 #include "board/backup/backup_mgr.h"
+#include "engine/archive/afs_mount_progress.h"
 #include "framework/file/adx_partition.h"
 #include "framework/file/adx_system.h"
 #include "platform/sound_middleware/adx_stream_system.h"
@@ -50,6 +51,7 @@ void Close(PlAdxPartition** loader, int32_t handle) {
 }  // namespace
 
 void SoundServer() {
+    DataBank_Server();
     PlAdxServerExecute();
     ArServer();
 }

@@ -38,7 +38,7 @@ void Start() {
     static int32_t deferredBuilds = 1;  // shader variants are queued, never built
     HySetShaderBuildDeferred(&deferredBuilds);
     PlFileServerCreate();
-    PlFileServerAssign("data+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 1);
+    PlFileServerAssign("data+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 0);
     DataBank_Create();
     DataBank_AddRef(kBank);
 }
@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PlFileServerExecute();
         Require(++guard < 100000);
     }
-    const uint32_t state = DataBank_GetState(kBank);
-    Require(state == DATABANK_LOADED || state == DATABANK_FAILED);
-    if (state == DATABANK_LOADED) ReadItems();
+    const int32_t state = DataBank_GetState(kBank);
+    Require(state == DATA_BANK_LOADED || state == DATA_BANK_FAILED);
+    if (state == DATA_BANK_LOADED) ReadItems();
     DataBank_RunJob(4, 0);
-    Require(DataBank_GetState(kBank) != DATABANK_LOADED);
+    Require(DataBank_GetState(kBank) != DATA_BANK_LOADED);
     HyObjectManager* manager = HyObjectManager_Get();
     for (int i = 0; i < 4; ++i) manager->ProcessReleases();
     Require(HyObjectManager_CountLive() == 0 && HyObjectManager_CountPending() == 0);

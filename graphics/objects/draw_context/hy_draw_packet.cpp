@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "graphics/objects/draw_context/hy_draw_context.h"
-#include "graphics/objects/hy_draw_record_placeholder.h"
+#include "graphics/lib/model/qv_object.h"
+#include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/object/hy_draw_record.h"
 
 float HyDrawPacket::GetCameraDistance(const LckCamera* camera) const {
     if (camera == nullptr || m_matrices == nullptr) return 0.0f;
@@ -18,8 +20,11 @@ float HyDrawPacket::GetViewDepth(const LckCamera*) const {
     if (m_matrices == nullptr) return 0.0f;
     const QvMatrix* modelView = ModelViewMatrix();
     if (kind >= HY_PACKET_OBJECT && kind <= HY_PACKET_OBJECT_FAR) {
-        float sphere[4];
-        if (userData == nullptr || !HyDrawRecordModelSphere(userData, sphere)) return 0.0f;
+        const auto* record = static_cast<const HyDrawRecord*>(userData);
+        const HyModel* model = record != nullptr ? record->block.model : nullptr;
+        const QvObject* object = model != nullptr ? model->GetModelObject() : nullptr;
+        if (object == nullptr) return 0.0f;
+        const float* sphere = object->sphere;
         const QvVector centre = {sphere[0], sphere[1], sphere[2]};
         QvVector4 at;
         qvMtxTransformPoint(&at, modelView, &centre);

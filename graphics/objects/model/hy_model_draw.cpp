@@ -36,17 +36,19 @@ void AddStats(const QvObject* model, int32_t copies) {
 constexpr uint32_t kMeshesBeside = 0x200;
 constexpr uint32_t kSetBeside = 0x100;
 
-// A model (the holder's, or a morph's blended copy) through a palette, and
-// the skinned vertex set beside it when one is given.
-void DrawPalette(const QvObject* model, const QvMatrix* palette, const QvSkinInstance* vertexSet) {
+// A model (the holder's, or a morph's blended copy) through a palette with
+// the per-node visibility words, and the skinned vertex set beside it when
+// one is given.
+void DrawPalette(const QvObject* model, const QvMatrix* palette, const uint32_t* visibility,
+                 const QvSkinInstance* vertexSet) {
     const uint64_t flags = RenderFlags();
     const uint32_t mask = HyRenderStateGet();
     const uint32_t low = uint32_t(flags), high = uint32_t(flags >> 32);
     if (vertexSet == nullptr) {
-        qvNodeDrawMesh(model, palette, nullptr, mask, low, high);
+        qvNodeDrawMesh(model, palette, visibility, mask, low, high);
     } else {
-        qvNodeDrawMesh(model, palette, nullptr, mask & ~kMeshesBeside, low, high);
-        qvSkinInstanceDraw(vertexSet, nullptr, nullptr, mask & ~kSetBeside, low, high);
+        qvNodeDrawMesh(model, palette, visibility, mask & ~kMeshesBeside, low, high);
+        qvSkinInstanceDraw(vertexSet, nullptr, visibility, mask & ~kSetBeside, low, high);
     }
     AddStats(model, 1);
 }
@@ -63,7 +65,7 @@ void HyModelHolder::DrawShaded(const uint32_t* skipTable, const QvMatrix* matrix
 
 void HyModelHolder::Draw(const HyNodeMatrices* work, const QvSkinInstance* vertexSet) const {
     if (model == nullptr || work == nullptr) return;
-    DrawPalette(model, work->palette, vertexSet);
+    DrawPalette(model, work->palette, work->words, vertexSet);
 }
 
 void HyModelHolder::DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const {
@@ -87,7 +89,7 @@ void HyModelHolder::DrawMorphed(const HyMorphBinding* morph, const HyNodeMatrice
                                 const QvSkinInstance* vertexSet) const {
     const QvObject* blended = morph != nullptr ? morph->GetWork() : nullptr;
     if (blended == nullptr || work == nullptr) return;
-    DrawPalette(blended, work->palette, vertexSet);
+    DrawPalette(blended, work->palette, work->words, vertexSet);
 }
 
 void HyModelHolder::SkinVertices(const HyNodeMatrices* work, QvSkinInstance* vertexSet) const {

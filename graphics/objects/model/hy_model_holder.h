@@ -69,6 +69,11 @@ public:
                       float frameA, const QvMotion* motionB, float frameB, float weight,
                       HyNodeMatrices* work) const;
     void PreparePalette(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
+    // Node matrices alone (no palette) under the parent matrix: from the
+    // motion at a frame, or from the base pose when the motion is null or
+    // no node motion.
+    void CalcNodeMatrices(QvMatrix* out, const QvMatrix* parent, const QvMotion* motion,
+                          float frame) const;
 
     // Draws with the same flags as DrawShaded and adds the model's counts
     // once per drawn copy: with the work record's palette (with a skinned

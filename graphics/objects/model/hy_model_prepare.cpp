@@ -30,12 +30,18 @@ void HyModelHolder::PrepareBase(const QvMatrix* base, const QvMatrix* parent,
 void HyModelHolder::PrepareMotion(const QvMatrix* base, const QvMatrix* parent,
                                   const QvMotion* motion, float frame, HyNodeMatrices* work) const {
     if (model == nullptr || work == nullptr || !IsInPass()) return;
-    if (motion != nullptr && (motion->flags & QV_MOTION_NODE)) {
-        qvNodeCalcMotionMatrices(work->matrices, model, motion, frame, parent);
-    } else {
-        qvNodeCalcRestMatrices(work->matrices, model, parent);
-    }
+    CalcNodeMatrices(work->matrices, parent, motion, frame);
     MakePalette(model, base, nullptr, work);
+}
+
+void HyModelHolder::CalcNodeMatrices(QvMatrix* out, const QvMatrix* parent, const QvMotion* motion,
+                                     float frame) const {
+    if (model == nullptr || out == nullptr) return;
+    if (motion != nullptr && (motion->flags & QV_MOTION_NODE)) {
+        qvNodeCalcMotionMatrices(out, model, motion, frame, parent);
+    } else {
+        qvNodeCalcRestMatrices(out, model, parent);
+    }
 }
 
 void HyModelHolder::PrepareBlend(const QvMatrix* base, const QvMatrix* parent,

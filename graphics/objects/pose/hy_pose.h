@@ -47,7 +47,8 @@ struct HyNodeMatrices {
     QvMatrix* matrices;  // nodeCount after the header, 16-byte aligned
     QvMatrix* palette;   // paletteCount after the node matrices
     uint16_t* flags;     // per node, after the palette; cleared by Init
-    uint32_t* words;     // per node, after the flags; the mesh drawing's
+    uint32_t* words;     // per node, after the flags: the mesh drawing's
+                         // visibility (bit 0 hides), set by the draw pass
 
     static uint32_t GetWorkSize(const HyModel* model);
     void Init(const HyModel* model);

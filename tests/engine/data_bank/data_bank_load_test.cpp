@@ -10,6 +10,8 @@
 #include "engine/data_bank/bank_data.h"
 #include "engine/data_bank/data_bank_internal.h"
 #include "framework/file/adx_system.h"
+#include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/texture/hy_tex_unit.h"
 #include "graphics/objects/texture/hy_texture.h"
 #include "sound/manager/sound_key_track.h"
@@ -62,7 +64,7 @@ TEST_F(BankTest, TwoListsLoadOverFramesReadyOnlyAfterTheUploads) {
         PlFileServerExecute();
         PlAdxServerExecute();
     }
-    EXPECT_EQ(DataBank_GetState(kBank), DATABANK_LOADING);
+    EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_LOADING);
     EXPECT_FALSE(DataBank_IsReady(kBank));
     EXPECT_TRUE(HyTexSysIsBusy());
 
@@ -74,7 +76,7 @@ TEST_F(BankTest, TwoListsLoadOverFramesReadyOnlyAfterTheUploads) {
     }
     EXPECT_FALSE(HyTexSysIsBusy());
     ASSERT_TRUE(DataBank_IsReady(kBank));
-    EXPECT_EQ(DataBank_GetState(kBank), DATABANK_LOADED);
+    EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_LOADED);
 
     const uint32_t kinds[] = {4, 1, 17, 1, 4, 4, 17, 1, 6};
     ASSERT_EQ(DataBank_GetItemCount(kBank), 9);
@@ -96,7 +98,17 @@ TEST_F(BankTest, TwoListsLoadOverFramesReadyOnlyAfterTheUploads) {
     for (int32_t j = 0; j < 3; ++j) {
         EXPECT_EQ(DataBank_GetObjectModelIndex(kBank, j), models[j]) << j;
         EXPECT_EQ(DataBank_GetObjectTexListIndex(kBank, j), lists[j]) << j;
+        const HyObject* object = DataBank_GetObject(kBank, j);
+        ASSERT_NE(object, nullptr) << j;
+        EXPECT_EQ(static_cast<HyResource*>(object->GetModel()), DataBank_GetItem(kBank, models[j])) << j;
+        EXPECT_EQ(static_cast<HyResource*>(object->GetTexList()), lists[j] < 0 ? nullptr : DataBank_GetItem(kBank, lists[j])) << j;
     }
+    // Callers get copies of their own.
+    HyObject* copy = DataBank_NewObject(uint32_t(kBank) << 16 | 1u);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, DataBank_GetObject(kBank, 1));
+    EXPECT_EQ(static_cast<HyResource*>(copy->GetModel()), DataBank_GetItem(kBank, 3));
+    copy->Release();
 
     // The raw item reads its payload in place, with its size.
     auto* raw = dynamic_cast<CBankData*>(DataBank_GetItem(kBank, 8));
@@ -149,12 +161,12 @@ TEST_F(BankTest, ReleaseFreesAtCountOneAndOnlyLogsAtTwo) {
     DataBank_SubRef(25);
     EXPECT_EQ(Frame(2, 25), 0);
     EXPECT_TRUE(capture.Contains("free : (1)DDM_player_common"));
-    EXPECT_EQ(DataBank_GetState(25), DATABANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
     EXPECT_EQ(DataBank_GetRefCount(25), 1);  // freeing leaves the count alone
     EXPECT_FALSE(DataBank_IsReady(25));
     // A release of a bank that is not loaded does nothing.
     EXPECT_EQ(Frame(2, 25), 0);
-    EXPECT_EQ(DataBank_GetState(25), DATABANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
 }
 
 TEST_F(BankTest, GettersAnswerAsForAnAbsentBankWhenNotReadyOrOutOfRange) {
@@ -166,7 +178,7 @@ TEST_F(BankTest, GettersAnswerAsForAnAbsentBankWhenNotReadyOrOutOfRange) {
     ASSERT_GT(LoadFrames(kBank), 0);
     ASSERT_TRUE(DataBank_IsReady(kBank));
     DataBank_SubRef(kBank);  // loaded, count 0
-    EXPECT_EQ(DataBank_GetState(kBank), DATABANK_LOADED);
+    EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_LOADED);
     for (int32_t bank : {kBank, -1, 492, 65535}) {
         SCOPED_TRACE(bank);
         EXPECT_FALSE(DataBank_IsReady(bank));
@@ -214,6 +226,8 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
     }
     std::vector<uint8_t> wrongTag = image;
     wrongTag[0] = 'X';
+    std::vector<uint8_t> flagged = image;  // claims to be relocated already
+    flagged[13] |= 0x01;
     std::vector<uint8_t> truncated(image.begin(), image.begin() + int(image.size() / 2));
     std::vector<uint8_t> tooLong = image;  // the raw chunk's payload size past the end
     struct Case {
@@ -236,6 +250,7 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
     const Case cases[] = {
         {"missing file", false, {}, "cannot read \"player_common.bnk\""},
         {"wrong tag", true, wrongTag, "is no bank image"},
+        {"relocated flag set", true, flagged, "is no bank image"},
         // The kit reader pads to whole sectors with zeros: a cut file fails
         // on the zeros where its model should be.
         {"truncated", true, truncated, "couldn't init databank (player_common,1)"},
@@ -251,7 +266,7 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
         DebugCapture capture(3);
         ASSERT_GT(LoadFrames(kBank), 0);
         EXPECT_TRUE(capture.Contains(c.message)) << capture.Text();
-        EXPECT_EQ(DataBank_GetState(kBank), DATABANK_FAILED);
+        EXPECT_EQ(DataBank_GetState(kBank), DATA_BANK_FAILED);
         EXPECT_FALSE(DataBank_IsReady(kBank));
         EXPECT_EQ(DataBank_GetRefCount(kBank), 1);
         EXPECT_EQ(DataBankRecordGet(kBank)->itemCount, 0);
@@ -328,7 +343,7 @@ TEST_F(BankTest, FreeGroupAndFreeAllJobs) {
     EXPECT_TRUE(DataBank_IsReady(25));
     EXPECT_EQ(Frame(4, 0), 1);
     EXPECT_EQ(DataBank_CountReady(), 0);
-    EXPECT_EQ(DataBank_GetState(25), DATABANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
 }
 
 }  // namespace

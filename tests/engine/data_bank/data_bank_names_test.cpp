@@ -1,5 +1,5 @@
-// The bank-name and variant tables: rows, groups, flags, and which bank's
-// file is read in each region and display class.
+// The bank-name and variant tables: groups, flags, shader tables, and which
+// bank's file is read in each region and display class.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,23 +10,23 @@
 
 namespace {
 
-const char* Stem(int32_t bank) { return DataBank_GetNameRow(bank)->stem; }
+const char* Stem(int32_t bank) { return DataBankStem(bank); }
 
-TEST(DataBankNames, RowsGroupsFlagsAndShaderTables) {
+TEST(DataBankNames, GroupsFlagsAndShaderTables) {
     std::set<std::string> stems;
     int32_t morph = 0, shader = 0, group[3] = {0, 0, 0};
-    for (int32_t bank = 0; bank < DATABANK_COUNT; ++bank) {
+    for (int32_t bank = 0; bank < DATA_BANK_COUNT; ++bank) {
         const DataBankName* row = DataBank_GetNameRow(bank);
         ASSERT_NE(row, nullptr);
-        stems.insert(row->stem);
-        const bool isMorph = std::string(row->stem).ends_with("_morph");
+        stems.insert(Stem(bank));
+        const bool isMorph = std::string(Stem(bank)).ends_with("_morph");
         EXPECT_EQ(row->modelFlag, isMorph ? 0 : 1) << bank;
         morph += isMorph ? 1 : 0;
         shader += row->shaderTableId;
         ASSERT_GE(row->group, 0);
         ++group[row->group];
     }
-    EXPECT_EQ(stems.size(), 492u);  // the debug banks' stems too are unique
+    EXPECT_EQ(stems.size(), 492u);
     EXPECT_EQ(morph, 22);
     EXPECT_EQ(shader, 10);
     EXPECT_EQ(group[0], 1);

@@ -39,6 +39,7 @@ TEST_F(HyMorphPicture, TheFullWeightMovesTheOutlineWhereTheTargetSays) {
     auto* work = static_cast<HyNodeMatrices*>(PlHeapAllocAligned(bytes, 16, 0));
     ASSERT_NE(work, nullptr);
     work->Init(model);
+    work->words[0] = 0;  // node 0 visible
     holder->PrepareBase(nullptr, nullptr, work);
 
     constexpr PictureRect kLeft = {9, 12, 5, 8}, kRight = {26, 12, 4, 8};

@@ -1,0 +1,142 @@
+// Under Xvfb, through the game's own frame: a bank of the sample data set
+// asked for with DataBank_RequestLoad becomes ready over frames, and its
+// object drawn at once gives the picture of the sample's model drawn
+// straight from the writer's file.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "framework/app/screen_mode.h"
+#include "framework/file/adx_system.h"
+#include "framework/file/file_server.h"
+#include "game/flow/app_main_placeholder.h"
+#include "graphics/lib/draw/qv_draw_state.h"
+#include "graphics/lib/mesh/qv_model_draw.h"
+#include "graphics/lib/shader/qv_shader_cache.h"
+#include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/object/hy_object.h"
+#include "graphics/objects/shader/hy_std_shader.h"
+#include "graphics/objects/system/hy_system.h"
+#include "tests/graphics/lib/gl/one_light.h"
+#include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/support/gl_graphics.h"
+#include "tests/support/temp_dir.h"
+#include "tools/formats/quad_model.h"
+#include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_data.h"
+#include "tools/formats/std_shader_text.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+// The game runs in a directory whose "../fs" holds the sample data.
+class GameDirectory {
+public:
+    GameDirectory() : m_old(std::filesystem::current_path()) {
+        m_ok = SampleDataWrite(m_top.File("fs"));
+        std::filesystem::create_directories(m_top.File("run"));
+        std::filesystem::current_path(m_top.File("run"));
+    }
+    ~GameDirectory() { std::filesystem::current_path(m_old); }
+    bool Ok() const { return m_ok; }
+
+private:
+    TempDir m_top;
+    std::filesystem::path m_old;
+    bool m_ok = false;
+};
+
+// Standard-shader variants from our GLSL sources, built as models register.
+void StartStdShader() {
+    QvShaderProfile profile;
+    qvShaderProfileInit(&profile);
+    profile.words[QV_PROF_MAX_PARALLEL_LIGHT] = 1;
+    HyShaderGen_SetOptions(&profile, 64);
+    HyStdShader_SetPrecompiled(0);
+    const std::string_view v = StdShaderVertexText(), f = StdShaderFragmentText();
+    HyStdShader_SetSources(v.data(), int32_t(v.size()), f.data(), int32_t(f.size()));
+    HySetShaderBuildDeferred(nullptr);
+}
+
+// Identity projection and view over the whole window, cleared to black.
+void PrepareImmediateDraw() {
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraws) {
+    GameDirectory dir;
+    ASSERT_TRUE(dir.Ok());
+    ScreenModeInit(0, nullptr, 1, kWidth);
+    GlGraphics gl(kWidth, kHeight);
+    REQUIRE_GL_GRAPHICS(gl);
+    if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
+    ASSERT_EQ(PlFileServerCreate(), 1);
+    PlAdxSystemConfig kit{};  // the sound start-up's file kit: "data+" reads through it
+    kit.maxHandles = 8;
+    ASSERT_EQ(PlAdxSystemInit(&kit, 0), 1);
+    StartStdShader();
+    const QvLightState lights = SetOneWhiteLight(0, 0, 1);
+    AppSetExtraServiceCount(0);
+    InitDeviceObjects(0);
+
+    ASSERT_EQ(DataBank_RequestLoad("test", SAMPLE_BANK_COMMON), 1);
+    int frames = 0;
+    while (!DataBank_IsReady(SAMPLE_BANK_COMMON)) {
+        AppFrame();
+        HyFrameEnd();
+        ASSERT_LT(++frames, 60) << "state " << DataBank_GetState(SAMPLE_BANK_COMMON);
+    }
+    EXPECT_GE(frames, 4);  // start, read, items, texture wait and pairing take frames of their own
+    ASSERT_EQ(DataBank_GetObjectCount(SAMPLE_BANK_COMMON), 1);
+    HyObject* object = DataBank_GetObject(SAMPLE_BANK_COMMON, 0);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->GetTexList(), nullptr);
+
+    QvMatrix at = kQvMtxIdentity;
+    at.m[0] = at.m[5] = at.m[10] = 0.5f;
+    const float* c = SAMPLE_COMMON_QUAD_COLOUR;
+    const std::vector<uint8_t> file = ModelWriteFile(QuadModel(1.0f, c[0], c[1], c[2]));
+    auto* model = new HyModel(file.data(), file.size(), 1);
+    ASSERT_EQ(model->GetState(), HY_RESOURCE_READY);
+    PrepareImmediateDraw();
+    qvModelDrawAt(model->GetModelObject(), &at, nullptr, kQvPassAllModel, 0, 0);
+    const PictureRect whole = {0, 0, kWidth, kHeight};
+    const std::vector<uint8_t> reference = PictureReadBack(whole);
+    // The quad covers the middle half, lit from the front.
+    EXPECT_TRUE(PictureMatchesColour({kWidth / 2 - 8, kHeight / 2 - 8, 16, 16}, 51, 153, 255, 3));
+    EXPECT_TRUE(PictureMatchesColour({4, 4, 16, 16}, 0, 0, 0, 0));
+
+    PrepareImmediateDraw();
+    object->DrawImmediate(&at, 0, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_TRUE(PictureMatches(whole, reference, 4));
+
+    if (qvgl::glUseProgramObjectARB != nullptr) qvgl::glUseProgramObjectARB(0);
+    model->Release();
+    EXPECT_EQ(DataBank_RequestRelease("test", SAMPLE_BANK_COMMON), 1);
+    AppFrame();
+    HyFrameEnd();
+    EXPECT_EQ(DataBank_GetState(SAMPLE_BANK_COMMON), DATA_BANK_UNLOADED);
+    AppReleaseDeviceObjects();
+    *qvLightStateMutable() = lights;
+    HyStdShader_Shutdown();
+    HyStdShader_Release();
+    PlAdxSystemFinish();
+    PlFileServerDestroy();
+}
+
+}  // namespace
