@@ -11,7 +11,7 @@
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/game_state_placeholder.h"
 #include "game/link/private_network_placeholder.h"
-#include "sound/sound_placeholder.h"
+#include "sound/manager/sound_manager.h"
 
 CCreditCtrl* CCreditCtrl::s_instance = nullptr;
 

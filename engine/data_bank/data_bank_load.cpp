@@ -15,7 +15,7 @@
 #include "graphics/objects/resource/hy_resource.h"
 #include "graphics/objects/texture/hy_tex_system.h"
 #include "graphics/objects/texture/hy_texture.h"
-#include "sound/sound_placeholder.h"
+#include "sound/manager/sound_manager.h"
 
 namespace {
 

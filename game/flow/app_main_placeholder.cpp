@@ -36,7 +36,9 @@
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "sound/manager/sound_manager.h"
 #include "sound/port/ar_system.h"
+#include "sound/system/sound_system.h"
 
 namespace {
 
@@ -104,6 +106,25 @@ void BindPassViews() {
     for (int32_t pass : kOrder) ViewMgr_BindPass(RenderPassMgr_Get(pass), pass);
 }
 
+// The audio side: the audio-port layer with the window in its start record,
+// the sound kit's file and stream system (16 open files, threaded), then the
+// ports (none) and 16 ADX handles.
+void InitAudio(unsigned long window) {
+    const ArInitSettings audioStart = {int32_t(window), 0};
+    ArInit(&audioStart);
+    PlAdxSystemConfig adx = {};
+    adx.maxHandles = 16;
+    PlAdxSystemInit(&adx, 1);
+    const ArSetupConfig setup = {0, 16};
+    ArSystemSetup(&setup);
+}
+
+void ReleaseAudio() {
+    ArFinish();
+    PlAdxSystemFinish();
+    ArRelease();
+}
+
 // When the service pump last took its time stamp (system clock).
 int64_t g_pumpStamp = 0;
 constexpr int64_t kPumpStampUsec = 16000;
@@ -140,10 +161,11 @@ void AppFillGraphicsSetup(HyGraphicsSetup* s, int32_t width, int32_t height) {
     s->openPoolSize = 196608;
 }
 
-void InitDeviceObjects(unsigned long) {
+void InitDeviceObjects(unsigned long window) {
     PlHeapSetCurrent(nullptr);
     const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
     PlThreadSystemCreate(&area);
+    InitAudio(window);
 
     int32_t width = 0, height = 0;
     ScreenModeGetSize(&width, &height);
@@ -166,6 +188,7 @@ void InitDeviceObjects(unsigned long) {
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
+    SoundInit();
     Shader_Init();
     CHitMgr::Create();
     CFrameTimer::SetGameRate();
@@ -179,6 +202,7 @@ void AppFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // The per-frame module hook, then the pass cameras into the effect views.
     ViewMgr_UpdateAll();
+    SoundFrame();
     LightMgr_Apply();
     ShadowMgr_Update();
     RenderPassMgr_SyncView(-1);
@@ -202,6 +226,7 @@ int AppReleaseDeviceObjects() {
     DataBank_FreeAllNow();
     CJobQue::DoAllJobs();
     Shader_Shutdown();
+    SoundShutdown();
     CJobQue_Delete();
     DataBank_Destroy();
     AfsMountProgress_Delete();
@@ -213,6 +238,7 @@ int AppReleaseDeviceObjects() {
     RenderPassMgr_Destroy();
     CHitMgr::Destroy();
     ViewMgr_Release();
+    ReleaseAudio();
     PlThreadSystemShutdown();
     return 1;
 }

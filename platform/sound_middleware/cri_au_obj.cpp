@@ -62,6 +62,13 @@ uint32_t CriAuObj::GetNumPlayingVoices() const {
     return n;
 }
 
+bool CriAuObj::IsPlaying(const CriWaveform* waveform) const {
+    for (uint32_t v = 0; v < m_voiceCount; ++v) {
+        if (waveform != nullptr && m_voices[v].waveform == waveform) return true;
+    }
+    return false;
+}
+
 const CriCue* CriAuObj::FindCue(uint32_t id) const {
     for (uint32_t i = 0; i < m_sheetCount; ++i) {
         const CriCue* cue = m_sheets[i]->FindCue(id);

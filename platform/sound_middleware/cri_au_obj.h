@@ -32,6 +32,8 @@ public:
     // Stops the voices that play the sheet's waveforms.
     void DetachCueSheet(CriAuCueSheet* sheet);
     uint32_t GetNumPlayingVoices() const;
+    // True while a voice plays the waveform.
+    bool IsPlaying(const CriWaveform* waveform) const;
 
     // The first cue with the id over the attached sheets, in attach order.
     const CriCue* FindCue(uint32_t id) const;

@@ -30,6 +30,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
+#include "tools/formats/sound_key_writer.h"
 
 namespace {
 
@@ -390,6 +391,9 @@ int main(int argc, char** argv) {
         Seed("afs_directory_fuzz", name, a);
     }
 
+    Seed("sound_keys_fuzz", "keys",
+         Cat({8}, SoundKeyTableWrite({{0.0f, 0, 10105}, {0.5f, 1, 100001}, {1.0f, 0, 20101}})));
+    Seed("sound_keys_fuzz", "count_past_the_end", Cat({16}, SoundKeyTableWrite({{0.25f, 1, 110000}}, 500)));
     Seed("chunk_stream_fuzz", "fixed", Cat({1}, Stream()));
     Seed("chunk_stream_fuzz", "raw", Cat({0}, Stream()));
     {

@@ -18,11 +18,16 @@ std::string SharedTestPath(const std::string& name) {
     return base + "/" + name;
 }
 
-void UseWaveDevice(const std::string& wav) {
+std::string WriteWaveDeviceConf(const std::string& wav) {
     const std::string conf = wav + ".conf";
     std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = mono\nfrequency = 44100\n"
                            "sample-type = int16\n[wave]\nfile = "
                         << wav << "\n";
+    return conf;
+}
+
+void UseWaveDevice(const std::string& wav) {
+    const std::string conf = WriteWaveDeviceConf(wav);
     unsetenv("ALSOFT_DRIVERS");
     setenv("ALSOFT_CONF", conf.c_str(), 1);
 }

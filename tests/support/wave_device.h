@@ -8,6 +8,8 @@
 
 // A path under GAME_STATE_DIR (else /tmp) that a test and its child process see.
 std::string SharedTestPath(const std::string& name);
+// Writes an OpenAL Soft configuration for the wave file beside it; its path.
+std::string WriteWaveDeviceConf(const std::string& wav);
 // Points OpenAL Soft at the wave file (call in the child before any OpenAL use).
 void UseWaveDevice(const std::string& wav);
 

@@ -1,15 +1,33 @@
 #include "tools/formats/sample_data.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
+#include "tools/formats/adx_encoder.h"
+#include "tools/formats/afs_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
 
 namespace {
+
+// A short mono tone as an ADX stream: 48 kHz, a quarter of full scale.
+std::vector<uint8_t> Tone(double frequency, size_t frames) {
+    const std::vector<int16_t> pcm = AdxTestSine(frequency, 8192.0, 48000, frames, 1);
+    return AdxEncode(pcm.data(), frames, AdxEncodeOptions{});
+}
+
+// An archive of `files` tones, half a semitone apart from `base` Hz.
+std::string ToneArchive(double base, int files, size_t frames) {
+    AfsWriter w;
+    for (int i = 0; i < files; ++i) w.AddFile(Tone(base * std::pow(2.0, i / 24.0), frames));
+    const std::vector<uint8_t> bytes = w.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 bool WriteFile(const std::filesystem::path& path, std::string_view text) {
     std::error_code ec;
@@ -50,6 +68,13 @@ bool SampleDataWrite(const std::string& top) {
         ok = WriteFile(shader / (name + ".vert"), programs[i].vertex) && ok;
         ok = WriteFile(shader / (name + ".frag"), programs[i].fragment) && ok;
     }
+    // The "bgm+" assign: ../fs/bgm/: the music archive (29 pieces of half a
+    // second) and the two voice archives (the first 16 lines, a tenth of a
+    // second each; the other lines are missing and play nothing).
+    const std::filesystem::path bgm = std::filesystem::path(top) / "bgm";
+    ok = WriteFile(bgm / "bgm.afs", ToneArchive(220.0, 29, 24000)) && ok;
+    ok = WriteFile(bgm / "voice_jp.afs", ToneArchive(440.0, 16, 4800)) && ok;
+    ok = WriteFile(bgm / "voice_en.afs", ToneArchive(660.0, 16, 4800)) && ok;
     // The game's "data+" assign: ../fs/test/.
     const std::filesystem::path data = std::filesystem::path(top) / "test";
     std::error_code ec;

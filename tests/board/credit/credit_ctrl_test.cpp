@@ -16,7 +16,8 @@
 #include "game/chara/player_sync_placeholder.h"
 #include "game/flow/game_state_placeholder.h"
 #include "game/link/private_network_placeholder.h"
-#include "sound/sound_placeholder.h"
+#include "sound/manager/sound_manager.h"
+#include "tests/support/sound_test_manager.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -39,7 +40,8 @@ protected:
         Configure(1, 1, 1);
         CCreditCtrl::Create();
         CCreditCtrl::Update();  // enables
-        SoundPlaceholderTakeCues();
+        m_sound.LoadCommonSheet({CREDIT_CUE_COIN, CREDIT_CUE_CREDIT});
+        TakeCues();
     }
     void TearDown() override {
         SetBoardPolling(0);
@@ -51,7 +53,6 @@ protected:
         TGameMain::SetPlaceholderState(26);
         CPrivateNetworkMgr::SetPlaceholderSynchronous(0);
         PlayerSyncBlock = nullptr;
-        SoundPlaceholderTakeCues();
         SetCost1(0);
         SetCost2(0);
         SetCost3(0);
@@ -92,8 +93,12 @@ protected:
         return (CBoard::GetOutputs() & BOARD_OUT_START_LAMP) != 0;
     }
 
+    // The cues the sub player started since the last take.
+    std::vector<uint32_t> TakeCues() { return m_sound.TakeCues(SoundGetSubPlayer()); }
+
     ScopedStateDir m_state;
     PlFakeClock m_clock{kBase, 0};
+    SoundTestManager m_sound;
 };
 
 }  // namespace
@@ -180,15 +185,15 @@ TEST_F(CreditCtrlTest, CoinAndCreditSoundsAndTheCreditChangeNotice) {
     CCreditCtrl::Update();  // takes the starting texts
     amCreditInsertCoins(0, 1);
     CCreditCtrl::Update();
-    EXPECT_EQ(SoundPlaceholderTakeCues(), std::vector<uint32_t>{CREDIT_CUE_COIN});
+    EXPECT_EQ(TakeCues(), std::vector<uint32_t>{CREDIT_CUE_COIN});
     EXPECT_EQ(CCreditCtrl::HasCreditChanged(), 1);
     EXPECT_EQ(CCreditCtrl::Get()->m_changedPlayer, 0);
     CCreditCtrl::Update();
     EXPECT_EQ(CCreditCtrl::HasCreditChanged(), 0);
-    EXPECT_TRUE(SoundPlaceholderTakeCues().empty());
+    EXPECT_TRUE(TakeCues().empty());
     amCreditInsertCoins(0, 1);
     CCreditCtrl::Update();
-    EXPECT_EQ(SoundPlaceholderTakeCues(), std::vector<uint32_t>{CREDIT_CUE_CREDIT});
+    EXPECT_EQ(TakeCues(), std::vector<uint32_t>{CREDIT_CUE_CREDIT});
     EXPECT_EQ(CCreditCtrl::HasCreditChanged(), 1);
 
     // Test mode: no sound, no change reported.
@@ -196,7 +201,7 @@ TEST_F(CreditCtrlTest, CoinAndCreditSoundsAndTheCreditChangeNotice) {
     BoardIoGetBlock()->testMode = 1;
     amCreditInsertCoins(0, 1);
     CCreditCtrl::Update();
-    EXPECT_TRUE(SoundPlaceholderTakeCues().empty());
+    EXPECT_TRUE(TakeCues().empty());
     EXPECT_EQ(CCreditCtrl::HasCreditChanged(), 0);
     BoardIoGetBlock()->testMode = 0;
 

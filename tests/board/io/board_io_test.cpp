@@ -27,8 +27,9 @@
 #include "platform/i2c_bus.h"
 #include "platform/jvs_sim_bus.h"
 #include "platform/lbb_device.h"
-#include "sound/sound_placeholder.h"
+#include "sound/manager/sound_manager.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/sound_test_manager.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -310,6 +311,8 @@ TEST_F(BoardIoTest, StartUpDipByteIsTheMonitorSettingEvenBeforePolling) {
 }
 
 TEST_F(BoardIoTest, CoinsBecomeCreditsAndTheCreditRecordIsSaved) {
+    SoundTestManager sound;
+    sound.LoadCommonSheet({CREDIT_CUE_COIN, CREDIT_CUE_CREDIT});
     {
         StoredRecords stored;
         stored.Write(AM_SYSREC_COIN, CoinRecord(2));
@@ -331,13 +334,13 @@ TEST_F(BoardIoTest, CoinsBecomeCreditsAndTheCreditRecordIsSaved) {
     CCreditCtrl::Create();
     CCreditCtrl::Update();
     CCreditCtrl::Update();
-    SoundPlaceholderTakeCues();
+    sound.TakeCues(SoundGetSubPlayer());
     Frame();
     EXPECT_EQ(Text(), "1/2");
     CCreditCtrl::Update();
     EXPECT_EQ(std::string(CCreditCtrl::GetCreditText(0)), "1/2");
     EXPECT_EQ(CCreditCtrl::HasCreditChanged(), 1);
-    EXPECT_EQ(SoundPlaceholderTakeCues(), std::vector<uint32_t>{CREDIT_CUE_COIN});
+    EXPECT_EQ(sound.TakeCues(SoundGetSubPlayer()), std::vector<uint32_t>{CREDIT_CUE_COIN});
     EXPECT_EQ(S().creditDirty, 0);
     SysCreditRecord saved{};
     ASSERT_EQ(amBackupRecordRead(AmSystemRecordTable[AM_SYSREC_CREDIT], &saved), 0);

@@ -14,9 +14,12 @@
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/texture/hy_tex_unit.h"
 #include "graphics/objects/texture/hy_texture.h"
-#include "sound/sound_placeholder.h"
+#include "sound/manager/sound_key_track.h"
+#include "sound/manager/sound_manager.h"
 #include "tests/engine/data_bank/bank_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/sound_test_manager.h"
+#include "tools/formats/sound_key_writer.h"
 
 namespace {
 
@@ -289,31 +292,40 @@ TEST_F(BankTest, ALoadJobForABankNotUnloadedOnlyLogs) {
     EXPECT_EQ(DataBank_GetItem(25, 0), item);
 }
 
-TEST_F(BankTest, ASoundItemHandsTheFirstItemsPayloadToTheCueSheetLoader) {
-    SoundPlaceholderResetCueSheets();
-    SoundPlaceholderTakeCueSheetCalls();
+TEST_F(BankTest, ASoundItemLoadsTheFirstItemsCueSheetIntoTheSoundManagerOnce) {
+    SoundTestManager sound;
     BankWriter w;
-    w.AddRaw(0, "HSND", Bytes(24, 4));
-    w.AddRaw(0, "HSND", Bytes(12, 6));
+    w.AddRaw(0, "HSND", SoundTestCueSheet({{10105}}, 4800));
+    w.AddRaw(0, "HSND", SoundTestCueSheet({{10106}}, 4800));
     for (int32_t bank : {437, 25}) {
         Put(bank, w);
         DataBank_AddRef(bank);
         ASSERT_GT(LoadFrames(bank), 0);
         ASSERT_TRUE(DataBank_IsReady(bank));
     }
-    const std::vector<SoundCueSheetCall> calls = SoundPlaceholderTakeCueSheetCalls();
-    ASSERT_EQ(calls.size(), 4u);
-    const auto* first = dynamic_cast<CBankData*>(DataBank_GetItem(437, 0));
-    ASSERT_NE(first, nullptr);
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(calls[i].bank, 437);
-        EXPECT_EQ(calls[i].data, first->GetData());
-        EXPECT_EQ(calls[i].size, 24u);
-    }
-    EXPECT_TRUE(calls[0].loaded);
-    EXPECT_FALSE(calls[1].loaded);  // once per bank
-    EXPECT_EQ(calls[2].bank, 25);
-    EXPECT_FALSE(calls[2].loaded);  // no sound bank
+    // Bank 437 fills sheet slot 0 from its first item; bank 25 has no slot.
+    for (int32_t slot = 0; slot < 20; ++slot) EXPECT_EQ(SoundCueSheetIsLoaded(slot), slot == 0 ? 1 : 0);
+    const int32_t sub = SoundGetSubPlayer();
+    SoundPlayCueOnSub(kSoundCueBit | 10106);
+    EXPECT_FALSE(sound.IsPlaying(sub, 10106));
+    SoundPlayCueOnSub(kSoundCueBit | 10105);
+    EXPECT_TRUE(sound.IsPlaying(sub, 10105));
+}
+
+TEST_F(BankTest, ASoundKeyItemIsReadInPlaceWithItsSize) {
+    const std::vector<uint8_t> keys = SoundKeyTableWrite({{0.0f, 1, 100001}, {0.5f, 0, 10105}});
+    BankWriter w;
+    w.AddRaw(0, "SKDB", keys);
+    Put(25, w);
+    EXPECT_EQ(CSoundData(25, 0).Table(), nullptr);  // not loaded yet
+    DataBank_AddRef(25);
+    ASSERT_GT(LoadFrames(25), 0);
+    const CSoundData data(25, 0);
+    ASSERT_NE(data.Table(), nullptr);
+    EXPECT_EQ(data.Size(), keys.size());
+    EXPECT_EQ(data.KeyCount(), 2u);
+    EXPECT_EQ(std::memcmp(data.Table(), keys.data(), keys.size()), 0);
+    EXPECT_EQ(CSoundData(25, 1).Table(), nullptr);  // no such item
 }
 
 TEST_F(BankTest, FreeGroupAndFreeAllJobs) {

@@ -30,6 +30,7 @@
 
 #include "platform/jvs_input_source.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wave_device.h"
 #include "tests/support/x_display.h"
 
 extern char** environ;
@@ -291,6 +292,27 @@ TEST_F(GameEntry, RunsUntilSigintAndExitsZeroWithTheExitMarker) {
 
     EndWithSigint(process);
     EXPECT_TRUE(FileExists(state.File("boot/test"))) << process.Output();
+}
+
+TEST_F(GameEntry, StartsAndStopsWithItsSoundOnTheWaveDevice) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    const std::string wav = state.File("game.wav");
+    std::vector<std::string> env;
+    for (const std::string& e : PrivateEnvironment(server, state.Path())) {
+        if (e.rfind("ALSOFT_", 0) != 0) env.push_back(e);
+    }
+    env.push_back("ALSOFT_CONF=" + WriteWaveDeviceConf(wav));
+    GameProcess process(game, {}, env);
+    ASSERT_TRUE(process.Started());
+    ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
+    process.ReadFor(300);
+    EndWithSigint(process);
+    // The sound output ran on the device and closed it: a whole wave file.
+    SoxStat stat;
+    ASSERT_TRUE(ReadSoxStat(wav, &stat)) << process.Output();
+    EXPECT_GT(stat.seconds, 0.2);
 }
 
 TEST_F(GameEntry, TheWideMonitorSettingOpensMode7) {
