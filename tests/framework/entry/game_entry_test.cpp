@@ -649,11 +649,13 @@ TEST_F(GameEntry, ALostXConnectionEndsWithOneLine) {
     ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
     ASSERT_TRUE(WIFEXITED(status)) << process.Output();
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    // Board trace lines of the last frames aside, one line and nothing of Xlib's.
+    // Board trace lines of the last frames and the framework's own messages
+    // (the sound archives' loaders run on, finding no sample data here)
+    // aside, one line and nothing of Xlib's.
     std::string after;
     std::istringstream lines(process.Output().substr(mark));
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("board: ", 0) != 0) after += line + "\n";
+        if (line.rfind("board: ", 0) != 0 && line.rfind("00000000/", 0) != 0) after += line + "\n";
     }
     EXPECT_EQ(after, "The connection to the X display \"" + server.Name() + "\" was lost.\n");
 }
