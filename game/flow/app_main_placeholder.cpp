@@ -28,6 +28,7 @@
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
+#include "game/collision/hit_mgr/hit_mgr.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -41,6 +42,7 @@ constexpr uint32_t kThreadAreaSize = 524288;
 alignas(16) uint8_t g_threadArea[kThreadAreaSize];
 
 int32_t g_extraServiceCount = 0;
+int32_t g_objectSerial = 0;
 
 struct Assign {
     const char* prefix;
@@ -147,6 +149,7 @@ void InitDeviceObjects(unsigned long) {
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
+    CHitMgr::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -169,6 +172,7 @@ void AppFrame() {
     Game_ServicePump();
     for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     RenderPassMgr_Render(-1);
+    CHitMgr::ClearHits();
 }
 
 int AppReleaseDeviceObjects() {
@@ -183,6 +187,7 @@ int AppReleaseDeviceObjects() {
     ShadowMgr_Destroy();
     SceneFog_Destroy();
     RenderPassMgr_Destroy();
+    CHitMgr::Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();
     return 1;
@@ -201,3 +206,5 @@ void Game_ServicePump() {
 void AppSetExtraServiceCount(int32_t n) { g_extraServiceCount = n; }
 
 int AppPlaceholderPowerOnDone() { return g_powerOn == PowerOn::Done ? 1 : 0; }
+
+int32_t AppNewObjectId() { return ++g_objectSerial; }

@@ -34,3 +34,5 @@ int AppReleaseDeviceObjects();
 void AppSetExtraServiceCount(int32_t n);
 // 1 once the power-on steps have loaded the backup records.
 int AppPlaceholderPowerOnDone();
+// The next number of the program-wide object serial counter: 1, 2, 3, ...
+int32_t AppNewObjectId();

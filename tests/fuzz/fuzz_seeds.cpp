@@ -26,6 +26,7 @@
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
+#include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
@@ -275,6 +276,17 @@ Bytes Jvs(const Bytes& commands, const Bytes& reports) {
     return Cat(Cat({uint8_t(0x80 | commands.size())}, commands), Cat({0x00}, reports));
 }
 
+// Hit-data blocks: squares one- and two-sided, a box, an empty element.
+void HitMeshSeeds() {
+    const HitMeshWriterElement square =
+        HitMeshQuad({-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}, 3);
+    const HitMeshWriterElement twoSided =
+        HitMeshQuad({-2, -2, -3, 1}, {2, -2, -3, 1}, {2, 2, -3, 1}, {-2, 2, -3, 1}, 5, 2);
+    const HitMeshWriterElement box = HitMeshBox({2, -1, -1, 1}, {4, 1, 1, 1}, 7);
+    Seed("hit_mesh_fuzz", "square", WriteHitMesh({square}));
+    Seed("hit_mesh_fuzz", "mixed", WriteHitMesh({square, twoSided, box, HitMeshWriterElement{}}));
+}
+
 void JvsSeeds() {
     // Switches for two players of two bytes, coins of two slots.
     Seed("jvs_answer_fuzz", "switch_coin",
@@ -434,6 +446,7 @@ int main(int argc, char** argv) {
     MorphDataSeeds();
     MorphAnimSeeds();
     JvsSeeds();
+    HitMeshSeeds();
     PadSeeds();
     BackupSeeds();
     TextureSeeds();
