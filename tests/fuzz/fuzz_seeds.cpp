@@ -20,6 +20,7 @@
 #include "tests/fuzz/morph_anim_models.h"
 #include "tests/fuzz/morph_data_samples.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/area_set_writer.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/camera_light_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
@@ -277,6 +278,17 @@ Bytes Jvs(const Bytes& commands, const Bytes& reports) {
 }
 
 // Hit-data blocks: squares one- and two-sided, a box, an empty element.
+void AreaSetSeeds() {
+    AreaWriterPolygon triangle;
+    triangle.identifier = 4;
+    triangle.layer = 2;
+    triangle.vertices = {{300, 300}, {400, 320}, {340, 400}};
+    Seed("area_set_fuzz", "one", WriteAreaSet({AreaRectangle(1, 0, 10, 10, 200, 100)}));
+    Seed("area_set_fuzz", "layers",
+         WriteAreaSet({AreaRectangle(1, 0, 10, 10, 200, 100), AreaRectangle(2, 1, 50, 50, 250, 150),
+                       triangle, AreaWriterPolygon{}}));
+}
+
 void HitMeshSeeds() {
     const HitMeshWriterElement square =
         HitMeshQuad({-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}, 3);
@@ -447,6 +459,7 @@ int main(int argc, char** argv) {
     MorphAnimSeeds();
     JvsSeeds();
     HitMeshSeeds();
+    AreaSetSeeds();
     PadSeeds();
     BackupSeeds();
     TextureSeeds();
