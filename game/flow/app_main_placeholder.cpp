@@ -28,7 +28,10 @@
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
+#include "game/collision/body/body_collider.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
+#include "game/collision/ray_target/ray_target.h"
+#include "game/collision/stage/coll_mgr.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -150,6 +153,9 @@ void InitDeviceObjects(unsigned long) {
     DataBank_Create();
     CJobQue_Create();
     CHitMgr::Create();
+    CBodyMgr::Create();
+    CRayTargetMgr::Create();
+    CCollMgr::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -173,6 +179,7 @@ void AppFrame() {
     for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     RenderPassMgr_Render(-1);
     CHitMgr::ClearHits();
+    CBodyMgr::Update();  // last: every body's hit mark cleared
 }
 
 int AppReleaseDeviceObjects() {
@@ -188,6 +195,9 @@ int AppReleaseDeviceObjects() {
     SceneFog_Destroy();
     RenderPassMgr_Destroy();
     CHitMgr::Destroy();
+    CBodyMgr::Destroy();
+    CRayTargetMgr::Destroy();
+    CCollMgr::Destroy();
     ViewMgr_Release();
     PlThreadSystemShutdown();
     return 1;
