@@ -28,6 +28,7 @@
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/hit_mesh_writer.h"
+#include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
@@ -289,6 +290,19 @@ void AreaSetSeeds() {
                        triangle, AreaWriterPolygon{}}));
 }
 
+void HitShapeSeeds() {
+    HitShapeWriterShape capsule;
+    capsule.node = 1;
+    capsule.kind = 1;
+    capsule.dims[0] = 0.5f;
+    capsule.dims[1] = 2.0f;
+    HitShapeWriterShape tube = capsule;
+    tube.kind = 2;
+    tube.dims[2] = 3.0f;
+    const Bytes part = WriteHitShapes({HitShapeSphere(0, 1.0f), capsule, tube, HitShapeSphere(3, 0.5f, 0, 0, 1)});
+    Seed("hit_shape_fuzz", "three_parts", Cat(Cat(part, part), part));
+}
+
 void HitMeshSeeds() {
     const HitMeshWriterElement square =
         HitMeshQuad({-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}, 3);
@@ -460,6 +474,7 @@ int main(int argc, char** argv) {
     JvsSeeds();
     HitMeshSeeds();
     AreaSetSeeds();
+    HitShapeSeeds();
     PadSeeds();
     BackupSeeds();
     TextureSeeds();
