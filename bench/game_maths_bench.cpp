@@ -10,19 +10,12 @@
 
 #include <cmath>
 
+#include "bench/frame_share.h"
 #include "game/collision/geometry/pl_geom.h"
 #include "game/collision/hit_shape/hit_test.h"
 #include "game/collision/path/c_path.h"
 
 namespace {
-
-constexpr double kFrameSeconds = 16.683e-3;
-
-void FrameShare(benchmark::State& state) {
-    state.counters["frame_share"] =
-        benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 QvVector4 P(float x, float y, float z) { return {x, y, z, 1.0f}; }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/frame_share.h"
 #include "framework/app/screen_mode.h"
 #include "game/collision/gun_hit/hit_mesh_collider.h"
 #include "game/collision/gun_hit/hit_shape_collider.h"
@@ -20,14 +21,6 @@
 #include "tools/formats/hit_mesh_writer.h"
 
 namespace {
-
-constexpr double kFrameSeconds = 16.683e-3;
-
-void FrameShare(benchmark::State& state) {
-    state.counters["frame_share"] =
-        benchmark::Counter(double(state.iterations()) * kFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 // Ten elements of a 5 x 5 grid of quads (50 triangles each) side by side,
 // 10 x 2 units in all, facing +z.
@@ -117,7 +110,8 @@ BENCHMARK(BM_PickShapes);
 void BM_SortKeys(benchmark::State& state) {
     const int32_t count = int32_t(state.range(0));
     const bool equal = state.range(1) != 0;
-    std::vector<SHitCandidate> keys(size_t(count)), work;
+    std::vector<SHitCandidate> keys(static_cast<size_t>(count));
+    std::vector<SHitCandidate> work;
     for (int32_t i = 0; i < count; ++i) {
         keys[size_t(i)] = {uint32_t(i), equal ? 1.0f : float(i), nullptr, 0};
     }

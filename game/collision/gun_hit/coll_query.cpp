@@ -32,6 +32,15 @@ int Vector(CHitCollider* c, int32_t code, int32_t hit, QvVector4* out) {
     return 1;
 }
 
+// Get `code` for hit entry `hit` into a caller buffer; 0 at once for null.
+int IntoBuffer(CHitCollider* c, int32_t code, int32_t hit, void* buffer) {
+    if (buffer == nullptr) return 0;
+    SCollExchange x = {};
+    x.value = hit;
+    x.pointer2 = buffer;
+    return c->Get(code, &x) != 0 ? 1 : 0;
+}
+
 int SetVector(CHitCollider* c, int32_t code, const QvVector4& v) {
     SCollExchange x = {};
     x.vector = v;
@@ -46,19 +55,11 @@ int GetCount(CHitCollider* c, int32_t* count) { return Value(c, 3, 0, count); }
 int GetHitOwner(CHitCollider* c, int32_t hit, int32_t* owner) { return Value(c, 14, hit, owner); }
 
 int GetHitQuery(CHitCollider* c, SHitQuery* buffer, int32_t hit) {
-    if (buffer == nullptr) return 0;
-    SCollExchange x = {};
-    x.value = hit;
-    x.pointer2 = buffer;
-    return c->Get(15, &x) != 0 ? 1 : 0;
+    return IntoBuffer(c, 15, hit, buffer);
 }
 
 int GetHitRay(CHitCollider* c, SHitRay* buffer, int32_t hit) {
-    if (buffer == nullptr) return 0;
-    SCollExchange x = {};
-    x.value = hit;
-    x.pointer2 = buffer;
-    return c->Get(16, &x) != 0 ? 1 : 0;
+    return IntoBuffer(c, 16, hit, buffer);
 }
 
 int GetHitPoint(CHitCollider* c, int32_t hit, QvVector4* point) { return Vector(c, 5, hit, point); }

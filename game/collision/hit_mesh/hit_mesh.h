@@ -109,4 +109,12 @@ int RayFirstCount(const SHitRay* ray, const SHitMesh* mesh, SShapeTransform* t,
 int CountCandidates(const SHitRay* ray, const SHitMesh* mesh, SShapeTransform* t,
                     uint32_t* elements, uint32_t* triangles);
 
+// Debug drawing (not called by the game), as lines in the "Game" pass:
+// the wireframe; each triangle's normal, 4 long from its centroid; one
+// triangle lifted 0.2 along its normal (nothing for indices out of range).
+void DebugDrawWire(const SHitMesh* mesh, SShapeTransform* t);
+void DebugDrawNormals(const SHitMesh* mesh, SShapeTransform* t);
+void DebugDrawTriangle(const SHitMesh* mesh, SShapeTransform* t, uint32_t element,
+                       uint32_t triangle);
+
 }  // namespace HitMesh

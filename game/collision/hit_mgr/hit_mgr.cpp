@@ -38,9 +38,12 @@ bool Filtered(CHitCollider* c, const SHitQuery* query) {
 
 }  // namespace
 
-int CHitMgr::Add(CHitCollider* collider) { return Registry().Append(collider); }
+int CHitMgr::Add(CHitCollider* collider) {
+    return collider != nullptr ? Registry().Append(collider) : 0;
+}
 
 int CHitMgr::Remove(CHitCollider* collider) {
+    if (collider == nullptr) return 0;
     CCollList<CHitCollider*>& registry = Registry();
     const int32_t owner = collider->GetOwner();
     for (uint32_t i = 0; i < registry.Count(); ++i) {

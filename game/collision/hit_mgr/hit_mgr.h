@@ -23,8 +23,8 @@ struct SHitCandidate {
 
 class CHitMgr {
 public:
-    // Appends; no duplicate check, no OnRegister. 1, or 0 when the registry
-    // cannot grow.
+    // Appends; no duplicate check, no OnRegister. 1, or 0 for null or when
+    // the registry cannot grow.
     static int Add(CHitCollider* collider);
     // Removes the first collider with the same owner id (order kept), 1;
     // 0 when there is none. No OnUnregister.

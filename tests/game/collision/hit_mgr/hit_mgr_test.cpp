@@ -181,6 +181,11 @@ TEST_F(HitMgrTest, KindFilterAndCandidatesWithoutCentre) {
     query.kind = 8;
     ASSERT_EQ(1, Cast(&query, &out));
     EXPECT_EQ(a, out);
+    // A cast without a query, a null collider: refused.
+    EXPECT_EQ(0, CHitMgr::RayCast(&m_ray, nullptr, nullptr, &out));
+    EXPECT_EQ(0, CHitMgr::Add(nullptr));
+    EXPECT_EQ(0, CHitMgr::Remove(nullptr));
+    EXPECT_EQ(2u, CHitMgr::Count());
 }
 
 TEST_F(HitMgrTest, PickScreenBoundsAndMissingCamera) {
