@@ -19,28 +19,28 @@ bool CBodyCollider::GetHitPoint(QvVector4* point, float* value) {
 
 bool CBodyCollider::GetHitKind(int32_t* kind) {
     SCollExchange e{};
-    if (Get(kGetKind, &e) == 0) return false;
+    if (kind == nullptr || Get(kGetKind, &e) == 0) return false;
     *kind = e.value;
     return true;
 }
 
 bool CBodyCollider::GetHitSource(int32_t* source) {
     SCollExchange e{};
-    if (Get(kGetSource, &e) == 0) return false;
+    if (source == nullptr || Get(kGetSource, &e) == 0) return false;
     *source = e.value;
     return true;
 }
 
 bool CBodyCollider::GetHitPower(float* power) {
     SCollExchange e{};
-    if (Get(kGetPower, &e) == 0) return false;
+    if (power == nullptr || Get(kGetPower, &e) == 0) return false;
     std::memcpy(power, &e.value, sizeof *power);
     return true;
 }
 
 bool CBodyCollider::GetHitCode5(int32_t* value) {
     SCollExchange e{};
-    if (Get(5, &e) == 0) return false;
+    if (value == nullptr || Get(5, &e) == 0) return false;
     *value = e.value;
     return true;
 }
@@ -50,11 +50,13 @@ bool CBodyCollider::SetPosition(const QvVector4* position) {
 }
 
 bool CBodyCollider::SetRotation(const QvQuaternion* rotation) {
+    if (rotation == nullptr) return false;
     const QvVector4 q = {rotation->x, rotation->y, rotation->z, rotation->w};
     return Set(kSetRotation, &q) != 0;
 }
 
 bool CBodyCollider::SetRotationAngles(const QvAngleVector* angles) {
+    if (angles == nullptr) return false;
     QvQuaternion q;
     Math::AnglesToRotation(&q, angles->x, angles->y, angles->z);
     return SetRotation(&q);
