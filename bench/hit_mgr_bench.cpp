@@ -27,20 +27,8 @@ namespace {
 std::vector<uint8_t> MeshOf500() {
     std::vector<HitMeshWriterElement> elements;
     for (int e = 0; e < 10; ++e) {
-        HitMeshWriterElement el;
-        for (int j = 0; j <= 5; ++j) {
-            for (int i = 0; i <= 5; ++i) {
-                el.vertices.push_back({float(e) + 0.2f * float(i) - 5, 0.4f * float(j) - 1, 0, 1});
-            }
-        }
-        for (uint32_t j = 0; j < 5; ++j) {
-            for (uint32_t i = 0; i < 5; ++i) {
-                const uint32_t a = j * 6 + i;
-                el.triangles.push_back({a, a + 1, a + 7, 1});
-                el.triangles.push_back({a, a + 7, a + 6, 1});
-            }
-        }
-        elements.push_back(el);
+        elements.push_back(
+            HitMeshGrid({float(e) - 5, -1, 0, 1}, {0.2f, 0, 0, 1}, {0, 0.4f, 0, 1}, 5, 1));
     }
     return WriteHitMesh(elements);
 }

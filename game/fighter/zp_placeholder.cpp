@@ -18,3 +18,27 @@ bool CZp::IsAttackType(int32_t value) {
             return false;
     }
 }
+
+void CZp::AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
+                 const QvVector4* origin, const QvVector4* hitPoint) {
+    m_hitCalls.push_back({type, part, value, attackerHandle, *origin, *hitPoint});
+}
+
+void CZp::ClearHits() {
+    m_hitCalls.clear();
+    ++m_clearCount;
+}
+
+int CZp::HoldRef() {
+    ++m_refs;
+    return 1;
+}
+
+int CZp::DropRef() {
+    --m_refs;
+    return 1;
+}
+
+void CZp::LocalToWorld(QvVector4* out, const QvVector4* local) const {
+    *out = {m_position.x + local->x, m_position.y + local->y, m_position.z + local->z, 1.0f};
+}

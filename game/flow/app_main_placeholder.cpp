@@ -31,7 +31,10 @@
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
+#include "game/collision/body/body_collider.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
+#include "game/collision/ray_target/ray_target.h"
+#include "game/collision/stage/coll_mgr.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -191,6 +194,9 @@ void InitDeviceObjects(unsigned long window) {
     SoundInit();
     Shader_Init();
     CHitMgr::Create();
+    CCollMgr::Create();
+    CRayTargetMgr::Create();
+    CBodyMgr::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -219,6 +225,7 @@ void AppFrame() {
     PostEffect_Execute();
     RenderPassMgr_Render(-1);
     CHitMgr::ClearHits();
+    CBodyMgr::Update();  // last: every body's hit mark cleared
 }
 
 int AppReleaseDeviceObjects() {
@@ -237,6 +244,9 @@ int AppReleaseDeviceObjects() {
     PostEffect_Destroy();
     RenderPassMgr_Destroy();
     CHitMgr::Destroy();
+    CCollMgr::Destroy();
+    CRayTargetMgr::Destroy();
+    CBodyMgr::Destroy();
     ViewMgr_Release();
     ReleaseAudio();
     PlThreadSystemShutdown();

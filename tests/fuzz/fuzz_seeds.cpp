@@ -20,6 +20,7 @@
 #include "tests/fuzz/morph_anim_models.h"
 #include "tests/fuzz/morph_data_samples.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/area_set_writer.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/camera_light_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
@@ -27,6 +28,7 @@
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/hit_mesh_writer.h"
+#include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
@@ -278,6 +280,30 @@ Bytes Jvs(const Bytes& commands, const Bytes& reports) {
 }
 
 // Hit-data blocks: squares one- and two-sided, a box, an empty element.
+void AreaSetSeeds() {
+    AreaWriterPolygon triangle;
+    triangle.identifier = 4;
+    triangle.layer = 2;
+    triangle.vertices = {{300, 300}, {400, 320}, {340, 400}};
+    Seed("area_set_fuzz", "one", WriteAreaSet({AreaRectangle(1, 0, 10, 10, 200, 100)}));
+    Seed("area_set_fuzz", "layers",
+         WriteAreaSet({AreaRectangle(1, 0, 10, 10, 200, 100), AreaRectangle(2, 1, 50, 50, 250, 150),
+                       triangle, AreaWriterPolygon{}}));
+}
+
+void HitShapeSeeds() {
+    HitShapeWriterShape capsule;
+    capsule.node = 1;
+    capsule.kind = 1;
+    capsule.dims[0] = 0.5f;
+    capsule.dims[1] = 2.0f;
+    HitShapeWriterShape tube = capsule;
+    tube.kind = 2;
+    tube.dims[2] = 3.0f;
+    const Bytes part = WriteHitShapes({HitShapeSphere(0, 1.0f), capsule, tube, HitShapeSphere(3, 0.5f, 0, 0, 1)});
+    Seed("hit_shape_fuzz", "three_parts", Cat(Cat(part, part), part));
+}
+
 void HitMeshSeeds() {
     const HitMeshWriterElement square =
         HitMeshQuad({-1, -1, 0, 1}, {1, -1, 0, 1}, {1, 1, 0, 1}, {-1, 1, 0, 1}, 3);
@@ -451,6 +477,8 @@ int main(int argc, char** argv) {
     MorphAnimSeeds();
     JvsSeeds();
     HitMeshSeeds();
+    AreaSetSeeds();
+    HitShapeSeeds();
     PadSeeds();
     BackupSeeds();
     TextureSeeds();

@@ -146,3 +146,24 @@ HitMeshWriterElement HitMeshBox(const QvVector4& lo, const QvVector4& hi, uint32
     }
     return e;
 }
+
+HitMeshWriterElement HitMeshGrid(const QvVector4& origin, const QvVector4& u, const QvVector4& v,
+                                 uint32_t cells, uint32_t attr) {
+    HitMeshWriterElement e;
+    for (uint32_t j = 0; j <= cells; ++j) {
+        for (uint32_t i = 0; i <= cells; ++i) {
+            const float a = float(i), b = float(j);
+            e.vertices.push_back({origin.x + a * u.x + b * v.x, origin.y + a * u.y + b * v.y,
+                                  origin.z + a * u.z + b * v.z, 1});
+        }
+    }
+    const uint32_t row = cells + 1;
+    for (uint32_t j = 0; j < cells; ++j) {
+        for (uint32_t i = 0; i < cells; ++i) {
+            const uint32_t a = j * row + i;
+            e.triangles.push_back({a, a + 1, a + row + 1, attr});
+            e.triangles.push_back({a, a + row + 1, a + row, attr});
+        }
+    }
+    return e;
+}

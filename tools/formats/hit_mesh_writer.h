@@ -33,5 +33,9 @@ std::vector<uint8_t> WriteHitMesh(const std::vector<HitMeshWriterElement>& eleme
 // from the front), attributes attr and attr + 1.
 HitMeshWriterElement HitMeshQuad(const QvVector4& a, const QvVector4& b, const QvVector4& c,
                                  const QvVector4& d, uint32_t attr, uint32_t flags = 0);
+// A flat grid of cells x cells quads from origin along u and v (vertex
+// (i, j) at origin + i u + j v), facing along u x v.
+HitMeshWriterElement HitMeshGrid(const QvVector4& origin, const QvVector4& u, const QvVector4& v,
+                                 uint32_t cells, uint32_t attr);
 // A closed axis-aligned box of twelve outward-facing triangles.
 HitMeshWriterElement HitMeshBox(const QvVector4& min, const QvVector4& max, uint32_t attr);

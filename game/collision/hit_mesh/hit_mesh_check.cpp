@@ -1,9 +1,9 @@
 // Checking and relocating hit-data blocks before first use.
 #include <cstring>
-#include <vector>
 
 #include "framework/core/address_word.h"
 #include "framework/core/debug.h"
+#include "framework/core/offset_table.h"
 #include "game/collision/hit_mesh/hit_mesh.h"
 
 namespace HitMesh {
@@ -111,22 +111,7 @@ int Check(const void* block, uint32_t size) {
 int Relocate(SHitMesh* block, uint32_t size) {
     if (Check(block, size) == 0) return 0;
     if (block->relocTable == 0) return 0;
-    auto* base = reinterpret_cast<uint8_t*>(block);
-    uint32_t count;
-    std::memcpy(&count, base + block->relocTable, 4);
-    const auto* entries = reinterpret_cast<const uint32_t*>(base + block->relocTable + 4);
-    // Every word and its target first, so that a refused table changes nothing.
-    for (uint32_t n = 0; n < count; ++n) {
-        uint32_t value;
-        if (uint64_t(entries[n]) + 4 > size) return Fail("relocated word outside the block", 0);
-        std::memcpy(&value, base + entries[n], 4);
-        if (value > size) return Fail("relocated word refers outside the block", 0);
-    }
-    std::vector<uint32_t> offsets(entries, entries + count);
-    for (uint32_t offset : offsets) {
-        auto* word = reinterpret_cast<uint32_t*>(base + offset);
-        if (!PlAddrWordRelocate(word, base, base, base + size)) return 0;
-    }
+    if (!PlOffsetTableApply(block, size, block->relocTable, "HitMesh")) return 0;
     block->relocTable = 0;
     return 1;
 }
