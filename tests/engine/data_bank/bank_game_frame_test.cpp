@@ -74,7 +74,6 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     kit.maxHandles = 8;
     ASSERT_EQ(PlAdxSystemInit(&kit, 0), 1);
     StartStdShaderFromSources();
-    const QvLightState lights = SetOneWhiteLight(0, 0, 1);
     AppSetExtraServiceCount(0);
     InitDeviceObjects(0);
 
@@ -91,6 +90,9 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     ASSERT_NE(object, nullptr);
     EXPECT_NE(object->GetTexList(), nullptr);
 
+    // The passes' light sets have switched the lights off: one light for the
+    // immediate draws.
+    const QvLightState lights = SetOneWhiteLight(0, 0, 1);
     QvMatrix at = kQvMtxIdentity;
     at.m[0] = at.m[5] = at.m[10] = 0.5f;
     const float* c = SAMPLE_COMMON_QUAD_COLOUR;

@@ -23,6 +23,7 @@
 #include "graphics/objects/draw_command/hy_draw_command.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/draw_pass/hy_object_draw_pass.h"
+#include "graphics/objects/gl_state/hy_gl_state.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/morph/hy_morph.h"
 #include "graphics/objects/object/hy_object.h"
@@ -194,6 +195,14 @@ TEST_F(ObjectPassPicture, DrawImmediateMatchesThePassPicture) {
                      m_camera->GetFar());
     qvViewSetNearFar(m_camera->GetNear(), m_camera->GetFar());
     qvViewSetProjection(&projection, 0);
+    // The passes after "Game" (post effects) load their own, empty light
+    // sets: load the Game pass's again, as its execution does.
+    HyDrawContext* game = RenderPassMgr_SetCurrent(4);
+    ASSERT_NE(game, nullptr);
+    LightEnv_ApplyToPass(4, 0, 0.0f, 0.0f, 0.0f);
+    game->ApplyLights(nullptr, HY_LIGHT_MASK_ALL);
+    game->ApplyLights(game->CurrentLight(), HY_LIGHT_MASK_ALL);
+    HyGLStateApply();
     m_object->DrawImmediate(m_camera->GetViewMatrixPtr(), 0, 0);
     const std::vector<uint32_t> immediate = Read();
 
