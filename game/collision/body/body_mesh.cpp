@@ -101,11 +101,7 @@ int CBodyMesh::TestMesh(const SHitMesh* mesh, SShapeTransform* pose, const BodyH
     QvVector4 other;
     float otherRadius = 0.0f;
     HitMesh::GetBounds(&other, &otherRadius, mesh, pose);
-    const int hit = HitMesh::SphereTest(&other, otherRadius, m_Mesh, &m_Pose);
-    QvVector4 centre = {0, 0, 0, 1.0f};
-    float own = 0.0f;
-    if (hit != 0) OwnBounds(&centre, &own);
-    return m_State.Record(hit, centre, own, info);
+    return CBodyMesh::TestSphere(&other, otherRadius, info);
 }
 
 CBodyBounds* CBodyBounds::Create(void* data, uint32_t size, const QvVector4* position,
