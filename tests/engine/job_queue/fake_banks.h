@@ -75,22 +75,25 @@ private:
     }
 
     static inline FakeBanks* s_banks = nullptr;
-    static inline const DataBankJobHooks kHooks = {
-        [](int32_t operation, int32_t argument) { return s_banks->Run(operation, argument); },
-        [](int32_t bank) { return s_banks->group[bank]; },
-        [](int32_t bank) { return s_banks->modelFlag[bank]; },
-        [](int32_t bank) { return DataBankStem(bank); },
-        [](int32_t bank) { return s_banks->state[bank]; },
-        [](int32_t bank) { return s_banks->refs[bank]; },
-        [](int32_t bank) { return ++s_banks->refs[bank]; },
-        [](int32_t bank) { return s_banks->refs[bank] > 0 ? --s_banks->refs[bank] : 0; },
-        [] {
-            for (int32_t& r : s_banks->refs) r = 0;
-        },
-        [](int32_t flag) {
-            s_banks->resetFlag = flag;
-            for (int32_t b = 0; b < DATA_BANK_COUNT; ++b)
-                if (flag == 0 || s_banks->group[b] != 0) s_banks->refs[b] = 0;
-        },
-    };
+    static const DataBankJobHooks kHooks;
+};
+
+// Defined outside the class: the lambdas need the complete type.
+inline const DataBankJobHooks FakeBanks::kHooks = {
+    [](int32_t operation, int32_t argument) { return s_banks->Run(operation, argument); },
+    [](int32_t bank) { return s_banks->group[bank]; },
+    [](int32_t bank) { return s_banks->modelFlag[bank]; },
+    [](int32_t bank) { return DataBankStem(bank); },
+    [](int32_t bank) { return s_banks->state[bank]; },
+    [](int32_t bank) { return s_banks->refs[bank]; },
+    [](int32_t bank) { return ++s_banks->refs[bank]; },
+    [](int32_t bank) { return s_banks->refs[bank] > 0 ? --s_banks->refs[bank] : 0; },
+    [] {
+        for (int32_t& r : s_banks->refs) r = 0;
+    },
+    [](int32_t flag) {
+        s_banks->resetFlag = flag;
+        for (int32_t b = 0; b < DATA_BANK_COUNT; ++b)
+            if (flag == 0 || s_banks->group[b] != 0) s_banks->refs[b] = 0;
+    },
 };
