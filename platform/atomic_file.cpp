@@ -35,9 +35,18 @@ bool PlatformWriteFileAtomic(const std::string& path, const void* data, size_t s
     if (fd < 0) return false;
     bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, static_cast<const uint8_t*>(data), size) &&
               fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         unlink(tmp.c_str());
+        errno = error;  // the failed step's reason, for the caller's report
         return false;
     }
     int dfd = open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY);

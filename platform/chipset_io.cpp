@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -143,6 +144,21 @@ void PlatformOutb(uint8_t value, uint16_t port) {
 }
 
 std::string PlatformDipswPath() { return PlatformStateDir() + "/dipsw"; }
+
+bool PlatformDipswWriteDefault() {
+    const std::string path = PlatformDipswPath();
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) return true;
+    int error = errno;
+    if (error == ENOENT) {
+        char text[8];
+        const int n = std::snprintf(text, sizeof text, "0x%02X\n", PLATFORM_DIPSW_DEFAULT);
+        if (PlatformWriteFileAtomic(path, text, size_t(n))) return true;
+        error = errno;
+    }
+    PlErrorPrintf("dipsw: cannot write %s: %s", path.c_str(), std::strerror(error));
+    return false;
+}
 
 void PlatformChipsetReset() {
     g_registers.clear();

@@ -16,8 +16,9 @@
 //
 // DIP switch file: <state>/dipsw, one number in decimal or 0x-hexadecimal, the
 // DIP switch byte with a set bit for a switch that is on (bit 0 TEST, bit 1
-// SERVICE, bits 5 to 7 the monitor setting). A missing or empty file means
-// every switch off; a number above 255 or text that is not a number is
+// SERVICE, bits 5 to 7 the monitor setting). A program starting on a state
+// directory without the file writes it with PLATFORM_DIPSW_DEFAULT (see
+// PlatformDipswWriteDefault). A missing or empty file means every switch off; a number above 255 or text that is not a number is
 // refused with a warning and reads as every switch off; a file that cannot be
 // opened (a symbolic link among them) is reported once and reads the same.
 // Each read of the level register looks at the file's status and reads the
@@ -42,7 +43,15 @@ uint32_t PlatformInl(uint16_t port);
 void PlatformOutl(uint32_t value, uint16_t port);
 void PlatformOutb(uint8_t value, uint16_t port);
 
+// The DIP switches of a new state directory: monitor setting 011, the
+// 1280x768 display, which the game (mode 7) and the test menu both accept.
+constexpr uint8_t PLATFORM_DIPSW_DEFAULT = 0x60;
+
 // Path of the DIP switch file.
 std::string PlatformDipswPath();
+// Writes PLATFORM_DIPSW_DEFAULT into a missing DIP switch file; an existing
+// one is kept. False, with the path and the reason reported, when the file
+// cannot be written.
+bool PlatformDipswWriteDefault();
 // Every simulated register back to 0 (for tests).
 void PlatformChipsetReset();

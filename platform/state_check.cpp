@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "framework/core/debug.h"
+#include "platform/chipset_io.h"
 #include "platform/state_paths.h"
 
 namespace {
@@ -131,5 +132,8 @@ bool PlatformStateDirReady(const char* program) {
         }
         return false;
     }
+    // A new state directory gets DIP switches both programs accept; a write
+    // that fails is reported and the switches read as all off.
+    PlatformDipswWriteDefault();
     return true;
 }

@@ -28,5 +28,7 @@ inline constexpr const char* kPlatformStateLockName = "game.lock";
 
 // Both of the above for a program starting up: true when the directory can be
 // used and this process holds it; otherwise says why on the output (the
-// program's name first) and answers false, nothing on disk changed.
+// program's name first) and answers false, nothing on disk changed. Once the
+// lock is held, a missing DIP switch file is written with its default
+// (PlatformDipswWriteDefault, platform/chipset_io.h).
 bool PlatformStateDirReady(const char* program);

@@ -9,6 +9,7 @@
 
 #include "framework/core/debug.h"
 #include "platform/sound_kit_files.h"
+#include "platform/sound_middleware/al_device_open.h"
 #include "platform/sound_middleware/adx_stream_player_state.h"
 
 namespace {
@@ -50,7 +51,7 @@ int32_t AdxStreamSystemInit() {
     SkLock();
     StreamSystem& s = System();
     if (s.starts++ == 0) {
-        s.device = alcOpenDevice(nullptr);
+        s.device = AlOpenDefaultDevice();
         if (s.device != nullptr) {
             s.context = alcCreateContext(s.device, nullptr);
             if (s.context == nullptr || alcMakeContextCurrent(s.context) != ALC_TRUE) {
@@ -62,7 +63,9 @@ int32_t AdxStreamSystemInit() {
         }
         if (s.device == nullptr && !s.warned) {
             s.warned = true;
-            PlWarningPrintf("[ADX] no sound device opens; sound is silent\n");
+            PlWarningPrintf(
+                "[ADX] no sound device opens; sound is silent (ALSOFT_DRIVERS=null: silent "
+                "without this line)\n");
         }
         s.quit = false;
         s.threadRunning = pthread_create(&s.thread, nullptr, StreamThread, nullptr) == 0;

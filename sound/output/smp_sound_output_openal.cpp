@@ -11,7 +11,7 @@ namespace {
 
 const SmpOutputBackend* DefaultBackend() {
     static const SmpOutputBackend backend = {&AlRealFunctions(), AdxStreamSystemInit,
-                                             AdxStreamSystemFinish};
+                                             AdxStreamSystemFinish, AdxStreamSystemHasDevice};
     return &backend;
 }
 
@@ -79,6 +79,10 @@ bool SmpSoundOutputOpenAL::Initialise() {
     m_backend = g_backend != nullptr ? g_backend : DefaultBackend();
     m_al = m_backend->al;
     m_backend->streamInit();
+    if (!m_backend->hasDevice()) {
+        m_backend->streamFinish();
+        return false;
+    }
     m_al->getError();
 
     m_format = AL_FORMAT_MONO16;

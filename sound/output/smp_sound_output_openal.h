@@ -10,12 +10,15 @@
 #include "platform/sound_middleware/al_functions.h"
 #include "sound/output/smp_sound_output.h"
 
-// What the output runs on: the OpenAL calls and the middleware's stream-side
-// start-up and finish (which open and close the device and context).
+// What the output runs on: the OpenAL calls, the middleware's stream-side
+// start-up and finish (which open and close the device and context), and
+// whether a device is open (the stream side has said when none is: the output
+// then fails without trying its sources).
 struct SmpOutputBackend {
     const AlFunctions* al;
     int32_t (*streamInit)();
     void (*streamFinish)();
+    bool (*hasDevice)();
 };
 
 class SmpSoundOutputOpenAL : public SmpSoundOutput {

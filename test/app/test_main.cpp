@@ -24,6 +24,7 @@
 #include "platform/jvs_script.h"
 #include "platform/jvs_sim_cabinet.h"
 #include "platform/state_check.h"
+#include "test/app/test_boot_files.h"
 #include "test/app/test_modes.h"
 #include "test/draw/tcl_colour.h"
 #include "test/host/game_test.h"
@@ -150,6 +151,7 @@ void TestMain(int argc, char** argv) {
                  ? "no X display: DISPLAY is not set."
                  : std::string("cannot open the display \"") + name + "\".");
     }
+    if (!TestBootFilesReady("game")) std::exit(1);  // the menu would be drawn without its font
 
     SetBoardEnabled(1);
     JvsSimCabinetInstall();

@@ -116,6 +116,8 @@ TCL_POINT TCL_BOOKKEEPING_TIME_PAGE::Draw(TCL_POINT position) {
         position = m_lines[i].Draw(position);
     }
     position.x = column;
+    // On a 24-row screen lines 18 and 19 fall on rows 22 and 23: the guide's
+    // row (drawn over line 18) and the screen's last row. The rows are kept.
     TclGameDrawOnRow(&m_guide, column, TclGameRow(22, 28));
     return position;
 }

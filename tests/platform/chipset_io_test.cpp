@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/atomic_file.h"
 #include "tests/support/debug_capture.h"
@@ -51,5 +52,22 @@ TEST(ChipsetIo, DipFileChangesAreSeenAndAnUnusableOneIsReportedOnce) {
     EXPECT_EQ(PlatformInl(level), 0xFFFFFFFFu);
     EXPECT_EQ(cap.Text(), "00000000/dipsw: cannot open " + PlatformDipswPath() +
                               ": Too many levels of symbolic links\n");
+    PlatformChipsetReset();
+}
+
+TEST(ChipsetIo, ANewStateDirectoryGetsTheWideDisplayAndAnExistingFileIsKept) {
+    ScopedStateDir state;
+    PlatformChipsetReset();
+    ASSERT_TRUE(PlatformDipswWriteDefault());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(PlatformReadFile(PlatformDipswPath(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0x60\n");
+    // Monitor setting 011: DIP bits 5 and 6 on, lines 9 and 10 low.
+    EXPECT_EQ(PlatformInl(PLATFORM_CHIPSET_GPIO_BASE + 0x38), ~(1u << 9 | 1u << 10));
+    // The operator's own setting, even every switch off, stays as it is.
+    ASSERT_TRUE(PlatformWriteFileAtomic(PlatformDipswPath(), "0\n", 2));
+    ASSERT_TRUE(PlatformDipswWriteDefault());
+    ASSERT_TRUE(PlatformReadFile(PlatformDipswPath(), bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "0\n");
     PlatformChipsetReset();
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/state_paths.h"
 #include "test/draw/tcl_boot_paths.h"
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv) {
     const bool force = argc > 1 && std::strcmp(argv[1], "-f") == 0;
+    // Mapping the paths creates their folders; a folder that cannot be made
+    // is named with its reason there, and its files' writes fail below.
     const std::string font = PlatformMapPath(TCL_FONT_TEXTURE_PATH);
     const std::string glyphs = PlatformMapPath(TCL_GLYPH_TABLE_PATH);
     const std::string logo = PlatformMapPath(TCL_LOGO_PATH);
@@ -20,8 +23,10 @@ int main(int argc, char** argv) {
                      cursor.c_str());
         return 1;
     }
-    if (!WriteBootImages(font, glyphs, logo, cursor, !force)) {
-        std::fprintf(stderr, "make_boot_images: a file could not be written\n");
+    std::vector<std::string> problems;
+    if (!WriteBootImages(font, glyphs, logo, cursor, !force, &problems)) {
+        for (const std::string& problem : problems)
+            std::fprintf(stderr, "make_boot_images: cannot write %s\n", problem.c_str());
         return 1;
     }
     std::printf("make_boot_images: %s, %s, %s, %s\n", font.c_str(), glyphs.c_str(),

@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/lib/debug/qv_debug_font.h"
 #include "platform/atomic_file.h"
@@ -131,7 +133,7 @@ BootImages MakeBootImages() { return {MakeFont(), MakeGlyphTable(), MakeLogo(), 
 
 bool WriteBootImages(const std::string& fontPath, const std::string& glyphPath,
                      const std::string& logoPath, const std::string& cursorPath,
-                     bool onlyMissing) {
+                     bool onlyMissing, std::vector<std::string>* problems) {
     const BootImages images = MakeBootImages();
     const std::pair<const std::string*, const std::vector<uint8_t>*> files[] = {
         {&fontPath, &images.font},
@@ -141,7 +143,9 @@ bool WriteBootImages(const std::string& fontPath, const std::string& glyphPath,
     bool ok = true;
     for (const auto& [path, bytes] : files) {
         if (onlyMissing && Exists(*path)) continue;
-        ok = PlatformWriteFileAtomic(*path, bytes->data(), bytes->size()) && ok;
+        if (PlatformWriteFileAtomic(*path, bytes->data(), bytes->size())) continue;
+        ok = false;
+        if (problems != nullptr) problems->push_back(*path + ": " + std::strerror(errno));
     }
     return ok;
 }

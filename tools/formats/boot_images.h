@@ -32,7 +32,8 @@ bool BootFontDot(int code, int x, int y);
 BootImages MakeBootImages();
 
 // Writes the four files (directories must exist); with onlyMissing, files
-// that exist are kept. False when a write failed.
+// that exist are kept. False when a write failed; each failure adds
+// "<path>: <reason>" to the problems when given.
 bool WriteBootImages(const std::string& fontPath, const std::string& glyphPath,
                      const std::string& logoPath, const std::string& cursorPath,
-                     bool onlyMissing);
+                     bool onlyMissing, std::vector<std::string>* problems = nullptr);

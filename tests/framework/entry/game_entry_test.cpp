@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -26,6 +27,7 @@
 
 // After gtest: Xlib defines macros (None, Bool) that gtest's headers use as names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/xf86vmode.h>
 
 #include "platform/jvs_input_source.h"
@@ -49,6 +51,14 @@ std::string GamePath() {
     return dir + "/../bin/game";
 }
 
+// A program built beside the game.
+std::string ToolPath(const char* name) {
+    char real[PATH_MAX];
+    const std::string game = GamePath();
+    const std::string path = realpath(game.c_str(), real) != nullptr ? std::string(real) : game;
+    return path.substr(0, path.rfind('/') + 1) + name;
+}
+
 // The environment of this test, without DISPLAY when asked, with GAME_STATE_DIR
 // and the extra settings.
 std::vector<std::string> Environment(bool withDisplay, const std::string& stateDir,
@@ -68,9 +78,11 @@ std::vector<std::string> Environment(bool withDisplay, const std::string& stateD
 // The game as a child process with its standard output and error on one pipe.
 class GameProcess {
 public:
-    // With a user id (not -1) the child runs as that user and group.
+    // With a user id (not -1) the child runs as that user and group; with a
+    // directory it starts there.
     GameProcess(const std::string& path, const std::vector<std::string>& args,
-                const std::vector<std::string>& env, uid_t asUser = uid_t(-1)) {
+                const std::vector<std::string>& env, uid_t asUser = uid_t(-1),
+                const std::string& directory = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         std::vector<char*> argv = {const_cast<char*>(path.c_str())};
@@ -89,6 +101,8 @@ public:
             posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
             posix_spawn_file_actions_addclose(&actions, fds[0]);
             posix_spawn_file_actions_addclose(&actions, fds[1]);
+            if (!directory.empty())
+                posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
             if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
                 m_pid = -1;
             posix_spawn_file_actions_destroy(&actions);
@@ -255,6 +269,25 @@ std::string TraceLine(int x, int y, int width, int height, unsigned switches) {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+// The working directory of a test program run in the state's folder, as
+// tools/play lays it out: <dir>/game, whose ../fs holds the data.
+std::string WorkingDir(const TempDir& state) {
+    const std::string dir = state.File("game");
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+// Runs make_boot_images for the state directory from the working directory;
+// true when it succeeded.
+bool MakeBootEnvironment(const TempDir& state, const std::string& stateDir) {
+    GameProcess tool(ToolPath("make_boot_images"), {}, Environment(false, stateDir), uid_t(-1),
+                     WorkingDir(state));
+    int status = 0;
+    const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(ok) << tool.Output();
+    return ok;
+}
+
 // The game's environment on the private server, with the board trace.
 std::vector<std::string> PrivateEnvironment(const PrivateXServer& server,
                                             const std::string& stateDir) {
@@ -282,13 +315,17 @@ TEST_F(GameEntry, RunsUntilSigintAndExitsZeroWithTheExitMarker) {
     // Frames run with the board polled (the signal handlers are in place).
     ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
 
-    // Monitor setting off: display mode 1, a 640 x 480 window.
+    // A new state directory gets the wide monitor setting: display mode 7,
+    // a 1280 x 768 window.
+    std::ifstream dip(state.File("dipsw"));
+    std::string dipText((std::istreambuf_iterator<char>(dip)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(dipText, "0x60\n");
     const Window window = FindGameWindow(server.Get());
     ASSERT_NE(window, 0u) << process.Output();
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(server.Get(), window, &attributes));
-    EXPECT_EQ(attributes.width, 640);
-    EXPECT_EQ(attributes.height, 480);
+    EXPECT_EQ(attributes.width, 1280);
+    EXPECT_EQ(attributes.height, 768);
 
     EndWithSigint(process);
     EXPECT_TRUE(FileExists(state.File("boot/test"))) << process.Output();
@@ -315,19 +352,19 @@ TEST_F(GameEntry, StartsAndStopsWithItsSoundOnTheWaveDevice) {
     EXPECT_GT(stat.seconds, 0.2);
 }
 
-TEST_F(GameEntry, TheWideMonitorSettingOpensMode7) {
+TEST_F(GameEntry, TheMonitorSettingOffOpensMode1) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
-    std::ofstream(state.File("dipsw")) << "0x60\n";  // monitor bits 011
+    std::ofstream(state.File("dipsw")) << "0\n";  // every switch off
     GameProcess process(game, {}, PrivateEnvironment(server, state.Path()));
     ASSERT_TRUE(process.ReadUntil("board: gun", kWait)) << process.Output();
     const Window window = FindGameWindow(server.Get());
     ASSERT_NE(window, 0u) << process.Output();
     XWindowAttributes attributes;
     ASSERT_TRUE(XGetWindowAttributes(server.Get(), window, &attributes));
-    EXPECT_EQ(attributes.width, 1280);
-    EXPECT_EQ(attributes.height, 768);
+    EXPECT_EQ(attributes.width, 640);
+    EXPECT_EQ(attributes.height, 480);
     EndWithSigint(process);
 }
 
@@ -378,6 +415,7 @@ TEST_F(GameEntry, TheWindowDrivesTheSimulatedGunThroughTheBoard) {
     REQUIRE_PRIVATE_X(server);
     if (!Xdotool(server.Name(), {"version"})) GTEST_SKIP() << "xdotool is not installed";
     TempDir state;
+    std::ofstream(state.File("dipsw")) << "0\n";  // a 640 x 480 window
     GameProcess process(game, {}, PrivateEnvironment(server, state.Path()));
     ASSERT_TRUE(process.ReadUntil("MyApp::Initialize()\n", kWait)) << process.Output();
     const Window window = FindGameWindow(server.Get());
@@ -616,6 +654,7 @@ TEST_F(GameEntry, ClosingTheWindowRestoresTheVideoModeAndAutoRepeat) {
     const int repeatBefore = keyboard.global_auto_repeat;
 
     TempDir state;
+    std::ofstream(state.File("dipsw")) << "0\n";  // display mode 1: 640 x 480
     std::vector<std::string> env = Environment(false, state.Path(), {"GAME_TRACE_BOARD=1"});
     env.push_back(std::string("DISPLAY=") + modeDisplay);
     GameProcess process(game, {}, env);
@@ -686,9 +725,10 @@ int RunTestProgram(const std::string& game, TempDir& state, int monitor,
         std::ofstream(state.File("dipsw")) << text;
     }
     std::ofstream(state.File("script")) << script;
+    if (!MakeBootEnvironment(state, state.Path())) return -1;
     GameProcess process(game, {"-t"},
-                        Environment(true, state.Path(),
-                                    {"GAME_JVS_SCRIPT=" + state.File("script")}));
+                        Environment(true, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")}),
+                        uid_t(-1), WorkingDir(state));
     int status = 0;
     const bool ended = process.Wait(kWait, &status);
     *output = process.Output();
@@ -782,6 +822,97 @@ TEST_F(GameEntry, TheTestProgramRefusesAMalformedScript) {
     EXPECT_FALSE(FileExists(state.File("boot/test"))) << out;
 }
 
+namespace {
+
+// Pixels of a window's picture: the menu's grey background and white text.
+struct MenuPicture {
+    long grey = 0;
+    long white = 0;
+    long all = 0;
+};
+
+MenuPicture TakeMenuPicture(Display* display, Window window) {
+    MenuPicture p;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a)) return p;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(a.width), unsigned(a.height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return p;
+    for (int y = 0; y < a.height; y += 2) {
+        for (int x = 0; x < a.width; x += 2) {
+            const unsigned long v = XGetPixel(image, x, y);
+            const int r = int(v >> 16 & 0xFF), g = int(v >> 8 & 0xFF), b = int(v & 0xFF);
+            ++p.all;
+            if (r >= 74 && r <= 79 && g >= 74 && g <= 79 && b >= 74 && b <= 79) ++p.grey;
+            if (r > 200 && g > 200 && b > 200) ++p.white;
+        }
+    }
+    XDestroyImage(image);
+    return p;
+}
+
+}  // namespace
+
+TEST_F(GameEntry, TheTestProgramOnANewStateDirectoryShowsTheRootMenu) {
+    // As tools/play on a fresh clone: the boot images made in the working
+    // directory, then "game -t" on the state directory that nothing else has
+    // touched; SERVICE and TEST come from a script once the picture is taken.
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir top;
+    const std::string stateDir = top.File("game/state");
+    ASSERT_TRUE(MakeBootEnvironment(top, stateDir));
+    EXPECT_FALSE(FileExists(stateDir + "/dipsw"));
+    const std::string script = top.File("script");
+    std::ofstream(script) << "300\n2 test\n2\n";  // TEST on EXIT, where the cursor starts
+    std::vector<std::string> env =
+        Environment(false, stateDir, {"GAME_JVS_SCRIPT=" + script});
+    env.push_back("DISPLAY=" + server.Name());
+    GameProcess process(game, {"-t"}, env, uid_t(-1), WorkingDir(top));
+    ASSERT_TRUE(process.ReadUntil("Enter main loop", kWait)) << process.Output();
+    const Window window = FindGameWindow(server.Get());
+    ASSERT_NE(window, 0u) << process.Output();
+    // The root menu: grey background with white text ("GAME TEST MENU", the
+    // links); the caution screen is black and a menu without its font has no
+    // text.
+    MenuPicture picture;
+    for (int i = 0; i < 200 && (picture.grey * 2 < picture.all || picture.white < 400); ++i) {
+        usleep(50000);
+        picture = TakeMenuPicture(server.Get(), window);
+    }
+    EXPECT_GT(picture.grey * 2, picture.all) << process.Output();
+    EXPECT_GE(picture.white, 400) << process.Output();
+    int status = 0;
+    ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << process.Output();
+    EXPECT_EQ(process.Output().find("Caution"), std::string::npos) << process.Output();
+    EXPECT_NE(process.Output().find("a 1280x768 window is used"), std::string::npos)
+        << process.Output();
+    EXPECT_TRUE(FileExists(stateDir + "/boot/test")) << process.Output();
+}
+
+TEST_F(GameEntry, TheTestProgramNamesMissingBootFilesAndTheToolThatMakesThem) {
+    TempDir state;
+    std::ofstream(state.File("script")) << "2 test\n";
+    GameProcess process(game, {"-t"},
+                        Environment(true, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")}),
+                        uid_t(-1), WorkingDir(state));
+    int status = 0;
+    ASSERT_TRUE(process.Wait(kWait, &status)) << process.Output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << process.Output();
+    const std::string& out = process.Output();
+    for (const char* name :
+         {"/bootenv/VEXA_KakuGothic-DB-Roman_12.tga: No such file or directory",
+          "/bootenv/VEXA_KakuGothic-DB-Roman_12.abc: No such file or directory",
+          "/bootenv/logo.tga: No such file or directory"})
+        EXPECT_NE(out.find(state.Path() + name), std::string::npos) << name << "\n" << out;
+    EXPECT_NE(out.find(ToolPath("make_boot_images") + ", run in this working directory"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Enter main loop"), std::string::npos) << out;
+    EXPECT_FALSE(FileExists(state.File("boot/test"))) << out;
+}
+
 TEST_F(GameEntry, TheTestProgramEntersGameModeWhereTheServerSwitchesModes) {
     const char* modeDisplay = std::getenv("GAME_TEST_MODE_DISPLAY");
     if (modeDisplay == nullptr || modeDisplay[0] == '\0') {
@@ -802,10 +933,11 @@ TEST_F(GameEntry, TheTestProgramEntersGameModeWhereTheServerSwitchesModes) {
         std::ofstream(state.File("dipsw")) << dip;
         // Frames enough to look at the mode, then TEST (caution screen or EXIT).
         std::ofstream(state.File("script")) << "600\n2 test\n2\n";
+        ASSERT_TRUE(MakeBootEnvironment(state, state.Path()));
         std::vector<std::string> env =
             Environment(false, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")});
         env.push_back(std::string("DISPLAY=") + modeDisplay);
-        GameProcess process(game, {"-t"}, env);
+        GameProcess process(game, {"-t"}, env, uid_t(-1), WorkingDir(state));
         ASSERT_TRUE(process.ReadUntil("Enter main loop", kWait)) << process.Output();
         const ModeSize during = CurrentMode(probe.Get());
         EXPECT_EQ(during.width, c.width);

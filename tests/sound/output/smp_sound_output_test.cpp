@@ -28,6 +28,7 @@ struct FakeAl {
     int streamFinishes = 0;
     int renders = 0;
     int32_t renderFrames = 128;
+    bool device = true;  // the stream side opened a device
 };
 
 FakeAl* g = nullptr;
@@ -92,7 +93,8 @@ const AlFunctions kFake = {GetError, GenSources, DeleteSources, IsSource,   GenB
 
 int32_t StreamInit() { return ++g->streamInits; }
 void StreamFinish() { ++g->streamFinishes; }
-const SmpOutputBackend kBackend = {&kFake, StreamInit, StreamFinish};
+bool HasDevice() { return g->device; }
+const SmpOutputBackend kBackend = {&kFake, StreamInit, StreamFinish, HasDevice};
 
 int32_t Render(void*, int32_t channels, float** buffers, int32_t frames) {
     ++g->renders;
@@ -238,6 +240,20 @@ TEST_F(OutputTest, FailedBufferLoadFreesEverythingItMade) {
     EXPECT_EQ(fake.streamFinishes, 1);
     // The next get tries again.
     fake.failBufferDataAt = -1;
+    EXPECT_NE(SmpSoundOutputOpenAL::GetInstance(), nullptr);
+}
+
+TEST_F(OutputTest, WithoutADeviceFailsQuietlyAndTriesAgainLater) {
+    // The stream side has said that no device opens: no source is tried and
+    // nothing more is printed.
+    fake.device = false;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(SmpSoundOutputOpenAL::GetInstance(), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(fake.nextName, 1u);
+    EXPECT_EQ(fake.streamInits, 1);
+    EXPECT_EQ(fake.streamFinishes, 1);
+    fake.device = true;
     EXPECT_NE(SmpSoundOutputOpenAL::GetInstance(), nullptr);
 }
 
