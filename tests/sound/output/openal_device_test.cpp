@@ -98,7 +98,8 @@ int PlayStream(const std::string& archive) {
     if (player == nullptr) return 3;
     adxt_SetOutVol(player, -200);  // -20 dB
     adxt_StartAfs(player, 0, 1);
-    for (int i = 0; i < 400 && adxt_GetStat(player) != ADXT_STAT_PLAYEND; ++i) Sleep(5);
+    // 0.4 s on a quiet machine; up to 20 s on a loaded one.
+    for (int i = 0; i < 4000 && adxt_GetStat(player) != ADXT_STAT_PLAYEND; ++i) Sleep(5);
     const int32_t stat = adxt_GetStat(player);
     adxt_Destroy(player);
     AdxStreamSystemFinish();
@@ -147,7 +148,8 @@ TEST_F(OpenAlDevice, GeneratedCueIsHeardAtItsFrequencyAndLevel) {
 
 TEST_F(OpenAlDevice, StreamFromAGeneratedArchiveIsHeard) {
     const std::string wav = SharedTestPath("stream.wav");
-    const std::string archive = SharedTestPath("bgm.afs");
+    // Each process (the child runs the test again) writes its own archive.
+    const std::string archive = SharedTestPath("bgm." + std::to_string(getpid()) + ".afs");
     AfsWriter w;
     w.AddFile(Tone(300.0, 4000.0, 4800, 1));
     w.AddFile(Tone(440.0, 16384.0, 19200, 2));  // 0.4 s, 0.5 in each channel
@@ -187,7 +189,7 @@ TEST_F(OpenAlDevice, WithoutADeviceOneWarningAndSilence) {
             if (player == nullptr) std::exit(4);
             adxt_SetOutVol(player, -100);
             adxt_StartMem(player, adx.data());
-            for (int i = 0; i < 400 && adxt_GetStat(player) != ADXT_STAT_PLAYEND; ++i) Sleep(5);
+            for (int i = 0; i < 4000 && adxt_GetStat(player) != ADXT_STAT_PLAYEND; ++i) Sleep(5);
             if (adxt_GetStat(player) != ADXT_STAT_PLAYEND) std::exit(5);
             adxt_Destroy(player);
             // The output cannot start; the game goes on silently.

@@ -1,8 +1,12 @@
 // Streams on the layer's ADX handles heard through OpenAL Soft's wave-file
 // device and read back with sox. Each case runs in a child process (OpenAL
-// Soft reads its settings once) and lasts well under a second.
+// Soft reads its settings once) and lasts well under a second on a quiet
+// machine. Each process plays an archive of its own: the cases run side by
+// side, and a shared archive rewritten by one while another streams it reads
+// short.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +33,7 @@ std::vector<uint8_t> Tone(double frequency, size_t frames) {
 
 // File 0: 0.1 s at 660 Hz; file 1: 0.6 s at 440 Hz.
 std::string WriteArchive() {
-    const std::string archive = SharedTestPath("ar_streams.afs");
+    const std::string archive = SharedTestPath("ar_streams." + std::to_string(getpid()) + ".afs");
     AfsWriter w;
     w.AddFile(Tone(660.0, 4800));
     w.AddFile(Tone(440.0, 28800));
@@ -46,6 +50,9 @@ void Serve(long ms) {
 }
 
 enum class Play { ToTheEnd, FadeOut, Looping };
+
+// Passes of at least 5 ms that a stream may take to end: 20 s.
+constexpr int kEndPasses = 4000;
 
 // Child: the game's start-up, archive partition 0 and handle 0; exit code 0
 // when every step went well.
@@ -64,7 +71,8 @@ int PlayOnHandle(const std::string& archive, Play play) {
     switch (play) {
     case Play::ToTheEnd:
         if (ArAdxStartAfs(0, 0, 1, 0) != 1) return 7;
-        for (int i = 0; i < 200 && ArAdxGetStatus(0) != 5; ++i) Serve(5);
+        // Ends after 0.6 s on a quiet machine; the wait allows for a loaded one.
+        for (int i = 0; i < kEndPasses && ArAdxGetStatus(0) != 5; ++i) Serve(5);
         if (ArAdxGetStatus(0) != 5) return 8;
         break;
     case Play::FadeOut:
@@ -92,7 +100,7 @@ class ArStreamsHeard : public ::testing::Test {
 protected:
     void SetUp() override {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        archive = WriteArchive();
+        archive = WriteArchive();  // the child, running the test again, writes its own
         ASSERT_FALSE(archive.empty());
     }
     // Plays in a child on the wave device; the whole file's statistics.
