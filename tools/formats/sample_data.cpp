@@ -1,7 +1,9 @@
 #include "tools/formats/sample_data.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -39,10 +41,12 @@ bool WriteFile(const std::filesystem::path& path, std::string_view text) {
     }
     const std::filesystem::path temp = path.string() + ".tmp";
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(text.data(), std::streamsize(text.size()));
         if (!out.flush()) {
-            std::fprintf(stderr, "sample data: cannot write %s\n", temp.c_str());
+            std::fprintf(stderr, "sample data: cannot write %s: %s\n", temp.c_str(),
+                         errno != 0 ? std::strerror(errno) : "write failed");
             return false;
         }
     }
