@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/debug.h"
 #include "platform/state_paths.h"
 #include "test/draw/tcl_boot_paths.h"
 #include "tools/formats/boot_images.h"
 
 int main(int argc, char** argv) {
     const bool force = argc > 1 && std::strcmp(argv[1], "-f") == 0;
+    PlDebugInit();  // the state layer names a folder it cannot make
     // Mapping the paths creates their folders; a folder that cannot be made
     // is named with its reason there, and its files' writes fail below.
     const std::string font = PlatformMapPath(TCL_FONT_TEXTURE_PATH);
