@@ -7,6 +7,7 @@
 
 #include "engine/shader_startup/std_shader_variants.h"
 #include "framework/app/screen_mode.h"
+#include "framework/core/clock.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
@@ -25,8 +26,30 @@ struct BuildState {
     int32_t built = 0;
     int32_t step = kStepSize;
     int32_t toggle = 0;
+    int32_t warmed = 0;  // position in the generator's key list
+    bool warmedAll = false;
 };
 BuildState g_build;
+int64_t g_stepBudget = kStdShaderStepBudgetUsec;
+
+// One step's time: the first piece of work always runs, each further one
+// only while the budget lasts.
+class StepTime {
+public:
+    StepTime() : m_start(PlClockNowUsec()) {}
+    bool Limited() const { return g_stepBudget > 0; }
+    bool MayGoOn() {
+        if (!m_started) {
+            m_started = true;
+            return true;
+        }
+        return !Limited() || PlClockNowUsec() - m_start < g_stepBudget;
+    }
+
+private:
+    int64_t m_start;
+    bool m_started = false;
+};
 
 // Makes the variant's programs current; answers whether ARB targets were enabled.
 bool UseVariant(const QvShaderVariant& v) {
@@ -42,13 +65,26 @@ bool UseVariant(const QvShaderVariant& v) {
     return false;
 }
 
-// Every built variant draws one triangle outside the screen.
-void WarmUp() {
+// The step's keys: with a budget each is built as soon as it is queued.
+void BuildKeys(StepTime& time) {
+    const QvShaderKey* table = StdShader_VariantTable();
+    const int32_t end = std::min(g_build.built + g_build.step, kStdShaderVariantCount);
+    while (g_build.built < end && time.MayGoOn()) {
+        qvShaderRegisterKey(table[g_build.built++]);
+        if (time.Limited()) HyCompileShaderProgram();
+    }
+    if (!time.Limited()) HyCompileShaderProgram();
+}
+
+// Built variants, from where the last step stopped, each draw one triangle
+// outside the screen (the driver builds a variant's code at its first draw).
+void WarmUp(StepTime& time) {
     static const float kTriangle[3][2] = {{-1.0f, -1.0f}, {-2.0f, -2.0f}, {-1.0f, 0.0f}};
     const QvShaderKey* keys = qvShaderKeyList();
-    const int32_t count = qvShaderRegisteredCount();
-    for (int32_t i = 0; keys != nullptr && i < count; ++i) {
-        const QvShaderVariant* v = qvShaderFindVariant(keys[i]);
+    const int32_t count = keys != nullptr ? qvShaderRegisteredCount() : 0;
+    bool drew = false;
+    while (g_build.warmed < count && time.MayGoOn()) {
+        const QvShaderVariant* v = qvShaderFindVariant(keys[g_build.warmed++]);
         if (v == nullptr) continue;
         qvDrawSetState2D(0, 0);
         const bool arb = UseVariant(*v);
@@ -57,13 +93,20 @@ void WarmUp() {
             glDisable(GL_VERTEX_PROGRAM_ARB);
             glDisable(GL_FRAGMENT_PROGRAM_ARB);
         }
+        drew = true;
     }
+    g_build.warmedAll = g_build.warmed >= count;
+    if (!drew) return;
     if (qvgl::glUseProgramObjectARB != nullptr) qvgl::glUseProgramObjectARB(0);
     qvShaderResetCurrentKey();
     qvDrawEnd2D();
 }
 
 }  // namespace
+
+void StdShader_SetStepBudget(int64_t usec) { g_stepBudget = usec > 0 ? usec : 0; }
+
+int64_t StdShader_GetStepBudget() { return g_stepBudget; }
 
 int32_t StdShader_StartBuild() {
     HyCompileShaderProgram();
@@ -72,21 +115,20 @@ int32_t StdShader_StartBuild() {
 }
 
 int32_t StdShader_BuildStep() {
-    const bool wasDone = StdShader_IsBuilt() != 0;
-    if (g_build.built < kStdShaderVariantCount) {
-        const QvShaderKey* table = StdShader_VariantTable();
-        const int32_t end = std::min(g_build.built + g_build.step, kStdShaderVariantCount);
-        for (; g_build.built < end; ++g_build.built) qvShaderRegisterKey(table[g_build.built]);
-        HyCompileShaderProgram();
-    }
-    const int32_t done = StdShader_IsBuilt();
-    if (done && !wasDone) WarmUp();
-    return done;
+    if (StdShader_IsBuilt()) return 1;
+    StepTime time;
+    if (g_build.built < kStdShaderVariantCount) BuildKeys(time);
+    if (g_build.built >= kStdShaderVariantCount) WarmUp(time);
+    return StdShader_IsBuilt();
 }
 
-int32_t StdShader_IsBuilt() { return g_build.built >= kStdShaderVariantCount ? 1 : 0; }
+int32_t StdShader_IsBuilt() {
+    return g_build.built >= kStdShaderVariantCount && g_build.warmedAll ? 1 : 0;
+}
 
 int32_t StdShader_GetBuiltCount() { return g_build.built; }
+
+int32_t StdShader_GetWarmedCount() { return g_build.warmed; }
 
 void StdShader_GetProgress(StdShaderProgress* progress) {
     if (progress == nullptr) return;

@@ -14,3 +14,6 @@ static_assert(std::atomic<PlApplication*>::is_always_lock_free);
 // there is none. Async-signal-safe (one load and one store, both lock-free
 // atomics), so it also serves as a signal handler; the argument is unused.
 void PlRequestAppQuit(int signal = 0);
+
+// SIGINT and SIGTERM call the handler (by default PlRequestAppQuit) from now on.
+void PlInstallQuitSignals(void (*handler)(int) = PlRequestAppQuit);

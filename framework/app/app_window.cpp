@@ -11,6 +11,7 @@
 
 #include "framework/app/application.h"
 #include "framework/app/video_mode.h"
+#include "framework/app/window_gone.h"
 #include "framework/core/debug.h"
 #include "framework/input/keyboard_server.h"
 #include "framework/input/mouse_server.h"
@@ -154,6 +155,10 @@ int PlApplication::OpenWindow(int) {
                       unsigned(m_windowHeight), 0, visual->depth, InputOutput, visual->visual,
                       CWBorderPixel | CWColormap | CWEventMask, &windowAttributes);
     if (m_window == 0) return 0;
+    // Destroyed from outside, the window's errors end the loop as a close.
+    PlWatchWindowGone(
+        m_display, m_window, [](void* app) { static_cast<PlApplication*>(app)->OnWindowGone(); },
+        this);
     XSetStandardProperties(m_display, m_window, m_title, m_title, None, m_argv, m_argc, nullptr);
     // A window manager's close arrives as a message, not as a lost connection.
     m_state->protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
@@ -243,6 +248,13 @@ void PlApplication::GrabPointer() {
     PlWarningPrintf("XGrabPointer(): the pointer could not be grabbed.");
 }
 
+void PlApplication::OnWindowGone() {
+    // Nothing more is drawn into it (the driver would ask its size in vain):
+    // the frame hooks stop and the loop ends as after a close.
+    m_active = 0;
+    RequestQuit();
+}
+
 bool PlApplication::IsVideoModeSwitched() const {
     return m_state != nullptr && m_state->modeSwitched;
 }
@@ -277,6 +289,8 @@ int PlApplication::SetCursor(int visible) {
 
 void PlApplication::DrainEvents() {
     if (m_display == nullptr) return;
+    // A window destroyed from outside is known before the frame draws.
+    PlCheckWatchedWindow();
     while (XPending(m_display) > 0) {
         XEvent event;
         XNextEvent(m_display, &event);
@@ -290,6 +304,9 @@ void PlApplication::DrainEvents() {
             case ButtonRelease:
             case MotionNotify:
                 PlMouseHandleEvent(&event);
+                break;
+            case DestroyNotify:
+                if (event.xdestroywindow.window == m_window) OnWindowGone();
                 break;
             case ClientMessage:
                 // The window manager's close: the quit request.
@@ -341,6 +358,7 @@ void PlApplication::CloseWindow() {
         if (state != nullptr && state->visual != nullptr) XFree(state->visual);
     }
     XCloseDisplay(d);
+    PlUnwatchWindowGone();
     XSetIOErrorHandler(nullptr);
     m_display = nullptr;
     m_window = 0;

@@ -46,9 +46,10 @@ public:
     // X server has no video-mode extension or cannot switch to the mode, the
     // current mode stays, the window keeps the window size, a warning is
     // printed and the answer is still 1. The window takes part in the window
-    // manager's close protocol (WM_DELETE_WINDOW), and a lost connection to the
-    // display ends the process with one line and exit status 1 (nothing can be
-    // restored through it).
+    // manager's close protocol (WM_DELETE_WINDOW), X errors of the window
+    // destroyed from outside request the quit as a close does, and a lost
+    // connection to the display ends the process with one line and exit
+    // status 1 (nothing can be restored through it).
     virtual int OpenWindow(int argument);
     // Non-zero: the arrow cursor; zero: the invisible cursor. Answers 1.
     virtual int SetCursor(int visible);
@@ -110,8 +111,11 @@ protected:
 
 private:
     // Drains the X event queue, handing input events to the servers; the
-    // window manager's close message (WM_DELETE_WINDOW) requests the quit.
+    // window manager's close message (WM_DELETE_WINDOW) and the window's
+    // destruction from outside request the quit.
     void DrainEvents();
+    // The window destroyed from outside: no more frame hooks, the quit.
+    void OnWindowGone();
     // Switches to the display size; false when the server cannot.
     bool SwitchVideoMode();
     void GrabPointer();

@@ -9,6 +9,7 @@
 #include "board/backup/backup_mgr.h"
 #include "board/disk/boot_dir.h"
 #include "board/io/board.h"
+#include "framework/app/app_instance.h"
 #include "framework/app/screen_mode.h"
 #include "framework/core/debug.h"
 #include "framework/entry/my_app.h"
@@ -60,6 +61,9 @@ int GameMain(int argc, char** argv) {
     MyApp* app = new (std::nothrow) MyApp(kTitle, windowWidth, windowHeight, displayWidth,
                                           displayHeight, kRefreshRate, argc, argv);
     g_MyApp = app;
+    // Ctrl-C and SIGTERM are answered from here on: while the window opens
+    // and the game starts up too, not only once its devices are set up.
+    PlInstallQuitSignals();
 
     int result = 1;
     bool ran = false;

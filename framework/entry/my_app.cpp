@@ -47,7 +47,8 @@ int MyApp::PostFrame() {
         BoardIoStartRequests();
     }
     HyFrameEnd();
-    if (m_display != nullptr && m_window != 0) glXSwapBuffers(m_display, m_window);
+    // Inactive: the window was destroyed from outside during the frame.
+    if (m_display != nullptr && m_window != 0 && m_active != 0) glXSwapBuffers(m_display, m_window);
     CFrameTimer::Tick();
     if (BoardLive()) {
         BoardIoPoll();

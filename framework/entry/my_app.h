@@ -18,8 +18,8 @@ public:
     int Initialize() override;
     // The game frame, then the graphics application's frame; its result.
     int Frame() override;
-    // Board requests out, graphics frame end, buffer swap, frame pacing, board
-    // answers in; 1.
+    // Board requests out, graphics frame end, buffer swap (none once the
+    // window is gone), frame pacing, board answers in; 1.
     int PostFrame() override;
     // "MyApp::Finalize()", the game's release, then the graphics
     // application's; 1.

@@ -5,7 +5,8 @@
 
 EntryProgram EntryChooseProgram(int argc, char** argv) {
     if (argc < 2 || argv == nullptr || argv[1] == nullptr) return EntryProgram::Game;
-    return std::strcmp(argv[1], "-t") == 0 ? EntryProgram::TestProgram : EntryProgram::Usage;
+    return argc == 2 && std::strcmp(argv[1], "-t") == 0 ? EntryProgram::TestProgram
+                                                        : EntryProgram::Usage;
 }
 
 std::string EntryUsageLine(const char* program) {

@@ -8,8 +8,8 @@
 
 enum class EntryProgram {
     Game,         // no argument
-    TestProgram,  // the first argument is exactly "-t" (more may follow)
-    Usage,        // any other argument: the usage line, exit 2
+    TestProgram,  // exactly one argument, "-t"
+    Usage,        // any other arguments: the usage line, exit 2
 };
 
 EntryProgram EntryChooseProgram(int argc, char** argv);

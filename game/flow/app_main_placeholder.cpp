@@ -64,7 +64,7 @@ constexpr Assign kAssigns[] = {
 
 // The power-on mode's steps: device initialisation, two frames' wait,
 // polling on (retried each frame), the backup records, then the standard
-// shader's variants, one build step a frame.
+// shader's variants, one build step a frame under the progress screen.
 enum class PowerOn { Devices, Wait, Polling, Shaders, Done };
 PowerOn g_powerOn = PowerOn::Devices;
 int32_t g_waitFrames = 0;
@@ -94,6 +94,7 @@ void RunPowerOn() {
                 g_powerOn = PowerOn::Done;
             } else {
                 StdShader_BuildStep();
+                StdShader_DrawProgress();
             }
             break;
         }
@@ -133,11 +134,7 @@ int64_t g_pumpStamp = 0;
 constexpr int64_t kPumpStampUsec = 16000;
 
 void InstallSignals() {
-    struct sigaction action = {};
-    action.sa_handler = PlRequestAppQuit;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    PlInstallQuitSignals();
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -21,7 +21,8 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 void InitDeviceObjects(unsigned long window);
 // One frame: the pass cameras into their runtime views; clear; the
 // power-on steps (devices, two frames' wait, polling, backup records, then
-// one standard-shader build step a frame until all are built), the board's
+// one standard-shader build step and its progress screen a frame until all
+// are built and warmed up), the board's
 // per-frame outputs; render-state bits 8 and 9 set; the job hook (one
 // job-queue step, then one pending shader variant); after a display-mode
 // change the "Game" pass buffers rebuilt; 1 + extra service cycles; last,

@@ -15,6 +15,7 @@
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "engine/helpers/input_raw.h"
+#include "framework/app/window_gone.h"
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "graphics/lib/debug/qv_debug_text.h"
@@ -24,7 +25,11 @@
 #include "platform/jvs_script.h"
 #include "platform/jvs_sim_cabinet.h"
 #include "platform/state_check.h"
+<<<<<<< HEAD
 #include "test/app/test_boot_files.h"
+=======
+#include "test/app/test_end_request.h"
+>>>>>>> issue42a
 #include "test/app/test_modes.h"
 #include "test/draw/tcl_colour.h"
 #include "test/host/game_test.h"
@@ -127,6 +132,19 @@ void OpenScreen(const TCL_TEST_MODE& mode) {
     }
 }
 
+// An end asked for from outside (signal, window destroyed): the host ends as
+// when the operator leaves the menu, then the program's exit.
+[[noreturn]] void EndAsAsked() {
+    PlPrintf("test: ending as asked.\n");
+    if (g_app != nullptr && g_app->host != nullptr) {
+        delete g_app->host;
+        g_app->host = nullptr;
+        CBoard::SetTestMode(0);
+        g_app->finished = 1;
+    }
+    TestExit();
+}
+
 }  // namespace
 
 TCL_TEST_APP::TCL_TEST_APP() { g_app = this; }
@@ -141,6 +159,7 @@ TCL_TEST_APP* TCL_TEST_APP::Get() { return g_app; }
 
 void TestMain(int argc, char** argv) {
     if (!PlatformStateDirReady("game")) std::exit(1);
+    TestWatchSignals();
     std::vector<JvsInputState> script;
     g_scripted = LoadScript(&script);
     if (Display* probe = XOpenDisplay(nullptr)) {
@@ -173,6 +192,7 @@ void TestMain(int argc, char** argv) {
 
     TCL_TEST_APP app;
     OpenScreen(mode);
+    TestWatchWindow();
     glutDisplayFunc(TestDisplay);
     glutIdleFunc(TestIdle);
     glutKeyboardFunc(KeyDown);
@@ -223,6 +243,9 @@ void TestStartBoard() {
 }
 
 void TestDisplay() {
+    // Asked to end: nothing more is drawn (the window may be gone); the idle
+    // callback ends the program.
+    if (!PlCheckWatchedWindow() || TestEndRequested()) return;
     if (CBackupMgr::GetAspectClass() == 1 && !IsOverseasRegion()) {
         TestShowCaution();
         return;
@@ -268,6 +291,7 @@ void TestShowCaution() {
 }
 
 void TestIdle() {
+    if (TestEndRequested()) EndAsAsked();
     glutPostRedisplay();
     if (g_app != nullptr && g_requestsOut) {
         BoardIoPoll();

@@ -3,7 +3,8 @@
 // server cannot switch modes), the game's test host once per display
 // callback, and a caution screen on a 4:3 screen of the domestic region. It
 // ends the process itself, after leaving an empty marker in the boot
-// directory.
+// directory: when the operator leaves the menu, and in the same way on
+// SIGINT, SIGTERM or its window destroyed from outside.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The game frame under Xvfb: at power-on the standard shader's variants are
-// built one step a frame from the sample data's sources; the build ends
-// after 21 frames with every key built or served by a simpler variant, each
-// variant drawn once, and later steps change nothing.
+// built one step a frame from the sample data's sources; without a step
+// budget the build ends after 21 frames with every key built or served by a
+// simpler variant, each variant drawn once, and later steps change nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +15,8 @@
 #include "framework/file/file_server.h"
 #include "game/flow/app_main_placeholder.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
+#include "tests/engine/shader_startup/primitive_counter.h"
+#include "tests/engine/shader_startup/step_budget_scope.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/sample_data.h"
@@ -43,42 +45,11 @@ void FastShaderCodeGeneration() {
     setenv("LP_NATIVE_VECTOR_WIDTH", "128", 0);
 }
 
-// Counts the primitives a frame sends down the pipeline (clipped or not).
-class PrimitiveCounter {
-public:
-    PrimitiveCounter() {
-        m_gen = reinterpret_cast<PFNGLGENQUERIESPROC>(Proc("glGenQueries"));
-        m_begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(Proc("glBeginQuery"));
-        m_end = reinterpret_cast<PFNGLENDQUERYPROC>(Proc("glEndQuery"));
-        m_result = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(Proc("glGetQueryObjectuiv"));
-        if (Ok()) m_gen(1, &m_query);
-    }
-    bool Ok() const { return m_gen && m_begin && m_end && m_result; }
-    template <typename F>
-    uint32_t Count(F&& frame) {
-        m_begin(GL_PRIMITIVES_GENERATED, m_query);
-        frame();
-        m_end(GL_PRIMITIVES_GENERATED);
-        GLuint n = 0;
-        m_result(m_query, GL_QUERY_RESULT, &n);
-        return n;
-    }
-
-private:
-    static void* Proc(const char* name) {
-        return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-    }
-    PFNGLGENQUERIESPROC m_gen = nullptr;
-    PFNGLBEGINQUERYPROC m_begin = nullptr;
-    PFNGLENDQUERYPROC m_end = nullptr;
-    PFNGLGETQUERYOBJECTUIVPROC m_result = nullptr;
-    GLuint m_query = 0;
-};
-
 }  // namespace
 
 TEST(PowerOnShaderBuild, EndsAfterTwentyOneFramesWithEveryKeyServed) {
     FastShaderCodeGeneration();
+    const StepBudgetScope exactSteps(0);
     ScreenModeInit(0, nullptr, 1, 640);
     GlGraphics gl(640, 480);
     REQUIRE_GL_GRAPHICS(gl);

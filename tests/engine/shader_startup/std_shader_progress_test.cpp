@@ -7,6 +7,7 @@
 #include "engine/shader_startup/std_shader_build.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/lib/debug/qv_debug_text.h"
+#include "tests/engine/shader_startup/step_budget_scope.h"
 #include "tests/graphics/lib/debug/debug_text_rows.h"
 
 namespace {
@@ -16,6 +17,7 @@ TEST(StdShaderProgressScreen, MarksFollowTheBuiltCountAndTheStarBlinksUntilDone)
     int32_t w = 0, h = 0;
     ScreenModeGetSize(&w, &h);
     DebugTextRows text;
+    const StepBudgetScope exactSteps(0);
     StdShader_StartBuild();
     for (int i = 0; i < 10; ++i) StdShader_BuildStep();  // 180 of 372: marks 0 to 4
 

@@ -17,12 +17,13 @@ EntryProgram Choose(std::vector<const char*> args) {
 
 }  // namespace
 
-TEST(EntryChoice, NoArgumentIsTheGameExactlyDashTTheTestProgramAnythingElseTheUsage) {
+TEST(EntryChoice, NoArgumentIsTheGameDashTAloneTheTestProgramAnythingElseTheUsage) {
     using P = EntryProgram;
     EXPECT_EQ(Choose({"game"}), P::Game);
     EXPECT_EQ(EntryChooseProgram(0, nullptr), P::Game);
     EXPECT_EQ(Choose({"game", "-t"}), P::TestProgram);
-    EXPECT_EQ(Choose({"game", "-t", "more"}), P::TestProgram);
+    EXPECT_EQ(Choose({"game", "-t", "more"}), P::Usage);
+    EXPECT_EQ(Choose({"game", "-t", "-t"}), P::Usage);
     for (const char* other : {"-tx", "-T", "t", "", "--help", "-h"}) {
         EXPECT_EQ(Choose({"game", other}), P::Usage) << other;
     }
