@@ -25,11 +25,8 @@
 #include "platform/jvs_script.h"
 #include "platform/jvs_sim_cabinet.h"
 #include "platform/state_check.h"
-<<<<<<< HEAD
 #include "test/app/test_boot_files.h"
-=======
 #include "test/app/test_end_request.h"
->>>>>>> issue42a
 #include "test/app/test_modes.h"
 #include "test/draw/tcl_colour.h"
 #include "test/host/game_test.h"
