@@ -1,7 +1,8 @@
 // Per-instance poses (draw words D and E): each instance's node matrices in
-// one work block of the per-frame work memory, the instances outside the view
-// dropped when culling is on, the rest sorted by the view-space depth of
-// their root node and drawn with their root matrices.
+// one work block of the per-frame work memory (of the framework heap when
+// that is short), the instances outside the view dropped when culling is on,
+// the rest sorted by the view-space depth of their root node and drawn with
+// their root matrices.
 #include <cstdlib>
 #include <cstring>
 
@@ -54,7 +55,7 @@ void HyObjectDrawPerInstance(const HyDrawRecord* r, HyDrawPacket* packet, HyDraw
     const uint64_t rootBytes = uint64_t(count) * sizeof(QvMatrix);
     const uint64_t recordBytes = uint64_t(count) * sizeof(Instance);
     const uint64_t total = matrixBytes + rootBytes + recordBytes + uint64_t(count) * sizeof(Instance*);
-    const HyFrameScratch scratch(total, false);
+    const HyFrameScratch scratch(total, true);  // the heap when the frame memory is short
     uint8_t* block = scratch.As<uint8_t>();
     if (block == nullptr) return;
     QvMatrix* matrices = reinterpret_cast<QvMatrix*>(block);

@@ -69,7 +69,8 @@ void HyModelHolder::Draw(const HyNodeMatrices* work, const QvSkinInstance* verte
 
 void HyModelHolder::DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const {
     if (model == nullptr || list == nullptr || count <= 0) return;
-    const HyFrameScratch scratch(uint64_t(count) * sizeof(QvMatrix), false);
+    // Frame memory; the framework heap when that cannot hold the palette.
+    const HyFrameScratch scratch(uint64_t(count) * sizeof(QvMatrix), true);
     QvMatrix* palette = scratch.As<QvMatrix>();
     if (palette == nullptr) return;
     for (int32_t i = 0; i < count; ++i) {
