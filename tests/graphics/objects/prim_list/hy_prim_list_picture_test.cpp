@@ -227,7 +227,9 @@ void QueueMixedScene(HyTexSurface* texture, bool ownRecords) {
         const int kind = i < 16 ? 0 : i < 24 ? 1 : i < 30 ? 2 : i % 3;
         const uint32_t colour = 0xFF000000u | uint32_t(i * 0x2F1D37) | 0x404040u;
         ASSERT_EQ(HyPrimBegin(), 1);
-        if (ownRecords) ASSERT_EQ(HyPrimSetModeA(3), 1);
+        if (ownRecords) {
+            ASSERT_EQ(HyPrimSetModeA(3), 1);
+        }
         if (kind == 1) {
             const HyPrimVertex v[4] = {{x, y, -5, 0, 0, colour},
                                        {x + 14, y, -5, 1, 0, colour},
