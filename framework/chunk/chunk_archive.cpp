@@ -48,11 +48,15 @@ int RelocateImpl(void* image, PlChunkUtility* utility, uint64_t bytes, uintptr_t
     PlcaLayout l;
     if (!PlcaReadLayout(image, bytes, &l, "PlChunkArchive::Relocate")) return 0;
     uint8_t* end = l.image + l.extent;
-    for (uint32_t i = 0; i < l.listCount; ++i) {
-        if (!PlAddrWordRelocate(Word(l, l.pairs + 8ull * i), l.image, l.image, end)) return 0;
-    }
-    for (uint64_t k = 0; k < l.entryCount; ++k) {
-        if (!PlAddrWordRelocate(Word(l, l.entries + 4 * k), l.image, l.image, end)) return 0;
+    // List words, then entry words; a refused word puts back those before it.
+    const uint64_t words = uint64_t(l.listCount) + l.entryCount;
+    const auto word = [&](uint64_t n) {
+        return n < l.listCount ? Word(l, l.pairs + 8ull * n) : Word(l, l.entries + 4 * (n - l.listCount));
+    };
+    for (uint64_t n = 0; n < words; ++n) {
+        if (PlAddrWordRelocate(word(n), l.image, l.image, end)) continue;
+        while (n-- > 0) PlAddrWordUnrelocate(word(n), l.image);
+        return 0;
     }
     l.relocated = true;
     if (utility != nullptr) {

@@ -32,7 +32,10 @@ bool ReadTable(const uint8_t* base, uint32_t size, uint32_t table, const char* w
     for (uint32_t n = 0; n < count; ++n) {
         const uint32_t at = Load(base + table + 4 + 4 * uint64_t(n));
         if (uint64_t(at) + 4 > size) return Fail(who, "relocated word outside the data");
-        if (Load(base + at) > size) return Fail(who, "relocated word refers outside the data");
+        const uint32_t value = Load(base + at);
+        if (value > size) return Fail(who, "relocated word refers outside the data");
+        // A word cannot refer to itself: its address word would read as null.
+        if (value == at) return Fail(who, "relocated word refers to itself");
         (*offsets)[n] = at;
     }
     std::vector<uint32_t> sorted = *offsets;
@@ -52,13 +55,43 @@ bool PlOffsetTableCheck(const void* block, uint32_t size, uint32_t tableOffset, 
                      offsets != nullptr ? offsets : &own);
 }
 
+namespace {
+
+// Relocates the named words; when one is refused, those already relocated
+// are put back. True when all were relocated.
+bool RelocateAll(uint8_t* base, uint32_t size, const std::vector<uint32_t>& offsets) {
+    for (size_t n = 0; n < offsets.size(); ++n) {
+        if (PlAddrWordRelocate(reinterpret_cast<uint32_t*>(base + offsets[n]), base, base, base + size))
+            continue;
+        while (n-- > 0) PlAddrWordUnrelocate(reinterpret_cast<uint32_t*>(base + offsets[n]), base);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PlOffsetTableApply(void* block, uint32_t size, uint32_t tableOffset, const char* who) {
     auto* base = static_cast<uint8_t*>(block);
     std::vector<uint32_t> offsets;
     if (!ReadTable(base, size, tableOffset, who, &offsets)) return false;
-    for (uint32_t at : offsets) {
-        if (!PlAddrWordRelocate(reinterpret_cast<uint32_t*>(base + at), base, base, base + size))
-            return false;
+    return RelocateAll(base, size, offsets);
+}
+
+bool PlOffsetTableApplyChecked(void* block, uint32_t size, uint32_t* tableWord, const char* who,
+                               int (*check)(const void* block, uint32_t size)) {
+    auto* base = static_cast<uint8_t*>(block);
+    const uint32_t table = *tableWord;
+    std::vector<uint32_t> offsets;
+    if (!ReadTable(base, size, table, who, &offsets)) return false;
+    if (!RelocateAll(base, size, offsets)) return false;
+    *tableWord = 0;
+    if (check(block, size) != 0) return true;
+    // Refused in its relocated form: the file form comes back bit for bit
+    // (the table word last, in case the table names it).
+    for (size_t n = offsets.size(); n-- > 0;) {
+        PlAddrWordUnrelocate(reinterpret_cast<uint32_t*>(base + offsets[n]), base);
     }
-    return true;
+    *tableWord = table;
+    return false;
 }

@@ -15,3 +15,9 @@ bool PlOffsetTableCheck(const void* block, uint32_t size, uint32_t tableOffset, 
 // Checks the table, then relocates every named word; a refused table changes
 // nothing. True when applied.
 bool PlOffsetTableApply(void* block, uint32_t size, uint32_t tableOffset, const char* who);
+// Relocates by the table whose offset *tableWord (a word of the block)
+// holds, sets that word to 0 (the relocated form), then runs check over the
+// relocated block. When the table or check refuses, the block's bytes are
+// those it had before the call. True when relocated and accepted.
+bool PlOffsetTableApplyChecked(void* block, uint32_t size, uint32_t* tableWord, const char* who,
+                               int (*check)(const void* block, uint32_t size));

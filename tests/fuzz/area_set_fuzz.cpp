@@ -1,5 +1,6 @@
 // Screen area sets on arbitrary bytes: the holder's check and relocation,
-// then point tests drawn from a generator seeded by the input.
+// then point tests drawn from a generator seeded by the input. A refused set
+// keeps its bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (block == nullptr) return 0;
     if (size > 0) std::memcpy(block, data, size);
     CAreaShape holder;
-    if (CAreaShape::Init(&holder, block, uint32_t(size)) != 0) {
+    const int accepted = CAreaShape::Init(&holder, block, uint32_t(size));
+    if (!accepted && size > 0 && std::memcmp(block, data, size) != 0) __builtin_trap();
+    if (accepted != 0) {
         uint32_t s = uint32_t(size) * 2654435761u | 1u;
         for (int n = 0; n < 32; ++n) {
             s ^= s << 13;

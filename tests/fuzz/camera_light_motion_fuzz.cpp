@@ -1,10 +1,12 @@
 // Camera motions and light motions built from arbitrary bytes as a
 // resource's copy of a model-library chunk file: the first byte picks the
 // kind, the second the frame. A motion that is built poses a camera or
-// sets a light; one that is refused carries the failed bit and no holder.
+// sets a light; one that is refused carries the failed bit and no holder,
+// and the caller's bytes are as they were.
 #include <cstdint>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "framework/core/debug.h"
@@ -46,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (camera) {
         HyCameraMotion* motion = new HyCameraMotion(bytes, n);
         Require(motion->IsFailed() == (motion->GetPair() == nullptr));
+        Require(!motion->IsFailed() || std::memcmp(bytes, data + 2, n) == 0);
         motion->SetFrame(frame);
         HyCamera* view = new HyCamera;
         view->ApplyMotion(motion, data[0] & 2);
@@ -58,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         HyLightMotion* motion = new HyLightMotion(bytes, n);
         Require(motion->IsFailed() == !motion->IsValid());
+        Require(!motion->IsFailed() || std::memcmp(bytes, data + 2, n) == 0);
         motion->SetFrame(frame);
         HyLight* light = new HyLight;
         const int applied = light->ApplyMotion(motion);

@@ -2,7 +2,7 @@
 // picks the reader, the rest is a resource's copy of a model-library chunk
 // file. A refused copy must keep its bytes; a found chunk lies inside the
 // copy; a second fix-up is always refused; a fixed-up copy un-relocates to
-// its file bytes (header word 16, the fix-up mark, comes back as 0).
+// its file bytes.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,15 +32,8 @@ struct Copy {
     }
 };
 
-// The copy holds the file's bytes again; header word 16, the fix-up mark,
-// holds the file's value or the 0 the un-relocation writes back.
 bool SameAsFile(const Copy& copy, const std::vector<uint8_t>& file) {
-    if (copy.size < 20) return copy.size == 0 || std::memcmp(copy.bytes, file.data(), copy.size) == 0;
-    uint32_t mark;
-    std::memcpy(&mark, copy.bytes + 16, 4);
-    return std::memcmp(copy.bytes, file.data(), 16) == 0 &&
-           std::memcmp(copy.bytes + 20, file.data() + 20, copy.size - 20) == 0 &&
-           (mark == 0 || std::memcmp(copy.bytes + 16, file.data() + 16, 4) == 0);
+    return copy.size == 0 || std::memcmp(copy.bytes, file.data(), copy.size) == 0;
 }
 
 }  // namespace

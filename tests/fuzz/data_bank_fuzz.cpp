@@ -3,12 +3,17 @@
 // item kind's builder (no texture system here, so textures fail the bank)
 // and the failure path. Every load must end; a bank that loads exposes only
 // items whose kinds and sizes fit its image, and freeing it leaves nothing.
+// The archive relocation the loader starts with is also run on a copy: a
+// refused image keeps its bytes.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/data_bank/bank_data.h"
 #include "engine/data_bank/data_bank.h"
+#include "framework/chunk/chunk_archive.h"
 #include "framework/core/debug.h"
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
@@ -64,10 +69,20 @@ void ReadItems() {
     }
 }
 
+void RefusedImageKeepsItsBytes(const uint8_t* data, size_t size) {
+    if (size < PL_CHUNK_HEADER_SIZE) return;
+    std::vector<uint64_t> storage(size / 8 + 1, 0);  // 8-byte aligned like a loaded file
+    auto* copy = reinterpret_cast<uint8_t*>(storage.data());
+    std::memcpy(copy, data, size);
+    if (PlChunkArchive::Check(copy, size) == 0) return;
+    if (PlChunkArchive::Relocate(copy, nullptr, size) == 0) Require(std::memcmp(copy, data, size) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Start();
+    RefusedImageKeepsItsBytes(data, size);
     const std::string path = FuzzStateDir() + "/" + DataBank_GetName(kBank) + ".bnk";
     if (!PlatformWriteFileAtomic(path, data, size)) std::abort();
     int guard = 0;

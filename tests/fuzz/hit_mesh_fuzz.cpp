@@ -1,6 +1,7 @@
 // Hit-data blocks on arbitrary bytes: the check, the relocation, the check
 // of the relocated form, then every mesh test on rays, segments, spheres and
-// points drawn from a generator seeded by the input.
+// points drawn from a generator seeded by the input. A refused block keeps
+// its bytes.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (block == nullptr) return 0;
     if (size > 0) std::memcpy(block, data, size);
     SHitMesh* mesh = HitMesh::Prepare(block, uint32_t(size));
+    if (mesh == nullptr && size > 0 && std::memcmp(block, data, size) != 0) __builtin_trap();
     if (mesh != nullptr) {
         Draw d{uint32_t(size) * 2654435761u | 1u};
         SShapeTransform pose;

@@ -1,6 +1,7 @@
 // Hit-shape data on arbitrary bytes: the input split into three parts, the
 // holder built over them, posed on a four-node model, then gun rays, body
-// contacts and attacks.
+// contacts and attacks. The holder only reads the parts: their bytes stay
+// as they were, whether a part is refused or used.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             shapes->TestAttack(&info);
         }
         CHitMgr::ClearHits();
+    }
+    at = 0;
+    for (int p = 0; p < 3; ++p) {
+        if (sizes[p] > 0 && std::memcmp(blocks[p], data + at, sizes[p]) != 0) __builtin_trap();
+        at += sizes[p];
     }
     for (void* b : blocks) std::free(b);
     return 0;

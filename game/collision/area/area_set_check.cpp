@@ -69,16 +69,14 @@ int Relocate(void* set, uint32_t size) {
     if (Check(set, size) == 0) return 0;
     auto* header = static_cast<SAreaSet*>(set);
     if (header->relocTable == 0) return 0;
-    if (!PlOffsetTableApply(set, size, header->relocTable, kWho)) return 0;
-    header->relocTable = 0;
-    return 1;
+    // The relocated form is checked again; a refusal puts the file form back.
+    return PlOffsetTableApplyChecked(set, size, &header->relocTable, kWho, Check) ? 1 : 0;
 }
 
 const SAreaSet* Prepare(void* set, uint32_t size) {
     if (Check(set, size) == 0) return nullptr;
     auto* header = static_cast<SAreaSet*>(set);
-    if (header->relocTable != 0 && (Relocate(set, size) == 0 || Check(set, size) == 0))
-        return nullptr;
+    if (header->relocTable != 0 && Relocate(set, size) == 0) return nullptr;
     return header;
 }
 

@@ -111,17 +111,14 @@ int Check(const void* block, uint32_t size) {
 int Relocate(SHitMesh* block, uint32_t size) {
     if (Check(block, size) == 0) return 0;
     if (block->relocTable == 0) return 0;
-    if (!PlOffsetTableApply(block, size, block->relocTable, "HitMesh")) return 0;
-    block->relocTable = 0;
-    return 1;
+    // The relocated form is checked again; a refusal puts the file form back.
+    return PlOffsetTableApplyChecked(block, size, &block->relocTable, "HitMesh", Check) ? 1 : 0;
 }
 
 SHitMesh* Prepare(void* block, uint32_t size) {
     if (Check(block, size) == 0) return nullptr;
     auto* mesh = static_cast<SHitMesh*>(block);
-    if (mesh->relocTable != 0) {
-        if (Relocate(mesh, size) == 0 || Check(block, size) == 0) return nullptr;
-    }
+    if (mesh->relocTable != 0 && Relocate(mesh, size) == 0) return nullptr;
     return mesh;
 }
 

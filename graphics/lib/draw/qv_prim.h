@@ -48,7 +48,15 @@ void qvDrawPrimitives(int32_t strip, const void* vertices, int32_t count, float 
 void qvDrawLines(int32_t strip, const void* vertices, int32_t count, float depth);
 void qvDrawPoints(const void* vertices, int32_t count, float depth);
 void qvDrawPrimitivesMode(GLenum mode, const void* vertices, int32_t count, float depth);
+// quads screen quads as one GL draw: four vertices of the current layout
+// each, quad q at eye depth depths[q] (those outside -far..-near are left
+// out), each placed as qvDrawPrimitivesMode places it.
+void qvDrawScreenQuads(const void* vertices, const float* depths, int32_t quads);
 void qvDrawEnd2D();
+// Sets again what qvDrawEnd2D restored (the screen preset's colour mask):
+// for primitives drawn right after others under the same preset, with
+// nothing else drawn between, instead of setting the whole preset again.
+void qvDrawResume2D();
 
 // Polygon layouts: 0 {position}, 1 {position, normal}, 2 {position, colour},
 // 3 {position, normal, u, v}, 4 {position, colour, u, v}. Lighting 0 off, 1

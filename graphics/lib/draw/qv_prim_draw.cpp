@@ -25,6 +25,43 @@ uint32_t U(const uint8_t* at) {
     return v;
 }
 
+// The eye-space X, Y that project onto screen pixels at one eye depth:
+// the terms of the depth worked out once.
+struct ScreenMap {
+    const float* m;
+    float z, cx, cy, sx, sy;
+    ScreenMap(const QvView* view, float depth) : m(view->projection.m), z(depth) {
+        // y grows downwards on the screen.
+        const float w = m[11] * z + m[15];
+        cx = view->centerX, cy = view->centerY;
+        sx = 2.0f / view->screenWidth * w, sy = 2.0f / view->screenHeight * w;
+    }
+    void Map(float x, float y, float* outX, float* outY) const {
+        *outX = ((x - cx) * sx - m[12] - m[8] * z) / m[0];
+        *outY = ((cy - y) * sy - m[13] - m[9] * z) / m[5];
+    }
+};
+
+constexpr int32_t kLayoutBytes[3] = {8, 12, 20};
+
+// The vertices of one primitive between glBegin and glEnd; the current
+// colour changes only where the vertex colour does (*colour, *haveColour).
+const uint8_t* Emit(const uint8_t* v, int32_t count, int32_t layout, const ScreenMap& map,
+                    uint32_t* colour, bool* haveColour) {
+    for (int32_t i = 0; i < count; ++i, v += kLayoutBytes[layout]) {
+        if (layout >= 1 && (!*haveColour || U(v + 8) != *colour)) {
+            *colour = U(v + 8);
+            *haveColour = true;
+            Colour(*colour);
+        }
+        if (layout == 2) glTexCoord2f(F(v + 12), F(v + 16));
+        float X, Y;
+        map.Map(F(v), F(v + 4), &X, &Y);
+        glVertex3f(X, Y, map.z);
+    }
+    return v;
+}
+
 }  // namespace
 
 void qvDrawPrimitivesMode(GLenum mode, const void* vertices, int32_t count, float z) {
@@ -32,27 +69,35 @@ void qvDrawPrimitivesMode(GLenum mode, const void* vertices, int32_t count, floa
     if (z < -view->farPrim || z > -view->nearPrim) return;
     const int32_t layout = g_qvPrim.screenLayout;
     if (layout < 0 || layout > 2) return;
-    static const int32_t kSize[3] = {8, 12, 20};
-    const uint8_t* v = static_cast<const uint8_t*>(vertices);
+    uint32_t colour = 0;
+    bool haveColour = false;
     glBegin(mode);
-    for (int32_t i = 0; i < count; ++i, v += kSize[layout]) {
-        if (layout >= 1) Colour(U(v + 8));
-        if (layout == 2) glTexCoord2f(F(v + 12), F(v + 16));
-        float X, Y;
-        qvDrawScreenPoint(F(v), F(v + 4), z, &X, &Y);
-        glVertex3f(X, Y, z);
+    Emit(static_cast<const uint8_t*>(vertices), count, layout, ScreenMap(view, z), &colour,
+         &haveColour);
+    glEnd();
+}
+
+void qvDrawScreenQuads(const void* vertices, const float* depths, int32_t quads) {
+    const QvView* view = qvViewCurrent();
+    const int32_t layout = g_qvPrim.screenLayout;
+    if (layout < 0 || layout > 2 || quads <= 0) return;
+    const uint8_t* v = static_cast<const uint8_t*>(vertices);
+    uint32_t colour = 0;
+    bool haveColour = false;
+    glBegin(GL_QUADS);
+    for (int32_t q = 0; q < quads; ++q) {
+        const float z = depths[q];
+        if (z < -view->farPrim || z > -view->nearPrim) {
+            v += 4 * kLayoutBytes[layout];
+            continue;
+        }
+        v = Emit(v, 4, layout, ScreenMap(view, z), &colour, &haveColour);
     }
     glEnd();
 }
 
 void qvDrawScreenPoint(float x, float y, float z, float* outX, float* outY) {
-    const QvView* view = qvViewCurrent();
-    const float* m = view->projection.m;
-    // y grows downwards on the screen.
-    const float w = m[11] * z + m[15];
-    const float sx = 2.0f / view->screenWidth * w, sy = 2.0f / view->screenHeight * w;
-    *outX = ((x - view->centerX) * sx - m[12] - m[8] * z) / m[0];
-    *outY = ((view->centerY - y) * sy - m[13] - m[9] * z) / m[5];
+    ScreenMap(qvViewCurrent(), z).Map(x, y, outX, outY);
 }
 
 void qvDrawPrimitives(int32_t strip, const void* vertices, int32_t count, float depth) {

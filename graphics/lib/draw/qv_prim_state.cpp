@@ -256,6 +256,10 @@ void qvDrawBegin3D(const float colour[4], int32_t blend) {
 
 void qvDrawEnd2D() { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }
 
+void qvDrawResume2D() {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, g_screen.alphaWrite ? GL_TRUE : GL_FALSE);
+}
+
 void qvDrawSetPolyState(int32_t layout, int32_t blend, int32_t lighting, int32_t cull) {
     PolyPreset(layout, blend, lighting);
     if (cull == 0) {

@@ -137,9 +137,12 @@ bool CheckHeader(const uint8_t* img, size_t size, const char* who) {
 bool ReadLayout(const uint8_t* img, size_t size, const char* who, bool fileForm,
                 std::vector<uint64_t>* words) {
     if (!CheckHeader(img, size, who)) return false;
-    const bool fixedUp = Read32(img + kFixUpMarkAt) == kFixUpMark;
-    if (fileForm && fixedUp) return Fail(who, "file already fixed up");
-    if (!fileForm && !fixedUp) return Fail(who, "file not fixed up");
+    const uint32_t mark = Read32(img + kFixUpMarkAt);
+    if (fileForm && mark == kFixUpMark) return Fail(who, "file already fixed up");
+    // Un-relocation writes the word back as 0: any other value could not be
+    // given back.
+    if (fileForm && mark != 0) return Fail(who, "fix-up mark word not 0");
+    if (!fileForm && mark != kFixUpMark) return Fail(who, "file not fixed up");
     std::vector<Span> spans{{0, kHeaderBytes}};
     const bool walked = Walk(img, size, who, [&](uint64_t at, uint32_t tag, uint64_t) {
         spans.push_back({at, at + (tag == Tag("QEND") ? kEndChunkBytes : kChunkHeadBytes)});

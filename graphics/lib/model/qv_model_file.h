@@ -34,7 +34,8 @@ using QvChunkVisit = int (*)(const QvChunk* chunk, void* context);
 // copy, no word listed twice, none inside the header, the list or a chunk
 // head), relocates every listed word into an address word and marks the
 // copy fixed up. 1, or 0 with a message naming `who` and the copy
-// unchanged; a copy that carries the mark already is refused.
+// unchanged; a copy that carries the mark already, or any other non-zero
+// value in the mark word, is refused.
 int qvChunkFileFixUp(void* image, size_t size, const char* who);
 // 1 when the copy carries the fix-up mark.
 int qvChunkFileIsFixedUp(const void* image, size_t size);

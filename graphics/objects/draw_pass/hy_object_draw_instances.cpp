@@ -1,11 +1,11 @@
 // Per-instance poses (draw words D and E): each instance's node matrices in
-// one work block from the framework heap, the instances outside the view
-// dropped when culling is on, the rest sorted by the view-space depth of
-// their root node and drawn with their root matrices.
+// one work block of the per-frame work memory (of the framework heap when
+// that is short), the instances outside the view dropped when culling is on,
+// the rest sorted by the view-space depth of their root node and drawn with
+// their root matrices.
 #include <cstdlib>
 #include <cstring>
 
-#include "framework/memory/heap.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/view/qv_view_model.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -14,6 +14,7 @@
 #include "graphics/objects/model/hy_model_holder.h"
 #include "graphics/objects/object/hy_draw_record.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
+#include "graphics/objects/system/hy_frame_scratch.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ void HyObjectDrawPerInstance(const HyDrawRecord* r, HyDrawPacket* packet, HyDraw
     const uint64_t rootBytes = uint64_t(count) * sizeof(QvMatrix);
     const uint64_t recordBytes = uint64_t(count) * sizeof(Instance);
     const uint64_t total = matrixBytes + rootBytes + recordBytes + uint64_t(count) * sizeof(Instance*);
-    if (total > 0xFFFFFFF0u) return;
-    uint8_t* block = static_cast<uint8_t*>(PlHeapAllocAligned(uint32_t(total), 16, 0));
+    const HyFrameScratch scratch(total, true);  // the heap when the frame memory is short
+    uint8_t* block = scratch.As<uint8_t>();
     if (block == nullptr) return;
     QvMatrix* matrices = reinterpret_cast<QvMatrix*>(block);
     QvMatrix* roots = reinterpret_cast<QvMatrix*>(block + matrixBytes);
@@ -91,5 +92,4 @@ void HyObjectDrawPerInstance(const HyDrawRecord* r, HyDrawPacket* packet, HyDraw
         if (order[i]->dropped == 0) roots[drawn++] = order[i]->nodes[0];
     }
     holder->DrawWithMatrices(roots, drawn);
-    PlHeapFree(block, 0);
 }

@@ -57,24 +57,25 @@ void BindTexTable(const HyDrawBlock& b) {
     HyGLStateApply();
 }
 
-// The pose step of the base-pose, one-motion and blended-motion forms.
-void Pose(const HyModelHolder* holder, const HyDrawBlock& b, HyObjectDrawPath path,
+// The pose step of the base-pose, one-motion and blended-motion forms;
+// false when the blend had no work memory (nothing is drawn then).
+bool Pose(const HyModelHolder* holder, const HyDrawBlock& b, HyObjectDrawPath path,
           const QvMatrix* view) {
     switch (path) {
         case HY_DRAW_PATH_BASE:
         case HY_DRAW_PATH_MORPH_BASE:
         case HY_DRAW_PATH_MORPH_MOTION_BASE:
             holder->PrepareBase(nullptr, view, b.nodeMatrices);
-            break;
+            return true;
         case HY_DRAW_PATH_MOTION:
         case HY_DRAW_PATH_MORPH_MOTION:
         case HY_DRAW_PATH_MORPH_MOTION_MOTION:
             holder->PrepareMotion(nullptr, view, MotionOf(b.motion), b.frame, b.nodeMatrices);
-            break;
+            return true;
         default:  // blended: the blend motion at weight 1, the motion at 0
-            holder->PrepareBlend(nullptr, view, MotionOf(b.blendMotion), b.blendFrame,
-                                 MotionOf(b.motion), b.frame, 1.0f - b.blendWeight, b.nodeMatrices);
-            break;
+            return holder->PrepareBlend(nullptr, view, MotionOf(b.blendMotion), b.blendFrame,
+                                        MotionOf(b.motion), b.frame, 1.0f - b.blendWeight,
+                                        b.nodeMatrices) != 0;
     }
 }
 
@@ -136,13 +137,13 @@ void HyObjectDrawRecord(const HyDrawRecord* r, HyObjectDrawPath path, HyDrawPack
             break;
         case HY_DRAW_PATH_MOTION:
         case HY_DRAW_PATH_BLEND:
-            Pose(holder, b, path, view);
+            if (!Pose(holder, b, path, view)) break;
             SetNodeFlags(holder, work, false);
             if (path == HY_DRAW_PATH_BLEND) holder->SkinVertices(work, b.vertexSet);
             holder->Draw(work, b.vertexSet);
             break;
         default:  // the morph and morph-motion forms of the three poses
-            Pose(holder, b, path, view);
+            if (!Pose(holder, b, path, view)) break;
             SetNodeFlags(holder, work, false);
             if (path == HY_DRAW_PATH_MORPH_BASE || (path == HY_DRAW_PATH_MORPH_MOTION_BASE && cull)) {
                 CullNodes(holder, work, view, kCullMorph);

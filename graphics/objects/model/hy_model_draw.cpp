@@ -1,6 +1,4 @@
 // Drawing a model holder's model with the standard shader's render flags.
-#include <vector>
-
 #include "graphics/lib/lookup/qv_lookup.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/mesh/qv_draw_stats.h"
@@ -11,6 +9,7 @@
 #include "graphics/objects/pose/hy_pose.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/render_attr/hy_render_stats.h"
+#include "graphics/objects/system/hy_frame_scratch.h"
 
 namespace {
 
@@ -70,11 +69,14 @@ void HyModelHolder::Draw(const HyNodeMatrices* work, const QvSkinInstance* verte
 
 void HyModelHolder::DrawInstances(const QvMatrix* base, const QvMatrix* list, int32_t count) const {
     if (model == nullptr || list == nullptr || count <= 0) return;
-    std::vector<QvMatrix> palette(static_cast<size_t>(count));
+    // Frame memory; the framework heap when that cannot hold the palette.
+    const HyFrameScratch scratch(uint64_t(count) * sizeof(QvMatrix), true);
+    QvMatrix* palette = scratch.As<QvMatrix>();
+    if (palette == nullptr) return;
     for (int32_t i = 0; i < count; ++i) {
-        qvMtxMultiply(&palette[size_t(i)], base != nullptr ? base : &kQvMtxIdentity, &list[i]);
+        qvMtxMultiply(&palette[i], base != nullptr ? base : &kQvMtxIdentity, &list[i]);
     }
-    DrawWithMatrices(palette.data(), count);
+    DrawWithMatrices(palette, count);
 }
 
 void HyModelHolder::DrawWithMatrices(const QvMatrix* list, int32_t count) const {

@@ -65,9 +65,11 @@ public:
     void PrepareBase(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
     void PrepareMotion(const QvMatrix* base, const QvMatrix* parent, const QvMotion* motion,
                        float frame, HyNodeMatrices* work) const;
-    void PrepareBlend(const QvMatrix* base, const QvMatrix* parent, const QvMotion* motionA,
-                      float frameA, const QvMotion* motionB, float frameB, float weight,
-                      HyNodeMatrices* work) const;
+    // PrepareBlend answers 0 after reporting error 119, posing nothing, when
+    // the frame memory cannot hold its three pose arrays; else 1.
+    int PrepareBlend(const QvMatrix* base, const QvMatrix* parent, const QvMotion* motionA,
+                     float frameA, const QvMotion* motionB, float frameB, float weight,
+                     HyNodeMatrices* work) const;
     void PreparePalette(const QvMatrix* base, const QvMatrix* parent, HyNodeMatrices* work) const;
     // Node matrices alone (no palette) under the parent matrix: from the
     // motion at a frame, or from the base pose when the motion is null or

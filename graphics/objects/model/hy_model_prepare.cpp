@@ -1,12 +1,12 @@
 // The model holder's pose preparations for the object draw pass: node
 // matrices into a node-matrix work record, then its skinning palette.
-#include <vector>
-
 #include "graphics/lib/model/qv_node.h"
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/objects/model/hy_model_holder.h"
 #include "graphics/objects/pose/hy_pose.h"
+#include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/system/hy_frame_scratch.h"
 
 namespace {
 
@@ -44,17 +44,26 @@ void HyModelHolder::CalcNodeMatrices(QvMatrix* out, const QvMatrix* parent, cons
     }
 }
 
-void HyModelHolder::PrepareBlend(const QvMatrix* base, const QvMatrix* parent,
-                                 const QvMotion* motionA, float frameA, const QvMotion* motionB,
-                                 float frameB, float weight, HyNodeMatrices* work) const {
-    if (model == nullptr || work == nullptr || !IsInPass() || model->nodeCount <= 0) return;
-    const size_t n = static_cast<size_t>(model->nodeCount);
-    std::vector<QvPose> a(n), b(n), blend(n);
-    qvMotionApply(a.data(), model, motionA, frameA);
-    qvMotionApply(b.data(), model, motionB, frameB);
-    qvMotionBlend(blend.data(), a.data(), b.data(), model->nodeCount, weight);
-    qvNodeCalcMatrices(work->matrices, model, blend.data(), parent);
+int HyModelHolder::PrepareBlend(const QvMatrix* base, const QvMatrix* parent,
+                                const QvMotion* motionA, float frameA, const QvMotion* motionB,
+                                float frameB, float weight, HyNodeMatrices* work) const {
+    if (model == nullptr || work == nullptr || !IsInPass() || model->nodeCount <= 0) return 1;
+    const int32_t n = model->nodeCount;
+    // The three pose arrays come from the frame memory and go back at once.
+    const HyFrameScratch scratch(uint64_t(n) * 3 * sizeof(QvPose), false);
+    QvPose* a = scratch.As<QvPose>();
+    if (a == nullptr) {
+        HyErrorHook(3, HY_ERR_NOT_IMPLEMENTED);
+        return 0;
+    }
+    QvPose* b = a + n;
+    QvPose* blend = b + n;
+    qvMotionApply(a, model, motionA, frameA);
+    qvMotionApply(b, model, motionB, frameB);
+    qvMotionBlend(blend, a, b, n, weight);
+    qvNodeCalcMatrices(work->matrices, model, blend, parent);
     MakePalette(model, base, nullptr, work);
+    return 1;
 }
 
 void HyModelHolder::PreparePalette(const QvMatrix* base, const QvMatrix* parent,

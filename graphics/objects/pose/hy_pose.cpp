@@ -1,7 +1,6 @@
 #include "graphics/objects/pose/hy_pose.h"
 
 #include <cstring>
-#include <vector>
 
 #include "graphics/lib/gl/qv_hooks.h"
 #include "graphics/lib/model/qv_node.h"
@@ -9,6 +8,7 @@
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/system/hy_frame_scratch.h"
 
 namespace {
 
@@ -28,6 +28,16 @@ int32_t PaletteOf(const HyModel* model) {
     const QvObject* m = model != nullptr ? model->GetModelObject() : nullptr;
     return m != nullptr && m->matrixSlotCount > 0 ? m->matrixSlotCount : 0;
 }
+
+// Temporary pose arrays of one call: frame memory, else the framework heap.
+struct PoseArrays {
+    HyFrameScratch scratch;
+    int32_t n;
+    PoseArrays(int32_t nodes, int32_t arrays)
+        : scratch(uint64_t(nodes) * uint32_t(arrays) * sizeof(QvPose), true), n(nodes) {}
+    QvPose* operator[](int32_t k) const { return scratch.As<QvPose>() + int64_t(k) * n; }
+    bool ok() const { return scratch.Get() != nullptr; }
+};
 
 struct PassContext {
     const QvNodeRecord* nodes;
@@ -70,10 +80,11 @@ int HyPose::SetFromBlend(const HyModel* model, const QvMotion* motionA, float fr
                          const QvMotion* motionB, float frameB, float weight) {
     const int32_t n = NodesOf(model);
     if (n == 0) return 1;
-    std::vector<QvPose> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-    qvMotionApply(a.data(), model->GetModelObject(), motionA, frameA);
-    qvMotionApply(b.data(), model->GetModelObject(), motionB, frameB);
-    qvMotionBlend(poses, a.data(), b.data(), n, 1.0f - weight);
+    const PoseArrays work(n, 2);
+    if (!work.ok()) return 1;
+    qvMotionApply(work[0], model->GetModelObject(), motionA, frameA);
+    qvMotionApply(work[1], model->GetModelObject(), motionB, frameB);
+    qvMotionBlend(poses, work[0], work[1], n, 1.0f - weight);
     return 1;
 }
 
@@ -82,9 +93,10 @@ int HyPose::BlendWithMotion(const HyModel* model, const HyPose* poseB, const QvM
     HyErrorHook(3, HY_ERR_NOT_IMPLEMENTED);
     const int32_t n = NodesOf(model);
     if (n == 0 || poseB == nullptr) return 1;
-    std::vector<QvPose> sampled(static_cast<size_t>(n));
-    qvMotionApply(sampled.data(), model->GetModelObject(), motion, frame);
-    qvMotionBlend(poses, poseB->poses, sampled.data(), n, 1.0f - weight);
+    const PoseArrays work(n, 1);
+    if (!work.ok()) return 1;
+    qvMotionApply(work[0], model->GetModelObject(), motion, frame);
+    qvMotionBlend(poses, poseB->poses, work[0], n, 1.0f - weight);
     return 1;
 }
 
@@ -127,9 +139,10 @@ void HyNodeMatrices::CalcNodes(QvMatrix* out, const QvObject* model, const QvPos
 int HyNodeMatrices::CalcBasePose(const HyModel* model, const HyNodeCallbackEntry* table) {
     const int32_t n = NodesOf(model);
     if (n == 0) return 0;
-    std::vector<QvPose> poses(static_cast<size_t>(n));
-    qvPoseSetRest(poses.data(), model->GetModelObject());
-    CalcNodes(matrices, model->GetModelObject(), poses.data(), nullptr, table);
+    const PoseArrays work(n, 1);
+    if (!work.ok()) return 0;
+    qvPoseSetRest(work[0], model->GetModelObject());
+    CalcNodes(matrices, model->GetModelObject(), work[0], nullptr, table);
     return 0;
 }
 
@@ -137,9 +150,10 @@ int HyNodeMatrices::CalcFromMotion(const HyModel* model, const QvMotion* motion,
                                    const HyNodeCallbackEntry* table) {
     const int32_t n = NodesOf(model);
     if (n == 0) return 0;
-    std::vector<QvPose> poses(static_cast<size_t>(n));
-    qvMotionApply(poses.data(), model->GetModelObject(), motion, frame);
-    CalcNodes(matrices, model->GetModelObject(), poses.data(), nullptr, table);
+    const PoseArrays work(n, 1);
+    if (!work.ok()) return 0;
+    qvMotionApply(work[0], model->GetModelObject(), motion, frame);
+    CalcNodes(matrices, model->GetModelObject(), work[0], nullptr, table);
     return 0;
 }
 
@@ -148,11 +162,12 @@ int HyNodeMatrices::CalcFromBlend(const HyModel* model, const QvMotion* motionA,
                                   const HyNodeCallbackEntry* table) {
     const int32_t n = NodesOf(model);
     if (n == 0) return 0;
-    std::vector<QvPose> a(static_cast<size_t>(n)), b(static_cast<size_t>(n)), blend(static_cast<size_t>(n));
-    qvMotionApply(a.data(), model->GetModelObject(), motionA, frameA);
-    qvMotionApply(b.data(), model->GetModelObject(), motionB, frameB);
-    qvMotionBlend(blend.data(), a.data(), b.data(), n, 1.0f - weight);
-    CalcNodes(matrices, model->GetModelObject(), blend.data(), nullptr, table);
+    const PoseArrays work(n, 3);
+    if (!work.ok()) return 0;
+    qvMotionApply(work[0], model->GetModelObject(), motionA, frameA);
+    qvMotionApply(work[1], model->GetModelObject(), motionB, frameB);
+    qvMotionBlend(work[2], work[0], work[1], n, 1.0f - weight);
+    CalcNodes(matrices, model->GetModelObject(), work[2], nullptr, table);
     return 0;
 }
 
@@ -169,10 +184,11 @@ int HyNodeMatrices::CalcFromPoseBlend(const HyModel* model, const HyPose* pose,
     HyErrorHook(3, HY_ERR_NOT_IMPLEMENTED);
     const int32_t n = NodesOf(model);
     if (n == 0 || pose == nullptr) return 0;
-    std::vector<QvPose> sampled(static_cast<size_t>(n)), blend(static_cast<size_t>(n));
-    qvMotionApply(sampled.data(), model->GetModelObject(), motion, frame);
-    qvMotionBlend(blend.data(), pose->poses, sampled.data(), n, 1.0f - weight);
-    qvNodeCalcMatrices(matrices, model->GetModelObject(), blend.data(), nullptr);
+    const PoseArrays work(n, 2);
+    if (!work.ok()) return 0;
+    qvMotionApply(work[0], model->GetModelObject(), motion, frame);
+    qvMotionBlend(work[1], pose->poses, work[0], n, 1.0f - weight);
+    qvNodeCalcMatrices(matrices, model->GetModelObject(), work[1], nullptr);
     return 0;
 }
 

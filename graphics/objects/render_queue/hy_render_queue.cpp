@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/runtime/lck_heap.h"
+#include "graphics/objects/draw_context/hy_draw_packet.h"
 #include "graphics/objects/render_queue/hy_render_queue_state.h"
 
 namespace {
@@ -21,6 +22,30 @@ struct CurrentState {
     int32_t effectDraw = 0;
 };
 CurrentState g_state;
+
+// The draw in progress: its number and whether it follows the previous one
+// with nothing applied between.
+uint32_t g_drawNumber = 0;
+bool g_inPass = false;
+int g_sameState = 0;
+
+// Drawing a callback left pending, and that callback.
+void (*g_pendingFinish)() = nullptr;
+void* g_pendingOwner = nullptr;
+
+bool ContinuesPending(const LckNode* node) {
+    const auto* packet = dynamic_cast<const HyDrawPacket*>(node);
+    return packet != nullptr && reinterpret_cast<void*>(packet->callback) == g_pendingOwner;
+}
+
+void NextDraw() {
+    if (++g_drawNumber == 0) g_drawNumber = 1;
+}
+
+bool SameRecords(const HyRenderQueueEntry& a, const HyRenderQueueEntry& b) {
+    return a.attr == b.attr && a.light == b.light && a.uniforms == b.uniforms &&
+           a.effectDraw == 0 && b.effectDraw == 0;
+}
 
 template <typename T>
 T* HeapArray(int32_t count) {
@@ -65,6 +90,22 @@ void HyRenderQueueSetContext(HyDrawContext* context) { g_state.context = context
 void HyRenderQueueSetEffectDraw(int32_t flag) { g_state.effectDraw = flag; }
 
 HyDrawContext* HyRenderQueueGetContext() { return g_state.context; }
+
+uint32_t HyRenderQueueDrawNumber() { return g_inPass ? g_drawNumber : 0; }
+
+int HyRenderQueueSameStateAsPrevious() { return g_sameState; }
+
+void HyRenderQueueSetPending(void (*finish)(), void* ownerCallback) {
+    g_pendingFinish = finish;
+    g_pendingOwner = ownerCallback;
+}
+
+void HyRenderQueueFinishPending() {
+    void (*finish)() = g_pendingFinish;
+    g_pendingFinish = nullptr;
+    g_pendingOwner = nullptr;
+    if (finish != nullptr) finish();
+}
 
 HyRenderQueue::HyRenderQueue(int32_t capacity) : m_capacity(capacity > 0 ? capacity : 0) {
     m_pending = HeapArray<HyRenderQueueEntry>(m_capacity);
@@ -211,6 +252,8 @@ void HyRenderQueue::DrawPass(int32_t frontToBack, int32_t translucent) {
     const uint8_t excluded = translucent != 0 ? 0x14 : 0x18;  // bits 2 or 3, and 4
     bool first = true;
     int32_t lastGroup = 0;
+    const HyRenderQueueEntry* previous = nullptr;
+    g_inPass = true;
     for (int32_t i = 0; i < m_count; ++i) {
         HyRenderQueueEntry* e = order[i];
         if (e == nullptr || e->node == nullptr || (e->done & doneBit) != 0) continue;
@@ -223,21 +266,36 @@ void HyRenderQueue::DrawPass(int32_t frontToBack, int32_t translucent) {
             if (isTranslucent != (translucent != 0)) continue;
             both = true;
         }
-        if (m_depthClear != 0 && !first && e->group != lastGroup) {
+        const bool clears = m_depthClear != 0 && !first && e->group != lastGroup;
+        if (g_pendingFinish != nullptr &&
+            (clears || previous == nullptr || !SameRecords(*previous, *e) || !ContinuesPending(e->node))) {
+            HyRenderQueueFinishPending();
+        }
+        bool cleared = false;
+        if (clears) {
             glClearDepth(1.0);
             glClear(GL_DEPTH_BUFFER_BIT);
+            cleared = true;
         }
         first = false;
         lastGroup = e->group;
         HyRenderQueueApplyEntry(*e);
+        g_sameState = previous != nullptr && !cleared && SameRecords(*previous, *e) ? 1 : 0;
+        NextDraw();
         if (both) {
             e->node->Draw(1);
+            g_sameState = e->effectDraw == 0 ? 1 : 0;
+            NextDraw();
             e->node->Draw(2);
         } else {
             e->node->Draw(translucent != 0 ? 2 : 1);
         }
         e->done |= doneBit;
+        previous = e;
     }
+    HyRenderQueueFinishPending();
+    g_sameState = 0;
+    g_inPass = false;
 }
 
 void HyRenderQueue::DrawOpaque(float, int32_t frontToBack) { DrawPass(frontToBack, 0); }

@@ -46,6 +46,22 @@ void HyRenderQueueSetContext(HyDrawContext* context);
 void HyRenderQueueSetEffectDraw(int32_t flag);
 HyDrawContext* HyRenderQueueGetContext();
 
+// The number of the node draw in progress in a pass (counted across passes
+// and frames, never 0), so a draw callback can tell whether it drew the draw
+// before; 0 outside the passes.
+uint32_t HyRenderQueueDrawNumber();
+// 1 while a pass draws a node directly after the previous draw of the same
+// pass with nothing applied between them (the same attribute record, light
+// set and uniforms, no effect state, no depth clear): the GL state is as
+// that draw left it. 0 outside the passes.
+int HyRenderQueueSameStateAsPrevious();
+// A packet callback that leaves drawing pending (to draw it with the next
+// packets' as one) names how to finish it. The queue finishes it before it
+// clears, applies or draws anything but a packet of the same callback with
+// the same state records, and at the end of the pass.
+void HyRenderQueueSetPending(void (*finish)(), void* ownerCallback);
+void HyRenderQueueFinishPending();
+
 class HyRenderQueue : public LckHeapObject {
 public:
     explicit HyRenderQueue(int32_t capacity);

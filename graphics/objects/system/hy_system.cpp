@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "framework/core/clock.h"
@@ -41,6 +42,7 @@ struct Pool {
     uint8_t* start = nullptr;
     uint32_t size = 0;
     uint32_t used = 0;
+    uint32_t last = UINT32_MAX;  // offset of the last block taken, if it can be given back
     bool ready = false;
     bool open = false;
 };
@@ -324,6 +326,7 @@ void HyFrameEnd() {
     HyDebugPrintFrameEnd(g_system.debugPrintReady);
     HyDrawContextResetAll();
     g_system.frame.used = 0;
+    g_system.frame.last = UINT32_MAX;
     g_system.openPool.used = 0;
     g_system.openPool.open = false;
     HyObjectManager_Frame();
@@ -331,16 +334,28 @@ void HyFrameEnd() {
     g_system.frameCounter++;
 }
 
-void* HyFrameAlloc(uint32_t size) {
+void* HyFrameTryAlloc(uint32_t size) {
     Pool& f = g_system.frame;
     const uint64_t rounded = Round64(size);
-    if (!f.ready || uint64_t(f.used) + rounded > f.size) {
-        HyErrorHook(3, HY_ERR_ENTRY_WORK_FAILED);
-        return nullptr;
-    }
+    if (!f.ready || uint64_t(f.used) + rounded > f.size) return nullptr;
     void* block = f.start + f.used;
+    f.last = f.used;
     f.used += uint32_t(rounded);
     return block;
+}
+
+void* HyFrameAlloc(uint32_t size) {
+    void* block = HyFrameTryAlloc(size);
+    if (block == nullptr) HyErrorHook(3, HY_ERR_ENTRY_WORK_FAILED);
+    return block;
+}
+
+void HyFrameGiveBack(void* block) {
+    Pool& f = g_system.frame;
+    if (!f.ready || block == nullptr || f.last == UINT32_MAX) return;
+    if (static_cast<uint8_t*>(block) != f.start + f.last) return;
+    f.used = f.last;
+    f.last = UINT32_MAX;
 }
 
 uint32_t HyFrameMemSize() { return g_system.frame.size; }

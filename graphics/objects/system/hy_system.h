@@ -88,6 +88,12 @@ void HyFrameEnd();
 // A 64-byte aligned block of size rounded up to 64 from the per-frame work
 // memory, or null when the budget would be exceeded (or the system is down).
 void* HyFrameAlloc(uint32_t size);
+// HyFrameAlloc without the error report.
+void* HyFrameTryAlloc(uint32_t size);
+// Gives a block back to the per-frame work memory when it is the last one
+// taken (a temporary of one call); any other block stays taken until the
+// frame end.
+void HyFrameGiveBack(void* block);
 uint32_t HyFrameMemSize();
 uint32_t HyFrameMemFree();
 // An open-ended allocation from the open pool: null when the pool is full

@@ -233,8 +233,12 @@ struct Refusal {
     const char* message;
 };
 
+// Most of these faults are found by the model check, after the relocation:
+// the refused file's bytes must still be the caller's.
 TEST(ModelFile, BadFilesAreRefusedUnchanged) {
     const std::vector<Refusal> cases = {
+        {"fix-up mark word not 0", [](auto& f, auto&) { Patch<uint32_t>(f, 16, 0x12345678); },
+         "fix-up mark word not 0"},
         {"parent out of range",
          [](auto& f, auto& l) { Patch<int16_t>(f, l.nodes + 2 * 144 + 6, 7); },
          "node 2: parent 7 out of range"},

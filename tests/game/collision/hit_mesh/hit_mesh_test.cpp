@@ -213,6 +213,8 @@ TEST_F(HitMeshTest, ASecondRelocationChangesNothing) {
 
 void Put(std::vector<uint8_t>& b, uint32_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); }
 
+// Every case is refused with the caller's bytes as they were, also those
+// found only in the relocated form (a relocation entry onto a count).
 TEST(HitMeshCheckTest, EveryCorruptedFieldIsRefused) {
     HitMeshLayout layout;
     const std::vector<uint8_t> good = WriteHitMesh(Elements(), &layout);
@@ -250,7 +252,9 @@ TEST(HitMeshCheckTest, EveryCorruptedFieldIsRefused) {
         } else {
             Put(bad, c.at, c.value);
         }
+        const std::vector<uint8_t> before = bad;
         EXPECT_EQ(nullptr, HitMesh::Prepare(bad.data(), badSize)) << c.what;
+        EXPECT_EQ(before, bad) << c.what;
     }
     // A relocated block is checked the same way.
     std::vector<uint8_t> relocated = good;

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <utility>
+#include <vector>
 
 #include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
@@ -210,4 +211,79 @@ TEST_F(PrimListGl, AGlslListWritesItsFloatUniform) {
     EXPECT_EQ(Green(p), 0);
     EXPECT_EQ(Screen(2, 2) >> 8, 0u);
     qvgl::glDeleteObjectARB(program);
+}
+
+namespace {
+
+// A scene of lists in runs of the same settings and mixed: overlapping
+// coloured quads (some translucent), textured quads, line strips. With
+// ownRecords every list takes its own attribute record (mode A set to its
+// own value), so no two lists share a state run and each is drawn with its
+// whole set-up; without, lists in a run draw as one.
+void QueueMixedScene(HyTexSurface* texture, bool ownRecords) {
+    HyPrimColorVertex c[4];
+    for (int i = 0; i < 44; ++i) {
+        const float x = float((i * 11) % 50), y = float((i * 7) % 50);
+        const int kind = i < 16 ? 0 : i < 24 ? 1 : i < 30 ? 2 : i % 3;
+        const uint32_t colour = 0xFF000000u | uint32_t(i * 0x2F1D37) | 0x404040u;
+        ASSERT_EQ(HyPrimBegin(), 1);
+        if (ownRecords) {
+            ASSERT_EQ(HyPrimSetModeA(3), 1);
+        }
+        if (kind == 1) {
+            const HyPrimVertex v[4] = {{x, y, -5, 0, 0, colour},
+                                       {x + 14, y, -5, 1, 0, colour},
+                                       {x, y + 14, -5, 0, 1, colour},
+                                       {x + 14, y + 14, -5, 1, 1, colour}};
+            ASSERT_EQ(HyPrimSetType(3, 0), 1);
+            ASSERT_EQ(HyPrimSetTexture(texture), 1);
+            ASSERT_EQ(HyPrimSetModeC(0), 1);
+            ASSERT_EQ(HyPrimAddBatch(v, 4, 4, nullptr), 1);
+        } else if (kind == 2) {
+            const HyPrimColorVertex line[3] = {{x, y, -5, colour}, {x + 12, y + 3, -5, colour},
+                                               {x + 4, y + 12, -5, colour}};
+            ASSERT_EQ(HyPrimSetType(8, 0), 1);
+            ASSERT_EQ(HyPrimAddBatchColor(line, 3, 3, nullptr), 1);
+        } else {
+            const bool translucent = i % 5 == 0;
+            Quad(c, x, y, x + 12, y + 10, -5, translucent ? (colour & 0x00FFFFFFu) | 0x80000000u : colour);
+            ASSERT_EQ(HyPrimSetType(4, translucent ? 1 : 0), 1);
+            ASSERT_EQ(HyPrimAddBatchColor(c, 4, 4, nullptr), 1);
+        }
+        ASSERT_EQ(HyPrimEnd(), 1);
+    }
+}
+
+std::vector<uint32_t> WholeScreen() {
+    std::vector<uint32_t> pixels(size_t(GlScene::kSize) * GlScene::kSize);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, GlScene::kSize, GlScene::kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+}  // namespace
+
+TEST_F(PrimListGl, ListsDrawnInARunShowTheSamePixelsAsListsSetUpOneByOne) {
+    HyTexSurface texture(2, 2, 0xF5000000u, nullptr);
+    ASSERT_NE(texture.GetGLName(), 0u);
+    const uint32_t texels[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};
+    glBindTexture(GL_TEXTURE_2D, texture.GetGLName());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+
+    QueueMixedScene(&texture, true);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_context->Execute(1);
+    const std::vector<uint32_t> oneByOne = WholeScreen();
+    HyFrameEnd();
+
+    HyDrawContextSetCurrent(m_context);
+    QueueMixedScene(&texture, false);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_context->Execute(1);
+    const std::vector<uint32_t> inRuns = WholeScreen();
+
+    size_t lit = 0;
+    for (uint32_t p : inRuns) lit += (p >> 8) != 0 ? 1 : 0;
+    EXPECT_GT(lit, inRuns.size() / 3) << "the scene covers the screen";
+    EXPECT_EQ(oneByOne, inRuns);
 }
