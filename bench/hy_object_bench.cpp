@@ -13,6 +13,7 @@
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "graphics/objects/system/hy_system.h"
+#include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/motion_writer.h"
 
@@ -44,6 +45,7 @@ MotionBuilder Sway() {
 // The graphics system without a display, one draw context, the model, the
 // motion and the instances.
 struct Scene {
+    LckRuntimeScope runtime;  // first, as the game starts it
     std::vector<uint8_t> memory;
     HyDrawContext* context = nullptr;
     MotionBuilder sway = Sway();

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "effects/runtime/lck_heap.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
+#include "tests/support/lck_runtime_scope.h"
 
 namespace {
 
@@ -37,18 +37,8 @@ std::vector<DepthNode> MakeNodes(int64_t n, int64_t pattern) {
     return nodes;
 }
 
-struct Heap {
-    std::vector<uint8_t> arena = std::vector<uint8_t>(4 << 20);
-    LckHeap heap;
-    Heap() {
-        heap.Init(arena.data(), uint32_t(arena.size()), 16);
-        LckHeapSetCurrent(&heap);
-    }
-    ~Heap() { LckHeapReset(); }
-};
-
 void BM_QueueSort(benchmark::State& state) {
-    Heap heap;
+    LckRuntimeScope runtime;
     std::vector<DepthNode> nodes = MakeNodes(state.range(0), state.range(1));
     HyRenderQueue* queue = new HyRenderQueue(4096);
     for (DepthNode& node : nodes) queue->Add(&node, 7, 2, 127);

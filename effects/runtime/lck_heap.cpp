@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "effects/runtime/lck_util.h"
+#include "effects/runtime/maths/lck_number.h"
+#include "effects/runtime/util/lck_memory.h"
+#include "effects/runtime/util/lck_output.h"
 #include "framework/memory/heap_core.h"
 
 namespace {
@@ -18,7 +20,7 @@ struct LckHeapPolicy {
     static void Error(const char* format, uint32_t callerTag) { Print(format, callerTag); }
     static void MemMove(void* dst, const void* src, size_t n) { LckMemMove(dst, src, n); }
     static void MemSet(void* dst, int value, size_t n) { LckMemSet(dst, value, n); }
-    static uint32_t FillNoise() { return LckRandInt(255); }
+    static uint32_t FillNoise() { return uint32_t(LckRandInt(255)); }
     // "!USE" formed from its big-endian spelling.
     static uint32_t MallocUsedTag() { return LckByteSwap32(0x21555345u); }
     static constexpr const char* kAllocFail = "heap alloc fail @ %x";
@@ -33,7 +35,7 @@ void* g_system = nullptr;
 
 int LckHeap::Init(void* memory, uint32_t size, uint32_t alignment) {
     fillFlags = 0;
-    fillState = LckRandInt(255);
+    fillState = uint32_t(LckRandInt(255));
     fillByte = 0;
     fillMask = 0;
     area = Core::Init(memory, size, alignment, 0);

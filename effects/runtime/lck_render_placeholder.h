@@ -1,22 +1,13 @@
-// Stands in for the effect runtime's scene nodes, heap objects, views and
-// renderer registry until the runtime is built: what the draw contexts and
-// the render queue use of them. Effect packets draw nothing.
+// Stands in for the effect runtime's scene nodes, views and renderer registry
+// until the runtime is built: what the draw contexts and the render queue use
+// of them. Effect packets draw nothing.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-class HyRenderQueue;
+#include "effects/runtime/object/lck_object.h"
 
-// Base of the runtime's heap-object classes: allocated from the runtime heap
-// (LckHeapAlloc; null when it is exhausted). Until the runtime is started
-// by its owner, a heap of this stand-in's own serves.
-class LckHeapObject {
-public:
-    virtual ~LckHeapObject() = default;
-    static void* operator new(size_t size) noexcept;
-    static void operator delete(void* block) noexcept;
-};
+class HyRenderQueue;
 
 // The runtime camera: eye and target (four floats each), up vector, view
 // angle in 1/65536 turn, near, far and aspect.
@@ -83,9 +74,10 @@ struct LckRendererRegistry {
 
 constexpr int32_t LCK_RENDER_QUEUE_CAPACITY = 4096;
 
-// The registry, made with its queue on first use.
+// The registry, made on first use; its queue is made on the runtime heap once
+// the runtime has started (null before).
 LckRendererRegistry* LckRendererRegistryGet();
-// Deletes the registry and its queue.
+// Deletes the registry and its queue (the runtime heap current).
 void LckRendererRegistryRelease();
 
 // The effect runtime's draw hook for an effect packet: would add the effect's

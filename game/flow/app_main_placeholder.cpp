@@ -9,6 +9,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "effects/runtime/lck_runtime_placeholder.h"
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
@@ -28,6 +29,7 @@
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "framework/file/adx_system.h"
+#include "framework/memory/address_reservation.h"
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
@@ -48,6 +50,8 @@ namespace {
 constexpr uint32_t kMiB = 1024 * 1024;
 constexpr uint32_t kThreadAreaSize = 524288;
 alignas(16) uint8_t g_threadArea[kThreadAreaSize];
+constexpr uint32_t kEffectAreaSize = 32 * kMiB;
+void* g_effectArea = nullptr;
 
 int32_t g_extraServiceCount = 0;
 int32_t g_objectSerial = 0;
@@ -162,6 +166,11 @@ void AppFillGraphicsSetup(HyGraphicsSetup* s, int32_t width, int32_t height) {
 }
 
 void InitDeviceObjects(unsigned long window) {
+    // The effect runtime's heap first: the draw contexts' views live on it.
+    if (LckRuntimeIsInitialized() == 0) {
+        g_effectArea = PlReservationAlloc(kEffectAreaSize, 64);
+        if (g_effectArea != nullptr) LckRuntimeInit(g_effectArea, kEffectAreaSize);
+    }
     PlHeapSetCurrent(nullptr);
     const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
     PlThreadSystemCreate(&area);
@@ -247,6 +256,11 @@ int AppReleaseDeviceObjects() {
     ViewMgr_Release();
     ReleaseAudio();
     PlThreadSystemShutdown();
+    if (g_effectArea != nullptr) {
+        LckRuntimeShutdown();
+        PlReservationFree(g_effectArea);
+        g_effectArea = nullptr;
+    }
     return 1;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/dds_writer.h"
+#include "tools/formats/effect_chunk_writer.h"
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
@@ -371,6 +374,24 @@ void BackupSeeds() {
          Cat(Bytes(11, 7), Cat(Cat(Raw(board), Raw(coin)), Raw(credit))));
 }
 
+Bytes Words(std::initializer_list<uint32_t> words) {
+    Bytes out(words.size() * 4);
+    std::memcpy(out.data(), std::data(words), out.size());
+    return out;
+}
+
+void EffectChunkSeeds() {
+    const std::vector<EffectChunkRecord> items = {
+        {Words({1, 0, 3}), 0xAAAA0001, true, {{4, 1, 4}}},
+        {Words({0x10, 0x20, 0, 0}), 2, true, {{8, 0, 0}, {12, 1, 0}}},
+        {{}, 3, false, {}}};
+    Seed("effect_chunk_fuzz", "data", Cat({1}, WriteEffectChunk("LBDA", items)));
+    const std::vector<EffectChunkRecord> resources = {{Words({0x20584554, 1}), 100, true, {}},
+                                                      {Words({0x204C444D, 0}), 200, true, {{4, 0, 0}}}};
+    Seed("effect_chunk_fuzz", "resources", Cat({0}, WriteEffectChunk("LBRS", resources)));
+    Seed("effect_chunk_fuzz", "empty", Cat({1}, WriteEffectChunk("LBDA", {})));
+}
+
 void TextureSeeds() {
     const std::string t = "dds_texture_fuzz";
     DdsDesc rgba;
@@ -494,6 +515,7 @@ int main(int argc, char** argv) {
 
     Seed("tree_format_fuzz", "nodes",
          Text("n(k = 1, j = \"s\", f = -2.5) { a, 2.5, m { } }, /* c */ o(x = 0x10) // e\n"));
+    EffectChunkSeeds();
     Seed("tree_format_fuzz", "nested", Text("a { b { c(p = 1) { d, \"e\" } } }"));
     return g_failures == 0 ? 0 : 1;
 }

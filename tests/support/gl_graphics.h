@@ -1,7 +1,8 @@
 // A GLX window with the graphics system started on it (its display, window
 // and context), the GL entry points loaded and the graphics library set to
 // the window size: for tests that execute draw contexts and render passes
-// and read pixels back (from GL_BACK, before any swap).
+// and read pixels back (from GL_BACK, before any swap). The effect runtime is
+// started first, as the game does, for the draw contexts' views.
 #pragma once
 
 #include <GL/gl.h>
@@ -15,6 +16,7 @@
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/graphics/lib/gl/glx_test_window.h"
+#include "tests/support/lck_runtime_scope.h"
 
 class GlGraphics {
 public:
@@ -77,6 +79,7 @@ public:
     }
 
 private:
+    LckRuntimeScope m_runtime;
     GlxTestWindow m_window;
     void* m_memory = nullptr;
     bool m_started = false;

@@ -63,7 +63,8 @@ HyDrawContext::HyDrawContext(int32_t packetCapacity) {
 
     m_matrixStack = new (std::nothrow) HyMatrixStack(HyGetSysHeap(), HY_MATRIX_STACK_DEPTH);
     const int32_t capacity = packetCapacity > 0 ? packetCapacity : 0;
-    m_packets = new (std::nothrow) HyDrawPacket[size_t(capacity)];
+    // The packets come from the general allocator, not the runtime heap.
+    m_packets = ::new (std::nothrow) HyDrawPacket[size_t(capacity)];
     m_matrixArea = HySysAlloc(uint32_t(size_t(capacity) * kPacketMatrixBytes + 128));
     if (m_matrixStack == nullptr || !m_matrixStack->IsReady() || m_packets == nullptr ||
         m_matrixArea == nullptr) {
@@ -72,7 +73,7 @@ HyDrawContext::HyDrawContext(int32_t packetCapacity) {
         m_status |= PL_STATUS_FAILED;
         delete m_matrixStack;
         m_matrixStack = nullptr;
-        delete[] m_packets;
+        ::delete[] m_packets;
         m_packets = nullptr;
         SysRelease(m_matrixArea);
         m_matrixArea = nullptr;
@@ -106,7 +107,7 @@ HyDrawContext::~HyDrawContext() {
     m_attrStack.Release();
     m_lightStack.Release();
     delete m_matrixStack;
-    delete[] m_packets;
+    ::delete[] m_packets;
     SysRelease(m_matrixArea);
     SysRelease(m_ownUniforms);
     SysRelease(m_scratchUniforms);

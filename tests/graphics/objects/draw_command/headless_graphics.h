@@ -1,5 +1,6 @@
 // The graphics system started without a display over its own memory, with
-// a draw context made current: for tests of what is queued (no GL).
+// a draw context made current: for tests of what is queued (no GL). The
+// effect runtime is started first, as the game does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,12 @@
 #include "graphics/objects/draw_command/hy_draw_command.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
+#include "tests/support/lck_runtime_scope.h"
 
 class HeadlessGraphics : public ::testing::Test {
 protected:
+    LckRuntimeScope m_runtime;
+
     void Start(uint32_t frameMemory, uint32_t openPool) {
         HyGraphicsSetup s = {};
         s.screenWidth = 640;

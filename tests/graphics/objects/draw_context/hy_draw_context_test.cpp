@@ -11,10 +11,12 @@
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/lck_runtime_scope.h"
 
 namespace {
 
-// The graphics system started without a display over its own memory.
+// The graphics system started without a display over its own memory, the
+// effect runtime first (the contexts' views live on its heap).
 class ContextTest : public ::testing::Test {
 protected:
     void Start(uint32_t frameMemory, uint32_t uniforms) {
@@ -41,6 +43,7 @@ protected:
         Start(frameMemory, uniforms);
     }
 
+    LckRuntimeScope m_runtime;
     std::vector<uint8_t> m_memory;
     bool m_started = false;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/lck_heap.h"
+#include "tests/support/lck_runtime_scope.h"
 
 namespace {
 
@@ -29,23 +29,17 @@ private:
     float m_depth;
 };
 
-// A runtime heap of its own and a queue on it.
+// The effect runtime started for the queues made on its heap.
 class QueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_arena.resize(1 << 20);
-        ASSERT_EQ(m_heap.Init(m_arena.data(), uint32_t(m_arena.size()), 16), 1);
-        m_previous = LckHeapGetCurrent();
-        LckHeapSetCurrent(&m_heap);
+        ASSERT_TRUE(m_runtime.Ok());
         HyRenderQueueSetContext(nullptr);
         HyRenderQueueSetState(nullptr, nullptr, nullptr);
         HyRenderQueueSetEffectDraw(0);
         g_log = &m_log;
     }
-    void TearDown() override {
-        g_log = nullptr;
-        LckHeapSetCurrent(m_previous);
-    }
+    void TearDown() override { g_log = nullptr; }
 
     // Sorts and runs both passes as a draw-context execution does.
     std::vector<std::string> Run(HyRenderQueue* queue) {
@@ -56,9 +50,7 @@ protected:
         return m_log;
     }
 
-    std::vector<uint8_t> m_arena;
-    LckHeap m_heap;
-    LckHeap* m_previous = nullptr;
+    LckRuntimeScope m_runtime{1 << 20};
     LckCamera m_camera;
     std::vector<std::string> m_log;
 };
