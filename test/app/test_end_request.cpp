@@ -26,4 +26,9 @@ void TestWatchWindow() {
         display, window, [](void*) { RequestEnd(0); }, nullptr);
 }
 
-bool TestEndRequested() { return g_endRequested.load(std::memory_order_relaxed) != 0; }
+bool TestEndRequested() {
+    // GLUT stops drawing into a window that is unmapped, so no error of a
+    // draw would tell that it is gone: the server is asked.
+    PlCheckWatchedWindow();
+    return g_endRequested.load(std::memory_order_relaxed) != 0;
+}

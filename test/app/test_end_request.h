@@ -8,4 +8,6 @@ void TestWatchSignals();
 // The window of the current GLX drawable: its X errors (destroyed from
 // outside) set the flag instead of ending the process through Xlib.
 void TestWatchWindow();
+// Also asks the server whether the watched window is still there (one
+// round trip).
 bool TestEndRequested();

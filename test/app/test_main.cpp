@@ -15,7 +15,6 @@
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "engine/helpers/input_raw.h"
-#include "framework/app/window_gone.h"
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "graphics/lib/debug/qv_debug_text.h"
@@ -129,6 +128,12 @@ void OpenScreen(const TCL_TEST_MODE& mode) {
     }
 }
 
+// Asked to end: nothing more is drawn, the idle callback ends the program.
+// Asked just before the frame's first drawing: the software driver asks the
+// window's size then, and a window destroyed in between would leave it with
+// a size it never got.
+bool EndAskedBeforeDrawing() { return TestEndRequested(); }
+
 // An end asked for from outside (signal, window destroyed): the host ends as
 // when the operator leaves the menu, then the program's exit.
 [[noreturn]] void EndAsAsked() {
@@ -240,15 +245,13 @@ void TestStartBoard() {
 }
 
 void TestDisplay() {
-    // Asked to end: nothing more is drawn (the window may be gone); the idle
-    // callback ends the program.
-    if (!PlCheckWatchedWindow() || TestEndRequested()) return;
     if (CBackupMgr::GetAspectClass() == 1 && !IsOverseasRegion()) {
         TestShowCaution();
         return;
     }
     if (g_app != nullptr) {
         BoardPreFrame();
+        if (EndAskedBeforeDrawing()) return;
         TestRunHost(g_app);
     }
     glutSwapBuffers();
@@ -277,6 +280,7 @@ void TestShowCaution() {
     if (!said) PlPrintf("test: Caution 51: Wrong Resolution Setting.\n");
     said = true;
     BoardPreFrame();
+    if (EndAskedBeforeDrawing()) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (TCL_DRAW* draw = TCL_DRAW::GetCurrent()) {
         draw->DrawText(TCL_POINT(0, 12), "Caution 51               ", TCL_COLOUR_WHITE, 3, 0);
