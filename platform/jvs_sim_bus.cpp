@@ -36,7 +36,7 @@ int32_t JvsSimBus::Sense() {
 
 int32_t JvsSimBus::Frame(const uint8_t* body, uint32_t bodyLength, uint8_t* answer,
                          uint32_t capacity) {
-    JvsSimFault fault = JvsSimFault::None;
+    JvsSimFault fault = JvsSimFault::NoFault;
     if (m_faultCount > 0) {
         fault = m_fault;
         --m_faultCount;

@@ -16,7 +16,7 @@
 constexpr int32_t JVS_SIM_NO_ANSWER = -1;
 
 enum class JvsSimFault : uint8_t {
-    None,
+    NoFault,
     NoAnswer,        // the node stays silent
     Truncate,        // the last two bytes of the frame are lost
     BadChecksum,     // checksum off by one
@@ -45,7 +45,7 @@ private:
     int32_t Frame(const uint8_t* body, uint32_t bodyLength, uint8_t* answer, uint32_t capacity);
 
     std::vector<JvsSimBoard*> m_nodes;
-    JvsSimFault m_fault = JvsSimFault::None;
+    JvsSimFault m_fault = JvsSimFault::NoFault;
     int m_faultCount = 0;
     uint32_t m_transfers = 0;
 };

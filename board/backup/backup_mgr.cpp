@@ -15,7 +15,7 @@ CBackupMgr* CBackupMgr::s_instance = nullptr;
 
 namespace {
 
-enum : int { kSettings = 0, kBookkeeping = 1, kRanking = 2 };
+enum : int { kSettingsRecord = 0, kBookkeepingRecord = 1, kRankingRecord = 2 };
 
 const char* const kRecordNames[3] = {"settings", "bookkeeping", "rankings"};
 
@@ -47,9 +47,9 @@ CBackupMgr::CBackupMgr(uint32_t width, uint32_t height)
     std::memset(&m_settings, 0, sizeof m_settings);
     std::memset(&m_bookkeeping, 0, sizeof m_bookkeeping);
     std::memset(&m_ranking, 0, sizeof m_ranking);
-    Describe(m_desc[kSettings], &AmBackupEepromDevice, 0x1000, 0x1080, sizeof m_settings);
-    Describe(m_desc[kBookkeeping], &AmBackupSramDevice, 0xC000, 0xC400, sizeof m_bookkeeping);
-    Describe(m_desc[kRanking], &AmBackupSramDevice, 0xC800, 0xCB00, sizeof m_ranking);
+    Describe(m_desc[kSettingsRecord], &AmBackupEepromDevice, 0x1000, 0x1080, sizeof m_settings);
+    Describe(m_desc[kBookkeepingRecord], &AmBackupSramDevice, 0xC000, 0xC400, sizeof m_bookkeeping);
+    Describe(m_desc[kRankingRecord], &AmBackupSramDevice, 0xC800, 0xCB00, sizeof m_ranking);
 }
 
 CBackupMgr* CBackupMgr::Create(uint32_t width, uint32_t height) {
@@ -84,7 +84,7 @@ int CBackupMgr::WriteRecord(int record, const char* caller) {
     if (result == 0) {
         *flags[record] = 0;
         m_failing[record] = 0;
-        if (record == kBookkeeping) m_lastSave = NowMs();
+        if (record == kBookkeepingRecord) m_lastSave = NowMs();
         return 0;
     }
     *flags[record] = 1;
@@ -144,20 +144,20 @@ void CBackupMgr::Load() {
     void* buffers[3] = {&m->m_settings, &m->m_bookkeeping, &m->m_ranking};
     int results[3];
     int repairs[3] = {0, 0, 0};
-    results[kSettings] = amBackupRecordRead(m->m_desc[kSettings], buffers[kSettings], &repairs[0]);
-    results[kBookkeeping] =
-        amBackupRecordReadRepair(m->m_desc[kBookkeeping], buffers[kBookkeeping], &repairs[1]);
-    results[kRanking] =
-        amBackupRecordReadRepair(m->m_desc[kRanking], buffers[kRanking], &repairs[2]);
+    results[kSettingsRecord] = amBackupRecordRead(m->m_desc[kSettingsRecord], buffers[kSettingsRecord], &repairs[0]);
+    results[kBookkeepingRecord] =
+        amBackupRecordReadRepair(m->m_desc[kBookkeepingRecord], buffers[kBookkeepingRecord], &repairs[1]);
+    results[kRankingRecord] =
+        amBackupRecordReadRepair(m->m_desc[kRankingRecord], buffers[kRankingRecord], &repairs[2]);
     // Read from the mirror but the primary could not be repaired: both
     // copies are written again at the next save.
-    if (results[kSettings] == 0 && repairs[kSettings] != 0) m->m_settingsDirty = 1;
-    if (results[kBookkeeping] == 0 && repairs[kBookkeeping] != 0) m->m_bookkeepingRequest = 1;
-    if (results[kRanking] == 0 && repairs[kRanking] != 0) m->m_rankingDirty = 1;
+    if (results[kSettingsRecord] == 0 && repairs[kSettingsRecord] != 0) m->m_settingsDirty = 1;
+    if (results[kBookkeepingRecord] == 0 && repairs[kBookkeepingRecord] != 0) m->m_bookkeepingRequest = 1;
+    if (results[kRankingRecord] == 0 && repairs[kRankingRecord] != 0) m->m_rankingDirty = 1;
 
     const int region = GetRegion();
     const bool noneRead = results[0] != 0 && results[1] != 0 && results[2] != 0;
-    const bool otherRegion = results[kSettings] == 0 && m->m_settings.region != region;
+    const bool otherRegion = results[kSettingsRecord] == 0 && m->m_settings.region != region;
     if (noneRead || otherRegion) {
         // Fresh backup memory or a cabinet moved to another region.
         ResetToDefaults();
@@ -168,10 +168,10 @@ void CBackupMgr::Load() {
             PlErrorPrintf(
                 "CBackupMgr::Load: the %s record could not be read (%d); defaults installed",
                 kRecordNames[record], results[record]);
-            if (record == kSettings) {
+            if (record == kSettingsRecord) {
                 m->m_settings = BackupDefaultSettings();
                 m->m_settings.region = uint8_t(region);
-            } else if (record == kBookkeeping) {
+            } else if (record == kBookkeepingRecord) {
                 m->m_bookkeeping = BackupDefaultBookkeeping();
             } else {
                 m->m_ranking = BackupDefaultRanking();
@@ -208,9 +208,9 @@ int CBackupMgr::Save() {
         bool due;
     };
     const Due dues[3] = {
-        {kBookkeeping, now - m->m_lastSave > 2000 || m->m_bookkeepingRequest != 0},
-        {kSettings, m->m_settingsDirty != 0},
-        {kRanking, m->m_rankingDirty != 0},
+        {kBookkeepingRecord, now - m->m_lastSave > 2000 || m->m_bookkeepingRequest != 0},
+        {kSettingsRecord, m->m_settingsDirty != 0},
+        {kRankingRecord, m->m_rankingDirty != 0},
     };
     for (const Due& d : dues) {
         if (!d.due) continue;

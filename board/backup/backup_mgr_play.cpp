@@ -9,7 +9,7 @@
 
 namespace {
 
-uint64_t NowMs() { return uint64_t(PlClockNowUsec() / 1000); }
+uint64_t PlayNowMs() { return uint64_t(PlClockNowUsec() / 1000); }
 
 // Column of a play kind: 0 is story, any other value versus.
 int Column(int32_t kind) { return kind == 0 ? BOOK_STORY : BOOK_VERSUS; }
@@ -21,7 +21,7 @@ uint32_t Seconds(uint64_t ms) { return uint32_t(ms / 1000); }
 void CBackupMgr::ResetPlayClock() {
     CBackupMgr* m = s_instance;
     if (m == nullptr) return;
-    m->m_playStamp = m->m_playStart = NowMs();
+    m->m_playStamp = m->m_playStart = PlayNowMs();
     m->m_triggerPulls = m->m_gunKnocks = m->m_pedalB = 0;
 }
 
@@ -42,7 +42,7 @@ void CBackupMgr::AccumulatePlayTime() {
     }
     m->m_pendingGame = 1;
     m->m_pendingContinue = 1;
-    const uint64_t now = NowMs();
+    const uint64_t now = PlayNowMs();
     const uint64_t t = now - m->m_playStamp;
     BookkeepingRecord& b = m->m_bookkeeping;
     b.playTime[BOOK_TOTAL] += t;
@@ -54,7 +54,7 @@ void CBackupMgr::AccumulatePlayTime() {
 void CBackupMgr::EndPlay() {
     CBackupMgr* m = s_instance;
     if (m == nullptr) return;
-    const uint64_t now = NowMs();
+    const uint64_t now = PlayNowMs();
     const uint64_t t = now - m->m_playStamp;
     m->m_playStamp = now;
     BookkeepingRecord& b = m->m_bookkeeping;
@@ -100,7 +100,7 @@ void CBackupMgr::ClearPlayState() {
 uint32_t CBackupMgr::GetPlaySeconds() {
     CBackupMgr* m = s_instance;
     if (m == nullptr) return 0;
-    return Seconds(NowMs() - m->m_playStart);
+    return Seconds(PlayNowMs() - m->m_playStart);
 }
 
 void CBackupMgr::GetBookkeepingSummary(BookkeepingSummary* out) {

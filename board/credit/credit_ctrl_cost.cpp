@@ -9,7 +9,7 @@ namespace {
 int32_t g_cost3 = 0, g_cost1 = 0, g_cost4 = 0, g_cost2 = 0;
 
 // Non-zero in free play, and without the board (-1): the game runs free there.
-bool FreePlay() { return CCreditCtrl::IsFreePlay() != 0; }
+bool CostFreePlay() { return CCreditCtrl::IsFreePlay() != 0; }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ int32_t CCreditCtrl::IsFreePlay() {
 }
 
 int32_t CCreditCtrl::PayPlayer(int32_t player, int32_t kind) {
-    if (FreePlay()) return 2;
+    if (CostFreePlay()) return 2;
     const int32_t index = GetCostIndex(kind);
     if (index == CREDIT_NO_COST) return 1;
     if (s_instance == nullptr || s_instance->m_enabled == 0) return 0;
@@ -52,7 +52,7 @@ int32_t CCreditCtrl::PayPlayer(int32_t player, int32_t kind) {
 }
 
 int32_t CCreditCtrl::CheckPlayer(int32_t player, int32_t kind) {
-    if (FreePlay()) return 2;
+    if (CostFreePlay()) return 2;
     const int32_t index = GetCostIndex(kind);
     if (index == CREDIT_NO_COST) return 2;
     return amCreditCheck(player, index);

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool Running(int status) { return status == 0 || status == -2; }
+bool InterfaceRunning(int status) { return status == 0 || status == -2; }
 
 // One "/proc/net/route" entry of the port.
 struct Route {
@@ -222,7 +222,7 @@ int amOsinfoGetNetworkPropertyEth0(NetworkParams* params) {
     if (params == nullptr) return -2;
     const int status = amOsinfoGetDhcpStatusEth0();
     uint32_t address = 0;
-    if (!Running(status)) {
+    if (!InterfaceRunning(status)) {
         params->m_Flag &= ~AM_SYSDATA_NETWORK_DHCP;
         if (GetIpAddressEth0(&address) != 0) {
             PlPrintf("Failed GetIpAddressEth0()\n");

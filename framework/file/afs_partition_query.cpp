@@ -10,7 +10,7 @@ const uint8_t* Tail(const AfsPartitionInfo* info) {
     return reinterpret_cast<const uint8_t*>(info) + sizeof(AfsPartitionInfo);
 }
 
-uint32_t Load32(const uint8_t* p) {
+uint32_t PartitionLoad32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -52,9 +52,9 @@ bool AfsLocate(int32_t ptid, int32_t flid, AfsFileLocation* out) {
     uint32_t sectors;
     int64_t bytes;
     if (info->sizeMode == 1) {
-        start = AfsSectorsOf(Load32(tail));
-        for (int32_t i = 0; i < flid; ++i) start += AfsSectorsOf(Load32(tail + 4 + 4 * i));
-        const uint32_t size = Load32(tail + 4 + 4 * uint64_t(flid));
+        start = AfsSectorsOf(PartitionLoad32(tail));
+        for (int32_t i = 0; i < flid; ++i) start += AfsSectorsOf(PartitionLoad32(tail + 4 + 4 * i));
+        const uint32_t size = PartitionLoad32(tail + 4 + 4 * uint64_t(flid));
         sectors = AfsSectorsOf(size);
         bytes = size;
     } else {
@@ -115,6 +115,6 @@ int32_t AfsPartitionGetFileLocation(int32_t ptid, int32_t flid, AfsFileLocation*
 
 int32_t AfsCheckArchive(const void* data, size_t bytes) {
     if (data == nullptr || bytes < 8 || std::memcmp(data, "AFS", 3) != 0) return AFS_ERR_NOT_AFS;
-    const uint32_t n = Load32(static_cast<const uint8_t*>(data) + 4);
+    const uint32_t n = PartitionLoad32(static_cast<const uint8_t*>(data) + 4);
     return n <= AFS_MAX_FILES ? int32_t(n) : AFS_ERR_NOT_AFS;
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-PlKeyboardServer* g_server = nullptr;
+PlKeyboardServer* g_keyboardServer = nullptr;
 unsigned long g_window = 0;
 
 }  // namespace
@@ -81,41 +81,41 @@ void PlKeyboardServer::SetKeyBits(int32_t keycode, uint8_t orMask, uint8_t andMa
 
 int PlKeyboardInit(unsigned long window) {
     g_window = window;
-    g_server = nullptr;
+    g_keyboardServer = nullptr;
     return window != 0 ? 1 : 0;
 }
 
 int PlKeyboardServerCreate() {
-    if (g_server != nullptr) {
+    if (g_keyboardServer != nullptr) {
         PlWarningPrintf("Keybord Server already exist.");
         return 0;
     }
-    g_server = new PlKeyboardServer;
+    g_keyboardServer = new PlKeyboardServer;
     return 1;
 }
 
 int PlKeyboardServerDestroy() {
-    delete g_server;
-    g_server = nullptr;
+    delete g_keyboardServer;
+    g_keyboardServer = nullptr;
     return 1;
 }
 
 int PlKeyboardFinish() { return 1; }
 
 int PlKeyboardServerExecute() {
-    if (g_server == nullptr) {
+    if (g_keyboardServer == nullptr) {
         PlWarningPrintf("keyboard server does not exist.");
         return 0;
     }
-    g_server->Execute();
+    g_keyboardServer->Execute();
     return 1;
 }
 
 int PlKeyboardHandleEvent(const XEvent* event) {
-    if (g_server != nullptr && event != nullptr) g_server->HandleEvent(*event);
+    if (g_keyboardServer != nullptr && event != nullptr) g_keyboardServer->HandleEvent(*event);
     return 0;
 }
 
-PlKeyboardServer* PlKeyboardGetServer() { return g_server; }
+PlKeyboardServer* PlKeyboardGetServer() { return g_keyboardServer; }
 unsigned long PlKeyboardGetWindow() { return g_window; }
-uint8_t* PlKeyboardGetKeyTable() { return g_server != nullptr ? g_server->GetKeyTable() : nullptr; }
+uint8_t* PlKeyboardGetKeyTable() { return g_keyboardServer != nullptr ? g_keyboardServer->GetKeyTable() : nullptr; }

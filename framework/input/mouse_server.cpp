@@ -8,8 +8,8 @@
 
 namespace {
 
-PlMouseServer* g_server = nullptr;
-unsigned long g_window = 0;
+PlMouseServer* g_mouseServer = nullptr;
+unsigned long g_mouseWindow = 0;
 
 // Button byte of an X button number: 2 middle, 3 right, anything else
 // (1, and the wheel's 4 and above) left.
@@ -71,49 +71,49 @@ void PlMouseServer::HandleEvent(const XEvent& event) {
 }
 
 int PlMouseInit(unsigned long window) {
-    g_window = window;
-    g_server = nullptr;
+    g_mouseWindow = window;
+    g_mouseServer = nullptr;
     return window != 0 ? 1 : 0;
 }
 
 int PlMouseServerCreate() {
-    if (g_server != nullptr) {
+    if (g_mouseServer != nullptr) {
         PlWarningPrintf("mouse server already exists.");
         return 0;
     }
-    g_server = new PlMouseServer;
+    g_mouseServer = new PlMouseServer;
     return 1;
 }
 
 int PlMouseServerDestroy() {
-    if (g_server == nullptr) {
+    if (g_mouseServer == nullptr) {
         PlWarningPrintf("mouse server does not exist.");
         return 0;
     }
-    delete g_server;
-    g_server = nullptr;
+    delete g_mouseServer;
+    g_mouseServer = nullptr;
     return 1;
 }
 
 int PlMouseFinish() { return 1; }
 
 int PlMouseServerExecute() {
-    if (g_server == nullptr) {
+    if (g_mouseServer == nullptr) {
         PlWarningPrintf("mouse server does not exist.");
         return 0;
     }
-    g_server->Execute();
+    g_mouseServer->Execute();
     return 1;
 }
 
 int PlMouseHandleEvent(const XEvent* event) {
-    if (g_server == nullptr) {
+    if (g_mouseServer == nullptr) {
         PlWarningPrintf("mouse server does not exist.");
         return 0;
     }
-    if (event != nullptr) g_server->HandleEvent(*event);
+    if (event != nullptr) g_mouseServer->HandleEvent(*event);
     return 0;
 }
 
-PlMouseServer* PlMouseGetServer() { return g_server; }
-unsigned long PlMouseGetWindow() { return g_window; }
+PlMouseServer* PlMouseGetServer() { return g_mouseServer; }
+unsigned long PlMouseGetWindow() { return g_mouseWindow; }

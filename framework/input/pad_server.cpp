@@ -10,14 +10,14 @@
 
 namespace {
 
-PlPadServer* g_server = nullptr;
-unsigned long g_window = 0;
+PlPadServer* g_padServer = nullptr;
+unsigned long g_padWindow = 0;
 constexpr const char* kDefaultDevicePrefix = "/dev/input/js";
 std::string g_devicePrefix = kDefaultDevicePrefix;
 
 PlPadServer* ServerOrWarn() {
-    if (g_server == nullptr) PlWarningPrintf("pad server does not exist.");
-    return g_server;
+    if (g_padServer == nullptr) PlWarningPrintf("pad server does not exist.");
+    return g_padServer;
 }
 
 }  // namespace
@@ -89,55 +89,55 @@ int PlPadServer::Execute() {
     return portsOk && clientsOk ? 1 : 0;
 }
 
-void PlPadServerInit() { g_server = nullptr; }
-void PlPadSetWindow(unsigned long window) { g_window = window; }
-unsigned long PlPadGetWindow() { return g_window; }
+void PlPadServerInit() { g_padServer = nullptr; }
+void PlPadSetWindow(unsigned long window) { g_padWindow = window; }
+unsigned long PlPadGetWindow() { return g_padWindow; }
 
 int PlPadServerCreate() {
-    if (g_server != nullptr) {
+    if (g_padServer != nullptr) {
         PlWarningPrintf("pad server already exists.");
         return 0;
     }
-    g_server = new PlPadServer;
+    g_padServer = new PlPadServer;
     return 1;
 }
 
 int PlPadServerDestroy() {
     if (ServerOrWarn() == nullptr) return 0;
-    delete g_server;
-    g_server = nullptr;
+    delete g_padServer;
+    g_padServer = nullptr;
     return 1;
 }
 
 int PlPadServerExecute() {
     if (ServerOrWarn() == nullptr) return 0;
-    return g_server->Execute();
+    return g_padServer->Execute();
 }
 
 int PlPadServerLoadAssign(const char* text) {
     if (ServerOrWarn() == nullptr) return 0;
-    g_server->LoadAssign(text);
+    g_padServer->LoadAssign(text);
     return 1;
 }
 
 int PlPadServerResetAssign() {
     if (ServerOrWarn() == nullptr) return 0;
-    g_server->ResetAssign();
+    g_padServer->ResetAssign();
     return 1;
 }
 
-PlPadServer* PlPadGetServer() { return g_server; }
+PlPadServer* PlPadGetServer() { return g_padServer; }
 int PlPadGetPortMax() { return PL_PAD_PORT_MAX; }
 
 int32_t PlPadGetRequireLevel(int32_t port) {
     if (ServerOrWarn() == nullptr) return 0;
-    const PlPadPort* p = g_server->GetPort(port);
+    const PlPadPort* p = g_padServer->GetPort(port);
     return p != nullptr ? p->requireLevel : 0;
 }
 
 int PlPadSetRequireLevel(int32_t port, int32_t level) {
     if (ServerOrWarn() == nullptr) return 0;
-    PlPadPort* p = g_server->GetPort(port);
+    PlPadPort* p = g_padServer->GetPort(port);
     if (p == nullptr) return 0;
     p->requireLevel = level;
     return 1;
@@ -145,13 +145,13 @@ int PlPadSetRequireLevel(int32_t port, int32_t level) {
 
 int32_t PlPadGetRepeatContinue(int32_t port) {
     if (ServerOrWarn() == nullptr) return 0;
-    const PlPadPort* p = g_server->GetPort(port);
+    const PlPadPort* p = g_padServer->GetPort(port);
     return p != nullptr ? p->repeatContinue : 0;
 }
 
 int PlPadSetRepeatContinue(int32_t port, int32_t flag) {
     if (ServerOrWarn() == nullptr) return 0;
-    PlPadPort* p = g_server->GetPort(port);
+    PlPadPort* p = g_padServer->GetPort(port);
     if (p == nullptr) return 0;
     p->repeatContinue = flag;
     return 1;
@@ -159,19 +159,19 @@ int PlPadSetRepeatContinue(int32_t port, int32_t flag) {
 
 int PlPadSetUserFlag() {
     if (ServerOrWarn() == nullptr) return 0;
-    g_server->SetUserFlag(1);
+    g_padServer->SetUserFlag(1);
     return 1;
 }
 
 int PlPadClearUserFlag() {
     if (ServerOrWarn() == nullptr) return 0;
-    g_server->SetUserFlag(0);
+    g_padServer->SetUserFlag(0);
     return 1;
 }
 
 int32_t PlPadGetUserFlag() {
     if (ServerOrWarn() == nullptr) return 0;
-    return g_server->GetUserFlag();
+    return g_padServer->GetUserFlag();
 }
 
 int PlPadSetDefaultSupportRequireLevel() {

@@ -6,7 +6,7 @@
 namespace {
 
 bool IsSpace(PlWChar c) { return (c >= 9 && c <= 13) || c == 32; }
-bool IsDigit(PlWChar c) { return c >= '0' && c <= '9'; }
+bool IsDecimalDigit(PlWChar c) { return c >= '0' && c <= '9'; }
 
 // Value of a digit unit in bases up to 36, or -1.
 int32_t DigitValue(PlWChar c) {
@@ -97,7 +97,7 @@ float PlWcsToFloat(const PlWChar* text, uint32_t count) {
     uint32_t used = 0;
     const bool negative = TakeSign(p, used);
     float sum = 0.0f;
-    while (used < count && IsDigit(*p)) {
+    while (used < count && IsDecimalDigit(*p)) {
         sum = sum * 10.0f + float(*p - '0');
         ++p;
         ++used;
@@ -106,7 +106,7 @@ float PlWcsToFloat(const PlWChar* text, uint32_t count) {
         ++p;
         ++used;
         float f = 0.1f;
-        while (used < count && IsDigit(*p)) {
+        while (used < count && IsDecimalDigit(*p)) {
             sum += float(*p - '0') * f;
             f *= 0.1f;
             ++p;
@@ -123,7 +123,7 @@ float PlWcsToFloat(const PlWChar* text, uint32_t count) {
                 ++used;
             }
             int32_t exponent = 0;
-            while (used < count && IsDigit(*p)) {
+            while (used < count && IsDecimalDigit(*p)) {
                 if (exponent < kMaxExponent) exponent = exponent * 10 + (*p - '0');
                 ++p;
                 ++used;

@@ -124,7 +124,7 @@ int PlThread::Detach() {
 // Manager
 
 PlThreadManager::PlThreadManager(void* area, uint32_t size)
-    : m_heap(area, area != nullptr ? size : 0, kHeapAlignment), m_area(area) {
+    : m_heap(area, area != nullptr ? size : 0, kHeapAlignment) {
     if (area == nullptr || m_heap.GetArea() == nullptr || m_heap.IsFailed()) {
         m_status |= PL_STATUS_FAILED;
     }

@@ -31,7 +31,6 @@ private:
     uint64_t m_serial = 16;
     PlHeap m_heap;
     PlThread* m_head = nullptr;
-    void* m_area;
     bool m_shuttingDown = false;
 };
 

@@ -11,7 +11,7 @@ uint32_t Load32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-bool Refuse(const char* why, uint32_t slot = ~0u) {
+bool RefusePackage(const char* why, uint32_t slot = ~0u) {
     if (slot == ~0u) {
         PlErrorPrintf("[Ar] SE package: %s\n", why);
     } else {
@@ -44,14 +44,14 @@ const SePackageSlot* SePackage::FindSlot(uint16_t id) const {
 bool SePackageRead(const uint8_t* data, size_t length, SePackage* package) {
     *package = SePackage{};
     if (data == nullptr || length < kSePackageHeaderSize || std::memcmp(data, "ASPK", 4) != 0)
-        return Refuse("not a package");
+        return RefusePackage("not a package");
     const uint32_t bodySize = Load32(data + 4);
     const uint32_t headerSize = Load32(data + 8);
     const uint32_t slotCount = Load32(data + 36);
-    if (headerSize < kSePackageHeaderSize) return Refuse("header cut short");
-    if (uint64_t(headerSize) + bodySize > length) return Refuse("longer than its data");
-    if (slotCount == 0) return Refuse("no slots");
-    if (slotCount > kSePackageMaxSlots) return Refuse("more than 128 slots");
+    if (headerSize < kSePackageHeaderSize) return RefusePackage("header cut short");
+    if (uint64_t(headerSize) + bodySize > length) return RefusePackage("longer than its data");
+    if (slotCount == 0) return RefusePackage("no slots");
+    if (slotCount > kSePackageMaxSlots) return RefusePackage("more than 128 slots");
     package->image = data;
     package->bodySize = bodySize;
     package->headerSize = headerSize;
@@ -61,7 +61,7 @@ bool SePackageRead(const uint8_t* data, size_t length, SePackage* package) {
     uint64_t at = headerSize;
     package->slots.reserve(slotCount);
     for (uint32_t i = 0; i < slotCount; ++i) {
-        if (at + 16 > end) return Refuse("slot record outside the body", i);
+        if (at + 16 > end) return RefusePackage("slot record outside the body", i);
         const uint8_t* r = data + at;
         SePackageSlot slot;
         slot.record = r;
@@ -71,7 +71,7 @@ bool SePackageRead(const uint8_t* data, size_t length, SePackage* package) {
         const uint32_t n = Load16(r + 10);
         slot.extraOffset = Load32(r + 12);
         uint64_t bytes = 16 + uint64_t(n) * kSePackageEntrySize;
-        if (at + bytes > end) return Refuse("entries outside the body", i);
+        if (at + bytes > end) return RefusePackage("entries outside the body", i);
         slot.entries.resize(n);
         for (uint32_t k = 0; k < n; ++k) {
             const uint8_t* e = r + 16 + size_t(k) * kSePackageEntrySize;
@@ -82,13 +82,13 @@ bool SePackageRead(const uint8_t* data, size_t length, SePackage* package) {
         }
         if (slot.extraOffset != 0) {
             const uint64_t table = at + slot.extraOffset;
-            if (table + 4 > end) return Refuse("extra table outside the body", i);
+            if (table + 4 > end) return RefusePackage("extra table outside the body", i);
             slot.extraCount = Load32(data + table);
             if (table + 4 + uint64_t(slot.extraCount) * 4 > end)
-                return Refuse("extra table outside the body", i);
+                return RefusePackage("extra table outside the body", i);
             slot.extraValues = data + table + 4;
             bytes += 4 + uint64_t(slot.extraCount) * 4;
-            if (at + bytes > end) return Refuse("slot record outside the body", i);
+            if (at + bytes > end) return RefusePackage("slot record outside the body", i);
         }
         slot.recordBytes = uint32_t(bytes);
         at += bytes;

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Refuse(const char* why) {
+bool RefuseTable(const char* why) {
     PlErrorPrintf("[UTF] %s\n", why);
     return false;
 }
@@ -74,10 +74,10 @@ bool UtfTable::Open(const uint8_t* data, size_t size) {
     m_rowCount = 0;
     m_name = nullptr;
     if (data == nullptr || size < 8 || std::memcmp(data, "@UTF", 4) != 0)
-        return Refuse("not an @UTF table");
+        return RefuseTable("not an @UTF table");
     const uint32_t tableSize = LoadBe32(data + 4);
-    if (uint64_t(tableSize) + 8 > size) return Refuse("table larger than its data");
-    if (tableSize < 24) return Refuse("table header cut short");
+    if (uint64_t(tableSize) + 8 > size) return RefuseTable("table larger than its data");
+    if (tableSize < 24) return RefuseTable("table header cut short");
     m_base = data + 8;
     m_size = tableSize;
     const uint8_t* h = m_base;
@@ -90,13 +90,13 @@ bool UtfTable::Open(const uint8_t* data, size_t size) {
     const uint32_t rowCount = LoadBe32(h + 20);
     if (m_rowsOffset > m_size || m_stringsOffset > m_size || m_dataOffset > m_size) {
         m_base = nullptr;
-        return Refuse("table offset outside the table");
+        return RefuseTable("table offset outside the table");
     }
     // Rows without per-row bytes still count: more rows than the table has
     // bytes cannot be real.
     if (uint64_t(m_rowsOffset) + uint64_t(m_rowWidth) * rowCount > m_size || rowCount > m_size) {
         m_base = nullptr;
-        return Refuse("rows outside the table");
+        return RefuseTable("rows outside the table");
     }
     // Strings run up to the data area when it follows them, else to the end.
     m_stringsEnd = m_dataOffset > m_stringsOffset ? m_dataOffset : m_size;
@@ -105,7 +105,7 @@ bool UtfTable::Open(const uint8_t* data, size_t size) {
     m_name = StringAt(nameOffset, &ok);
     if (!ok) {
         m_base = nullptr;
-        return Refuse("table name outside the strings");
+        return RefuseTable("table name outside the strings");
     }
     uint32_t at = 24;
     uint32_t rowOffset = 0;
@@ -143,7 +143,7 @@ bool UtfTable::Open(const uint8_t* data, size_t size) {
         m_columns.clear();
         m_base = nullptr;
         m_name = nullptr;
-        return Refuse("column descriptors outside the table");
+        return RefuseTable("column descriptors outside the table");
     }
     m_rowCount = rowCount;
     return true;

@@ -20,7 +20,7 @@ bool g_built = false;  // heap, renderer and pool exist
 bool g_warnedScheduling = false;
 SoundThreadCreateFn g_create = pthread_create;
 
-void IgnoreError(void*, const char*) {}
+void IgnoreThreadError(void*, const char*) {}
 
 // The flags are polled with 1 ms sleeps: they wait on the other thread.
 void SleepMillisecond() {
@@ -72,7 +72,7 @@ int32_t SoundThreadStart() {
     // A second start rebuilds nothing under the running thread.
     if (g_built || g_record.created.load() != 0) return 0;
     SoundState& s = SoundStateGet();
-    criErr_SetCallbackFunction(IgnoreError, nullptr);
+    criErr_SetCallbackFunction(IgnoreThreadError, nullptr);
     SmpSoundOutput* output = SmpSoundOutputOpenAL::GetInstance();
     s.heap = criHeap_Create(g_heapArea, kSoundHeapBytes);
     s.renderer = s.heap != nullptr ? CriSoundRendererBasic::Create(s.heap, 48000.0f, 128) : nullptr;

@@ -11,7 +11,7 @@ constexpr uint32_t kMaxLists = 0x10000;
 
 uint32_t Align(uint64_t n, uint32_t a) { return uint32_t((n + a - 1) / a * a); }
 
-void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+void ArchiveStore32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 }  // namespace
 
@@ -91,14 +91,14 @@ int PlChunkArchiveWriter::Write() {
     PlChunkHeader head = {{'P', 'L', 'C', 'A'}, total - h - PL_CHUNK_HEADER_SIZE, h, 0, 0};
     std::memcpy(out, &head, sizeof head);
     if (!m_header.empty()) std::memcpy(out + PL_CHUNK_HEADER_SIZE, m_header.data(), m_header.size());
-    Store32(out + h, uint32_t(m_lists.size()));
+    ArchiveStore32(out + h, uint32_t(m_lists.size()));
     uint8_t* entry = out + h + 8 + 8 * m_lists.size();
     for (size_t i = 0; i < m_lists.size(); ++i) {
         const List& l = m_lists[i];
-        Store32(out + h + 8 + 8 * i, l.arrayOffset);
-        Store32(out + h + 12 + 8 * i, uint32_t(l.entries.size()));
+        ArchiveStore32(out + h + 8 + 8 * i, l.arrayOffset);
+        ArchiveStore32(out + h + 12 + 8 * i, uint32_t(l.entries.size()));
         for (const Entry& e : l.entries) {
-            Store32(entry, e.offset);
+            ArchiveStore32(entry, e.offset);
             entry += 4;
             if (!e.chunk.empty()) std::memcpy(out + e.offset, e.chunk.data(), e.chunk.size());
         }

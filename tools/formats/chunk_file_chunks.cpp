@@ -13,7 +13,7 @@ uint32_t Get32(const std::vector<uint8_t>& v, size_t at) {
     return x;
 }
 
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { std::memcpy(&v[at], &x, 4); }
+void ChunkPut32(std::vector<uint8_t>& v, size_t at, uint32_t x) { std::memcpy(&v[at], &x, 4); }
 
 }  // namespace
 
@@ -37,8 +37,8 @@ ChunkFileChunk MotionWriteChunk(const char* tag, const MotionBuilder& motion) {
 
 ChunkFileChunk RecordWriteChunk(const char* tag, uint32_t head, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes(8 + data.size(), 0);
-    Put32(bytes, 0, head);
-    Put32(bytes, 4, 8);
+    ChunkPut32(bytes, 0, head);
+    ChunkPut32(bytes, 4, 8);
     if (!data.empty()) std::memcpy(&bytes[8], data.data(), data.size());
     return ChunkFileRaw(tag, std::move(bytes), {4});
 }
@@ -78,6 +78,6 @@ ChunkFileChunk MorphSetWriteChunk(const MorphSetBuilder& set) {
 
 ChunkFileChunk TextureListWriteChunk(int32_t count) {
     std::vector<uint8_t> bytes(4 + 4 * size_t(count > 0 ? count : 0), 0);
-    Put32(bytes, 0, uint32_t(count));
+    ChunkPut32(bytes, 0, uint32_t(count));
     return ChunkFileRaw("QKTL", std::move(bytes));
 }

@@ -30,13 +30,13 @@ bool IsCompressed(int32_t format) {
     return format >= HY_DDS_FORMAT_DXT1 && format <= HY_DDS_FORMAT_DXT5;
 }
 
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void DdsPut32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
 }
 
 void Append32(std::vector<uint8_t>& out, uint32_t v) {
     out.resize(out.size() + 4);
-    Put32(out, out.size() - 4, v);
+    DdsPut32(out, out.size() - 4, v);
 }
 
 void PadTo4(std::vector<uint8_t>& out) {
@@ -69,36 +69,36 @@ uint32_t DdsLevelBytes(int32_t format, uint32_t width, uint32_t height) {
 std::vector<uint8_t> DdsHeader(const DdsDesc& desc) {
     std::vector<uint8_t> h(128, 0);
     std::memcpy(h.data(), "DDS ", 4);
-    Put32(h, 4, 124);
+    DdsPut32(h, 4, 124);
     uint32_t flags = 0x1007;  // caps, height, width, pixel format
     if (desc.levels > 1 && desc.mipFlag) flags |= 0x20000;
     if (desc.kind == HY_DDS_VOLUME) flags |= 0x800000;
-    Put32(h, 8, flags);
-    Put32(h, 12, desc.height);
-    Put32(h, 16, desc.width);
-    Put32(h, 24, desc.kind == HY_DDS_VOLUME ? desc.depth : 0);
-    Put32(h, 28, desc.levels);
-    Put32(h, 76, 32);
+    DdsPut32(h, 8, flags);
+    DdsPut32(h, 12, desc.height);
+    DdsPut32(h, 16, desc.width);
+    DdsPut32(h, 24, desc.kind == HY_DDS_VOLUME ? desc.depth : 0);
+    DdsPut32(h, 28, desc.levels);
+    DdsPut32(h, 76, 32);
     if (IsCompressed(desc.format)) {
-        Put32(h, 80, 4);
+        DdsPut32(h, 80, 4);
         const char* code = desc.format == HY_DDS_FORMAT_DXT1   ? "DXT1"
                            : desc.format == HY_DDS_FORMAT_DXT3 ? "DXT3"
                                                                : "DXT5";
         std::memcpy(&h[84], code, 4);
     } else {
         const MaskRow& row = kRows[std::clamp(desc.format, 0, 11)];
-        Put32(h, 80, row.alpha != 0 ? 0x41 : 0x40);
-        Put32(h, 88, desc.bitsOverride != 0 ? desc.bitsOverride : row.bits);
-        Put32(h, 92, row.red);
-        Put32(h, 96, row.green);
-        Put32(h, 100, row.blue);
-        Put32(h, 104, row.alpha);
+        DdsPut32(h, 80, row.alpha != 0 ? 0x41 : 0x40);
+        DdsPut32(h, 88, desc.bitsOverride != 0 ? desc.bitsOverride : row.bits);
+        DdsPut32(h, 92, row.red);
+        DdsPut32(h, 96, row.green);
+        DdsPut32(h, 100, row.blue);
+        DdsPut32(h, 104, row.alpha);
     }
-    Put32(h, 108, 0x1000 | (desc.levels > 1 ? 0x400008 : 0));
+    DdsPut32(h, 108, 0x1000 | (desc.levels > 1 ? 0x400008 : 0));
     uint32_t caps2 = 0;
     if (desc.kind == HY_DDS_VOLUME) caps2 = 0x200000;
     if (desc.kind == HY_DDS_CUBE) caps2 = 0x200 | desc.cubeFaceBits;
-    Put32(h, 112, caps2);
+    DdsPut32(h, 112, caps2);
     return h;
 }
 
@@ -131,7 +131,7 @@ std::vector<uint8_t> DdsChunk(const char tag[4], const std::vector<uint8_t>& pay
     Append32(out, 0);
     out.insert(out.end(), payload.begin(), payload.end());
     PadTo4(out);
-    Put32(out, 4, uint32_t(out.size() - 8));
+    DdsPut32(out, 4, uint32_t(out.size() - 8));
     return out;
 }
 

@@ -14,7 +14,7 @@ using namespace Vec4Ops;
 constexpr uint32_t kHeader = 32;
 constexpr uint32_t kElement = 64;
 
-void Put32(std::vector<uint8_t>& out, uint32_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); }
+void MeshPut32(std::vector<uint8_t>& out, uint32_t at, uint32_t v) { std::memcpy(&out[at], &v, 4); }
 void PutF(std::vector<uint8_t>& out, uint32_t at, float v) { std::memcpy(&out[at], &v, 4); }
 void PutVec(std::vector<uint8_t>& out, uint32_t at, const QvVector4& v) {
     std::memcpy(&out[at], &v, 16);
@@ -62,16 +62,16 @@ std::vector<uint8_t> WriteHitMesh(const std::vector<HitMeshWriterElement>& eleme
         const uint32_t t = uint32_t(el.triangles.size());
         const uint32_t verts = e + kElement, tris = verts + 16 * v, normals = tris + 16 * t,
                        edges = normals + 16 * t, dists = edges + 48 * t;
-        Put32(out, kHeader + 4 * i, e);
+        MeshPut32(out, kHeader + 4 * i, e);
         reloc.push_back(kHeader + 4 * i);
-        Put32(out, e + 0, el.flags);
-        Put32(out, e + 4, v);
-        Put32(out, e + 16, t);
+        MeshPut32(out, e + 0, el.flags);
+        MeshPut32(out, e + 4, v);
+        MeshPut32(out, e + 16, t);
         const uint32_t fields[][2] = {{8, verts}, {20, tris}, {24, normals}, {28, edges},
                                       {32, dists}};
         for (const auto& f : fields) {
             if ((f[0] == 8 && v == 0) || (f[0] != 8 && t == 0)) continue;
-            Put32(out, e + f[0], f[1]);
+            MeshPut32(out, e + f[0], f[1]);
             reloc.push_back(e + f[0]);
         }
         for (uint32_t k = 0; k < v; ++k) {
@@ -82,10 +82,10 @@ std::vector<uint8_t> WriteHitMesh(const std::vector<HitMeshWriterElement>& eleme
         }
         for (uint32_t j = 0; j < t; ++j) {
             const HitMeshWriterTriangle& tri = el.triangles[j];
-            Put32(out, tris + 16 * j, tri.a);
-            Put32(out, tris + 16 * j + 4, tri.b);
-            Put32(out, tris + 16 * j + 8, tri.c);
-            Put32(out, tris + 16 * j + 12, tri.attribute);
+            MeshPut32(out, tris + 16 * j, tri.a);
+            MeshPut32(out, tris + 16 * j + 4, tri.b);
+            MeshPut32(out, tris + 16 * j + 8, tri.c);
+            MeshPut32(out, tris + 16 * j + 12, tri.attribute);
             // Indices are the caller's: out-of-range ones are written as
             // given (tests of the reader's checks) with a zero plane.
             if (tri.a >= v || tri.b >= v || tri.c >= v) continue;
@@ -112,10 +112,10 @@ std::vector<uint8_t> WriteHitMesh(const std::vector<HitMeshWriterElement>& eleme
     PutF(out, 12, radius);
     PutVec(out, 16, centre);
     const uint32_t table = uint32_t(out.size());
-    Put32(out, 8, table);
+    MeshPut32(out, 8, table);
     out.resize(table + 4 + 4 * reloc.size());
-    Put32(out, table, uint32_t(reloc.size()));
-    for (size_t n = 0; n < reloc.size(); ++n) Put32(out, table + 4 + 4 * uint32_t(n), reloc[n]);
+    MeshPut32(out, table, uint32_t(reloc.size()));
+    for (size_t n = 0; n < reloc.size(); ++n) MeshPut32(out, table + 4 + 4 * uint32_t(n), reloc[n]);
     if (layout != nullptr) {
         layout->elements = at;
         layout->relocTable = table;

@@ -5,27 +5,27 @@
 
 namespace {
 
-constexpr size_t kHeader = 16;
+constexpr size_t kShapeHeader = 16;
 constexpr size_t kShape = 64;
 
 template <class T>
-void Put(std::vector<uint8_t>& out, size_t at, const T& v) {
+void ShapePut(std::vector<uint8_t>& out, size_t at, const T& v) {
     std::memcpy(&out[at], &v, sizeof v);
 }
 
 }  // namespace
 
 std::vector<uint8_t> WriteHitShapes(const std::vector<HitShapeWriterShape>& shapes) {
-    std::vector<uint8_t> out(kHeader + kShape * shapes.size(), 0);
-    Put(out, 4, uint32_t(shapes.size()));
+    std::vector<uint8_t> out(kShapeHeader + kShape * shapes.size(), 0);
+    ShapePut(out, 4, uint32_t(shapes.size()));
     for (size_t i = 0; i < shapes.size(); ++i) {
-        const size_t at = kHeader + kShape * i;
+        const size_t at = kShapeHeader + kShape * i;
         const HitShapeWriterShape& s = shapes[i];
-        Put(out, at, s.node);
-        Put(out, at + 4, s.kind);
-        for (int k = 0; k < 3; ++k) Put(out, at + 8 + 4 * k, s.dims[k]);
-        Put(out, at + 32, s.offset);
-        Put(out, at + 48, s.rotation);
+        ShapePut(out, at, s.node);
+        ShapePut(out, at + 4, s.kind);
+        for (int k = 0; k < 3; ++k) ShapePut(out, at + 8 + 4 * k, s.dims[k]);
+        ShapePut(out, at + 32, s.offset);
+        ShapePut(out, at + 48, s.rotation);
     }
     return out;
 }

@@ -435,7 +435,7 @@ int32_t SlotsUsed(const ModelDesc& d) {
     return last + 1;
 }
 
-void Put32(std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); }
+void ModelPut32(std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); }
 
 }  // namespace
 
@@ -454,11 +454,11 @@ std::vector<uint8_t> ChunkFileWrite(const std::vector<ChunkFileChunk>& chunks,
     const size_t end = at;
     std::vector<uint8_t> f(end + 16, 0);
     std::memcpy(&f[0], "QKIF", 4);
-    Put32(f, 4, uint32_t(area - 8));
-    Put32(f, 8, uint32_t(chunks.size() + 1));
-    Put32(f, 12, uint32_t(area));
-    Put32(f, 20, uint32_t(list));
-    Put32(f, list + 8, uint32_t(wordCount));
+    ModelPut32(f, 4, uint32_t(area - 8));
+    ModelPut32(f, 8, uint32_t(chunks.size() + 1));
+    ModelPut32(f, 12, uint32_t(area));
+    ModelPut32(f, 20, uint32_t(list));
+    ModelPut32(f, list + 8, uint32_t(wordCount));
     size_t entry = list + kListHead;
     if (dataOffsets != nullptr) dataOffsets->clear();
     for (size_t i = 0; i < chunks.size(); ++i) {
@@ -467,20 +467,20 @@ std::vector<uint8_t> ChunkFileWrite(const std::vector<ChunkFileChunk>& chunks,
         const size_t next = i + 1 < chunks.size() ? heads[i + 1] : end;
         const uint32_t data = uint32_t(head - area + kChunkDataAt);  // from the chunk area
         std::memcpy(&f[head], c.tag, 4);
-        Put32(f, head + 4, uint32_t(next - head - 8));
-        Put32(f, head + 8, data);
+        ModelPut32(f, head + 4, uint32_t(next - head - 8));
+        ModelPut32(f, head + 8, data);
         if (!c.data.empty()) std::memcpy(&f[head + kChunkDataAt], c.data.data(), c.data.size());
         for (uint32_t w : c.words) {
             uint32_t target;
             std::memcpy(&target, &c.data[w], 4);
-            Put32(f, head + kChunkDataAt + w, data + target);
-            Put32(f, entry, data + w);
+            ModelPut32(f, head + kChunkDataAt + w, data + target);
+            ModelPut32(f, entry, data + w);
             entry += 4;
         }
         if (dataOffsets != nullptr) dataOffsets->push_back(head + kChunkDataAt);
     }
     std::memcpy(&f[end], "QEND", 4);
-    Put32(f, end + 4, 8);
+    ModelPut32(f, end + 4, 8);
     return f;
 }
 

@@ -9,7 +9,7 @@ namespace {
 size_t Padded(size_t bytes) { return (bytes + 3) & ~size_t(3); }
 
 template <class T>
-void Put(std::vector<uint8_t>& image, size_t at, const T& value) {
+void MorphPut(std::vector<uint8_t>& image, size_t at, const T& value) {
     std::memcpy(&image[at], &value, sizeof value);
 }
 
@@ -17,11 +17,11 @@ void Put(std::vector<uint8_t>& image, size_t at, const T& value) {
 
 std::vector<uint8_t> MorphSetBuilder::BuildImage() const {
     std::vector<uint8_t> image(8 + m_targets.size() * 8, 0);
-    Put(image, 0, int32_t(m_targets.size()));
-    Put(image, 4, uint32_t(m_targets.empty() ? 0 : 8));
+    MorphPut(image, 0, int32_t(m_targets.size()));
+    MorphPut(image, 4, uint32_t(m_targets.empty() ? 0 : 8));
     for (size_t j = 0; j < m_targets.size(); ++j) {
         const size_t table = image.size();
-        Put(image, 8 + j * 8 + 4, uint32_t(table));
+        MorphPut(image, 8 + j * 8 + 4, uint32_t(table));
         image.resize(table + size_t(m_buffers) * 8, 0);
         for (const MorphBufferDesc& b : m_targets[j].buffers) {
             if (b.buffer < 0 || b.buffer >= m_buffers) return {};
@@ -29,20 +29,20 @@ std::vector<uint8_t> MorphSetBuilder::BuildImage() const {
             image.resize(record + 16 + b.attribs.size() * 20, 0);
             uint32_t kinds = b.kinds;
             for (const MorphAttribDesc& a : b.attribs) kinds |= b.kinds == 0 ? a.kind : 0;
-            Put(image, table + size_t(b.buffer) * 8, uint32_t(QV_MORPH_ENTRY_DATA));
-            Put(image, table + size_t(b.buffer) * 8 + 4, uint32_t(record));
-            Put(image, record, kinds);
-            Put(image, record + 8, int32_t(b.attribs.size()));
-            Put(image, record + 12, uint32_t(b.attribs.empty() ? 0 : record + 16));
+            MorphPut(image, table + size_t(b.buffer) * 8, uint32_t(QV_MORPH_ENTRY_DATA));
+            MorphPut(image, table + size_t(b.buffer) * 8 + 4, uint32_t(record));
+            MorphPut(image, record, kinds);
+            MorphPut(image, record + 8, int32_t(b.attribs.size()));
+            MorphPut(image, record + 12, uint32_t(b.attribs.empty() ? 0 : record + 16));
             for (size_t k = 0; k < b.attribs.size(); ++k) {
                 const MorphAttribDesc& a = b.attribs[k];
                 const size_t attrib = record + 16 + k * 20;
-                Put(image, attrib, a.kind | (a.delta ? uint32_t(QV_MORPH_DELTA) : 0u));
+                MorphPut(image, attrib, a.kind | (a.delta ? uint32_t(QV_MORPH_DELTA) : 0u));
                 const size_t data = image.size();
                 if (!a.data.empty()) {
                     image.resize(data + Padded(a.data.size()), 0);
                     std::memcpy(&image[data], a.data.data(), a.data.size());
-                    Put(image, attrib + 16, uint32_t(data));
+                    MorphPut(image, attrib + 16, uint32_t(data));
                 }
             }
         }

@@ -6,7 +6,7 @@ namespace {
 
 constexpr size_t kChannelsAt = 24;  // header 20 bytes, padded to 8
 
-size_t Padded(size_t bytes) { return (bytes + 7) & ~size_t(7); }
+size_t MotionPadded(size_t bytes) { return (bytes + 7) & ~size_t(7); }
 
 }  // namespace
 
@@ -23,7 +23,7 @@ MotionBuilder& MotionBuilder::AddBytes(const ChannelSpec& spec, int32_t keyCount
 
 std::vector<uint8_t> MotionBuilder::BuildImage() const {
     size_t bytes = kChannelsAt + m_pending.size() * sizeof(QvMotionChannel);
-    for (const Pending& p : m_pending) bytes += Padded(p.keys.size());
+    for (const Pending& p : m_pending) bytes += MotionPadded(p.keys.size());
     std::vector<uint8_t> image(bytes, 0);
     QvMotion header = m_header;
     header.channelCount = int32_t(m_pending.size());
@@ -37,7 +37,7 @@ std::vector<uint8_t> MotionBuilder::BuildImage() const {
         if (!m_pending[i].keys.empty()) {
             std::memcpy(&image[keysAt], m_pending[i].keys.data(), m_pending[i].keys.size());
         }
-        keysAt += Padded(m_pending[i].keys.size());
+        keysAt += MotionPadded(m_pending[i].keys.size());
     }
     return image;
 }

@@ -3,7 +3,7 @@
 #include "tools/formats/std_shader_text.h"
 
 namespace {
-constexpr char kVertex[] = R"glsl(
+constexpr char kStdVertex[] = R"glsl(
 // Standard shader, vertex stage (GLSL 1.10). The QVGLD_ definitions written
 // in front of this text select the variant. Lights come from the fixed
 // pipeline's light state: parallel lights first, then point, then spot.
@@ -236,7 +236,7 @@ void main() {
 }
 )glsl";
 
-constexpr char kFragment[] = R"glsl(
+constexpr char kStdFragment[] = R"glsl(
 // Standard shader, fragment stage (GLSL 1.10). The QVGLD_ definitions written
 // in front of this text select the variant; texture roles sit on the units
 // the definitions name, with their coordinates in gl_TexCoord[unit].
@@ -453,7 +453,7 @@ void main() {
 )glsl";
 }  // namespace
 
-std::string_view StdShaderVertexText() { return std::string_view(kVertex + 1, sizeof kVertex - 2); }
+std::string_view StdShaderVertexText() { return std::string_view(kStdVertex + 1, sizeof kStdVertex - 2); }
 std::string_view StdShaderFragmentText() {
-    return std::string_view(kFragment + 1, sizeof kFragment - 2);
+    return std::string_view(kStdFragment + 1, sizeof kStdFragment - 2);
 }

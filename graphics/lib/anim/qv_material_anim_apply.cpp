@@ -75,25 +75,25 @@ void Restore(const Records& r, const uint8_t* modelHead) {
     }
 }
 
-uint32_t KeyType(const QvMotionChannel* c) { return c->type & QV_KEY_TYPE_MASK; }
+uint32_t MaterialKeyType(const QvMotionChannel* c) { return c->type & QV_KEY_TYPE_MASK; }
 
-bool Float(const QvMotionChannel* c, float x, float* out) {
-    return qvSampleFloatKeys(qvChannelKeys(c), c->keyCount, KeyType(c), x, out);
+bool MaterialFloat(const QvMotionChannel* c, float x, float* out) {
+    return qvSampleFloatKeys(qvChannelKeys(c), c->keyCount, MaterialKeyType(c), x, out);
 }
 void Triple(const QvMotionChannel* c, float x, float* rgb) {
     QvVector v{rgb[0], rgb[1], rgb[2]};
-    if (qvSampleVecKeys(qvChannelKeys(c), c->keyCount, KeyType(c), x, &v)) {
+    if (qvSampleVecKeys(qvChannelKeys(c), c->keyCount, MaterialKeyType(c), x, &v)) {
         rgb[0] = v.x, rgb[1] = v.y, rgb[2] = v.z;
     }
 }
 void Pair(const QvMotionChannel* c, float x, float* uv) {
     const auto* keys = static_cast<const QvMotionKeyPair*>(qvChannelKeys(c));
-    if (KeyType(c) == QV_KEY_LINEAR) qvKeyLinearUV(keys, c->keyCount, x, uv);
-    if (KeyType(c) == QV_KEY_STEP) qvKeyStepUV(keys, c->keyCount, x, uv);
+    if (MaterialKeyType(c) == QV_KEY_LINEAR) qvKeyLinearUV(keys, c->keyCount, x, uv);
+    if (MaterialKeyType(c) == QV_KEY_STEP) qvKeyStepUV(keys, c->keyCount, x, uv);
 }
 void User(const QvMotionChannel* c, float x, uint32_t* word) {
     const auto* keys = static_cast<const QvMotionKeyWord*>(qvChannelKeys(c));
-    switch (KeyType(c)) {
+    switch (MaterialKeyType(c)) {
         case QV_KEY_LINEAR: qvKeyLinearUnsigned(keys, c->keyCount, x, word); break;
         case QV_KEY_STEP: qvKeyStepInt(keys, c->keyCount, x, word); break;
         case QV_KEY_EVENT: {
@@ -107,34 +107,34 @@ void User(const QvMotionChannel* c, float x, uint32_t* word) {
 
 void ColourChannel(const QvMotionChannel* c, float x, QvColourRecord* col, bool second) {
     switch (c->kind & ~0xFFu) {
-        case QV_MAT_CHANNEL_DIFFUSE_R: Float(c, x, &col->diffuse[0]); break;
-        case QV_MAT_CHANNEL_DIFFUSE_G: Float(c, x, &col->diffuse[1]); break;
-        case QV_MAT_CHANNEL_DIFFUSE_B: Float(c, x, &col->diffuse[2]); break;
+        case QV_MAT_CHANNEL_DIFFUSE_R: MaterialFloat(c, x, &col->diffuse[0]); break;
+        case QV_MAT_CHANNEL_DIFFUSE_G: MaterialFloat(c, x, &col->diffuse[1]); break;
+        case QV_MAT_CHANNEL_DIFFUSE_B: MaterialFloat(c, x, &col->diffuse[2]); break;
         case QV_MAT_CHANNEL_DIFFUSE: Triple(c, x, col->diffuse); break;
-        case QV_MAT_CHANNEL_ALPHA: Float(c, x, &col->diffuse[3]); break;
-        case QV_MAT_CHANNEL_SPECULAR_R: Float(c, x, &col->specular[0]); break;
-        case QV_MAT_CHANNEL_SPECULAR_G: Float(c, x, &col->specular[1]); break;
-        case QV_MAT_CHANNEL_SPECULAR_B: Float(c, x, &col->specular[2]); break;
+        case QV_MAT_CHANNEL_ALPHA: MaterialFloat(c, x, &col->diffuse[3]); break;
+        case QV_MAT_CHANNEL_SPECULAR_R: MaterialFloat(c, x, &col->specular[0]); break;
+        case QV_MAT_CHANNEL_SPECULAR_G: MaterialFloat(c, x, &col->specular[1]); break;
+        case QV_MAT_CHANNEL_SPECULAR_B: MaterialFloat(c, x, &col->specular[2]); break;
         case QV_MAT_CHANNEL_SPECULAR: Triple(c, x, col->specular); break;
         case QV_MAT_CHANNEL_SPECULAR_LEVEL: {
             if (second) {
-                Float(c, x, &col->modeOrLevel.level);
+                MaterialFloat(c, x, &col->modeOrLevel.level);
                 break;
             }
             float v = 1.0f;
-            if (Float(c, x, &v)) {
+            if (MaterialFloat(c, x, &v)) {
                 for (int i = 0; i < 3; ++i) col->specular[i] *= v;
             }
             break;
         }
         case QV_MAT_CHANNEL_SHININESS: {
             float v = 0.0f;
-            if (Float(c, x, &v)) col->shininess = std::exp2(10.0f * v + 2.0f);
+            if (MaterialFloat(c, x, &v)) col->shininess = std::exp2(10.0f * v + 2.0f);
             break;
         }
-        case QV_MAT_CHANNEL_AMBIENT_R: Float(c, x, &col->ambient[0]); break;
-        case QV_MAT_CHANNEL_AMBIENT_G: Float(c, x, &col->ambient[1]); break;
-        case QV_MAT_CHANNEL_AMBIENT_B: Float(c, x, &col->ambient[2]); break;
+        case QV_MAT_CHANNEL_AMBIENT_R: MaterialFloat(c, x, &col->ambient[0]); break;
+        case QV_MAT_CHANNEL_AMBIENT_G: MaterialFloat(c, x, &col->ambient[1]); break;
+        case QV_MAT_CHANNEL_AMBIENT_B: MaterialFloat(c, x, &col->ambient[2]); break;
         case QV_MAT_CHANNEL_AMBIENT: Triple(c, x, col->ambient); break;
         default: break;
     }
@@ -145,14 +145,14 @@ template <class Entry>
 void TextureChannel(const QvMotionChannel* c, float x, Entry* e, float* level) {
     switch (c->kind & ~0xFFu) {
         case QV_MAT_CHANNEL_TEXTURE:
-            if (KeyType(c) == QV_KEY_STEP) {
+            if (MaterialKeyType(c) == QV_KEY_STEP) {
                 qvKeyStepTrunc(static_cast<const QvMotionKeyWord*>(qvChannelKeys(c)), c->keyCount,
                                x, &e->index);
             }
             break;
-        case QV_MAT_CHANNEL_LEVEL: Float(c, x, level); break;
-        case QV_MAT_CHANNEL_OFFSET_U: Float(c, x, &e->offset[0]); break;
-        case QV_MAT_CHANNEL_OFFSET_V: Float(c, x, &e->offset[1]); break;
+        case QV_MAT_CHANNEL_LEVEL: MaterialFloat(c, x, level); break;
+        case QV_MAT_CHANNEL_OFFSET_U: MaterialFloat(c, x, &e->offset[0]); break;
+        case QV_MAT_CHANNEL_OFFSET_V: MaterialFloat(c, x, &e->offset[1]); break;
         case QV_MAT_CHANNEL_OFFSET: Pair(c, x, e->offset); break;
         default: break;
     }

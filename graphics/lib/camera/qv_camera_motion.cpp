@@ -12,10 +12,10 @@ namespace {
 constexpr uint32_t kCompleteGroups[3] = {0x1C0000, 0x1C00000, 0xE000000};
 constexpr uint32_t kComponentX = 0x2440000, kComponentY = 0x4880000, kComponentZ = 0x9100000;
 
-uint32_t KeyType(const QvMotionChannel* c) { return c->type & QV_KEY_TYPE_MASK; }
+uint32_t CameraKeyType(const QvMotionChannel* c) { return c->type & QV_KEY_TYPE_MASK; }
 
 // The working values of one evaluation.
-struct Values {
+struct CameraValues {
     QvAngle fov;
     float aspect, nearDist, farDist;
     QvVector eye;
@@ -30,15 +30,15 @@ struct Values {
 void EyeChannel(const QvMotionChannel* c, float x, QvVector* eye) {
     const void* keys = qvChannelKeys(c);
     switch (c->kind & QV_CAM_CHANNEL_EYE) {
-        case 0x100: qvSampleFloatKeys(keys, c->keyCount, KeyType(c), x, &eye->x); break;
-        case 0x200: qvSampleFloatKeys(keys, c->keyCount, KeyType(c), x, &eye->y); break;
-        case 0x400: qvSampleFloatKeys(keys, c->keyCount, KeyType(c), x, &eye->z); break;
-        case 0x700: qvSampleVecKeys(keys, c->keyCount, KeyType(c), x, eye); break;
+        case 0x100: qvSampleFloatKeys(keys, c->keyCount, CameraKeyType(c), x, &eye->x); break;
+        case 0x200: qvSampleFloatKeys(keys, c->keyCount, CameraKeyType(c), x, &eye->y); break;
+        case 0x400: qvSampleFloatKeys(keys, c->keyCount, CameraKeyType(c), x, &eye->z); break;
+        case 0x700: qvSampleVecKeys(keys, c->keyCount, CameraKeyType(c), x, eye); break;
         default: break;  // two of the three bits: no rule
     }
 }
 
-void Apply(const QvMotionChannel* c, float x, Values* v) {
+void Apply(const QvMotionChannel* c, float x, CameraValues* v) {
     const uint32_t k = c->kind;
     if (k & QV_CAM_CHANNEL_EYE) {
         EyeChannel(c, x, &v->eye);
@@ -70,18 +70,18 @@ void qvCameraChannelAngles(const QvMotionChannel* c, float x, int32_t order, QvA
     const bool isShort = (c->kind & QV_CHANNEL_FORMAT_MASK) == QV_CHANNEL_FORMAT_SHORT;
     switch (c->kind & QV_CAM_CHANNEL_ANGLES) {
         case QV_CHANNEL_ROTATE_X:
-            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &angles[0]);
+            qvSampleAngleKeys(keys, c->keyCount, CameraKeyType(c), isShort, x, &angles[0]);
             break;
         case QV_CHANNEL_ROTATE_Y:
-            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &angles[1]);
+            qvSampleAngleKeys(keys, c->keyCount, CameraKeyType(c), isShort, x, &angles[1]);
             break;
         case QV_CHANNEL_ROTATE_Z:
-            qvSampleAngleKeys(keys, c->keyCount, KeyType(c), isShort, x, &angles[2]);
+            qvSampleAngleKeys(keys, c->keyCount, CameraKeyType(c), isShort, x, &angles[2]);
             break;
         case QV_CHANNEL_ROTATE: {
             QvNodeChannelState st{};
             st.angles = {angles[0], angles[1], angles[2]};
-            if (qvSampleAngle3Keys(keys, c->keyCount, KeyType(c), isShort, uint32_t(order), x,
+            if (qvSampleAngle3Keys(keys, c->keyCount, CameraKeyType(c), isShort, uint32_t(order), x,
                                    &st) == 1) {
                 angles[0] = st.angles.x;
                 angles[1] = st.angles.y;
@@ -97,10 +97,10 @@ void qvCameraChannelAngles(const QvMotionChannel* c, float x, int32_t order, QvA
 void qvCameraChannelInt(const QvMotionChannel* c, float x, QvAngle* out) {
     switch (c->kind & (QV_CAM_CHANNEL_INT_WORDS | QV_CAM_CHANNEL_INT_SHORTS)) {
         case QV_CAM_CHANNEL_INT_WORDS:
-            qvSampleAngleKeys(qvChannelKeys(c), c->keyCount, KeyType(c), false, x, out);
+            qvSampleAngleKeys(qvChannelKeys(c), c->keyCount, CameraKeyType(c), false, x, out);
             break;
         case QV_CAM_CHANNEL_INT_SHORTS:
-            qvSampleAngleKeys(qvChannelKeys(c), c->keyCount, KeyType(c), true, x, out);
+            qvSampleAngleKeys(qvChannelKeys(c), c->keyCount, CameraKeyType(c), true, x, out);
             break;
         default:
             break;
@@ -112,7 +112,7 @@ void qvCameraChannelVec(const QvMotionChannel* c, float x, QvVector* out) {
     const void* keys = qvChannelKeys(c);
     for (uint32_t group : kCompleteGroups) {
         if ((k & group) == group) {
-            qvSampleVecKeys(keys, c->keyCount, KeyType(c), x, out);
+            qvSampleVecKeys(keys, c->keyCount, CameraKeyType(c), x, out);
             return;
         }
     }
@@ -120,11 +120,11 @@ void qvCameraChannelVec(const QvMotionChannel* c, float x, QvVector* out) {
                        : (k & kComponentY) ? &out->y
                        : (k & kComponentZ) ? &out->z
                                            : nullptr;
-    if (component != nullptr) qvSampleFloatKeys(keys, c->keyCount, KeyType(c), x, component);
+    if (component != nullptr) qvSampleFloatKeys(keys, c->keyCount, CameraKeyType(c), x, component);
 }
 
 void qvCameraChannelFloat(const QvMotionChannel* c, float x, float* out) {
-    qvSampleFloatKeys(qvChannelKeys(c), c->keyCount, KeyType(c), x, out);
+    qvSampleFloatKeys(qvChannelKeys(c), c->keyCount, CameraKeyType(c), x, out);
 }
 
 void qvCameraMotionSample(QvCamera* out, const QvCamera* source, const QvMotion* motion,
@@ -135,7 +135,7 @@ void qvCameraMotionSample(QvCamera* out, const QvCamera* source, const QvMotion*
     }
     const QvCameraData* s = source->data;
     const uint32_t kind = source->kind;
-    Values v{};
+    CameraValues v{};
     v.fov = s->fov;
     v.aspect = s->aspect;
     v.nearDist = s->nearDist;

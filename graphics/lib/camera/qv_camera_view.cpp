@@ -7,12 +7,12 @@
 
 namespace {
 
-QvVector Sub(const QvVector& a, const QvVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+QvVector ViewSub(const QvVector& a, const QvVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // Look-at with z = normalise(eye - target) and x = normalise(side x z).
 void LookAt(QvMatrix* out, const QvCameraData* d, const QvVector& side) {
     QvVector z, x, y;
-    const QvVector back = Sub(d->eye, d->aim.target);
+    const QvVector back = ViewSub(d->eye, d->aim.target);
     qvPointNormalize(&z, &back);
     QvVector sx;
     qvPointCross(&sx, &side, &z);
@@ -47,7 +47,7 @@ void qvMtxViewFromAxes(QvMatrix* out, const QvVector* eye, const QvVector* x, co
 void qvCameraViewUpVector(QvMatrix* out, const QvCameraData* d) { LookAt(out, d, d->aim.up); }
 
 void qvCameraViewUpPoint(QvMatrix* out, const QvCameraData* d) {
-    LookAt(out, d, Sub(d->aim.upPoint, d->eye));
+    LookAt(out, d, ViewSub(d->aim.upPoint, d->eye));
 }
 
 void qvCameraViewTwist(QvMatrix* out, const QvCameraData* d) {
@@ -108,7 +108,7 @@ void qvCameraToLookAt(QvCameraData* out, const QvCamera* camera) {
             up = d->aim.up;
             break;
         case QV_CAMERA_UP_POINT: {
-            const QvVector u = Sub(d->aim.upPoint, d->eye);
+            const QvVector u = ViewSub(d->aim.upPoint, d->eye);
             qvPointNormalize(&up, &u);
             break;
         }

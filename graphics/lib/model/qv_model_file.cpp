@@ -21,7 +21,7 @@ constexpr uint64_t kListCountAt = 8;
 constexpr uint64_t kListEntriesAt = 16;
 constexpr uint32_t kFixUpMark = 0x58494651;  // "QFIX": the copy has been fixed up
 
-uint32_t Read32(const uint8_t* p) {
+uint32_t ModelRead32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -42,7 +42,7 @@ struct Span {
 // The offset of the chunk after the one at `at`: its 8-byte head plus the
 // byte count the head gives.
 uint64_t NextChunk(const uint8_t* img, uint64_t at) {
-    return at + 8 + uint64_t(Read32(img + at + 4));
+    return at + 8 + uint64_t(ModelRead32(img + at + 4));
 }
 
 bool Fail(const char* who, const char* what) {
@@ -55,22 +55,22 @@ bool Fail(const char* who, const char* what) {
 // chunk or the chunk count. visit answers false to stop early.
 template <class Visit>
 bool Walk(const uint8_t* img, uint64_t size, const char* who, Visit visit) {
-    const int32_t count = int32_t(Read32(img + kChunkCountAt));
-    const uint64_t area = Read32(img + kChunkAreaAt);
+    const int32_t count = int32_t(ModelRead32(img + kChunkCountAt));
+    const uint64_t area = ModelRead32(img + kChunkAreaAt);
     // Nothing the walk reads may lie in the header, whose word 16 the fix-up
     // changes.
     if (count > 0 && area < kHeaderBytes) return Fail(who, "first chunk inside the file header");
     uint64_t at = area;
     for (int32_t i = 0; i < count; ++i) {
         if (at + 8 > size) return Fail(who, "chunk head outside the file");
-        const uint32_t tag = Read32(img + at);
+        const uint32_t tag = ModelRead32(img + at);
         if (tag == Tag("QEND")) {
             if (at + kEndChunkBytes > size) return Fail(who, "end chunk outside the file");
             visit(at, tag, uint64_t(0));
             return true;
         }
         if (at + kChunkHeadBytes > size) return Fail(who, "chunk head outside the file");
-        const uint64_t data = area + Read32(img + at + 8);
+        const uint64_t data = area + ModelRead32(img + at + 8);
         if (data > size) return Fail(who, "chunk data outside the file");
         if (!visit(at, tag, data)) return true;
         at = NextChunk(img, at);
@@ -90,11 +90,11 @@ bool Overlaps(const std::vector<uint64_t>& sortedWords, const Span& s) {
 // the word itself. words gets the listed words' offsets from the image start.
 bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm,
               std::vector<uint64_t>* words, std::vector<Span>* protectedSpans) {
-    const uint64_t area = Read32(img + kChunkAreaAt);
-    const uint64_t list = Read32(img + kListAt);
+    const uint64_t area = ModelRead32(img + kChunkAreaAt);
+    const uint64_t list = ModelRead32(img + kListAt);
     if (list < kHeaderBytes) return Fail(who, "relocation list inside the file header");
     if (list + kListEntriesAt > size) return Fail(who, "relocation list outside the file");
-    const int32_t signedCount = int32_t(Read32(img + list + kListCountAt));
+    const int32_t signedCount = int32_t(ModelRead32(img + list + kListCountAt));
     const uint64_t count = signedCount > 0 ? uint64_t(signedCount) : 0;
     if (list + kListEntriesAt + count * 4 > size) {
         return Fail(who, "relocation list runs past the file");
@@ -102,9 +102,9 @@ bool ReadList(const uint8_t* img, uint64_t size, const char* who, bool fileForm,
     protectedSpans->push_back({list, list + kListEntriesAt + count * 4});
     words->resize(count);
     for (uint64_t i = 0; i < count; ++i) {
-        const uint64_t at = area + (Read32(img + list + kListEntriesAt + i * 4) & ~3u);
+        const uint64_t at = area + (ModelRead32(img + list + kListEntriesAt + i * 4) & ~3u);
         if (at + 4 > size) return Fail(who, "listed word outside the file");
-        const uint32_t offset = Read32(img + at);
+        const uint32_t offset = ModelRead32(img + at);
         if (fileForm && offset != 0) {
             const uint64_t target = area + offset;
             if (target > size) return Fail(who, "listed word points outside the file");
@@ -137,7 +137,7 @@ bool CheckHeader(const uint8_t* img, size_t size, const char* who) {
 bool ReadLayout(const uint8_t* img, size_t size, const char* who, bool fileForm,
                 std::vector<uint64_t>* words) {
     if (!CheckHeader(img, size, who)) return false;
-    const uint32_t mark = Read32(img + kFixUpMarkAt);
+    const uint32_t mark = ModelRead32(img + kFixUpMarkAt);
     if (fileForm && mark == kFixUpMark) return Fail(who, "file already fixed up");
     // Un-relocation writes the word back as 0: any other value could not be
     // given back.
@@ -152,7 +152,7 @@ bool ReadLayout(const uint8_t* img, size_t size, const char* who, bool fileForm,
 }
 
 void UnrelocateAll(uint8_t* img, const std::vector<uint64_t>& words) {
-    uint8_t* area = img + Read32(img + kChunkAreaAt);
+    uint8_t* area = img + ModelRead32(img + kChunkAreaAt);
     for (uint64_t at : words) PlAddrWordUnrelocate(reinterpret_cast<uint32_t*>(img + at), area);
     Write32(img + kFixUpMarkAt, 0);
 }
@@ -163,7 +163,7 @@ int qvChunkFileFixUp(void* image, size_t size, const char* who) {
     uint8_t* img = static_cast<uint8_t*>(image);
     std::vector<uint64_t> words;
     if (!ReadLayout(img, size, who, true, &words)) return 0;
-    uint8_t* area = img + Read32(img + kChunkAreaAt);
+    uint8_t* area = img + ModelRead32(img + kChunkAreaAt);
     for (uint64_t at : words) {
         PlAddrWordRelocate(reinterpret_cast<uint32_t*>(img + at), area, img, img + size);
     }
@@ -173,7 +173,7 @@ int qvChunkFileFixUp(void* image, size_t size, const char* who) {
 
 int qvChunkFileIsFixedUp(const void* image, size_t size) {
     const uint8_t* img = static_cast<const uint8_t*>(image);
-    return img != nullptr && size >= kHeaderBytes && Read32(img + kFixUpMarkAt) == kFixUpMark;
+    return img != nullptr && size >= kHeaderBytes && ModelRead32(img + kFixUpMarkAt) == kFixUpMark;
 }
 
 int qvChunkFileWalk(void* image, size_t size, const char* who, QvChunkVisit visit, void* context) {

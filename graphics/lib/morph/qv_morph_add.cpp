@@ -48,7 +48,7 @@ void AddTriples(float* dst, const QvVertexAttrib* base, const QvVertexAttrib* ta
 }
 
 template <class T>
-T Load(const uint8_t* p) {
+T LoadMorphValue(const uint8_t* p) {
     T value;
     std::memcpy(&value, p, sizeof value);
     return value;
@@ -62,9 +62,9 @@ void Store(uint8_t* p, T value) {
 // dst += trunc((t - base)*w), wrapping in the type's width.
 template <class T>
 void AddWrapping(uint8_t* d, const uint8_t* t, const uint8_t* b, bool delta, float w) {
-    const float diff = delta ? float(Load<T>(t)) : float(Load<T>(t)) - float(Load<T>(b));
+    const float diff = delta ? float(LoadMorphValue<T>(t)) : float(LoadMorphValue<T>(t)) - float(LoadMorphValue<T>(b));
     const auto add = int64_t(std::trunc(diff * w));
-    Store<T>(d, T(uint64_t(int64_t(Load<T>(d)) + add)));
+    Store<T>(d, T(uint64_t(int64_t(LoadMorphValue<T>(d)) + add)));
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ void qvMorphAddComponents(uint8_t* dst, int32_t dstStep, const QvVertexAttrib* b
             const uint8_t* tc = tv + c * size;
             switch (base->type) {
                 case QV_GL_FLOAT: {
-                    const float diff = delta ? Load<float>(tc) : Load<float>(tc) - Load<float>(bc);
-                    Store<float>(dc, Load<float>(dc) + diff * weight);
+                    const float diff = delta ? LoadMorphValue<float>(tc) : LoadMorphValue<float>(tc) - LoadMorphValue<float>(bc);
+                    Store<float>(dc, LoadMorphValue<float>(dc) + diff * weight);
                     break;
                 }
                 case QV_GL_BYTE: AddWrapping<int8_t>(dc, tc, bc, delta, weight); break;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int32_t kErrorLevel = 3;
-constexpr int32_t kBadModelChunk = 62;
+constexpr int32_t kChunkErrorLevel = 3;
+constexpr int32_t kChunkBadModel = 62;
 constexpr int32_t kBadMotionChunk = 64;
 // A texture work array of count x 16 + 8 bytes stays within 32 bits.
 constexpr int32_t kMaxTextures = (INT32_MAX - 8) / 16;
@@ -34,7 +34,7 @@ int WalkWith(void* file, size_t size, const char* who, F f) {
 }
 
 int Refuse(int32_t code) {
-    HyErrorHook(kErrorLevel, code);
+    HyErrorHook(kChunkErrorLevel, code);
     return 0;
 }
 
@@ -71,7 +71,7 @@ int HyFindModelChunks(QvObject** model, void** textureList, void* file, size_t s
     static const char kWho[] = "HyFindModelChunks";
     *model = nullptr;
     *textureList = nullptr;
-    if (!FixUp(file, size, kWho)) return Refuse(kBadModelChunk);
+    if (!FixUp(file, size, kWho)) return Refuse(kChunkBadModel);
     void* list = nullptr;
     bool hasModel = false;
     bool broken = false;
@@ -92,10 +92,10 @@ int HyFindModelChunks(QvObject** model, void** textureList, void* file, size_t s
         }
         return c.tag != Tag("QEND");
     });
-    if (!walked || broken) return RefuseFixedUp(file, size, kBadModelChunk);
+    if (!walked || broken) return RefuseFixedUp(file, size, kChunkBadModel);
     if (hasModel) {
         QvObject* found = qvChunkFileModel(file, size, kWho);
-        if (found == nullptr) return RefuseFixedUp(file, size, kBadModelChunk);
+        if (found == nullptr) return RefuseFixedUp(file, size, kChunkBadModel);
         *model = found;
     }
     *textureList = list;
@@ -108,14 +108,14 @@ int HyFindMaterialChunk(void** material, void* file, size_t size) {
     if (file == nullptr || size < 4 || std::memcmp(file, "QKIF", 4) != 0) return 0;
     if (!qvChunkFileIsFixedUp(file, size)) {
         PlErrorPrintf("%s: file not fixed up", kWho);
-        return Refuse(kBadModelChunk);
+        return Refuse(kChunkBadModel);
     }
     void* found = nullptr;
     const int walked = WalkWith(file, size, kWho, [&](const QvChunk& c) {
         if (c.tag == Tag("QKMT")) found = c.data;
         return true;
     });
-    if (!walked) return Refuse(kBadModelChunk);
+    if (!walked) return Refuse(kChunkBadModel);
     *material = found;
     return 1;
 }
@@ -145,7 +145,7 @@ int HyFindMotionChunk(void** motion, void* file, size_t size) {
 int HyFindCameraChunk(void** cameraRecord, void* file, size_t size) {
     static const char kWho[] = "HyFindCameraChunk";
     *cameraRecord = nullptr;
-    if (!FixUp(file, size, kWho)) return Refuse(kBadModelChunk);
+    if (!FixUp(file, size, kWho)) return Refuse(kChunkBadModel);
     void* found = nullptr;
     bool broken = false;
     const uint8_t* image = static_cast<const uint8_t*>(file);
@@ -157,7 +157,7 @@ int HyFindCameraChunk(void** cameraRecord, void* file, size_t size) {
     });
     if (!walked || broken) {
         if (broken) PlErrorPrintf("%s: camera record outside the file", kWho);
-        return RefuseFixedUp(file, size, kBadModelChunk);
+        return RefuseFixedUp(file, size, kChunkBadModel);
     }
     *cameraRecord = found;
     return found != nullptr ? 1 : 0;
@@ -169,7 +169,7 @@ namespace {
 int FindPair(HyPairedHolder* pair, void* file, size_t size, const char* who, uint32_t recordTag,
              uint32_t motionTag) {
     pair->Clear();
-    if (!FixUp(file, size, who)) return Refuse(kBadModelChunk);
+    if (!FixUp(file, size, who)) return Refuse(kChunkBadModel);
     HyPairedHolder found{nullptr, nullptr};
     bool broken = false;
     const uint8_t* image = static_cast<const uint8_t*>(file);
@@ -192,7 +192,7 @@ int FindPair(HyPairedHolder* pair, void* file, size_t size, const char* who, uin
         }
         return found.record == nullptr || found.motion == nullptr;
     });
-    if (!walked || broken) return RefuseFixedUp(file, size, kBadModelChunk);
+    if (!walked || broken) return RefuseFixedUp(file, size, kChunkBadModel);
     *pair = found;
     return 1;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-HyGLState& S = g_hyGLState;
+HyGLState& ApplyState = g_hyGLState;
 
 constexpr uint32_t kOffsetBit = 1u << 28;      // shader mask low
 constexpr uint32_t kTexCoordBit = 1u << 26;    // shader mask low
@@ -35,8 +35,8 @@ GLenum StencilDepthPass(uint32_t code) {
 }
 
 void ApplyFog() {
-    const uint32_t colour = S.general[HY_GLS_FOG_COLOUR];
-    qvFogSetMode(int32_t(S.general[HY_GLS_FOG_ON]));
+    const uint32_t colour = ApplyState.general[HY_GLS_FOG_COLOUR];
+    qvFogSetMode(int32_t(ApplyState.general[HY_GLS_FOG_ON]));
     qvFogSetColor(float(colour >> 16 & 255) / 255.0f, float(colour >> 8 & 255) / 255.0f,
                   float(colour & 255) / 255.0f);
     qvFogSetLinear(HyGLStateFloat(HY_GLS_FOG_START), HyGLStateFloat(HY_GLS_FOG_END));
@@ -60,9 +60,9 @@ void ApplyOffsets() {
 }
 
 void ApplyStencil() {
-    glStencilFunc(StencilFunction(S.general[HY_GLS_STENCIL_FUNC]),
-                  GLint(S.general[HY_GLS_STENCIL_REF]), GLuint(S.general[HY_GLS_STENCIL_MASK]));
-    glStencilOp(GL_KEEP, GL_KEEP, StencilDepthPass(S.general[HY_GLS_STENCIL_OP]));
+    glStencilFunc(StencilFunction(ApplyState.general[HY_GLS_STENCIL_FUNC]),
+                  GLint(ApplyState.general[HY_GLS_STENCIL_REF]), GLuint(ApplyState.general[HY_GLS_STENCIL_MASK]));
+    glStencilOp(GL_KEEP, GL_KEEP, StencilDepthPass(ApplyState.general[HY_GLS_STENCIL_OP]));
 }
 
 void ApplyTexCoordValue() {
@@ -84,17 +84,17 @@ void ApplyGeneral() {
     // The texture-environment value (word 56) has no receiver in the drawing
     // core; it stays in the record.
     ApplyTexCoordValue();
-    HyShaderMaskSet(~kExtraLowBits, ~kExtraHighBits, S.general[HY_GLS_EXTRA_LOW] & kExtraLowBits,
-                    S.general[HY_GLS_EXTRA_HIGH] & kExtraHighBits);
-    HyShaderMaskSet(~0u, ~kSevenBitBits, 0, (S.general[HY_GLS_SEVEN_BIT] & 127u) << 2);
-    S.validity |= HY_GL_STATE_GENERAL_VALID;
+    HyShaderMaskSet(~kExtraLowBits, ~kExtraHighBits, ApplyState.general[HY_GLS_EXTRA_LOW] & kExtraLowBits,
+                    ApplyState.general[HY_GLS_EXTRA_HIGH] & kExtraHighBits);
+    HyShaderMaskSet(~0u, ~kSevenBitBits, 0, (ApplyState.general[HY_GLS_SEVEN_BIT] & 127u) << 2);
+    ApplyState.validity |= HY_GL_STATE_GENERAL_VALID;
 }
 
-bool Enabled(int index) { return S.lightEnable[index] == 1; }
+bool Enabled(int index) { return ApplyState.lightEnable[index] == 1; }
 
 void ApplyAmbient() {
-    const float* one = S.lights[1].diffuse;
-    const float* two = S.lights[2].diffuse;
+    const float* one = ApplyState.lights[1].diffuse;
+    const float* two = ApplyState.lights[2].diffuse;
     if (Enabled(1)) qvLightSetAmbient(one[0], one[1], one[2]);
     if (Enabled(2)) {
         const float k = Enabled(1) ? 1.0f : 0.0f;
@@ -146,18 +146,18 @@ void ApplyLights() {
     for (int32_t slot = 0; slot < kQvLightSlots; ++slot) {
         const int index = 3 + slot;
         if (Enabled(index)) {
-            ApplyLight(slot, S.lights[index]);
+            ApplyLight(slot, ApplyState.lights[index]);
         } else {
             qvLightSetSlot(slot, 0);
         }
     }
     qvLightApplyAll();
-    S.validity |= HY_GL_STATE_LIGHTS_VALID;
+    ApplyState.validity |= HY_GL_STATE_LIGHTS_VALID;
 }
 
 }  // namespace
 
 void HyGLStateApply() {
-    if ((S.validity & HY_GL_STATE_GENERAL_VALID) == 0) ApplyGeneral();
-    if ((S.validity & HY_GL_STATE_LIGHTS_VALID) == 0) ApplyLights();
+    if ((ApplyState.validity & HY_GL_STATE_GENERAL_VALID) == 0) ApplyGeneral();
+    if ((ApplyState.validity & HY_GL_STATE_LIGHTS_VALID) == 0) ApplyLights();
 }

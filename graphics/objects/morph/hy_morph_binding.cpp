@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr int32_t kErrorLevel = 3;
+constexpr int32_t kBindingErrorLevel = 3;
 constexpr int32_t kMorphCreationFailed = 70;
 constexpr uint32_t kBlockAlignment = 16;
 
 int Refuse() {
-    HyErrorHook(kErrorLevel, kMorphCreationFailed);
+    HyErrorHook(kBindingErrorLevel, kMorphCreationFailed);
     return 0;
 }
 
@@ -50,7 +50,7 @@ void HyMorphBinding::Unbind() {
 void HyMorphBinding::DataMoved(void* oldData, void* newData) {
     // The morph motion data and the work refer into place: they cannot move.
     if (oldData != nullptr && newData != nullptr && m_owns) {
-        HyErrorHook(kErrorLevel, HY_ERR_NOT_IMPLEMENTED);
+        HyErrorHook(kBindingErrorLevel, HY_ERR_NOT_IMPLEMENTED);
     }
 }
 

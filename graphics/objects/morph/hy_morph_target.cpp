@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kErrorLevel = 3;
+constexpr int32_t kTargetErrorLevel = 3;
 constexpr int32_t kBadTargetData = 68;
 
 bool Inside(const void* p, size_t bytes, const void* begin, const void* end) {
@@ -46,7 +46,7 @@ HyMorphTarget::HyMorphTarget(const void* data, size_t size) : HyResource(data, s
     if (!qvShapeOpen(&holder, GetData(), bytes) ||
         !TargetSetFits(static_cast<const QvMorphTargetSet*>(holder.data), GetData(),
                        static_cast<const uint8_t*>(GetData()) + bytes)) {
-        HyErrorHook(kErrorLevel, kBadTargetData);
+        HyErrorHook(kTargetErrorLevel, kBadTargetData);
         SetFailed();
         return;
     }
@@ -67,6 +67,6 @@ HyMorphTarget::~HyMorphTarget() {
 void HyMorphTarget::DataMoved(void* oldData, void* newData) {
     // The target set is used in place: its data cannot move.
     if (oldData != nullptr && newData != nullptr && m_owns) {
-        HyErrorHook(kErrorLevel, HY_ERR_NOT_IMPLEMENTED);
+        HyErrorHook(kTargetErrorLevel, HY_ERR_NOT_IMPLEMENTED);
     }
 }

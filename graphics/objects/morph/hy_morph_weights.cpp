@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kErrorLevel = 3;
+constexpr int32_t kWeightsErrorLevel = 3;
 constexpr int32_t kBadMotionData = 69;
 
 }  // namespace
@@ -34,12 +34,12 @@ float HyMorph::GetWeight(int32_t index) const {
 }
 
 int HyMorph::SetWeightTable(const float*, int32_t) {
-    HyErrorHook(kErrorLevel, HY_ERR_NOT_IMPLEMENTED);
+    HyErrorHook(kWeightsErrorLevel, HY_ERR_NOT_IMPLEMENTED);
     return 1;
 }
 
 int HyMorph::AddWeight(int32_t, float) {
-    HyErrorHook(kErrorLevel, HY_ERR_NOT_IMPLEMENTED);
+    HyErrorHook(kWeightsErrorLevel, HY_ERR_NOT_IMPLEMENTED);
     return 1;
 }
 
@@ -51,7 +51,7 @@ HyMorphMotion::HyMorphMotion(const void* data, size_t size)
     QvMorphMotionHolder holder{};
     if (!qvMorphMotionOpen(&holder, GetData(), bytes) ||
         !qvMotionCheck(static_cast<const QvMotion*>(holder.data), GetData(), end, "HyMorphMotion")) {
-        HyErrorHook(kErrorLevel, kBadMotionData);
+        HyErrorHook(kWeightsErrorLevel, kBadMotionData);
         SetFailed();
         return;
     }

@@ -80,6 +80,5 @@ private:
     void* m_data = nullptr;
     HyObjectManager* m_manager = nullptr;
     int32_t m_listState = HY_LIST_NONE;
-    int32_t m_words[2] = {0, 0};
     int32_t m_state = 0;
 };

@@ -45,7 +45,7 @@ constexpr FormatRow kFormatTable[] = {
 };
 constexpr int32_t kTableRows = 12;
 
-uint32_t Read32(const uint8_t* p) {
+uint32_t DdsRead32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
@@ -132,13 +132,13 @@ int HyDdsParseHeader(const void* image, uint32_t size, HyDdsInfo* info) {
     const uint8_t* p = static_cast<const uint8_t*>(image);
     if (std::memcmp(p, "DDS", 3) != 0) return 0;
     HyDdsInfo in = {};
-    const uint32_t height = Read32(p + 12), width = Read32(p + 16);
+    const uint32_t height = DdsRead32(p + 12), width = DdsRead32(p + 16);
     if (width > INT32_MAX || height > INT32_MAX) return 0;
     in.width = int32_t(width);
     in.height = int32_t(height);
     in.data = p + HY_DDS_HEADER_SIZE;
-    const uint32_t levels = Read32(p + 28);
-    in.levelCount = (Read32(p + 8) & kFlagMipCount) != 0 && levels != 0
+    const uint32_t levels = DdsRead32(p + 28);
+    in.levelCount = (DdsRead32(p + 8) & kFlagMipCount) != 0 && levels != 0
                         ? int32_t(std::min(levels, kMaxLevels + 1))
                         : 1;
     if (uint32_t(in.levelCount) > kMaxLevels) return 0;
@@ -147,7 +147,7 @@ int HyDdsParseHeader(const void* image, uint32_t size, HyDdsInfo* info) {
     in.formatIndex = HY_DDS_FORMAT_NONE;
     in.depth = 1;
 
-    if (Read32(p + 80) == kPixelFlagsCompressed) {
+    if (DdsRead32(p + 80) == kPixelFlagsCompressed) {
         const uint8_t* code = p + 84;
         if (std::memcmp(code, "DXT1", 4) == 0) {
             in.formatIndex = HY_DDS_FORMAT_DXT1;
@@ -163,11 +163,11 @@ int HyDdsParseHeader(const void* image, uint32_t size, HyDdsInfo* info) {
             return 0;
         }
     } else {
-        const uint32_t bits = Read32(p + 88);
+        const uint32_t bits = DdsRead32(p + 88);
         if (bits != 8 && bits != 16 && bits != 32) return 0;
         in.bitsPerPixel = int32_t(bits);
-        const uint32_t red = Read32(p + 92), green = Read32(p + 96), blue = Read32(p + 100),
-                       alpha = Read32(p + 104);
+        const uint32_t red = DdsRead32(p + 92), green = DdsRead32(p + 96), blue = DdsRead32(p + 100),
+                       alpha = DdsRead32(p + 104);
         for (int32_t row = 0; row < kTableRows; ++row) {
             const FormatRow& r = kFormatTable[row];
             if (r.alpha == alpha && r.red == red && r.green == green && r.blue == blue) {
@@ -179,9 +179,9 @@ int HyDdsParseHeader(const void* image, uint32_t size, HyDdsInfo* info) {
     }
     HyDdsFormatOf(in.formatIndex, &in.internalFormat, &in.format, &in.type);
 
-    const uint32_t caps2 = Read32(p + 112);
+    const uint32_t caps2 = DdsRead32(p + 112);
     if ((caps2 & kCaps2Volume) != 0) {
-        const uint32_t depth = Read32(p + 24);
+        const uint32_t depth = DdsRead32(p + 24);
         if (depth > INT32_MAX) return 0;
         in.kind = HY_DDS_VOLUME;
         in.depth = int32_t(depth);

@@ -9,14 +9,14 @@ namespace {
 
 constexpr int32_t kQvErrBadTextureData = 8;
 
-uint32_t Read32(const uint8_t* p) {
+uint32_t ContainerRead32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
 // Bytes from the chunk's start to its end (8 + size), or 0 when it does not fit.
 uint32_t ChunkExtent(const uint8_t* p, uint32_t size) {
     if (size < 8) return 0;
-    const uint64_t extent = 8 + uint64_t(Read32(p + 4));
+    const uint64_t extent = 8 + uint64_t(ContainerRead32(p + 4));
     return extent <= size ? uint32_t(extent) : 0;
 }
 
@@ -52,7 +52,7 @@ const uint8_t* HyTexFindDds(const void* chunk, uint32_t size, uint32_t* imageSiz
 const uint8_t* HyTexNextChunk(const void* chunk, uint32_t size, uint32_t* restSize) {
     const uint8_t* p = static_cast<const uint8_t*>(chunk);
     if (p == nullptr || size < 8) return nullptr;
-    const uint64_t step = 8 + uint64_t(Read32(p + 4) & ~3u);
+    const uint64_t step = 8 + uint64_t(ContainerRead32(p + 4) & ~3u);
     if (step > size) return nullptr;
     *restSize = size - uint32_t(step);
     return p + step;
@@ -87,13 +87,13 @@ int32_t HyTexMultiImageCount(const void* chunk, uint32_t size) {
 bool HyTexListTable(const void* chunk, uint32_t size, uint32_t* count, const uint8_t** entries) {
     const uint8_t* p = static_cast<const uint8_t*>(chunk);
     if (!HyTexTagIs(p, size, "BTTH") || size < 12) return false;
-    const uint64_t offset = Read32(p + 8);
+    const uint64_t offset = ContainerRead32(p + 8);
     if (offset + 4 > size) return false;
-    const uint32_t n = Read32(p + offset);
+    const uint32_t n = ContainerRead32(p + offset);
     if (offset + 4 + uint64_t(n) * 4 > size) return false;
     *count = n;
     *entries = p + offset + 4;
     return true;
 }
 
-uint32_t HyTexListEntry(const uint8_t* entries, uint32_t n) { return Read32(entries + 4 * n); }
+uint32_t HyTexListEntry(const uint8_t* entries, uint32_t n) { return ContainerRead32(entries + 4 * n); }

@@ -33,7 +33,7 @@ uint32_t Jamcrc(const uint8_t* p, uint32_t n) {
     return amMiscCrc32(table, n, p, 0xFFFFFFFFu);
 }
 
-std::vector<uint8_t> Record(uint32_t size, uint8_t seed) {
+std::vector<uint8_t> BackupRecordBytes(uint32_t size, uint8_t seed) {
     std::vector<uint8_t> r(size);
     for (uint32_t i = 0; i < size; ++i) r[i] = uint8_t(seed * 31 + i * 7);
     return r;
@@ -60,7 +60,7 @@ TEST_F(AmBackupTest, StoredFormatForEveryFlagCombination) {
     for (const Case& c : cases) {
         BackupRecordDesc pair[2];
         MakePair(pair, 0x100, 0x200, 40, c.crc, c.id, "KWFD");
-        std::vector<uint8_t> r = Record(40, 1), before = r;
+        std::vector<uint8_t> r = BackupRecordBytes(40, 1), before = r;
         ASSERT_EQ(amBackupRecordMake(&pair[0], r.data()), 0);
         if (c.id) {
             EXPECT_EQ(std::string(reinterpret_cast<char*>(&r[c.idOffset]), 8),
@@ -84,7 +84,7 @@ TEST_F(AmBackupTest, StoredFormatForEveryFlagCombination) {
 TEST_F(AmBackupTest, CheckValidCodesAndMessages) {
     BackupRecordDesc pair[2];
     MakePair(pair, 0x100, 0x200, 24, true, true, "KWFD");
-    std::vector<uint8_t> r = Record(24, 2);
+    std::vector<uint8_t> r = BackupRecordBytes(24, 2);
     ASSERT_EQ(amBackupRecordMake(&pair[0], r.data()), 0);
     amBackupDebugLevel = 1;
     DebugCapture capture(2);
@@ -108,7 +108,7 @@ TEST_F(AmBackupTest, CheckValidCodesAndMessages) {
     capture.Clear();
     EXPECT_EQ(amBackupRecordCheckValid(&pair[0], r.data()), 0);
     EXPECT_EQ(capture.Text(),
-              "  Record = { StartAdr=00000100, Size=18, bCrc=y, UniqId=KWFD }\n  NewId=KWFD "
+              "  BackupRecordBytes = { StartAdr=00000100, Size=18, bCrc=y, UniqId=KWFD }\n  NewId=KWFD "
               "OldId=KWFD\n");
     amBackupDebugLevel = 0;
     capture.Clear();
@@ -157,7 +157,7 @@ TEST_F(AmBackupTest, RangeChecksRefuseBeforeTheDevice) {
 TEST_F(AmBackupTest, RecordCopyUsesTheDestinationDeviceAndSize) {
     BackupRecordDesc pair[2];
     MakePair(pair, 0x100, 0x200, 32, true, false);
-    Store(pair[0], Record(32, 3));
+    Store(pair[0], BackupRecordBytes(32, 3));
     ASSERT_EQ(amBackupRecordCopy(&pair[0], &pair[1]), 0);
     EXPECT_EQ(Stored(pair[1]), Stored(pair[0]));
     EXPECT_EQ(amBackupRecordCopy(nullptr, &pair[1]), AM_BACKUP_ERR_ARGUMENT);
@@ -168,7 +168,7 @@ TEST_F(AmBackupTest, BadPrimaryIsRepairedFromTheMirror) {
         g_mem.Reset();
         BackupRecordDesc pair[2];
         MakePair(pair, 0x100, 0x200, 36, true, true, "KWFD");
-        Store(pair[1], Record(36, 4));
+        Store(pair[1], BackupRecordBytes(36, 4));
         std::vector<uint8_t> damaged = Stored(pair[1]);
         damaged[30] ^= 0x80;
         std::copy(damaged.begin(), damaged.end(), g_mem.bytes.begin() + 0x100);
@@ -188,8 +188,8 @@ TEST_F(AmBackupTest, ForeignIdentificationIsFinalOnlyForThePlainRead) {
     BackupRecordDesc pair[2], foreign[2];
     MakePair(pair, 0x100, 0x200, 36, true, true, "KWFD");
     MakePair(foreign, 0x100, 0x200, 36, true, true, "OTHER");
-    Store(foreign[0], Record(36, 5));
-    Store(pair[1], Record(36, 6));
+    Store(foreign[0], BackupRecordBytes(36, 5));
+    Store(pair[1], BackupRecordBytes(36, 6));
     std::vector<uint8_t> buf(36);
     EXPECT_EQ(amBackupRecordRead(pair, buf.data()), AM_BACKUP_ERR_ID);
     EXPECT_EQ(g_mem.reads, std::vector<uint32_t>{0x100});
@@ -204,8 +204,8 @@ TEST_F(AmBackupTest, DamagedIdentificationIsNotTakenForAForeignRecord) {
     // read then takes the mirror instead of reporting a foreign record.
     BackupRecordDesc pair[2];
     MakePair(pair, 0x100, 0x200, 36, true, true, "KWFD");
-    Store(pair[0], Record(36, 7));
-    Store(pair[1], Record(36, 7));
+    Store(pair[0], BackupRecordBytes(36, 7));
+    Store(pair[1], BackupRecordBytes(36, 7));
     g_mem.bytes[0x100 + 5] ^= 0x04;
     std::vector<uint8_t> buf(36);
     EXPECT_EQ(amBackupRecordCheckValid(&pair[0], g_mem.bytes.data() + 0x100), AM_BACKUP_ERR_ID);
@@ -224,7 +224,7 @@ TEST_F(AmBackupTest, DeviceFailuresOfThePrimary) {
         g_mem.Reset();
         BackupRecordDesc pair[2];
         MakePair(pair, 0x100, 0x200, 32, true, false);
-        Store(pair[1], Record(32, 8));
+        Store(pair[1], BackupRecordBytes(32, 8));
         g_mem.readFailAddress = 0x100;
         g_mem.readFailCode = c.code;
         std::vector<uint8_t> buf(32);
@@ -248,7 +248,7 @@ TEST_F(AmBackupTest, BothCopiesBadGivesTheMirrorsCode) {
 TEST_F(AmBackupTest, FailedRepairStillAnswersTheGoodMirror) {
     BackupRecordDesc pair[2];
     MakePair(pair, 0x100, 0x200, 36, true, true, "KWFD");
-    Store(pair[1], Record(36, 9));
+    Store(pair[1], BackupRecordBytes(36, 9));
     g_mem.bytes[0x100 + 20] ^= 0xFF;
     std::vector<uint8_t> primaryBefore = Stored(pair[0]), mirrorBefore = Stored(pair[1]);
     g_mem.writeFailAddress = 0x100;
@@ -276,7 +276,7 @@ TEST_F(AmBackupTest, FailedRepairStillAnswersTheGoodMirror) {
 TEST_F(AmBackupTest, WriteGoesToTheMirrorFirst) {
     BackupRecordDesc pair[2];
     MakePair(pair, 0x100, 0x200, 36, true, true, "KWFD");
-    std::vector<uint8_t> r = Record(36, 10);
+    std::vector<uint8_t> r = BackupRecordBytes(36, 10);
     ASSERT_EQ(amBackupRecordWrite(r.data(), pair), 0);
     EXPECT_EQ(g_mem.writes, (std::vector<uint32_t>{0x200, 0x100}));
     EXPECT_EQ(amBackupRecordCheckValid(&pair[0], r.data()), 0);  // the buffer was made
@@ -289,11 +289,11 @@ TEST_F(AmBackupTest, FailedMirrorWriteLeavesThePrimaryUntouched) {
         g_mem.Reset();
         BackupRecordDesc pair[2];
         MakePair(pair, 0x100, 0x200, 36, true, true, "KWFD");
-        Store(pair[0], Record(36, 11));
+        Store(pair[0], BackupRecordBytes(36, 11));
         std::vector<uint8_t> before = Stored(pair[0]);
         g_mem.writeFailAddress = 0x200;
         g_mem.writeFailCode = code;
-        std::vector<uint8_t> r = Record(36, 12);
+        std::vector<uint8_t> r = BackupRecordBytes(36, 12);
         EXPECT_EQ(amBackupRecordWrite(r.data(), pair), code);
         EXPECT_EQ(g_mem.writes, std::vector<uint32_t>{0x200});
         EXPECT_EQ(Stored(pair[0]), before);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t kStep = 1000;  // every clock read advances 1 ms
+constexpr int64_t kBusStep = 1000;  // every clock read advances 1 ms
 
 class JvsBusTest : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     }
 
     ScopedStateDir m_state;
-    PlFakeClock m_clock{1000000000, kStep};
+    PlFakeClock m_clock{1000000000, kBusStep};
     JvsScriptedSource m_source;
     JvsSimBoard m_node{&m_source};
     JvsSimBus m_bus;
@@ -335,7 +335,7 @@ TEST_F(JvsBusTest, AnswerWaitEndsAtTheFrameDeadlineAndTheLateAnswerComesNextFram
     EXPECT_EQ(amJvsWaitAcknowledge(&r, &a, &sent, AM_JVS_FRAME_WAIT_USEC), AM_JVS_NOT_YET);
     const int64_t waited = m_clock.Peek() - (sent.sec * 1000000 + sent.usec);
     EXPECT_GE(waited, AM_JVS_FRAME_WAIT_USEC);
-    EXPECT_LE(waited, AM_JVS_FRAME_WAIT_USEC + 10 * kStep);
+    EXPECT_LE(waited, AM_JVS_FRAME_WAIT_USEC + 10 * kBusStep);
 
     // Next frame: the deadline has passed, one poll finds the answer.
     m_clock.Advance(20000);

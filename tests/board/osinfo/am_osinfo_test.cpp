@@ -225,8 +225,11 @@ TEST(OsinfoText, FieldsAndLineSearches) {
     EXPECT_EQ(out, "1024");
     EXPECT_EQ(awk(3, "MemTotal:   1024 kB", &out), 1);  // no white space after the last field
     EXPECT_EQ(awk(3, "a b", &out), 1);
-    EXPECT_EQ(awk(1, (std::string(511, 'x') + " ").c_str(), &out), 3);
-    EXPECT_EQ(awk(1, (std::string(510, 'x') + " ").c_str(), &out), 0);
+    std::string longField(511, 'x');
+    longField.push_back(' ');
+    EXPECT_EQ(awk(1, longField.c_str(), &out), 3);
+    longField.erase(0, 1);
+    EXPECT_EQ(awk(1, longField.c_str(), &out), 0);
 
     out.clear();
     EXPECT_EQ(grep("eth", "1 eth0\n2 lo\n3 eth1\n", &out), 0);

@@ -12,7 +12,7 @@ namespace {
 
 using PostEffectPicture = GameFrameTest;
 
-int Channel(uint32_t rgba, int shift) { return int((rgba >> shift) & 0xFF); }
+int PostChannel(uint32_t rgba, int shift) { return int((rgba >> shift) & 0xFF); }
 
 TEST_F(PostEffectPicture, MonochromeGivesGreyOfTheLuminance) {
     PostEffect_SetMode(PE_MODE_MONOCHROME);
@@ -29,9 +29,9 @@ TEST_F(PostEffectPicture, MonochromeGivesGreyOfTheLuminance) {
     } cases[] = {{160, 76}, {480, 150}};
     for (const auto& c : cases) {
         const uint32_t p = GlGraphics::Pixel(c.x, kH / 2);
-        EXPECT_NEAR(Channel(p, 24), c.grey, 2) << c.x;
-        EXPECT_EQ(Channel(p, 24), Channel(p, 16)) << c.x;
-        EXPECT_EQ(Channel(p, 16), Channel(p, 8)) << c.x;
+        EXPECT_NEAR(PostChannel(p, 24), c.grey, 2) << c.x;
+        EXPECT_EQ(PostChannel(p, 24), PostChannel(p, 16)) << c.x;
+        EXPECT_EQ(PostChannel(p, 16), PostChannel(p, 8)) << c.x;
     }
 }
 
@@ -71,12 +71,12 @@ TEST_F(PostEffectPicture, GaussianBlurSpreadsALineByTheTapWeights) {
         const float f = t - float(c);
         const float expected = Quantise(blurred[c] * (1.0f - f) + blurred[c + 1] * f);
         const uint32_t p = GlGraphics::Pixel(x, kH / 2);
-        EXPECT_NEAR(Channel(p, 24), expected * 255.0f, 3.0f) << "column " << x;
-        EXPECT_EQ(Channel(p, 24), Channel(p, 8)) << "column " << x;
-        if (Channel(p, 24) > 8) ++lit;
+        EXPECT_NEAR(PostChannel(p, 24), expected * 255.0f, 3.0f) << "column " << x;
+        EXPECT_EQ(PostChannel(p, 24), PostChannel(p, 8)) << "column " << x;
+        if (PostChannel(p, 24) > 8) ++lit;
     }
     EXPECT_GT(lit, 6);  // spread over several columns
-    EXPECT_LT(Channel(GlGraphics::Pixel(kLine, kH / 2), 24), 200);
+    EXPECT_LT(PostChannel(GlGraphics::Pixel(kLine, kH / 2), 24), 200);
 }
 
 TEST_F(PostEffectPicture, AfterimageBlendsThePreviousPictureByItsWeight) {
@@ -88,9 +88,9 @@ TEST_F(PostEffectPicture, AfterimageBlendsThePreviousPictureByItsWeight) {
     GameQuad(0, 0, kW, kH, 0xFF00FF00u);
     Frame();
     const uint32_t p = GlGraphics::Pixel(320, 240);
-    EXPECT_NEAR(Channel(p, 24), 127, 2);
-    EXPECT_NEAR(Channel(p, 16), 128, 2);
-    EXPECT_EQ(Channel(p, 8), 0);
+    EXPECT_NEAR(PostChannel(p, 24), 127, 2);
+    EXPECT_NEAR(PostChannel(p, 16), 128, 2);
+    EXPECT_EQ(PostChannel(p, 8), 0);
     EXPECT_EQ(PostEffect_GetOutputPass(), 4);
 }
 

@@ -43,7 +43,7 @@ constexpr int kRow = kHeight - kPreview - 24;
 
 bool UnderPreview(int x, int y) { return x < kPreview && y >= kHeight - kPreview; }
 
-uint32_t Channel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
+uint32_t PassChannel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
 
 class ObjectPassPicture : public ::testing::Test {
 protected:
@@ -128,7 +128,7 @@ protected:
         *first = -1;
         *last = -1;
         for (int x = 0; x < kWidth; ++x) {
-            if (Channel(p[size_t(kRow) * kWidth + x], 8) > 128) {
+            if (PassChannel(p[size_t(kRow) * kWidth + x], 8) > 128) {
                 if (*first < 0) *first = x;
                 *last = x;
             }
@@ -174,9 +174,9 @@ TEST_F(ObjectPassPicture, AMorphingObjectMovesItsOutlineWithTheWeight) {
         EXPECT_NEAR(float(first), ColumnOf(c.left), 1.5f);
         EXPECT_NEAR(float(last) + 1.0f, ColumnOf(c.right), 1.5f);
         const uint32_t centre = picture[size_t(kRow) * kWidth + (first + last) / 2];
-        EXPECT_NEAR(Channel(centre, 24), 51, 3);
-        EXPECT_NEAR(Channel(centre, 16), 153, 3);
-        EXPECT_NEAR(Channel(centre, 8), 255, 3);
+        EXPECT_NEAR(PassChannel(centre, 24), 51, 3);
+        EXPECT_NEAR(PassChannel(centre, 16), 153, 3);
+        EXPECT_NEAR(PassChannel(centre, 8), 255, 3);
     }
 }
 
@@ -187,8 +187,8 @@ TEST_F(ObjectPassPicture, DrawImmediateMatchesThePassPicture) {
     // The pass's view at once: its projection and camera, the same light.
     glViewport(0, 0, kWidth, kHeight);
     const uint32_t background = deferred[0];
-    glClearColor(float(Channel(background, 24)) / 255.0f, float(Channel(background, 16)) / 255.0f,
-                 float(Channel(background, 8)) / 255.0f, 1.0f);
+    glClearColor(float(PassChannel(background, 24)) / 255.0f, float(PassChannel(background, 16)) / 255.0f,
+                 float(PassChannel(background, 8)) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     QvMatrix projection;
     qvMtxPerspective(&projection, m_camera->GetFovy(), m_camera->GetAspect(), m_camera->GetNear(),
@@ -209,9 +209,9 @@ TEST_F(ObjectPassPicture, DrawImmediateMatchesThePassPicture) {
     int differing = 0, lit = 0;
     for (size_t i = 0; i < deferred.size(); ++i) {
         if (UnderPreview(int(i % kWidth), int(i / kWidth))) continue;
-        if (Channel(deferred[i], 8) > 128) ++lit;
+        if (PassChannel(deferred[i], 8) > 128) ++lit;
         for (int shift : {24, 16, 8}) {
-            if (std::abs(int(Channel(deferred[i], shift)) - int(Channel(immediate[i], shift))) > 4) {
+            if (std::abs(int(PassChannel(deferred[i], shift)) - int(PassChannel(immediate[i], shift))) > 4) {
                 ++differing;
                 break;
             }
@@ -235,7 +235,7 @@ TEST_F(ObjectPassPicture, ALineCommandShowsInTheCommandColour) {
     bool found = false;
     for (int dy = -2; dy <= 2 && !found; ++dy) {
         const uint32_t p = GlGraphics::Pixel(middle, kHeight / 2 + dy);
-        found = Channel(p, 24) == 255 && Channel(p, 16) == 128 && Channel(p, 8) == 0;
+        found = PassChannel(p, 24) == 255 && PassChannel(p, 16) == 128 && PassChannel(p, 8) == 0;
     }
     EXPECT_TRUE(found) << "no pixel of colour (255, 128, 0) at the line";
     EXPECT_EQ(GlGraphics::Pixel(middle, kHeight / 2 + 40), GlGraphics::Pixel(0, 0)) << "background";

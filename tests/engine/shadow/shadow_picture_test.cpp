@@ -48,7 +48,7 @@ void DrawFloor(HyDrawPacket*, HyDrawContext* context, int32_t pass) {
     DrawAt(g_floor, context, 0.0f);
 }
 
-uint32_t Channel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
+uint32_t ShadowChannel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
 
 using ShadowPicture = GameFrameTest;
 
@@ -120,9 +120,9 @@ TEST_F(ShadowPicture, TheFloorDarkensOnlyWhereTheOccluderHidesTheLight) {
         ASSERT_EQ(camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
         const uint32_t pixel = GlGraphics::Pixel(int(sx), 480 - 1 - int(sy));
         const uint32_t scale = c.shadowed ? 2 : 1;  // shadow colour 0.5
-        EXPECT_NEAR(Channel(pixel, 24), 51 / scale, 3) << c.what;
-        EXPECT_NEAR(Channel(pixel, 16), 153 / scale, 3) << c.what;
-        EXPECT_NEAR(Channel(pixel, 8), 255 / scale, 3) << c.what;
+        EXPECT_NEAR(ShadowChannel(pixel, 24), 51 / scale, 3) << c.what;
+        EXPECT_NEAR(ShadowChannel(pixel, 16), 153 / scale, 3) << c.what;
+        EXPECT_NEAR(ShadowChannel(pixel, 8), 255 / scale, 3) << c.what;
     }
 
     EndFrame();

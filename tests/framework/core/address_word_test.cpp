@@ -35,7 +35,7 @@ std::vector<uint8_t> MakeImage() {
     return image;
 }
 
-uint32_t* WordAt(std::vector<uint8_t>& image, size_t offset) {
+uint32_t* WordInImage(std::vector<uint8_t>& image, size_t offset) {
     return reinterpret_cast<uint32_t*>(image.data() + offset);
 }
 
@@ -47,11 +47,11 @@ TEST(AddressWord, RelocatedWordsReadAsPointersAndRoundTripByteExact) {
     uint8_t* begin = image.data();
     uint8_t* end = begin + image.size();
 
-    ASSERT_TRUE(PlAddrWordRelocate(WordAt(image, 0), begin, begin, end));
-    ASSERT_TRUE(PlAddrWordRelocate(WordAt(image, 4), begin, begin, end));
-    ASSERT_TRUE(PlAddrWordRelocate(WordAt(image, 8), begin, begin, end));
-    ASSERT_TRUE(PlAddrWordRelocate(WordAt(image, 20), begin + kBlock, begin, end));
-    ASSERT_TRUE(PlAddrWordRelocate(WordAt(image, 28), begin + kBlock, begin, end));
+    ASSERT_TRUE(PlAddrWordRelocate(WordInImage(image, 0), begin, begin, end));
+    ASSERT_TRUE(PlAddrWordRelocate(WordInImage(image, 4), begin, begin, end));
+    ASSERT_TRUE(PlAddrWordRelocate(WordInImage(image, 8), begin, begin, end));
+    ASSERT_TRUE(PlAddrWordRelocate(WordInImage(image, 20), begin + kBlock, begin, end));
+    ASSERT_TRUE(PlAddrWordRelocate(WordInImage(image, 28), begin + kBlock, begin, end));
 
     // Self-relative: target minus the word's own address.
     int32_t rel;
@@ -74,11 +74,11 @@ TEST(AddressWord, RelocatedWordsReadAsPointersAndRoundTripByteExact) {
     auto* movedHeader = reinterpret_cast<Header*>(moved.data());
     EXPECT_EQ(PlAddrWordGet<Record>(&movedHeader->first)->value, 111u);
 
-    ASSERT_TRUE(PlAddrWordUnrelocate(WordAt(image, 0), begin));
-    ASSERT_TRUE(PlAddrWordUnrelocate(WordAt(image, 4), begin));
-    ASSERT_TRUE(PlAddrWordUnrelocate(WordAt(image, 8), begin));
-    ASSERT_TRUE(PlAddrWordUnrelocate(WordAt(image, 20), begin + kBlock));
-    ASSERT_TRUE(PlAddrWordUnrelocate(WordAt(image, 28), begin + kBlock));
+    ASSERT_TRUE(PlAddrWordUnrelocate(WordInImage(image, 0), begin));
+    ASSERT_TRUE(PlAddrWordUnrelocate(WordInImage(image, 4), begin));
+    ASSERT_TRUE(PlAddrWordUnrelocate(WordInImage(image, 8), begin));
+    ASSERT_TRUE(PlAddrWordUnrelocate(WordInImage(image, 20), begin + kBlock));
+    ASSERT_TRUE(PlAddrWordUnrelocate(WordInImage(image, 28), begin + kBlock));
     EXPECT_EQ(image, original);
 }
 
@@ -117,7 +117,7 @@ TEST(AddressWord, WordOrTargetOutsideTheImageIsRefusedWithAMessage) {
 
 TEST(AddressWord, UnrelocateRefusesTargetsItCannotExpressAsAnOffset) {
     std::vector<uint8_t> image(64, 0);
-    uint32_t* word = WordAt(image, 32);
+    uint32_t* word = WordInImage(image, 32);
     ASSERT_TRUE(PlAddrWordSet(word, image.data() + 8));
     DebugCapture cap;
     EXPECT_FALSE(PlAddrWordUnrelocate(word, image.data() + 16));  // target below the base
@@ -132,7 +132,7 @@ TEST(AddressWord, UnrelocateRefusesTargetsItCannotExpressAsAnOffset) {
 TEST(AddressWord, SetLinksNearbyTargetsAndRefusesUnreachableOnes) {
     static uint8_t farAway[16];
     std::vector<uint8_t> block(16, 0);
-    uint32_t* word = WordAt(block, 0);
+    uint32_t* word = WordInImage(block, 0);
 
     EXPECT_TRUE(PlAddrWordSet(word, block.data() + 12));
     EXPECT_EQ(PlAddrWordGet<uint8_t>(word), block.data() + 12);

@@ -28,25 +28,25 @@ protected:
     TempDir m_dir;
 };
 
-const std::string kText = "The quick brown fox jumps over the lazy dog";
+const std::string kStdFileText = "The quick brown fox jumps over the lazy dog";
 
 TEST_F(StdFileTest, OpensSizesAndReads) {
-    WriteFile("fox.txt", kText);
+    WriteFile("fox.txt", kStdFileText);
     PlStdFile file("host+", "fox.txt");
     EXPECT_EQ(std::string(file.GetPath()), m_dir.File("fox.txt"));
     ASSERT_EQ(file.Open(), 1);
-    EXPECT_EQ(file.GetSize(), int32_t(kText.size()));
+    EXPECT_EQ(file.GetSize(), int32_t(kStdFileText.size()));
     char buffer[5] = {};
     ASSERT_EQ(file.Read(buffer, 4, 5), 1);
     EXPECT_EQ(std::string(buffer, 5), "quick");
     ASSERT_EQ(file.Load(nullptr, 0, 0), 1);
-    EXPECT_EQ(std::string(static_cast<char*>(file.GetData()), kText.size()), kText);
+    EXPECT_EQ(std::string(static_cast<char*>(file.GetData()), kStdFileText.size()), kStdFileText);
     EXPECT_EQ(file.Close(), 1);
     EXPECT_EQ(file.Close(), 0);
 }
 
 TEST_F(StdFileTest, QueuedLoadCompletesInOnePassAndCloses) {
-    WriteFile("fox.txt", kText);
+    WriteFile("fox.txt", kStdFileText);
     PlStdFile file("host+", "fox.txt");
     ASSERT_EQ(file.LoadAsync(nullptr, 0, 0), 1);
     ASSERT_TRUE(file.IsBusy());
@@ -54,7 +54,7 @@ TEST_F(StdFileTest, QueuedLoadCompletesInOnePassAndCloses) {
     EXPECT_FALSE(file.IsBusy());
     EXPECT_FALSE(file.HasError());
     EXPECT_EQ(file.GetStream(), nullptr);
-    EXPECT_EQ(std::string(static_cast<char*>(file.GetData()), kText.size()), kText);
+    EXPECT_EQ(std::string(static_cast<char*>(file.GetData()), kStdFileText.size()), kStdFileText);
 }
 
 TEST_F(StdFileTest, MissingFileFailsWithTenAndALaterRequestRetries) {
@@ -64,9 +64,9 @@ TEST_F(StdFileTest, MissingFileFailsWithTenAndALaterRequestRetries) {
     EXPECT_TRUE(file.HasError());
     EXPECT_EQ(file.GetErrorCode(), PL_FILE_ERR_OPEN);
     EXPECT_EQ(file.GetStream(), nullptr);
-    WriteFile("late.txt", kText);
+    WriteFile("late.txt", kStdFileText);
     EXPECT_EQ(file.Open(), 1);
-    EXPECT_EQ(file.GetSize(), int32_t(kText.size()));
+    EXPECT_EQ(file.GetSize(), int32_t(kStdFileText.size()));
 }
 
 // Re-runs the size step on an open stream.
@@ -80,13 +80,13 @@ public:
 };
 
 TEST_F(StdFileTest, SizeQueryKeepsTheStreamPosition) {
-    WriteFile("fox.txt", kText);
+    WriteFile("fox.txt", kStdFileText);
     SizeProbe file("host+", "fox.txt");
     char buffer[3];
     ASSERT_EQ(file.Read(buffer, 10, 3), 1);
     ASSERT_EQ(std::ftell(file.GetStream()), 13);
     ASSERT_EQ(file.SizeAgain(), 1);
-    EXPECT_EQ(file.GetSize(), int32_t(kText.size()));
+    EXPECT_EQ(file.GetSize(), int32_t(kStdFileText.size()));
     EXPECT_EQ(std::ftell(file.GetStream()), 13);
 }
 
@@ -104,7 +104,7 @@ TEST_F(StdFileTest, ShortReadIsAnError) {
 }
 
 TEST_F(StdFileTest, WritingAndFifoReadingAreNotProvided) {
-    WriteFile("fox.txt", kText);
+    WriteFile("fox.txt", kStdFileText);
     PlStdFile file("host+", "fox.txt");
     DebugCapture capture;
     EXPECT_EQ(file.Write("x", 0, 1), 0);
@@ -113,7 +113,7 @@ TEST_F(StdFileTest, WritingAndFifoReadingAreNotProvided) {
     EXPECT_TRUE(file.HasError());
     EXPECT_EQ(file.GetErrorCode(), PL_FILE_ERR_UNKNOWN_STEP);
     std::ifstream in(m_dir.File("fox.txt"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kText);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kStdFileText);
 
     capture.Clear();
     ASSERT_EQ(file.ReadFifoAsync(nullptr, 2048), 1);
@@ -123,7 +123,7 @@ TEST_F(StdFileTest, WritingAndFifoReadingAreNotProvided) {
 }
 
 TEST_F(StdFileTest, TraceMessagesAtTheDebugLevel) {
-    WriteFile("fox.txt", kText);
+    WriteFile("fox.txt", kStdFileText);
     DebugCapture capture(3);
     {
         PlStdFile file("host+", "fox.txt");

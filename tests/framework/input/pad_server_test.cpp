@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint64_t kHigh = uint64_t(1) << 32;
+constexpr uint64_t kPadHigh = uint64_t(1) << 32;
 
 // Every test runs on a heap of its own (the assignment tree lives there; the
 // end of the test checks that all of it went back) and points the server at
@@ -125,7 +125,7 @@ TEST_F(PadServerTest, FirstStepSetsPortsUpWithoutDevicesSilently) {
         const PlPadPort* p = Port(i);
         EXPECT_EQ(p->state, PL_PAD_PORT_RUNNING);
         EXPECT_EQ(p->flags, PL_PAD_PORT_SETUP | PL_PAD_PORT_CHANGED);
-        EXPECT_EQ(p->supported, 0x3FFFu | 0x300u * kHigh);
+        EXPECT_EQ(p->supported, 0x3FFFu | 0x300u * kPadHigh);
         EXPECT_EQ(p->supportLevel, 1);
         EXPECT_EQ(p->deviceClosed, 1);
         EXPECT_EQ(p->descriptor, -1);
@@ -191,7 +191,7 @@ TEST_F(PadServerTest, AssignmentFileCases) {
          PortA("PL_PAD_L2(KIND=\"Btn\") { 4 }, PL_PAD_R2(KIND=\"Btn\") { 5 }"),
          0x30,
          {},
-         0x300 * kHigh,
+         0x300 * kPadHigh,
          ""},
         {"axis below",
          PortA("PL_PAD_UP(KIND=\"Axe\") { 1, \"<\", -16000 }"),
@@ -476,8 +476,8 @@ TEST_F(PadServerTest, FakeJoystickThroughAssignmentGivesPerFrameMasks) {
     const uint64_t up = 0x1 | 1u << 28;
     EXPECT_EQ(Port(0)->analog[1], 127);
     EXPECT_EQ(pad.GetAnalog(1)->raw, 127);
-    EXPECT_EQ(pad.GetHeld(), b | up | 0x8 * kHigh | 1u << 31);
-    EXPECT_EQ(pad.GetPressed(), up | 0x8 * kHigh | 1u << 31);
+    EXPECT_EQ(pad.GetHeld(), b | up | 0x8 * kPadHigh | 1u << 31);
+    EXPECT_EQ(pad.GetPressed(), up | 0x8 * kPadHigh | 1u << 31);
 
     Send(js, 1, 1, 0);  // button 1 up
     Send(js, 2, 1, 0);
@@ -485,7 +485,7 @@ TEST_F(PadServerTest, FakeJoystickThroughAssignmentGivesPerFrameMasks) {
     PlPadServerExecute();
     PlPadServerExecute();
     EXPECT_EQ(pad.GetHeld(), 0u);
-    EXPECT_EQ(pad.GetReleased(), b | up | 0x8 * kHigh | 1u << 31);
+    EXPECT_EQ(pad.GetReleased(), b | up | 0x8 * kPadHigh | 1u << 31);
     PlPadServerExecute();
     EXPECT_EQ(pad.GetReleased(), 0u);
 

@@ -3,7 +3,7 @@
 
 namespace {
 
-constexpr uint32_t kCue = kSoundCueBit | 10105;
+constexpr uint32_t kVoicesCue = kSoundCueBit | 10105;
 
 class SoundVoices : public SoundManagerTest {
 protected:
@@ -41,11 +41,11 @@ TEST_F(SoundVoices, ReleaseRefusesTheSharedPlayersAndSlotsNotInUse) {
 }
 
 TEST_F(SoundVoices, ReleaseStopsTheVoiceButReleasingAKindLetsItSound) {
-    m_sound.LoadCommonSheet({kCue});
+    m_sound.LoadCommonSheet({kVoicesCue});
     const int32_t stopped = SoundVoiceAlloc(5);
     const int32_t kept = SoundVoiceAlloc(5);
     const int32_t other = SoundVoiceAlloc(4);
-    for (int32_t v : {stopped, kept, other}) SoundPlayCueOn(v, kCue, 1.0f);
+    for (int32_t v : {stopped, kept, other}) SoundPlayCueOn(v, kVoicesCue, 1.0f);
     ASSERT_EQ(SoundVoiceRelease(stopped), 1);
     EXPECT_EQ(Sounding(stopped), 0);
     SoundReleaseVoicesOfKind(5);
@@ -59,10 +59,10 @@ TEST_F(SoundVoices, ReleaseStopsTheVoiceButReleasingAKindLetsItSound) {
 
 TEST_F(SoundVoices, SheetsReachVoicesTakenBeforeAndAfterTheirLoad) {
     const int32_t before = SoundVoiceAlloc(5);
-    m_sound.LoadCommonSheet({kCue});
+    m_sound.LoadCommonSheet({kVoicesCue});
     const int32_t after = SoundVoiceAlloc(5);
-    SoundPlayCueOn(before, kCue, 1.0f);
-    SoundPlayCueOn(after, kCue, 1.0f);
+    SoundPlayCueOn(before, kVoicesCue, 1.0f);
+    SoundPlayCueOn(after, kVoicesCue, 1.0f);
     EXPECT_EQ(Sounding(before), 1);
     EXPECT_EQ(Sounding(after), 1);
 }
@@ -91,37 +91,37 @@ TEST_F(SoundVoices, EnglishBanksAndASecondLoadOfASlotAreRefused) {
 }
 
 TEST_F(SoundVoices, AReleasedSheetIsDetachedFromActiveAndReleasingVoices) {
-    m_sound.LoadCommonSheet({kCue});
+    m_sound.LoadCommonSheet({kVoicesCue});
     const int32_t releasing = SoundVoiceAlloc(5);
-    SoundPlayCueOn(releasing, kCue, 1.0f);
-    SoundPlayCueOnSub(kCue);
+    SoundPlayCueOn(releasing, kVoicesCue, 1.0f);
+    SoundPlayCueOnSub(kVoicesCue);
     SoundReleaseVoicesOfKind(5);
     EXPECT_EQ(SoundCueSheetRelease(437), -1);
     EXPECT_EQ(SoundCueSheetIsLoaded(0), 0);
     EXPECT_EQ(SoundingEverywhere(), 0);
-    SoundPlayCueOn(releasing, kCue, 1.0f);  // the slot is still valid, the cue gone
+    SoundPlayCueOn(releasing, kVoicesCue, 1.0f);  // the slot is still valid, the cue gone
     EXPECT_EQ(SoundingEverywhere(), 0);
 }
 
 TEST_F(SoundVoices, StopVoicesAndStopAllLeaveTheSubPlayerSounding) {
-    m_sound.LoadCommonSheet({kCue});
+    m_sound.LoadCommonSheet({kVoicesCue});
     const int32_t voice = SoundVoiceAlloc(5);
-    SoundPlayCueOnSub(kCue);
-    SoundPlayCueOn(voice, kCue, 1.0f);
-    SoundPlaySe(kCue);
+    SoundPlayCueOnSub(kVoicesCue);
+    SoundPlayCueOn(voice, kVoicesCue, 1.0f);
+    SoundPlaySe(kVoicesCue);
     SoundStopVoices();
     EXPECT_EQ(Sounding(voice) + Sounding(EffectPlayer()), 0);
     EXPECT_EQ(Sounding(SoundGetSubPlayer()), 1);
-    SoundPlayCueOn(voice, kCue, 1.0f);
+    SoundPlayCueOn(voice, kVoicesCue, 1.0f);
     SoundStopAll();
     EXPECT_EQ(SoundingEverywhere(), 1);
 }
 
 TEST_F(SoundVoices, EffectLevelsReachThePlayersOnTheNextFrameButNotTheSubPlayer) {
     constexpr float kTone = 8000.0f / 32768.0f;
-    m_sound.LoadCommonSheet({kCue});
+    m_sound.LoadCommonSheet({kVoicesCue});
     SoundFrame();  // the first frame applies the default levels
-    SoundPlaySe(kCue);
+    SoundPlaySe(kVoicesCue);
     EXPECT_NEAR(RenderPeak(), kTone * 0.97f, 0.002f);
 
     SoundSetMixPreset(2);
@@ -134,6 +134,6 @@ TEST_F(SoundVoices, EffectLevelsReachThePlayersOnTheNextFrameButNotTheSubPlayer)
     EXPECT_NEAR(RenderPeak(), kTone * 0.485f * 0.485f, 0.001f);
 
     SoundStopAll();
-    SoundPlayCueOnSub(kCue);
+    SoundPlayCueOnSub(kVoicesCue);
     EXPECT_NEAR(RenderPeak(), kTone * 0.97f, 0.002f);
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum class Play { Effect, Music, Line };
+enum class WavePlay { Effect, Music, Line };
 
 // The archives under "bgm+" and the common effect bank (437) under "data+",
 // both in one directory.
@@ -38,7 +38,7 @@ bool WriteArchives(const std::string& dir) {
 }
 
 // Child: the sound system as the game runs it, 40 frames of 1/60 s.
-int PlayAndListen(const std::string& dir, Play play) {
+int PlayAndListen(const std::string& dir, WavePlay play) {
     SoundTestManager sound(dir, SoundTestManager::Thread::On);
     // The effect bank loads as the game loads it: its sound item hands the
     // cue sheet to the sound manager.
@@ -53,13 +53,13 @@ int PlayAndListen(const std::string& dir, Play play) {
     if (SoundCueSheetIsLoaded(0) == 0) return 3;
     SoundFrame();  // applies the mix levels
     switch (play) {
-    case Play::Effect:
+    case WavePlay::Effect:
         SoundPlaySeById(10105, 1.0f);
         break;
-    case Play::Music:
+    case WavePlay::Music:
         SoundBgmPlay(0);
         break;
-    case Play::Line:
+    case WavePlay::Line:
         SoundPlayVoiceById(100001);  // file 0 of the Japanese archive
         break;
     }
@@ -77,7 +77,7 @@ int PlayAndListen(const std::string& dir, Play play) {
 class SoundHeard : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-    SoxStat Run(const char* name, Play play) {
+    SoxStat Run(const char* name, WavePlay play) {
         EXPECT_TRUE(WriteArchives(m_dir.Path()));
         const std::string wav = SharedTestPath(name);
         const std::string dir = m_dir.Path();
@@ -97,19 +97,19 @@ protected:
 }  // namespace
 
 TEST_F(SoundHeard, AnEffectFromACueSheetBankIsHeardAtItsFrequency) {
-    const SoxStat stat = Run("sound_effect.wav", Play::Effect);
+    const SoxStat stat = Run("sound_effect.wav", WavePlay::Effect);
     EXPECT_NEAR(stat.frequency, 1200.0, 60.0);
     EXPECT_GT(stat.amplitude, 0.1);
 }
 
 TEST_F(SoundHeard, MusicFromTheBgmArchiveIsHeardAtItsFrequency) {
-    const SoxStat stat = Run("sound_music.wav", Play::Music);
+    const SoxStat stat = Run("sound_music.wav", WavePlay::Music);
     EXPECT_NEAR(stat.frequency, 440.0, 25.0);
     EXPECT_GT(stat.amplitude, 0.1);
 }
 
 TEST_F(SoundHeard, ALineFromTheVoiceArchiveIsHeardAtItsFrequency) {
-    const SoxStat stat = Run("sound_line.wav", Play::Line);
+    const SoxStat stat = Run("sound_line.wav", WavePlay::Line);
     EXPECT_NEAR(stat.frequency, 660.0, 30.0);
     EXPECT_GT(stat.amplitude, 0.1);
 }

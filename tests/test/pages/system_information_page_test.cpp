@@ -6,7 +6,7 @@
 
 namespace {
 
-using M = TCL_SYSTEM_INFORMATION_MENU;
+using InfoMenu = TCL_SYSTEM_INFORMATION_MENU;
 
 class SystemInformationPage : public BoardPagesTest {
 protected:
@@ -22,7 +22,7 @@ protected:
         Put("/sys/bus/pci/devices/0000:02:01.0/vendor", "0x1057\n");
         Put("/sys/bus/pci/devices/0000:02:01.0/device", "0x18c1\n");
     }
-    void Open(TCL_TEST& driver, M& page) {
+    void Open(TCL_TEST& driver, InfoMenu& page) {
         driver.Push(&page);
         Frame(driver);
     }
@@ -30,33 +30,33 @@ protected:
 
 TEST_F(SystemInformationPage, SectionsFollowTheBoard) {
     {
-        M page;
+        InfoMenu page;
         TCL_TEST driver;
         Open(driver, page);
         EXPECT_EQ(page.GetBaseBoardHeading()->IsVisible(), 0) << "no base board, no section";
         EXPECT_EQ(DrawnLine("BASE BOARD"), "");
         EXPECT_EQ(page.GetStorageHeading()->IsGrey(), 1) << "no storage device";
-        EXPECT_EQ(std::string(page.GetValueText(M::TEXT_KERNEL)), "2.6.10");
-        EXPECT_EQ(std::string(page.GetValueText(M::TEXT_MEMORY)), "512 MB");
-        EXPECT_EQ(std::string(page.GetValueText(M::TEXT_CPU)), "2.80");
-        EXPECT_EQ(std::string(page.GetValueText(M::TEXT_REGION)), "JP");
+        EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_KERNEL)), "2.6.10");
+        EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_MEMORY)), "512 MB");
+        EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_CPU)), "2.80");
+        EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_REGION)), "JP");
     }
     PutBaseBoard();
     Put("/proc/ide/hdb/model", "FLASHDISK 1G\n");
     Put("/proc/ide/hdb/capacity", "2097152\n");
-    M page;
+    InfoMenu page;
     TCL_TEST driver;
     Open(driver, page);
     EXPECT_EQ(page.GetBaseBoardHeading()->IsVisible(), 1);
-    EXPECT_EQ(std::string(page.GetValueText(M::TEXT_BASE_FIRMWARE)), "-.--") << "module absent";
+    EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_BASE_FIRMWARE)), "-.--") << "module absent";
     EXPECT_EQ(page.GetStorageHeading()->IsGrey(), 0);
-    EXPECT_EQ(std::string(page.GetValueText(M::TEXT_STORAGE_MODEL)), "FLASHDISK 1G");
-    EXPECT_EQ(std::string(page.GetValueText(M::TEXT_STORAGE_SIZE)), "1024 MB");
+    EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_STORAGE_MODEL)), "FLASHDISK 1G");
+    EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_STORAGE_SIZE)), "1024 MB");
     EXPECT_EQ(DrawnLine("  FIRM VERSION"), "  FIRM VERSION   -.--");
 }
 
 TEST_F(SystemInformationPage, NineServicePressesThenTestLeave) {
-    M page;
+    InfoMenu page;
     TCL_TEST driver;
     Open(driver, page);
     for (int i = 0; i < 9; ++i) Press(driver, kService);
@@ -67,7 +67,7 @@ TEST_F(SystemInformationPage, NineServicePressesThenTestLeave) {
 }
 
 TEST_F(SystemInformationPage, TenServicePressesOpenTheEditThatStoresBothBytes) {
-    M page;
+    InfoMenu page;
     TCL_TEST driver;
     Open(driver, page);
     for (int i = 0; i < 10; ++i) Press(driver, kService);
@@ -86,8 +86,8 @@ TEST_F(SystemInformationPage, TenServicePressesOpenTheEditThatStoresBothBytes) {
     for (int i = 0; i < 3; ++i) Press(driver, kService);
     Press(driver, kTest);  // confirm the model type and store
     EXPECT_EQ(page.IsEditing(), 0);
-    EXPECT_EQ(std::string(page.GetValueText(M::TEXT_REGION)), "EX");
-    EXPECT_EQ(std::string(page.GetValueText(M::TEXT_MODEL)), "3");
+    EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_REGION)), "EX");
+    EXPECT_EQ(std::string(page.GetValueText(InfoMenu::TEXT_MODEL)), "3");
 
     SysMainBoardRecord back{};
     ASSERT_EQ(amBackupRecordRead(AmSystemRecordTable[AM_SYSREC_MAIN_BOARD], &back), 0);

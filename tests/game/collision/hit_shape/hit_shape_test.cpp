@@ -13,7 +13,7 @@
 
 namespace {
 
-QvVector4 P(float x, float y, float z) { return {x, y, z, 1.0f}; }
+QvVector4 ShapePoint(float x, float y, float z) { return {x, y, z, 1.0f}; }
 
 void ExpectNear(const QvVector4& want, const QvVector4& got, float eps, const std::string& what) {
     EXPECT_NEAR(want.x, got.x, eps) << what;
@@ -21,15 +21,15 @@ void ExpectNear(const QvVector4& want, const QvVector4& got, float eps, const st
     EXPECT_NEAR(want.z, got.z, eps) << what;
 }
 
-enum class Kind { Sphere, Cylinder, Capsule };
+enum class ShapeKind { Sphere, Cylinder, Capsule };
 
-std::unique_ptr<CHitShape> Make(Kind kind, float a, float b, float c) {
+std::unique_ptr<CHitShape> MakeShape(ShapeKind kind, float a, float b, float c) {
     switch (kind) {
-        case Kind::Sphere:
+        case ShapeKind::Sphere:
             return std::make_unique<CHitSphere>(a);
-        case Kind::Cylinder:
+        case ShapeKind::Cylinder:
             return std::make_unique<CHitCylinder>(a, b, c);
-        case Kind::Capsule:
+        case ShapeKind::Capsule:
             return std::make_unique<CHitCapsule>(a, b);
     }
     return nullptr;
@@ -37,7 +37,7 @@ std::unique_ptr<CHitShape> Make(Kind kind, float a, float b, float c) {
 
 struct RayCase {
     const char* name;
-    Kind kind;
+    ShapeKind kind;
     float dims[3];
     QvVector4 origin, direction;
     int hit;
@@ -48,137 +48,137 @@ struct RayCase {
 // capsule of length 4 and radius 1; all at the origin.
 const RayCase kRayCases[] = {
     {"sphere from outside",
-     Kind::Sphere,
+     ShapeKind::Sphere,
      {1, 0, 0},
-     P(0, 0, 5),
-     P(0, 0, -1),
+     ShapePoint(0, 0, 5),
+     ShapePoint(0, 0, -1),
      1,
-     P(0, 0, 1),
-     P(0, 0, 1)},
-    {"sphere behind the origin", Kind::Sphere, {1, 0, 0}, P(0, 0, 5), P(0, 0, 1), 0, {}, {}},
-    {"sphere from inside", Kind::Sphere, {1, 0, 0}, P(0, 0, 0.5f), P(0, 0, -1), 0, {}, {}},
-    {"sphere from its surface", Kind::Sphere, {1, 0, 0}, P(0, 0, 1), P(0, 0, -1), 0, {}, {}},
+     ShapePoint(0, 0, 1),
+     ShapePoint(0, 0, 1)},
+    {"sphere behind the origin", ShapeKind::Sphere, {1, 0, 0}, ShapePoint(0, 0, 5), ShapePoint(0, 0, 1), 0, {}, {}},
+    {"sphere from inside", ShapeKind::Sphere, {1, 0, 0}, ShapePoint(0, 0, 0.5f), ShapePoint(0, 0, -1), 0, {}, {}},
+    {"sphere from its surface", ShapeKind::Sphere, {1, 0, 0}, ShapePoint(0, 0, 1), ShapePoint(0, 0, -1), 0, {}, {}},
     {"cylinder side",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 1, 1},
-     P(5, 0, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, 0, 0),
+     ShapePoint(-1, 0, 0),
      1,
-     P(1, 0, 0),
-     P(1, 0, 0)},
+     ShapePoint(1, 0, 0),
+     ShapePoint(1, 0, 0)},
     {"cylinder side just below the top",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 1, 1},
-     P(5, 1.99f, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, 1.99f, 0),
+     ShapePoint(-1, 0, 0),
      1,
-     P(1, 1.99f, 0),
-     P(1, 0, 0)},
+     ShapePoint(1, 1.99f, 0),
+     ShapePoint(1, 0, 0)},
     {"cylinder side at exactly +L/2",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 1, 1},
-     P(5, 2, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, 2, 0),
+     ShapePoint(-1, 0, 0),
      0,
      {},
      {}},
     {"cylinder side at exactly -L/2",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 1, 1},
-     P(5, -2, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, -2, 0),
+     ShapePoint(-1, 0, 0),
      0,
      {},
      {}},
-    {"cylinder from inside", Kind::Cylinder, {4, 1, 1}, P(0.5f, 0, 0), P(1, 0, 0), 0, {}, {}},
+    {"cylinder from inside", ShapeKind::Cylinder, {4, 1, 1}, ShapePoint(0.5f, 0, 0), ShapePoint(1, 0, 0), 0, {}, {}},
     {"cylinder top cap along the axis",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 1, 1},
-     P(0, 10, 0),
-     P(0, -1, 0),
+     ShapePoint(0, 10, 0),
+     ShapePoint(0, -1, 0),
      1,
-     P(0, 2, 0),
-     P(0, 1, 0)},
+     ShapePoint(0, 2, 0),
+     ShapePoint(0, 1, 0)},
     {"cylinder bottom cap",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 1, 1},
-     P(0.5f, -10, 0),
-     P(0, 1, 0),
+     ShapePoint(0.5f, -10, 0),
+     ShapePoint(0, 1, 0),
      1,
-     P(0.5f, -2, 0),
-     P(0, -1, 0)},
+     ShapePoint(0.5f, -2, 0),
+     ShapePoint(0, -1, 0)},
     {"elliptic side across the wide radius",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 2, 1},
-     P(5, 0, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, 0, 0),
+     ShapePoint(-1, 0, 0),
      1,
-     P(2, 0, 0),
-     P(1, 0, 0)},
+     ShapePoint(2, 0, 0),
+     ShapePoint(1, 0, 0)},
     {"elliptic side across the narrow radius",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 2, 1},
-     P(0, 0, 5),
-     P(0, 0, -1),
+     ShapePoint(0, 0, 5),
+     ShapePoint(0, 0, -1),
      1,
-     P(0, 0, 1),
-     P(0, 0, 1)},
+     ShapePoint(0, 0, 1),
+     ShapePoint(0, 0, 1)},
     {"elliptic cap inside the wide radius",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 2, 1},
-     P(1.5f, 10, 0),
-     P(0, -1, 0),
+     ShapePoint(1.5f, 10, 0),
+     ShapePoint(0, -1, 0),
      1,
-     P(1.5f, 2, 0),
-     P(0, 1, 0)},
+     ShapePoint(1.5f, 2, 0),
+     ShapePoint(0, 1, 0)},
     {"elliptic cap outside the narrow radius",
-     Kind::Cylinder,
+     ShapeKind::Cylinder,
      {4, 2, 1},
-     P(0, 10, 1.1f),
-     P(0, -1, 0),
+     ShapePoint(0, 10, 1.1f),
+     ShapePoint(0, -1, 0),
      0,
      {},
      {}},
-    {"cylinder with zero z radius", Kind::Cylinder, {4, 1, 0}, P(5, 0, 0), P(-1, 0, 0), 0, {}, {}},
-    {"capsule side", Kind::Capsule, {4, 1, 0}, P(5, 0, 0), P(-1, 0, 0), 1, P(1, 0, 0), P(1, 0, 0)},
+    {"cylinder with zero z radius", ShapeKind::Cylinder, {4, 1, 0}, ShapePoint(5, 0, 0), ShapePoint(-1, 0, 0), 0, {}, {}},
+    {"capsule side", ShapeKind::Capsule, {4, 1, 0}, ShapePoint(5, 0, 0), ShapePoint(-1, 0, 0), 1, ShapePoint(1, 0, 0), ShapePoint(1, 0, 0)},
     {"capsule end grazed: the line's point nearest the end centre",
-     Kind::Capsule,
+     ShapeKind::Capsule,
      {4, 1, 0},
-     P(5, 2.5f, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, 2.5f, 0),
+     ShapePoint(-1, 0, 0),
      1,
-     P(0, 2.5f, 0),
-     P(0, 1, 0)},
+     ShapePoint(0, 2.5f, 0),
+     ShapePoint(0, 1, 0)},
     {"capsule lower end",
-     Kind::Capsule,
+     ShapeKind::Capsule,
      {4, 1, 0},
-     P(5, -2.5f, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, -2.5f, 0),
+     ShapePoint(-1, 0, 0),
      1,
-     P(0, -2.5f, 0),
-     P(0, -1, 0)},
+     ShapePoint(0, -2.5f, 0),
+     ShapePoint(0, -1, 0)},
     {"capsule along its axis: the end centre itself",
-     Kind::Capsule,
+     ShapeKind::Capsule,
      {4, 1, 0},
-     P(0, 10, 0),
-     P(0, -1, 0),
+     ShapePoint(0, 10, 0),
+     ShapePoint(0, -1, 0),
      1,
-     P(0, 2, 0),
-     P(0, 0, 0)},
+     ShapePoint(0, 2, 0),
+     ShapePoint(0, 0, 0)},
     {"capsule from inside towards an end ahead",
-     Kind::Capsule,
+     ShapeKind::Capsule,
      {4, 1, 0},
-     P(0.5f, 0, 0),
-     P(0, 1, 0),
+     ShapePoint(0.5f, 0, 0),
+     ShapePoint(0, 1, 0),
      1,
-     P(0.5f, 2, 0),
-     P(1, 0, 0)},
-    {"capsule passed beside", Kind::Capsule, {4, 1, 0}, P(5, 0, 0), P(0, 0, 1), 0, {}, {}},
+     ShapePoint(0.5f, 2, 0),
+     ShapePoint(1, 0, 0)},
+    {"capsule passed beside", ShapeKind::Capsule, {4, 1, 0}, ShapePoint(5, 0, 0), ShapePoint(0, 0, 1), 0, {}, {}},
     {"capsule beyond the end radius",
-     Kind::Capsule,
+     ShapeKind::Capsule,
      {4, 1, 0},
-     P(5, 3.1f, 0),
-     P(-1, 0, 0),
+     ShapePoint(5, 3.1f, 0),
+     ShapePoint(-1, 0, 0),
      0,
      {},
      {}},
@@ -186,7 +186,7 @@ const RayCase kRayCases[] = {
 
 TEST(HitShapeRay, Table) {
     for (const RayCase& c : kRayCases) {
-        auto shape = Make(c.kind, c.dims[0], c.dims[1], c.dims[2]);
+        auto shape = MakeShape(c.kind, c.dims[0], c.dims[1], c.dims[2]);
         const SHitRay ray = {c.origin, c.direction};
         ASSERT_EQ(c.hit, shape->RayTest(&ray)) << c.name;
         if (!c.hit) continue;
@@ -198,24 +198,24 @@ TEST(HitShapeRay, Table) {
         EXPECT_EQ(-1, r.triangle) << c.name;
         ExpectNear(c.point, r.point, 1e-5f, std::string(c.name) + ": point");
         ExpectNear(c.normal, r.normal, 1e-5f, std::string(c.name) + ": normal");
-        ExpectNear(P(0, 0, 0), r.boundingCentre, 0.0f, std::string(c.name) + ": centre");
+        ExpectNear(ShapePoint(0, 0, 0), r.boundingCentre, 0.0f, std::string(c.name) + ": centre");
     }
 }
 
 TEST(HitShapeRay, FailedTestKeepsTheLastResult) {
     CHitSphere sphere(1.0f);
-    const SHitRay hit = {P(0, 5, 0), P(0, -1, 0)}, miss = {P(0, 5, 0), P(0, 1, 0)};
+    const SHitRay hit = {ShapePoint(0, 5, 0), ShapePoint(0, -1, 0)}, miss = {ShapePoint(0, 5, 0), ShapePoint(0, 1, 0)};
     ASSERT_EQ(1, sphere.RayTest(&hit));
     ASSERT_EQ(0, sphere.RayTest(&miss));
     QvVector4 point, normal;
     sphere.GetHitPoint(&point);
     sphere.GetHitNormal(&normal);
-    ExpectNear(P(0, 1, 0), point, 1e-6f, "point");
-    ExpectNear(P(0, 1, 0), normal, 1e-6f, "normal");
+    ExpectNear(ShapePoint(0, 1, 0), point, 1e-6f, "point");
+    ExpectNear(ShapePoint(0, 1, 0), normal, 1e-6f, "normal");
 }
 
 TEST(HitShapeBounds, RadiiAndPreTests) {
-    const QvVector4 at = P(10, 0, 0);
+    const QvVector4 at = ShapePoint(10, 0, 0);
     CHitCylinder cylinder(4.0f, 1.0f, 1.5f, &at, static_cast<const QvQuaternion*>(nullptr));
     CHitCapsule capsule(4.0f, 1.0f);
     QvVector4 centre;
@@ -228,16 +228,16 @@ TEST(HitShapeBounds, RadiiAndPreTests) {
 
     // From inside the bounding sphere but outside the volume: the exact test
     // hits, the pre-test cannot.
-    const SHitRay inside = {P(1.5f, 0, 0), P(-1, 0, 0)};
+    const SHitRay inside = {ShapePoint(1.5f, 0, 0), ShapePoint(-1, 0, 0)};
     EXPECT_EQ(0, capsule.RayPreTest(&inside));
     EXPECT_EQ(1, capsule.RayTest(&inside));
-    const SHitRay outside = {P(5, 0, 0), P(-1, 0, 0)};
+    const SHitRay outside = {ShapePoint(5, 0, 0), ShapePoint(-1, 0, 0)};
     EXPECT_EQ(1, capsule.RayPreTest(&outside));
 }
 
 TEST(HitShapeSphere, StrictBoundInclusiveCapsule) {
     CHitSphere sphere(1.0f);
-    const QvVector4 touching = P(3, 0, 0), overlapping = P(2.999f, 0, 0);
+    const QvVector4 touching = ShapePoint(3, 0, 0), overlapping = ShapePoint(2.999f, 0, 0);
     EXPECT_EQ(0, sphere.SpherePreTest(&touching, 2.0f));
     EXPECT_EQ(1, sphere.SpherePreTest(&overlapping, 2.0f));
 
@@ -247,21 +247,21 @@ TEST(HitShapeSphere, StrictBoundInclusiveCapsule) {
         float radius;
         int want;
     } const cases[] = {
-        {P(3, 0, 0), 2.0f, 1},                              // exactly r + s from the axis
-        {P(3.01f, 0, 0), 2.0f, 0},  {P(0, 5, 0), 2.0f, 1},  // exactly r + s beyond the upper end
-        {P(0, -5.01f, 0), 2.0f, 0}, {P(0, 1.5f, 2.5f), 1.5f, 1},
+        {ShapePoint(3, 0, 0), 2.0f, 1},                              // exactly r + s from the axis
+        {ShapePoint(3.01f, 0, 0), 2.0f, 0},  {ShapePoint(0, 5, 0), 2.0f, 1},  // exactly r + s beyond the upper end
+        {ShapePoint(0, -5.01f, 0), 2.0f, 0}, {ShapePoint(0, 1.5f, 2.5f), 1.5f, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.want, HitTest::SphereCapsuleY(&c.centre, c.radius, &capsule, nullptr))
             << c.centre.x << " " << c.centre.y;
-        const QvVector4 alongX = P(c.centre.y, c.centre.x, c.centre.z);
+        const QvVector4 alongX = ShapePoint(c.centre.y, c.centre.x, c.centre.z);
         EXPECT_EQ(c.want, HitTest::SphereCapsuleX(&alongX, c.radius, &capsule, nullptr));
     }
 }
 
 // A posed shape's hit equals the unposed hit carried to the world by hand.
 TEST(HitShapePose, PosedHitIsTheLocalHitCarriedOut) {
-    const QvVector4 position = P(3, -4, 5);
+    const QvVector4 position = ShapePoint(3, -4, 5);
     const QvAngleVector angles = {0x1000, 0x2800, -0x0900};
     QvQuaternion q;
     qvQuatFromEuler(&q, &angles);
@@ -273,14 +273,14 @@ TEST(HitShapePose, PosedHitIsTheLocalHitCarriedOut) {
         return r;
     };
     const SHitRay local[] = {
-        {P(5, 0.5f, 0.3f), P(-1, 0, 0)},   // side
-        {P(0.3f, 10, 0.2f), P(0, -1, 0)},  // top cap / capsule end
-        {P(4, 2.4f, 0), P(-1, 0, 0)},      // beyond the side: sphere miss, capsule end
+        {ShapePoint(5, 0.5f, 0.3f), ShapePoint(-1, 0, 0)},   // side
+        {ShapePoint(0.3f, 10, 0.2f), ShapePoint(0, -1, 0)},  // top cap / capsule end
+        {ShapePoint(4, 2.4f, 0), ShapePoint(-1, 0, 0)},      // beyond the side: sphere miss, capsule end
     };
-    for (Kind kind : {Kind::Sphere, Kind::Cylinder, Kind::Capsule}) {
+    for (ShapeKind kind : {ShapeKind::Sphere, ShapeKind::Cylinder, ShapeKind::Capsule}) {
         for (const SHitRay& l : local) {
-            auto flat = Make(kind, kind == Kind::Sphere ? 1.5f : 4.0f, 1.0f, 0.8f);
-            auto posed = Make(kind, kind == Kind::Sphere ? 1.5f : 4.0f, 1.0f, 0.8f);
+            auto flat = MakeShape(kind, kind == ShapeKind::Sphere ? 1.5f : 4.0f, 1.0f, 0.8f);
+            auto posed = MakeShape(kind, kind == ShapeKind::Sphere ? 1.5f : 4.0f, 1.0f, 0.8f);
             posed->SetPosition(&position);
             posed->SetAngles(&angles);
             const SHitRay world = {out(l.origin, true), out(l.direction, false)};
@@ -300,7 +300,7 @@ TEST(HitShapePose, PosedHitIsTheLocalHitCarriedOut) {
 
 TEST(ShapeTransform, FlagStates) {
     SShapeTransform t;
-    const QvVector4 away = P(10, 0, 0);
+    const QvVector4 away = ShapePoint(10, 0, 0);
     SShapeTransform::Init(&t, &away);
     EXPECT_EQ(2u, t.m_Flags);
     EXPECT_EQ(1, SShapeTransform::Update(&t));
@@ -310,17 +310,17 @@ TEST(ShapeTransform, FlagStates) {
     // Flags 0: tested in world coordinates around the world origin.
     t.m_Flags = 0;
     EXPECT_EQ(0, SShapeTransform::Update(&t));
-    const SHitRay ray = {P(0, 0, 5), P(0, 0, -1)};
+    const SHitRay ray = {ShapePoint(0, 0, 5), ShapePoint(0, 0, -1)};
     SHitResult r;
     ASSERT_EQ(1, HitTest::RaySphere(&ray, 1.0f, &t, &r));
-    ExpectNear(P(0, 0, 1), r.point, 1e-6f, "flags 0");
-    ExpectNear(P(0, 0, 0), r.boundingCentre, 0.0f, "flags 0 centre");
+    ExpectNear(ShapePoint(0, 0, 1), r.point, 1e-6f, "flags 0");
+    ExpectNear(ShapePoint(0, 0, 0), r.boundingCentre, 0.0f, "flags 0 centre");
 
     // Cached: a pose written directly is not seen until the owner marks it.
     SShapeTransform::Init(&t);
     SShapeTransform::Update(&t);
     t.m_Position = away;
-    const SHitRay towardsAway = {P(10, 0, 5), P(0, 0, -1)};
+    const SHitRay towardsAway = {ShapePoint(10, 0, 5), ShapePoint(0, 0, -1)};
     EXPECT_EQ(0, HitTest::RaySphere(&towardsAway, 1.0f, &t, nullptr));
     SShapeTransform::MarkMoved(&t);
     EXPECT_EQ(2u, t.m_Flags);
@@ -328,12 +328,12 @@ TEST(ShapeTransform, FlagStates) {
 
     // Bit 2 survives the owner's setter; the matrices follow every move.
     t.m_Flags = SShapeTransform::kRebuildAlways;
-    t.m_Position = P(-7, 0, 0);
+    t.m_Position = ShapePoint(-7, 0, 0);
     SShapeTransform::MarkMoved(&t);
     EXPECT_EQ(4u, t.m_Flags);
-    const SHitRay towardsMinus7 = {P(-7, 0, 5), P(0, 0, -1)};
+    const SHitRay towardsMinus7 = {ShapePoint(-7, 0, 5), ShapePoint(0, 0, -1)};
     EXPECT_EQ(1, HitTest::RaySphere(&towardsMinus7, 1.0f, &t, nullptr));
-    t.m_Position = P(20, 0, 0);
+    t.m_Position = ShapePoint(20, 0, 0);
     SShapeTransform::MarkMoved(&t);
     EXPECT_EQ(0, HitTest::RaySphere(&towardsMinus7, 1.0f, &t, nullptr));
     EXPECT_EQ(4u, t.m_Flags);
@@ -358,13 +358,13 @@ TEST(HitShapePose, AnglesReadBackInTheirOrder) {
 TEST(HitTestTube, OpenAlongX) {
     const HitTest::TubeDims tube = {4.0f, 1.0f, 1.0f};
     SHitResult r;
-    const SHitRay side = {P(0.5f, 5, 0), P(0, -1, 0)};
+    const SHitRay side = {ShapePoint(0.5f, 5, 0), ShapePoint(0, -1, 0)};
     ASSERT_EQ(1, HitTest::RayTubeX(&side, &tube, nullptr, &r));
-    ExpectNear(P(0.5f, 1, 0), r.point, 1e-6f, "tube side");
-    ExpectNear(P(0, 1, 0), r.normal, 1e-6f, "tube normal");
-    const SHitRay alongAxis = {P(10, 0, 0), P(-1, 0, 0)};
+    ExpectNear(ShapePoint(0.5f, 1, 0), r.point, 1e-6f, "tube side");
+    ExpectNear(ShapePoint(0, 1, 0), r.normal, 1e-6f, "tube normal");
+    const SHitRay alongAxis = {ShapePoint(10, 0, 0), ShapePoint(-1, 0, 0)};
     EXPECT_EQ(0, HitTest::RayTubeX(&alongAxis, &tube, nullptr, &r));  // no caps
-    const SHitRay beyond = {P(2.5f, 5, 0), P(0, -1, 0)};
+    const SHitRay beyond = {ShapePoint(2.5f, 5, 0), ShapePoint(0, -1, 0)};
     EXPECT_EQ(0, HitTest::RayTubeX(&beyond, &tube, nullptr, nullptr));
 }
 

@@ -21,7 +21,7 @@ namespace {
 using GamePassPicture::AnyNear;
 using GamePassPicture::LitNear;
 
-QvVector4 P(float x, float y, float z) { return {x, y, z, 1.0f}; }
+QvVector4 PathPoint(float x, float y, float z) { return {x, y, z, 1.0f}; }
 
 bool RedNear(float x, float y) {
     return AnyNear(x, y,
@@ -38,8 +38,8 @@ TEST_F(PathDrawDebug, ABSplinePathLightsThePixelsOfItsSampledPositions) {
     HyDrawContext* game = m_game;
 
     CPath path;
-    const QvVector4 points[] = {P(-60, 0, 0), P(-30, 20, 10), P(0, -10, 0), P(30, 15, -10),
-                                P(60, 0, 0)};
+    const QvVector4 points[] = {PathPoint(-60, 0, 0), PathPoint(-30, 20, 10), PathPoint(0, -10, 0), PathPoint(30, 15, -10),
+                                PathPoint(60, 0, 0)};
     for (const QvVector4& p : points) path.AddPoint(&p);
     path.Finish();
     const float length = path.BuildSplineKeys();

@@ -24,7 +24,7 @@ constexpr float kH = 0.70710677f;  // sqrt(1/2)
 constexpr float kOctantTol = 3e-4f;
 constexpr float kQuadrantTol = 3e-3f;
 
-QvMatrix MatrixOf(const QvQuaternion& q) {
+QvMatrix RotationMatrixOf(const QvQuaternion& q) {
     QvMatrix m;
     qvQuatToMatrix(&m, &q);
     return m;
@@ -92,7 +92,7 @@ TEST(QvQuatMatrix, FromMatrixRoundTripsEveryBranch) {
     };
     for (QvQuaternion q : cases) {
         qvQuatNormalize(&q, &q);
-        const QvMatrix m = MatrixOf(q);
+        const QvMatrix m = RotationMatrixOf(q);
         QvQuaternion back = {9, 9, 9, 9};
         qvQuatFromMatrix(&back, &m);
         EXPECT_TRUE(SameRotation(back, q, 2e-6f)) << q.x << " " << q.y << " " << q.z;
@@ -116,7 +116,7 @@ TEST(QvQuatAxisAngle, BothFormsAndZeroAxis) {
     EXPECT_TRUE(QuatNear(q, {0, 0, kH, kH}, kOctantTol));
 
     qvQuatFromAxisAngleC(&q, 1, 1, 1, 0x5555);  // a third of a turn about the diagonal
-    QvMatrix m = MatrixOf(q);
+    QvMatrix m = RotationMatrixOf(q);
     QvVector out;
     const QvVector x = {1, 0, 0};
     qvPointTransform(&out, &m, &x);
@@ -163,10 +163,10 @@ TEST(QvQuatEuler, KnownQuaternions) {
     EXPECT_TRUE(QuatNear(q, {0, 0, 0, 1}, 0.0f));
 }
 
-struct Triple {
+struct AngleTriple {
     QvAngle x, y, z;
 };
-const Triple kTriples[] = {
+const AngleTriple kAngleTriples[] = {
     {0x1000, 0x0800, 0x2000},
     {-0x3000, 0x1234, 0x7000},
     {0x0100, -0x3F00, 0x0200},
@@ -176,7 +176,7 @@ const Triple kTriples[] = {
 };
 
 TEST(QvQuatEuler, EachOrderBuildsItsMatrixProduct) {
-    for (const Triple& t : kTriples) {
+    for (const AngleTriple& t : kAngleTriples) {
         const QvMatrix rx = RefRot(0, t.x), ry = RefRot(1, t.y), rz = RefRot(2, t.z);
         const QvMatrix zyx = Mul(rz, Mul(ry, rx)), yzx = Mul(ry, Mul(rz, rx)),
                        yxz = Mul(ry, Mul(rx, rz));
@@ -184,25 +184,25 @@ TEST(QvQuatEuler, EachOrderBuildsItsMatrixProduct) {
         QvQuaternion q;
 
         qvQuatFromEuler(&q, &v);  // order 0
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), zyx, kQuadrantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), zyx, kQuadrantTol));
         qvQuatFromAngles(&q, t.x, t.y, t.z);
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), zyx, kQuadrantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), zyx, kQuadrantTol));
         qvQuatFromEulerC(&q, t.x, t.y, t.z);
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), zyx, kOctantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), zyx, kOctantTol));
 
         qvQuatFromEulerYZXC(&q, t.x, t.y, t.z);  // order 0x100
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), yzx, kOctantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), yzx, kOctantTol));
 
         qvQuatFromEulerYXZ(&q, &v);  // order 0x400
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), yxz, kQuadrantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), yxz, kQuadrantTol));
         qvQuatFromAnglesYXZ(&q, t.x, t.y, t.z);
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), yxz, kQuadrantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), yxz, kQuadrantTol));
         qvQuatFromEulerYXZC(&q, t.x, t.y, t.z);
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), yxz, kOctantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), yxz, kOctantTol));
     }
 }
 
-QvVector Radians(const Triple& t) {
+QvVector Radians(const AngleTriple& t) {
     // Half a unit more than the angle so that halving and truncating lands on
     // the same half angle as the integer builders (a >> 1).
     auto r = [](QvAngle a) { return float(double(a) + (a >= 0 ? 0.5 : -0.5)) / kQvRadToAngle; };
@@ -210,7 +210,7 @@ QvVector Radians(const Triple& t) {
 }
 
 TEST(QvQuatEuler, RadianBuilders) {
-    for (const Triple& t : {kTriples[0], kTriples[2], kTriples[3]}) {
+    for (const AngleTriple& t : {kAngleTriples[0], kAngleTriples[2], kAngleTriples[3]}) {
         const QvVector v = Radians(t);
         QvQuaternion byRad, byUnits, vec = {9, 9, 9, 42};
         qvQuatFromEulerRad(&byRad, &v);
@@ -240,13 +240,13 @@ TEST(QvQuatEuler, RoundTripsThroughQuaternions) {
 
     // Away from the +-180 degree seam, each order with the core builders
     // comes back within two units (polynomial error plus truncation).
-    const Triple cases[] = {{0x1000, 0x0800, 0x2000},
+    const AngleTriple cases[] = {{0x1000, 0x0800, 0x2000},
                             {-0x3000, 0x1234, 0x7000},
                             {0x0100, -0x3F00, 0x0200},
                             {0x3000, 0x2000, -0x6000},
                             {0, 0x2000, 0},
                             {-0x7000, -0x1000, 0x0001}};
-    for (const Triple& t : cases) {
+    for (const AngleTriple& t : cases) {
         qvQuatFromEulerC(&q, t.x, t.y, t.z);
         qvQuatToEuler(&back, &q);
         EXPECT_NEAR(back.x, t.x, 2) << t.x << " " << t.y << " " << t.z;
@@ -254,7 +254,7 @@ TEST(QvQuatEuler, RoundTripsThroughQuaternions) {
         EXPECT_NEAR(back.z, t.z, 2);
 
         // Y*X*Z: x is the middle angle, so swap the roles for the range.
-        const Triple u = {t.y, t.x, t.z};
+        const AngleTriple u = {t.y, t.x, t.z};
         qvQuatFromEulerYXZC(&q, u.x, u.y, u.z);
         qvQuatToEulerYXZ(&back, &q);
         EXPECT_NEAR(back.x, u.x, 2) << u.x << " " << u.y << " " << u.z;
@@ -263,12 +263,12 @@ TEST(QvQuatEuler, RoundTripsThroughQuaternions) {
     }
     // Order 0x100 has no angle extraction: its round trip goes through the
     // matrix, which must match the Y*Z*X rotation builders.
-    for (const Triple& t : kTriples) {
+    for (const AngleTriple& t : kAngleTriples) {
         QvQuaternion back4;
         qvQuatFromEulerYZXC(&q, t.x, t.y, t.z);
         QvMatrix m, built;
         qvMtxRotationYZX(&built, t.x, t.y, t.z);
-        EXPECT_TRUE(MatrixNear(MatrixOf(q), built, kOctantTol));
+        EXPECT_TRUE(MatrixNear(RotationMatrixOf(q), built, kOctantTol));
         qvMtxRotateYZXC(&m, &kQvMtxIdentity, t.x, t.y, t.z);
         qvQuatFromMatrix(&back4, &m);
         EXPECT_TRUE(SameRotation(back4, q, kOctantTol));

@@ -30,7 +30,7 @@
 namespace {
 
 template <class T>
-std::vector<uint8_t> Bytes(const std::vector<T>& v) {
+std::vector<uint8_t> PictureBytes(const std::vector<T>& v) {
     std::vector<uint8_t> out(v.size() * sizeof(T));
     std::memcpy(out.data(), v.data(), out.size());
     return out;
@@ -51,9 +51,9 @@ ModelDesc SkinnedQuad() {
     b.palette = {0, 1};
     b.attribs.push_back(ModelAttrib(
         QV_ATTR_POSITION, 3, QV_GL_FLOAT,
-        Bytes<float>({-0.6f, -0.5f, 0, 0.2f, -0.5f, 0, 0.2f, 0.5f, 0, -0.6f, 0.5f, 0})));
+        PictureBytes<float>({-0.6f, -0.5f, 0, 0.2f, -0.5f, 0, 0.2f, 0.5f, 0, -0.6f, 0.5f, 0})));
     b.attribs.push_back(ModelAttrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT,
-                                    Bytes<float>({0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0})));
+                                    PictureBytes<float>({0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0})));
     b.attribs.push_back(ModelAttrib(QV_ATTR_COLOR, 4, QV_GL_UNSIGNED_BYTE,
                                     {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255}));
     b.attribs.push_back(ModelAttrib(QV_ATTR_WEIGHTS, 1, QV_GL_UNSIGNED_BYTE, {255, 255, 255, 255}));

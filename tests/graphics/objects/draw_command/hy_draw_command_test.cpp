@@ -15,7 +15,7 @@ uint32_t F(float f) {
     return u;
 }
 
-struct V16 {
+struct CommandV16 {
     float x, y, z;
     uint32_t colour;
 };
@@ -24,7 +24,7 @@ struct V24 {
     uint32_t colour;
 };
 
-const V16 kTri[3] = {{1, 2, 3, 0x11223344u}, {4, 5, 6, 0x55667788u}, {7, 8, 9, 0x99AABBCCu}};
+const CommandV16 kTri[3] = {{1, 2, 3, 0x11223344u}, {4, 5, 6, 0x55667788u}, {7, 8, 9, 0x99AABBCCu}};
 const V24 kTexTri[3] = {
     {1, 2, 3, 0.25f, 0.5f, 0xA1B2C3D4u}, {4, 5, 6, 0, 0, 0}, {7, 8, 9, 0, 0, 0}};
 
@@ -118,7 +118,7 @@ TEST_F(DrawCommandTest, NotImplementedTypesQueueWithoutVerticesAndReport119) {
 
 TEST_F(DrawCommandTest, ACommandLargerThanTheFreePoolIsRefusedAndTheNextSmallOneFits) {
     Restart(256 * 1024, 1024);  // 1024 bytes: 64 coloured vertices
-    std::vector<V16> many(65, V16{0, 0, 0, 0});
+    std::vector<CommandV16> many(65, CommandV16{0, 0, 0, 0});
     EXPECT_EQ(HyDrawCmd1(many.data(), 65, 0), 0);
     EXPECT_EQ(HyOpenPoolFree(), 1024u);
     EXPECT_EQ(HyDrawCmd1(many.data(), 64, 0), 1);

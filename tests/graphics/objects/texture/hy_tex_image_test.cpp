@@ -31,7 +31,7 @@ DdsDesc Desc(int32_t format, int32_t kind, uint32_t w, uint32_t h, uint32_t leve
     return d;
 }
 
-uint32_t Size(const std::vector<uint8_t>& b) { return uint32_t(b.size()); }
+uint32_t ImageSize(const std::vector<uint8_t>& b) { return uint32_t(b.size()); }
 
 class HyTexImageTest : public HyTexGLTest {
 protected:
@@ -64,7 +64,7 @@ TEST_F(HyTexImageTest, EveryUploadedLevelReadsBackAsWritten) {
         SCOPED_TRACE(testing::Message() << "format " << desc.format << " kind " << desc.kind);
         const DdsImage image = DdsMakeImage(desc, 7 + desc.format);
         m_image.Init();
-        ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1),
+        ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, -1, 1),
                   1);
         ASSERT_NE(m_record.name, 0u);
         ASSERT_NE(m_image.record, nullptr);
@@ -91,7 +91,7 @@ TEST_F(HyTexImageTest, EveryUploadedLevelReadsBackAsWritten) {
 TEST_F(HyTexImageTest, ADxt1ChainOfFiveLevelsUploadsThreeWithMaximumLevelTwo) {
     const DdsImage image = DdsMakeImage(Desc(HY_DDS_FORMAT_DXT1, HY_DDS_2D, 16, 16, 5));
     m_image.Init();
-    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
+    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, -1, 1), 1);
     EXPECT_EQ(m_image.levelCount, 3);
     glBindTexture(GL_TEXTURE_2D, m_record.name);
     EXPECT_EQ(TexParameter(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL), 2);
@@ -102,7 +102,7 @@ TEST_F(HyTexImageTest, TheLevelSizeLimitDropsLargeLevelsButNeverTheLast) {
     const DdsImage image = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));  // 256, 64, 16, 4 bytes
     HyTexSetLevelSizeLimit(100);
     m_image.Init();
-    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
+    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, -1, 1), 1);
     EXPECT_EQ(m_image.levelCount, 3);
     glBindTexture(GL_TEXTURE_2D, m_record.name);
     EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 4);
@@ -115,7 +115,7 @@ TEST_F(HyTexImageTest, TheLevelSizeLimitDropsLargeLevelsButNeverTheLast) {
     // A limit below every level keeps only the last one.
     HyTexSetLevelSizeLimit(1);
     m_image.Init();
-    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
+    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, -1, 1), 1);
     EXPECT_EQ(m_image.levelCount, 1);
 }
 
@@ -150,7 +150,7 @@ TEST_F(HyTexImageTest, TheFilterTableFollowsLevelsAndTheSwitch) {
         const DdsImage& image = c.levels ? withLevels : single;
         m_image.Init();
         ASSERT_EQ(
-            m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, c.mode, 0), 1);
+            m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, c.mode, 0), 1);
         EXPECT_EQ(m_image.filterMode, c.expectMode);
         EXPECT_EQ(m_image.appliedFilter, c.expectMode);
         glBindTexture(GL_TEXTURE_2D, m_record.name);
@@ -166,7 +166,7 @@ TEST_F(HyTexImageTest, TheFilterTableFollowsLevelsAndTheSwitch) {
 TEST_F(HyTexImageTest, SetFilterChangesGLOnlyWhenThePairDiffers) {
     const DdsImage image = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));
     m_image.Init();
-    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, 5, 1), 1);
+    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, 5, 1), 1);
     glBindTexture(GL_TEXTURE_2D, m_record.name);
     // A change behind the image's back shows whether SetFilter touches GL.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -201,19 +201,19 @@ TEST_F(HyTexImageTest, RefusedImagesMakeNoTexture) {
     DdsImage image = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4));
     m_image.Init();
     m_record.name = 77;
-    EXPECT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes) - 4, &m_record, -1, 1),
+    EXPECT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes) - 4, &m_record, -1, 1),
               0);
     EXPECT_EQ(m_record.name, 77u);
     EXPECT_EQ(m_image.record, nullptr);
     EXPECT_EQ(HyDdsUpload(image.bytes.data(), 100, 0), -1);
 
     // Replacing needs an own record and a given one; then it keeps the name.
-    EXPECT_EQ(m_image.ReplaceFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 0);
-    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), Size(image.bytes), &m_record, -1, 1), 1);
+    EXPECT_EQ(m_image.ReplaceFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, -1, 1), 0);
+    ASSERT_EQ(m_image.CreateFromData(image.bytes.data(), ImageSize(image.bytes), &m_record, -1, 1), 1);
     const GLuint name = m_record.name;
     const DdsImage other = DdsMakeImage(Desc(7, HY_DDS_2D, 8, 8, 4), 99);
-    EXPECT_EQ(m_image.ReplaceFromData(other.bytes.data(), Size(other.bytes), nullptr, -1, 1), 0);
-    ASSERT_EQ(m_image.ReplaceFromData(other.bytes.data(), Size(other.bytes), &m_record, -1, 1), 1);
+    EXPECT_EQ(m_image.ReplaceFromData(other.bytes.data(), ImageSize(other.bytes), nullptr, -1, 1), 0);
+    ASSERT_EQ(m_image.ReplaceFromData(other.bytes.data(), ImageSize(other.bytes), &m_record, -1, 1), 1);
     EXPECT_EQ(m_record.name, name);
     glBindTexture(GL_TEXTURE_2D, name);
     EXPECT_EQ(ReadLevel(GL_TEXTURE_2D, 0, 7, 256),

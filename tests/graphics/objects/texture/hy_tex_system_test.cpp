@@ -15,7 +15,7 @@
 
 namespace {
 
-uint32_t Size(const std::vector<uint8_t>& b) { return uint32_t(b.size()); }
+uint32_t SystemSize(const std::vector<uint8_t>& b) { return uint32_t(b.size()); }
 
 std::vector<uint8_t> Image(uint32_t seed) {
     DdsDesc desc;
@@ -42,7 +42,7 @@ using HyTexSystemTest = HyTexSysGLTest;
 TEST_F(HyTexSystemTest, ImmediateUnitsAreLoadedAtOnce) {
     const std::vector<uint8_t> data = Image(3);
     HyTexGLRecord record = {};
-    HyTexUnit* unit = new HyTexUnit(HyTexSysGet(), data.data(), Size(data), &record);
+    HyTexUnit* unit = new HyTexUnit(HyTexSysGet(), data.data(), SystemSize(data), &record);
     ASSERT_FALSE(unit->IsFailed());
     EXPECT_TRUE(unit->IsConstructed());
     EXPECT_TRUE(unit->IsLoaded());
@@ -63,14 +63,14 @@ TEST_F(HyTexSystemTest, BadContainersFailTheUnit) {
     const std::vector<uint8_t> other = DdsChunkGbix(1);
     for (const std::vector<uint8_t>* data : {&std::as_const(cut), &other}) {
         HyTexGLRecord record = {};
-        HyTexUnit unit(HyTexSysGet(), data->data(), Size(*data), &record);
+        HyTexUnit unit(HyTexSysGet(), data->data(), SystemSize(*data), &record);
         EXPECT_TRUE(unit.IsFailed());
         EXPECT_FALSE(unit.IsConstructed());
     }
     EXPECT_EQ(HyTexSysGetUnitCount(), 0);
     HyTexGLRecord record = {};
     const std::vector<uint8_t> data = Image(1);
-    HyTexUnit orphan(nullptr, data.data(), Size(data), &record);
+    HyTexUnit orphan(nullptr, data.data(), SystemSize(data), &record);
     EXPECT_TRUE(orphan.IsFailed());
 }
 
@@ -80,7 +80,7 @@ TEST_F(HyTexSystemTest, QueuedUnitsAreUploadedInOrderOnePerServiceCall) {
     HyTexGLRecord records[3] = {};
     HyTexUnit* units[3];
     for (int i = 0; i < 3; ++i) {
-        units[i] = new HyTexUnit(HyTexSysGet(), images[i].data(), Size(images[i]), &records[i]);
+        units[i] = new HyTexUnit(HyTexSysGet(), images[i].data(), SystemSize(images[i]), &records[i]);
         ASSERT_FALSE(units[i]->IsFailed());
         EXPECT_FALSE(units[i]->IsLoaded());
         EXPECT_EQ(records[i].name, HyTexGetPlaceholderName());
@@ -113,7 +113,7 @@ TEST_F(HyTexSystemTest, TheModeWordChoosesBetweenACopyAndTheCallersBytes) {
         std::vector<uint8_t> data = Image(5);
         const std::vector<uint8_t> original = PixelsOf(data);
         HyTexGLRecord record = {};
-        HyTexUnit unit(HyTexSysGet(), data.data(), Size(data), &record);
+        HyTexUnit unit(HyTexSysGet(), data.data(), SystemSize(data), &record);
         for (size_t i = 8 + 128; i < data.size(); ++i) data[i] ^= 0xFF;
         HyTexSysService();
         EXPECT_EQ(Pixels(unit.GetGLRecord()->name), mode != 0 ? original : PixelsOf(data)) << mode;
@@ -124,9 +124,9 @@ TEST_F(HyTexSystemTest, DeletingTheCurrentWaitingUnitMovesTheQueueOn) {
     HyTexSysSetDeferred(1);
     const std::vector<uint8_t> a = Image(1), b = Image(2), c = Image(3);
     HyTexGLRecord record = {};
-    HyTexUnit* unitA = new HyTexUnit(HyTexSysGet(), a.data(), Size(a), &record);
-    HyTexUnit* unitB = new HyTexUnit(HyTexSysGet(), b.data(), Size(b), &record);
-    HyTexUnit* unitC = new HyTexUnit(HyTexSysGet(), c.data(), Size(c), &record);
+    HyTexUnit* unitA = new HyTexUnit(HyTexSysGet(), a.data(), SystemSize(a), &record);
+    HyTexUnit* unitB = new HyTexUnit(HyTexSysGet(), b.data(), SystemSize(b), &record);
+    HyTexUnit* unitC = new HyTexUnit(HyTexSysGet(), c.data(), SystemSize(c), &record);
     delete unitA;
     EXPECT_EQ(HyTexSysGet()->current, unitB);
     delete unitC;  // the newest
@@ -143,14 +143,14 @@ TEST_F(HyTexSystemTest, FlushServesUntilIdleButNotWithTheSwitchOff) {
     HyTexSysSetDeferred(1);
     const std::vector<uint8_t> a = Image(1), b = Image(2);
     HyTexGLRecord record = {};
-    HyTexUnit unitA(HyTexSysGet(), a.data(), Size(a), &record);
+    HyTexUnit unitA(HyTexSysGet(), a.data(), SystemSize(a), &record);
     HyTexSysSetDeferred(0);
     EXPECT_EQ(HyTexSysFlush(), 1);
     EXPECT_FALSE(unitA.IsLoaded());
     EXPECT_EQ(HyTexSysGet()->current, &unitA);
 
     HyTexSysSetDeferred(1);
-    HyTexUnit unitB(HyTexSysGet(), b.data(), Size(b), &record);
+    HyTexUnit unitB(HyTexSysGet(), b.data(), SystemSize(b), &record);
     EXPECT_EQ(HyTexSysFlush(), 1);
     EXPECT_TRUE(unitA.IsLoaded());
     EXPECT_TRUE(unitB.IsLoaded());
@@ -210,9 +210,9 @@ TEST_F(HyTexSystemTest, ReplaceImageFinishesTheWaitingUploadFirst) {
     HyTexSysSetDeferred(1);
     const std::vector<uint8_t> a = Image(1), b = Image(2);
     HyTexGLRecord record = {};
-    HyTexUnit unit(HyTexSysGet(), a.data(), Size(a), &record);
+    HyTexUnit unit(HyTexSysGet(), a.data(), SystemSize(a), &record);
     HyTexGLRecord into = {};
-    ASSERT_EQ(unit.ReplaceImage(&into, b.data(), Size(b)), 1);
+    ASSERT_EQ(unit.ReplaceImage(&into, b.data(), SystemSize(b)), 1);
     EXPECT_TRUE(unit.IsLoaded());
     EXPECT_FALSE(HyTexSysIsBusy());
     EXPECT_EQ(into.name, unit.GetGLRecord()->name);

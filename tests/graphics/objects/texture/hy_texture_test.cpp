@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-uint32_t Size(const Bytes& b) { return uint32_t(b.size()); }
+uint32_t TextureSize(const Bytes& b) { return uint32_t(b.size()); }
 
 Bytes Dds(uint32_t seed) {
     DdsDesc desc;
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(HyTextureTest, AMultiImageContainerMakesOneUnitPerImage) {
     const Bytes file = ThreeImages();
-    HyTexture* texture = new HyTexture(file.data(), Size(file));
+    HyTexture* texture = new HyTexture(file.data(), TextureSize(file));
     ASSERT_FALSE(texture->IsFailed());
     EXPECT_EQ(texture->GetTag(), PlMakeTag("HTEX"));
     ASSERT_EQ(texture->GetCount(), 3);
@@ -104,7 +104,7 @@ TEST_F(HyTextureTest, BadContainersAreRefusedWithTheirCodes) {
         {"GBIX without an image", DdsJoin({DdsChunkGbix(1), DdsChunkDsfn("x")}), true, 3, 36, 0},
     };
     for (const Case& c : cases) {
-        HyTexture* texture = new HyTexture(c.file.data(), Size(c.file));
+        HyTexture* texture = new HyTexture(c.file.data(), TextureSize(c.file));
         EXPECT_EQ(texture->IsFailed(), c.failed) << c.what;
         EXPECT_EQ(LastError().level, c.level) << c.what;
         EXPECT_EQ(LastError().code, c.code) << c.what;
@@ -125,7 +125,7 @@ TEST_F(HyTextureTest, ATableEntryChangesOnlyAtTheNextUpload) {
     HyTexSysSetDeferred(1);
     HyTexSysSetMode(0);
     const Bytes file = DdsChunkPvrt(Dds(4));
-    HyTexture* texture = new HyTexture(file.data(), Size(file));
+    HyTexture* texture = new HyTexture(file.data(), TextureSize(file));
     ASSERT_EQ(texture->GetCount(), 1);
     const QvTexListEntry* entry = qvTexListEntries(texture->GetTable());
     const GLuint placeholder = HyTexGetPlaceholderName();
@@ -146,12 +146,12 @@ TEST_F(HyTextureTest, ATableEntryChangesOnlyAtTheNextUpload) {
 
 TEST_F(HyTextureTest, TextureListsShareTheUnitsTheyName) {
     const Bytes file = ThreeImages();
-    HyTexture* base = new HyTexture(file.data(), Size(file));
-    HyTexture* other = new HyTexture(file.data(), Size(file));
+    HyTexture* base = new HyTexture(file.data(), TextureSize(file));
+    HyTexture* other = new HyTexture(file.data(), TextureSize(file));
     const HyTexture* array[2] = {base, other};
 
     const Bytes list = DdsChunkTextureList({2, 0, 0x01010001, 0x01050002});
-    HyTexture* texture = new HyTexture(list.data(), Size(list), base, array, 2);
+    HyTexture* texture = new HyTexture(list.data(), TextureSize(list), base, array, 2);
     ASSERT_FALSE(texture->IsFailed());
     ASSERT_EQ(texture->GetCount(), 4);
     EXPECT_EQ(texture->GetUnit(0), base->GetUnit(2));
@@ -173,7 +173,7 @@ TEST_F(HyTextureTest, TextureListsShareTheUnitsTheyName) {
 
 TEST_F(HyTextureTest, TextureListsNamingMissingUnitsAreRefused) {
     const Bytes file = ThreeImages();
-    HyTexture* base = new HyTexture(file.data(), Size(file));
+    HyTexture* base = new HyTexture(file.data(), TextureSize(file));
     const HyTexture* array[1] = {base};
     struct Case {
         const char* what;
@@ -196,7 +196,7 @@ TEST_F(HyTextureTest, TextureListsNamingMissingUnitsAreRefused) {
         {"not a texture list", DdsChunkGbix(0), base, nullptr, true, 3, 28},
     };
     for (const Case& c : cases) {
-        HyTexture* texture = new HyTexture(c.list.data(), Size(c.list), c.base, c.array, 1);
+        HyTexture* texture = new HyTexture(c.list.data(), TextureSize(c.list), c.base, c.array, 1);
         EXPECT_EQ(texture->IsFailed(), c.failed) << c.what;
         EXPECT_EQ(LastError().level, c.level) << c.what;
         EXPECT_EQ(LastError().code, c.code) << c.what;
@@ -208,10 +208,10 @@ TEST_F(HyTextureTest, TextureListsNamingMissingUnitsAreRefused) {
 
 TEST_F(HyTextureTest, SetUnitReplacesOneEntry) {
     const Bytes file = ThreeImages();
-    HyTexture* texture = new HyTexture(file.data(), Size(file));
+    HyTexture* texture = new HyTexture(file.data(), TextureSize(file));
     HyTexSurface* same = new HyTexSurface(texture, 1);
     const Bytes image = DdsChunkPvrt(Dds(9));
-    HyTexSurface* fresh = new HyTexSurface(image.data(), Size(image));
+    HyTexSurface* fresh = new HyTexSurface(image.data(), TextureSize(image));
     ASSERT_FALSE(fresh->IsFailed());
     ASSERT_EQ(texture->Upload(), 1);
     ASSERT_TRUE(texture->IsComplete());
@@ -239,7 +239,7 @@ TEST_F(HyTextureTest, SetUnitReplacesOneEntry) {
 
 TEST_F(HyTextureTest, SurfacesFromDataFromATextureAndAsRenderSurfaces) {
     const Bytes file = ThreeImages();
-    HyTexture* texture = new HyTexture(file.data(), Size(file));
+    HyTexture* texture = new HyTexture(file.data(), TextureSize(file));
     HyTexSurface* fromTexture = new HyTexSurface(texture, 2);
     EXPECT_EQ(fromTexture->GetTag(), PlMakeTag("HTSF"));
     EXPECT_EQ(fromTexture->GetGLName(), texture->GetUnit(2)->GetGLRecord()->name);
@@ -262,7 +262,7 @@ TEST_F(HyTextureTest, SurfacesFromDataFromATextureAndAsRenderSurfaces) {
     EXPECT_EQ(LevelParameter(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH), 64);
 
     const Bytes bad = DdsChunkGbix(1);
-    HyTexSurface* refused = new HyTexSurface(bad.data(), Size(bad));
+    HyTexSurface* refused = new HyTexSurface(bad.data(), TextureSize(bad));
     EXPECT_TRUE(refused->IsFailed());
     EXPECT_EQ(LastError().code, 36);
 

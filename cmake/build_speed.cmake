@@ -1,0 +1,109 @@
+# Build speed: a fast linker, unity batches and precompiled headers.
+# Each one can be turned off on its own when a build problem needs debugging:
+#   -DGAME_LINKER=default  -DGAME_UNITY=OFF  -DGAME_PCH=OFF
+
+# --- Linker -----------------------------------------------------------------
+# auto: lld, else the compiler's own linker. mold (1.10) links faster still but
+# is no drop-in here: it takes archive members that GNU ld and lld leave out,
+# and those need libraries the program does not link.
+set(GAME_LINKER auto CACHE STRING "Linker: auto, mold, lld or default")
+set_property(CACHE GAME_LINKER PROPERTY STRINGS auto mold lld default)
+include(CheckLinkerFlag)
+set(game_linker_choices ${GAME_LINKER})
+if(GAME_LINKER STREQUAL "auto")
+  set(game_linker_choices lld)
+endif()
+set(GAME_LINKER_USED default)
+foreach(ld IN LISTS game_linker_choices)
+  if(ld STREQUAL "default")
+    break()
+  endif()
+  string(TOUPPER ${ld} ld_upper)
+  check_linker_flag(CXX -fuse-ld=${ld} GAME_HAS_LINKER_${ld_upper})
+  if(GAME_HAS_LINKER_${ld_upper})
+    add_link_options(-fuse-ld=${ld})
+    set(GAME_LINKER_USED ${ld})
+    break()
+  elseif(NOT GAME_LINKER STREQUAL "auto")
+    message(FATAL_ERROR "GAME_LINKER=${GAME_LINKER}: the compiler cannot link with it")
+  endif()
+endforeach()
+message(STATUS "Linker: ${GAME_LINKER_USED}")
+
+# --- Unity batches ----------------------------------------------------------
+# Each target's sources are compiled GAME_UNITY_BATCH at a time, in batches
+# that never mix targets. A source that cannot share a batch is listed in
+# GAME_UNITY_SKIP (paths from the top of the tree) and compiled on its own;
+# clashing names of file-local helpers are better renamed.
+option(GAME_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(GAME_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(CMAKE_UNITY_BUILD ${GAME_UNITY})
+if(GAME_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # g++ takes every source after the first of a batch for a header and warns
+  # that a test class derives from a fixture in an anonymous namespace.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${GAME_UNITY_BATCH})
+set(GAME_UNITY_SKIP
+  # Uses Random64::Below, a name that X11's headers define as a macro.
+  tests/game/collision/random/random64_test.cpp
+)
+
+# Marks the listed sources of a target's folder as compiled on their own.
+# Call it in the directory that creates the target.
+function(game_unity_skip sources)
+  foreach(src ${sources})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    if(rel IN_LIST GAME_UNITY_SKIP)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# --- Precompiled headers ----------------------------------------------------
+# Two header sets, each compiled once and reused by every target of its kind:
+# game_pch (C++ library and GL) for the product's libraries and programs,
+# game_test_pch (the same and GoogleTest) for tests, their support and
+# benchmarks. X11 and GLX stay out: few units include them and Xlib's macros
+# (None, Bool, Status) would reach every unit.
+option(GAME_PCH "Precompile the C++ library, GL and GoogleTest headers" ON)
+set(GAME_PCH_HEADERS
+  <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <cmath> <new> <utility>
+  <algorithm> <memory> <string> <vector>
+  <GL/gl.h> <GL/glext.h>)
+if(GAME_PCH)
+  # An unusable precompiled header is ignored silently otherwise.
+  add_compile_options(-Winvalid-pch)
+  if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fpch-preprocess)
+  endif()
+endif()
+
+# game_use_pch(<target> <product|test>): the target compiles with that set.
+function(game_use_pch target kind)
+  if(NOT GAME_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "test")
+    target_precompile_headers(${target} REUSE_FROM game_test_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM game_pch)
+  endif()
+endfunction()
+
+# The holders of the two sets; created before any target that reuses them.
+function(game_pch_holders)
+  if(NOT GAME_PCH)
+    return()
+  endif()
+  set(stub ${CMAKE_BINARY_DIR}/game_pch_stub.cpp)
+  file(CONFIGURE OUTPUT ${stub} CONTENT "// Holds a precompiled header set.\n")
+  add_library(game_pch STATIC ${stub})
+  target_precompile_headers(game_pch PRIVATE ${GAME_PCH_HEADERS})
+  set_target_properties(game_pch PROPERTIES UNITY_BUILD OFF)
+  find_package(GTest REQUIRED)
+  add_library(game_test_pch STATIC ${stub})
+  target_link_libraries(game_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(game_test_pch PRIVATE ${GAME_PCH_HEADERS} <gtest/gtest.h>)
+  set_target_properties(game_test_pch PROPERTIES UNITY_BUILD OFF)
+endfunction()
