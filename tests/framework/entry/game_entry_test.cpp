@@ -45,25 +45,6 @@ std::string TraceLine(int x, int y, int width, int height, unsigned switches) {
     return line;
 }
 
-// The working directory of a test program run in the state's folder, as
-// tools/play lays it out: <dir>/game, whose ../fs holds the data.
-std::string WorkingDir(const TempDir& state) {
-    const std::string dir = state.File("game");
-    mkdir(dir.c_str(), 0755);
-    return dir;
-}
-
-// Runs make_boot_images for the state directory from the working directory;
-// true when it succeeded.
-bool MakeBootEnvironment(const TempDir& state, const std::string& stateDir) {
-    GameProcess tool(ToolPath("make_boot_images"), {}, Environment(false, stateDir), uid_t(-1),
-                     WorkingDir(state));
-    int status = 0;
-    const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    EXPECT_TRUE(ok) << tool.Output();
-    return ok;
-}
-
 }  // namespace
 
 TEST_F(GameEntry, RunsUntilSigintAndExitsZeroWithTheExitMarker) {

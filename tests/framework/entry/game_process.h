@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 // After gtest: Xlib defines macros (None, Bool) that gtest's headers use as names.
 #include <X11/Xlib.h>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
 extern char** environ;
@@ -260,6 +262,25 @@ inline bool Xdotool(const std::string& display, const std::vector<std::string>& 
 }
 
 inline bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The working directory of a test program run in the state's folder, as
+// tools/play lays it out: <dir>/game, whose ../fs holds the data.
+inline std::string WorkingDir(const TempDir& state) {
+    const std::string dir = state.File("game");
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+// Runs make_boot_images for the state directory from the working directory;
+// true when it succeeded.
+inline bool MakeBootEnvironment(const TempDir& state, const std::string& stateDir) {
+    GameProcess tool(ToolPath("make_boot_images"), {}, Environment(false, stateDir), uid_t(-1),
+                     WorkingDir(state));
+    int status = 0;
+    const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    EXPECT_TRUE(ok) << tool.Output();
+    return ok;
+}
 
 // The game's environment on the private server, with the board trace.
 inline std::vector<std::string> PrivateEnvironment(const PrivateXServer& server,

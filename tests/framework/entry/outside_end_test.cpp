@@ -41,9 +41,11 @@ void ExpectTestProgramEnded(GameProcess& process, const TempDir& state, const ch
 std::unique_ptr<GameProcess> StartTestProgram(const std::string& game, const TempDir& state,
                                               const std::string& display) {
     if (!FileExists(state.File("dipsw"))) std::ofstream(state.File("dipsw")) << "0x20\n";
+    if (!MakeBootEnvironment(state, state.Path())) return nullptr;
     std::vector<std::string> env = Environment(false, state.Path());
     env.push_back("DISPLAY=" + display);
-    auto process = std::make_unique<GameProcess>(game, std::vector<std::string>{"-t"}, env);
+    auto process = std::make_unique<GameProcess>(game, std::vector<std::string>{"-t"}, env,
+                                                 uid_t(-1), WorkingDir(state));
     EXPECT_TRUE(process->ReadUntil("Enter main loop", kWait)) << process->Output();
     process->ReadFor(500);
     return process;
@@ -58,6 +60,7 @@ TEST_F(OutsideEnd, TheTestProgramEndsInOrderOnSigintAndSigterm) {
         SCOPED_TRACE(signal);
         TempDir state;
         const std::unique_ptr<GameProcess> process = StartTestProgram(game, state, server.Name());
+        ASSERT_NE(process, nullptr);
         ASSERT_EQ(kill(process->Pid(), signal), 0);
         ExpectTestProgramEnded(*process, state, "after the signal");
         EXPECT_EQ(process->Output().find("Leave main loop"), std::string::npos);
@@ -76,6 +79,7 @@ TEST_F(OutsideEnd, TheTestProgramRestoresTheVideoModeAndAutoRepeatOnSignals) {
         TempDir state;
         std::ofstream(state.File("dipsw")) << "0x60\n";  // 1280 x 768
         const std::unique_ptr<GameProcess> process = StartTestProgram(game, state, modeDisplay);
+        ASSERT_NE(process, nullptr);
         const ModeSize during = CurrentMode(run.Probe());
         EXPECT_EQ(during.width, 1280);
         EXPECT_EQ(during.height, 768);
@@ -105,6 +109,7 @@ TEST_F(OutsideEnd, EachProgramTakesItsWindowDestroyedFromOutsideAsAClose) {
         SCOPED_TRACE("the test program");
         TempDir state;
         const std::unique_ptr<GameProcess> process = StartTestProgram(game, state, server.Name());
+        ASSERT_NE(process, nullptr);
         const Window window = FindGameWindow(server.Get());
         ASSERT_NE(window, 0u) << process->Output();
         ASSERT_TRUE(Xdotool(server.Name(), {"windowclose", std::to_string(window)}));
