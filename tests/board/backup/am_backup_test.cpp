@@ -108,7 +108,7 @@ TEST_F(AmBackupTest, CheckValidCodesAndMessages) {
     capture.Clear();
     EXPECT_EQ(amBackupRecordCheckValid(&pair[0], r.data()), 0);
     EXPECT_EQ(capture.Text(),
-              "  BackupRecordBytes = { StartAdr=00000100, Size=18, bCrc=y, UniqId=KWFD }\n  NewId=KWFD "
+              "  Record = { StartAdr=00000100, Size=18, bCrc=y, UniqId=KWFD }\n  NewId=KWFD "
               "OldId=KWFD\n");
     amBackupDebugLevel = 0;
     capture.Clear();
