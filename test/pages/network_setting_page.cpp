@@ -11,21 +11,21 @@ namespace {
 
 const char* const kTypeTextsBuilt[] = {"MAIN", "MAIN+EXT", nullptr};
 const char* const kTypeTexts[] = {"MAIN", nullptr};
-const char* const kDhcpTexts[] = {"DISABLE", "ENABLE", nullptr};
-const char kGuide[] = "SELECT WITH SERVICE AND PRESS TEST";
+const char* const kSettingDhcpTexts[] = {"DISABLE", "ENABLE", nullptr};
+const char kSettingGuide[] = "SELECT WITH SERVICE AND PRESS TEST";
 
 }  // namespace
 
 TCL_NETWORK_SETTING_EXT_MENU::TCL_NETWORK_SETTING_EXT_MENU()
     : m_title("NETWORK SETTING", "EXTENDED NETWORK"),
-      m_dhcpLine("DHCP           ", &m_dhcp, kDhcpTexts),
+      m_dhcpLine("DHCP           ", &m_dhcp, kSettingDhcpTexts),
       m_address("IP ADDRESS", &m_dhcp, &m_dhcpState, &m_words[0]),
       m_mask("SUBNET MASK", &m_dhcp, &m_dhcpState, &m_words[1]),
       m_gateway("GATEWAY", &m_dhcp, &m_dhcpState, &m_words[2]),
       m_primaryDns("PRIMARY DNS", &m_dhcp, &m_dhcpState, &m_words[3]),
       m_secondaryDns("SECONDARY DNS", &m_dhcp, &m_dhcpState, &m_words[4]),
       m_exit("EXIT", nullptr),
-      m_guide(kGuide, 0) {
+      m_guide(kSettingGuide, 0) {
     for (TCL_ITEM* item : std::initializer_list<TCL_ITEM*>{
              &m_title, &m_dhcpLine, &m_address, &m_mask, &m_gateway, &m_primaryDns,
              &m_secondaryDns, &m_exit, &m_guide}) {
@@ -42,7 +42,7 @@ TCL_NETWORK_SETTING_MENU::TCL_NETWORK_SETTING_MENU()
       m_debug("DEBUG NETWORK", &m_debugPage),
       m_test("NETWORK TEST", &m_testPage),
       m_exit("EXIT", nullptr),
-      m_guide(kGuide, 0) {
+      m_guide(kSettingGuide, 0) {
     AddItem(&m_title);
     m_typeLineIndex = AddItem(&m_typeLine);
     m_typeLine.SetTexts(kTypeTexts);

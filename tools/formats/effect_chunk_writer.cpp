@@ -13,7 +13,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t at, uint32_t value) {
     std::memcpy(out.data() + at, &value, 4);
 }
 
-uint32_t Padded(size_t n) { return uint32_t((n + 3) / 4 * 4); }
+uint32_t EffectChunkPadded(size_t n) { return uint32_t((n + 3) / 4 * 4); }
 
 // The offset list naming the given words of body (4 bytes when none).
 std::vector<uint8_t> MakeList(std::vector<uint8_t>& body, const std::vector<uint32_t>& words) {
@@ -42,7 +42,7 @@ std::vector<uint8_t> WriteEffectChunk(const char tag[4], const std::vector<Effec
     uint32_t at = entriesAt + 8 * count;
     for (const EffectChunkRecord& r : records) {
         recordAt.push_back(at + itemHeader);
-        at += itemHeader + Padded(r.bytes.size());
+        at += itemHeader + EffectChunkPadded(r.bytes.size());
     }
     const uint32_t pof0At = at;
 
@@ -75,7 +75,7 @@ std::vector<uint8_t> WriteEffectChunk(const char tag[4], const std::vector<Effec
 
     const std::vector<uint8_t> list = options.list.value_or(MakeList(body, pointers));
     std::vector<uint8_t> chunk = body;
-    chunk.resize(pof0At + kPof0Header + Padded(list.size()), 0);
+    chunk.resize(pof0At + kPof0Header + EffectChunkPadded(list.size()), 0);
     std::memcpy(chunk.data() + pof0At, options.pof0Tag, 4);
     Put32(chunk, pof0At + 4, uint32_t(list.size()));
     Put32(chunk, pof0At + 8, kPof0Header);

@@ -112,7 +112,7 @@ const uint8_t* Header(const Kind& k, const void* chunk) {
 }
 
 // Entry i of a fixed-up chunk, inside the chunk; null otherwise.
-const uint8_t* Entry(const Kind& k, const void* chunk, uint32_t i) {
+const uint8_t* ChunkEntry(const Kind& k, const void* chunk, uint32_t i) {
     const uint8_t* c = Header(k, chunk);
     if (c == nullptr || (Flags(c) & LCK_CHUNK_FIXED) == 0 || i >= Word(c, 20)) return nullptr;
     const uint64_t at = k.entriesAt + uint64_t(i) * LCK_CHUNK_ENTRY_BYTES;
@@ -133,7 +133,7 @@ const uint8_t* Target(const void* chunk, const uint8_t* word, uint64_t need) {
 
 // The item of "LBDA" entry i and its record, both inside the chunk.
 const uint8_t* LbdaRecord(const void* chunk, uint32_t i, const uint8_t** entryOut) {
-    const uint8_t* entry = Entry(kLbda, chunk, i);
+    const uint8_t* entry = ChunkEntry(kLbda, chunk, i);
     if (entry == nullptr) return nullptr;
     const uint8_t* item = Target(chunk, entry, 12);
     if (item == nullptr) return nullptr;
@@ -184,12 +184,12 @@ uint32_t LckLbdaGetItemWord(const void* chunk, uint32_t i) {
 }
 
 void* LckLbrsGetEntry(void* chunk, uint32_t i) {
-    const uint8_t* entry = Entry(kLbrs, chunk, i);
+    const uint8_t* entry = ChunkEntry(kLbrs, chunk, i);
     return entry != nullptr ? const_cast<uint8_t*>(Target(chunk, entry, 4)) : nullptr;
 }
 
 uint32_t LckLbrsGetKey(const void* chunk, uint32_t i) {
-    const uint8_t* entry = Entry(kLbrs, chunk, i);
+    const uint8_t* entry = ChunkEntry(kLbrs, chunk, i);
     return entry != nullptr ? Word(entry, 4) : 0;
 }
 

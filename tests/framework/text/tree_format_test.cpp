@@ -63,7 +63,7 @@ std::string LineMessage(int line, const std::string& utf8Message) {
     return "(" + std::to_string(line) + Sjis("行目") + "):" + Sjis(utf8Message);
 }
 
-std::string Str(const MlString& s) { return std::string(s.Text(), size_t(s.Length())); }
+std::string TreeText(const MlString& s) { return std::string(s.Text(), size_t(s.Length())); }
 
 }  // namespace
 
@@ -98,7 +98,7 @@ TEST_F(TreeFormatTest, BodiesHoldNodesAndPlainValues) {
         std::string shape;
         for (PlTreeNode* n = tree->firstChild; n != nullptr; n = n->GetNext()) {
             EXPECT_EQ(n->parent, tree);
-            shape += std::to_string(n->kind) + ":" + Str(n->value.text);
+            shape += std::to_string(n->kind) + ":" + TreeText(n->value.text);
             if (n->kind == PL_TREE_KIND_VALUE) {
                 shape += "/" + std::to_string(n->value.type & PL_TREE_TYPE_MASK);
                 if (!n->value.text.IsEmpty()) {
@@ -175,7 +175,7 @@ TEST_F(TreeFormatTest, ManyPropertiesOnOneNodeParseInLinearTime) {
     int i = 0;
     bool inOrder = true;
     for (PlTreeProperty* p = n->firstProperty; p != nullptr; p = p->next, ++i) {
-        inOrder = inOrder && Str(p->name) == "p" + std::to_string(i);
+        inOrder = inOrder && TreeText(p->name) == "p" + std::to_string(i);
     }
     EXPECT_TRUE(inOrder);
     EXPECT_EQ(n->GetPropertyAt(7).GetInt(), -1);
@@ -303,16 +303,16 @@ TEST_F(TreeFormatTest, TypedReads) {
     PlTreeValue v;
     v.type = PL_TREE_INT;
     v.number.i = -42;
-    EXPECT_EQ(Str(v.GetText()), "-42");
+    EXPECT_EQ(TreeText(v.GetText()), "-42");
     PlTreeValue g;
     g.type = PL_TREE_FLOAT;
     g.number.f = 0.5f;
-    EXPECT_EQ(Str(g.GetText()), "0.500000");
+    EXPECT_EQ(TreeText(g.GetText()), "0.500000");
     PlTreeValue u;
     u.type = PL_TREE_INT | PL_TREE_UNPARSED;
     u.ToText();
     EXPECT_TRUE(u.text.IsEmpty());
-    EXPECT_EQ(Str(tree->GetChild(1)->value.GetText()), "\"12abc\"");
+    EXPECT_EQ(TreeText(tree->GetChild(1)->value.GetText()), "\"12abc\"");
     delete tree;
 }
 
@@ -362,7 +362,7 @@ TEST_F(TreeFormatTest, WriterLayout) {
     leaf->kind = PL_TREE_KIND_NODE;
     leaf->value.text = "END";
 
-    EXPECT_EQ(Str(PlTree::Write(&tree, PL_TREE_COMMENT_ABOVE)),
+    EXPECT_EQ(TreeText(PlTree::Write(&tree, PL_TREE_COMMENT_ABOVE)),
               "// first\n// second\n"
               "KEY(\n"
               "     KIND = \"Btn\",\n"
@@ -376,7 +376,7 @@ TEST_F(TreeFormatTest, WriterLayout) {
     key->SetPropertyComment("KIND", "kind\nof key");
     key->SetPropertyComment(1, MlString("s"));
     EXPECT_STREQ(key->GetPropertyComment(0), "kind\nof key");
-    EXPECT_EQ(Str(PlTree::Write(&tree, PL_TREE_COMMENT_ABOVE)),
+    EXPECT_EQ(TreeText(PlTree::Write(&tree, PL_TREE_COMMENT_ABOVE)),
               "// first\n// second\n"
               "KEY(\n"
               "     // kind\n"
@@ -389,7 +389,7 @@ TEST_F(TreeFormatTest, WriterLayout) {
               "\t\">\",\n"
               "},\n"
               "END,\n");
-    EXPECT_EQ(Str(PlTree::Write(&tree, PL_TREE_COMMENT_BESIDE)),
+    EXPECT_EQ(TreeText(PlTree::Write(&tree, PL_TREE_COMMENT_BESIDE)),
               "// first\n// second\n"
               "KEY(\n"
               "     KIND = \"Btn\", // kind\n"
@@ -422,7 +422,7 @@ TEST_F(TreeFormatTest, WriteThenParseGivesTheSameTree) {
         MlString again = PlTree::Write(second, mode);
         PlTree* third = Parse(again.Text());
         ASSERT_NE(third, nullptr);
-        EXPECT_EQ(Str(PlTree::Write(third, mode)), Str(again));
+        EXPECT_EQ(TreeText(PlTree::Write(third, mode)), TreeText(again));
         EXPECT_EQ(second->GetChildCount(), 2);
         PlTreeNode* pad = second->GetChild(0);
         EXPECT_EQ(pad->GetChildCount(), 8);
@@ -465,7 +465,7 @@ TEST_F(TreeFormatTest, ChildEditing) {
     tree->DeleteChild(tree->GetChildCount() - 1);
     tree->DeleteChild(42);
     PlTreeNode::Delete(nullptr);
-    EXPECT_EQ(Str(PlTree::Write(tree, 0)), "a,\nb,\nc,\na,\n");
+    EXPECT_EQ(TreeText(PlTree::Write(tree, 0)), "a,\nb,\nc,\na,\n");
     EXPECT_EQ(tree->firstChild->prev, nullptr);
     EXPECT_EQ(tree->lastChild->next, nullptr);
     delete tree;
@@ -481,12 +481,12 @@ TEST_F(TreeFormatTest, CopiesAndMoves) {
     EXPECT_EQ(clone->kind, PL_TREE_KIND_NODE);
     EXPECT_STREQ(clone->value.text.Text(), "x");
     EXPECT_STREQ(clone->GetPropertyComment("p"), "note");
-    EXPECT_EQ(Str(PlTree::Write(clone, 0)), "y {\n\t1,\n\t2,\n},\nz,\n");
+    EXPECT_EQ(TreeText(PlTree::Write(clone, 0)), "y {\n\t1,\n\t2,\n},\nz,\n");
     // Strings are shared, not copied.
     EXPECT_EQ(clone->value.text.Buffer(), x->value.text.Buffer());
 
     PlTree* asChild = PlTreeCloneAsChild(x);
-    EXPECT_EQ(Str(PlTree::Write(asChild, 0)), Str(PlTree::Write(tree, 0)));
+    EXPECT_EQ(TreeText(PlTree::Write(asChild, 0)), TreeText(PlTree::Write(tree, 0)));
 
     // Copying a node into itself or into its own child stops at the children it had.
     x->CopyFrom(x);
