@@ -33,7 +33,7 @@ public:
     void Increment() override;
 
 private:
-    TCL_CLOCK_FIELDS* m_fields;
+    [[maybe_unused]] TCL_CLOCK_FIELDS* m_fields;  // the page's fields
 };
 
 class TCL_CLOCK_SETTING_MENU : public TCL_MENU {
