@@ -235,9 +235,14 @@ TEST(OsinfoText, FieldsAndLineSearches) {
     EXPECT_EQ(grep("eth", "1 eth0\n2 lo\n3 eth1\n", &out), 0);
     EXPECT_EQ(out, "1 eth03 eth1");  // lines without their line ends
     EXPECT_EQ(grep("zz", "1 eth0\n", nullptr), 1);
-    EXPECT_EQ(grep("x", (std::string(511, 'x') + "\n").c_str(), nullptr), 3);
+    std::string longLine(511, 'x');
+    longLine += '\n';
+    EXPECT_EQ(grep("x", longLine.c_str(), nullptr), 3);
     out.clear();
-    const std::string two = std::string(300, 'x') + "\n" + std::string(300, 'x') + "\n";
+    std::string two(300, 'x');
+    two += '\n';
+    two.append(300, 'x');
+    two += '\n';
     EXPECT_EQ(grep("x", two.c_str(), &out), 3);  // output over 511
 
     TempDir dir;

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 
 #include "tests/support/debug_capture.h"
 #include "tests/test/pages/loopback_http_server.h"
@@ -60,7 +61,10 @@ protected:
 };
 
 TEST_F(NetworkWorkers, ReplyDecidesTheVerdict) {
-    const std::string filler(300, 'x');
+    std::string pastByte256(300, 'x');
+    pastByte256 += std::string_view("ZELMO-OK");
+    std::string endingAt256(248, 'y');
+    endingAt256 += std::string_view("ZELMO-OKtail");
     const struct {
         const char* name;
         std::string reply;
@@ -68,8 +72,8 @@ TEST_F(NetworkWorkers, ReplyDecidesTheVerdict) {
     } cases[] = {
         {"text then close", "HTTP/1.0 200 OK\r\n\r\nhello ZELMO-OK bye", NET_TEST_GOOD},
         {"without the text", "HTTP/1.0 200 OK\r\n\r\nhello", NET_TEST_BAD},
-        {"text only past byte 256", filler + "ZELMO-OK", NET_TEST_BAD},
-        {"text ending at byte 256", std::string(248, 'y') + "ZELMO-OK" + "tail", NET_TEST_GOOD},
+        {"text only past byte 256", pastByte256, NET_TEST_BAD},
+        {"text ending at byte 256", endingAt256, NET_TEST_GOOD},
     };
     for (const auto& c : cases) {
         LoopbackHttpServer service(c.reply);
