@@ -64,10 +64,10 @@ void PlayerInput::SamplePad(InputFrame* frame, int32_t player) {
 
     const float speed = CBackupMgr::IsNarrowScreen() != 0 ? 5.0f : 10.0f;
     PadCursor& cursor = g_padCursor[player];
-    int32_t width = 0, height = 0;
-    ScreenModeGetSize(&width, &height);
-    cursor.x = ClampAxis(cursor.x + PadMove(axisX, speed), width);
-    cursor.y = ClampAxis(cursor.y - PadMove(axisY, speed), height);
+    // At most 2,559 pixels a frame: no overflow before the clamp.
+    cursor.x = int16_t(cursor.x + PadMove(axisX, speed));
+    cursor.y = int16_t(cursor.y - PadMove(axisY, speed));
+    ClampToScreen(&cursor.x, &cursor.y);
     frame->x = cursor.x;
     frame->y = cursor.y;
 }
