@@ -79,6 +79,9 @@ public:
     static void CountGunKnock();
     static void CountPedalPressB();
     static void CountPedalPressA();
+    // The per-play counters: trigger pulls, gun knockings, pedal B and pedal A
+    // presses; zeros without a manager.
+    static void GetPlayCounts(uint32_t out[4]);
 
 private:
     CBackupMgr(uint32_t width, uint32_t height);

@@ -139,6 +139,14 @@ void CBackupMgr::CountPedalPressA() {
     if (s_instance != nullptr) ++s_instance->m_pedalA;
 }
 
+void CBackupMgr::GetPlayCounts(uint32_t out[4]) {
+    const CBackupMgr* m = s_instance;
+    out[0] = m != nullptr ? m->m_triggerPulls : 0;
+    out[1] = m != nullptr ? m->m_gunKnocks : 0;
+    out[2] = m != nullptr ? m->m_pedalB : 0;
+    out[3] = m != nullptr ? m->m_pedalA : 0;
+}
+
 void FormatDaysHours(uint32_t* days, uint32_t* hours, uint32_t* minutes, uint32_t* seconds,
                      uint32_t total) {
     if (days != nullptr) *days = total / 86400;

@@ -8,7 +8,7 @@
 #include "board/credit/am_credit.h"
 #include "board/io/board.h"
 #include "framework/core/clock.h"
-#include "game/chara/player_sync_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_state_placeholder.h"
 #include "game/link/private_network_placeholder.h"
 #include "sound/manager/sound_manager.h"
@@ -52,7 +52,8 @@ void CCreditCtrl::RefreshStartPossible() {
     }
     int32_t result = 0;
     if (TGameMain::GetState() == kContinueScreen) {
-        const bool versus = PlayerSyncBlock != nullptr && PlayerSyncBlock->status0[1] != 0;
+        PlayerStatus status;
+        const bool versus = PlayerSync::GetStatus(&status, 0) == 1 && status.byte[1] != 0;
         result = Check(versus ? 1 : 3);
     } else if (CBackupMgr::GetOperationMode() == 1) {
         if (CPrivateNetworkMgr::IsSynchronous() != 0) result = Check(0);

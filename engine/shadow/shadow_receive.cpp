@@ -1,5 +1,5 @@
 #include "engine/shadow/shadow_mgr.h"
-#include "game/chara/player_sync_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 
@@ -16,8 +16,9 @@ constexpr ClassTable kReceivingOther = {{1, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0}};
 constexpr int32_t kFirstPlayerCodeByte = 8;
 
 const ClassTable& ReceivingTable() {
-    if (PlayerSyncBlock == nullptr) return kReceivingOther;
-    const int8_t code = PlayerSyncBlock->status0[kFirstPlayerCodeByte];
+    PlayerStatus status;
+    if (PlayerSync::GetStatus(&status, 0) == 0) return kReceivingOther;
+    const uint8_t code = status.byte[kFirstPlayerCodeByte];
     return (code == 0 || code == 8) ? kReceivingNear : kReceivingOther;
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
-#include "game/chara/player_sync_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
@@ -21,7 +21,7 @@ constexpr int32_t kGamePass = 4;
 constexpr float kWidth = 800.0f;
 constexpr float kHeight = 480.0f;
 // Stage number (player 0's status byte 8) of the ship, whose deck is the mirror.
-constexpr int8_t kShipStage = 7;
+constexpr uint8_t kShipStage = 7;
 
 struct MirrorMarker {
     uint8_t unused = 0;
@@ -43,7 +43,10 @@ QvVector Xyz(const QvVector4& v) { return QvVector{v.x, v.y, v.z}; }
 void MirrorPlane(QvVector* a, QvVector* n) {
     *a = QvVector{0.0f, 0.0f, 0.0f};
     *n = QvVector{0.0f, 1.0f, 0.0f};
-    if (PlayerSyncBlock == nullptr || PlayerSyncBlock->status0[8] != kShipStage) return;
+    PlayerStatus status;
+    if (PlayerSync::GetStatus(&status, 0) == 0 || status.byte[PLAYER_STATUS_STAGE] != kShipStage) {
+        return;
+    }
     if (g_CtrlGenerate == nullptr || g_CtrlGenerate->background == nullptr) return;
     const QvMatrix* m = g_CtrlGenerate->background->GetAreaMatrix(1);
     if (m == nullptr) return;

@@ -36,7 +36,10 @@
 #include "game/collision/body/body_collider.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/ray_target/ray_target.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/collision/stage/coll_mgr.h"
+#include "game/fighter/csd/csd_table.h"
+#include "game/link/private_network_placeholder.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -67,8 +70,9 @@ constexpr Assign kAssigns[] = {
 };
 
 // The power-on mode's steps: device initialisation, two frames' wait,
-// polling on (retried each frame), the backup records, then the standard
-// shader's variants, one build step a frame under the progress screen.
+// polling on (retried each frame), the backup records, the character
+// parameter table, then the standard shader's variants, one build step a
+// frame under the progress screen.
 enum class PowerOn { Devices, Wait, Polling, Shaders, Done };
 PowerOn g_powerOn = PowerOn::Devices;
 int32_t g_waitFrames = 0;
@@ -86,6 +90,7 @@ void RunPowerOn() {
         case PowerOn::Polling:
             if (IsBoardEnabled() == 0 || CBoard::StartPolling() == 1) {
                 CBackupMgr::Load();
+                CsdLoad();  // before the common banks
                 g_powerOn = PowerOn::Shaders;
             } else {
                 break;
@@ -203,6 +208,7 @@ void InitDeviceObjects(unsigned long window) {
     CCollMgr::Create();
     CRayTargetMgr::Create();
     CBodyMgr::Create();
+    PlayerSync::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
 
@@ -215,6 +221,9 @@ void AppFrame() {
     // The per-frame module hook, then the pass cameras into the effect views.
     ViewMgr_UpdateAll();
     SoundFrame();
+    PlayerSync::Exchange();
+    CPrivateNetworkMgr::Exec();
+    PlayerSync::SampleAll();
     LightMgr_Apply();
     ShadowMgr_Update();
     RenderPassMgr_SyncView(-1);
@@ -238,6 +247,7 @@ int AppReleaseDeviceObjects() {
     CFrameTimer::Destroy();
     DataBank_FreeAllNow();
     CJobQue::DoAllJobs();
+    PlayerSync::Destroy();
     Shader_Shutdown();
     SoundShutdown();
     CJobQue_Delete();

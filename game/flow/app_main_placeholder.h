@@ -16,24 +16,25 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // service count 5, the file-server assignments, the views and render passes
 // (with the "Game" pass buffers of the screen mode), the light, shadow and
 // fog modules, the banks' mount progress, the job queue and the shader
-// start-up, SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored,
-// "InitDeviceObjects".
+// start-up, the collider lists, the player synchronisation block,
+// SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
-// One frame: the pass cameras into their runtime views; clear; the
-// power-on steps (devices, two frames' wait, polling, backup records, then
-// one standard-shader build step and its progress screen a frame until all
-// are built and warmed up), the board's
-// per-frame outputs; render-state bits 8 and 9 set; the job hook (one
-// job-queue step, then one pending shader variant); after a display-mode
-// change the "Game" pass buffers rebuilt; 1 + extra service cycles; last,
-// the render passes.
+// One frame: clear; the views, sound, the player block's exchange, the
+// link's step and the link play sampling; the pass cameras into their
+// runtime views; the power-on steps (devices, two frames' wait, polling,
+// backup records and the character parameter table, then one
+// standard-shader build step and its progress screen a frame until all are
+// built and warmed up), the board's per-frame outputs; render-state bits 8
+// and 9 set; the job hook (one job-queue step, then one pending shader
+// variant); after a display-mode change the "Game" pass buffers rebuilt;
+// 1 + extra service cycles; last, the render passes.
 void AppFrame();
 // One service cycle: deferred texture uploads, the data banks' mount
 // progress, the file server, the archive-partition loaders, the audio-port
 // server. The frame runs it 1 + extra times; the job queue between steps.
 void Game_ServicePump();
 // Releases what InitDeviceObjects made (all banks freed and the job queue
-// run dry first); 1.
+// run dry first, then the player block); 1.
 int AppReleaseDeviceObjects();
 void AppSetExtraServiceCount(int32_t n);
 // 1 once the power-on steps are through: backup records loaded, shader

@@ -1,12 +1,73 @@
-// Placeholder for the two-cabinet link manager's synchronous query, until the
-// link lands: no link manager exists, so the link is never synchronous.
+// Placeholder for the two-cabinet link manager, until the link lands: the
+// queries, the input, shared-value and status exchange the player block uses,
+// and the per-frame step, over the link's tables as the manager keeps them.
+// No transport: nothing leaves the process. Without a manager (the start)
+// every query answers 0 (the role -1) and every send does nothing.
+//
+// Test hooks stand in for the peer: they put the manager in a state and play
+// the peer's records into it as the manager's receive would, and hand out
+// the last record the manager sent of a type.
 #pragma once
 
 #include <cstdint>
 
+#include "game/chara/player_sync/input_frame.h"
+
+constexpr int32_t LINK_STATUS_BYTES = 40;
+constexpr int32_t LINK_SHARED_BYTES = 16;
+constexpr int32_t LINK_PAIR_BYTES = 40;
+
+// Record types and sizes (type word first, 32-bit little-endian words).
+enum : int32_t {
+    LINK_RECORD_INPUT = 1,   // {1, synchronisation value, InputFrame}: 28 bytes
+    LINK_RECORD_SHARED = 2,  // {2, synchronisation value, 16 bytes}: 24 bytes
+    LINK_RECORD_SYNCH = 5,   // {5, synchronisation value}: 8 bytes
+    LINK_RECORD_STATUS = 6,  // {6, 40-byte status area}: 44 bytes
+    LINK_RECORD_TYPES = 24,
+};
+constexpr int32_t LINK_RECORD_MAX_BYTES = 384;
+// A record type's size, 0 outside 0 .. 23.
+int32_t LinkRecordSize(int32_t type);
+
 class CPrivateNetworkMgr {
 public:
-    // 1 when the link exchanges records every frame (states 5 to 7), else 0.
+    // States 5 to 7.
     static int32_t IsSynchronous();
-    static void SetPlaceholderSynchronous(int32_t on);
+    // State 6, synchronous play (SynchOn).
+    static int32_t IsState6();
+    // 0 master, 1 slave; -1 without a manager.
+    static int32_t GetRole();
+    static int32_t IsMaster();
+    // The per-frame step: in SynchOn the synchronisation value + 1; while
+    // synchronous a pending status is sent.
+    static void Exec();
+
+    // While synchronous: {1, value, frame} into the first free entry of the
+    // row (0 local, 1 remote); row 0 is also sent. Nothing when none is free.
+    static void SendInput(int32_t row, const InputFrame* frame);
+    // Once the peer's value is above 0: the row's frame stored under the
+    // current value, its entry freed; 0 when there is none.
+    static int32_t GetInput(int32_t row, InputFrame* out);
+    // While synchronous: the block stored under the current value; the
+    // master also sends it.
+    static void SendShared(const uint8_t block[LINK_SHARED_BYTES]);
+    static int32_t GetShared(uint8_t out[LINK_SHARED_BYTES]);
+    // The latest area wins; sent by the next step while synchronous.
+    static void SendStatus(const uint8_t status[LINK_STATUS_BYTES]);
+    // A status arrived since the last take: copied, 1; else 0, out untouched.
+    static int32_t TakeStatus(uint8_t out[LINK_STATUS_BYTES]);
+    // The pair channel is never enabled: 0.
+    static int32_t ReadAiRecord(uint8_t out[LINK_PAIR_BYTES]);
+
+    // ---- Test hooks ------------------------------------------------------------
+    // A manager in the state (0: none) with the role; entering state 6 sets
+    // the synchronisation value to 1. Tables, flags and records cleared.
+    static void SetPlaceholderState(int32_t state, int32_t role = 0);
+    // Plays one record of the peer (type word first); 1 when taken, 0 when
+    // there is no manager or its size is not its type's.
+    static int32_t PlaceholderReceive(const void* record, int32_t size);
+    // The last record of the type this manager sent (its full size, at most
+    // `size` bytes copied); 1, or 0 when none was sent since the last take.
+    static int32_t PlaceholderTakeSent(int32_t type, void* out, int32_t size);
+    static int32_t GetSynchValue();
 };

@@ -18,6 +18,7 @@
 #include "framework/chunk/chunk.h"
 #include "framework/input/pad_server.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
+#include "game/chara/player_sync/input_frame.h"
 #include "graphics/lib/motion/qv_motion_key.h"
 #include "tests/fuzz/morph_anim_models.h"
 #include "tests/fuzz/morph_data_samples.h"
@@ -28,6 +29,7 @@
 #include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/chunk_writer.h"
+#include "tools/formats/csd_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_chunk_writer.h"
 #include "tools/formats/hit_mesh_writer.h"
@@ -380,6 +382,31 @@ Bytes Words(std::initializer_list<uint32_t> words) {
     return out;
 }
 
+void CsdAndPlayerSyncSeeds() {
+    const Bytes table = CsdWrite(CsdSampleTable());
+    Seed("csd_table_fuzz", "sample", table);
+    Seed("csd_table_fuzz", "two_records", Bytes(table.begin(), table.begin() + 2 * CSD_RECORD_BYTES));
+    // Lockstep on the master: a frame, the peer's frame, value and shared
+    // values for it, a frame, the peer's status, a frame.
+    InputFrame peer = {};
+    peer.x = 100;
+    peer.y = 200;
+    peer.onScreen = 1;
+    peer.triggerPressed = 1;
+    peer.stamp = 1.5f;
+    Bytes ops = {1, 0, 1, 0};
+    ops = Cat(ops, Raw(peer));
+    ops = Cat(ops, {3, 0, 2, 0});
+    ops = Cat(ops, Filled(16, 4));
+    ops = Cat(ops, {0, 4});
+    ops = Cat(ops, Filled(40, 6));
+    ops.push_back(0);
+    Seed("player_sync_fuzz", "lockstep_master", ops);
+    ops[0] = 3;  // the second cabinet
+    Seed("player_sync_fuzz", "lockstep_slave", ops);
+    Seed("player_sync_fuzz", "single", Cat({0, 7, 4, 2, 5}, Cat(Filled(64, 1), {0, 0})));
+}
+
 void EffectChunkSeeds() {
     const std::vector<EffectChunkRecord> items = {
         {Words({1, 0, 3}), 0xAAAA0001, true, {{4, 1, 4}}},
@@ -516,6 +543,7 @@ int main(int argc, char** argv) {
     Seed("tree_format_fuzz", "nodes",
          Text("n(k = 1, j = \"s\", f = -2.5) { a, 2.5, m { } }, /* c */ o(x = 0x10) // e\n"));
     EffectChunkSeeds();
+    CsdAndPlayerSyncSeeds();
     Seed("tree_format_fuzz", "nested", Text("a { b { c(p = 1) { d, \"e\" } } }"));
     return g_failures == 0 ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/csd_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
@@ -79,6 +80,11 @@ bool SampleDataWrite(const std::string& top) {
     ok = WriteFile(bgm / "bgm.afs", ToneArchive(220.0, 29, 24000)) && ok;
     ok = WriteFile(bgm / "voice_jp.afs", ToneArchive(440.0, 16, 4800)) && ok;
     ok = WriteFile(bgm / "voice_en.afs", ToneArchive(660.0, 16, 4800)) && ok;
+    // The "csd_bin+" assign: ../fs/csd_bin/: the character parameter table.
+    const std::vector<uint8_t> csd = CsdWrite(CsdSampleTable());
+    ok = WriteFile(std::filesystem::path(top) / "csd_bin" / "csd.bin",
+                   std::string_view(reinterpret_cast<const char*>(csd.data()), csd.size())) &&
+         ok;
     // The game's "data+" assign: ../fs/test/.
     const std::filesystem::path data = std::filesystem::path(top) / "test";
     std::error_code ec;

@@ -13,7 +13,7 @@
 #include "board/io/board.h"
 #include "framework/core/clock.h"
 #include "framework/core/fake_clock.h"
-#include "game/chara/player_sync_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_state_placeholder.h"
 #include "game/link/private_network_placeholder.h"
 #include "sound/manager/sound_manager.h"
@@ -51,8 +51,8 @@ protected:
         TAdvtsCtrl::SetPlaceholderStep(9);
         TGameSequence::SetPlaceholderState(22);
         TGameMain::SetPlaceholderState(26);
-        CPrivateNetworkMgr::SetPlaceholderSynchronous(0);
-        PlayerSyncBlock = nullptr;
+        CPrivateNetworkMgr::SetPlaceholderState(0);
+        PlayerSync::Destroy();
         SetCost1(0);
         SetCost2(0);
         SetCost3(0);
@@ -264,11 +264,11 @@ TEST_F(CreditCtrlTest, EventModeOffersAStartOnlyWhileTheLinkIsSynchronous) {
     CBackupMgr::GetSettings()->operationMode = 1;
     amCreditInsertCoins(0, 1);
     EXPECT_FALSE(LampAfterUpdate());  // link not synchronous
-    CPrivateNetworkMgr::SetPlaceholderSynchronous(1);
+    CPrivateNetworkMgr::SetPlaceholderState(7);  // in versus, not yet in lockstep
     EXPECT_FALSE(LampAfterUpdate());  // COST1 (2) not there
     amCreditInsertCoins(0, 1);
     EXPECT_TRUE(LampAfterUpdate());
-    CPrivateNetworkMgr::SetPlaceholderSynchronous(0);
+    CPrivateNetworkMgr::SetPlaceholderState(0);
     EXPECT_FALSE(LampAfterUpdate());
 }
 
@@ -277,15 +277,16 @@ TEST_F(CreditCtrlTest, ContinueScreenChecksTheContinuePriceOfTheGameKind) {
     TGameMain::SetPlaceholderState(17);
     TAdvtsCtrl::SetPlaceholderStep(9);  // no attract during a game
     amCreditInsertCoins(0, 2);
-    PlayerSync sync{};
-    PlayerSyncBlock = &sync;
+    ASSERT_EQ(PlayerSync::Create(), 1);
+    const uint8_t story = 0, versus = 1;
+    PlayerSync::WriteStatus(&story, 1, 1, 0);
     EXPECT_FALSE(LampAfterUpdate());  // story continue: COST4 = 3
-    sync.status0[1] = 1;
+    PlayerSync::WriteStatus(&versus, 1, 1, 0);
     EXPECT_TRUE(LampAfterUpdate());  // versus continue: COST2 = 1
-    sync.status0[1] = 0;
+    PlayerSync::WriteStatus(&story, 1, 1, 0);
     amCreditInsertCoins(0, 1);
     EXPECT_TRUE(LampAfterUpdate());
-    PlayerSyncBlock = nullptr;  // no block: a story game
+    PlayerSync::Destroy();  // no block: a story game
     EXPECT_TRUE(LampAfterUpdate());
 }
 

@@ -11,7 +11,7 @@
 #include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "framework/app/screen_mode.h"
-#include "game/chara/player_sync_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
@@ -62,10 +62,10 @@ protected:
         RenderPassMgr_Create();
         ViewMgr_CreatePassTable();
         ASSERT_EQ(ShadowMgr_Create(), 1);
-        PlayerSyncBlock = nullptr;
+        PlayerSync::Destroy();
     }
     void TearDown() override {
-        PlayerSyncBlock = nullptr;
+        PlayerSync::Destroy();
         ShadowMgr_Destroy();
         ViewMgr_DestroyPassTable();
         RenderPassMgr_Destroy();
@@ -147,14 +147,14 @@ TEST_F(ShadowTest, ReceiveBitsAndCastersFollowTheTables) {
     const int near[2][6] = {{1, 0, 1, 0, 1, 1}, {0, 0, 1, 0, 0, 0}};
     const int other[2][6] = {{1, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0}};
     const int casting[2][6] = {{0, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0}};
-    PlayerSync block = {};
     HyDrawContext* context = RenderPassMgr_Get(RENDER_PASS_GAME);
     for (int code : {0, 8, 3, -1}) {
         if (code < 0) {
-            PlayerSyncBlock = nullptr;
+            PlayerSync::Destroy();
         } else {
-            block.status0[8] = int8_t(code);
-            PlayerSyncBlock = &block;
+            PlayerSync::Create();
+            const uint8_t stage = uint8_t(code);
+            ASSERT_EQ(PlayerSync::WriteStatus(&stage, PLAYER_STATUS_STAGE, 1, 0), 1);
         }
         const auto& table = (code == 0 || code == 8) ? near : other;
         for (int mask = 0; mask < 4; ++mask) {

@@ -15,7 +15,7 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/screen/hy_screen.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/input_servers.h"
 
 namespace {
 
@@ -31,22 +31,17 @@ class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ScreenModeInit(0, nullptr, 1, 640);
-        PlPadSetDevicePrefix(m_dir.File("js").c_str());
-        PlPadServerInit();
-        ASSERT_EQ(PlPadServerCreate(), 1);
-        PlMouseInit(0x1234);
-        ASSERT_EQ(PlMouseServerCreate(), 1);
+        m_servers.Start();
+        ASSERT_FALSE(HasFatalFailure());
         ViewMgr_Create();
     }
     void TearDown() override {
         ViewMgr_Release();
-        PlMouseServerDestroy();
-        PlPadServerDestroy();
-        PlPadSetDevicePrefix(nullptr);
+        m_servers.Stop();
     }
     static PlPad* Pad(int32_t n) { return static_cast<PlPad*>(ViewMgr_GetPlayerView(n)); }
 
-    TempDir m_dir;
+    InputServers m_servers;
 };
 
 TEST_F(ViewTest, PointerOnScreenOnlyInsideTheWindow) {

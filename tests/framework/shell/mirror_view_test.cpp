@@ -7,7 +7,7 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
-#include "game/chara/player_sync_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
@@ -37,7 +37,7 @@ protected:
         MirrorViewDestroy();
         ViewMgr_DestroyPassTable();
         RenderPassMgr_Destroy();
-        PlayerSyncBlock = nullptr;
+        PlayerSync::Destroy();
         g_CtrlGenerate = nullptr;
     }
 
@@ -112,7 +112,7 @@ TEST_F(MirrorViewTest, NothingHappensWithoutTheMarker) {
 }
 
 TEST_F(MirrorViewTest, OnTheShipStageTheDeckIsTheMirror) {
-    PlayerSync sync = {};
+    ASSERT_EQ(PlayerSync::Create(), 1);
     TBGCtrl background;
     QvMatrix deck;
     qvMtxIdentity(&deck);
@@ -120,15 +120,15 @@ TEST_F(MirrorViewTest, OnTheShipStageTheDeckIsTheMirror) {
     background.SetPlaceholderAreaMatrix(1, deck);
     TCtrlGenerate setUp;
     setUp.background = &background;
-    PlayerSyncBlock = &sync;
     g_CtrlGenerate = &setUp;
     MirrorViewCreate();
 
-    sync.status0[8] = 3;  // another stage: the floor
+    const uint8_t otherStage = 3, ship = 7;
+    PlayerSync::WriteStatus(&otherStage, PLAYER_STATUS_STAGE, 1, 0);  // the floor
     MirrorViewUpdate();
     ExpectMirrorCamera(-5.0f, 5.0f, -1.0f);
 
-    sync.status0[8] = 7;  // the ship
+    PlayerSync::WriteStatus(&ship, PLAYER_STATUS_STAGE, 1, 0);
     MirrorViewUpdate();
     ExpectMirrorCamera(-1.0f, 9.0f, -1.0f);
 

@@ -27,11 +27,8 @@ protected:
     }
     // One frame of the cabinet: its sample, the board's frame, the host's frame.
     void HostFrame(const JvsInputState& jvs = JvsInputState{}) {
-        m_source.Append(jvs);
         CBoard::UpdateOutputs();
-        BoardIoStartRequests();
-        m_clock.Advance(16683);
-        BoardIoPoll();
+        m_cabinet.Poll(jvs);
         m_draw.Reset();
         m_host->Frame();
     }
@@ -193,7 +190,7 @@ TEST_F(GameTestHost, TheProgramRunsTheHostUntilItEndsAndClearsTheTestMode) {
         ASSERT_NE(app.host, nullptr);
         JvsInputState test;
         test.test = true;
-        m_source.Append(test);
+        m_cabinet.m_source.Append(test);
         CBoard::UpdateOutputs();
         BoardIoStartRequests();
         BoardIoPoll();

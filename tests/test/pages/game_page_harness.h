@@ -13,17 +13,10 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
-#include "board/io/board_io.h"
-#include "framework/core/fake_clock.h"
-#include "platform/chipset_io.h"
-#include "platform/jvs_input_source.h"
-#include "platform/jvs_sim_board.h"
-#include "platform/jvs_sim_bus.h"
-#include "platform/lbb_device.h"
 #include "test/menu/tcl_menu.h"
 #include "test/menu/tcl_test.h"
 #include "test/settings/tcl_test_settings.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/sim_cabinet.h"
 #include "tests/test/menu/tcl_test_support.h"
 
 // Records lines, shadow texts and the screen size as well.
@@ -84,17 +77,8 @@ inline int CountOf(const std::string& text, const std::string& part) {
 class GamePageHarness : public ::testing::Test {
 protected:
     void SetUp() override {
-        LbbResetConfig();
-        LbbSetJvsBus(&m_bus);
-        PlatformChipsetReset();
-        SetBoardEnabled(1);
-        m_bus.Attach(&m_node);
-        CBoard::Create();
-        ASSERT_EQ(CBoard::StartIo(), 2);
-        ASSERT_EQ(CBoard::InitDevices(), 0);
-        ASSERT_EQ(CBoard::StartPolling(), 1);
-        CBackupMgr::Create(640, 480);
-        CBackupMgr::Load();
+        m_cabinet.Start();
+        ASSERT_FALSE(HasFatalFailure());
         BoardIoState* s = CBoard::GetState(0);
         ASSERT_NE(s, nullptr);
         m_settings = std::make_unique<TCL_TEST_SETTINGS>(&s->mainBoard, &s->networkType,
@@ -103,12 +87,7 @@ protected:
     }
     void TearDown() override {
         m_settings.reset();
-        CBackupMgr::Destroy();
-        CBoard::Finalize();
-        SetBoardPolling(0);
-        SetBoardEnabled(0);
-        LbbSetJvsBus(nullptr);
-        LbbResetConfig();
+        m_cabinet.Stop();
     }
 
     // Opens the page (its enter event runs on the first frame).
@@ -117,11 +96,8 @@ protected:
     // One frame: a JVS sample, the board's frame, the driver's tick with the
     // raw bits, then the page drawn from (11, 2). Answers the driver's depth.
     int Frame(uint32_t raw = 0, const JvsInputState& jvs = JvsInputState{}) {
-        m_source.Append(jvs);
         CBoard::UpdateOutputs();
-        BoardIoStartRequests();
-        m_clock.Advance(16683);
-        BoardIoPoll();
+        m_cabinet.Poll(jvs);
         const int depth = m_test.Tick(raw);
         m_draw.Reset();
         m_test.Draw(TCL_POINT(11, 2));
@@ -152,11 +128,8 @@ protected:
         return *CBackupMgr::GetSettings();
     }
 
-    ScopedStateDir m_state;
-    PlFakeClock m_clock{1000000000, 1000};
-    JvsScriptedSource m_source;
-    JvsSimBoard m_node{&m_source};
-    JvsSimBus m_bus;
+    SimCabinet m_cabinet{1000};
+    PlFakeClock& m_clock = m_cabinet.m_clock;
     std::unique_ptr<TCL_TEST_SETTINGS> m_settings;
     PageDraw m_draw;
     TCL_TEST m_test;

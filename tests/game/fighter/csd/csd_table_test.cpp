@@ -1,0 +1,97 @@
+// The character parameter table: loading "csd.bin" whole, short, missing or
+// long, and the record lookup's range.
+#include "game/fighter/csd/csd_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/game/fighter/csd/csd_file.h"
+#include "tests/support/debug_capture.h"
+#include "tools/formats/csd_writer.h"
+
+namespace {
+
+// The table's bytes as a whole.
+std::vector<uint8_t> TableBytes() {
+    std::vector<uint8_t> bytes(CSD_TABLE_BYTES);
+    std::memcpy(bytes.data(), CsdGetRecord(0), bytes.size());
+    return bytes;
+}
+
+// Bytes 1, 2, 3, ... (never 0) so that every byte shows where it came from.
+std::vector<uint8_t> Numbered(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(1 + i % 251);
+    return bytes;
+}
+
+TEST(CsdTable, RecordsAreReadInPlaceAndLookedUpInRange) {
+    CsdFile file;
+    const std::vector<CsdRecord> sample = CsdSampleTable();
+    const std::vector<uint8_t> bytes = CsdWrite(sample);
+    ASSERT_EQ(bytes.size(), size_t(CSD_TABLE_BYTES));
+    file.Load(bytes);
+    EXPECT_EQ(TableBytes(), bytes);
+    // Record n at byte 452 n; the words typed as the format says.
+    const CsdRecord* last = CsdGetRecord(173);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(
+        reinterpret_cast<const uint8_t*>(last) - reinterpret_cast<const uint8_t*>(CsdGetRecord(0)),
+        173 * CSD_RECORD_BYTES);
+    EXPECT_EQ(last->maxLife[3], sample[173].maxLife[3]);
+    EXPECT_EQ(last->bossVariant, 2);  // bosses from row 168, variants 0, 1, 2
+    EXPECT_FLOAT_EQ(CsdGetRecord(7)->damageDivisor, 1.7f);
+    EXPECT_EQ(CsdGetRecord(7)->magazine, 20);
+    for (int32_t index : {174, -1, 1000, INT32_MIN})
+        EXPECT_EQ(CsdGetRecord(index), nullptr) << index;
+}
+
+// Whatever the file holds, the table is its first 78,648 bytes and zero past
+// what was read; a missing or short file says so. The game's file reader
+// gives whole 2048-byte sectors, zero past the file's end: a file that ends
+// inside the table's last sector reads as whole.
+TEST(CsdTable, ShortMissingAndLongFilesFillWhatTheyHold) {
+    struct Case {
+        const char* name;
+        long size;  // -1: no file
+        const char* message;
+    } cases[] = {
+        {"missing", -1, "[Csd] cannot read \"csd.bin\"; every character parameter is 0"},
+        {"empty", 0, "[Csd] cannot read \"csd.bin\"; every character parameter is 0"},
+        {"one record and a bit", CSD_RECORD_BYTES + 3,
+         "[Csd] \"csd.bin\" is short: 2048 of 78648 bytes read; the rest of the table is 0"},
+        {"a sector short", 38 * 2048,
+         "[Csd] \"csd.bin\" is short: 77824 of 78648 bytes read; the rest of the table is 0"},
+        {"one byte short", CSD_TABLE_BYTES - 1, nullptr},
+        {"exact", CSD_TABLE_BYTES, nullptr},
+        {"longer", CSD_TABLE_BYTES + 1000, nullptr},
+    };
+    CsdFile file;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        file.Load(Numbered(CSD_TABLE_BYTES));  // a table full of earlier values
+        DebugCapture log;
+        if (c.size < 0) {
+            file.Remove();
+            CsdLoad();
+        } else {
+            file.Load(Numbered(size_t(c.size)));
+        }
+        const size_t used = c.size < 0 ? 0 : std::min<size_t>(size_t(c.size), CSD_TABLE_BYTES);
+        std::vector<uint8_t> expected = Numbered(used);
+        expected.resize(CSD_TABLE_BYTES, 0);
+        EXPECT_EQ(TableBytes(), expected);
+        if (c.message != nullptr) {
+            EXPECT_TRUE(log.Contains(c.message)) << log.Text();
+        } else {
+            EXPECT_FALSE(log.Contains("[Csd]")) << log.Text();
+        }
+    }
+}
+
+}  // namespace

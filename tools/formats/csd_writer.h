@@ -1,0 +1,19 @@
+// Writes the character parameter table "csd.bin" (format:
+// game/fighter/csd/csd_record.h): the records one after the other, each as
+// 113 little-endian words, no header. Also the sample table of the project's
+// data set.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/fighter/csd/csd_record.h"
+
+std::vector<uint8_t> CsdWrite(const std::vector<CsdRecord>& records);
+
+// A plausible record for row n: life rising with the rank, magazine,
+// damage, speeds, turns, route offsets, timings; rows 168 .. 173 are bosses
+// (variants 0, 1, 2 twice over).
+CsdRecord CsdSampleRecord(int32_t n);
+// All 174 rows.
+std::vector<CsdRecord> CsdSampleTable();
