@@ -40,6 +40,7 @@ enum : int32_t {
     kLong60 = 8,     // 60 frames of root travel and turning
     kLong600 = 9,    // 600 frames
     kNoEnd = 10,     // an end frame that is not finite
+    kMaterial = 11,  // a material motion of 10 frames (body bank only)
 };
 
 inline int32_t NodeMap[kNodes] = {0, 1, 2, 3, 4, 46};
@@ -58,6 +59,9 @@ inline ModelDesc Chain(int32_t n, float spacing) {
 
 inline std::vector<uint8_t> MotionItem(MotionBuilder& b) {
     return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+inline std::vector<uint8_t> MotionItemOf(const MotionBuilder& b) {
+    return ChunkFileWrite({MotionWriteChunk("QKMA", b)});
 }
 
 using Key3 = QvMotionKeyTriple;
@@ -161,6 +165,7 @@ protected:
         for (const std::vector<uint8_t>& item : Motions()) {
             ASSERT_EQ(body.AddRaw(0, "HMOT", item), 1);
         }
+        ASSERT_EQ(body.AddRaw(0, "HMAT", MotionItemOf(MotionBuilder(0x10, 0, 10))), 1);
         common.AddEmpty(0);
         common.AddEmpty(0);
         for (const std::vector<uint8_t>& item : Motions()) ASSERT_EQ(common.AddRaw(0, "HMOT", item), 1);

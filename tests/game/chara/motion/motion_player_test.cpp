@@ -9,9 +9,11 @@
 #include "game/chara/motion/motion_player.h"
 #include "game/collision/angle/game_angle.h"
 #include "graphics/lib/math/qv_angle.h"
+#include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/pose/hy_pose.h"
 #include "tests/game/chara/motion/motion_bank_fixture.h"
+#include "tests/graphics/objects/model/quad_model.h"
 #include "tests/support/debug_capture.h"
 
 namespace {
@@ -270,6 +272,75 @@ TEST_F(MotionPlayerTest, BadRowNodesAndIndicesAreIgnored) {
     EXPECT_NE(p.motion, nullptr);
     EXPECT_FLOAT_EQ(p.pathLength, 0.1f);
     EXPECT_EQ(p.totalHeading, 0);
+}
+
+TEST_F(MotionPlayerTest, AFaceMotionLoopsThenHoldsOnEveryFaceObject) {
+    // A morph bank: the face quad (object 0), two targets, a weight motion
+    // over frames 0 to 10.
+    constexpr int32_t kFaceBank = 108;
+    BankWriter faces;
+    ASSERT_EQ(faces.AddModel(0, QuadModel(0.5f)), 1);
+    MorphSetBuilder set(1);
+    set.Add(QuadShift(1.0f, 0.0f));
+    set.Add(QuadShift(2.0f, 0.0f));
+    ASSERT_EQ(faces.AddRaw(0, "HMRT", ChunkFileWrite({MorphSetWriteChunk(set)})), 1);
+    MotionBuilder weights(QV_MOTION_MORPH | QV_MOTION_PLAY_CLAMP, 0, 10);
+    weights.Add<Key1>({QV_CHANNEL_MORPH_WEIGHT, QV_KEY_LINEAR, 1}, {{0, {.f = 0}}, {10, {.f = 1}}});
+    ASSERT_EQ(faces.AddRaw(0, "HMMT", ChunkFileWrite({MotionWriteChunk("QKMO", weights)})), 1);
+    Put(kFaceBank, faces);
+    DataBank_AddRef(kFaceBank);
+    ASSERT_GT(LoadFrames(kFaceBank), 0);
+
+    MotionSetupRecord setup = BodySetup();
+    setup.faceNode = 4;
+    for (int32_t i = 0; i < 3; ++i) {
+        setup.faces[i] = {kFaceBank, 0};
+        setup.morphTargets[i] = {kFaceBank, 1};
+    }
+    auto player = MakePlayer(setup);
+    for (int32_t i = 0; i < 3; ++i) ASSERT_NE(player->GetFace(i), nullptr);
+    EXPECT_EQ(player->IsFaceMotionDone(), 1);  // no face request yet
+    const MotionRequest face = {2, kFaceBank, 2};
+    player->PlayFaceMotion(&face);
+    struct Step {
+        int frames;
+        float frame;
+        int done;
+    } const steps[] = {{5, 5.0f, 0}, {5, 0.0f, 0}, {10, 10.0f, 1}, {3, 10.0f, 1}};
+    for (const Step& s : steps) {
+        Frames(*player, s.frames);
+        EXPECT_FLOAT_EQ(player->GetFaceFrame(), s.frame);
+        EXPECT_EQ(player->IsFaceMotionDone(), s.done);
+        for (int32_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(player->GetFace(i)->GetDrawBlock().morphFrame, s.frame);
+    }
+    player->SetFaceFrame(30.0f);  // clamped to the morph motion's end
+    EXPECT_FLOAT_EQ(player->GetFaceFrame(), 10.0f);
+    EXPECT_EQ(player->GetFaceVariant(), 0);
+    player->ShowNodeVariant(4, 1);
+    EXPECT_EQ(player->GetFaceVariant(), 1);
+}
+
+TEST_F(MotionPlayerTest, MaterialMotionsGiveEachPartAModelCopyAndMissingPartsAreSkipped) {
+    MotionSetupRecord setup = BodySetup();
+    setup.materialMotionFlag = 1;
+    for (MotionItemRef& m : setup.materialMotions) m = {kBodyBank, kMaterial};
+    setup.materialMotions[2] = {kBodyBank, 40};  // absent: no part object 2
+    auto player = MakePlayer(setup);
+    const HyResource* bankModel = DataBank_GetItem(kBodyBank, 0);
+    ASSERT_NE(player->GetPart(0), nullptr);
+    ASSERT_NE(player->GetPart(1), nullptr);
+    EXPECT_EQ(player->GetPart(2), nullptr);
+    EXPECT_NE(static_cast<const HyResource*>(player->GetPart(0)->GetModel()), bankModel);
+    EXPECT_NE(player->GetPart(0)->GetModel(), player->GetPart(1)->GetModel());
+    EXPECT_EQ(player->GetNodeCount(), kNodes);
+    const MotionRequest walk = Request(kWalk);
+    player->Play(&walk, 0);
+    Frames(*player, 12);
+    player->ShowNodeVariant(5, 2);
+    // Part 1 receives the node matrices of the update; part 2 is skipped.
+    const HyNodeMatrices* own = player->GetPart(1)->GetOwnNodeMatrices();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->matrices[4].m[13], player->GetNodeMatrix(4)->m[13]);
 }
 
 TEST_F(MotionPlayerTest, VariantNodesShowOnOnePartAndListenersTakeFreeSlots) {
