@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "bench/frame_share.h"
-#include "game/chara/motion_player_placeholder.h"
 #include "game/collision/body/body_collider.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/zp_placeholder.h"
 #include "graphics/lib/math/qv_matrix.h"
+#include "tests/support/object_manager_scope.h"
+#include "tests/support/posed_object.h"
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
 
@@ -84,8 +85,8 @@ void PoseTwoCharacters(benchmark::State& state) {
         qvMtxIdentity(&nodes[n]);
         nodes[n].m[13] = 0.1f * float(n);
     }
-    CMotionPlayer player;
-    player.SetNodeMatrices(nodes, 40);
+    ObjectManagerScope objects;
+    PosedObject posed(nodes, 40);
     // 20 gun shapes, 15 contact shapes, 5 attack shapes.
     std::vector<uint8_t> parts[3];
     const int counts[3] = {20, 15, 5};
@@ -112,8 +113,8 @@ void PoseTwoCharacters(benchmark::State& state) {
     qvMtxIdentity(&worldB);
     worldB.m[12] = 20.0f;
     for (auto _ : state) {
-        shapesA->UpdateMatrices(&worldA, player.GetModel());
-        shapesB->UpdateMatrices(&worldB, player.GetModel());
+        shapesA->UpdateMatrices(&worldA, posed.Get());
+        shapesB->UpdateMatrices(&worldB, posed.Get());
         benchmark::ClobberMemory();
     }
     FrameShare(state);

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <memory>
 
-#include "game/chara/motion_player_placeholder.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/fighter/zp_placeholder.h"
+#include "tests/support/object_manager_scope.h"
+#include "tests/support/posed_object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
@@ -35,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             qvMtxIdentity(&nodes[n]);
             nodes[n].m[13] = float(n);
         }
-        CMotionPlayer player;
-        player.SetNodeMatrices(nodes, 4);
+        ObjectManagerScope objects;
+        PosedObject posed(nodes, 4);
         QvMatrix world;
         qvMtxIdentity(&world);
         auto shapes = std::make_unique<CModelHitShapes>(&owner, parts, partSizes);
-        shapes->UpdateMatrices(&world, player.GetModel());
+        shapes->UpdateMatrices(&world, posed.Get());
         SHitQuery query = {};
         SHitResult result;
         for (int n = 0; n < 4; ++n) {

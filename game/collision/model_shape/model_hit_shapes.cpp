@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "framework/memory/heap.h"
-#include "game/chara/motion_player_placeholder.h"
 #include "game/collision/hit_mesh/hit_mesh_bank.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/fighter/zp_placeholder.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
+#include "graphics/objects/object/hy_object.h"
+#include "graphics/objects/pose/hy_pose.h"
 
 CModelHitShapes::CModelHitShapes(CZp* owner, const SHitShapeRef* ref) : m_Owner(owner) {
     const void* data[kParts] = {};
@@ -67,18 +68,19 @@ const SShapeTransform* CModelHitShapes::GetPose(int32_t part, uint32_t shape) co
     return shape < GetShapeCount(part) ? &m_Poses[part][shape] : nullptr;
 }
 
-void CModelHitShapes::UpdateMatrices(const QvMatrix* world, const CMotionModel* model) {
-    if (world == nullptr || model == nullptr || model->nodeMatrices == nullptr) return;
+void CModelHitShapes::UpdateMatrices(const QvMatrix* world, const HyObject* model) {
+    const HyNodeMatrices* nodes = model != nullptr ? model->GetOwnNodeMatrices() : nullptr;
+    if (world == nullptr || nodes == nullptr) return;
     for (int p = 0; p < kParts; ++p) {
         for (uint32_t i = 0; i < m_Counts[p]; ++i) {
             const SHitShapeEntry& shape = m_Shapes[p][i];
-            if (shape.node >= uint32_t(model->nodeCount)) continue;
+            if (shape.node >= uint32_t(nodes->nodeCount)) continue;
             QvMatrix local, placed;
             qvQuatToMatrix(&local, &shape.rotation);
             local.m[12] = shape.offset.x;
             local.m[13] = shape.offset.y;
             local.m[14] = shape.offset.z;
-            qvMtxMultiply(&placed, world, &model->nodeMatrices[shape.node]);
+            qvMtxMultiply(&placed, world, &nodes->matrices[shape.node]);
             SShapeTransform& pose = m_Poses[p][i];
             qvMtxMultiply(&pose.m_LocalToWorld, &placed, &local);
             pose.m_Position = {pose.m_LocalToWorld.m[12], pose.m_LocalToWorld.m[13],

@@ -11,7 +11,7 @@
 #include "game/collision/hit_mgr/hit_collider.h"
 
 class CZp;
-struct CMotionModel;
+class HyObject;
 
 // Hit-shape data of one part, little-endian; count shapes follow.
 struct SHitShapeData {
@@ -101,8 +101,10 @@ public:
     // Every part-2 shape against the group-0 bodies; the last call's answer.
     int TestAttack(const BodyHitInfo* info);
     // Poses every shape: world x node matrix x (shape rotation, offset).
-    // Shapes whose node the model lacks keep their pose.
-    void UpdateMatrices(const QvMatrix* world, const CMotionModel* model);
+    // The model is the motion player's part object 0 (CMotionPlayer::GetModel),
+    // whose node matrices every update of the player sets; shapes whose node
+    // it lacks keep their pose.
+    void UpdateMatrices(const QvMatrix* world, const HyObject* model);
 
     // Any part: a ray test giving the hit node, and a sphere test.
     int RayTestPart(int32_t part, const SHitRay* ray, int32_t* node, SHitResult* result);

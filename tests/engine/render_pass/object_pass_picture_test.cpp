@@ -28,6 +28,7 @@
 #include "graphics/objects/morph/hy_morph.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/graphics/objects/model/quad_model.h"
+#include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/test_heap.h"
 #include "tools/formats/motion_writer.h"
@@ -59,17 +60,8 @@ protected:
         m_setUp.fog = &m_fog;
         g_CtrlGenerate = &m_setUp;
 
-        m_camera = ViewMgr_GetPassCamera(4);
+        m_camera = GamePassFrontView(kWidth, kHeight);
         ASSERT_NE(m_camera, nullptr);
-        m_camera->SetPositionXYZ(0.0f, 0.0f, 5.0f);
-        m_camera->SetTargetXYZ(0.0f, 0.0f, 0.0f);
-        m_camera->SetUpVectorXYZ(0.0f, 1.0f, 0.0f);
-        m_camera->SetAspect(float(kWidth) / float(kHeight));
-        ASSERT_EQ(LightMgr_CreateLights(0, 1, 0), 1);
-        ASSERT_EQ(LightMgr_SetAmbient(0, 0.0f, 0.0f, 0.0f), 1);
-        ASSERT_EQ(LightMgr_SetParallel(0, 1, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, -1.0f), 1);
-        LightMgr_EnableLight(0, 0);
-        LightMgr_EnableLight(0, 1);
 
         // A quad over [-0.5, 0.5] drawn in the opaque pass, diffuse (0.2,
         // 0.6, 1.0); its one morph target moves it right by 1.

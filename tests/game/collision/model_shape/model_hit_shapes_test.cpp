@@ -1,11 +1,11 @@
-// A character's hit shapes with the character stand-in: posing on nodes,
+// A character's hit shapes with the character stand-in, posed on an object
+// instance as the motion player leaves its part object 0: posing on nodes,
 // gun rays, body contacts and their events, attacks, the data checks.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "framework/app/screen_mode.h"
-#include "game/chara/motion_player_placeholder.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/fighter/zp_placeholder.h"
@@ -14,6 +14,7 @@
 #include "graphics/objects/screen/hy_screen.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/object_manager_scope.h"
+#include "tests/support/posed_object.h"
 #include "tools/formats/hit_shape_writer.h"
 
 namespace {
@@ -39,12 +40,15 @@ struct ShapesFixture : ::testing::Test {
         nodes[0] = Translation(0, 0, 0);
         nodes[1] = Translation(0, 0, -5);
         nodes[2] = Translation(0, 2, 0);
-        player.SetNodeMatrices(nodes, 3);
+        ASSERT_TRUE(objects.Ok());
+        posed = std::make_unique<PosedObject>(nodes, 3);
+        ASSERT_EQ(posed->GetNodeCount(), 3);
         world = Translation(100, 0, 0);
     }
     void TearDown() override {
         CHitMgr::Destroy();
         CBodyMgr::RemoveAll();
+        posed.reset();
     }
     CModelHitShapes* Make(std::vector<Bytes> parts) {
         blocks = std::move(parts);
@@ -55,11 +59,12 @@ struct ShapesFixture : ::testing::Test {
             size[p] = uint32_t(blocks[p].size());
         }
         shapes = std::make_unique<CModelHitShapes>(&owner, data, size);
-        shapes->UpdateMatrices(&world, player.GetModel());
+        shapes->UpdateMatrices(&world, posed->Get());
         return shapes.get();
     }
     CZp owner;
-    CMotionPlayer player;
+    ObjectManagerScope objects;
+    std::unique_ptr<PosedObject> posed;
     QvMatrix nodes[3];
     QvMatrix world;
     std::vector<Bytes> blocks;
@@ -187,8 +192,6 @@ TEST_F(ShapesFixture, AttacksTouchGroupZeroBodies) {
 }
 
 TEST_F(ShapesFixture, AShotThroughTheHitManagerReachesTheCharacter) {
-    ObjectManagerScope objects;
-    ASSERT_TRUE(objects.Ok());
     ScreenModeInit(0, nullptr, 1, 640);
     CModelHitShapes* s = Make({WriteHitShapes({HitShapeSphere(1, 1.0f), HitShapeSphere(2, 1.0f)}), {}, {}});
     HyCamera camera;
