@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int kScreenWidth = 640, kScreenHeight = 480;
 
 class GunInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ScreenModeInit(0, nullptr, 1, kWidth);
-        m_cabinet.Start(kWidth, kHeight);
+        ScreenModeInit(0, nullptr, 1, kScreenWidth);
+        m_cabinet.Start(kScreenWidth, kScreenHeight);
         ASSERT_FALSE(HasFatalFailure());
         PlayerInput::ResetState();
     }
@@ -33,9 +33,9 @@ protected:
         for (int d = -4; d <= 4; ++d) {
             int16_t x = 0, y = 0;
             GunCal_MapToScreen(&x, &y, uint16_t(guess + d), 0x8000, calibration);
-            if (extent == kWidth && x == pixel) return uint16_t(guess + d);
+            if (extent == kScreenWidth && x == pixel) return uint16_t(guess + d);
             GunCal_MapToScreen(&x, &y, 0x8000, uint16_t(guess + d), calibration);
-            if (extent == kHeight && y == pixel) return uint16_t(guess + d);
+            if (extent == kScreenHeight && y == pixel) return uint16_t(guess + d);
         }
         ADD_FAILURE() << "no reading for pixel " << pixel;
         return guess;
@@ -78,8 +78,8 @@ TEST_F(GunInputTest, CalibratedSmoothedPointsAndSwitchEdges) {
         SCOPED_TRACE(s.what);
         JvsInputState jvs;
         jvs.offScreen = s.x < 0;
-        jvs.gunX = s.x < 0 ? 0x8000 : RawFor(s.x, kWidth);
-        jvs.gunY = s.x < 0 ? 0x8000 : RawFor(s.y, kHeight);
+        jvs.gunX = s.x < 0 ? 0x8000 : RawFor(s.x, kScreenWidth);
+        jvs.gunY = s.x < 0 ? 0x8000 : RawFor(s.y, kScreenHeight);
         jvs.trigger = s.trigger;
         jvs.pedalA = s.pedalA;
         jvs.pedalB = s.pedalB;
@@ -114,7 +114,7 @@ TEST_F(GunInputTest, CalibratedSmoothedPointsAndSwitchEdges) {
 
 TEST_F(GunInputTest, BeforeTheBackupIsReadyTheFrameIsOnlyClamped) {
     CBackupMgr::Destroy();
-    CBackupMgr::Create(kWidth, kHeight);  // not loaded: not ready
+    CBackupMgr::Create(kScreenWidth, kScreenHeight);  // not loaded: not ready
     JvsInputState jvs;
     jvs.trigger = true;
     m_cabinet.Poll(jvs);
@@ -123,7 +123,7 @@ TEST_F(GunInputTest, BeforeTheBackupIsReadyTheFrameIsOnlyClamped) {
     f.y = -4;
     f.pedalAHeld = 1;
     PlayerInput::Sample(&f, 0);
-    EXPECT_EQ(f.x, kWidth);
+    EXPECT_EQ(f.x, kScreenWidth);
     EXPECT_EQ(f.y, 0);
     EXPECT_EQ(f.pedalAHeld, 1);
     EXPECT_EQ(f.triggerPressed, 0);
