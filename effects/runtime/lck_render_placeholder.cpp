@@ -10,7 +10,6 @@ namespace {
 
 LckView* g_currentView = nullptr;
 LckRendererRegistry* g_registry = nullptr;
-uint32_t g_debugDraw = 0;
 
 void Identity(float m[16]) {
     for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
@@ -56,7 +55,3 @@ void LckRendererRegistryRelease() {
 }
 
 void LckDrawHookRun(void*) {}
-
-void LckSetDebugDraw() { g_debugDraw = 1; }
-
-uint32_t LckGetDebugDraw() { return g_debugDraw; }
