@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "tests/effects/runtime/prim/prim_gl_test.h"
@@ -150,6 +151,37 @@ TEST_F(LckPrimPictureGl, AScreenFillIsAnUntexturedStripMovedByTheTranslation) {
     EXPECT_TRUE(PictureMatchesColour(Screen(17, 28, 18, 44), 0, 0, 0, 2));
     EXPECT_TRUE(PictureMatchesColour(Screen(50, 28, 51, 44), 0, 0, 0, 2));
     EXPECT_TRUE(PictureMatchesColour(Screen(18, 44, 50, 45), 0, 0, 0, 2));
+}
+
+TEST_F(LckPrimPictureGl, AScreenFillWithoutItsWorkListDrawsNothing) {
+    LckStripVertex v[4] = {{8, 8, 0, 0xFF0000FF, 0, 0}, {8, 24, 0, 0xFF0000FF, 0, 0},
+                           {40, 8, 0, 0xFF0000FF, 0, 0}, {40, 24, 0, 0xFF0000FF, 0, 0}};
+    LckHeap* heap = LckHeapGetCurrent();
+    LckHeapSetCurrent(nullptr);
+    Batch(LCK_PRIM_SCREEN_UNTEXTURED, nullptr, 3, 0, [&] { LckPrimDrawScreenFill(v, 4, nullptr); });
+    LckHeapSetCurrent(heap);
+    EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, kSize, kSize), 0, 0, 0, 0));
+}
+
+TEST_F(LckPrimPictureGl, ALineArrayIsDrawnInOneColourUnderTheViewAndNodeMatrices) {
+    LckMatrix node;
+    LckMtxTranslateXyz(&node, 0, 1, -10, LckMtxIdentityConst());
+    const float line[6] = {-20, 0, 0, 20, 0, 0};
+    const float blue[4] = {0, 0, 1, 1};
+    Batch(LCK_PRIM_STRIPS, list_, 3, 0, [&] { LckPrimDrawLineArray(line, blue, 2, &node); });
+    float x, y, bx, by;
+    Project(0, 1, -10, &x, &y);
+    Project(0, 0, -10, &bx, &by);
+    // The line's row lies within a pixel of the projected point.
+    auto blueNear = [](int px, float py) {
+        for (int row = int(py) - 1; row <= int(py) + 1; ++row) {
+            if (Pixel(px, row) == 0x0000FFFFu) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(blueNear(int(x), y));
+    EXPECT_TRUE(blueNear(5, y));
+    EXPECT_FALSE(blueNear(int(bx), by));
 }
 
 TEST_F(LckPrimPictureGl, LitBillboardsAreShadedApartByTheirTilt) {
