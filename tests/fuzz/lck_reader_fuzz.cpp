@@ -55,20 +55,21 @@ void RunFinder(Finder find, const uint8_t* data, size_t size) {
     Require(copy.Same(walked) && a2 == a && b2 == b);
 }
 
-// Every byte the uploader hands to GL: the levels of the first face, each
-// as GL reads it (width x height pixels, or the compressed level's bytes).
+// Every byte the uploader hands to GL: each level as GL reads it (width x
+// height pixels, or the compressed level's bytes).
 void TouchDds(const uint8_t* image, uint32_t size) {
     HyDdsInfo info;
     if (!LckDdsCheck(image, size, &info)) return;
     const bool compressed = info.format == 0;
-    HyDdsLevelWalk walk(info);
-    HyDdsLevel level;
-    while (walk.Next(&level) && level.face == 0) {
+    HyDdsLevel levels[LCK_DDS_MAX_LEVELS];
+    const int32_t count = LckDdsUploadLevels(info, levels);
+    Require(count > 0);
+    for (int32_t i = 0; i < count; ++i) {
+        const HyDdsLevel& level = levels[i];
         const uint64_t bytes = compressed ? level.sliceBytes
                                           : uint64_t(level.width) * uint64_t(level.height) *
                                                 uint64_t(info.bitsPerPixel) / 8;
-        Require(uint64_t(level.offset) + bytes <= size);
-        if (bytes == 0) continue;
+        Require(bytes > 0 && uint64_t(level.offset) + bytes <= size);
         g_sink = image[level.offset];
         g_sink = image[level.offset + bytes - 1];
     }

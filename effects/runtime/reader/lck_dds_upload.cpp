@@ -111,8 +111,23 @@ int LckDdsCheck(const void* image, uint32_t size, HyDdsInfo* info) {
     if (HyDdsParseHeader(image, size, info) == 0) return 0;
     // GL reads pixels of the row's size: the file's bit count must agree,
     // or GL would read past the levels checked.
-    return IsCompressedFormat(info->formatIndex) ||
-           kRowPixelBytes[info->formatIndex] * 8 == info->bitsPerPixel;
+    if (!IsCompressedFormat(info->formatIndex) &&
+        kRowPixelBytes[info->formatIndex] * 8 != info->bitsPerPixel) {
+        return 0;
+    }
+    HyDdsLevel levels[LCK_DDS_MAX_LEVELS];
+    return LckDdsUploadLevels(*info, levels) > 0;
+}
+
+int32_t LckDdsUploadLevels(const HyDdsInfo& info, HyDdsLevel levels[LCK_DDS_MAX_LEVELS]) {
+    int32_t n = 0;
+    HyDdsLevelWalk walk(info);
+    HyDdsLevel level;
+    // A volume level with no slice left holds no data.
+    while (n < LCK_DDS_MAX_LEVELS && walk.Next(&level) && level.face == 0 && level.slices >= 1) {
+        levels[n++] = level;
+    }
+    return n;
 }
 
 int32_t LckDdsUpload(const void* image, uint32_t size, int32_t* width, int32_t* height) {
@@ -127,15 +142,11 @@ int32_t LckDdsUpload(const void* image, uint32_t size, int32_t* width, int32_t* 
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    int32_t uploaded = 0;
-    HyDdsLevelWalk walk(info);
-    HyDdsLevel level;
-    while (walk.Next(&level) && level.face == 0) {
-        UploadLevel(info, level, p + level.offset);
-        ++uploaded;
-    }
+    HyDdsLevel levels[LCK_DDS_MAX_LEVELS];
+    const int32_t uploaded = LckDdsUploadLevels(info, levels);
+    for (int32_t i = 0; i < uploaded; ++i) UploadLevel(info, levels[i], p + levels[i].offset);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    if (uploaded > 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, uploaded - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, uploaded - 1);
     CloseUpload();
     return fileLevels;
 }

@@ -13,8 +13,14 @@
 struct QvTexList;
 
 // What LckDdsUpload accepts, without GL: 1 and the parse, or 0. The file's
-// bit count must match the pixel size of its mask row.
+// bit count must match the pixel size of its mask row, and its first level
+// must hold data.
 int LckDdsCheck(const void* image, uint32_t size, HyDdsInfo* info);
+// The levels LckDdsUpload hands to GL, in order, of an accepted image: those
+// of the first face (a volume's first slice) up to the first level without
+// data. Answers their number (at most 32, the parse's limit).
+constexpr int32_t LCK_DDS_MAX_LEVELS = 32;
+int32_t LckDdsUploadLevels(const HyDdsInfo& info, HyDdsLevel levels[LCK_DDS_MAX_LEVELS]);
 
 // Uploads the DDS image into the texture bound to GL_TEXTURE_2D (the levels
 // of its first face) and reports its width and height (from a readable

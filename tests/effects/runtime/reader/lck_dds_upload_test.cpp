@@ -87,8 +87,13 @@ TEST_F(LckDdsUploadGl, RefusedImagesUploadNothing) {
     Bytes manyLevels = Image(7, 4, 4, 1);
     manyLevels[10] |= 0x02;  // the mipmap-count flag 0x20000
     manyLevels[28] = 40;
+    DdsDesc flat;
+    flat.kind = HY_DDS_VOLUME;
+    flat.depth = 0;
     const Case kCases[] = {
         {"24-bit RGB", Image(8, 4, 4, 1, 24), 0},
+        {"volume without a slice", DdsMakeImage(flat).bytes, 0},
+        {"compressed image below 4 x 4", Image(HY_DDS_FORMAT_DXT1, 2, 2, 1), 0},
         {"8-bit count with 32-bit masks", Image(7, 4, 4, 1, 8), 0},
         {"last level cut short", Image(7, 4, 4, 3), 4},
         {"compressed chain cut short", Image(HY_DDS_FORMAT_DXT1, 16, 16, 3), 8},
