@@ -11,10 +11,10 @@
 
 #include "bench/bench_graphics.h"
 #include "bench/frame_share.h"
-#include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "effects/runtime/prim/lck_prim_state.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/lib/view/qv_view.h"
@@ -36,7 +36,7 @@ struct Scene {
         qvMtxPerspective(&projection, 0x2000, 640.0f / 480.0f, 1.0f, 1000.0f);
         qvViewSetProjection(&projection, 0);
         view = new LckView(-1, 3);
-        std::memcpy(view->projection, projection.m, sizeof projection.m);
+        view->projection = projection;
         view->screenWidth = 640;
         view->screenHeight = 480;
         LckSetCurrentView(view);

@@ -1,36 +1,15 @@
-// Stands in for the effect runtime's scene nodes, views and renderer registry.
+// Stands in for the effect runtime's scene nodes and renderer registry.
 #include "effects/runtime/lck_render_placeholder.h"
 
-#include <cstring>
 #include <new>
 
 #include "graphics/objects/render_queue/hy_render_queue.h"
 
 namespace {
 
-LckView* g_currentView = nullptr;
 LckRendererRegistry* g_registry = nullptr;
 
-void Identity(float m[16]) {
-    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : 0.0f;
-}
-
 }  // namespace
-
-void LckCamera::GetEye(float out[4]) const { std::memcpy(out, eye, sizeof eye); }
-
-void LckCamera::GetTarget(float out[4]) const { std::memcpy(out, target, sizeof target); }
-
-LckView::LckView(int32_t capacity, int32_t lightCount) {
-    (void)capacity;
-    (void)lightCount;
-    Identity(viewMatrix);
-    Identity(projection);
-}
-
-LckView* LckGetCurrentView() { return g_currentView; }
-
-void LckSetCurrentView(LckView* view) { g_currentView = view; }
 
 float LckNode::GetCameraDistance(const LckCamera*) const { return -1.0f; }
 

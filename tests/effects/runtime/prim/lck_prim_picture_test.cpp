@@ -63,7 +63,7 @@ TEST_F(LckPrimPictureGl, BillboardsFollowTheViewAndNodeMatricesOnTheProcessor) {
     LckMatrix viewMatrix, node;
     LckMtxTranslateXyz(&viewMatrix, 0, 0, -10, LckMtxIdentityConst());
     LckMtxTranslateXyz(&node, 2, 1, 0, LckMtxIdentityConst());
-    std::memcpy(view_->viewMatrix, viewMatrix.m, sizeof viewMatrix.m);
+    view_->SetMatrix(&viewMatrix);
     LckBillboard b = {0, 0, 0, 0xFF0000FF, 2, 2, 0, 0, 1, 1, 0, 0};
     Batch(LCK_PRIM_BILLBOARDS, list_, 3, 0, [&] { LckPrimDrawBillboards(&b, 1, &node); });
     Footprint f = Inner(1, 1, -10);
@@ -78,7 +78,7 @@ TEST_F(LckPrimPictureGl, StripsTakeRgbaBytesUnderTheViewAndNodeMatrices) {
     LckMatrix viewMatrix, node;
     LckMtxTranslateXyz(&viewMatrix, 0, 0, -10, LckMtxIdentityConst());
     LckMtxTranslateXyz(&node, -1, 0, 0, LckMtxIdentityConst());
-    std::memcpy(view_->viewMatrix, viewMatrix.m, sizeof viewMatrix.m);
+    view_->SetMatrix(&viewMatrix);
     // Two unit squares, side by side with a gap: one strip each.
     const uint32_t green = 0x00FF00FF;
     LckStripVertex v[8] = {{-2, 1, 0, green, 0, 0}, {-2, -1, 0, green, 0, 1}, {0, 1, 0, green, 1, 0},
@@ -204,17 +204,49 @@ TEST_F(LckPrimPictureGl, LitBillboardsAreShadedApartByTheirTilt) {
     EXPECT_EQ(tilted >> 24, (tilted >> 16) & 0xFF);
 }
 
-TEST_F(LckPrimPictureGl, NothingIsDrawnWithoutAView) {
-    LckSetCurrentView(nullptr);
+TEST_F(LckPrimPictureGl, NothingIsDrawnWithoutAViewOrWhileItsSuppressionWordsAreSet) {
     LckBillboard b = {0, 0, -10, kWhite, 6, 3, 0, 0, 1, 1, 0, 0};
+    LckLitBillboard lit = {0, 0, -10, kWhite, 6, 3, 0, 0, 1, 1, 0, 0, 0};
     LckStripVertex v[4] = {{10, 10, 0, kWhite, 0, 0}, {10, 20, 0, kWhite, 0, 1},
                            {30, 10, 0, kWhite, 1, 0}, {30, 20, 0, kWhite, 1, 1}};
-    Batch(LCK_PRIM_BILLBOARDS, list_, 3, 0, [&] { LckPrimDrawBillboards(&b, 1, nullptr); });
-    Batch(LCK_PRIM_STRIPS, list_, 3, 0, [&] { LckPrimDrawStrip(v, 4, nullptr); });
-    Batch(LCK_PRIM_SCREEN, list_, 3, 0, [&] { LckPrimDrawScreenStrip(v, 4, nullptr); });
-    Batch(LCK_PRIM_SCREEN_UNTEXTURED, nullptr, 3, 0, [&] { LckPrimDrawScreenFill(v, 4, nullptr); });
-    EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, kSize, kSize), 0, 0, 0, 0));
+    LckStripVertex w[4] = {{-2, 2, -10, kWhite, 0, 0}, {-2, -2, -10, kWhite, 0, 1},
+                           {2, 2, -10, kWhite, 1, 0}, {2, -2, -10, kWhite, 1, 1}};
+    const float line[6] = {-20, 0, -10, 20, 0, -10};
+    const float white[4] = {1, 1, 1, 1};
+    auto drawAll = [&] {
+        Batch(LCK_PRIM_BILLBOARDS, list_, 3, 0, [&] { LckPrimDrawBillboards(&b, 1, nullptr); });
+        Batch(LCK_PRIM_LIT_BILLBOARDS, list_, 3, 0, [&] { LckPrimDrawLitBillboards(&lit, 1, nullptr); });
+        Batch(LCK_PRIM_STRIPS, list_, 3, 0, [&] {
+            LckPrimDrawStrip(w, 4, nullptr);
+            LckPrimDrawStrips(w, 4, 4, nullptr);
+        });
+        Batch(LCK_PRIM_STRIPS, list_, 3, 0, [&] { LckPrimDrawLineArray(line, white, 2, nullptr); });
+        Batch(LCK_PRIM_SCREEN, list_, 3, 0, [&] {
+            LckPrimDrawScreenStrip(v, 4, nullptr);
+            LckPrimDrawScreenQuads(v, 4, 4, nullptr);
+        });
+        Batch(LCK_PRIM_SCREEN_UNTEXTURED, nullptr, 3, 0, [&] { LckPrimDrawScreenFill(v, 4, nullptr); });
+    };
+    struct Case {
+        const char* name;
+        bool noView;
+        int32_t suppress[2];
+    };
+    const Case kCases[] = {{"no view", true, {0, 0}}, {"first word", false, {1, 0}},
+                           {"second word", false, {0, -1}}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        view_->drawSuppress[0] = c.suppress[0];
+        view_->drawSuppress[1] = c.suppress[1];
+        LckSetCurrentView(c.noView ? nullptr : view_);
+        drawAll();
+        EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, kSize, kSize), 0, 0, 0, 0));
+    }
+    view_->drawSuppress[0] = view_->drawSuppress[1] = 0;
     LckSetCurrentView(view_);
+    drawAll();
+    EXPECT_FALSE(PictureMatchesColour(Screen(0, 0, kSize, kSize), 0, 0, 0, 0));
 }
 
 }  // namespace

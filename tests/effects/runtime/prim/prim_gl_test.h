@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/prim/lck_prim_state.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "tests/graphics/lib/gl/gl_view_test.h"
@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(runtime_.Ok());
         view_ = new LckView(-1, 3);
         ASSERT_NE(view_, nullptr);
-        std::memcpy(view_->projection, projection_.m, sizeof projection_.m);
+        view_->projection = projection_;
         view_->screenWidth = view_->screenHeight = kSize;
         LckSetCurrentView(view_);
 
