@@ -8,7 +8,6 @@
 namespace {
 
 LckRendererRegistry* g_registry = nullptr;
-uint32_t g_debugDraw = 0;
 
 }  // namespace
 
@@ -35,7 +34,3 @@ void LckRendererRegistryRelease() {
 }
 
 void LckDrawHookRun(void*) {}
-
-void LckSetDebugDraw() { g_debugDraw = 1; }
-
-uint32_t LckGetDebugDraw() { return g_debugDraw; }

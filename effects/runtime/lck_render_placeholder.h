@@ -45,6 +45,3 @@ void LckRendererRegistryRelease();
 // The effect runtime's draw hook for an effect packet: would add the effect's
 // draw leaves to the queue; draws nothing here.
 void LckDrawHookRun(void* packet);
-// The flag word the render queue sets when effect drawing starts.
-void LckSetDebugDraw();
-uint32_t LckGetDebugDraw();

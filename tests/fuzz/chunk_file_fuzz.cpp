@@ -11,29 +11,12 @@
 #include "graphics/lib/model/qv_model_file.h"
 #include "graphics/objects/chunk_file/hy_chunk_file.h"
 #include "graphics/objects/system/hy_error.h"
+#include "tests/fuzz/fuzz_file_copy.h"
 
 namespace {
 
 void Require(bool ok) {
     if (!ok) __builtin_trap();
-}
-
-struct Copy {
-    std::vector<uint64_t> storage;  // 8-byte aligned like a resource's copy
-    uint8_t* bytes;
-    size_t size;
-    Copy(const uint8_t* data, size_t n) : storage(n / 8 + 1, 0), size(n) {
-        bytes = reinterpret_cast<uint8_t*>(storage.data());
-        if (n > 0) std::memcpy(bytes, data, n);
-    }
-    bool Inside(const void* p) const {
-        const uint8_t* at = static_cast<const uint8_t*>(p);
-        return p == nullptr || (at >= bytes && at <= bytes + size);
-    }
-};
-
-bool SameAsFile(const Copy& copy, const std::vector<uint8_t>& file) {
-    return copy.size == 0 || std::memcmp(copy.bytes, file.data(), copy.size) == 0;
 }
 
 }  // namespace
@@ -45,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    Copy copy(data + 1, size - 1);
+    FuzzFileCopy copy(data + 1, size - 1);
     const std::vector<uint8_t> file(copy.bytes, copy.bytes + copy.size);
     // A file that carries the fix-up mark already is refused by every reader.
     const bool markedFile = qvChunkFileIsFixedUp(copy.bytes, copy.size) != 0;
@@ -87,13 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!qvChunkFileIsFixedUp(copy.bytes, copy.size)) {
         // Refused before or undone after the fix-up: the bytes are the file's.
-        Require(SameAsFile(copy, file));
+        Require(copy.Same(file));
         return 0;
     }
     const std::vector<uint8_t> fixedUp(copy.bytes, copy.bytes + copy.size);
     Require(HyRelocateData(copy.bytes, copy.size) == nullptr);
     Require(std::memcmp(copy.bytes, fixedUp.data(), copy.size) == 0);
     Require(qvModelFileUnload(copy.bytes, copy.size) == 1);
-    Require(SameAsFile(copy, file));
+    Require(copy.Same(file));
     return 0;
 }

@@ -194,6 +194,37 @@ void ChunkFileSeeds() {
     }
 }
 
+// The effect runtime's readers: selector byte (0 to 11 the finders, 12 the
+// main tag, 13 a DDS image, 14 a DDM list), then the file.
+void LckReaderSeeds() {
+    const std::string t = "lck_reader_fuzz";
+    MotionBuilder motion(QV_MOTION_NODE, 0, 10);
+    motion.Add<float>({0, 0, 0}, {0, 1, 2, 3});
+    const Bytes file = ChunkFileWrite(
+        {TextureListWriteChunk(2), ModelWriteChunk(ModelDesc{}), ChunkFileRaw("QKMT", Bytes(8, 1)),
+         ChunkFileRaw("QKQV", Bytes(16, 2)), MotionWriteChunk("QKMA", motion),
+         MotionWriteChunk("QKMM", motion), CameraWriteChunk(0, QvCameraData{}),
+         MotionWriteChunk("QKMC", motion), LightWriteChunk(1, QvLightData{}),
+         MotionWriteChunk("QKML", motion)});
+    for (uint8_t pick = 0; pick < 13; ++pick) Seed(t, "chunks" + std::to_string(pick), Cat({pick}, file));
+    DdsDesc dxt;
+    dxt.format = HY_DDS_FORMAT_DXT1;
+    dxt.width = 64;
+    dxt.height = 16;
+    dxt.levels = 7;
+    DdsDesc odd;
+    odd.format = 0;
+    odd.width = 5;
+    odd.height = 3;
+    odd.levels = 3;
+    const Bytes plain = DdsMakeImage(DdsDesc{}).bytes;
+    Seed(t, "dds_dxt1", Cat({13}, DdsMakeImage(dxt).bytes));
+    Seed(t, "dds_odd_rows", Cat({13}, DdsMakeImage(odd).bytes));
+    Seed(t, "ddm", Cat({14}, DdsJoin({DdsChunkMultiHeader("DDM ", 2), DdsChunkDsck(plain),
+                                      DdsChunk("XXXX", Bytes(12, 3)),
+                                      DdsChunkDsck(DdsMakeImage(dxt).bytes)})));
+}
+
 // Camera and light motions: selector byte (0 camera, 1 light), frame byte,
 // then the chunk file.
 void CameraLightMotionSeeds() {
@@ -530,6 +561,7 @@ int main(int argc, char** argv) {
     PadSeeds();
     BackupSeeds();
     TextureSeeds();
+    LckReaderSeeds();
 
     Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
     Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));

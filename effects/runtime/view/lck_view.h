@@ -68,6 +68,8 @@ public:
     LckMatrix projection;  // identity until a draw context writes its own
     uint32_t renderState = 0x80000CC0u;
     uint32_t renderStateNext = 0;
+    // Either set: the immediate-mode primitive drawers draw nothing.
+    int32_t drawSuppress[2] = {0, 0};
 
     // Written by the draw context that owns the view.
     int32_t flag = 0;
