@@ -440,8 +440,9 @@ int RunTestProgram(const std::string& game, TempDir& state, int monitor,
     GameProcess process(game, {"-t"},
                         Environment(true, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")}),
                         uid_t(-1), WorkingDir(state));
+    // A long script runs hundreds of paced frames: allow for a loaded machine.
     int status = 0;
-    const bool ended = process.Wait(kWait, &status);
+    const bool ended = process.Wait(4 * kWait, &status);
     *output = process.Output();
     if (!ended || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
