@@ -1,5 +1,6 @@
 // Draw calls of the simple primitives.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstring>
 
@@ -77,23 +78,89 @@ void qvDrawPrimitivesMode(GLenum mode, const void* vertices, int32_t count, floa
     glEnd();
 }
 
+namespace {
+
+// Screen quads go to GL as vertex arrays: in immediate mode each vertex would
+// also carry every attribute the presets set outside glBegin (the material
+// above all), which the driver copies per vertex. Vertices in
+// GL_T2F_C4UB_V3F order, the layout's parts only.
+constexpr int32_t kArrayQuads = 256;
+constexpr GLenum kArrayFormat[3] = {GL_V3F, GL_C4UB_V3F, GL_T2F_C4UB_V3F};
+alignas(16) uint8_t g_array[kArrayQuads * 4 * 24];
+
+// Only the arrays of the format are read: the others that mesh, skin and
+// polygon drawing enable are switched off (the caller's are restored).
+void DrawArray(int32_t layout, int32_t vertices) {
+    static GLint attribs = -1;
+    if (attribs < 0) {
+        attribs = 0;
+        if (qvgl::glDisableVertexAttribArrayARB != nullptr) glGetIntegerv(GL_MAX_VERTEX_ATTRIBS_ARB, &attribs);
+    }
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    if (qvgl::glBindBuffer != nullptr) qvgl::glBindBuffer(GL_ARRAY_BUFFER, 0);
+    for (GLint a = 1; a < attribs; ++a) qvgl::glDisableVertexAttribArrayARB(GLuint(a));
+    if (qvgl::glSecondaryColorPointer != nullptr) {  // both arrays came with OpenGL 1.4
+        glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+        glDisableClientState(GL_FOG_COORD_ARRAY);
+    }
+    if (qvgl::glClientActiveTexture != nullptr) {
+        for (GLenum unit = GL_TEXTURE1; unit <= GL_TEXTURE7; ++unit) {
+            qvgl::glClientActiveTexture(unit);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        }
+        qvgl::glClientActiveTexture(GL_TEXTURE0);
+    }
+    glInterleavedArrays(kArrayFormat[layout], 0, g_array);
+    glDrawArrays(GL_QUADS, 0, vertices);
+    glPopClientAttrib();
+}
+
+}  // namespace
+
 void qvDrawScreenQuads(const void* vertices, const float* depths, int32_t quads) {
     const QvView* view = qvViewCurrent();
     const int32_t layout = g_qvPrim.screenLayout;
     if (layout < 0 || layout > 2 || quads <= 0) return;
+    const int32_t in = kLayoutBytes[layout];
     const uint8_t* v = static_cast<const uint8_t*>(vertices);
+    uint8_t* a = g_array;
+    int32_t inArray = 0;
     uint32_t colour = 0;
-    bool haveColour = false;
-    glBegin(GL_QUADS);
-    for (int32_t q = 0; q < quads; ++q) {
+    float uv[2] = {0.0f, 0.0f};
+    bool any = false;
+    for (int32_t q = 0; q < quads; ++q, v += 4 * in) {
         const float z = depths[q];
-        if (z < -view->farPrim || z > -view->nearPrim) {
-            v += 4 * kLayoutBytes[layout];
-            continue;
+        if (z < -view->farPrim || z > -view->nearPrim) continue;
+        const ScreenMap map(view, z);
+        for (int32_t i = 0; i < 4; ++i) {
+            const uint8_t* r = v + i * in;
+            if (layout == 2) {
+                uv[0] = F(r + 12), uv[1] = F(r + 16);
+                std::memcpy(a, uv, 8);
+                a += 8;
+            }
+            if (layout >= 1) {
+                colour = U(r + 8);
+                const uint8_t rgba[4] = {uint8_t(colour >> 24), uint8_t(colour >> 16), uint8_t(colour >> 8),
+                                         uint8_t(colour)};
+                std::memcpy(a, rgba, 4);
+                a += 4;
+            }
+            float xyz[3] = {0.0f, 0.0f, z};
+            map.Map(F(r), F(r + 4), &xyz[0], &xyz[1]);
+            std::memcpy(a, xyz, 12);
+            a += 12;
         }
-        v = Emit(v, 4, layout, ScreenMap(view, z), &colour, &haveColour);
+        any = true;
+        if (++inArray == kArrayQuads) {
+            DrawArray(layout, 4 * inArray);
+            a = g_array, inArray = 0;
+        }
     }
-    glEnd();
+    if (inArray > 0) DrawArray(layout, 4 * inArray);
+    // The current colour and texture coordinates as immediate mode leaves them.
+    if (any && layout >= 1) Colour(colour);
+    if (any && layout == 2) glTexCoord2f(uv[0], uv[1]);
 }
 
 void qvDrawScreenPoint(float x, float y, float z, float* outX, float* outY) {

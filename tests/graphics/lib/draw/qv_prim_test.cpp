@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
@@ -114,6 +115,59 @@ TEST_F(QvPrimGl, PerVertexColourLayoutAndPolygonLines) {
     EXPECT_TRUE(PictureMatchesColour(Screen(31, 31, 33, 33), 0, 0, 255, 2));
     qvMtxIdentity(&view);
     qvDrawSetViewMatrix(&view);
+}
+
+// Quads of one draw: the pixels of the same quads drawn one by one (more
+// quads than one array holds, one behind the far distance left out, a
+// translucent one blended); the arrays a mesh left set up are the caller's
+// again afterwards, and the current colour is the last vertex's.
+TEST_F(QvPrimGl, ScreenQuadsInOneDrawMatchQuadsDrawnOneByOne) {
+    struct Vertex {
+        float x, y;
+        uint32_t colour;
+    };
+    constexpr int kQuads = 300;
+    std::vector<Vertex> v;
+    std::vector<float> depths;
+    for (int q = 0; q < kQuads; ++q) {
+        const float x = float(q % 30) * 2.0f, y = float(q / 30) * 3.0f;
+        const uint32_t colour = q == 150 ? 0x2080FF80u : 0x10203FFFu + uint32_t(q) * 0x01071300u;
+        v.push_back({x, y, colour});
+        v.push_back({x + 2, y, colour});
+        v.push_back({x + 2, y + 3, colour});
+        v.push_back({x, y + 3, colour});
+        depths.push_back(q == 7 ? -1000.0f : -2.0f - float(q % 3));
+    }
+    const PictureRect all = Screen(0, 0, kSize, kSize);
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    qvDrawSetState2D(1, 1);
+    for (int q = 0; q < kQuads; ++q) qvDrawPrimitivesMode(GL_QUADS, &v[size_t(q) * 4], 4, depths[size_t(q)]);
+    qvDrawEnd2D();
+    const std::vector<uint8_t> oneByOne = PictureReadBack(all);
+
+    const float normals[3] = {0, 0, 1};
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, normals);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    qvDrawSetState2D(1, 1);
+    qvDrawScreenQuads(v.data(), depths.data(), kQuads);
+    qvDrawEnd2D();
+    EXPECT_TRUE(PictureMatches(all, oneByOne, 0, true));
+
+    EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+    void* pointer = nullptr;
+    glGetPointerv(GL_NORMAL_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, static_cast<const void*>(normals));
+    glDisableClientState(GL_NORMAL_ARRAY);
+    float current[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, current);
+    const uint32_t last = v.back().colour;
+    EXPECT_FLOAT_EQ(current[0], float(last >> 24) / 255.0f);
+    EXPECT_FLOAT_EQ(current[3], float(last & 0xFF) / 255.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 }  // namespace
