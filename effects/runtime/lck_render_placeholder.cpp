@@ -1,4 +1,4 @@
-// Stands in for the effect runtime's scene nodes, views and renderer registry.
+// Stands in for the effect runtime's views and renderer registry.
 #include "effects/runtime/lck_render_placeholder.h"
 
 #include <cstring>
@@ -32,12 +32,6 @@ LckView::LckView(int32_t capacity, int32_t lightCount) {
 LckView* LckGetCurrentView() { return g_currentView; }
 
 void LckSetCurrentView(LckView* view) { g_currentView = view; }
-
-float LckNode::GetCameraDistance(const LckCamera*) const { return -1.0f; }
-
-float LckNode::GetViewDepth(const LckCamera*) const { return -1.0f; }
-
-void LckNode::Draw(int32_t) {}
 
 LckRendererRegistry* LckRendererRegistryGet() {
     if (g_registry == nullptr) g_registry = new (std::nothrow) LckRendererRegistry;
