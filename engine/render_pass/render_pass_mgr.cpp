@@ -2,7 +2,7 @@
 // per-pass views and the simple settings.
 #include "engine/render_pass/render_pass_mgr.h"
 
-#include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/view/lck_view.h"
 #include "engine/render_pass/render_pass_internal.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -124,7 +124,12 @@ bool RenderPassMgr_IsReady(int32_t n) {
 
 void RenderPassMgr_SyncView(int32_t n) {
     if (n < 0) {
-        for (int32_t i = 0; i < RENDER_PASS_COUNT; ++i) RenderPassMgr_SyncView(i);
+        // Once a frame: the views' light records are free for the new frame.
+        for (int32_t i = 0; i < RENDER_PASS_COUNT; ++i) {
+            LckView* view = RenderPassMgr_GetView(i);
+            if (view != nullptr) view->ReleaseLights();
+            RenderPassMgr_SyncView(i);
+        }
         return;
     }
     RenderPass* p = PassOf(n);

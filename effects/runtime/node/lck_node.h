@@ -9,7 +9,7 @@
 #include "effects/runtime/maths/lck_maths_types.h"
 #include "effects/runtime/object/lck_object.h"
 
-struct LckCamera;
+class LckCamera;
 class LckElement;
 
 // renderClass bits: which render-queue passes draw the node.

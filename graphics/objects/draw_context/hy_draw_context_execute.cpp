@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
@@ -215,11 +216,18 @@ int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
             m_view->screenWidth = int32_t(m_screen->GetWidth());
             m_view->screenHeight = int32_t(m_screen->GetHeight());
         }
-        const LckCamera* source = m_view->cameraPointer;
-        if (m_view->cameraLock == 0 && source != nullptr && m_camera != nullptr) {
-            const QvVector eye = {source->eye[0], source->eye[1], source->eye[2]};
-            const QvVector target = {source->target[0], source->target[1], source->target[2]};
-            const QvVector up = {source->up[0], source->up[1], source->up[2]};
+        // Effects moved the runtime camera since the frame began: the
+        // context camera follows unless the view is locked.
+        LckCamera* source = m_view->GetCamera();
+        if (m_view->cameraLock == 0 && source != nullptr && source->TakeChanged() != 0 &&
+            m_camera != nullptr) {
+            LckVec3 e, t, u;
+            source->GetEye(&e);
+            source->GetTarget(&t);
+            source->GetUp(&u);
+            const QvVector eye = {e.x, e.y, e.z};
+            const QvVector target = {t.x, t.y, t.z};
+            const QvVector up = {u.x, u.y, u.z};
             m_camera->SetPosition(&eye);
             m_camera->SetTarget(&target);
             m_camera->SetUpVector(&up);
@@ -256,10 +264,8 @@ int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
         }
         qvViewSetProjection(&projection, kind);
         if (m_view != nullptr) {
-            for (int i = 0; i < 16; ++i) {
-                m_view->viewMatrix[i] = m_viewMatrix.m[i];
-                m_view->projection[i] = projection.m[i];
-            }
+            m_view->SetMatrix(&m_viewMatrix);
+            m_view->projection = projection;
         }
     }
 
@@ -282,7 +288,7 @@ int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
                 queue->Add(p, p->keyA, p->keyB, p->priority);
             }
         }
-        queue->Sort(m_view != nullptr ? &m_view->camera : nullptr);
+        queue->Sort(m_view != nullptr ? m_view->GetCamera() : nullptr);
     }
 
     ForgetApplied();

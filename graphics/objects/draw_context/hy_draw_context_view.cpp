@@ -1,5 +1,5 @@
 // A draw context's runtime view and the settings mirrored into it.
-#include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/camera/hy_camera.h"
 
@@ -9,14 +9,11 @@ int HyDrawContext::SyncView() {
     m_camera->GetPosition(&eye);
     m_camera->GetTarget(&target);
     m_camera->GetUpVector(&up);
-    LckCamera& c = m_view->camera;
-    c.eye[0] = eye.x, c.eye[1] = eye.y, c.eye[2] = eye.z, c.eye[3] = 1.0f;
-    c.target[0] = target.x, c.target[1] = target.y, c.target[2] = target.z, c.target[3] = 1.0f;
-    c.up[0] = up.x, c.up[1] = up.y, c.up[2] = up.z, c.up[3] = 0.0f;
-    c.viewAngle = m_camera->GetFovy();
-    c.nearDist = m_camera->GetNear();
-    c.farDist = m_camera->GetFar();
-    c.aspect = m_camera->GetAspect();
+    const LckVec3 e = {eye.x, eye.y, eye.z, 1.0f};
+    const LckVec3 t = {target.x, target.y, target.z, 1.0f};
+    const LckVec3 u = {up.x, up.y, up.z, 0.0f};
+    m_view->SetCameraUp(&e, &t, &u, m_camera->GetFovy(), m_camera->GetNear(), m_camera->GetFar(),
+                        m_camera->GetAspect());
     return 1;
 }
 

@@ -12,9 +12,11 @@ int32_t HyDrawPacket::SetResource(LckElement*) { return 0; }
 float HyDrawPacket::GetCameraDistance(const LckCamera* camera) const {
     if (camera == nullptr || m_matrices == nullptr) return 0.0f;
     const float* m = m_matrices[0].m;
-    const float dx = m[12] - camera->eye[0];
-    const float dy = m[13] - camera->eye[1];
-    const float dz = m[14] - camera->eye[2];
+    LckVec3 eye;
+    camera->GetEye(&eye);
+    const float dx = m[12] - eye.x;
+    const float dy = m[13] - eye.y;
+    const float dz = m[14] - eye.z;
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 

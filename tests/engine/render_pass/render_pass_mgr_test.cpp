@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "effects/runtime/view/lck_view.h"
 #include "engine/post_effect/post_effect.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -205,4 +206,47 @@ TEST_F(PassTest, DepthBytesAreSavedAsFourFlagsAndRestored) {
                               a->depthTestOpaque,     a->depthTestThird,     a->depthTestTranslucent};
     const uint8_t expected[6] = {1, 1, 1, 1, 1, 1};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(bytes[i], expected[i]) << i;
+}
+
+TEST_F(PassTest, PassCamerasReachTheirViewsAndAMovedRuntimeCameraComesBack) {
+    const QvVector eye = {0.0f, 50.0f, 300.0f}, target = {0.0f, 0.0f, 0.0f};
+    m_camera->SetPosition(&eye);
+    m_camera->SetTarget(&target);
+    LckView* view = RenderPassMgr_GetView(RENDER_PASS_GAME);
+    ASSERT_NE(view, nullptr);
+    LckLightRecord* light = view->FindFreeLight();
+    ASSERT_NE(light, nullptr);
+    light->inUse = 1;  // taken last frame
+
+    RenderPassMgr_SyncView(-1);  // the frame hook
+    EXPECT_EQ(view->FindFreeLight(), light);
+    LckCamera* runtimeCamera = view->GetCamera();
+    LckVec3 got = {};
+    runtimeCamera->GetEye(&got);
+    EXPECT_EQ(got.y, 50.0f);
+    EXPECT_EQ(got.z, 300.0f);
+    EXPECT_EQ(runtimeCamera->viewAngle, m_camera->GetFovy());
+    EXPECT_EQ(runtimeCamera->TakeChanged(), 0);
+
+    // An effect moves the runtime camera: the "Game" pass takes it over when
+    // it runs, and hands its view matrix and projection to the view.
+    runtimeCamera->SetEye(10.0f, 20.0f, 30.0f);
+    RenderPassMgr_Render(RENDER_PASS_GAME);
+    QvVector4 position = {};
+    m_camera->GetPosition(&position);
+    EXPECT_EQ(position.x, 10.0f);
+    EXPECT_EQ(position.y, 20.0f);
+    EXPECT_EQ(position.z, 30.0f);
+    const LckMatrix* taken = view->GetMatrix();
+    const QvMatrix* cameraView = m_camera->GetViewMatrixPtr();
+    for (int i = 0; i < 16; ++i) EXPECT_FLOAT_EQ(taken->m[i], cameraView->m[i]) << i;
+    EXPECT_EQ(view->projection.m[11], -1.0f);  // a perspective
+
+    // Locked, the view leaves the pass camera alone.
+    view->cameraLock = 1;
+    runtimeCamera->SetEye(-5.0f, 0.0f, 0.0f);
+    ASSERT_NE(RenderPassMgr_Get(RENDER_PASS_GAME)->NewPrimPacket(), nullptr);  // not skipped as empty
+    RenderPassMgr_Render(RENDER_PASS_GAME);
+    m_camera->GetPosition(&position);
+    EXPECT_EQ(position.x, 10.0f);
 }
