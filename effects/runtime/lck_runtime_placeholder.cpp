@@ -6,6 +6,9 @@
 #include "effects/runtime/lck_heap.h"
 #include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/object/lck_object.h"
+#include "effects/runtime/table/lck_default_tables.h"
+#include "effects/runtime/table/lck_key_list.h"
+#include "effects/runtime/table/lck_named_table.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ void LckRuntimeInit(void* memory, uint32_t size) {
     LckRuntimeHeapSet(heap);
     LckHeapReset();
     LckHeapSetCurrent(heap);
+    if (LckDefaultNamedTable() == nullptr) LckSetDefaultNamedTable(new LckNamedTable);
+    if (LckDefaultKeyList() == nullptr) LckSetDefaultKeyList(new LckKeyList);
     g_initialized = 1;
 }
 
@@ -32,6 +37,10 @@ void LckRuntimeShutdown() {
     if (g_initialized == 0) return;
     LckHeapSetCurrent(LckRuntimeHeapGet());
     LckRendererRegistryRelease();
+    delete LckDefaultNamedTable();
+    LckSetDefaultNamedTable(nullptr);
+    delete LckDefaultKeyList();
+    LckSetDefaultKeyList(nullptr);
     LckHeapReset();
     delete LckRuntimeHeapGet();
     LckRuntimeHeapSet(nullptr);

@@ -1,5 +1,6 @@
 // Stands in for the effect runtime's start-up and shutdown until they are
-// built: only the runtime heap is laid over the block and removed again.
+// built: the runtime heap is laid over the block with the default named table
+// and key list, and removed again.
 #pragma once
 
 #include <cstdint>

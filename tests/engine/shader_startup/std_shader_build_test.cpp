@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "effects/runtime/lck_registry_placeholder.h"
+#include "effects/runtime/table/lck_named_table.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/shader_state_lists.h"
 #include "engine/shader_startup/std_shader_variants.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/lck_registry_placeholder.h"
+#include "effects/runtime/table/lck_named_table.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/lib/model/qv_model_file.h"
@@ -20,6 +20,7 @@
 #include "tests/graphics/lib/gl/glx_test_window.h"
 #include "tests/graphics/lib/skin/qv_skin_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/lck_runtime_scope.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/std_shader_text.h"
 
@@ -106,6 +107,8 @@ TEST_F(HyStdShader, SettingsKeepTheirValues) {
 }
 
 TEST_F(HyStdShader, SharedSourceRecordNeedsEveryPartAndOneName) {
+    LckRuntimeScope runtime;  // the named table is the runtime's
+    ASSERT_TRUE(runtime.Ok());
     EXPECT_EQ(HyStdShader_SetDataBuffer(), 0);  // no sources yet
     HyStdShader_SetSources("void main(){}", 13, "void main(){}", 13);
     ASSERT_EQ(HyStdShader_SetDataBuffer(), 1);

@@ -1,0 +1,19 @@
+// The abstract stream element (tag "SPEB"): base of the runtime's resource
+// objects and of the sprite layer's 2-D animation data.
+#pragma once
+
+#include <cstdint>
+
+#include "effects/runtime/object/lck_object.h"
+
+class LckElement : public LckHeapObject {
+public:
+    LckElement();
+    ~LckElement() override;
+
+    // The four-character type of the element (first character most
+    // significant).
+    virtual uint32_t GetTypeId() const = 0;
+    // Reads the element from its record; 1 on success.
+    virtual int32_t Read(const void* record) = 0;
+};
