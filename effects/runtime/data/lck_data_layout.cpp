@@ -93,11 +93,12 @@ private:
         return true;
     }
 
+    // Text of any alignment, ending inside.
     bool Name(const char* name) {
         if (name == nullptr) return true;
-        if (!Record(name, 0, "node name")) return false;
-        const uint64_t room = m_size - (reinterpret_cast<uintptr_t>(name) - m_begin);
-        if (std::memchr(name, 0, size_t(room)) == nullptr) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(name);
+        const uint64_t room = at >= m_begin && at - m_begin < m_size ? m_size - (at - m_begin) : 0;
+        if (room == 0 || std::memchr(name, 0, size_t(room)) == nullptr) {
             failed = "node name";
             return false;
         }

@@ -166,7 +166,16 @@ static_assert(sizeof(LckEmitterLink) == 12 && sizeof(LckEmitterRecord) == 76);
 static_assert(sizeof(LckLeafRecord) == 188 && sizeof(LckModuleGroup) == 28);
 static_assert(sizeof(LckModuleRecord) == 28);
 
-// "LBRS" resource record: +0 type tag (first character first), +8 byte offset
-// of its data from the record, +12 u16 flags; 16 bytes at least.
-constexpr uint32_t LCK_RESOURCE_RECORD_BYTES = 16;
+// "LBRS" resource record: the type tag (first character first), the byte
+// offset of its data from the record, flags; the rest is the resource type's.
+// A data set hands out only records that lie inside their chunk, aligned.
+struct LckResourceRecord {
+    char tag[4];
+    uint32_t reserved4;
+    uint32_t dataOffset;
+    uint16_t flags;
+    uint16_t reserved14;
+};
+static_assert(sizeof(LckResourceRecord) == 16);
+constexpr uint32_t LCK_RESOURCE_RECORD_BYTES = sizeof(LckResourceRecord);
 constexpr uint16_t LCK_RESOURCE_SHARED = 0x40;  // the entry makes no object
