@@ -53,9 +53,9 @@ void Walk(bool lbda, uint8_t* chunk) {
 
 class FuzzResource : public LckElement {
 public:
-    uint32_t GetTypeId() override { return 0; }
-    int32_t Read(const LckResourceRecord* record) override {
-        g_sink = uint8_t(record->flags);
+    uint32_t GetTypeId() const override { return 0; }
+    int32_t Read(const void* record) override {
+        g_sink = static_cast<const LckResourceRecord*>(record)->tag[0];
         return 1;
     }
 };
