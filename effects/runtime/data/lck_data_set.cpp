@@ -61,8 +61,7 @@ void SetTableFree(void* table) {
 
 }  // namespace
 
-LckDataSet::LckDataSet(void* lbda, size_t bytes, int32_t ownerWord1, int32_t ownerWord2)
-    : m_ownerWords{ownerWord1, ownerWord2} {
+LckDataSet::LckDataSet(void* lbda, size_t bytes, int32_t, int32_t) {
     m_chunk = ReadDataChunk(lbda, bytes);
     SelectEffect(0);
     m_flags &= uint16_t(~(0x01 | LCK_OBJECT_FAILED));

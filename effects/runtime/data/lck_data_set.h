@@ -34,7 +34,7 @@ public:
     // records; a chunk that fails either is refused with a message, left as
     // it came, and the set selects nothing. Selects effect 0 and takes the
     // registered resource-type registry: without one the status gains 0x10
-    // and the set is failed. The owner words are kept, never read.
+    // and the set is failed. The owner words have no reader and are not kept.
     LckDataSet(void* lbda, size_t bytes, int32_t ownerWord1 = -1, int32_t ownerWord2 = -1);
     ~LckDataSet() override;
     LckDataSet(const LckDataSet&) = delete;
@@ -112,6 +112,5 @@ private:
     uint8_t* m_entryFlags = nullptr;
     uint32_t m_slotCount = 0;
     uint32_t m_generation = 0;
-    int32_t m_ownerWords[2];
     uint32_t m_status = LCK_SET_READY;
 };
