@@ -9,7 +9,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
-#include "effects/runtime/lck_runtime_placeholder.h"
+#include "effects/runtime/startup/lck_runtime.h"
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/lck_runtime_placeholder.h"
+#include "effects/runtime/startup/lck_runtime.h"
 #include "framework/memory/address_reservation.h"
 
 class LckRuntimeScope {

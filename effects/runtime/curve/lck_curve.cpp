@@ -72,4 +72,11 @@ void LckClampSigned1x4(float v[4]) {
     }
 }
 
+float LckWave(float period, int32_t phase, float amplitude, float offset, float t) {
+    float angle = float(phase);
+    if (period != 0.0f) angle += t * 65536.0f / period;
+    const int32_t folded = LckTruncToInt(angle) % 65536;
+    return LckSin16(folded) * amplitude + offset;
+}
+
 int32_t LckMapKind(int32_t k) { return k >= 4 && k <= 6 ? k : 3; }

@@ -29,5 +29,9 @@ void LckClamp01x4(float v[4]);
 void LckClamp01x4Sign(float v[4]);
 // Each of four floats whose magnitude exceeds 1 becomes +1 or -1.
 void LckClampSigned1x4(float v[4]);
+// sin(angle) * amplitude + offset, angle = phase + t * 65536 / period in
+// 16-bit units, folded into -65535..65535 with its sign (phase alone for a
+// zero period).
+float LckWave(float period, int32_t phase, float amplitude, float offset, float t);
 // 4, 5 or 6 for those values, else 3.
 int32_t LckMapKind(int32_t k);

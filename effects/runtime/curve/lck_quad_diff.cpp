@@ -1,5 +1,7 @@
 #include "effects/runtime/curve/lck_quad_diff.h"
 
+#include <initializer_list>
+
 namespace {
 
 void Init(float* value, float* first, float* second, float p0, float p1, float p2, float t, float h) {
@@ -40,3 +42,18 @@ const LckVec3* LckQuadDiffStep3(LckQuadDiff3* record) {
     d = {d.x + record->second.x, d.y + record->second.y, d.z + record->second.z, d.w};
     return &record->previous;
 }
+
+void LckQuadSegment(LckQuadDiff3* out, const LckVec3 p[3], float a, float b) {
+    const float r = 1.0f - a, b2 = b * b;
+    *out = {};
+    for (float LckVec3::*axis : {&LckVec3::x, &LckVec3::y, &LckVec3::z}) {
+        const float p0 = p[0].*axis, p1 = p[1].*axis, p2 = p[2].*axis;
+        out->position.*axis = r * r * p0 + 2.0f * a * r * p1 + a * a * p2;
+        out->first.*axis = (2.0f * r * (p1 - p0) + 2.0f * a * (p2 - p1)) * b;
+        out->second.*axis = 2.0f * (p2 - 2.0f * p1 + p0) * b2;
+    }
+    out->previous = out->position;
+    out->previous.w = p[0].w;
+}
+
+const LckVec3* LckQuadSegmentStep(LckQuadDiff3* record) { return LckQuadDiffStep3(record); }

@@ -20,3 +20,10 @@ void LckQuadDiffInit3(LckQuadDiff3* out, const LckVec3 p[3], float t, float h);
 float LckQuadDiffStep(LckQuadDiff* record);
 // The same for points; answers the previous position.
 const LckVec3* LckQuadDiffStep3(LckQuadDiff3* record);
+
+// A quadratic segment of three control points at a: its position (basis
+// (1-a)^2, 2a(1-a), a^2), first derivative times b and second derivative
+// times b^2; the previous position's fourth word is P0's.
+void LckQuadSegment(LckQuadDiff3* out, const LckVec3 p[3], float a, float b);
+// One step as LckQuadDiffStep3: answers the previous position.
+const LckVec3* LckQuadSegmentStep(LckQuadDiff3* record);

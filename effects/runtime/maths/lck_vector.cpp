@@ -100,6 +100,8 @@ void LckVecNormalize(LckVec3* dst, const LckVec3* src) {
     *dst = p;
 }
 
+void LckVec3::Normalize() { LckVecNormalize(this, nullptr); }
+
 void LckVecNegate(LckVec3* dst) {
     dst->x = -dst->x;
     dst->y = -dst->y;

@@ -61,6 +61,27 @@ TEST(LckCurveTest, WrapLimitsAndClamps) {
     EXPECT_EQ(LckMapKind(-4), 3);
 }
 
+TEST(LckCurveTest, WaveFoldsItsAngleWithItsSign) {
+    struct Case {
+        float period;
+        int32_t phase;
+        float t, expected;
+    };
+    const Case cases[] = {
+        {4.0f, 0, 1.0f, 1.0f},          // a quarter period
+        {4.0f, 0, 3.0f, -1.0f},         // three quarters
+        {4.0f, 0, 5.0f, 1.0f},          // past a whole turn
+        {4.0f, 0, -1.0f, -1.0f},        // negative times keep their sign
+        {4.0f, 0x4000, 0.0f, 1.0f},     // the phase alone
+        {0.0f, 0x4000, 7.0f, 1.0f},     // no period: the phase
+        {4.0f, -0x14000, 0.0f, -1.0f},  // beyond a turn below zero
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(LckWave(c.period, c.phase, 2.0f, 0.5f, c.t), c.expected * 2.0f + 0.5f, 1e-3f)
+            << c.period << " " << c.phase << " " << c.t;
+    }
+}
+
 TEST(LckCurveTest, OneValueCurvesMeetTheirEnds) {
     for (float s : {0.0f, 1.0f}) {
         const float end = s == 0.0f ? 2.0f : 9.0f;

@@ -30,6 +30,26 @@ TEST(LckQuadDiffTest, StepsFollowTheCurve) {
     }
 }
 
+// The segment record starts on the curve with the scaled derivatives; a step
+// adds them and keeps the position it left.
+TEST(LckQuadDiffTest, SegmentAtAParameter) {
+    const LckVec3 points[3] = {{0.0f, 0.0f, 1.0f, 5.0f}, {2.0f, 4.0f, 1.0f, 0.0f}, {4.0f, 0.0f, 1.0f, 0.0f}};
+    LckQuadDiff3 seg;
+    LckQuadSegment(&seg, points, 0.5f, 0.25f);
+    EXPECT_FLOAT_EQ(seg.position.x, 2.0f);  // the middle of the arch
+    EXPECT_FLOAT_EQ(seg.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(seg.first.x, 4.0f * 0.25f);   // dx/da = 4 everywhere
+    EXPECT_FLOAT_EQ(seg.first.y, 0.0f);           // the apex
+    EXPECT_FLOAT_EQ(seg.second.x, 0.0f);
+    EXPECT_FLOAT_EQ(seg.second.y, -16.0f * 0.0625f);
+    EXPECT_EQ(seg.previous.w, 5.0f);
+    const LckVec3* previous = LckQuadSegmentStep(&seg);
+    EXPECT_FLOAT_EQ(previous->x, 2.0f);
+    EXPECT_FLOAT_EQ(seg.position.x, 3.0f);
+    EXPECT_FLOAT_EQ(seg.first.y, -1.0f);
+    EXPECT_EQ(previous->w, 5.0f);
+}
+
 TEST(LckMatrixStackTest, PushesUpToTheCapacityAndPopsToTheBottom) {
     LckRuntimeScope runtime;
     ASSERT_TRUE(runtime.Ok());

@@ -74,6 +74,44 @@ TEST(LckVectorTest, NullOperandsWorkOnDst) {
     EXPECT_EQ(s.w, 10.0f);
 }
 
+TEST(LckVectorTest, MemberOperationsKeepW) {
+    LckVec3 v = {1.0f, 2.0f, 3.0f, 9.0f};
+    v.AddXyz(1.0f, 1.0f, 1.0f);
+    v.Mul({2.0f, 3.0f, 4.0f, 0.0f});
+    EXPECT_EQ(v.x, 4.0f);
+    EXPECT_EQ(v.y, 9.0f);
+    EXPECT_EQ(v.z, 16.0f);
+    v.Div({4.0f, 3.0f, 2.0f, 0.0f});
+    v.SubXyz(1.0f, 1.0f, 1.0f);
+    v.DivScalar(0.5f);
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_EQ(v.y, 4.0f);
+    EXPECT_EQ(v.z, 14.0f);
+    EXPECT_EQ(v.w, 9.0f);
+    v.SetXyz(3.0f, 0.0f, 4.0f);
+    v.Normalize();
+    EXPECT_FLOAT_EQ(v.x, 0.6f);
+    EXPECT_FLOAT_EQ(v.z, 0.8f);
+    EXPECT_EQ(v.w, 9.0f);
+    v.Clear();
+    v.Normalize();  // zero stays zero
+    EXPECT_EQ(v.x, 0.0f);
+    v.Copy({1.0f, 2.0f, 3.0f, 4.0f});
+    EXPECT_EQ(v.w, 4.0f);
+    const LckVec3 sum = LckVec3Sum(v, {1.0f, 1.0f, 1.0f, 7.0f});
+    const LckVec3 neg = LckVec3Negated(LckVec3Difference(v, {1.0f, 1.0f, 1.0f, 7.0f}));
+    EXPECT_EQ(sum.z, 4.0f);
+    EXPECT_EQ(sum.w, 4.0f);
+    EXPECT_EQ(neg.y, -1.0f);
+    LckAngles a = {1, 2, 3, 4};
+    a.Add({10, 10, 10, 10});
+    a.Sub({1, 1, 1, 1});
+    EXPECT_EQ(a.x, 10);
+    EXPECT_EQ(a.w, 4);
+    EXPECT_EQ(LckAnglesDifference(a, {10, 11, 12, 0}).z, 0);
+    EXPECT_EQ(LckAnglesSum(a, {1, 1, 1, 1}).y, 12);
+}
+
 TEST(LckVectorTest, TransformAppliesColumnsAndTranslation) {
     LckMatrix m;
     LckMtxIdentity(&m);

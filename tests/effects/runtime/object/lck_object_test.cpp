@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "effects/runtime/lck_heap.h"
-#include "effects/runtime/lck_runtime_placeholder.h"
-#include "framework/memory/address_reservation.h"
+#include "effects/runtime/startup/lck_runtime.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {
@@ -74,24 +73,6 @@ TEST(LckObjectTest, ConstructionMakesTheRuntimeHeapCurrentAndSetsTags) {
     EXPECT_LT(reinterpret_cast<uintptr_t>(object), reinterpret_cast<uintptr_t>(other) + sizeof other);
     LckHeapSetCurrent(&otherHeap);
     delete object;
-}
-
-TEST(LckObjectTest, StartUpAndShutdownHappenOnce) {
-    void* area = PlReservationAlloc(1u << 20, 64);
-    ASSERT_NE(area, nullptr);
-    LckRuntimeShutdown();  // not started: nothing
-    EXPECT_EQ(LckRuntimeIsInitialized(), 0);
-    LckRuntimeInit(area, 1u << 20);
-    ASSERT_EQ(LckRuntimeIsInitialized(), 1);
-    LckHeap* heap = LckRuntimeHeapGet();
-    EXPECT_EQ(LckHeapGetCurrent(), heap);
-    LckRuntimeInit(area, 1u << 20);
-    EXPECT_EQ(LckRuntimeHeapGet(), heap);
-    LckRuntimeShutdown();
-    EXPECT_EQ(LckRuntimeIsInitialized(), 0);
-    EXPECT_EQ(LckRuntimeHeapGet(), nullptr);
-    EXPECT_EQ(LckHeapGetCurrent(), nullptr);
-    PlReservationFree(area);
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
-// Stands in for the effect runtime's start-up and shutdown until they are built.
-#include "effects/runtime/lck_runtime_placeholder.h"
+#include "effects/runtime/startup/lck_runtime.h"
 
 #include <new>
 
@@ -9,19 +8,23 @@
 #include "effects/runtime/table/lck_default_tables.h"
 #include "effects/runtime/table/lck_key_list.h"
 #include "effects/runtime/table/lck_named_table.h"
+#include "effects/runtime/view/lck_view.h"
 
 namespace {
 
-constexpr uint32_t kHeapSetting = 32;
-int32_t g_initialized = 0;
+constexpr uint32_t kRuntimeHeapSetting = 32;
+constexpr int32_t kDefaultViewLights = 3;
+
+int32_t g_lckInitialized = 0;
+LckView* g_lckDefaultView = nullptr;
 
 }  // namespace
 
 void LckRuntimeInit(void* memory, uint32_t size) {
-    if (g_initialized != 0) return;
+    if (g_lckInitialized != 0) return;
     LckHeap* heap = new (std::nothrow) LckHeap;
     if (heap == nullptr) return;
-    if (heap->Init(memory, size, kHeapSetting) != 1) {
+    if (heap->Init(memory, size, kRuntimeHeapSetting) != 1) {
         delete heap;
         return;
     }
@@ -30,21 +33,31 @@ void LckRuntimeInit(void* memory, uint32_t size) {
     LckHeapSetCurrent(heap);
     if (LckDefaultNamedTable() == nullptr) LckSetDefaultNamedTable(new LckNamedTable);
     if (LckDefaultKeyList() == nullptr) LckSetDefaultKeyList(new LckKeyList);
-    g_initialized = 1;
+    if (g_lckDefaultView == nullptr) {
+        g_lckDefaultView = new LckView(-1, kDefaultViewLights);
+        LckSetCurrentView(g_lckDefaultView);
+    }
+    g_lckInitialized = 1;
 }
 
 void LckRuntimeShutdown() {
-    if (g_initialized == 0) return;
+    if (g_lckInitialized == 0) return;
     LckHeapSetCurrent(LckRuntimeHeapGet());
-    LckRendererRegistryRelease();
+    delete g_lckDefaultView;
+    g_lckDefaultView = nullptr;
+    // Views still alive go with the heap: none stays current.
+    LckSetCurrentView(nullptr);
     delete LckDefaultNamedTable();
     LckSetDefaultNamedTable(nullptr);
     delete LckDefaultKeyList();
     LckSetDefaultKeyList(nullptr);
+    LckRendererRegistryRelease();
     LckHeapReset();
     delete LckRuntimeHeapGet();
     LckRuntimeHeapSet(nullptr);
-    g_initialized = 0;
+    g_lckInitialized = 0;
 }
 
-int32_t LckRuntimeIsInitialized() { return g_initialized; }
+int32_t LckRuntimeIsInitialized() { return g_lckInitialized; }
+
+LckView* LckDefaultView() { return g_lckDefaultView; }
