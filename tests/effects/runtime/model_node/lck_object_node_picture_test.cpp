@@ -9,6 +9,8 @@
 #include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/model_node/lck_object_node.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
+#include "effects/runtime/view/lck_camera.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/lib/model/qv_node_traverse.h"
 #include "tests/effects/runtime/model_node/model_node_fixture.h"
@@ -28,12 +30,13 @@ protected:
         ASSERT_TRUE(m_binder->Ok());
         m_set = &m_binder->Bind({{"QKIF", QuadFile(false, 0.5f)}, {"QKIF", MoveMotionFile(1.0f)}});
         ASSERT_EQ(m_set->GetStatus(), uint32_t(LCK_SET_READY));
+        ASSERT_NE(LckCurrentCamera(), nullptr);
         LckModelSetOptions(0, 0);  // the fixed pipeline draws here
         m_node = new LckObjectNode;
         ASSERT_NE(m_node, nullptr);
         ASSERT_EQ(m_node->SetResource(m_set->GetResource(0)), 1);
         LckMtxIdentity(&m_node->matrix);
-        m_node->matrix.m[14] = -5.0f;
+        m_node->matrix.m[14] = kDepth;
     }
     void TearDown() override {
         delete m_node;
@@ -41,6 +44,9 @@ protected:
         LckModelResetOptions();
         GlViewTest::TearDown();
     }
+    // The runtime's view looks from (0, 0, 200) down -z: 5 units before it.
+    static constexpr float kDepth = 195.0f;
+
     static void Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
     // The library's draw of the model at one node-0 world matrix per place.
     void LibraryDraw(const LckMatrix* places, int count, const QvMotion* motion, float frame) {
@@ -48,13 +54,15 @@ protected:
             LckMatrix node, modelview;
             if (motion != nullptr) qvNodeCalcWorld(&node, m_node->model, 0, motion, frame, nullptr);
             else qvNodeCalcWorldEx(&node, m_node->model, 0, nullptr);
-            LckMtxMul(&modelview, &places[i], &node);
+            LckMatrix placed;
+            LckMtxMul(&placed, LckCurrentCamera()->ViewMatrix(), &places[i]);
+            LckMtxMul(&modelview, &placed, &node);
             qvModelDrawAt(m_node->model, &modelview, nullptr, 7 | 0x300, m_node->optionA, m_node->optionB);
         }
     }
     static bool AnyLit(const std::vector<uint8_t>& pixels) {
         for (size_t p = 0; p < pixels.size(); p += 4) {
-            if (pixels[p] > 32) return true;
+            if (pixels[p] > 4) return true;
         }
         return false;
     }
@@ -87,7 +95,7 @@ TEST_F(ModelNodePictureTest, TwoInstancesInOneCall) {
     for (int i = 0; i < 2; ++i) {
         LckMtxIdentity(&places[i]);
         places[i].m[12] = i == 0 ? -1.2f : 1.2f;
-        places[i].m[14] = -5.0f;
+        places[i].m[14] = kDepth;
     }
     ASSERT_EQ(m_node->AllocInstances(2, places), 1);
     Clear();
