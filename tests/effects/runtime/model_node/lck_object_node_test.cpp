@@ -1,6 +1,7 @@
 // The model node: binding by tag, the previous motion for blends, node-matrix
 // queries, texture offsets, instances, the material bound after the model,
 // the option globals and the cached-matrix node.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include "effects/runtime/model_node/lck_model_options.h"
@@ -116,6 +117,55 @@ TEST_F(ModelNodeTest, AMaterialBoundLaterReturnsToTheFileModel) {
     const QvMorphTargetSet* bound = m_node->material;
     EXPECT_EQ(m_node->SetResource(Resource(kMaterial)), 1);  // a second material changes nothing
     EXPECT_EQ(m_node->material, bound);
+}
+
+TEST_F(ModelNodeTest, ATextureIndexOfOneOrMoreReplacesEntryZero) {
+    ASSERT_EQ(m_node->SetResource(Resource(kQuad)), 1);
+    ASSERT_EQ(m_node->SetResource(Resource(kTextures)), 1);
+    const QvTexListEntry* bound = qvTexListEntries(m_node->texList);
+    const struct {
+        int32_t index;
+        bool work;         // drawn from the work list
+        uint32_t entry0;  // the name the draw's entry 0 holds
+    } cases[] = {{-1, false, bound[0].name}, {0, false, bound[0].name}, {2, true, bound[2].name},
+                 {3, false, bound[0].name}};  // beyond the list: as bound
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        m_node->SetTextureIndex(c.index);
+        m_node->Draw(0);
+        QvTexList* current = nullptr;
+        ASSERT_EQ(qvTexListGetCurrent(&current), 1);
+        EXPECT_EQ(current, c.work ? m_node->texWork : m_node->texList);
+        EXPECT_EQ(qvTexListEntries(current)[0].name, c.entry0);
+        EXPECT_EQ(qvTexListEntries(current)[1].name, bound[1].name);
+    }
+    EXPECT_EQ(bound[0].name, qvTexListEntries(m_node->texList)[0].name);  // the bound list unchanged
+}
+
+TEST_F(ModelNodeTest, TheDrawsStateFlagsAndPostDrawCallback) {
+    ASSERT_EQ(m_node->SetResource(Resource(kQuad)), 1);
+    static int calls = 0;
+    static LckNode* seen = nullptr;
+    int user = 0;
+    LckModelSetPostDrawCallback([](LckNode* node, void* u) {
+        ++calls;
+        seen = node;
+        *static_cast<int*>(u) = 1;
+    }, &user);
+    m_node->renderFlags = LCK_NODE_NO_DEPTH_TEST | LCK_NODE_NO_ALPHA_WRITE;
+    glEnable(GL_DEPTH_TEST);
+    EXPECT_EQ(m_node->DrawModel(1), int32_t(LCK_NODE_NO_DEPTH_TEST | LCK_NODE_NO_ALPHA_WRITE));
+    EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST), GL_TRUE);  // restored
+    GLboolean colourMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+    EXPECT_EQ(colourMask[3], GL_TRUE);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, m_node);
+    EXPECT_EQ(user, 1);
+    LckModelSetPostDrawCallback(nullptr, nullptr);
+    m_node->renderFlags = 0;
+    EXPECT_EQ(m_node->DrawModel(0), 0);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(LckModelOptions, WordsCountBitsAndPairs) {
