@@ -1,9 +1,11 @@
 // Pictures of the model node against the library's own draw of the same
-// pose: a moved quad drawn by Draw(0), and two instances drawn in one call.
+// pose: a two-node model moved by its motion drawn by Draw(0), and two
+// instances drawn in one call.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/model_node/lck_model_options.h"
@@ -28,7 +30,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         m_binder = std::make_unique<ResourceBinder>();
         ASSERT_TRUE(m_binder->Ok());
-        m_set = &m_binder->Bind({{"QKIF", QuadFile(false, 0.5f)}, {"QKIF", MoveMotionFile(1.0f)}});
+        m_set = &m_binder->Bind({{"QKIF", ResourceFile({ModelWriteChunk(QuadChainModel(2, 0.3f, 0.8f))})},
+                                 {"QKIF", MoveMotionFile(1.0f)}});
         ASSERT_EQ(m_set->GetStatus(), uint32_t(LCK_SET_READY));
         ASSERT_NE(LckCurrentCamera(), nullptr);
         LckModelSetOptions(0, 0);  // the fixed pipeline draws here
@@ -48,16 +51,22 @@ protected:
     static constexpr float kDepth = 195.0f;
 
     static void Clear() { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
-    // The library's draw of the model at one node-0 world matrix per place.
+    // The library's draw of the model's pose at each place: every node's
+    // meshes alone (the others hidden) at its world matrix.
     void LibraryDraw(const LckMatrix* places, int count, const QvMotion* motion, float frame) {
+        const int32_t nodes = m_node->model->nodeCount;
         for (int i = 0; i < count; ++i) {
-            LckMatrix node, modelview;
-            if (motion != nullptr) qvNodeCalcWorld(&node, m_node->model, 0, motion, frame, nullptr);
-            else qvNodeCalcWorldEx(&node, m_node->model, 0, nullptr);
-            LckMatrix placed;
-            LckMtxMul(&placed, LckCurrentCamera()->ViewMatrix(), &places[i]);
-            LckMtxMul(&modelview, &placed, &node);
-            qvModelDrawAt(m_node->model, &modelview, nullptr, 7 | 0x300, m_node->optionA, m_node->optionB);
+            for (int32_t k = 0; k < nodes; ++k) {
+                LckMatrix node, placed, modelview;
+                if (motion != nullptr) qvNodeCalcWorld(&node, m_node->model, k, motion, frame, nullptr);
+                else qvNodeCalcWorldEx(&node, m_node->model, k, nullptr);
+                LckMtxMul(&placed, LckCurrentCamera()->ViewMatrix(), &places[i]);
+                LckMtxMul(&modelview, &placed, &node);
+                std::vector<uint32_t> visibility(size_t(nodes), 1u);
+                visibility[size_t(k)] = 0;
+                qvModelDrawAt(m_node->model, &modelview, visibility.data(), 7 | 0x300, m_node->optionA,
+                              m_node->optionB);
+            }
         }
     }
     static bool AnyLit(const std::vector<uint8_t>& pixels) {
@@ -73,7 +82,7 @@ protected:
     const PictureRect m_all{0, 0, kSize, kSize};
 };
 
-TEST_F(ModelNodePictureTest, AMovedQuadMatchesTheLibrarysDrawOfThePose) {
+TEST_F(ModelNodePictureTest, AMovedTwoNodeModelMatchesTheLibrarysDrawOfThePose) {
     auto* motion = static_cast<LckMotionResource*>(m_set->GetResource(1));
     ASSERT_EQ(m_node->SetResource(motion), 1);
     m_node->SetFrame(5.0f);
@@ -94,7 +103,7 @@ TEST_F(ModelNodePictureTest, TwoInstancesInOneCall) {
     LckMatrix places[2];
     for (int i = 0; i < 2; ++i) {
         LckMtxIdentity(&places[i]);
-        places[i].m[12] = i == 0 ? -1.2f : 1.2f;
+        places[i].m[12] = i == 0 ? -1.6f : 0.8f;
         places[i].m[14] = kDepth;
     }
     ASSERT_EQ(m_node->AllocInstances(2, places), 1);
