@@ -41,6 +41,11 @@ struct Chunk {
         const auto* at = static_cast<const uint8_t*>(p);
         return p == nullptr || (at >= bytes && n <= size && at <= bytes + size - n);
     }
+    // A found chunk's data may be empty and start at the chunk's end.
+    bool InsideOrEnd(const void* p) const {
+        const auto* at = static_cast<const uint8_t*>(p);
+        return p == nullptr || (at >= bytes && at <= bytes + size);
+    }
 };
 
 void ReadChunkFile(const LckResourceRecord* record, const Chunk& chunk) {
@@ -51,18 +56,18 @@ void ReadChunkFile(const LckResourceRecord* record, const Chunk& chunk) {
     if (tag == PlMakeTag("QXOB")) {
         auto* m = static_cast<LckModelResource*>(object);
         Require(read == 1 && chunk.Inside(m->fileModel, sizeof(QvObject)) && chunk.Inside(m->material) &&
-                chunk.Inside(m->nodeNames) && chunk.Inside(m->texList));
+                chunk.Inside(m->nodeNames) && chunk.InsideOrEnd(m->texList));
         Require(object->Read(record) == 0);
     } else if (tag == PlMakeTag("QXMO")) {
         Require(chunk.Inside(static_cast<LckMotionResource*>(object)->motion));
     } else if (tag == PlMakeTag("QXMC")) {
         auto* c = static_cast<LckCameraResource*>(object);
-        Require(chunk.Inside(c->motion) && chunk.Inside(c->camera));
+        Require(chunk.Inside(c->motion) && chunk.InsideOrEnd(c->camera));
     } else if (tag == PlMakeTag("QXLD")) {
         auto* l = static_cast<LckLightResource*>(object);
-        Require(chunk.Inside(l->motion) && chunk.Inside(l->light));
+        Require(chunk.Inside(l->motion) && chunk.InsideOrEnd(l->light));
     } else if (tag == PlMakeTag("QXMT")) {
-        Require(chunk.Inside(static_cast<LckMaterialResource*>(object)->material));
+        Require(chunk.InsideOrEnd(static_cast<LckMaterialResource*>(object)->material));
     } else {
         Require(read == 0);  // only a refused model keeps the element's tag
     }
