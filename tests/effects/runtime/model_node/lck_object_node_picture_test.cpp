@@ -121,4 +121,39 @@ TEST_F(ModelNodePictureTest, TwoInstancesInOneCall) {
     EXPECT_TRUE(AnyLit(PictureReadBack(right)));
 }
 
+TEST_F(ModelNodePictureTest, ATranslucentPartDrawsOnlyInTheTranslucentPass) {
+    // Node 0's quad in an opaque group, node 1's in a translucent one.
+    ModelDesc desc = QuadChainModel(2, 0.3f, 1.0f);
+    ModelGroupDesc translucent;
+    translucent.flags = 0x102;
+    translucent.meshes.push_back(desc.groups[0].meshes[1]);
+    desc.groups[0].meshes.resize(1);
+    desc.groups.push_back(translucent);
+    LckDataSet& set = m_binder->Bind({{"QKIF", ResourceFile({ModelWriteChunk(desc)})}});
+    ASSERT_EQ(set.GetStatus(), uint32_t(LCK_SET_READY));
+    ASSERT_EQ(m_node->SetResource(set.GetResource(0)), 1);
+    m_node->matrix.m[12] = -0.5f;  // node 0 left of the centre, node 1 right of it
+    std::vector<uint8_t> pass[3];
+    for (int32_t p = 0; p < 3; ++p) {
+        Clear();
+        m_node->Draw(p);
+        pass[p] = PictureReadBack(m_all);
+    }
+    // The node's two quads: left (node 0) and right (node 1) of the centre.
+    const auto lit = [&](const std::vector<uint8_t>& pixels, bool right) {
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = right ? kSize / 2 : 0; x < (right ? kSize : kSize / 2); ++x) {
+                if (pixels[size_t(y * kSize + x) * 4] > 4) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(lit(pass[0], false));
+    EXPECT_TRUE(lit(pass[0], true));
+    EXPECT_TRUE(lit(pass[1], false));
+    EXPECT_FALSE(lit(pass[1], true));
+    EXPECT_FALSE(lit(pass[2], false));
+    EXPECT_TRUE(lit(pass[2], true));
+}
+
 }  // namespace
