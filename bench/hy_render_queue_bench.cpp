@@ -15,6 +15,7 @@ namespace {
 class DepthNode : public LckNode {
 public:
     explicit DepthNode(float depth) : m_depth(depth) {}
+    int32_t SetResource(LckElement*) override { return 0; }
     float GetViewDepth(const LckCamera*) const override { return m_depth; }
 
 private:

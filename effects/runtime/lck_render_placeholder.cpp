@@ -1,4 +1,4 @@
-// Stands in for the effect runtime's scene nodes and renderer registry.
+// Stands in for the effect runtime's renderer registry.
 #include "effects/runtime/lck_render_placeholder.h"
 
 #include <new>
@@ -10,12 +10,6 @@ namespace {
 LckRendererRegistry* g_registry = nullptr;
 
 }  // namespace
-
-float LckNode::GetCameraDistance(const LckCamera*) const { return -1.0f; }
-
-float LckNode::GetViewDepth(const LckCamera*) const { return -1.0f; }
-
-void LckNode::Draw(int32_t) {}
 
 LckRendererRegistry* LckRendererRegistryGet() {
     if (g_registry == nullptr) g_registry = new (std::nothrow) LckRendererRegistry;

@@ -32,6 +32,7 @@
 #include "tools/formats/csd_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_chunk_writer.h"
+#include "tools/formats/effect_data_writer.h"
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
@@ -448,6 +449,32 @@ void EffectChunkSeeds() {
                                                       {Words({0x204C444D, 0}), 200, true, {{4, 0, 0}}}};
     Seed("effect_chunk_fuzz", "resources", Cat({0}, WriteEffectChunk("LBRS", resources)));
     Seed("effect_chunk_fuzz", "empty", Cat({1}, WriteEffectChunk("LBDA", {})));
+
+    EffectModuleDesc module;
+    module.record.typeId = 101;
+    module.record.windowEnd = -1.0f;
+    module.data = Words({8, 0, 7});  // a pointer word to the block's third word
+    module.dataLinks = {{4, 8}};
+    EffectGroupDesc group;
+    group.record.key = 3;
+    group.modules = {module, module};
+    EffectLeafDesc leaf;
+    leaf.resourceLists[0] = {0, 1};
+    leaf.resourceLists[3] = {1};
+    leaf.groups = {group};
+    EffectEmitterDesc emitter;
+    emitter.nodeName = "Hand_R";
+    emitter.links = {{1, 0, 0}};
+    emitter.leaves = {leaf, leaf};
+    EffectDesc effect;
+    effect.timeKeys = {{1.0f, 2, 3}};
+    effect.emitters = {emitter};
+    Seed("effect_chunk_fuzz", "data_set", Cat({1}, WriteEffectData({effect, effect})));
+    EffectResourceDesc shared = {"STUB", 0x40, {1, 2, 3, 4}, 11, true};
+    EffectResourceDesc absent = {"STUB", 0, {}, 12, false};
+    Seed("effect_chunk_fuzz", "bound_resources",
+         Cat({0}, WriteEffectResources({{"STUB", 0, {5, 6, 7, 8}, 10, true}, shared, absent,
+                                        {"TEX ", 0, {9}, 13, true}})));
 }
 
 void TextureSeeds() {

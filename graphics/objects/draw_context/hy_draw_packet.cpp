@@ -7,6 +7,8 @@
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_draw_record.h"
 
+int32_t HyDrawPacket::SetResource(LckElement*) { return 0; }
+
 float HyDrawPacket::GetCameraDistance(const LckCamera* camera) const {
     if (camera == nullptr || m_matrices == nullptr) return 0.0f;
     const float* m = m_matrices[0].m;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/node/lck_node.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 class HyDrawContext;
@@ -30,6 +31,9 @@ class HyDrawPacket : public LckNode {
 public:
     HyDrawPacket() = default;
     ~HyDrawPacket() override = default;
+
+    // A packet takes no resources: 0.
+    int32_t SetResource(LckElement* resource) override;
 
     // From the camera's eye to the model matrix's translation; 0 without a
     // camera.

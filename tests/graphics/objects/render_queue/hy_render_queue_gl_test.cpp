@@ -14,6 +14,7 @@ namespace {
 class DepthNode : public LckNode {
 public:
     explicit DepthNode(std::vector<float>* seen) : m_seen(seen) { renderClass = 0x04; }
+    int32_t SetResource(LckElement*) override { return 0; }
     float GetViewDepth(const LckCamera*) const override { return 1.0f; }
     void Draw(int32_t) override {
         float depth = -1.0f;

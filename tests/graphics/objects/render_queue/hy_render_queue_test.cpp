@@ -19,6 +19,7 @@ std::vector<std::string>* g_log = nullptr;
 class TestNode : public LckNode {
 public:
     TestNode(std::string name, float depth) : m_name(std::move(name)), m_depth(depth) {}
+    int32_t SetResource(LckElement*) override { return 0; }
     float GetViewDepth(const LckCamera*) const override { return m_depth; }
     void Draw(int32_t pass) override {
         if (g_log != nullptr) g_log->push_back(m_name + std::to_string(pass));

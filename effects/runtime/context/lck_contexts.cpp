@@ -1,0 +1,10 @@
+#include "effects/runtime/context/lck_contexts.h"
+
+#include "effects/runtime/maths/lck_matrix.h"
+
+LckEffectContext::LckEffectContext() {
+    LckMtxIdentity(&world);
+    LckMtxIdentity(&second);
+}
+
+LckEmitterContext::LckEmitterContext() { LckMtxIdentity(&matrix); }
