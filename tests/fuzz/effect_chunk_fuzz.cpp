@@ -113,6 +113,10 @@ void DataSetRun(bool lbda, const uint8_t* data, size_t size) {
     LckDataSet* set = new LckDataSet(effects.data(), effects.size());
     if (set == nullptr) return;
     const uint32_t generation = set->BindResources(chunk.data(), chunk.size());
+    if (generation == 0) {  // refused: the chunk's accessors are not for it
+        delete set;
+        return;
+    }
     set->BindResources(chunk.data(), chunk.size());
     for (uint32_t i = 0; i <= set->GetSlotCount() && i < 4096; ++i) {
         if (set->GetResource(int32_t(i)) != nullptr) g_sink = 1;

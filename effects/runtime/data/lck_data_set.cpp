@@ -1,5 +1,6 @@
 #include "effects/runtime/data/lck_data_set.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "effects/runtime/chunk/lck_chunk.h"
@@ -175,7 +176,10 @@ uint32_t LckDataSet::BindResources(void* lbrs, size_t bytes) {
         return 0;
     }
     m_status = LCK_SET_READY | (m_registry == nullptr ? uint32_t(LCK_SET_NO_REGISTRY) : 0u);
-    uint32_t count = LckLbrsGetCount(lbrs);
+    // Only entries inside the chunk (one already marked fixed up comes back
+    // from its reader unchecked).
+    const uint64_t room = (uint64_t(SetWord(lbrs, 4)) + SetWord(lbrs, 8) - LCK_LBRS_ENTRIES) / LCK_CHUNK_ENTRY_BYTES;
+    uint32_t count = uint32_t(std::min<uint64_t>(LckLbrsGetCount(lbrs), room));
     if (m_objects == nullptr && count > 0 && !AllocateTables(count)) Fail(LCK_SET_TABLES_FAILED);
     ++m_generation;
     if (IsFailed() || count == 0) return m_generation;
