@@ -11,7 +11,7 @@
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module.h"
 #include "framework/memory/address_reservation.h"
-#include "effects/runtime/lck_runtime_placeholder.h"
+#include "effects/runtime/startup/lck_runtime.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "effects/runtime/data/lck_data_layout.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/lck_heap.h"
-#include "effects/runtime/lck_runtime_placeholder.h"
+#include "effects/runtime/startup/lck_runtime.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
 #include "framework/core/debug.h"
