@@ -1,6 +1,6 @@
 #include "engine/shader_startup/shader_startup.h"
 
-#include "effects/runtime/lck_registry_placeholder.h"
+#include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/table/lck_named_table.h"
 #include "engine/shader_startup/shader_file.h"
 #include "engine/shader_startup/shader_state_lists.h"
@@ -106,7 +106,7 @@ void Shader_InitSystem() {
 
 void Shader_Init() {
     Shader_InitSystem();
-    LckSetShaderStateList(Shader_GetEffectStateList());
+    LckModelSetOptionPairs(Shader_GetEffectStateList());
 }
 
 void Shader_Shutdown() {

@@ -16,9 +16,9 @@ const int32_t kEngineSet[] = {
     kShadowedMode | 0x60000, 0, kShadowedMode | 0x60000, 0x2,
     kUnlitMode, 0x3FDFC00, kUnlitMode, 0x3FDFC02, -1, -1};
 
-const uint64_t kEffectList[] = {
-    0x10000, 0x20000, 0x2ull << 32 | 0x10000, 0x2ull << 32 | 0x20000,
-    0x50000, 0x60000, 0x2ull << 32 | 0x50000, 0x2ull << 32 | 0x60000, ~0ull};
+const LckModelOptionPair kEffectList[] = {
+    {0x10000, 0}, {0x20000, 0}, {0x10000, 0x2}, {0x20000, 0x2}, {0x50000, 0},
+    {0x60000, 0}, {0x50000, 0x2}, {0x60000, 0x2}, {0xFFFFFFFFu, 0xFFFFFFFFu}};
 
 #define SHADER_FLAG_TABLE_2                                                                  \
     0x20000, 0, 0x20000, 0x2, 0x10000, 0, 0x10000, 0x2, 0x10000, 0, 0x10000, 0x6, kUnlitMode, \
@@ -54,7 +54,7 @@ const int32_t* ShaderFlagTbl_Get(int32_t id) {
 
 const int32_t* Shader_GetEngineSet() { return kEngineSet; }
 
-const uint64_t* Shader_GetEffectStateList() { return kEffectList; }
+const LckModelOptionPair* Shader_GetEffectStateList() { return kEffectList; }
 
 int32_t ShaderStateList_Count(const int32_t* pairs) {
     int32_t n = 0;

@@ -6,6 +6,7 @@
 #include "effects/runtime/chunk/lck_chunk.h"
 #include "effects/runtime/data/lck_data_layout.h"
 #include "effects/runtime/lck_heap.h"
+#include "effects/runtime/resource/lck_resource_data.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
 #include "effects/runtime/util/lck_output.h"
@@ -187,6 +188,8 @@ uint32_t LckDataSet::BindResources(void* lbrs, size_t bytes) {
         LckWarn("[Lck][Err]LBRS has %u entries, %u slots bound.\n", count, m_slotCount);
         count = m_slotCount;
     }
+    m_resources = lbrs;
+    LckResourceChunkScope scope(lbrs);
     for (uint32_t i = 0; i < count; ++i) {
         if (m_objects[i] != nullptr) continue;
         m_keys[i] = LckLbrsGetKey(lbrs, i);
@@ -249,6 +252,7 @@ int32_t LckDataSet::RebindResource(const LckResourceRecord* record, uint32_t key
     for (uint32_t i = 0; i < m_slotCount; ++i) {
         if (m_keys[i] != key) continue;
         ReleaseResource(i);
+        LckResourceChunkScope scope(m_resources);
         CreateResource(record, i);
         return 1;
     }

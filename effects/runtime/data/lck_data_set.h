@@ -101,6 +101,7 @@ private:
     void FreeTables();
 
     void* m_chunk = nullptr;
+    const void* m_resources = nullptr;  // the last resource chunk bound
     const LckEffectRecord* m_effect = nullptr;
     const LckEmitterRecord* m_emitter = nullptr;
     const LckLeafRecord* m_leaf = nullptr;

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool ValidChannel(int32_t channel) { return channel >= 0 && channel < LCK_CHANNEL_COUNT; }
+bool ValidParamChannel(int32_t channel) { return channel >= 0 && channel < LCK_CHANNEL_COUNT; }
 
 }  // namespace
 
@@ -19,11 +19,11 @@ void LckParamNode::Draw(int32_t) {}
 void LckParamNode::SetFrame(float frame) { channelFrame[0] = frame; }
 
 void LckParamNode::SetChannelFrame(int32_t channel, float frame) {
-    if (ValidChannel(channel)) channelFrame[channel] = frame;
+    if (ValidParamChannel(channel)) channelFrame[channel] = frame;
 }
 
 float LckParamNode::GetChannelFrame(int32_t channel) {
-    return ValidChannel(channel) ? channelFrame[channel] : 0.0f;
+    return ValidParamChannel(channel) ? channelFrame[channel] : 0.0f;
 }
 
 void LckParamNode::SetTextureIndex(int32_t index) { textureIndex = index; }

@@ -52,13 +52,6 @@ void CloseUpload() {
     glDisable(GL_TEXTURE_2D);
 }
 
-void SetUploadFilters(int32_t levels) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    levels == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
-}
-
 int32_t MultiCount(const void* file, uint32_t size, const char (&magic)[5]) {
     if (file == nullptr || size < kDdmCountAt + 2 || std::memcmp(file, magic, 4) != 0) return -1;
     const uint8_t* p = static_cast<const uint8_t*>(file);
@@ -100,12 +93,20 @@ void UploadDdmImage(const uint8_t* image, uint32_t size, int32_t index, void* co
     glBindTexture(GL_TEXTURE_2D, name);
     int32_t w = 0, h = 0;
     const int32_t levels = LckDdsUpload(image, size, &w, &h);
-    if (levels >= 1) SetUploadFilters(levels);
+    if (levels >= 1) LckDdsSetFilters(levels);
     if (work.widths != nullptr) work.widths[index] = w;
     if (work.heights != nullptr) work.heights[index] = h;
 }
 
 }  // namespace
+
+void LckDdsSetFilters(int32_t levels) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    levels == 1 ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);
+}
+
 
 int LckDdsCheck(const void* image, uint32_t size, HyDdsInfo* info) {
     if (HyDdsParseHeader(image, size, info) == 0) return 0;
@@ -185,6 +186,6 @@ int32_t LckDdsUploadChunk(uint32_t* texture, const void* chunk, uint32_t size, i
     glBindTexture(GL_TEXTURE_2D, name);
     const int32_t levels = LckDdsUpload(image, size - kDdsInChunk, width, height);
     if (levels < 1) return -1;
-    SetUploadFilters(levels);
+    LckDdsSetFilters(levels);
     return 0;
 }

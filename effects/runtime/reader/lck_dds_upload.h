@@ -54,6 +54,11 @@ int32_t LckDdmWalk(const void* file, uint32_t size, LckDdmVisit visit, void* con
 int32_t LckDdmUpload(QvTexList* list, const void* file, uint32_t size, int32_t* widths,
                      int32_t* heights);
 
+// The filters of an uploaded texture bound to GL_TEXTURE_2D: minification
+// GL_LINEAR for one level, else GL_LINEAR_MIPMAP_LINEAR, magnification
+// GL_LINEAR, anisotropy 1.0.
+void LckDdsSetFilters(int32_t levels);
+
 // A new GL texture (name into *texture, left bound) holding the DDS image 16
 // bytes into the chunk of size bytes; minification GL_LINEAR for one level,
 // else GL_LINEAR_MIPMAP_LINEAR, magnification GL_LINEAR, anisotropy 1.0.

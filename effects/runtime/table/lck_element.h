@@ -6,6 +6,13 @@
 
 #include "effects/runtime/object/lck_object.h"
 
+// A four-character type as GetTypeId answers it: first character most
+// significant.
+constexpr uint32_t LckTypeKey(const char (&t)[5]) {
+    return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 |
+           uint32_t(uint8_t(t[2])) << 8 | uint32_t(uint8_t(t[3]));
+}
+
 class LckElement : public LckHeapObject {
 public:
     LckElement();

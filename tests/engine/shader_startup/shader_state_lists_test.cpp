@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "effects/runtime/lck_registry_placeholder.h"
+#include "effects/runtime/model_node/lck_model_options.h"
 #include "tests/support/debug_capture.h"
 
 namespace {
@@ -34,21 +34,28 @@ TEST(ShaderFlagTables, OtherIdsGiveNullWithAMessage) {
 }
 
 TEST(ShaderStateList, TheEffectListPairsModeAndOptionWords) {
-    const uint64_t* list = Shader_GetEffectStateList();
-    EXPECT_EQ(list[0], 0x10000u);
-    EXPECT_EQ(list[2], 0x2ull << 32 | 0x10000u);
-    EXPECT_EQ(list[8], ~0ull);
+    const LckModelOptionPair* list = Shader_GetEffectStateList();
+    EXPECT_EQ(list[0].a, 0x10000u);
+    EXPECT_EQ(list[0].b, 0u);
+    EXPECT_EQ(list[2].a, 0x10000u);
+    EXPECT_EQ(list[2].b, 0x2u);
+    EXPECT_EQ(list[8].a, 0xFFFFFFFFu);
+    EXPECT_EQ(list[8].b, 0xFFFFFFFFu);
 }
 
-TEST(ShaderStateList, TheRuntimeTakesAListEndingWithin512Entries) {
-    std::vector<uint64_t> fits(600, 0x10000), tooLong(600, 0x10000);
-    fits[511] = ~0ull;
-    tooLong[512] = ~0ull;
-    ASSERT_EQ(LckSetShaderStateList(fits.data()), 1);
-    EXPECT_EQ(LckSetShaderStateList(tooLong.data()), 0);
-    EXPECT_EQ(LckSetShaderStateList(nullptr), 0);
-    EXPECT_EQ(LckGetShaderStateList(), fits.data());
-    LckSetShaderStateList(Shader_GetEffectStateList());
+TEST(ShaderStateList, TheRuntimeTakesAListEndingWithin513Entries) {
+    const LckModelOptionPair fill{0x10000, 0}, end{0xFFFFFFFFu, 0xFFFFFFFFu};
+    std::vector<LckModelOptionPair> fits(600, fill), tooLong(600, fill), halfEnd(600, fill);
+    fits[512] = end;
+    tooLong[513] = end;
+    halfEnd[0] = {0xFFFFFFFFu, 0};  // only one half all ones: no end
+    halfEnd[599] = end;
+    ASSERT_EQ(LckModelSetOptionPairs(fits.data()), 1);
+    EXPECT_EQ(LckModelSetOptionPairs(tooLong.data()), 0);
+    EXPECT_EQ(LckModelSetOptionPairs(halfEnd.data()), 0);
+    EXPECT_EQ(LckModelSetOptionPairs(nullptr), 0);
+    EXPECT_EQ(LckModelGetOptionPairs(), fits.data());
+    LckModelSetOptionPairs(Shader_GetEffectStateList());
 }
 
 }  // namespace

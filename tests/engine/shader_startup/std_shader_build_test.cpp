@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "effects/runtime/lck_registry_placeholder.h"
+#include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/table/lck_named_table.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/shader_state_lists.h"
@@ -46,7 +46,7 @@ TEST_F(StdShaderStartup, InitSetsTheObjectLayerUpAndSharesTheSources) {
     HyRenderModeGet(&a, &b);
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 1);
-    EXPECT_EQ(LckGetShaderStateList(), Shader_GetEffectStateList());
+    EXPECT_EQ(LckModelGetOptionPairs(), Shader_GetEffectStateList());
     EXPECT_EQ(qvShaderHasSources(), 1);
     // The first build made the library's own variants; the table waits.
     EXPECT_GT(qvShaderBuiltCount(), 0);
