@@ -8,6 +8,7 @@
 
 #include "effects/runtime/context/lck_frame_callback.h"
 #include "effects/runtime/lck_heap.h"
+#include "effects/runtime/node/lck_node.h"
 #include "effects/runtime/prim/lck_prim_state.h"
 #include "effects/runtime/renderer/lck_register_renderers.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
@@ -95,6 +96,19 @@ TEST(LckRendererRegistryTest, RegistrationSetsAndUnregistrationClears) {
     EXPECT_EQ(LckRegisterRenderers(&types, &renderers), 1);
     EXPECT_EQ(LckSystemGet(), &types);
     EXPECT_EQ(LckRendererRegistryGet(), &renderers);
+    for (const char* tag : {"QKIF", "DDM ", "DDS "}) {
+        const uint32_t key = uint32_t(tag[0]) << 24 | uint32_t(tag[1]) << 16 | uint32_t(tag[2]) << 8 | uint32_t(tag[3]);
+        EXPECT_NE(types.Find(key), nullptr) << tag;
+    }
+    for (uint32_t kind : {LCK_RENDERER_MODEL, LCK_RENDERER_QUAD}) {
+        LckRendererFactory factory = renderers.Find(kind);
+        ASSERT_NE(factory, nullptr) << kind;
+        LckNode* node = factory();
+        ASSERT_NE(node, nullptr) << kind;
+        const uint32_t tag = node->GetTag();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), kind == 0 ? "SBOB" : "SBPM");
+        delete node;
+    }
 
     // The registration's hook comes first and marks the primitive state
     // lost before each emitter.
