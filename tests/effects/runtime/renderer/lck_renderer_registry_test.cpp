@@ -100,13 +100,13 @@ TEST(LckRendererRegistryTest, RegistrationSetsAndUnregistrationClears) {
         const uint32_t key = uint32_t(tag[0]) << 24 | uint32_t(tag[1]) << 16 | uint32_t(tag[2]) << 8 | uint32_t(tag[3]);
         EXPECT_NE(types.Find(key), nullptr) << tag;
     }
-    for (uint32_t kind : {LCK_RENDERER_MODEL, LCK_RENDERER_QUAD}) {
+    for (uint32_t kind : {LCK_RENDERER_MODEL, LCK_RENDERER_QUAD, LCK_RENDERER_LIGHT}) {
         LckRendererFactory factory = renderers.Find(kind);
         ASSERT_NE(factory, nullptr) << kind;
         LckNode* node = factory();
         ASSERT_NE(node, nullptr) << kind;
         const uint32_t tag = node->GetTag();
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), kind == 0 ? "SBOB" : "SBPM");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), kind == 0 ? "SBOB" : kind == 8 ? "SBPM" : "SBLT");
         delete node;
     }
 
