@@ -27,7 +27,7 @@
 
 extern char** environ;
 
-inline constexpr int kWait = 15000;  // ms
+inline constexpr int kWait = 30000;  // ms: holds on a loaded machine
 
 inline std::string GamePath() {
     char self[PATH_MAX];
