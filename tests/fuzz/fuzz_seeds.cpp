@@ -197,6 +197,35 @@ void ChunkFileSeeds() {
 
 // The effect runtime's readers: selector byte (0 to 11 the finders, 12 the
 // main tag, 13 a DDS image, 14 a DDM list), then the file.
+// The effect runtime's resource loaders: selector byte (even: a chunk file,
+// odd: a DDM list), then the record's data; chunk counts leave out the end
+// chunk, as the effect tools write them.
+void LckResourceSeeds() {
+    const std::string t = "lck_resource_fuzz";
+    const auto file = [](const std::vector<ChunkFileChunk>& chunks) {
+        Bytes f = ChunkFileWrite(chunks);
+        const int32_t count = int32_t(chunks.size());
+        std::memcpy(&f[8], &count, 4);
+        return f;
+    };
+    MotionBuilder motion(QV_MOTION_NODE, 0, 10);
+    motion.Add<float>({0, 0, 0}, {0, 1, 2, 3});
+    MorphSetBuilder set(1);
+    set.Add(MorphTarget(0, {MorphAttrib(QV_ATTR_POSITION, true, QuadFloats(std::vector<float>(12, 0.5f)))}));
+    ChunkFileChunk material = MorphSetWriteChunk(set);
+    std::memcpy(material.tag, "QKMT", 4);
+    Seed(t, "model", Cat({0}, file({ModelWriteChunk(QuadModel(1.0f)), TextureListWriteChunk(2)})));
+    Seed(t, "model_material", Cat({0}, file({ModelWriteChunk(QuadModel(1.0f)), material})));
+    Seed(t, "motion", Cat({0}, file({MotionWriteChunk("QKMO", motion), MotionWriteChunk("QKMA", motion)})));
+    Seed(t, "morph_motion", Cat({0}, file({MotionWriteChunk("QKMM", motion)})));
+    Seed(t, "camera", Cat({0}, file({CameraWriteChunk(0, QvCameraData{}), MotionWriteChunk("QKMC", motion)})));
+    Seed(t, "light", Cat({0}, file({LightWriteChunk(1, QvLightData{}), MotionWriteChunk("QKML", motion)})));
+    Seed(t, "material", Cat({0}, file({material})));
+    const Bytes plain = DdsMakeImage(DdsDesc{}).bytes;
+    Seed(t, "ddm", Cat({1}, DdsJoin({DdsChunkMultiHeader("DDM ", 2), DdsChunkDsck(plain),
+                                     DdsChunk("XXXX", Bytes(12, 3)), DdsChunkDsck(plain)})));
+}
+
 void LckReaderSeeds() {
     const std::string t = "lck_reader_fuzz";
     MotionBuilder motion(QV_MOTION_NODE, 0, 10);
@@ -589,6 +618,7 @@ int main(int argc, char** argv) {
     BackupSeeds();
     TextureSeeds();
     LckReaderSeeds();
+    LckResourceSeeds();
 
     Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
     Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));

@@ -33,3 +33,20 @@ ModelDesc QuadModel(float h, float red, float green, float blue) {
     return d;
 }
 
+
+ModelDesc QuadChainModel(int32_t count, float h, float step) {
+    ModelDesc d = QuadModel(h);
+    const ModelBufferDesc buffer = d.buffers[0];
+    const ModelPrimListDesc list = d.primLists[0];
+    d.nodes.resize(size_t(count));
+    d.buffers.assign(size_t(count), buffer);
+    d.primLists.assign(size_t(count), list);
+    d.groups[0].meshes.resize(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+        d.nodes[size_t(i)].parent = int16_t(i - 1);
+        d.nodes[size_t(i)].paletteSlot = int16_t(i);
+        d.nodes[size_t(i)].translation[0] = i > 0 ? step : 0.0f;
+        d.groups[0].meshes[size_t(i)] = {i, i, 0, i, i};
+    }
+    return d;
+}

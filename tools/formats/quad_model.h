@@ -12,3 +12,7 @@
 std::vector<uint8_t> QuadFloats(std::vector<float> v);
 // The quad over x, y in [-h, h].
 ModelDesc QuadModel(float h, float red = 0.8f, float green = 0.8f, float blue = 0.8f);
+// A chain of count quads: node i (i > 0) a child of node i - 1, moved step
+// along x from it; each node with its own matrix slot, vertex buffer,
+// primitive list and mesh in one rigid group.
+ModelDesc QuadChainModel(int32_t count, float h, float step);

@@ -22,7 +22,8 @@ QvVertexBuffer* Head(QvCopyBlock& b, QvListEntry* entry, const QvVertexBuffer* v
     if (head == nullptr) return nullptr;
     b.Link(&entry->record, head);
     b.Link(&head->attribs, count > 0 ? attribs : nullptr);
-    for (int32_t k = 0; k < count; ++k) {
+    // A pass that failed on the way hands out no more records.
+    for (int32_t k = 0; attribs != nullptr && k < count; ++k) {
         attribs[k] = srcAttribs[k];
         if (!inGl) b.Relink(&attribs[k].data, &srcAttribs[k].data);
     }

@@ -61,6 +61,12 @@ void Indices(QvCopyBlock& b, QvPrimList* head, const QvPrimList* list) {
 
 // A copied tuple record and its arrays of 16-bit tuples.
 void Tuples(QvCopyBlock& b, QvListEntry* entry, uint32_t kind, const uint8_t* record) {
+    // Only the kinds the model check knows have a checked record; an entry
+    // of any other flags is not drawn and its record is not read.
+    if (kind != QV_TUPLE_STRIPS_CW && kind != QV_TUPLE_STRIPS_CCW && kind != QV_TUPLE_TRIANGLES &&
+        kind != QV_TUPLE_QUADS && kind != QV_TUPLE_TRIANGLES_QUADS) {
+        return;
+    }
     const auto* head = reinterpret_cast<const QvTupleList*>(record);
     const uint64_t tuple = 2 * Count(head->head.tupleSize);
     auto array = [&](uint8_t* copy, uint16_t at, uint64_t bytes) {
@@ -111,7 +117,7 @@ void PlainEntry(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
             Indices(b, head, list);
         }
     } else {
-        Tuples(b, entry, src->flags & 0x1F0000, qvEntryRecord<const uint8_t>(src));
+        Tuples(b, entry, src->flags, qvEntryRecord<const uint8_t>(src));
     }
 }
 

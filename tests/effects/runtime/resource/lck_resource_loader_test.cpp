@@ -95,22 +95,31 @@ TEST_F(ResourceLoaderTest, EachFileMakesItsClassAndTag) {
 TEST_F(ResourceLoaderTest, WhatEachChunkResourceTakes) {
     LckDataSet& set = m_binder->Bind({
         {"QKIF", ResourceFile({CameraWriteChunk(255, QvCameraData{}), EmptyMotion("QKMC", 0x2)})},
-        {"QKIF", ResourceFile({EmptyMotion("QKMO", QV_MOTION_NODE, 5), EmptyMotion("QKMA", 0x10, 7),
-                                 EmptyMotion("QKMM", QV_MOTION_MORPH, 9)})},
-        {"QKIF", ResourceFile({EmptyMotion("QKMA", 0x10, 3), EmptyMotion("QKMA", 0x10, 4),
-                                 EmptyMotion("QKMM", QV_MOTION_MORPH, 6)})},
+        {"QKIF", ResourceFile({EmptyMotion("QKMM", QV_MOTION_MORPH, 5), EmptyMotion("QKMA", 0x10, 7),
+                                 EmptyMotion("QKMO", QV_MOTION_NODE, 9)})},
+        {"QKIF", ResourceFile({EmptyMotion("QKMA", 0x10, 3), EmptyMotion("QKMM", QV_MOTION_MORPH, 6),
+                                 EmptyMotion("QKMA", 0x10, 4)})},
         {"QKIF", ResourceFile({LightWriteChunk(0, QvLightData{}), EmptyMotion("QKML", 0x4)})},
+        {"QKIF", ResourceFile({EmptyMotion("QKMM", QV_MOTION_MORPH, 5), EmptyMotion("QKMO", QV_MOTION_NODE, 7),
+                                 EmptyMotion("QKMM", QV_MOTION_MORPH, 8)})},
     });
     ASSERT_EQ(set.GetStatus(), uint32_t(LCK_SET_READY));
     auto* camera = static_cast<LckCameraResource*>(set.GetResource(0));
     EXPECT_NE(camera->camera, nullptr);
     EXPECT_NE(camera->motion, nullptr);
-    auto* motion = static_cast<LckMotionResource*>(set.GetResource(1));
-    EXPECT_EQ(motion->kind, 0);  // the main chunk is the last: QKMM, yet kind 0 takes the last of all
-    ASSERT_NE(motion->motion, nullptr);
-    EXPECT_EQ(motion->motion->end, 9.0f);
-    auto* material = static_cast<LckMotionResource*>(set.GetResource(2));
-    EXPECT_EQ(material->kind, 1);
+    // kind 0 (main chunk "QKMO"): the last of any motion chunk; kind 2
+    // ("QKMA"): the first "QKMA"; kind 1 ("QKMM"): the last "QKMM".
+    const struct {
+        int slot, kind;
+        float end;
+    } motions[] = {{1, 0, 9.0f}, {2, 2, 3.0f}, {4, 1, 8.0f}};
+    for (const auto& m : motions) {
+        auto* motion = static_cast<LckMotionResource*>(set.GetResource(m.slot));
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(motion->kind, m.kind);
+        ASSERT_NE(motion->motion, nullptr);
+        EXPECT_EQ(motion->motion->end, m.end);
+    }
     auto* light = static_cast<LckLightResource*>(set.GetResource(3));
     EXPECT_NE(light->light, nullptr);
     EXPECT_NE(light->motion, nullptr);
