@@ -9,7 +9,10 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
+#include "effects/runtime/renderer/lck_register_renderers.h"
+#include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/startup/lck_runtime.h"
+#include "effects/runtime/table/lck_resource_type_registry.h"
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
@@ -55,6 +58,8 @@ constexpr uint32_t kThreadAreaSize = 524288;
 alignas(16) uint8_t g_threadArea[kThreadAreaSize];
 constexpr uint32_t kEffectAreaSize = 32 * kMiB;
 void* g_effectArea = nullptr;
+LckResourceTypeRegistry* g_resourceTypes = nullptr;
+LckRendererRegistry* g_rendererRegistry = nullptr;
 
 int32_t g_extraServiceCount = 0;
 int32_t g_objectSerial = 0;
@@ -176,6 +181,12 @@ void InitDeviceObjects(unsigned long window) {
         g_effectArea = PlReservationAlloc(kEffectAreaSize, 64);
         if (g_effectArea != nullptr) LckRuntimeInit(g_effectArea, kEffectAreaSize);
     }
+    // The resource-type and renderer registries with the render queue.
+    if (LckRuntimeIsInitialized() != 0 && g_rendererRegistry == nullptr) {
+        g_resourceTypes = new LckResourceTypeRegistry;
+        g_rendererRegistry = new LckRendererRegistry(LCK_RENDER_QUEUE_CAPACITY);
+        LckRegisterRenderers(g_resourceTypes, g_rendererRegistry);
+    }
     PlHeapSetCurrent(nullptr);
     const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
     PlThreadSystemCreate(&area);
@@ -266,6 +277,11 @@ int AppReleaseDeviceObjects() {
     ViewMgr_Release();
     ReleaseAudio();
     PlThreadSystemShutdown();
+    delete g_rendererRegistry;
+    g_rendererRegistry = nullptr;
+    delete g_resourceTypes;
+    g_resourceTypes = nullptr;
+    LckUnregisterRenderers();
     if (g_effectArea != nullptr) {
         LckRuntimeShutdown();
         PlReservationFree(g_effectArea);

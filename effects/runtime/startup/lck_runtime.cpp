@@ -3,7 +3,6 @@
 #include <new>
 
 #include "effects/runtime/lck_heap.h"
-#include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/object/lck_object.h"
 #include "effects/runtime/table/lck_default_tables.h"
 #include "effects/runtime/table/lck_key_list.h"
@@ -51,7 +50,6 @@ void LckRuntimeShutdown() {
     LckSetDefaultNamedTable(nullptr);
     delete LckDefaultKeyList();
     LckSetDefaultKeyList(nullptr);
-    LckRendererRegistryRelease();
     LckHeapReset();
     delete LckRuntimeHeapGet();
     LckRuntimeHeapSet(nullptr);

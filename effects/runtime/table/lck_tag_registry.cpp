@@ -31,3 +31,12 @@ void* LckTagRegistry::FindEntry(uint32_t tag) const {
     }
     return nullptr;
 }
+
+int32_t LckTagRegistry::BucketOf(uint32_t tag) const {
+    for (int32_t b = 0; b < kBuckets; ++b) {
+        for (const Node* n = m_heads[b]; n != nullptr; n = n->next) {
+            if (n->tag == tag) return b;
+        }
+    }
+    return -1;
+}

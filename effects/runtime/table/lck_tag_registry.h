@@ -16,6 +16,9 @@ public:
     LckTagRegistry(const LckTagRegistry&) = delete;
     LckTagRegistry& operator=(const LckTagRegistry&) = delete;
 
+    // The bucket whose list holds tag, -1 when it is not registered.
+    int32_t BucketOf(uint32_t tag) const;
+
 protected:
     // 0 when entry is null or the tag is present; otherwise 1, also when the
     // node could not be had (nothing is added then).

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/draw/qv_tex_state.h"

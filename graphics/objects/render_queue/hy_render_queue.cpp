@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/runtime/lck_heap.h"
+#include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "graphics/objects/draw_context/hy_draw_packet.h"
 #include "graphics/objects/render_queue/hy_render_queue_state.h"
 
@@ -273,8 +274,7 @@ void HyRenderQueue::DrawPass(int32_t frontToBack, int32_t translucent) {
         }
         bool cleared = false;
         if (clears) {
-            glClearDepth(1.0);
-            glClear(GL_DEPTH_BUFFER_BIT);
+            LckClearDepth();
             cleared = true;
         }
         first = false;

@@ -1,0 +1,62 @@
+#include "effects/runtime/renderer/lck_light_node.h"
+
+#include <cstring>
+
+#include "effects/runtime/lck_heap.h"
+#include "effects/runtime/resource/lck_chunk_resources.h"
+#include "effects/runtime/view/lck_view.h"
+#include "graphics/lib/anim/qv_light_anim.h"
+
+namespace {
+
+constexpr uint32_t kLightTypeMask = 0x1003F;
+constexpr uint32_t kLightParallel = 1;
+constexpr uint32_t kLightPoint = 2;
+
+float LightBodyWord(const uint8_t* body, int32_t word) {
+    float f;
+    std::memcpy(&f, body + 4 * word, sizeof f);
+    return f;
+}
+
+}  // namespace
+
+LckLightNode::LckLightNode() { m_tag = PlMakeTag("SBLT"); }
+
+LckLightNode::~LckLightNode() {
+    if (work != nullptr) LckHeapFree(work, 0);
+}
+
+int32_t LckLightNode::SetResource(LckElement* resource) {
+    if (resource == nullptr || resource->GetTag() != PlMakeTag("QXLD")) return 1;
+    const LckLightResource* r = static_cast<const LckLightResource*>(resource);
+    light = static_cast<const QvLightEntry*>(r->light);
+    motion = r->motion;
+    return 1;
+}
+
+void LckLightNode::Update() {
+    if (light == nullptr) return;
+    const QvLightEntry* source = light;
+    if (motion != nullptr) {
+        if (work == nullptr) work = static_cast<QvLightAnimBlock*>(LckHeapAlloc(sizeof(QvLightAnimBlock), 0));
+        if (work == nullptr) return;
+        qvLightAnimApply(work, light, motion, GetChannelFrame(0));
+        source = &work->entry;
+    }
+    const uint32_t type = source->type & kLightTypeMask;
+    if (type != kLightParallel && type != kLightPoint) return;
+    LckView* view = LckGetCurrentView();
+    LckLightRecord* record = view != nullptr ? view->FindFreeLight() : nullptr;
+    if (record == nullptr) return;
+    const uint8_t* body = qvLightEntryData(source);
+    if (body == nullptr) return;
+    record->kind = type == kLightParallel ? 0 : 1;
+    for (int32_t i = 0; i < 5; ++i) record->data[i] = LightBodyWord(body, 1 + i);
+    for (int32_t i = 0; i < 3; ++i) record->data[5 + i] = LightBodyWord(body, 6 + i);
+    if (type == kLightPoint) {
+        record->data[8] = LightBodyWord(body, 9);
+        record->data[9] = LightBodyWord(body, 10);
+    }
+    record->inUse = 1;
+}

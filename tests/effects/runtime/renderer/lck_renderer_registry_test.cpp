@@ -1,0 +1,132 @@
+// The renderer registry: buckets by kind % 5, the first registration kept,
+// the current registry, and the registration's hooks and pointers.
+#include "effects/runtime/renderer/lck_renderer_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "effects/runtime/context/lck_frame_callback.h"
+#include "effects/runtime/lck_heap.h"
+#include "effects/runtime/node/lck_node.h"
+#include "effects/runtime/prim/lck_prim_state.h"
+#include "effects/runtime/renderer/lck_register_renderers.h"
+#include "effects/runtime/table/lck_resource_type_registry.h"
+#include "tests/support/lck_runtime_scope.h"
+
+namespace {
+
+LckNode* RendererFactoryA() { return nullptr; }
+LckNode* RendererFactoryB() { return nullptr; }
+
+uint32_t g_kindToRegister = 0;
+int g_kindGetterCalls = 0;
+uint32_t KindGetter() {
+    ++g_kindGetterCalls;
+    return g_kindToRegister;
+}
+
+int32_t Register(LckRendererRegistry* registry, LckRendererFactory factory, uint32_t kind) {
+    g_kindToRegister = kind;
+    return registry->Insert(factory, KindGetter);
+}
+
+TEST(LckRendererRegistryTest, KindsInBucketsFirstRegistrationStays) {
+    LckRuntimeScope runtime;
+    ASSERT_TRUE(runtime.Ok());
+    LckRendererRegistry registry(0);
+    const uint32_t tag = registry.GetTag();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), "SSGS");
+    EXPECT_EQ(registry.queue, nullptr) << "no queue for capacity 0";
+
+    struct Case {
+        uint32_t kind;
+        int32_t bucket;
+    };
+    const Case cases[] = {{0, 0}, {5, 0}, {8, 3}, {7, 2}, {4, 4}};
+    for (const Case& c : cases) {
+        g_kindGetterCalls = 0;
+        EXPECT_EQ(Register(&registry, RendererFactoryA, c.kind), 1) << c.kind;
+        EXPECT_EQ(g_kindGetterCalls, 2) << "the kind getter is asked twice";
+        EXPECT_EQ(registry.BucketOf(c.kind), c.bucket) << c.kind;
+    }
+    EXPECT_EQ(Register(&registry, RendererFactoryB, 5), 0);
+    EXPECT_EQ(registry.Find(5), RendererFactoryA);
+    EXPECT_EQ(Register(&registry, nullptr, 9), 0);
+    EXPECT_EQ(registry.Find(9), nullptr);
+    EXPECT_EQ(registry.Find(10), nullptr) << "bucket 0 walked to its end";
+}
+
+TEST(LckRendererRegistryTest, QueueMadeForACapacity) {
+    LckRuntimeScope runtime;
+    ASSERT_TRUE(runtime.Ok());
+    LckRendererRegistry* registry = new LckRendererRegistry(16);
+    ASSERT_NE(registry, nullptr);
+    EXPECT_NE(registry->queue, nullptr);
+    delete registry;
+}
+
+TEST(LckRendererRegistryTest, CurrentRegistrySetOnlyWhenNoneIs) {
+    LckRuntimeScope runtime;
+    ASSERT_TRUE(runtime.Ok());
+    LckRendererRegistry* scoped = LckRendererRegistryGet();
+    LckRendererRegistryClear();
+    LckRendererRegistry a(0), b(0);
+    EXPECT_EQ(LckRendererRegistrySet(&a), 1);
+    EXPECT_EQ(LckRendererRegistrySet(&b), 0);
+    EXPECT_EQ(LckRendererRegistryGet(), &a);
+    LckRendererRegistryClear();
+    EXPECT_EQ(LckRendererRegistryGet(), nullptr);
+    LckRendererRegistrySet(scoped);
+}
+
+int g_otherHookCalls = 0;
+void OtherFrameHook(int32_t) { ++g_otherHookCalls; }
+
+TEST(LckRendererRegistryTest, RegistrationSetsAndUnregistrationClears) {
+    LckRuntimeScope runtime;
+    ASSERT_TRUE(runtime.Ok());
+    LckRendererRegistry* scoped = LckRendererRegistryGet();
+    LckRendererRegistryClear();
+    void* system = LckSystemGet();
+    LckSystemClear();
+
+    LckResourceTypeRegistry types;
+    LckRendererRegistry renderers(0);
+    EXPECT_EQ(LckRegisterRenderers(&types, &renderers), 1);
+    EXPECT_EQ(LckSystemGet(), &types);
+    EXPECT_EQ(LckRendererRegistryGet(), &renderers);
+    for (const char* tag : {"QKIF", "DDM ", "DDS "}) {
+        const uint32_t key = uint32_t(tag[0]) << 24 | uint32_t(tag[1]) << 16 | uint32_t(tag[2]) << 8 | uint32_t(tag[3]);
+        EXPECT_NE(types.Find(key), nullptr) << tag;
+    }
+    for (uint32_t kind : {LCK_RENDERER_MODEL, LCK_RENDERER_QUAD, LCK_RENDERER_LIGHT}) {
+        LckRendererFactory factory = renderers.Find(kind);
+        ASSERT_NE(factory, nullptr) << kind;
+        LckNode* node = factory();
+        ASSERT_NE(node, nullptr) << kind;
+        const uint32_t tag = node->GetTag();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), kind == 0 ? "SBOB" : kind == 8 ? "SBPM" : "SBLT");
+        delete node;
+    }
+
+    // The registration's hook comes first and marks the primitive state
+    // lost before each emitter.
+    LckAddFrameCallback(OtherFrameHook);
+    g_otherHookCalls = 0;
+    LckRunFrameCallback(0);
+    EXPECT_EQ(g_otherHookCalls, 0);
+    EXPECT_NE(LckGetDebugDraw(), 0u);
+
+    EXPECT_EQ(LckUnregisterRenderers(), 1);
+    EXPECT_EQ(LckSystemGet(), nullptr);
+    EXPECT_EQ(LckRendererRegistryGet(), nullptr);
+    g_otherHookCalls = 0;
+    LckRunFrameCallback(0);
+    EXPECT_EQ(g_otherHookCalls, 0) << "every hook removed";
+
+    LckSystemSet(system);
+    LckRendererRegistrySet(scoped);
+}
+
+}  // namespace
