@@ -22,9 +22,6 @@ uint32_t DdsWord(const uint8_t* p) {
     return v;
 }
 
-// Bytes of one pixel as GL reads the mask table's rows (0 to 11).
-constexpr uint8_t kRowPixelBytes[12] = {1, 1, 2, 2, 2, 2, 2, 4, 4, 4, 1, 2};
-
 bool IsCompressedFormat(int32_t formatIndex) {
     return formatIndex >= HY_DDS_FORMAT_DXT1 && formatIndex <= HY_DDS_FORMAT_DXT5;
 }
@@ -110,12 +107,6 @@ void LckDdsSetFilters(int32_t levels) {
 
 int LckDdsCheck(const void* image, uint32_t size, HyDdsInfo* info) {
     if (HyDdsParseHeader(image, size, info) == 0) return 0;
-    // GL reads pixels of the row's size: the file's bit count must agree,
-    // or GL would read past the levels checked.
-    if (!IsCompressedFormat(info->formatIndex) &&
-        kRowPixelBytes[info->formatIndex] * 8 != info->bitsPerPixel) {
-        return 0;
-    }
     HyDdsLevel levels[LCK_DDS_MAX_LEVELS];
     return LckDdsUploadLevels(*info, levels) > 0;
 }

@@ -55,11 +55,15 @@ TEST(HyDds, HeaderCasesOfTheFormatRules) {
     DdsDesc wide565;
     wide565.format = 2;
     wide565.bitsOverride = 32;
+    DdsDesc narrow8888;
+    narrow8888.format = 7;
+    narrow8888.bitsOverride = 8;
     const Case cases[] = {
         {"mip flag with 5 levels", mips, nullptr, 1, 7, 5},
         {"count at 28 without the mip flag is one level", noFlag, nullptr, 1, 7, 1},
         {"24 bits are refused", rgb24, nullptr, 0, 0, 0},
         {"32 bits with 5-6-5 masks match row 2", wide565, nullptr, 1, 2, 1},
+        {"8 bits with 8-8-8-8 masks: GL would read past the levels", narrow8888, nullptr, 0, 0, 0},
         {"unknown masks", DdsDesc{}, [](std::vector<uint8_t>& b) { Put32(b, 92, 0x12345678); }, 0,
          0, 0},
         {"end-row masks are no format", DdsDesc{},
