@@ -10,43 +10,24 @@ LckModuleRegistry* g_defaultModuleRegistry = nullptr;
 
 }  // namespace
 
-LckModuleRegistry::LckModuleRegistry() {
+LckModuleRegistry::LckModuleRegistry() : m_buckets(kModuleNodeTag) {
     m_tag = PlMakeTag("LKMS");
     m_flags &= uint16_t(~(0x01 | LCK_OBJECT_FAILED));
 }
 
-LckModuleRegistry::~LckModuleRegistry() {
-    LckHeapSetCurrent(LckRuntimeHeapGet());
-    for (Node*& head : m_buckets) {
-        while (head != nullptr) {
-            Node* next = head->next;
-            LckHeapFree(head, kModuleNodeTag);
-            head = next;
-        }
-    }
-}
+// The nodes go back to the runtime heap.
+LckModuleRegistry::~LckModuleRegistry() { LckHeapSetCurrent(LckRuntimeHeapGet()); }
 
 int32_t LckModuleRegistry::Insert(LckModuleFactory factory, LckModuleTypeIdGetter typeId) {
     if (factory == nullptr || typeId == nullptr) return 0;
     const uint32_t id = typeId();
-    Node** link = &m_buckets[id % kBuckets];
-    for (; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->typeId == id) return 0;
-    }
+    if (m_buckets.Find(id) != nullptr) return 0;
     LckHeapSetCurrent(LckRuntimeHeapGet());
-    auto* node = static_cast<Node*>(LckHeapAlloc(sizeof(Node), kModuleNodeTag));
-    if (node != nullptr) {
-        *node = {factory, id, nullptr};
-        *link = node;
-    }
-    return 1;
+    return m_buckets.Insert(reinterpret_cast<void*>(factory), id);
 }
 
 LckModuleFactory LckModuleRegistry::Find(uint32_t typeId) const {
-    for (const Node* node = m_buckets[typeId % kBuckets]; node != nullptr; node = node->next) {
-        if (node->typeId == typeId) return node->factory;
-    }
-    return nullptr;
+    return reinterpret_cast<LckModuleFactory>(m_buckets.Find(typeId));
 }
 
 LckModuleRegistry* LckDefaultRegistry() { return g_defaultModuleRegistry; }

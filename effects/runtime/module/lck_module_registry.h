@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "effects/runtime/object/lck_object.h"
+#include "effects/runtime/table/lck_tag_registry.h"
 
 class LckModule;
 struct LckEffectContext;
@@ -32,13 +33,7 @@ public:
     LckModuleFactory Find(uint32_t typeId) const;
 
 private:
-    struct Node {
-        LckModuleFactory factory;
-        uint32_t typeId;
-        Node* next;
-    };
-    static constexpr uint32_t kBuckets = 5;
-    Node* m_buckets[kBuckets] = {};
+    LckTagBuckets m_buckets;
 };
 
 LckModuleRegistry* LckDefaultRegistry();

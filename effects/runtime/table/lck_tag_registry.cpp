@@ -4,38 +4,38 @@
 
 #include "effects/runtime/lck_heap.h"
 
-LckTagRegistry::~LckTagRegistry() {
+LckTagBuckets::~LckTagBuckets() {
     for (Node*& head : m_heads) {
         while (head != nullptr) {
             Node* next = head->next;
-            LckHeapFree(head, 0);
+            LckHeapFree(head, m_nodeTag);
             head = next;
         }
     }
 }
 
-int32_t LckTagRegistry::InsertEntry(void* entry, uint32_t tag) {
+int32_t LckTagBuckets::Insert(void* entry, uint32_t key) {
     if (entry == nullptr) return 0;
-    Node** link = &m_heads[tag % kBuckets];
+    Node** link = &m_heads[key % kBuckets];
     for (; *link != nullptr; link = &(*link)->next) {
-        if ((*link)->tag == tag) return 0;
+        if ((*link)->key == key) return 0;
     }
-    Node* node = static_cast<Node*>(LckHeapAlloc(sizeof(Node), 0));
-    if (node != nullptr) *link = new (node) Node{entry, tag, nullptr};
+    Node* node = static_cast<Node*>(LckHeapAlloc(sizeof(Node), m_nodeTag));
+    if (node != nullptr) *link = new (node) Node{entry, key, nullptr};
     return 1;
 }
 
-void* LckTagRegistry::FindEntry(uint32_t tag) const {
-    for (const Node* n = m_heads[tag % kBuckets]; n != nullptr; n = n->next) {
-        if (n->tag == tag) return n->entry;
+void* LckTagBuckets::Find(uint32_t key) const {
+    for (const Node* n = m_heads[key % kBuckets]; n != nullptr; n = n->next) {
+        if (n->key == key) return n->entry;
     }
     return nullptr;
 }
 
-int32_t LckTagRegistry::BucketOf(uint32_t tag) const {
+int32_t LckTagBuckets::BucketOf(uint32_t key) const {
     for (int32_t b = 0; b < kBuckets; ++b) {
         for (const Node* n = m_heads[b]; n != nullptr; n = n->next) {
-            if (n->tag == tag) return b;
+            if (n->key == key) return b;
         }
     }
     return -1;
