@@ -156,7 +156,14 @@ int32_t HySprAnimPlayer::GetImageIndex(int32_t i) const {
     return items.imageIndices[i];
 }
 
-LckXformStack* HySprTransformStack() {
+LckXformStack* HySprTransformStack::Get() {
     static LckXformStack stack;
     return &stack;
+}
+
+void HySprTransformStack::TransformPoint(float point[2], const LckXformState* state) {
+    const LckMatrix3& m = state->a;
+    const float x = point[0], y = point[1];
+    point[0] = m.m[0][0] * x + m.m[0][1] * y + m.m[0][2];
+    point[1] = m.m[1][0] * x + m.m[1][1] * y + m.m[1][2];
 }

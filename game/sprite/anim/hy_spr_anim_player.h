@@ -100,5 +100,11 @@ private:
     bool m_prepared = false;
 };
 
+struct LckXformState;
+
 // The program-wide 2-D transform stack of the evaluation.
-LckXformStack* HySprTransformStack();
+struct HySprTransformStack {
+    static LckXformStack* Get();
+    // (x, y) <- the state's full transform applied to (x, y, 1).
+    static void TransformPoint(float point[2], const LckXformState* state);
+};

@@ -12,11 +12,6 @@ namespace {
 
 bool WalkIsNoTint(const uint8_t c[4]) { return c[0] == 255 && c[1] == 255 && c[2] == 255 && c[3] == 255; }
 
-void WalkTransformPoint(const LckMatrix3& m, float x, float y, float out[2]) {
-    out[0] = m.m[0][0] * x + m.m[0][1] * y + m.m[0][2];
-    out[1] = m.m[1][0] * x + m.m[1][1] * y + m.m[1][2];
-}
-
 // Takes the 2x2 linear part of `from` into `to`, keeping to's translation.
 void WalkTakeLinear(LckMatrix3* to, const LckMatrix3& from) {
     for (int r = 0; r < 2; ++r) {
@@ -68,7 +63,7 @@ bool HySprAnimPlayer::Evaluate(bool force) {
     const HySprAnimation* animation = GetCurrentAnimation();
     if (animation == nullptr) return false;
     if (animation != m_cachedAnimation) CacheElementAnims(animation);
-    LckXformStack* stack = HySprTransformStack();
+    LckXformStack* stack = HySprTransformStack::Get();
     LckSetTransformModes(items.noRotationInherit, items.noScaleInherit);
     m_partBase = 0;
     for (int32_t p = 0; p < items.scene->GetPartCount(); ++p) {
@@ -147,7 +142,9 @@ void HySprAnimPlayer::WalkChain(LckXformStack* stack, const HySprPart* part, int
                 const bool tinted = !WalkIsNoTint(s->tint);
                 for (int k = 0; k < 4; ++k) {
                     if (tinted) LckColorMul8(s->cornerColours[k], s->cornerColours[k], s->tint);
-                    WalkTransformPoint(c->a, local[k][0], local[k][1], s->corners[k]);
+                    s->corners[k][0] = local[k][0];
+                    s->corners[k][1] = local[k][1];
+                    HySprTransformStack::TransformPoint(s->corners[k], c);
                 }
             } else {
                 drawn = false;

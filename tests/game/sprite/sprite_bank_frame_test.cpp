@@ -5,27 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "engine/data_bank/bank_data.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "framework/app/screen_mode.h"
-#include "framework/file/adx_system.h"
-#include "framework/file/file_server.h"
-#include "game/flow/app_main_placeholder.h"
 #include "game/sprite/anim/hy_spr_anim_player.h"
 #include "game/sprite/data/hy_spr_scene.h"
 #include "game/sprite/data/hy_spr_tex_list.h"
-#include "graphics/objects/shader/hy_std_shader.h"
 #include "graphics/objects/system/hy_system.h"
-#include "tests/graphics/objects/model/std_shader_picture.h"
+#include "tests/support/game_frame_run.h"
 #include "tests/support/gl_graphics.h"
-#include "tests/support/temp_dir.h"
 #include "tools/formats/bank_writer.h"
-#include "tools/formats/sample_data.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -42,27 +34,6 @@ SprArtDesc ArtDesc() {
     d.openFrames = 20;
     return d;
 }
-
-// The game runs in a directory whose "../fs" holds the sample data, with
-// the art bank in place of bank 466.
-class ArtGameDirectory {
-public:
-    ArtGameDirectory() : m_old(std::filesystem::current_path()) {
-        m_ok = SampleDataWrite(m_top.File("fs"));
-        BankWriter w;
-        w.AddRaw(0, "HCCL", {1, 2, 3, 4});
-        m_ok = m_ok && SprArtAdd(&w, ArtDesc()) && w.WriteFile(m_top.File("fs") + "/test/stage_common.bnk");
-        std::filesystem::create_directories(m_top.File("run"));
-        std::filesystem::current_path(m_top.File("run"));
-    }
-    ~ArtGameDirectory() { std::filesystem::current_path(m_old); }
-    bool Ok() const { return m_ok; }
-
-private:
-    TempDir m_top;
-    std::filesystem::path m_old;
-    bool m_ok = false;
-};
 
 // The image states of animation 0 at a frame.
 std::vector<HySprImageState> StatesAt(const void* scene, uint32_t sceneSize, const void* list, uint32_t listSize,
@@ -82,19 +53,18 @@ std::vector<HySprImageState> StatesAt(const void* scene, uint32_t sceneSize, con
 }
 
 TEST(SpriteBankFrame, AnArtBankRequestedInTheGameGivesTheWritersImageStates) {
-    ArtGameDirectory dir;
+    // The art bank in place of bank 466.
+    GameDataDirectory dir;
     ASSERT_TRUE(dir.Ok());
+    BankWriter w;
+    w.AddRaw(0, "HCCL", {1, 2, 3, 4});
+    ASSERT_TRUE(SprArtAdd(&w, ArtDesc()));
+    ASSERT_TRUE(w.WriteFile(dir.Fs("test/stage_common.bnk")));
     ScreenModeInit(0, nullptr, 1, kWidth);
     GlGraphics gl(kWidth, kHeight);
     REQUIRE_GL_GRAPHICS(gl);
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
-    ASSERT_EQ(PlFileServerCreate(), 1);
-    PlAdxSystemConfig kit{};
-    kit.maxHandles = 8;
-    ASSERT_EQ(PlAdxSystemInit(&kit, 0), 1);
-    StartStdShaderFromSources();
-    AppSetExtraServiceCount(0);
-    InitDeviceObjects(0);
+    ASSERT_TRUE(GameFrameStart());
 
     ASSERT_EQ(DataBank_RequestLoad("void SpriteBankFrameTest()", kBank), 1);
     int frames = 0;
@@ -136,11 +106,7 @@ TEST(SpriteBankFrame, AnArtBankRequestedInTheGameGivesTheWritersImageStates) {
     EXPECT_EQ(DataBank_RequestRelease("void SpriteBankFrameTest()", kBank), 1);
     AppFrame();
     HyFrameEnd();
-    AppReleaseDeviceObjects();
-    HyStdShader_Shutdown();
-    HyStdShader_Release();
-    PlAdxSystemFinish();
-    PlFileServerDestroy();
+    GameFrameStop();
 }
 
 }  // namespace
