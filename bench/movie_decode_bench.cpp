@@ -62,19 +62,25 @@ void BM_MovieMiddlewarePicture(benchmark::State& state) {
 BENCHMARK(BM_MovieMiddlewarePicture)->Arg(640)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 // The video stream cut into pictures by libavcodec's parser beforehand.
-std::deque<std::vector<uint8_t>> BenchPackets(const std::vector<uint8_t>& video) {
+// Each packet is followed by libavcodec's zero padding.
+std::deque<std::vector<uint8_t>> BenchPackets(std::vector<uint8_t> video) {
     std::deque<std::vector<uint8_t>> packets;
+    const size_t videoSize = video.size();
+    video.resize(videoSize + AV_INPUT_BUFFER_PADDING_SIZE, 0);
     AVCodecParserContext* parser = av_parser_init(AV_CODEC_ID_MPEG1VIDEO);
     AVCodecContext* context = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO));
     const uint8_t* data = video.data();
-    size_t size = video.size();
+    size_t size = videoSize;
     for (bool flushed = false; !flushed;) {
         uint8_t* out = nullptr;
         int outSize = 0;
         flushed = size == 0;
         const int used = av_parser_parse2(parser, context, &out, &outSize, flushed ? nullptr : data, int(size),
                                           AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-        if (outSize > 0) packets.emplace_back(out, out + outSize);
+        if (outSize > 0) {
+            packets.emplace_back(out, out + outSize);
+            packets.back().resize(size_t(outSize) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        }
         data += used;
         size -= size_t(used);
     }
@@ -109,7 +115,7 @@ void BM_LibavcodecPicture(benchmark::State& state) {
         while (avcodec_receive_frame(context, frame) != 0) {
             if (next < packets.size()) {
                 packet->data = const_cast<uint8_t*>(packets[next].data());
-                packet->size = int(packets[next].size());
+                packet->size = int(packets[next].size() - AV_INPUT_BUFFER_PADDING_SIZE);
                 avcodec_send_packet(context, packet);
                 ++next;
             } else if (next == packets.size()) {
