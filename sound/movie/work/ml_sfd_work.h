@@ -5,16 +5,17 @@
 
 #include <cstdint>
 
+#include "sound/movie/control/ml_sfd_control.h"
 #include "sound/movie/work/ml_sfd_work_entries.h"
 
 class PlHeap;
 
-class MlSfdWork {
+class MlSfdWork : public virtual MlSfdControl {
 public:
-    MlSfdWork() = default;
+    MlSfdWork();
     // Reports works still allocated (they are not freed), then unregisters
     // the sources, stopping at the first one still in use.
-    virtual ~MlSfdWork();
+    ~MlSfdWork() override;
     MlSfdWork(const MlSfdWork&) = delete;
     MlSfdWork& operator=(const MlSfdWork&) = delete;
 
@@ -38,6 +39,11 @@ public:
     // 0 when some source serves pieces of that size, else 1; free space is
     // not considered.
     virtual int TooLarge(uint32_t size);
+
+    // The control's work operations.
+    int WorkTooLarge(uint32_t size) override { return TooLarge(size); }
+    void* WorkAlloc(uint32_t size, uint32_t alignment) override { return Alloc(size, alignment); }
+    void WorkFree(void* address) override { Free(address); }
 
     const MlSfdHeapEntry* GetHeapList() const { return m_heaps; }
     const MlSfdMemoryEntry* GetDirectList() const { return m_direct; }

@@ -51,7 +51,7 @@ void* MlSfdWork::AllocDirect(MlSfdWorkEntry* w, uint32_t size, uint32_t alignmen
         const uintptr_t aligned = AlignUp(fill, alignment);
         const uint64_t blockSize = uint64_t(size) + (aligned - fill);
         if (uint64_t(e->used) + blockSize > e->size) continue;
-        Record(w, ML_SFD_WORK_DIRECT, reinterpret_cast<void*>(aligned), size,
+        Record(w, MLSFD_WORK_DIRECT, reinterpret_cast<void*>(aligned), size,
                reinterpret_cast<void*>(fill), blockSize);
         e->used += uint32_t(blockSize);
         return w->address;
@@ -70,7 +70,7 @@ void* MlSfdWork::AllocHeap(MlSfdWorkEntry* w, uint32_t size, uint32_t alignment)
         void* block = e->heap->Alloc(uint32_t(blockSize), 0);
         if (block == nullptr) continue;
         const uintptr_t aligned = AlignUp(reinterpret_cast<uintptr_t>(block), alignment);
-        Record(w, ML_SFD_WORK_HEAP, reinterpret_cast<void*>(aligned), size, block, blockSize);
+        Record(w, MLSFD_WORK_HEAP, reinterpret_cast<void*>(aligned), size, block, blockSize);
         e->used += uint32_t(blockSize);
         return w->address;
     }
@@ -83,14 +83,14 @@ void* MlSfdWork::AllocFramework(MlSfdWorkEntry* w, uint32_t size, uint32_t align
     void* block = PlHeapAllocAligned(size, alignment, 0);
     if (block == nullptr) return nullptr;
     if (reinterpret_cast<uintptr_t>(block) % alignment == 0) {
-        Record(w, ML_SFD_WORK_FRAMEWORK, block, size, block, size);
+        Record(w, MLSFD_WORK_FRAMEWORK, block, size, block, size);
         return block;
     }
     PlHeapFree(block, 0);
     const uint64_t blockSize = uint64_t(size) + alignment - 1;
     block = PlHeapAllocAligned(uint32_t(blockSize), alignment, 0);
     if (block == nullptr) return nullptr;
-    Record(w, ML_SFD_WORK_FRAMEWORK,
+    Record(w, MLSFD_WORK_FRAMEWORK,
            reinterpret_cast<void*>(AlignUp(reinterpret_cast<uintptr_t>(block), alignment)), size,
            block, blockSize);
     return w->address;
@@ -104,9 +104,9 @@ void MlSfdWork::Free(void* address) {
         return;
     }
     const uintptr_t p = reinterpret_cast<uintptr_t>(address);
-    if (w->kind == ML_SFD_WORK_FRAMEWORK) {
+    if (w->kind == MLSFD_WORK_FRAMEWORK) {
         PlHeapFree(w->block, 0);
-    } else if (w->kind == ML_SFD_WORK_HEAP) {
+    } else if (w->kind == MLSFD_WORK_HEAP) {
         for (MlSfdHeapEntry* e = m_heaps; e != nullptr; e = e->next) {
             const uintptr_t start = reinterpret_cast<uintptr_t>(e->heap->GetArea());
             if (start == 0 || p < start || p - start >= e->heap->GetAreaSize(0)) continue;

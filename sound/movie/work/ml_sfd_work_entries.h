@@ -30,9 +30,9 @@ struct MlSfdMemoryEntry {
 };
 
 enum : int32_t {
-    ML_SFD_WORK_FRAMEWORK = 0,  // framework heap
-    ML_SFD_WORK_HEAP = 1,       // a registered heap
-    ML_SFD_WORK_DIRECT = 2,     // a direct area
+    MLSFD_WORK_FRAMEWORK = 0,  // framework heap
+    MLSFD_WORK_HEAP = 1,       // a registered heap
+    MLSFD_WORK_DIRECT = 2,     // a direct area
 };
 
 struct MlSfdWorkEntry {

@@ -3,6 +3,7 @@
 
 #include "framework/core/debug.h"
 #include "framework/memory/heap.h"
+#include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/work/ml_sfd_work.h"
 #include "sound/movie/work/ml_sfd_work_list.h"
 
@@ -11,6 +12,8 @@ namespace {
 uint8_t* AreaStart(PlHeap* heap) { return reinterpret_cast<uint8_t*>(heap->GetArea()); }
 
 }  // namespace
+
+MlSfdWork::MlSfdWork() { m_tag = MLSFD_TAG_WORK; }
 
 MlSfdWork::~MlSfdWork() {
     if (m_works != nullptr) PlWarningPrintf("[mlsfd]err: exist allocate work.\n");

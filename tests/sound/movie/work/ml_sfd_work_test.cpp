@@ -27,10 +27,20 @@ struct Area {
     uint8_t* raw;
 };
 
+// The work part with an output that does nothing, deleted as the system
+// deletes it (its TTL passed).
+class TestWork : public MlSfdWork {
+public:
+    ~TestWork() override { SetTtl(-1); }
+    int CreateOutput() override { return 1; }
+    void OutputFrame(MWPLY, MlSfdFrameInfo*) override {}
+    void DestroyOutput() override {}
+};
+
 class MlSfdWorkTest : public ::testing::Test {
 protected:
     TestHeap m_heap{1 * kMiB};
-    std::unique_ptr<MlSfdWork> m_work = std::make_unique<MlSfdWork>();
+    std::unique_ptr<MlSfdWork> m_work = std::make_unique<TestWork>();
 };
 
 TEST_F(MlSfdWorkTest, GameRegistrationServesLargeWorksFromTheAreaAndSmallOnesFromTheFrameworkHeap) {
@@ -42,14 +52,14 @@ TEST_F(MlSfdWorkTest, GameRegistrationServesLargeWorksFromTheAreaAndSmallOnesFro
     EXPECT_EQ(large, area.At(64));
     const MlSfdWorkEntry* w = m_work->GetWorkList();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->kind, ML_SFD_WORK_DIRECT);
+    EXPECT_EQ(w->kind, MLSFD_WORK_DIRECT);
     EXPECT_EQ(w->block, start);
     EXPECT_EQ(w->blockSize, 5 * kMiB + 56);
     EXPECT_EQ(m_work->GetDirectList()->used, 5 * kMiB + 56);
 
     void* small = m_work->Alloc(2000, 64);
     ASSERT_NE(small, nullptr);
-    EXPECT_EQ(m_work->GetWorkList()->kind, ML_SFD_WORK_FRAMEWORK);
+    EXPECT_EQ(m_work->GetWorkList()->kind, MLSFD_WORK_FRAMEWORK);
     EXPECT_TRUE(Addr(small) < Addr(start) || Addr(small) >= Addr(start) + kRowArea);
     // The test heap's own alignment is 32: the work is still 64-aligned.
     EXPECT_EQ(Addr(small) % 64, 0u);
@@ -85,7 +95,7 @@ TEST_F(MlSfdWorkTest, RegistrationCutsPiecesAndRefusesEmptySources) {
         {4096, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        MlSfdWork work;
+        TestWork work;
         EXPECT_EQ(work.RegistMemory(area.raw, c.size, c.largest, c.smallest, 1), c.result) << c.size;
         if (c.result == 0) {
             EXPECT_EQ(work.GetDirectList(), nullptr);
@@ -162,7 +172,7 @@ TEST_F(MlSfdWorkTest, RegisteredHeapBlocksAreRoundedAndGivenBack) {
     void* p = m_work->Alloc(1000, 64);
     ASSERT_NE(p, nullptr);
     const MlSfdWorkEntry* w = m_work->GetWorkList();
-    EXPECT_EQ(w->kind, ML_SFD_WORK_HEAP);
+    EXPECT_EQ(w->kind, MLSFD_WORK_HEAP);
     EXPECT_EQ(w->blockSize, 1008u + 64u);  // rounded to 16, plus the alignment
     EXPECT_EQ(Addr(p) % 64, 0u);
     EXPECT_GE(Addr(p), Addr(w->block));
@@ -174,7 +184,7 @@ TEST_F(MlSfdWorkTest, RegisteredHeapBlocksAreRoundedAndGivenBack) {
     std::vector<void*> more;
     for (int i = 0; i < 8; i++) {
         more.push_back(m_work->Alloc(1000, 64));
-        fromHeap += m_work->GetWorkList()->kind == ML_SFD_WORK_HEAP;
+        fromHeap += m_work->GetWorkList()->kind == MLSFD_WORK_HEAP;
     }
     EXPECT_EQ(fromHeap, 6);
 
