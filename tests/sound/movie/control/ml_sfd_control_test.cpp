@@ -18,6 +18,7 @@
 #include "tests/sound/movie/control/recording_mw.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/test_heap.h"
+#include "tools/formats/movie_writer.h"
 
 namespace {
 
@@ -354,6 +355,58 @@ TEST_F(MlSfdControlTest, TheAllocatorPairServesTheHandleFromTheWorkPart) {
     EXPECT_TRUE(m_out.Contains("is not exist."));
     m_mw.free(m_mw.user, piece);
     EXPECT_EQ(m_control->GetWorkList(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A movie's first bytes: a writer-made header of width x height (0: none,
+// the bytes are garbage), padded to the analysed size.
+std::vector<uint8_t> HeaderBytes(int32_t width, int32_t height) {
+    std::vector<uint8_t> bytes(20480, 0x5A);
+    if (width == 0) return bytes;
+    MovieHeader h;
+    h.fileType = 2;
+    h.width = width;
+    h.height = height;
+    const std::vector<uint8_t> movie = MovieMux(h, {}, {});
+    bytes.assign(movie.begin(), movie.end());
+    bytes.resize(20480, 0);
+    return bytes;
+}
+
+TEST_F(MlSfdControlTest, StartTakesTheSizesOfAPlayableAnalysisOnly) {
+    struct Case {
+        int32_t width, height;
+        int result;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0, 0, 0, {"DestroyOutput"}},
+        {320, 240, 1,
+         {"DestroyOutput", "CreateOutput", "setAllocator", "create 320x240 work none", "setAudioCh 0",
+          "setVideoCh 0", "startMem 20480"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        m_mw.Reset();
+        std::vector<uint8_t> bytes = HeaderBytes(c.width, c.height);
+        m_control = std::make_unique<TestControl>(&m_mw);
+        ASSERT_EQ(m_control->AddMemory(bytes.data(), uint32_t(bytes.size())), 1);
+        ASSERT_EQ(m_control->PrepareSystem(), 1);
+        EXPECT_NE(m_control->GetFlags() & MLSFD_CONTROL_BUSY, 0u);
+        EXPECT_EQ(m_control->Start(&kPlay, 0), 0);  // busy while the analysis runs
+        m_control->Server();
+        EXPECT_EQ(m_control->GetFlags() & MLSFD_CONTROL_BUSY, 0u);
+        m_out.Clear();
+        m_mw.Take();
+        EXPECT_EQ(m_control->Start(&kPlay, 0), c.result);
+        EXPECT_EQ(m_mw.Take(), c.calls);
+        EXPECT_EQ(m_out.Contains("[mlsfd]err: header refused.<playable 0, 0 x 0>"), c.result == 0)
+            << m_out.Text();
+        m_control.reset();
+    }
 }
 
 }  // namespace
