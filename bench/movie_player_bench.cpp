@@ -14,13 +14,14 @@
 #include "framework/core/fake_clock.h"
 #include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/player/ml_sfd_player.h"
+#include "tests/sound/movie/player/movie_padding.h"
 #include "tools/formats/movie_writer.h"
 
 namespace {
 
 constexpr int32_t kPictures = 30;
 
-// Moving colour bars, video only, padded to the analysed header size.
+// Moving colour bars, video only, at least the analysed header size.
 const std::vector<uint8_t>& Movie(int32_t width) {
     static std::map<int32_t, std::vector<uint8_t>> made;
     std::vector<uint8_t>& movie = made[width];
@@ -30,8 +31,7 @@ const std::vector<uint8_t>& Movie(int32_t width) {
         o.height = 480;
         o.frames = kPictures;
         o.toneHz = 0.0;
-        movie = MovieMakeTest(o);
-        if (!movie.empty() && movie.size() < 20480) movie.resize(20480, 0);
+        movie = MoviePadded(MovieMakeTest(o));
     }
     return movie;
 }

@@ -19,10 +19,15 @@ char* CopyText(const char* text) {
     return copy;
 }
 
+// The framework heap reports a null block as an illegal free.
+void FreeText(char* text) {
+    if (text != nullptr) PlHeapFree(text, 0);
+}
+
 void FreeEntry(MlSfdFileEntry* e) {
-    PlHeapFree(e->directory, 0);
-    PlHeapFree(e->name, 0);
-    PlHeapFree(e->path, 0);
+    FreeText(e->directory);
+    FreeText(e->name);
+    FreeText(e->path);
     PlHeapFree(e, 0);
 }
 
@@ -46,7 +51,7 @@ MlSfdControl::~MlSfdControl() {
         DetachSound();
         DestroyHandle();
     }
-    PlHeapFree(m_soundWork, 0);
+    if (m_soundWork != nullptr) PlHeapFree(m_soundWork, 0);
     while (m_files != nullptr) {
         MlSfdFileEntry* next = m_files->next;
         FreeEntry(m_files);

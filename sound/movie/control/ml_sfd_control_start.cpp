@@ -188,6 +188,6 @@ void MlSfdControl::FreeWorks() {
         m_handleParam.work = nullptr;
         m_handleParam.workSize = 0;
     }
-    PlHeapFree(m_soundWork, 0);
+    if (m_soundWork != nullptr) PlHeapFree(m_soundWork, 0);
     m_soundWork = nullptr;
 }

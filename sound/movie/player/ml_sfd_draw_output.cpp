@@ -7,6 +7,7 @@
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_texture.h"
 #include "sound/movie/control/ml_sfd_mw_calls.h"
+#include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/player/ml_sfd_draw.h"
 
 namespace {
@@ -22,7 +23,9 @@ void GiveBack(HyTexSurface*& texture, uint32_t& name) {
 
 }  // namespace
 
-MlSfdDraw::MlSfdDraw() : m_width(HyGetScreenWidth()), m_height(HyGetScreenHeight()) {}
+MlSfdDraw::MlSfdDraw() : m_width(HyGetScreenWidth()), m_height(HyGetScreenHeight()) {
+    m_tag = MLSFD_TAG_DRAW;
+}
 
 MlSfdDraw::~MlSfdDraw() { DestroyOutput(); }
 
@@ -69,7 +72,7 @@ void MlSfdDraw::DestroyOutput() {
     GiveBack(m_main, m_mainName);
     GiveBack(m_cr, m_crName);
     GiveBack(m_cb, m_cbName);
-    PlHeapFree(m_pixels, 0);
+    if (m_pixels != nullptr) PlHeapFree(m_pixels, 0);
     m_pixels = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "graphics/objects/texture/hy_texture.h"
 #include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/player/ml_sfd_player.h"
+#include "tests/sound/movie/player/movie_padding.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/gl_graphics.h"
 #include "tools/formats/movie_writer.h"
@@ -43,11 +44,7 @@ std::vector<uint8_t> SolidMovie(int32_t width, int32_t height, int32_t frames) {
         },
         &video);
     EXPECT_TRUE(encoded);
-    // A movie in memory holds at least the analysed header bytes; what
-    // follows the stream's end code is not read.
-    std::vector<uint8_t> movie = MovieMux(MovieTestHeader(options), video, {});
-    if (movie.size() < 20480) movie.resize(20480, 0);
-    return movie;
+    return MoviePadded(MovieMux(MovieTestHeader(options), video, {}));
 }
 
 const std::vector<uint8_t>& SmallMovie() {
@@ -92,8 +89,7 @@ std::vector<uint8_t> ReadTexture(uint32_t name, int32_t* width, int32_t* height)
 class MlSfdPlayerGl : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!m_gl.Window().Ok()) GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(m_gl.Started());
+        REQUIRE_GL_GRAPHICS(m_gl);
         ASSERT_EQ(MlSfdSystemCreate(60.0f, 1), 1);
     }
     void TearDown() override {
