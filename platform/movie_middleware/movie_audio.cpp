@@ -8,19 +8,11 @@
 
 MovieAudio::MovieAudio() {
     if (!AdxStreamSystemHasDevice()) return;
-    const AlFunctions& al = AlRealFunctions();
-    al.getError();
-    al.genSources(1, &m_source);
-    if (al.getError() != AL_NO_ERROR) return;
-    al.genBuffers(kBuffers, m_buffers);
-    if (al.getError() != AL_NO_ERROR) {
-        al.deleteSources(1, &m_source);
-        return;
-    }
+    if (!AlGenStreamSource(AlRealFunctions(), &m_source, m_buffers, kBuffers)) return;
     m_hasSource = true;
     for (int i = 0; i < kBuffers; ++i) m_free[i] = m_buffers[i];
     m_freeCount = kBuffers;
-    al.sourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
+    AlRealFunctions().sourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
 }
 
 MovieAudio::~MovieAudio() {

@@ -60,6 +60,7 @@ void MoviePlayer::Start(std::vector<Entry> entries, bool loop) {
 bool MoviePlayer::OpenEntry(size_t index) {
     m_entry = index;
     m_headerKnown = false;
+    m_demuxEnded = false;
     m_pending = false;
     m_audio.NewStream();
     const Entry& e = m_entries[index];
@@ -87,6 +88,11 @@ bool MoviePlayer::NextFile() {
 }
 
 MoviePlayer::Step MoviePlayer::Demux(bool* videoFed) {
+    // Nothing after the end code is read (an archive pads its files).
+    if (m_demuxEnded) {
+        *videoFed = true;
+        return kFileEnd;
+    }
     if (!m_source.Pump()) {
         Fail("the movie cannot be read");
         return kFailed;
@@ -102,6 +108,7 @@ MoviePlayer::Step MoviePlayer::Demux(bool* videoFed) {
         return kFailed;
     }
     if (r == MovieDemuxer::kEnd) {
+        m_demuxEnded = true;
         m_video.EndOfStream();
         *videoFed = true;
         return kFileEnd;

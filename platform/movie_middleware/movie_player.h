@@ -94,6 +94,7 @@ private:
     MovieAudio m_audio;
     MovieHeader m_header;
     bool m_headerKnown = false;
+    bool m_demuxEnded = false;  // the current file's end code has been read
     bool m_videoEnded = false;  // the list's last picture has been handed out
     bool m_pending = false;     // the decoder holds the next picture
     int32_t m_rate1000 = 30000;  // of the first file: the clock's pictures

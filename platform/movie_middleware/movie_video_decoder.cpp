@@ -48,7 +48,11 @@ void MovieVideoDecoder::Parse(const uint8_t* data, size_t size) {
         int outSize = 0;
         const int used = av_parser_parse2(m_parser, m_context, &out, &outSize, data, int(size), AV_NOPTS_VALUE,
                                           AV_NOPTS_VALUE, 0);
-        if (out != nullptr && outSize > 0) m_packets.emplace_back(out, out + outSize);
+        if (out != nullptr && outSize > 0) {
+            // libavcodec reads a little past a packet: zero padding follows.
+            m_packets.emplace_back(out, out + outSize);
+            m_packets.back().resize(size_t(outSize) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        }
         if (used <= 0 && outSize <= 0) return;
         if (used > 0) {
             data += used;
@@ -58,7 +62,11 @@ void MovieVideoDecoder::Parse(const uint8_t* data, size_t size) {
 }
 
 void MovieVideoDecoder::Feed(const uint8_t* data, size_t size) {
-    if (size > 0 && !m_ended) Parse(data, size);
+    if (size == 0 || m_ended) return;
+    // The parser, too, reads past its input: a padded copy.
+    m_input.assign(data, data + size);
+    m_input.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    Parse(m_input.data(), size);
 }
 
 void MovieVideoDecoder::EndOfStream() {
@@ -82,7 +90,7 @@ MovieVideoDecoder::Result MovieVideoDecoder::Receive() {
             AVPacket* packet = av_packet_alloc();
             if (packet == nullptr) return kEnd;
             packet->data = bytes.data();
-            packet->size = int(bytes.size());
+            packet->size = int(bytes.size() - AV_INPUT_BUFFER_PADDING_SIZE);
             const int s = avcodec_send_packet(m_context, packet);
             av_packet_free(&packet);
             if (s == AVERROR(EAGAIN)) continue;

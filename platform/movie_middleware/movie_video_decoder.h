@@ -41,7 +41,8 @@ private:
     AVCodecContext* m_context = nullptr;
     AVCodecParserContext* m_parser = nullptr;
     AVFrame* m_frame = nullptr;
-    std::deque<std::vector<uint8_t>> m_packets;
+    std::deque<std::vector<uint8_t>> m_packets;  // each followed by zero padding
+    std::vector<uint8_t> m_input;
     bool m_ended = false;
     bool m_flushSent = false;
     int32_t m_errors = 0;

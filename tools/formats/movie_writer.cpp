@@ -161,21 +161,20 @@ MovieHeader MovieTestHeader(const MovieTestOptions& o) {
 std::vector<uint8_t> MovieMakeTest(const MovieTestOptions& o) {
     const int32_t w = o.width;
     const int32_t h = o.height;
+    // The bars are columns: one line of each plane, copied down.
     auto fill = [&](int32_t frame, uint8_t* y, uint8_t* cb, uint8_t* cr) {
-        for (int32_t row = 0; row < h; ++row) {
-            for (int32_t x = 0; x < w; ++x) {
-                const int32_t bar = o.solid ? 0 : (((x + 4 * frame) * 8 / w) + o.bars) % 8;
-                const bool chroma = (row % 2 == 0) && (x % 2 == 0);
-                const uint8_t vy = o.solid ? o.y : kBars[bar][0];
-                const uint8_t vcb = o.solid ? o.cb : kBars[bar][1];
-                const uint8_t vcr = o.solid ? o.cr : kBars[bar][2];
-                y[size_t(row) * size_t(w) + size_t(x)] = vy;
-                if (chroma) {
-                    const size_t at = size_t(row / 2) * size_t(w / 2) + size_t(x / 2);
-                    cb[at] = vcb;
-                    cr[at] = vcr;
-                }
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t bar = o.solid ? 0 : (((x + 4 * frame) * 8 / w) + o.bars) % 8;
+            y[x] = o.solid ? o.y : kBars[bar][0];
+            if (x % 2 == 0) {
+                cb[x / 2] = o.solid ? o.cb : kBars[bar][1];
+                cr[x / 2] = o.solid ? o.cr : kBars[bar][2];
             }
+        }
+        for (int32_t row = 1; row < h; ++row) std::memcpy(y + size_t(row) * size_t(w), y, size_t(w));
+        for (int32_t row = 1; row < h / 2; ++row) {
+            std::memcpy(cb + size_t(row) * size_t(w / 2), cb, size_t(w / 2));
+            std::memcpy(cr + size_t(row) * size_t(w / 2), cr, size_t(w / 2));
         }
     };
     std::vector<uint8_t> video;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "framework/core/fake_clock.h"
+#include "framework/file/afs_reader.h"
 #include "platform/movie_middleware/movie_file_form.h"
 #include "platform/movie_middleware/mw_sfd.h"
 #include "tests/support/movie_files.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/formats/afs_writer.h"
 #include "tools/formats/movie_writer.h"
 
 namespace {
@@ -280,6 +282,52 @@ TEST_F(MovieHandle, ASeamlessPairPlaysBothFilesThenEnds) {
     EXPECT_EQ(mwPlyGetTotalFrmNum(ply), 6);
     clock.Set(start + PictureUsec(16));
     EXPECT_EQ(mwPlyGetStat(ply), MWSFD_STAT_PLAYEND);
+}
+
+TEST_F(MovieHandle, ArchiveFilesPlayAloneLoopedAndInASeamlessList) {
+    TempDir dir;
+    AfsWriter w;
+    w.AddFile(MovieTestBars(6));
+    w.AddFile(MovieTestBars(10));
+    ASSERT_TRUE(w.WriteFile(dir.File("movies.afs")));
+    std::vector<uint8_t> info(AfsPartitionInfoSize(2, false));
+    AfsPartitionLoadRequest request;
+    request.ptid = 5;
+    const std::string path = dir.File("movies.afs");
+    request.name = path.c_str();
+    request.info = info.data();
+    request.infoBytes = uint32_t(info.size());
+    ASSERT_EQ(AfsPartitionLoadWait(request), 0);
+    ASSERT_NE(Create(), nullptr);
+
+    mwPlyStartAfs(ply, 5, 1);
+    ASSERT_EQ(Prepare(), MWSFD_STAT_PLAYING);
+    EXPECT_EQ(mwPlyGetTotalFrmNum(ply), 10);
+    EXPECT_EQ(PlayPictures(100).size(), 10u);
+
+    clock.Set(start);
+    mwPlyStartAfsLp(ply, 5, 0);
+    ASSERT_EQ(Prepare(), MWSFD_STAT_PLAYING);
+    std::vector<MlSfdFrameInfo> records;
+    ASSERT_EQ(PlayPictures(13, &records).size(), 13u);
+    EXPECT_EQ(records[12].concatCount, 2);
+    EXPECT_EQ(records[12].frameInFile, 0u);
+
+    mwPlyEntryAfs(ply, 5, 1);
+    mwPlyEntryAfs(ply, 5, 0);
+    mwPlySetLpFlg(ply, 1);
+    clock.Set(start);
+    mwPlyStartSeamless(ply);
+    ASSERT_EQ(Prepare(), MWSFD_STAT_PLAYING);
+    records.clear();
+    ASSERT_EQ(PlayPictures(20, &records).size(), 20u);
+    EXPECT_EQ(records[10].concatCount, 1);
+    EXPECT_EQ(records[16].concatCount, 2);  // the list starts again
+    EXPECT_EQ(records[16].frameInFile, 0u);
+    // Released, the list ends after its last file.
+    mwPlyReleaseSeamless(ply);
+    EXPECT_EQ(PlayPictures(100).size(), 12u);
+    AfsPartitionRelease(5);
 }
 
 TEST_F(MovieHandle, ADamagedOrMissingFileEndsInStatus4) {
