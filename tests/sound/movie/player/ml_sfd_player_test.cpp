@@ -102,9 +102,9 @@ protected:
 
     // The player of the movie, analysed and started with the plane switch on.
     TestPlayer* StartPlayer(const std::vector<uint8_t>& movie, const MlSfdPlayParam& play,
-                            bool analyse = true) {
+                            bool analyse = true, bool planes = true) {
         m_player = new TestPlayer(movie);
-        m_player->SetPlaneTextures(1);
+        m_player->SetPlaneTextures(planes ? 1 : 0);
         if (analyse) {
             EXPECT_EQ(m_player->PrepareSystem(), 1);
             MlSfdSystemServer();
@@ -169,6 +169,24 @@ TEST_F(MlSfdPlayerGl, PlaneTexturesTakeThePitchesAndTheHeightOfTheMovie) {
         MlSfdSystemServer();
         m_player = nullptr;
     }
+}
+
+TEST_F(MlSfdPlayerGl, WithoutThePlaneSwitchOneRgbaTextureAndAPixelBufferThatFramesLeaveAlone) {
+    StartPlayer(SmallMovie(), Play(), true, false);
+    ASSERT_NE(m_player->GetPixelBuffer(), nullptr);
+    EXPECT_EQ(m_player->GetCrTexture(), nullptr);
+    EXPECT_EQ(m_player->GetCbTexture(), nullptr);
+    int32_t w = 0, h = 0, format = 0;
+    glBindTexture(GL_TEXTURE_2D, m_player->GetMainName());
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    EXPECT_TRUE(format == GL_RGBA || format == GL_RGBA8) << format;
+    PlayTo(0);
+    EXPECT_EQ(m_player->uploaded.size(), 1u);
+    EXPECT_NE(m_player->GetFlags() & MLSFD_CONTROL_SHOWN, 0u);
 }
 
 TEST_F(MlSfdPlayerGl, EachFramesPlanesReachTheTextures) {
