@@ -40,6 +40,8 @@
 #include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
 #include "tools/formats/sound_key_writer.h"
+#include "tools/formats/spr_art.h"
+#include "tools/formats/spr_scene_writer.h"
 
 namespace {
 
@@ -537,6 +539,26 @@ void TextureSeeds() {
 
 }  // namespace
 
+// A u32 scene size, the scene block, the texture-list block.
+void SprDataSeeds() {
+    SprArtDesc art;
+    art.pieces = {{"", 4.0f, 4.0f, 20.0f, 10.0f, 1.0f, {0, 128, 255, 255}}, {"12AB", 0.0f, 30.0f, 0, 0, 2.0f, SPR_WHITE}};
+    const Bytes scene = SprWriteScene(SprArtScene(art));
+    const Bytes list = SprWriteTexList(SprArtTexList());
+    Bytes size(4);
+    const uint32_t n = uint32_t(scene.size());
+    std::memcpy(size.data(), &n, 4);
+    Seed("spr_data_fuzz", "art", Cat(Cat(size, scene), list));
+    SprSceneDesc tree = SprArtScene(art);
+    tree.parts[0].elements[1].firstChild = 0;  // a cycle
+    tree.parts[0].elements[2].imageId = 99;    // a missing image
+    tree.animations[1].elements[0].tracks[SPR_TRACK_X] = {1, {SprFloatKey(10, 1.0f), SprFloatKey(10, 3.0f, 3)}};
+    const Bytes bad = SprWriteScene(tree);
+    const uint32_t m = uint32_t(bad.size());
+    std::memcpy(size.data(), &m, 4);
+    Seed("spr_data_fuzz", "bad_tree", Cat(Cat(size, bad), list));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus directory>\n");
@@ -639,6 +661,7 @@ int main(int argc, char** argv) {
     TextureSeeds();
     LckReaderSeeds();
     LckResourceSeeds();
+    SprDataSeeds();
 
     Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
     Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));
