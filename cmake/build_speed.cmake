@@ -47,6 +47,8 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE ${GAME_UNITY_BATCH})
 set(GAME_UNITY_SKIP
   # Uses Random64::Below, a name that X11's headers define as a macro.
   tests/game/collision/random/random64_test.cpp
+  # Its Play enum meets the sound output test's Play function in a batch.
+  tests/sound/port/ar_stream_wave_test.cpp
 )
 
 # Marks the listed sources of a target's folder as compiled on their own.

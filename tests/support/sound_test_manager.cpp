@@ -52,7 +52,7 @@ SoundTestManager::SoundTestManager(const std::string& archiveDirectory, Thread t
     }
     const ArSetupConfig setup{0, 16};
     ArSystemSetup(&setup);
-    if (PlFileServerGet() == nullptr) PlFileServerCreate();
+    if (PlFileServerGet() == nullptr) m_ownsFileServer = PlFileServerCreate() == 1;
     if (!archiveDirectory.empty()) {
         PlFileServerAssign("bgm+", PLFS_DEVICE_HOST, archiveDirectory.c_str(), 1);
     }
@@ -67,6 +67,7 @@ SoundTestManager::~SoundTestManager() {
     if (m_ownsFileSystem) PlAdxSystemFinish();
     ArRelease();
     PlFileServerUnassign("bgm+");
+    if (m_ownsFileServer) PlFileServerDestroy();
 }
 
 void SoundTestManager::LoadCommonSheet(const std::vector<uint32_t>& cues) {

@@ -42,4 +42,5 @@ public:
 private:
     std::vector<uint32_t> m_cues;
     bool m_ownsFileSystem = false;  // started the sound-file system (else a caller did)
+    bool m_ownsFileServer = false;  // created the file server (else a caller did)
 };
