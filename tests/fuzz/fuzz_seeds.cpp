@@ -37,6 +37,7 @@
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
+#include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/se_package_writer.h"
 #include "tools/formats/sound_key_writer.h"
@@ -553,6 +554,25 @@ int main(int argc, char** argv) {
         Seed("afs_directory_fuzz", name, a);
     }
 
+    {
+        MovieTestOptions o;
+        o.width = 64;
+        o.height = 48;
+        o.frames = 6;
+        const Bytes movie = MovieMakeTest(o);
+        if (movie.empty()) ++g_failures;
+        Seed("movie_header_fuzz", "movie", movie);
+        Seed("movie_stream_fuzz", "movie", Cat({0}, movie));
+        o.toneHz = 0;
+        std::vector<uint8_t> video;
+        if (!MovieEncodeVideo(64, 48, 30000, 6, [](int32_t n, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                std::memset(y, 16 + 20 * n, 64 * 48);
+                std::memset(cb, 90, 32 * 24);
+                std::memset(cr, 240, 32 * 24);
+            }, &video))
+            ++g_failures;
+        Seed("movie_stream_fuzz", "video_only", Cat({1}, video));
+    }
     Seed("sound_keys_fuzz", "keys",
          Cat({8}, SoundKeyTableWrite({{0.0f, 0, 10105}, {0.5f, 1, 100001}, {1.0f, 0, 20101}})));
     Seed("sound_keys_fuzz", "count_past_the_end", Cat({16}, SoundKeyTableWrite({{0.25f, 1, 110000}}, 500)));
