@@ -33,7 +33,7 @@ struct NamedEntry {
 };
 constexpr NamedEntry kNamedEntries[] = {
     {10, VIRTUAL_CLASS_MODEL, 1, 161, 63},      // "common"
-    {10, VIRTUAL_CLASS_TEX_LIST, 1, 161, 2},    // the sample effect's texture list
+    {10, VIRTUAL_CLASS_TEX_LIST, 1, 161, 5},    // the sample effect's texture list
     {10, VIRTUAL_CLASS_TEX_LIST, 501, 107, 16},  // "ch2_zp01a"
     {10, VIRTUAL_CLASS_MOTION, 0, 161, 89},
     {20, VIRTUAL_CLASS_MOTION, 0, 161, 89},

@@ -17,6 +17,7 @@
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/texture/hy_texture.h"
 #include "tests/engine/effect_scene/effect_scene_fixture.h"
+#include "tests/support/debug_capture.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST_F(AvpSceneTest, IdsOfEveryClassResolveToObjectsBorrowingTheBankItemsOfAnUnl
 
     auto* texture = dynamic_cast<LckTextureResource*>(scene.GetResource(0));
     ASSERT_NE(texture, nullptr);
-    auto* list = dynamic_cast<HyTexture*>(DataBank_GetItem(kCommonBank, 2));
+    auto* list = dynamic_cast<HyTexture*>(DataBank_GetItem(kCommonBank, 5));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(texture->GetTag(), PlMakeTag("TEX "));
     EXPECT_EQ(texture->texList, list->GetTable());
@@ -75,7 +76,7 @@ TEST_F(AvpSceneTest, ClearDeletesTheScenesObjectsWhileTheBanksObjectsLiveOn) {
     LoadBank(kCommonBank);
     auto scene = std::make_unique<CAvpDiamante>(0);
     ASSERT_EQ(scene->LoadFromBank(kCommonBank, kDataItem, kResourceItem, -1), 1);
-    auto* list = dynamic_cast<HyTexture*>(DataBank_GetItem(kCommonBank, 2));
+    auto* list = dynamic_cast<HyTexture*>(DataBank_GetItem(kCommonBank, 5));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(list->IsComplete());
     const GLuint name = qvTexListEntries(list->GetTable())[0].name;
@@ -90,7 +91,7 @@ TEST_F(AvpSceneTest, ClearDeletesTheScenesObjectsWhileTheBanksObjectsLiveOn) {
     scene.reset();
 
     // The bank's texture list and model are untouched.
-    EXPECT_EQ(DataBank_GetItem(kCommonBank, 2), list);
+    EXPECT_EQ(DataBank_GetItem(kCommonBank, 5), list);
     EXPECT_TRUE(glIsTexture(name));
     const auto* model = dynamic_cast<HyModel*>(DataBank_GetItem(kCommonBank, 63));
     ASSERT_NE(model, nullptr);
@@ -99,11 +100,11 @@ TEST_F(AvpSceneTest, ClearDeletesTheScenesObjectsWhileTheBanksObjectsLiveOn) {
 }
 
 TEST_F(AvpSceneTest, OfSeventyResolvableIdsTheFirstSixtyFourAreBound) {
-    // Row 21's lists are ours: a table of 70 texture-list entries on item 2.
+    // Row 21's lists are ours: a table of 70 texture-list entries on item 5.
     std::vector<VirtualResourceEntry> entries;
     std::vector<int32_t> ids;
     for (int32_t n = 0; n < 70; ++n) {
-        entries.push_back({100 + n, kCommonBank, 2});
+        entries.push_back({100 + n, kCommonBank, 5});
         ids.push_back(21010100 + n);
     }
     const VirtualResourceRow row = {21, {nullptr, entries.data(), nullptr, nullptr}, {0, 70, 0, 0}};
@@ -123,7 +124,7 @@ TEST_F(AvpSceneTest, OfSeventyResolvableIdsTheFirstSixtyFourAreBound) {
 
 TEST_F(AvpSceneTest, EntriesWithoutABankOrItemStayUnresolvedAndRequestNothing) {
     // Kind 10 model 0 is an entry of bank -1; kind 10 model 5000 and kind 99
-    // are not in the table; the texture list of bank 161 has no item 2 here.
+    // are not in the table; the texture list of bank 161 has no item 5 here.
     BankWriter w;
     w.AddChunk(0, SceneEffectData());
     w.AddChunk(0, SceneResourceList({10000000, 10005000, 99000001, kTexListId}));
@@ -132,7 +133,11 @@ TEST_F(AvpSceneTest, EntriesWithoutABankOrItemStayUnresolvedAndRequestNothing) {
     ASSERT_EQ(TotalRefs(), 1);
 
     CAvpDiamante scene(0);
+    DebugCapture capture(3);
     ASSERT_EQ(scene.LoadFromBank(kCommonBank, 0, 1, -1), 1);
+    EXPECT_TRUE(capture.Contains(
+        "!\n!\n[CAvpDiamante::SolveVirtualResource] No Texture (bank:161)(data:5)(resourceID:1)!\n!\n!"))
+        << capture.Text();
     EXPECT_EQ(scene.GetResourceCount(), 0);
     EXPECT_EQ(TotalRefs(), 1);
     EXPECT_EQ(CJobQue::GetUsedCount(), 0);
@@ -159,7 +164,9 @@ TEST_F(AvpSceneTest, ItemsOfTheWrongKindOrWithShortChunksAreRefusedBeforeAnyCopy
     const Case cases[] = {{0, 1, 1}, {1, 0, 0}, {2, 1, 0}, {0, 2, 0}, {3, 1, 0}, {4, 1, 0}, {0, 4, 0}, {0, 99, 0}};
     for (const Case& c : cases) {
         CAvpDiamante scene(1);
+        DebugCapture capture(3);
         EXPECT_EQ(scene.LoadFromBank(kCommonBank, c.data, c.resources, -1), c.loaded) << c.data << " " << c.resources;
+        EXPECT_EQ(capture.Contains("[CAvpDiamante]"), c.loaded == 0) << capture.Text();
         EXPECT_EQ(scene.IsLoaded(), c.loaded);
         EXPECT_EQ(scene.GetDataSet() != nullptr, c.loaded == 1);
     }

@@ -25,7 +25,7 @@
 using SceneBytes = std::vector<uint8_t>;
 
 // Ids the game's table resolves to bank items.
-constexpr int32_t kTexListId = 10010001;  // bank 161 item 2
+constexpr int32_t kTexListId = 10010001;  // bank 161 item 5
 constexpr int32_t kModelId = 10000001;    // bank 161 item 63
 constexpr int32_t kMotionId = 10020000;   // bank 161 item 89
 constexpr int32_t kCameraId = 50030001;   // bank 188 item 10
@@ -83,15 +83,17 @@ inline void PadTo(BankWriter& w, int& next, int n) {
 }
 
 // Bank 161 as the table wants it: a texture (0), a quad model (1), the
-// texture list (2), a model (63), a motion (89), the effect chunks (90, 91).
+// texture list (5), a model (63), a motion (89), the effect chunks (90, 91).
 inline BankWriter CommonBank(const SceneBytes& data, const SceneBytes& resources) {
     BankWriter w;
     DdsDesc image;
     image.width = image.height = 8;
     w.AddTexture(0, image, 7);
     w.AddModel(0, QuadModel(1.0f, 1.0f, 1.0f, 1.0f));
+    int next = 2;
+    PadTo(w, next, 5);
     w.AddTexList(0, {0});
-    int next = 3;
+    ++next;
     PadTo(w, next, 63);
     w.AddModel(0, QuadModel(2.0f, 0.5f, 0.5f, 0.5f));
     ++next;

@@ -26,7 +26,7 @@ TEST(VirtualResourceTable, IdsResolveByKindClassAndNumberWithTheVariantRule) {
         int32_t rowKind, bank, item;
     };
     const Case cases[] = {
-        {10010001, -1, true, 10, 161, 2},   // kind 10, texture list 1: the sample effect's list
+        {10010001, -1, true, 10, 161, 5},   // kind 10, texture list 1: the sample effect's list
         {10000001, -1, true, 10, 161, 63},  // kind 10, model 1
         {10010501, -1, true, 10, 107, 16},  // texture list 501 of kind 10
         {10010501, 0, true, 20, -1, -1},    // variant 0: 501 is looked up in kind 20
