@@ -60,6 +60,20 @@ struct LckEffectRecord {
     LckDataPtr emitters;  // -> pointers -> LckEmitterRecord
 };
 
+// Emitter record flags.
+enum : uint32_t {
+    LCK_EMITTER_AT_BIND = 0x001,         // made when the instance is bound
+    LCK_EMITTER_OWN_MATRIX = 0x002,      // does not follow the effect's matrix
+    LCK_EMITTER_FLAG_004 = 0x004,
+    LCK_EMITTER_VIEW_STOP = 0x008,       // view-culled: no advance
+    LCK_EMITTER_VIEW_TEST = 0x010,       // view-culled: no draw
+    LCK_EMITTER_REPORT = 0x020,          // creations reported through the callback
+    LCK_EMITTER_DISTANCE_STOP = 0x040,
+    LCK_EMITTER_DISTANCE_TEST = 0x080,
+    LCK_EMITTER_TREE = 0x100,            // depth d + 1 spawns under the leaves of depth d
+    LCK_EMITTER_FLAG_200 = 0x200,
+};
+
 struct LckEmitterLink {
     uint32_t flags;         // 0x01 respawn the target now, 0x02 hand it this matrix
     uint32_t keepRotation;  // 0: the handed matrix keeps only its position
@@ -92,6 +106,21 @@ struct LckEmitterRecord {
 struct LckResourceList {
     uint32_t count;
     LckDataPtr entries;
+};
+
+// Leaf record flags.
+enum : uint32_t {
+    LCK_LEAF_REPORT = 0x001,          // batches reported through the callback
+    LCK_LEAF_COMMANDS_ONLY = 0x002,   // the renderer draws only its commands
+    LCK_LEAF_VIEW_STOP = 0x004,       // view-culled: no update
+    LCK_LEAF_VIEW_TEST = 0x008,       // view-culled: no draw
+    LCK_LEAF_DISTANCE_STOP = 0x010,
+    LCK_LEAF_DISTANCE_TEST = 0x020,
+    LCK_LEAF_NO_DEPTH_WRITE = 0x080,
+    LCK_LEAF_BOTH_PARTS = 0x100,
+    LCK_LEAF_ATTACHED = 0x200,        // drawn only while attached to a leaf of attachDepth
+    LCK_LEAF_MARKED = 0x400,          // renderers made from now on write no alpha
+    LCK_LEAF_NO_DEPTH_TEST = 0x800,
 };
 
 struct LckLeafRecord {

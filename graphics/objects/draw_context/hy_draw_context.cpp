@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/view/lck_view.h"
 #include "framework/core/debug.h"
 #include "graphics/objects/draw_context/hy_proj_unit.h"
 #include "graphics/objects/system/hy_system.h"

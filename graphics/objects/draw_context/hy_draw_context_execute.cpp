@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/effect/lck_draw_hook.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/gl/qv_gl_entry.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/objects/model/hy_model.h"

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-#include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/node/lck_node.h"
 #include "graphics/lib/math/qv_matrix.h"
 

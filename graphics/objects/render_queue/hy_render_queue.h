@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/node/lck_node.h"
 
 class HyDrawContext;

@@ -2,8 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "effects/runtime/lck_render_placeholder.h"
 #include "effects/runtime/prim/lck_prim_state.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"

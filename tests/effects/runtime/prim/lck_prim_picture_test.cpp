@@ -7,6 +7,7 @@
 #include "effects/runtime/lck_heap.h"
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
+#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/runtime/prim/prim_gl_test.h"
 #include "tests/graphics/lib/gl/one_light.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "effects/runtime/lck_render_placeholder.h"
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "effects/runtime/view/lck_view.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 #include "tests/support/gl_graphics.h"
 
