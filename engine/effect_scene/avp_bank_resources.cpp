@@ -7,6 +7,8 @@
 #include "effects/runtime/resource/lck_texture_resource.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/virtual_resource_table.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "framework/core/debug.h"
 #include "graphics/objects/camera/hy_camera_motion.h"
 #include "graphics/objects/chunk_file/hy_chunk_file.h"
@@ -85,6 +87,14 @@ LckElement* MakeCamera(int32_t bank, int32_t item) {
 }
 
 }  // namespace
+
+bool AvpLoadBankNow(int32_t bank, const char* label) {
+    if (!DataBank_IsReady(bank)) {
+        DataBank_RequestLoad(label, bank);
+        CJobQue::DoAllJobs();
+    }
+    return DataBank_IsReady(bank);
+}
 
 uint32_t AvpClassTag(int32_t cls) {
     switch (cls) {

@@ -7,6 +7,10 @@
 
 class LckElement;
 
+// A bank not ready is requested under the label and the job queue run dry;
+// the reference stays with the bank. Whether the bank is ready then.
+bool AvpLoadBankNow(int32_t bank, const char* label);
+
 // The class tags scenes keep beside their objects.
 uint32_t AvpClassTag(int32_t cls);
 

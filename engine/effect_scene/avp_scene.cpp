@@ -78,6 +78,7 @@ int32_t CAvpDiamante::Load(const void* data, size_t dataBytes, const void* resou
 
 int32_t CAvpDiamante::LoadFromBank(int32_t bank, int32_t dataItem, int32_t resourceItem, int32_t variant) {
     Clear();
+    if (bank >= 0) AvpLoadBankNow(bank, "int CAvpDiamante::LoadFromBank(int, int, int, int)");
     uint32_t dataSize = 0, resourceSize = 0;
     const void* data = AvpBankChunk(bank, dataItem, DATA_BANK_KIND_LBDA, &dataSize);
     const void* resources = data != nullptr ? AvpBankChunk(bank, resourceItem, DATA_BANK_KIND_LBRS, &resourceSize)

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/runtime/context/lck_contexts.h"
 #include "effects/runtime/maths/lck_maths_types.h"
 
 class LckDataSet;
@@ -16,8 +17,8 @@ class LckElement;
 class LckModuleRegistry;
 struct VirtualResourceTable;
 
-// The callback handed to every instance: four integers.
-using AvpCallback = void (*)(int32_t, int32_t, int32_t, int32_t);
+// The callback handed to every instance.
+using AvpCallback = LckEffectCallback;
 
 class CAvpDiamante {
 public:
@@ -39,7 +40,8 @@ public:
     // chunk whose sizes claim more is refused.
     int32_t Load(const void* data, size_t dataBytes, const void* resources, size_t resourceBytes,
                  int32_t variant);
-    // Both chunks from items of a ready bank: the effect data item must be
+    // Both chunks from items of the bank, loaded on the spot when it is not
+    // ready (the reference stays with the bank): the effect data item must be
     // of kind 10, the resource list item of kind 11, and each chunk's sizes
     // must agree with the item's. The user numbers are the bank and the
     // effect data item. 1 when loaded, else 0 with a message.
@@ -71,7 +73,7 @@ public:
     void SetCallback(AvpCallback callback);
     // 1 when not loaded or without instances; else 1 when every instance
     // is finished.
-    int32_t IsFinished() const;
+    int32_t IsFinished();
 
     void SetRestart(int32_t restart) { m_restart = restart; }
     int32_t GetRestart() const { return m_restart; }

@@ -1,11 +1,8 @@
 // Resolving a scene's virtual resource ids to objects made from bank items.
 #include "effects/runtime/data/lck_data_set.h"
-#include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/avp_bank_resources.h"
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/virtual_resource_table.h"
-#include "engine/job_queue/data_bank_request.h"
-#include "engine/job_queue/job_que.h"
 
 void CAvpDiamante::SolveVirtualResource(int32_t variant) {
     SolveVirtualResource(VirtualResourceTable_Get(), variant);
@@ -20,10 +17,7 @@ void CAvpDiamante::SolveVirtualResource(const VirtualResourceTable& table, int32
         const VirtualResourceId v = VirtualResourceSplit(id, variant);
         const VirtualResourceEntry* entry = VirtualResourceFind(table, v);
         if (entry == nullptr || entry->bank < 0) continue;
-        if (!DataBank_IsReady(entry->bank)) {
-            DataBank_RequestLoad("void CAvpDiamante::SolveVirtualResource(signed int)", entry->bank);
-            CJobQue::DoAllJobs();  // the reference stays with the bank
-        }
+        AvpLoadBankNow(entry->bank, "void CAvpDiamante::SolveVirtualResource(signed int)");
         LckElement* object = AvpMakeBankResource(v.cls, entry->bank, entry->item);
         if (object == nullptr) continue;
         m_resources[m_resourceCount] = object;

@@ -50,7 +50,7 @@ bool WriteStageCommon(const std::string& dataDir) {
 
 std::vector<uint8_t> SampleEffectData() {
     EffectLeafDesc leaf;
-    leaf.record.rendererKind = 8;
+    leaf.record.rendererKind = 8;  // a textured quad
     leaf.record.kind8Param1 = leaf.record.kind8Param2 = SAMPLE_EFFECT_QUAD_HALF_SIZE;
     leaf.record.lifeMin = 30.0f;
     leaf.record.lifeMax = -1.0f;
@@ -59,8 +59,10 @@ std::vector<uint8_t> SampleEffectData() {
     leaf.record.chance = 100.0f;
     leaf.record.batchMin = 1.0f;
     leaf.record.batchMax = -1.0f;
+    leaf.record.bandNear = leaf.record.bandFar = -1.0f;
     leaf.resourceLists[0] = {0};  // resource entry 0: the texture
     EffectEmitterDesc emitter;
+    emitter.record.flags = 0x001;  // started at bind
     emitter.record.life = -1.0f;
     emitter.record.attachNode = -1;
     emitter.leaves.push_back(leaf);
