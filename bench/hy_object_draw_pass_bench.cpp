@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/alloc_count.h"
 #include "bench/bench_graphics.h"
 #include "graphics/lib/draw/qv_draw_state.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
@@ -27,35 +28,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/motion_writer.h"
 
-// Allocation counters: operator new here, malloc and the framework heap's
-// allocations through the linker's --wrap (bench/CMakeLists.txt). The
-// replaced operators hand out malloc blocks, so freeing them with free is
-// right.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-void Count() {
-    if (g_counting) ++g_allocations;
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    Count();
-    if (void* p = std::malloc(n != 0 ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
-extern "C" void* __real_malloc(size_t n);
-extern "C" void* __wrap_malloc(size_t n) {
-    Count();
-    return __real_malloc(n);
-}
+// The framework heap's allocations are counted too (bench/CMakeLists.txt).
 void* __real__Z11PlHeapAllocjj(uint32_t size, uint32_t tag) asm("__real__Z11PlHeapAllocjj");
 extern "C" void* __wrap__Z11PlHeapAllocjj(uint32_t size, uint32_t tag) {
     Count();

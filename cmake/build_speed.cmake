@@ -62,9 +62,9 @@ endfunction()
 
 # --- Precompiled headers ----------------------------------------------------
 # Two header sets, each compiled once and reused by every target of its kind:
-# game_pch (C++ library and GL) for the product's libraries and programs,
-# game_test_pch (the same and GoogleTest) for tests, their support and
-# benchmarks. X11 and GLX stay out: few units include them and Xlib's macros
+# game_pch (C++ library and GL) for the product's libraries, programs and
+# benchmarks, game_test_pch (the same and GoogleTest) for tests and their
+# support. X11 and GLX stay out: few units include them and Xlib's macros
 # (None, Bool, Status) would reach every unit.
 option(GAME_PCH "Precompile the C++ library, GL and GoogleTest headers" ON)
 set(GAME_PCH_HEADERS
@@ -78,6 +78,15 @@ if(GAME_PCH)
     add_compile_options(-fpch-preprocess)
   endif()
 endif()
+
+# --- Test code ----------------------------------------------------------------
+# Test sources are compiled without optimisation: GoogleTest's macros take about
+# three times as long at -O2, and the code under test keeps its own flags in
+# its libraries. Benchmarks are product-like code and keep the build type's.
+set(GAME_TEST_COMPILE_OPTIONS "-O0" CACHE STRING "Extra compile options of test code")
+function(game_test_code target)
+  target_compile_options(${target} PRIVATE ${GAME_TEST_COMPILE_OPTIONS})
+endfunction()
 
 # game_use_pch(<target> <product|test>): the target compiles with that set.
 function(game_use_pch target kind)
@@ -105,5 +114,6 @@ function(game_pch_holders)
   add_library(game_test_pch STATIC ${stub})
   target_link_libraries(game_test_pch PRIVATE GTest::gtest)
   target_precompile_headers(game_test_pch PRIVATE ${GAME_PCH_HEADERS} <gtest/gtest.h>)
+  game_test_code(game_test_pch)
   set_target_properties(game_test_pch PROPERTIES UNITY_BUILD OFF)
 endfunction()

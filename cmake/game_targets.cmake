@@ -45,6 +45,7 @@ function(game_tests folder label)
   add_executable(${exe} ${tests})
   game_unity_skip("${tests}")
   game_use_pch(${exe} test)
+  game_test_code(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${exe}

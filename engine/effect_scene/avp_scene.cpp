@@ -6,6 +6,7 @@
 #include "effects/runtime/lck_heap.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/avp_bank_resources.h"
+#include "engine/scene_resources/effect_modules.h"
 #include "framework/chunk/chunk.h"
 #include "framework/core/debug.h"
 #include "framework/memory/heap.h"
@@ -56,6 +57,7 @@ const void* AvpBankChunk(int32_t bank, int32_t item, uint32_t kind, uint32_t* by
 
 CAvpDiamante::CAvpDiamante(int32_t createInstances) : m_createInstances(createInstances) {
     for (uint32_t& tag : m_tags) tag = AvpClassTag(0);
+    m_registry = EffectModules_Get();
 }
 
 CAvpDiamante::~CAvpDiamante() { Clear(); }

@@ -14,33 +14,47 @@ namespace {
 
 constexpr size_t kNameBytes = 4096;
 
-bool ProgramObjectsPresent() {
+}  // namespace
+
+bool Shader_ProgramObjectsPresent() {
     return qvgl::glCreateProgramObjectARB != nullptr && qvgl::glCreateShaderObjectARB != nullptr &&
            qvgl::glShaderSourceARB != nullptr && qvgl::glCompileShaderARB != nullptr &&
            qvgl::glGetObjectParameterivARB != nullptr && qvgl::glAttachObjectARB != nullptr &&
            qvgl::glLinkProgramARB != nullptr && qvgl::glDeleteObjectARB != nullptr;
 }
 
-GLhandleARB CompileShader(GLenum type, const char* text, GLint* compiled) {
+uint32_t Shader_CompileObject(uint32_t type, const char* text, int32_t length, int32_t* compiled) {
     const GLhandleARB shader = qvgl::glCreateShaderObjectARB(type);
     const GLcharARB* strings[] = {text};
-    const GLint lengths[] = {GLint(std::strlen(text))};
+    const GLint lengths[] = {length};
     qvgl::glShaderSourceARB(shader, 1, strings, lengths);
     qvgl::glCompileShaderARB(shader);
-    *compiled = 0;
-    qvgl::glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, compiled);
-    return shader;
+    GLint status = 0;
+    qvgl::glGetObjectParameterivARB(shader, GL_OBJECT_COMPILE_STATUS_ARB, &status);
+    *compiled = status != 0 ? 1 : 0;
+    return uint32_t(shader);
 }
 
-}  // namespace
+int32_t Shader_LinkObjects(uint32_t program, uint32_t vertex, uint32_t fragment) {
+    qvgl::glAttachObjectARB(program, vertex);
+    qvgl::glAttachObjectARB(program, fragment);
+    qvgl::glDeleteObjectARB(vertex);
+    qvgl::glDeleteObjectARB(fragment);
+    qvgl::glLinkProgramARB(program);
+    GLint linked = 0;
+    qvgl::glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
+    return linked ? 1 : 0;
+}
 
 int32_t Shader_CompileProgram(uint32_t program, const char* vertex, const char* fragment) {
-    if (!ProgramObjectsPresent() || program == 0 || vertex == nullptr || fragment == nullptr) {
+    if (!Shader_ProgramObjectsPresent() || program == 0 || vertex == nullptr || fragment == nullptr) {
         return 0;
     }
-    GLint vertexOk = 0, fragmentOk = 0;
-    const GLhandleARB vs = CompileShader(GL_VERTEX_SHADER_ARB, vertex, &vertexOk);
-    const GLhandleARB fs = CompileShader(GL_FRAGMENT_SHADER_ARB, fragment, &fragmentOk);
+    int32_t vertexOk = 0, fragmentOk = 0;
+    const uint32_t vs =
+        Shader_CompileObject(GL_VERTEX_SHADER_ARB, vertex, int32_t(std::strlen(vertex)), &vertexOk);
+    const uint32_t fs = Shader_CompileObject(GL_FRAGMENT_SHADER_ARB, fragment,
+                                             int32_t(std::strlen(fragment)), &fragmentOk);
     if (!vertexOk) PlDebugPrintf("--Error VERT COMPILE ---");
     if (!fragmentOk) PlDebugPrintf("--Error FLAG COMPILE ---");
     if (!vertexOk || !fragmentOk) {
@@ -48,18 +62,11 @@ int32_t Shader_CompileProgram(uint32_t program, const char* vertex, const char* 
         qvgl::glDeleteObjectARB(fs);
         return 0;
     }
-    qvgl::glAttachObjectARB(program, vs);
-    qvgl::glAttachObjectARB(program, fs);
-    qvgl::glDeleteObjectARB(vs);
-    qvgl::glDeleteObjectARB(fs);
-    qvgl::glLinkProgramARB(program);
-    GLint linked = 0;
-    qvgl::glGetObjectParameterivARB(program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    return linked ? 1 : 0;
+    return Shader_LinkObjects(program, vs, fs);
 }
 
 uint32_t Shader_LoadProgram(const char* name) {
-    if (name == nullptr || !ProgramObjectsPresent()) return 0;
+    if (name == nullptr || !Shader_ProgramObjectsPresent()) return 0;
     char vertexName[kNameBytes], fragmentName[kNameBytes];
     std::snprintf(vertexName, sizeof vertexName, "%s.vert", name);
     std::snprintf(fragmentName, sizeof fragmentName, "%s.frag", name);

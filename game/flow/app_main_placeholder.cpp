@@ -9,11 +9,8 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
-#include "effects/runtime/renderer/lck_register_renderers.h"
-#include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/startup/lck_runtime.h"
-#include "effects/runtime/table/lck_resource_type_registry.h"
 #include "engine/archive/afs_mount_progress.h"
+#include "engine/buffer/buffer.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "engine/job_queue/data_bank_request.h"
@@ -22,6 +19,7 @@
 #include "engine/light_fog/scene_fog.h"
 #include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/scene_resources/effect_modules.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/std_shader_build.h"
 #include "engine/shadow/shadow_mgr.h"
@@ -33,7 +31,6 @@
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "framework/file/adx_system.h"
-#include "framework/memory/address_reservation.h"
 #include "framework/file/file_server.h"
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
@@ -57,10 +54,6 @@ namespace {
 constexpr uint32_t kMiB = 1024 * 1024;
 constexpr uint32_t kThreadAreaSize = 524288;
 alignas(16) uint8_t g_threadArea[kThreadAreaSize];
-constexpr uint32_t kEffectAreaSize = 32 * kMiB;
-void* g_effectArea = nullptr;
-LckResourceTypeRegistry* g_resourceTypes = nullptr;
-LckRendererRegistry* g_rendererRegistry = nullptr;
 
 int32_t g_extraServiceCount = 0;
 int32_t g_objectSerial = 0;
@@ -177,17 +170,9 @@ void AppFillGraphicsSetup(HyGraphicsSetup* s, int32_t width, int32_t height) {
 }
 
 void InitDeviceObjects(unsigned long window) {
-    // The effect runtime's heap first: the draw contexts' views live on it.
-    if (LckRuntimeIsInitialized() == 0) {
-        g_effectArea = PlReservationAlloc(kEffectAreaSize, 64);
-        if (g_effectArea != nullptr) LckRuntimeInit(g_effectArea, kEffectAreaSize);
-    }
-    // The resource-type and renderer registries with the render queue.
-    if (LckRuntimeIsInitialized() != 0 && g_rendererRegistry == nullptr) {
-        g_resourceTypes = new LckResourceTypeRegistry;
-        g_rendererRegistry = new LckRendererRegistry(LCK_RENDER_QUEUE_CAPACITY);
-        LckRegisterRenderers(g_resourceTypes, g_rendererRegistry);
-    }
+    // The effect runtime's memory, registries and buffer resources first: the
+    // draw contexts' views live on its heap.
+    Buffer::Init();
     PlHeapSetCurrent(nullptr);
     const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
     PlThreadSystemCreate(&area);
@@ -203,6 +188,7 @@ void InitDeviceObjects(unsigned long window) {
 
     for (const Assign& a : kAssigns) PlFileServerAssign(a.prefix, 1, a.directory, 1);
     ViewMgr_Create();
+    EffectModules_Create();
     RenderPassMgr_Create();
     ViewMgr_CreatePassTable();
     BindPassViews();
@@ -278,20 +264,11 @@ int AppReleaseDeviceObjects() {
     CCollMgr::Destroy();
     CRayTargetMgr::Destroy();
     CBodyMgr::Destroy();
+    EffectModules_Destroy();
     ViewMgr_Release();
     ReleaseAudio();
     PlThreadSystemShutdown();
-    delete g_rendererRegistry;
-    g_rendererRegistry = nullptr;
-    delete g_resourceTypes;
-    g_resourceTypes = nullptr;
-    LckUnregisterRenderers();
-    if (g_effectArea != nullptr) {
-        LckRuntimeShutdown();
-        PlReservationFree(g_effectArea);
-        g_effectArea = nullptr;
-    }
-    return 1;
+    return Buffer::Release();
 }
 
 void Game_ServicePump() {

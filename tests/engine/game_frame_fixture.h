@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
@@ -33,6 +34,9 @@ protected:
         ScreenModeInit(0, nullptr, 1, kW);
         m_gl = std::make_unique<GlGraphics>(kW, kH);
         REQUIRE_GL_GRAPHICS(*m_gl);
+        // The game's renderer registry becomes current, not the test
+        // runtime's empty one: effect leaves get the game's renderers.
+        LckRendererRegistryClear();
         AppSetExtraServiceCount(0);
         InitDeviceObjects(0);
         m_started = true;

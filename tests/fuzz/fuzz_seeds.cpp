@@ -25,6 +25,7 @@
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/area_set_writer.h"
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/buffer_ini_writer.h"
 #include "tools/formats/camera_light_writer.h"
 #include "tools/formats/chunk_archive_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
@@ -631,6 +632,11 @@ int main(int argc, char** argv) {
     LckReaderSeeds();
     LckResourceSeeds();
 
+    // 640 x 480, then the text.
+    Seed("buffer_ini_fuzz", "sample", Cat({0x80, 0x02, 0xE0, 0x01}, Text(BufferIniWrite(BufferIniSample()))));
+    Seed("buffer_ini_fuzz", "inherited",
+         Cat({0x20, 0x03, 0xE0, 0x01},
+             Text("#texture \"1\"\nsize_w \"&0.5\"\n#end\n#texture \"1\"\n#end\n#shader \"2\"\nfx \"a\"\n#end\n#end\n")));
     Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
     Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));
     Seed("board_settings_fuzz", "boot", Cat({0}, Text("login=operator\r\npassword=s3cret\n")));

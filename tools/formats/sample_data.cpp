@@ -11,6 +11,7 @@
 
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/afs_writer.h"
+#include "tools/formats/buffer_ini_writer.h"
 #include "tools/formats/csd_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
@@ -73,6 +74,9 @@ bool SampleDataWrite(const std::string& top) {
         ok = WriteFile(shader / (name + ".vert"), programs[i].vertex) && ok;
         ok = WriteFile(shader / (name + ".frag"), programs[i].fragment) && ok;
     }
+    for (const BufferIniShaderFile& file : BufferIniSampleShaders()) {
+        ok = WriteFile(shader / file.name, file.text) && ok;
+    }
     // The "bgm+" assign: ../fs/bgm/: the music archive (29 pieces of half a
     // second) and the two voice archives (the first 16 lines, a tenth of a
     // second each; the other lines are missing and play nothing).
@@ -91,4 +95,8 @@ bool SampleDataWrite(const std::string& top) {
     std::filesystem::create_directories(data, ec);
     ok = SampleBanksWrite(data.string()) && ok;
     return ok;
+}
+
+bool SampleDataWriteWorkDir(const std::string& dir) {
+    return WriteFile(std::filesystem::path(dir) / "buffer.ini", BufferIniWrite(BufferIniSample()));
 }

@@ -8,3 +8,7 @@
 // replaced through a temporary file). False, with a message on standard
 // error, when a file cannot be written.
 bool SampleDataWrite(const std::string& top);
+
+// Writes what the game reads from its working directory ("buffer.ini"),
+// replaced through a temporary file. False, with a message, on failure.
+bool SampleDataWriteWorkDir(const std::string& dir);

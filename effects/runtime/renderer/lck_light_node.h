@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "effects/runtime/node/lck_node.h"
+#include "graphics/lib/morph/qv_morph.h"
 
 struct QvLightAnimBlock;
 struct QvLightEntry;
@@ -19,11 +20,15 @@ public:
     LckLightNode(const LckLightNode&) = delete;
     LckLightNode& operator=(const LckLightNode&) = delete;
 
-    // A light resource ("QXLD"): its light data and motion; 1.
+    // A light resource ("QXLD"): its light data, where it may be read, and
+    // its motion; 1.
     int32_t SetResource(LckElement* resource) override;
+    // Nothing when the entry or the data its type reads (36 bytes for a
+    // parallel light, 44 for a point light) reach outside lightData.
     void Update() override;
 
     const QvLightEntry* light = nullptr;
+    QvDataSpan lightData{nullptr, nullptr};
     const QvMotion* motion = nullptr;
     QvLightAnimBlock* work = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "effects/runtime/lck_heap.h"
 #include "effects/runtime/model_node/lck_object_node.h"
 #include "effects/runtime/prim/lck_prim_state.h"
+#include "effects/runtime/renderer/lck_camera_node.h"
 #include "effects/runtime/renderer/lck_light_node.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
@@ -13,9 +14,11 @@
 namespace {
 
 LckNode* ObjectNodeFactory() { return new LckObjectNode; }
+LckNode* CameraNodeFactory() { return new LckCameraNode; }
 LckNode* QuadNodeFactory() { return new LckQuadNode; }
 LckNode* LightNodeFactory() { return new LckLightNode; }
 uint32_t ObjectNodeKind() { return LCK_RENDERER_MODEL; }
+uint32_t CameraNodeKind() { return LCK_RENDERER_CAMERA; }
 uint32_t QuadNodeKind() { return LCK_RENDERER_QUAD; }
 uint32_t LightNodeKind() { return LCK_RENDERER_LIGHT; }
 
@@ -34,6 +37,7 @@ int32_t LckRegisterRenderers(LckResourceTypeRegistry* resourceTypes, LckRenderer
     LckRendererRegistrySet(renderers);
     if (renderers != nullptr) {
         renderers->Insert(ObjectNodeFactory, ObjectNodeKind);
+        renderers->Insert(CameraNodeFactory, CameraNodeKind);
         renderers->Insert(QuadNodeFactory, QuadNodeKind);
         renderers->Insert(LightNodeFactory, LightNodeKind);
     }

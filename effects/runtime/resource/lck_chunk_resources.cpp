@@ -1,5 +1,7 @@
 #include "effects/runtime/resource/lck_chunk_resources.h"
 
+#include <cstring>
+
 #include "effects/runtime/data/lck_effect_records.h"
 #include "effects/runtime/lck_heap.h"
 #include "effects/runtime/reader/lck_chunk_walk.h"
@@ -7,6 +9,7 @@
 #include "effects/runtime/util/lck_output.h"
 #include "framework/core/address_word.h"
 #include "framework/core/object.h"
+#include "graphics/lib/camera/qv_camera.h"
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/lib/motion/qv_motion_check.h"
 
@@ -31,6 +34,13 @@ QvMotion* CheckedMotion(void* motion, const uint8_t* file, uint32_t bytes) {
 }
 
 }  // namespace
+
+bool LckDataHolds(QvDataSpan span, const void* p, size_t bytes) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    const auto begin = reinterpret_cast<uintptr_t>(span.begin);
+    const auto end = reinterpret_cast<uintptr_t>(span.end);
+    return p != nullptr && begin <= at && at <= end && bytes <= end - at;
+}
 
 LckMotionResource::LckMotionResource(int32_t motionKind) : kind(motionKind) {}
 
@@ -65,7 +75,10 @@ int32_t LckCameraResource::Read(const void* record) {
     void* found = nullptr;
     if (file != nullptr) LckChunkFindCameraAndMotion(&cam, &found, file, bytes);
     motion = CheckedMotion(found, file, bytes);
+    if (ownsCamera != 0 && camera != nullptr) LckHeapFree(camera, 0);
+    ownsCamera = 0;
     camera = cam;
+    cameraData = {file, file != nullptr ? file + bytes : nullptr};
     m_tag = PlMakeTag("QXMC");
     return 1;
 }
@@ -85,8 +98,22 @@ int32_t LckCameraResource::SetFromRecord(QvMotion* cameraMotion, const void* cam
     if (ownsCamera != 0 && camera != nullptr) LckHeapFree(camera, 0);
     camera = block;
     ownsCamera = 1;
+    const auto* start = static_cast<const uint8_t*>(body);
+    cameraData = {start, start != nullptr ? start + qvCameraDataSize(block[0]) : nullptr};
     m_tag = PlMakeTag("QXMC");
     return 1;
+}
+
+const uint8_t* LckCameraResource::Body(uint32_t* format) const {
+    if (camera == nullptr) return nullptr;
+    // An engine-made head is the resource's own block.
+    if (ownsCamera == 0 && !LckDataHolds(cameraData, camera, kCameraHeadBytes)) return nullptr;
+    uint32_t head[2];
+    std::memcpy(head, camera, sizeof head);
+    const auto* body = static_cast<const uint8_t*>(PlAddrWordTarget(static_cast<const uint32_t*>(camera) + 1));
+    if (!LckDataHolds(cameraData, body, size_t(qvCameraDataSize(head[0])))) return nullptr;
+    *format = head[0];
+    return body;
 }
 
 LckLightResource::LckLightResource() = default;
@@ -100,6 +127,7 @@ int32_t LckLightResource::Read(const void* record) {
     void* lit = nullptr;
     if (file != nullptr) LckChunkFindLightAndMotion(&lit, &found, file, bytes);
     light = lit;
+    lightData = {file, file != nullptr ? file + bytes : nullptr};
     motion = CheckedMotion(found, file, bytes);
     m_tag = PlMakeTag("QXLD");
     return 1;

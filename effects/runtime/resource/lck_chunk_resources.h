@@ -4,12 +4,16 @@
 // null; Read answers 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "effects/runtime/table/lck_element.h"
 #include "graphics/lib/morph/qv_morph.h"
 
 struct QvMotion;
+
+// True when [p, p + bytes) lies inside the span.
+bool LckDataHolds(QvDataSpan span, const void* p, size_t bytes);
 
 class LckMotionResource : public LckElement {
 public:
@@ -35,10 +39,17 @@ public:
     // copy's word is set to refer to the same body. 0 when no block could
     // be had or the body is out of the copy's reach.
     int32_t SetFromRecord(QvMotion* cameraMotion, const void* cameraRecord);
+    // The camera's body when the record head and the body its format needs
+    // (qvCameraDataSize) lie inside cameraData; the format into *format.
+    // Null without a camera or when either reaches outside.
+    const uint8_t* Body(uint32_t* format) const;
 
     QvMotion* motion = nullptr;
     void* camera = nullptr;
     int32_t ownsCamera = 0;
+    // Where the camera's record and body may be read: the rest of the
+    // resource from the file on, or the body of an engine-made record.
+    QvDataSpan cameraData{nullptr, nullptr};
 };
 
 class LckLightResource : public LckElement {
@@ -49,6 +60,9 @@ public:
 
     void* light = nullptr;
     QvMotion* motion = nullptr;
+    // Where the light entry and its data may be read: the rest of the
+    // resource from the file on.
+    QvDataSpan lightData{nullptr, nullptr};
 };
 
 class LckMaterialResource : public LckElement {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/engine/shader_startup/program_probe.h"
 #include "tests/engine/shader_startup/shader_files_fixture.h"
 #include "tests/support/debug_capture.h"
 
@@ -17,15 +18,6 @@ constexpr char kBroken[] = "void main() { this is not glsl }\n";
 
 using ShaderProgram = ShaderFilesTest;
 
-// Whether a shader or program object lives under the handle.
-bool IsLiveObject(uint32_t handle) {
-    GLint type = 0;
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    qvgl::glGetObjectParameterivARB(handle, GL_OBJECT_TYPE_ARB, &type);
-    return glGetError() == GL_NO_ERROR && type != 0;
-}
-
 TEST_F(ShaderProgram, LoadsAWorkingProgramFromTheNamedFiles) {
     Write("green.vert", kVertex);
     Write("green.frag", kGreen);
@@ -35,13 +27,7 @@ TEST_F(ShaderProgram, LoadsAWorkingProgramFromTheNamedFiles) {
     EXPECT_TRUE(capture.Contains("SHADER_SIZE green.vert " + std::to_string(sizeof kVertex - 1) +
                                  " green.frag " + std::to_string(sizeof kGreen - 1)));
 
-    glViewport(0, 0, 64, 64);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    qvgl::glUseProgramObjectARB(program);
-    glRectf(-1, -1, 1, 1);
-    qvgl::glUseProgramObjectARB(0);
-    EXPECT_EQ(GlGraphics::Pixel(32, 32), 0x00FF00FFu);
+    EXPECT_EQ(ProgramCentrePixel(program), 0x00FF00FFu);
     qvgl::glDeleteObjectARB(program);
 }
 

@@ -17,9 +17,44 @@ struct TestLight {
         for (int i = 0; i < 25; ++i) body[i] = float(i) + 0.5f;
         PlAddrWordSet(&entry.data, body);
     }
+    // The node reads this light, held up to `bodyBytes` of its data.
+    void Use(LckLightNode* node, size_t bodyBytes = sizeof body) const {
+        node->light = &entry;
+        node->lightData = {&entry, reinterpret_cast<const uint8_t*>(body) + bodyBytes};
+    }
     QvLightEntry entry{};
     float body[25];
 };
+
+TEST(LckLightNodeTest, DataOutsideTheResourceAddsNothing) {
+    LckRuntimeScope runtime;
+    ASSERT_TRUE(runtime.Ok());
+    LckView* view = LckGetCurrentView();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        uint32_t type;
+        size_t held;
+        bool added;
+    } cases[] = {{1, 36, true}, {1, 35, false}, {2, 44, true}, {2, 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " in " << c.held);
+        view->ReleaseLights();
+        TestLight light(c.type);
+        LckLightNode node;
+        light.Use(&node, c.held);
+        node.Update();
+        EXPECT_EQ(view->GetLight(0)->inUse, c.added ? 1 : 0);
+    }
+    // The entry itself outside.
+    view->ReleaseLights();
+    TestLight light(1);
+    LckLightNode node;
+    light.Use(&node);
+    node.lightData.begin = reinterpret_cast<const uint8_t*>(&light.entry) + 1;
+    node.Update();
+    EXPECT_EQ(view->GetLight(0)->inUse, 0);
+    view->ReleaseLights();
+}
 
 TEST(LckLightNodeTest, ParallelAndPointFillFreeRecordsOthersNothing) {
     LckRuntimeScope runtime;
@@ -33,14 +68,14 @@ TEST(LckLightNodeTest, ParallelAndPointFillFreeRecordsOthersNothing) {
     LckLightNode node;
     node.Update();  // no light: nothing
     EXPECT_EQ(view->GetLight(0)->inUse, 0);
-    node.light = &other.entry;
+    other.Use(&node);
     node.Update();
     EXPECT_EQ(view->GetLight(0)->inUse, 0) << "type 0x10002 adds nothing";
-    node.light = &five.entry;
+    five.Use(&node);
     node.Update();
     EXPECT_EQ(view->GetLight(0)->inUse, 0) << "type 5 adds nothing";
 
-    node.light = &parallel.entry;
+    parallel.Use(&node);
     node.Update();
     const LckLightRecord* first = view->GetLight(0);
     EXPECT_EQ(first->inUse, 1);
@@ -50,7 +85,7 @@ TEST(LckLightNodeTest, ParallelAndPointFillFreeRecordsOthersNothing) {
     EXPECT_FLOAT_EQ(first->data[5], 6.5f) << "direction from body word 6";
     EXPECT_FLOAT_EQ(first->data[8], 0.0f) << "no ranges for a parallel light";
 
-    node.light = &point.entry;
+    point.Use(&node);
     node.Update();
     const LckLightRecord* second = view->GetLight(1);
     EXPECT_EQ(second->inUse, 1);
@@ -64,7 +99,7 @@ TEST(LckLightNodeTest, ParallelAndPointFillFreeRecordsOthersNothing) {
     ASSERT_EQ(view->FindFreeLight(), nullptr);
     const int32_t last = view->GetLightCount() - 1;
     EXPECT_EQ(view->GetLight(last)->kind, 1);
-    node.light = &parallel.entry;
+    parallel.Use(&node);
     node.Update();
     for (int32_t i = 1; i <= last; ++i) EXPECT_EQ(view->GetLight(i)->kind, 1) << i;
     view->ReleaseLights();

@@ -100,15 +100,23 @@ TEST(LckRendererRegistryTest, RegistrationSetsAndUnregistrationClears) {
         const uint32_t key = uint32_t(tag[0]) << 24 | uint32_t(tag[1]) << 16 | uint32_t(tag[2]) << 8 | uint32_t(tag[3]);
         EXPECT_NE(types.Find(key), nullptr) << tag;
     }
-    for (uint32_t kind : {LCK_RENDERER_MODEL, LCK_RENDERER_QUAD, LCK_RENDERER_LIGHT}) {
-        LckRendererFactory factory = renderers.Find(kind);
-        ASSERT_NE(factory, nullptr) << kind;
+    const struct {
+        uint32_t kind;
+        const char* tag;
+    } kinds[] = {{LCK_RENDERER_MODEL, "SBOB"},
+                 {LCK_RENDERER_CAMERA, "SBCM"},
+                 {LCK_RENDERER_QUAD, "SBPM"},
+                 {LCK_RENDERER_LIGHT, "SBLT"}};
+    for (const auto& k : kinds) {
+        LckRendererFactory factory = renderers.Find(k.kind);
+        ASSERT_NE(factory, nullptr) << k.kind;
         LckNode* node = factory();
-        ASSERT_NE(node, nullptr) << kind;
+        ASSERT_NE(node, nullptr) << k.kind;
         const uint32_t tag = node->GetTag();
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), kind == 0 ? "SBOB" : kind == 8 ? "SBPM" : "SBLT");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), k.tag);
         delete node;
     }
+    EXPECT_EQ(renderers.Find(LCK_RENDERER_SPRITE_SCENE), nullptr) << "kind 4 is the engine's";
 
     // The registration's hook comes first and marks the primitive state
     // lost before each emitter.
