@@ -10,6 +10,8 @@
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/effect_scene/avp_scene.h"
+#include "engine/effect_scene/scene_effect.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "tests/engine/effect_scene/effect_scene_fixture.h"
 
 namespace {
@@ -131,6 +133,34 @@ TEST_F(AvpSceneInstances, NothingHappensUnlessLoadedWithInstances) {
     empty.Draw();
     EXPECT_EQ(empty.GetRestartCount(), 0);
     EXPECT_EQ(empty.IsFinished(), 1);
+}
+
+TEST_F(AvpSceneInstances, ASceneEffectIsPlacedWithoutRestartingAndQueuedInTheCurrentContext) {
+    LoadedScene s(0, {ShortEffect(-1.0f)});
+    ASSERT_EQ(s.loaded, 1);
+    auto* effect = new CSceneEffect;
+    ASSERT_NE(effect, nullptr);
+    ASSERT_EQ(effect->Bind(s.scene.GetDataSet(), 0, nullptr, nullptr), 1);
+    for (int i = 0; i < 3; ++i) {
+        effect->Advance(1.0f);
+        effect->Execute();
+    }
+    const float time = effect->Time();
+    EXPECT_GT(time, 0.0f);
+    LckMatrix m;
+    LckMtxIdentity(&m);
+    m.m[14] = 7.0f;
+    effect->SetMatrix(&m);
+    EXPECT_EQ(effect->World()->m[14], 7.0f);
+    EXPECT_EQ(effect->Time(), time);
+    EXPECT_TRUE(effect->EmitterCount() == 1 && effect->Slot(0) != nullptr);
+
+    ASSERT_NE(RenderPassMgr_SetCurrent(RENDER_PASS_GAME), nullptr);
+    EXPECT_EQ(effect->Context()->drawQueued, 0);
+    effect->Draw();
+    EXPECT_EQ(effect->Context()->drawQueued, 1);
+    EndFrame();
+    delete effect;
 }
 
 }  // namespace
