@@ -12,6 +12,7 @@
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/scene_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/effect_scene/effect_scene_fixture.h"
 
 namespace {
@@ -27,24 +28,11 @@ void RecordReport(int32_t kind, float time, uint32_t, uint32_t) {
 // An effect whose emitter (made at bind, reporting, living `emitterLife`)
 // spawns one quad leaf of life 3 at once.
 EffectDesc ShortEffect(float emitterLife = 5.0f) {
-    EffectLeafDesc leaf;
-    leaf.record.rendererKind = LCK_RENDERER_QUAD;
+    EffectLeafDesc leaf = PlayLeaf({});
     leaf.record.lifeMin = 3.0f;
-    leaf.record.lifeMax = -1.0f;
-    leaf.record.chance = 100.0f;
-    leaf.record.batchMin = 1.0f;
-    leaf.record.batchMax = -1.0f;
-    leaf.record.bandNear = leaf.record.bandFar = -1.0f;
-    leaf.record.duration = -1.0f;
-    EffectEmitterDesc emitter;
-    emitter.record.flags = LCK_EMITTER_AT_BIND | LCK_EMITTER_REPORT;
+    EffectEmitterDesc emitter = PlayEmitter({leaf});
     emitter.record.life = emitterLife;
-    emitter.record.attachNode = -1;
-    emitter.leaves.push_back(leaf);
-    EffectDesc effect;
-    effect.record.life = -1.0f;
-    effect.emitters.push_back(emitter);
-    return effect;
+    return PlayEffect({emitter});
 }
 
 class LoadedScene {

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/renderer/lck_register_renderers.h"
-#include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
@@ -109,16 +106,6 @@ inline BankWriter CommonBank(const SceneBytes& data, const SceneBytes& resources
 
 class EffectSceneTest : public GameFrameTest {
 protected:
-    void SetUp() override {
-        GameFrameTest::SetUp();
-        // The test window's runtime keeps its own renderer registry current,
-        // so the game's start-up could not make its own current: the
-        // current one gets the game's node kinds.
-        LckRendererRegistry* renderers = LckRendererRegistryGet();
-        if (renderers != nullptr && renderers->Find(LCK_RENDERER_QUAD) == nullptr) {
-            LckRegisterRenderers(static_cast<LckResourceTypeRegistry*>(LckSystemGet()), renderers);
-        }
-    }
     void PutBank(int32_t bank, BankWriter& w) {
         ASSERT_TRUE(w.WriteFile(m_dir.File("fs/test/" + std::string(DataBank_GetName(bank)) + ".bnk")));
     }
