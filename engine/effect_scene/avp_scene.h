@@ -104,7 +104,6 @@ private:
     LckDataSet* m_dataSet = nullptr;
     void* m_data = nullptr;
     LckModuleRegistry* m_registry = nullptr;
-    int32_t m_reserved = 0;
     LckElement* m_resources[kResourceSlots] = {};
     uint32_t m_tags[kResourceSlots] = {};
     int32_t m_resourceCount = 0;
