@@ -17,15 +17,7 @@ AdxStreamPlayer::AdxStreamPlayer(int32_t maxChannels_, bool positioned_, uint8_t
                                  uint32_t ringBytes)
     : maxChannels(maxChannels_), positioned(positioned_), m_ring(ring), m_ringBytes(ringBytes) {
     if (!AdxStreamSystemHasDevice()) return;
-    const AlFunctions& al = Al();
-    al.getError();
-    al.genSources(1, &m_source);
-    if (al.getError() != AL_NO_ERROR) return;
-    al.genBuffers(kBufferCount, m_buffers);
-    if (al.getError() != AL_NO_ERROR) {
-        al.deleteSources(1, &m_source);
-        return;
-    }
+    if (!AlGenStreamSource(Al(), &m_source, m_buffers, kBufferCount)) return;
     m_hasSource = true;
     for (int i = 0; i < kBufferCount; ++i) m_free[i] = m_buffers[i];
     m_freeCount = kBufferCount;

@@ -10,3 +10,15 @@ const AlFunctions& AlRealFunctions() {
     };
     return table;
 }
+
+bool AlGenStreamSource(const AlFunctions& al, ALuint* source, ALuint* buffers, ALsizei count) {
+    al.getError();
+    al.genSources(1, source);
+    if (al.getError() != AL_NO_ERROR) return false;
+    al.genBuffers(count, buffers);
+    if (al.getError() != AL_NO_ERROR) {
+        al.deleteSources(1, source);
+        return false;
+    }
+    return true;
+}

@@ -27,3 +27,7 @@ struct AlFunctions {
 
 // The table of OpenAL Soft's entry points.
 const AlFunctions& AlRealFunctions();
+
+// A source with `count` buffers for streaming; false (nothing left made)
+// when OpenAL refuses either.
+bool AlGenStreamSource(const AlFunctions& al, ALuint* source, ALuint* buffers, ALsizei count);

@@ -37,10 +37,13 @@
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
+#include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/se_package_writer.h"
 #include "tools/formats/sound_key_writer.h"
+#include "tools/formats/spr_art.h"
+#include "tools/formats/spr_scene_writer.h"
 
 namespace {
 
@@ -548,6 +551,26 @@ void TextureSeeds() {
 
 }  // namespace
 
+// A u32 scene size, the scene block, the texture-list block.
+void SprDataSeeds() {
+    SprArtDesc art;
+    art.pieces = {{"", 4.0f, 4.0f, 20.0f, 10.0f, 1.0f, {0, 128, 255, 255}}, {"12AB", 0.0f, 30.0f, 0, 0, 2.0f, SPR_WHITE}};
+    const Bytes scene = SprWriteScene(SprArtScene(art));
+    const Bytes list = SprWriteTexList(SprArtTexList());
+    Bytes size(4);
+    const uint32_t n = uint32_t(scene.size());
+    std::memcpy(size.data(), &n, 4);
+    Seed("spr_data_fuzz", "art", Cat(Cat(size, scene), list));
+    SprSceneDesc tree = SprArtScene(art);
+    tree.parts[0].elements[1].firstChild = 0;  // a cycle
+    tree.parts[0].elements[2].imageId = 99;    // a missing image
+    tree.animations[1].elements[0].tracks[SPR_TRACK_X] = {1, {SprFloatKey(10, 1.0f), SprFloatKey(10, 3.0f, 3)}};
+    const Bytes bad = SprWriteScene(tree);
+    const uint32_t m = uint32_t(bad.size());
+    std::memcpy(size.data(), &m, 4);
+    Seed("spr_data_fuzz", "bad_tree", Cat(Cat(size, bad), list));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus directory>\n");
@@ -564,6 +587,25 @@ int main(int argc, char** argv) {
         Seed("afs_directory_fuzz", name, a);
     }
 
+    {
+        MovieTestOptions o;
+        o.width = 64;
+        o.height = 48;
+        o.frames = 6;
+        const Bytes movie = MovieMakeTest(o);
+        if (movie.empty()) ++g_failures;
+        Seed("movie_header_fuzz", "movie", movie);
+        Seed("movie_stream_fuzz", "movie", Cat({0}, movie));
+        o.toneHz = 0;
+        std::vector<uint8_t> video;
+        if (!MovieEncodeVideo(64, 48, 30000, 6, [](int32_t n, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+                std::memset(y, 16 + 20 * n, 64 * 48);
+                std::memset(cb, 90, 32 * 24);
+                std::memset(cr, 240, 32 * 24);
+            }, &video))
+            ++g_failures;
+        Seed("movie_stream_fuzz", "video_only", Cat({1}, video));
+    }
     Seed("sound_keys_fuzz", "keys",
          Cat({8}, SoundKeyTableWrite({{0.0f, 0, 10105}, {0.5f, 1, 100001}, {1.0f, 0, 20101}})));
     Seed("sound_keys_fuzz", "count_past_the_end", Cat({16}, SoundKeyTableWrite({{0.25f, 1, 110000}}, 500)));
@@ -631,6 +673,7 @@ int main(int argc, char** argv) {
     TextureSeeds();
     LckReaderSeeds();
     LckResourceSeeds();
+    SprDataSeeds();
 
     // 640 x 480, then the text.
     Seed("buffer_ini_fuzz", "sample", Cat({0x80, 0x02, 0xE0, 0x01}, Text(BufferIniWrite(BufferIniSample()))));

@@ -48,6 +48,12 @@ int BankWriter::AddEmpty(uint32_t list) {
     return 1;
 }
 
+int BankWriter::ItemCount() const {
+    size_t count = 0;
+    for (const auto& list : m_lists) count += list.size();
+    return int(count);
+}
+
 int BankWriter::AddModel(uint32_t list, const ModelDesc& model) {
     const std::vector<uint8_t> file = ModelWriteFile(model);
     return file.empty() ? 0 : AddChunk(list, BankItemChunk("HMDL", file));

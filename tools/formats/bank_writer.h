@@ -30,6 +30,8 @@ public:
     int AddChunk(uint32_t list, const std::vector<uint8_t>& chunk);
     // An empty slot.
     int AddEmpty(uint32_t list);
+    // Items (and empty slots) of all lists so far: the next item's number.
+    int ItemCount() const;
 
     // The bank image (empty without lists).
     std::vector<uint8_t> Write();

@@ -13,6 +13,7 @@
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/buffer_ini_writer.h"
 #include "tools/formats/csd_writer.h"
+#include "tools/formats/movie_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
@@ -61,6 +62,30 @@ bool WriteFile(const std::filesystem::path& path, std::string_view text) {
     return true;
 }
 
+// The movie task's nine movies ("fsys+sofdec"): three seconds each at
+// 640x480 and 30 pictures a second, colour bars turned one place further and
+// a tone a whole tone higher from one movie to the next.
+bool WriteMovies(const std::filesystem::path& folder) {
+    static const char* const kNames[] = {"advertise_jp.sfd", "advertise_en.sfd", "demo1.sfd",
+                                         "demo2.sfd",        "demo3.sfd",        "staff.sfd",
+                                         "ranking1.sfd",     "ranking2.sfd",     "ranking3.sfd"};
+    bool ok = true;
+    for (int i = 0; i < 9; ++i) {
+        MovieTestOptions o;
+        o.frames = 90;
+        o.bars = i;
+        o.toneHz = 330.0 * std::pow(2.0, i / 6.0);
+        const std::vector<uint8_t> movie = MovieMakeTest(o);
+        if (movie.empty()) {
+            std::fprintf(stderr, "sample data: the MPEG-1 encoder refused %s\n", kNames[i]);
+            ok = false;
+            continue;
+        }
+        ok = WriteFile(folder / kNames[i], std::string_view(reinterpret_cast<const char*>(movie.data()), movie.size())) && ok;
+    }
+    return ok;
+}
+
 }  // namespace
 
 bool SampleDataWrite(const std::string& top) {
@@ -89,6 +114,7 @@ bool SampleDataWrite(const std::string& top) {
     ok = WriteFile(std::filesystem::path(top) / "csd_bin" / "csd.bin",
                    std::string_view(reinterpret_cast<const char*>(csd.data()), csd.size())) &&
          ok;
+    ok = WriteMovies(std::filesystem::path(top) / "sofdec") && ok;
     // The game's "data+" assign: ../fs/test/.
     const std::filesystem::path data = std::filesystem::path(top) / "test";
     std::error_code ec;

@@ -3,27 +3,28 @@
 #include <cstring>
 #include <new>
 
-#include "game/sprite/spr_player_placeholder.h"
+#include "game/sprite/data/hy_spr_scene.h"
+#include "game/sprite/data/hy_spr_tex_list.h"
 
 LckScene::~LckScene() { Release(); }
 
 void LckScene::Release() {
-    delete[] itemsA;
+    delete[] states;
     delete[] items;
-    delete[] partIndices;
-    itemsA = nullptr;
+    delete[] imageIndices;
+    states = nullptr;
     items = nullptr;
-    partIndices = nullptr;
+    imageIndices = nullptr;
 }
 
 void LckScene::Resize(int32_t newCapacity) {
     Release();
     capacity = newCapacity;
     if (newCapacity <= 0) return;
-    itemsA = new (std::nothrow) LckSceneItem[size_t(newCapacity)]();
+    states = new (std::nothrow) HySprImageState[size_t(newCapacity)]();
     items = new (std::nothrow) LckSceneItem[size_t(newCapacity)]();
-    partIndices = new (std::nothrow) int32_t[size_t(newCapacity)]();
-    if (itemsA == nullptr || items == nullptr || partIndices == nullptr) {
+    imageIndices = new (std::nothrow) int32_t[size_t(newCapacity)];
+    if (states == nullptr || items == nullptr || imageIndices == nullptr) {
         Release();
         capacity = 0;
     }
@@ -32,35 +33,39 @@ void LckScene::Resize(int32_t newCapacity) {
 int32_t LckScene::Rebuild() {
     if (scene == nullptr || texList == nullptr || items == nullptr) return 0;
     itemCount = 0;
-    lacksVisibleFlag = 0;
-    lacksFlag4 = 0;
-    for (int32_t b = 0; b < scene->GetBlockCount(); ++b) FillBlock(scene->GetBlock(b));
+    noRotationInherit = 0;
+    noScaleInherit = 0;
+    for (int32_t p = 0; p < scene->GetPartCount(); ++p) FillPart(scene->GetPart(p));
     return 1;
 }
 
-void LckScene::FillBlock(const HySprSceneBlock* block) {
-    const HySprElementList* elements = HySprPart::GetElementList(block);
-    const HySprPartList* parts = HySprPart::GetPartList(block);
+void LckScene::FillPart(const HySprPart* part) {
+    const HySprElementList* elements = part->GetElementList();
+    const HySprImageList* images = part->GetImageList();
     const int32_t count = elements->GetCount();
     for (int32_t i = 0; i < count && itemCount < capacity; ++i, ++itemCount) {
-        const HySprElement* e = elements->GetAt(i);
-        const int32_t partIndex = parts->IndexOf(e->partId);
-        partIndices[itemCount] = partIndex;
+        const HySprElement* e = elements->GetElement(i);
+        const int32_t imageIndex = images->GetIndexById(e->imageId);
+        imageIndices[itemCount] = imageIndex;
         LckSceneItem* item = &items[itemCount];
-        item->elementA[0] = e->words[0];
-        item->elementA[1] = e->words[1];
-        std::memcpy(item->elementB, &e->words[2], sizeof item->elementB);
-        const HySprPartEntry* p = parts->GetAt(partIndex);
-        if (p != nullptr) {
-            std::memcpy(item->part, p->words, sizeof item->part);
-            item->zero = 0;
-            item->textureIndex = p->textureIndex;
-            if (p->textureIndex >= 0 && p->entryIndex >= 0) {
-                const HySprTexEntry* entry = texList->GetEntry(p->textureIndex, p->entryIndex);
-                if (entry != nullptr) std::memcpy(item->entry, entry->words, sizeof item->entry);
+        item->x = e->x;
+        item->y = e->y;
+        item->scaleX = e->scaleX;
+        item->scaleY = e->scaleY;
+        item->rotation = e->rotation;
+        item->hide = 0;
+        const HySprImage* image = images->GetImage(imageIndex);
+        if (image != nullptr) {
+            std::memcpy(item->tint, image->colour, sizeof item->tint);
+            std::memcpy(item->corners, image->corners, sizeof item->corners);
+            item->textureIndex = image->textureIndex;
+            if (image->textureIndex >= 0 && image->cellIndex >= 0) {
+                const HySprTexture* texture = texList->GetTexture(image->textureIndex);
+                const float* rect = texture != nullptr ? texture->GetCellRect(image->cellIndex) : nullptr;
+                if (rect != nullptr) std::memcpy(item->rect, rect, sizeof item->rect);
             }
         }
-        if ((e->flags & 0x02) == 0) lacksVisibleFlag = 1;
-        if ((e->flags & 0x04) == 0) lacksFlag4 = 1;
+        if ((e->flags & 0x02) == 0) noRotationInherit = 1;
+        if ((e->flags & 0x04) == 0) noScaleInherit = 1;
     }
 }

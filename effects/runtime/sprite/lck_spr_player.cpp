@@ -1,5 +1,7 @@
 #include "effects/runtime/sprite/lck_spr_player.h"
 
+#include "game/sprite/data/hy_spr_scene.h"
+
 LckSprPlayer::LckSprPlayer() {
     for (int32_t i = 0; i < 4; ++i) ClearParam(i);
 }
@@ -10,21 +12,22 @@ void LckSprPlayer::Bind(LckSprTexList* list, HySprScene* scene, int32_t loop, fl
     m_scene = scene;
     SetTexList(list);
     SetScene(scene);
-    SetLoop(loop);
+    SetLoop(loop != 0);
     SetSpeed(speed);
     m_elementLimit = elementLimit;
-    items.Rebuild();
+    Prepare();
 }
 
 void LckSprPlayer::QueueAnimation(int32_t index) {
     m_queued = index;
-    SetLoop(0);
+    SetLoop(false);
 }
 
 void LckSprPlayer::StartQueued() {
     if (m_queued >= 0) {
         SetAnimation(m_queued);
-        SetLoop(1);
+        SetFrame(0.0f);
+        SetLoop(true);
         m_queued = -1;
     }
     SetFrame(float(CurrentFrameCount()));
@@ -34,9 +37,15 @@ void LckSprPlayer::AdvanceQueued(float step) {
     Advance(step);
     if (m_queued >= 0 && GetFrame() >= float(CurrentFrameCount())) {
         SetAnimation(m_queued);
-        SetLoop(1);
+        SetFrame(0.0f);
+        SetLoop(true);
         m_queued = -1;
     }
+}
+
+int32_t LckSprPlayer::CurrentFrameCount() const {
+    const HySprAnimation* animation = GetCurrentAnimation();
+    return animation != nullptr ? animation->GetFrameCount() : 0;
 }
 
 int32_t LckSprPlayer::GetFrameCount() const {

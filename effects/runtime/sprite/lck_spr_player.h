@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "game/sprite/spr_player_placeholder.h"
+#include "game/sprite/anim/hy_spr_anim_player.h"
+#include "game/sprite/data/hy_spr_tex_list.h"
 
 class LckElement;
 
@@ -43,8 +44,6 @@ public:
     void AdvanceQueued(float step);
     // Frame count of the current animation; -1 without a scene.
     int32_t GetFrameCount() const;
-    void DrawAt(const LckMatrix* matrix) { Draw(0, matrix); }
-    void DrawAtAlt(const LckMatrix* matrix) { Draw(1, matrix); }
     virtual void Reserved() {}
 
     void SetWords(uint32_t a, uint32_t b) { m_words[0] = a; m_words[1] = b; }
@@ -69,6 +68,9 @@ public:
     HySprScene* GetScene() const { return m_scene; }
 
 private:
+    // The current animation's frame count; 0 when it is outside the scene.
+    int32_t CurrentFrameCount() const;
+
     uint32_t m_words[2] = {0, 0};
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t m_blendMode = 3;

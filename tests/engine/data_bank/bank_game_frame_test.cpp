@@ -5,51 +5,27 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "framework/app/screen_mode.h"
-#include "framework/file/adx_system.h"
-#include "framework/file/file_server.h"
 #include "game/flow/app_main_placeholder.h"
 #include "graphics/lib/draw/qv_draw_state.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_object.h"
-#include "graphics/objects/shader/hy_std_shader.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/graphics/lib/gl/one_light.h"
 #include "tests/graphics/lib/gl/picture_check.h"
-#include "tests/graphics/objects/model/std_shader_picture.h"
+#include "tests/support/game_frame_run.h"
 #include "tests/support/gl_graphics.h"
-#include "tests/support/temp_dir.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_banks.h"
-#include "tools/formats/sample_data.h"
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
-
-// The game runs in a directory whose "../fs" holds the sample data.
-class GameDirectory {
-public:
-    GameDirectory() : m_old(std::filesystem::current_path()) {
-        m_ok = SampleDataWrite(m_top.File("fs"));
-        std::filesystem::create_directories(m_top.File("run"));
-        std::filesystem::current_path(m_top.File("run"));
-    }
-    ~GameDirectory() { std::filesystem::current_path(m_old); }
-    bool Ok() const { return m_ok; }
-
-private:
-    TempDir m_top;
-    std::filesystem::path m_old;
-    bool m_ok = false;
-};
 
 // Identity projection and view over the whole window, cleared to black.
 void PrepareImmediateDraw() {
@@ -63,19 +39,13 @@ void PrepareImmediateDraw() {
 }
 
 TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraws) {
-    GameDirectory dir;
+    GameDataDirectory dir;
     ASSERT_TRUE(dir.Ok());
     ScreenModeInit(0, nullptr, 1, kWidth);
     GlGraphics gl(kWidth, kHeight);
     REQUIRE_GL_GRAPHICS(gl);
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
-    ASSERT_EQ(PlFileServerCreate(), 1);
-    PlAdxSystemConfig kit{};  // the sound start-up's file kit: "data+" reads through it
-    kit.maxHandles = 8;
-    ASSERT_EQ(PlAdxSystemInit(&kit, 0), 1);
-    StartStdShaderFromSources();
-    AppSetExtraServiceCount(0);
-    InitDeviceObjects(0);
+    ASSERT_TRUE(GameFrameStart());
 
     ASSERT_EQ(DataBank_RequestLoad("test", SAMPLE_BANK_COMMON), 1);
     int frames = 0;
@@ -118,12 +88,8 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     AppFrame();
     HyFrameEnd();
     EXPECT_EQ(DataBank_GetState(SAMPLE_BANK_COMMON), DATA_BANK_UNLOADED);
-    AppReleaseDeviceObjects();
     *qvLightStateMutable() = lights;
-    HyStdShader_Shutdown();
-    HyStdShader_Release();
-    PlAdxSystemFinish();
-    PlFileServerDestroy();
+    GameFrameStop();
 }
 
 }  // namespace

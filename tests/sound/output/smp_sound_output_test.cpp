@@ -70,12 +70,12 @@ void Unqueue(ALuint s, ALsizei n, ALuint* b) {
         if (src.processed > 0) --src.processed;
     }
 }
-void Play(ALuint s) { g->sources[s].state = AL_PLAYING; }
-void Stop(ALuint s) {
+void FakePlay(ALuint s) { g->sources[s].state = AL_PLAYING; }
+void FakeStop(ALuint s) {
     g->sources[s].state = AL_STOPPED;
     ++g->stops;
 }
-void Pause(ALuint s) { g->sources[s].state = AL_PAUSED; }
+void FakePause(ALuint s) { g->sources[s].state = AL_PAUSED; }
 void GetSourcei(ALuint s, ALenum p, ALint* v) {
     const FakeSource& src = g->sources[s];
     if (p == AL_SOURCE_STATE) *v = src.state;
@@ -88,8 +88,8 @@ void Source3f(ALuint, ALenum, ALfloat, ALfloat, ALfloat) {}
 void Listener3f(ALenum, ALfloat, ALfloat, ALfloat) {}
 
 const AlFunctions kFake = {GetError, GenSources, DeleteSources, IsSource,   GenBuffers, DeleteBuffers,
-                           IsBuffer, BufferData, Queue,         Unqueue,    Play,       Stop,
-                           Pause,    GetSourcei, Sourcei, Sourcef,       Source3f,   Listener3f};
+                           IsBuffer, BufferData, Queue,         Unqueue,    FakePlay,   FakeStop,
+                           FakePause,    GetSourcei, Sourcei, Sourcef,       Source3f,   Listener3f};
 
 int32_t StreamInit() { return ++g->streamInits; }
 void StreamFinish() { ++g->streamFinishes; }

@@ -1,0 +1,175 @@
+#include "tools/formats/spr_art.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "tools/formats/bank_writer.h"
+#include "tools/formats/boot_images.h"
+#include "tools/formats/dds_writer.h"
+
+namespace {
+
+constexpr int kArtBlockRow = 64;
+constexpr uint32_t kArtRootImage = 1;
+
+// The art's characters in cell order.
+const std::string& ArtCharacters() {
+    static const std::string chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return chars;
+}
+
+// Cell position of a character in the texture list (after the block); -1
+// for one the art does not have.
+int ArtCellIndex(char c) {
+    const size_t at = ArtCharacters().find(c);
+    return at == std::string::npos ? -1 : int(at) + 1;
+}
+
+void ArtPutTexel(std::vector<uint8_t>& pixels, int x, int y, const std::array<uint8_t, 4>& rgba) {
+    uint8_t* p = pixels.data() + (size_t(y) * SPR_ART_TEXTURE_SIZE + size_t(x)) * 4;
+    p[0] = rgba[2];  // stored blue, green, red, alpha
+    p[1] = rgba[1];
+    p[2] = rgba[0];
+    p[3] = rgba[3];
+}
+
+float ArtCoord(int texels) { return float(texels) / float(SPR_ART_TEXTURE_SIZE); }
+
+SprTrackDesc ArtFade(uint32_t frames, uint8_t from, uint8_t to) {
+    SprTrackDesc t;
+    t.keys = {SprColourKey(0, {255, 255, 255, from}), SprColourKey(int32_t(frames), {255, 255, 255, to})};
+    return t;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SprArtTexture() {
+    DdsDesc desc;
+    desc.format = 7;
+    desc.width = desc.height = SPR_ART_TEXTURE_SIZE;
+    std::vector<uint8_t> image = DdsHeader(desc);
+    std::vector<uint8_t> pixels(size_t(SPR_ART_TEXTURE_SIZE) * SPR_ART_TEXTURE_SIZE * 4, 0);
+    const std::array<uint8_t, 4> ink = {255, 255, 255, 255};
+    const std::string& chars = ArtCharacters();
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const int cellX = int(i % 16) * SPR_ART_GLYPH_WIDTH, cellY = int(i / 16) * SPR_ART_GLYPH_HEIGHT;
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                if (!BootFontDot(chars[i], x, y)) continue;
+                ArtPutTexel(pixels, cellX + 1 + x, cellY + 1 + 2 * y, ink);
+                ArtPutTexel(pixels, cellX + 1 + x, cellY + 2 + 2 * y, ink);
+            }
+        }
+    }
+    for (int y = kArtBlockRow; y < kArtBlockRow + 8; ++y) {
+        for (int x = 0; x < 8; ++x) ArtPutTexel(pixels, x, y, ink);
+    }
+    image.insert(image.end(), pixels.begin(), pixels.end());
+    return image;
+}
+
+std::vector<SprTextureDesc> SprArtTexList() {
+    SprTextureDesc t;
+    t.id = SPR_ART_TEXTURE_ID;
+    t.name = "art";
+    // The block's cell keeps a texel clear of its edges.
+    t.cells.push_back({SPR_ART_BLOCK_CELL, {ArtCoord(1), ArtCoord(kArtBlockRow + 1), ArtCoord(7),
+                                            ArtCoord(kArtBlockRow + 7)}});
+    const std::string& chars = ArtCharacters();
+    for (size_t i = 0; i < chars.size(); ++i) {
+        const int x = int(i % 16) * SPR_ART_GLYPH_WIDTH, y = int(i / 16) * SPR_ART_GLYPH_HEIGHT;
+        t.cells.push_back({uint32_t(uint8_t(chars[i])),
+                           {ArtCoord(x), ArtCoord(y), ArtCoord(x + SPR_ART_GLYPH_WIDTH),
+                            ArtCoord(y + SPR_ART_GLYPH_HEIGHT)}});
+    }
+    return {t};
+}
+
+SprSceneDesc SprArtScene(const SprArtDesc& desc) {
+    SprPartDesc part;
+    SprElementDesc root;
+    root.id = 1;
+    root.imageId = kArtRootImage;
+    part.elements.push_back(root);
+    SprImageDesc group;
+    group.kind = 0;
+    group.id = kArtRootImage;
+    part.images.push_back(group);
+    auto add = [&part](float x, float y, float w, float h, SprColour colour, int cell, uint32_t cellId) {
+        SprElementDesc e;
+        e.id = uint32_t(part.elements.size()) + 1;
+        e.imageId = e.id;
+        e.x = x;
+        e.y = y;
+        e.flags = 0x1F;
+        part.elements.back().nextSibling = int32_t(part.elements.size());
+        SprImageDesc i;
+        i.id = e.id;
+        i.width = int32_t(w);
+        i.height = int32_t(h);
+        i.textureIndex = 0;
+        i.cellIndex = cell;
+        i.colour = colour;
+        i.cellRefs = {{uint16_t(SPR_ART_TEXTURE_ID), uint16_t(cellId)}};
+        part.elements.push_back(e);
+        part.images.push_back(i);
+    };
+    for (const SprArtPiece& p : desc.pieces) {
+        const size_t before = part.elements.size();
+        if (p.text.empty()) {
+            add(p.x, p.y, p.width, p.height, p.colour, 0, SPR_ART_BLOCK_CELL);
+        } else {
+            const float w = SPR_ART_GLYPH_WIDTH * p.glyphScale, h = SPR_ART_GLYPH_HEIGHT * p.glyphScale;
+            for (size_t c = 0; c < p.text.size(); ++c) {
+                const int cell = ArtCellIndex(p.text[c]);
+                if (cell < 0) continue;  // a space, or a character the art lacks
+                add(p.x + w * float(c), p.y, w, h, p.colour, cell, uint8_t(p.text[c]));
+            }
+        }
+        // The root's first child is the first piece; the others chain as siblings.
+        if (before == 1 && part.elements.size() > 1) {
+            part.elements[0].nextSibling = -1;
+            part.elements[0].firstChild = 1;
+        }
+    }
+    SprSceneDesc scene;
+    scene.parts = {part};
+    const uint32_t frames[3] = {desc.openFrames, desc.holdFrames, desc.closeFrames};
+    for (int a = 0; a < 3; ++a) {
+        SprAnimationDesc anim;
+        anim.frameCount = frames[a];
+        for (const SprElementDesc& e : part.elements) {
+            SprElementAnimDesc ea;
+            ea.elementId = e.id;
+            anim.elements.push_back(ea);
+        }
+        if (a == 0) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], 0, 255);
+        if (a == 1) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], 255, 255);
+        if (a == 2) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], 255, 0);
+        scene.animations.push_back(anim);
+    }
+    return scene;
+}
+
+bool SprArtAdd(BankWriter* writer, const SprArtDesc& desc) {
+    struct Placed {
+        int item;
+        const char* tag;
+        std::vector<uint8_t> payload;
+    };
+    std::vector<Placed> items = {{desc.sceneItem, "HCSA", SprWriteScene(SprArtScene(desc))},
+                                 {desc.texListItem, "HCSC", SprWriteTexList(SprArtTexList())},
+                                 {desc.textureItem, "HTEX", SprArtTexture()}};
+    std::sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) { return a.item < b.item; });
+    int next = writer->ItemCount();
+    for (const Placed& p : items) {
+        if (p.item < next) return false;
+        next = p.item + 1;
+    }
+    for (const Placed& p : items) {
+        while (writer->ItemCount() < p.item) writer->AddEmpty(desc.list);
+        writer->AddRaw(desc.list, p.tag, p.payload);
+    }
+    return true;
+}

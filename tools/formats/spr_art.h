@@ -1,0 +1,49 @@
+// Our own 2-D art for the sample banks: one texture of glyphs (digits and
+// letters of the boot glyph set) and a white block for coloured quads, its
+// "TEXC" texture list and a "SCNE" scene whose root element groups the
+// pieces, with animations 0 (open: fades in), 1 (hold) and 2 (close: fades
+// out). The blocks go into raw items "HCSC" (texture list) and "HCSA"
+// (scene), the texture into an "HTEX" item, each at a given item number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/formats/spr_scene_writer.h"
+
+class BankWriter;
+
+constexpr int SPR_ART_TEXTURE_SIZE = 128;
+constexpr int SPR_ART_GLYPH_WIDTH = 8;    // texels of a glyph cell
+constexpr int SPR_ART_GLYPH_HEIGHT = 16;
+constexpr uint32_t SPR_ART_TEXTURE_ID = 1;
+constexpr uint32_t SPR_ART_BLOCK_CELL = 1;  // the white block; glyph cells take their character codes
+
+struct SprArtPiece {
+    std::string text;  // digits and capital letters; empty: a coloured quad
+    float x = 0.0f, y = 0.0f;  // top-left in scene pixels
+    float width = 8.0f, height = 8.0f;  // quads
+    float glyphScale = 1.0f;  // scene pixels per glyph texel
+    SprColour colour = SPR_WHITE;
+};
+
+struct SprArtDesc {
+    int sceneItem = 0;
+    int texListItem = 1;
+    int textureItem = 2;
+    uint32_t list = 0;  // the writer's last list: the items go to its end
+    std::vector<SprArtPiece> pieces;
+    uint32_t openFrames = 10, holdFrames = 60, closeFrames = 10;
+};
+
+// The texture: 128 x 128 RGBA8 DDS (rows of 16 glyph cells of 8 x 16 texels
+// from '0', '0'-'9' then 'A'-'Z'; the white block at texels 0-7 of rows 64-71).
+std::vector<uint8_t> SprArtTexture();
+std::vector<SprTextureDesc> SprArtTexList();
+// Element 0 groups the pieces (an undrawn image); one element per quad and
+// per character after it, each showing its own image.
+SprSceneDesc SprArtScene(const SprArtDesc& desc);
+// Places the three items at their numbers (empty slots in between); false,
+// adding nothing, when the numbers are not ascending from the writer's next.
+bool SprArtAdd(BankWriter* writer, const SprArtDesc& desc);
