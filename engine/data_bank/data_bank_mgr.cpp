@@ -4,7 +4,7 @@
 
 #include "engine/data_bank/data_bank_internal.h"
 #include "engine/job_queue/data_bank_jobs.h"
-#include "engine/obj_cache_placeholder.h"
+#include "engine/effect_scene/obj_cache.h"
 #include "engine/shader_startup/shader_state_lists.h"
 #include "framework/core/debug.h"
 #include "framework/file/file_handle.h"

@@ -12,6 +12,7 @@
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/buffer/buffer.h"
 #include "engine/data_bank/data_bank.h"
+#include "engine/effect_scene/obj_cache.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
@@ -195,6 +196,7 @@ void InitDeviceObjects(unsigned long window) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    ObjCache_Create();
     PostEffect_Create();
     AfsMountProgress_Create();
     DataBank_Create();
@@ -241,6 +243,7 @@ void AppFrame() {
 }
 
 int AppReleaseDeviceObjects() {
+    ObjCache_Clear();  // before the banks are freed
     CFrameTimer::Destroy();
     DataBank_FreeAllNow();
     CJobQue::DoAllJobs();
@@ -254,6 +257,7 @@ int AppReleaseDeviceObjects() {
     LightMgr_Destroy();
     ShadowMgr_Destroy();
     SceneFog_Destroy();
+    ObjCache_Delete();
     PostEffect_Destroy();
     RenderPassMgr_Destroy();
     CHitMgr::Destroy();

@@ -15,8 +15,8 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // Heap default, thread manager, graphics library, clock channel 0, extra
 // service count 5, the file-server assignments, the views and render passes
 // (with the "Game" pass buffers of the screen mode), the light, shadow and
-// fog modules, the banks' mount progress, the job queue and the shader
-// start-up, the collider lists, the player synchronisation block,
+// fog modules, the shared scene cache, the banks' mount progress, the job
+// queue and the shader start-up, the collider lists, the player synchronisation block,
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
 // One frame: clear; the views, sound, the player block's exchange, the
@@ -33,8 +33,8 @@ void AppFrame();
 // progress, the file server, the archive-partition loaders, the audio-port
 // server. The frame runs it 1 + extra times; the job queue between steps.
 void Game_ServicePump();
-// Releases what InitDeviceObjects made (all banks freed and the job queue
-// run dry first, then the player block); 1.
+// Releases what InitDeviceObjects made (the scene cache's scenes deleted,
+// all banks freed and the job queue run dry first, then the player block); 1.
 int AppReleaseDeviceObjects();
 void AppSetExtraServiceCount(int32_t n);
 // 1 once the power-on steps are through: backup records loaded, shader

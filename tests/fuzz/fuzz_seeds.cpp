@@ -39,6 +39,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/se_package_writer.h"
 #include "tools/formats/sound_key_writer.h"
 #include "tools/formats/spr_art.h"
@@ -510,6 +511,16 @@ void EffectChunkSeeds() {
                                         {"TEX ", 0, {9}, 13, true}})));
 }
 
+// The mode byte, the effect data chunk's length in two bytes, both chunks.
+void EffectSceneSeeds() {
+    const Bytes data = SampleEffectData();
+    const Bytes pair = Cat(data, SampleEffectResources());
+    const auto lo = uint8_t(data.size()), hi = uint8_t(data.size() >> 8);
+    Seed("effect_scene_fuzz", "sample", Cat({0, lo, hi}, pair));
+    Seed("effect_scene_fuzz", "sample_fitted_restarting", Cat({9, lo, hi}, pair));
+    Seed("effect_scene_fuzz", "sample_variant_no_instances", Cat({6, lo, hi}, pair));
+}
+
 void TextureSeeds() {
     const std::string t = "dds_texture_fuzz";
     DdsDesc rgba;
@@ -681,6 +692,7 @@ int main(int argc, char** argv) {
     Seed("tree_format_fuzz", "nodes",
          Text("n(k = 1, j = \"s\", f = -2.5) { a, 2.5, m { } }, /* c */ o(x = 0x10) // e\n"));
     EffectChunkSeeds();
+    EffectSceneSeeds();
     CsdAndPlayerSyncSeeds();
     Seed("tree_format_fuzz", "nested", Text("a { b { c(p = 1) { d, \"e\" } } }"));
     return g_failures == 0 ? 0 : 1;

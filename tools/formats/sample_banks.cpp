@@ -4,9 +4,21 @@
 #include <vector>
 
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/dds_writer.h"
+#include "tools/formats/effect_data_writer.h"
 #include "tools/formats/quad_model.h"
 
 namespace {
+
+// An 8 x 8 RGBA image of the sample effect's colour.
+std::vector<uint8_t> SampleEffectImage() {
+    DdsDesc desc;
+    desc.width = desc.height = 8;
+    std::vector<uint8_t> image = DdsHeader(desc);
+    const uint8_t* c = SAMPLE_EFFECT_COLOUR;
+    for (uint32_t i = 0; i < desc.width * desc.height; ++i) image.insert(image.end(), {c[2], c[1], c[0], 255});
+    return image;
+}
 
 bool WriteCommon(const std::string& dataDir) {
     BankWriter w;
@@ -17,6 +29,12 @@ bool WriteCommon(const std::string& dataDir) {
     w.AddModel(0, QuadModel(1.0f, c[0], c[1], c[2]));
     w.AddTexList(0, {0});
     w.AddRaw(0, "HCCL", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+    // The effect in a list of its own: a list's texture lists take its last
+    // texture.
+    w.AddRaw(1, "HTEX", SampleEffectImage());
+    w.AddTexList(1, {0});  // SAMPLE_EFFECT_TEX_LIST_ITEM
+    w.AddChunk(1, SampleEffectData());
+    w.AddChunk(1, SampleEffectResources());
     return w.WriteFile(dataDir + "/common.bnk");
 }
 
@@ -29,6 +47,38 @@ bool WriteStageCommon(const std::string& dataDir) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> SampleEffectData() {
+    EffectLeafDesc leaf;
+    leaf.record.rendererKind = 8;  // a textured quad
+    leaf.record.kind8Param1 = leaf.record.kind8Param2 = SAMPLE_EFFECT_QUAD_HALF_SIZE;
+    leaf.record.lifeMin = 30.0f;
+    leaf.record.lifeMax = -1.0f;
+    leaf.record.interval = 10.0f;
+    leaf.record.duration = -1.0f;
+    leaf.record.chance = 100.0f;
+    leaf.record.batchMin = 1.0f;
+    leaf.record.batchMax = -1.0f;
+    leaf.record.bandNear = leaf.record.bandFar = -1.0f;
+    leaf.resourceLists[0] = {0};  // resource entry 0: the texture
+    EffectEmitterDesc emitter;
+    emitter.record.flags = 0x001;  // started at bind
+    emitter.record.life = -1.0f;
+    emitter.record.attachNode = -1;
+    emitter.leaves.push_back(leaf);
+    EffectDesc effect;
+    effect.record.life = -1.0f;
+    effect.emitters.push_back(emitter);
+    return WriteEffectData({effect});
+}
+
+std::vector<uint8_t> SampleEffectResources() {
+    EffectResourceDesc texture;
+    texture.tag = "QKIF";
+    texture.present = false;  // no record: the engine resolves the key
+    texture.key = uint32_t(SAMPLE_EFFECT_TEXTURE_ID);
+    return WriteEffectResources({texture});
+}
 
 bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);

@@ -1,14 +1,34 @@
 // The sample data set's banks, in the directory the game's "data+" names
 // ("../fs/test/"): bank 161 "common" (a texture, a quad model over it, its
-// texture list, a raw table) and bank 466 "stage_common" (quads in two lists).
+// texture list, a raw table, and the sample effect: a texture of one colour,
+// its texture list and the effect's data and resource list) and bank 466
+// "stage_common" (quads in two lists).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int SAMPLE_BANK_COMMON = 161;
 constexpr int SAMPLE_BANK_STAGE_COMMON = 466;
 // The diffuse colour of the quad of "common" (red, green, blue).
 constexpr float SAMPLE_COMMON_QUAD_COLOUR[3] = {0.2f, 0.6f, 1.0f};
+
+// The sample effect in "common": an endless emitter of textured quads at the
+// effect's placement, whose texture comes from the resource entry keyed by
+// the virtual id 10010001 (kind 10, class 1, number 1), which the game's
+// table resolves to the texture list item.
+constexpr int SAMPLE_EFFECT_TEX_LIST_ITEM = 5;
+constexpr int SAMPLE_EFFECT_DATA_ITEM = 6;
+constexpr int SAMPLE_EFFECT_RESOURCE_ITEM = 7;
+constexpr int32_t SAMPLE_EFFECT_TEXTURE_ID = 10010001;
+// The texture's colour (red, green, blue bytes) and the quad's half size.
+constexpr uint8_t SAMPLE_EFFECT_COLOUR[3] = {255, 128, 0};
+constexpr float SAMPLE_EFFECT_QUAD_HALF_SIZE = 1.0f;
+
+// The effect's data ("LBDA") and resource list ("LBRS") chunks.
+std::vector<uint8_t> SampleEffectData();
+std::vector<uint8_t> SampleEffectResources();
 
 // Writes every sample bank into dataDir; false with a message on standard
 // error when one cannot be written.
