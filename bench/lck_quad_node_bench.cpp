@@ -36,7 +36,7 @@ constexpr int kQuads = 1000;
 constexpr int kWidth = 640, kHeight = 480;
 constexpr float kSide = 16.0f;
 
-// The lower-left pixel of square i.
+// The first corner of square i, in pixels.
 float SquareX(int i) { return float((i * 7) % 620); }
 float SquareY(int i) { return float((i * 13) % 460); }
 
