@@ -9,8 +9,8 @@
 #include <ctime>
 
 #include "bench/bench_graphics.h"
+#include "bench/bench_scene.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
-#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
 
@@ -56,18 +56,8 @@ void BuildLists() {
     }
 }
 
-struct Scene {
-    HyDrawContext context{kLists + 16};
-    HyCamera camera;
-    Scene() {
-        const QvVector eye = {0, 0, 10}, target = {0, 0, 0}, up = {0, 1, 0};
-        camera.SetPosition(&eye);
-        camera.SetTarget(&target);
-        camera.SetUpVector(&up);
-        context.SetCamera(&camera);
-        HyDrawContextSetCurrent(&context);
-    }
-    ~Scene() { HyDrawContextSetCurrent(nullptr); }
+struct Scene : BenchScene {
+    Scene() : BenchScene(kLists + 16) {}
 };
 
 void BM_PrimListBuild(benchmark::State& state) {

@@ -2,10 +2,13 @@
 // (one emitter, one textured quad leaf, life 40) advanced, executed and
 // queued by the draw hook into the "Game" pass each frame shows its texture
 // at the projected point of its matrix, shows nothing once its life is
-// over, and then reports finished.
+// over, and then reports finished. The leaf's quad node, drawn by the render
+// queue, fills its projected rectangle in the effect's colour and nothing
+// beside it; pictures read from GL_BACK before the swap.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/support/gl_graphics.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
@@ -31,24 +35,24 @@ namespace {
 constexpr uint8_t kRed = 0x30, kGreen = 0xA0, kBlue = 0xE0;
 
 // 4 x 4 RGBA8 of one colour (BGRA in memory).
-std::vector<uint8_t> SolidDds() {
+std::vector<uint8_t> SolidDds(uint8_t red = kRed, uint8_t green = kGreen, uint8_t blue = kBlue) {
     DdsDesc desc;
     DdsImage image = DdsMakeImage(desc);
     const DdsLevel& level = image.levels.at(0);
     for (uint32_t i = 0; i < level.bytes; i += 4) {
-        const uint8_t bgra[4] = {kBlue, kGreen, kRed, 0xFF};
+        const uint8_t bgra[4] = {blue, green, red, 0xFF};
         std::memcpy(&image.bytes[level.offset + i], bgra, 4);
     }
     return image.bytes;
 }
 
-// One emitter made at bind, one quad leaf of half size 0.5 spawned once,
-// endless, texture resource 0, opaque, no modules; the effect lives 40.
-EffectDesc QuadEffect() {
+// One emitter made at bind, one quad leaf of the given half size spawned
+// once, endless, texture resource 0, opaque, no modules; the effect lives 40.
+EffectDesc QuadEffect(float halfWidth = 0.5f, float halfHeight = 0.5f) {
     EffectLeafDesc leaf = PlayLeaf({});
     leaf.record.blendMode = 0;
-    leaf.record.kind8Param1 = 0.5f;
-    leaf.record.kind8Param2 = 0.5f;
+    leaf.record.kind8Param1 = halfWidth;
+    leaf.record.kind8Param2 = halfHeight;
     leaf.resourceLists[0] = {0};
     EffectDesc effect = PlayEffect({PlayEmitter({leaf})});
     effect.record.life = 40.0f;
@@ -104,6 +108,26 @@ protected:
         return pixel;
     }
 
+    // The effect bound to a data set of the effect and one DDS resource.
+    void Bind(const EffectDesc& effect, const std::vector<uint8_t>& dds) {
+        m_data = std::make_unique<BankBytes>(WriteEffectData({effect}));
+        m_resources = std::make_unique<BankBytes>(WriteEffectResources({{"DDS ", 0, dds, 0, true}}));
+        ASSERT_NE(m_data->Data(), nullptr);
+        m_set = std::make_unique<LckDataSet>(m_data->Data(), m_data->Size());
+        ASSERT_EQ(m_set->BindResources(m_resources->Data(), m_resources->Size()), 1u);
+        ASSERT_NE(m_set->GetResource(0), nullptr);
+        m_effect = new LckEffect(1.0f);
+        ASSERT_EQ(m_effect->Bind(m_set.get(), 0, nullptr, nullptr), 1);
+    }
+    // The window position of a world point, read back bottom-up.
+    void WindowPoint(float x, float y, float* wx, float* wy) {
+        const QvVector point{x, y, 0.0f};
+        float sx = 0.0f, sy = 0.0f;
+        EXPECT_EQ(m_camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
+        *wx = sx;
+        *wy = float(kH) - sy;
+    }
+
     HyCamera* m_camera = nullptr;
     std::unique_ptr<BankBytes> m_data, m_resources;
     std::unique_ptr<LckDataSet> m_set;
@@ -119,14 +143,8 @@ bool IsTexture(uint32_t rgba) {
 }
 
 TEST_F(EffectPassPicture, AQueuedEffectShowsItsTextureAtItsPointUntilItsLifeEnds) {
-    m_data = std::make_unique<BankBytes>(WriteEffectData({QuadEffect()}));
-    m_resources = std::make_unique<BankBytes>(WriteEffectResources({{"DDS ", 0, SolidDds(), 0, true}}));
-    ASSERT_NE(m_data->Data(), nullptr);
-    m_set = std::make_unique<LckDataSet>(m_data->Data(), m_data->Size());
-    ASSERT_EQ(m_set->BindResources(m_resources->Data(), m_resources->Size()), 1u);
-    ASSERT_NE(m_set->GetResource(0), nullptr);
-    m_effect = new LckEffect(1.0f);
-    ASSERT_EQ(m_effect->Bind(m_set.get(), 0, nullptr, nullptr), 1);
+    Bind(QuadEffect(), SolidDds());
+    if (HasFatalFailure()) return;
 
     // The effect stands at (1, 0.5, 0): the pass camera's point for it.
     m_effect->World()->m[12] = 1.0f;
@@ -150,6 +168,35 @@ TEST_F(EffectPassPicture, AQueuedEffectShowsItsTextureAtItsPointUntilItsLifeEnds
     const uint32_t after = Frame(x, y);  // the execute that reaches 40 ends it
     EXPECT_FALSE(IsTexture(after)) << std::hex << after;
     EXPECT_EQ(m_finished, 1);
+}
+
+TEST_F(EffectPassPicture, AQueuedQuadNodeFillsItsRectangleInItsColour) {
+    // A white texture under a quad of half size 1 x 0.5 at the origin.
+    Bind(QuadEffect(1.0f, 0.5f), SolidDds(0xFF, 0xFF, 0xFF));
+    if (HasFatalFailure()) return;
+    const float colour[4] = {1.0f, 0.5f, 0.25f, 1.0f};
+    for (int i = 0; i < 4; ++i) m_effect->Colour()[i] = colour[i];
+    float left, top, right, bottom;
+    WindowPoint(-1.0f, 0.5f, &left, &top);
+    WindowPoint(1.0f, -0.5f, &right, &bottom);
+    const int x0 = int(std::ceil(left)) + 1, x1 = int(std::floor(right)) - 1;
+    const int y0 = int(std::ceil(bottom)) + 1, y1 = int(std::floor(top)) - 1;
+    ASSERT_GT(x1 - x0, 8);
+    ASSERT_GT(y1 - y0, 8);
+
+    m_effect->Advance(1.0f);
+    m_effect->Execute();
+    ASSERT_NE(RenderPassMgr_SetCurrent(RENDER_PASS_GAME), nullptr);
+    ASSERT_EQ(LckDrawHookQueue(m_effect), 1);
+    AppFrame();
+    const uint32_t clear = GlGraphics::Pixel(x0 - 40, y0);
+    const uint8_t r = uint8_t(clear >> 24), g = uint8_t(clear >> 16), b = uint8_t(clear >> 8);
+    // White texture times the colour, each byte truncated: (255, 127, 63).
+    EXPECT_TRUE(PictureMatchesColour({x0, y0, x1 - x0, y1 - y0}, 255, 127, 63, 2));
+    EXPECT_TRUE(PictureMatchesColour({x1 + 3, y0, 30, y1 - y0}, r, g, b, 2)) << "right of the quad";
+    EXPECT_TRUE(PictureMatchesColour({x0, y1 + 3, x1 - x0, 30}, r, g, b, 2)) << "above the quad";
+    EXPECT_TRUE(PictureMatchesColour({x0, y0 - 33, x1 - x0, 30}, r, g, b, 2)) << "below the quad";
+    HyFrameEnd();
 }
 
 }  // namespace
