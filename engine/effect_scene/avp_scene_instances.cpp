@@ -16,10 +16,8 @@ constexpr uint32_t kInstanceArrayTag = PlMakeTag("AVPI");
 }  // namespace
 
 LckEffect* CAvpDiamante::NewInstance(int32_t i) {
-    LckHeapSetCurrent(LckRuntimeHeapGet());
-    auto* instance = new LckEffect(1.0f);
+    LckEffect* instance = LckEffectNewBound(m_dataSet, uint32_t(i), m_registry);
     if (instance == nullptr) return nullptr;
-    instance->Bind(m_dataSet, uint32_t(i), nullptr, m_registry);
     if (m_callback != nullptr) instance->SetCallback(m_callback);
     return instance;
 }

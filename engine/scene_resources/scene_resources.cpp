@@ -50,8 +50,7 @@ void Fill(SceneResourceEntry* e, LckModuleRegistry* registry, void* effectData,
     if (e->instances == nullptr) return;
     e->count = count;
     for (uint32_t i = 0; i < count; ++i) {
-        e->instances[i] = createInstances ? new LckEffect(1.0f) : nullptr;
-        if (e->instances[i] != nullptr) e->instances[i]->Bind(e->set, i, nullptr, registry);
+        e->instances[i] = createInstances ? LckEffectNewBound(e->set, i, registry) : nullptr;
     }
 }
 

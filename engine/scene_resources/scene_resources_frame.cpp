@@ -30,8 +30,7 @@ void RestartFinished(LckEffect*& slot, SceneResourceEntry* e, uint32_t i,
                      LckModuleRegistry* registry, int32_t restart) {
     if (!restart || slot == nullptr || slot->IsFinished() != 1) return;
     delete slot;
-    slot = new LckEffect(1.0f);
-    if (slot != nullptr) slot->Bind(e->set, i, nullptr, registry);
+    slot = LckEffectNewBound(e->set, i, registry);
 }
 
 }  // namespace

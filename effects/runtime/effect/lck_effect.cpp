@@ -16,6 +16,13 @@ LckEffect::LckEffect(float baseStep) {
 
 LckEffect::~LckEffect() { Finish(); }
 
+LckEffect* LckEffectNewBound(LckDataSet* set, uint32_t effectIndex, LckModuleRegistry* registry) {
+    LckHeapSetCurrent(LckRuntimeHeapGet());
+    auto* effect = new LckEffect(1.0f);
+    if (effect != nullptr) effect->Bind(set, effectIndex, nullptr, registry);
+    return effect;
+}
+
 const LckEmitterRecord* LckEffect::SelectEmitter(uint32_t i) {
     LckDataSet* set = m_context.dataSet;
     if (set == nullptr || set->SelectEffect(m_index) == 0 || set->SelectEmitter(i) == 0) return nullptr;

@@ -129,3 +129,7 @@ private:
     uint32_t m_nextKey = 0;
     int32_t m_hadLeaves = 0;
 };
+
+// A new instance (base step 1.0) on the runtime heap, bound to effect
+// `effectIndex` of `set` with `registry`; null when the heap is full.
+LckEffect* LckEffectNewBound(LckDataSet* set, uint32_t effectIndex, LckModuleRegistry* registry);
