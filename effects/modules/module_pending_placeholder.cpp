@@ -1,11 +1,6 @@
 // Stand-ins by family, one line per id.
 #include "effects/modules/module_pending_placeholder.h"
 
-// Keyed translation
-LCK_MODULE_PENDING(LckModMTGO8, 8, "MTGO")
-LCK_MODULE_PENDING(LckModMTSP9, 9, "MTSP")
-LCK_MODULE_PENDING(LckModMTAG10, 10, "MTAG")
-LCK_MODULE_PENDING(LckModMTGO11, 11, "MTGO")
 // Rotation
 LCK_MODULE_PENDING(LckModMRNO20, 20, "MRNO")
 LCK_MODULE_PENDING(LckModMRAD21, 21, "MRAD")
