@@ -31,7 +31,7 @@ public:
     }
     void OnEvent(int32_t kind, uintptr_t argument) override {
         if (this->IsStopped()) return;
-        const int64_t target = JumpTarget(kind, int64_t(intptr_t(argument)));
+        const int64_t target = JumpTarget(kind, int64_t(int32_t(uint32_t(argument))));
         if (target < 0) return;
         HoldHere();
         JumpTo(uint32_t(target));

@@ -171,6 +171,25 @@ TEST_F(LckRotationTest, KeyedAnglesWalkTheirKeys) {
     }
 }
 
+TEST_F(LckRotationTest, AnEventJumpsTheGoalWalkFromWhereItStands) {
+    const std::vector<LckMtagKey> keys = {RotKey(90.0f, 4.0f, 0), RotKey(180.0f, 4.0f, 0), RotKey(270.0f, 4.0f, 0)};
+    ModuleLeafRig rig({EffectKeyedModule(28, LckMtgoBlock{{0}, 0}, keys, 0.0f, -1.0f, 0, 7)});
+    for (int i = 0; i < 6; ++i) rig.Frame();
+    auto* module = dynamic_cast<LckRotationModule*>(rig.Module());
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->Angles().y, 16384);
+    rig.Leaf()->DispatchEvent(7, 2, 1);  // another kind: ignored
+    rig.Leaf()->DispatchEvent(7, 1, 5);  // no key 5: ignored
+    rig.Leaf()->DispatchEvent(8, 1, 2);  // another event key
+    rig.Frame();
+    EXPECT_EQ(module->Angles().y, 16384);
+    rig.Leaf()->DispatchEvent(7, 1, 2);
+    rig.Frame();
+    EXPECT_NEAR(module->Angles().y, 16384 + 32768 / 4, 1);
+    for (int i = 0; i < 4; ++i) rig.Frame();
+    EXPECT_EQ(module->Angles().y, 49152);
+}
+
 TEST_F(LckRotationTest, AStoppedGoalWalkKeepsItsAnglesButAStoppedRateWalkAppliesNothing) {
     // One key without time that continues: the walk stops in its first update.
     const LckMtgoBlock keyed = {{0}, 0};
