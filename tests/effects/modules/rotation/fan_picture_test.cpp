@@ -25,7 +25,7 @@
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
-#include "tests/support/effect_bank_bytes.h"
+#include "tests/support/bank_bytes.h"
 #include "tests/support/gl_graphics.h"
 #include "tools/formats/effect_block_writer.h"
 

@@ -1,6 +1,5 @@
-// Effect data and resources as a loaded data bank holds them, for the
-// picture tests that play writer-made effects: bytes copied into the address
-// reservation, and a 4 x 4 RGBA8 texture of one colour.
+// Bytes placed in the address reservation, as a loaded data bank holds them
+// (address words reach them), and a 4 x 4 DDS texture of one colour.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +28,7 @@ private:
     void* m_area;
 };
 
-// BGRA in memory.
+// RGBA8, opaque (BGRA in memory).
 inline std::vector<uint8_t> SolidDds(uint8_t red, uint8_t green, uint8_t blue) {
     DdsDesc desc;
     DdsImage image = DdsMakeImage(desc);
