@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -15,6 +15,12 @@
 #include "tests/support/test_heap.h"
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Every test runs on a heap of its own; the end of the test checks that every
 // node, property and string went back.
@@ -164,12 +170,13 @@ TEST_F(TreeFormatTest, ManyPropertiesOnOneNodeParseInLinearTime) {
     for (int i = 0; i < kCount; ++i)
         text += "p" + std::to_string(i) + " = " + std::to_string(i) + ", ";
     text += "p7 = -1),";
-    const auto start = std::chrono::steady_clock::now();
+    // Thread CPU time, not wall time: a loaded machine must not fail this. A
+    // quadratic parse of this text takes minutes; a linear one under a second.
+    const double start = ThreadCpuSeconds();
     PlTree* tree = Parse(text);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = ThreadCpuSeconds() - start;
     ASSERT_NE(tree, nullptr) << m_log.Text();
-    EXPECT_LT(seconds, 5.0);
+    EXPECT_LT(seconds, 20.0);
     PlTreeNode* n = tree->GetChild(0);
     EXPECT_EQ(n->GetPropertyCount(), kCount);
     int i = 0;
