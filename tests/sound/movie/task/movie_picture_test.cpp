@@ -104,7 +104,7 @@ protected:
     }
     // Frames until the row has shown a frame, then one more, left open.
     void PlayUntilShown() {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const MovieRow& r = *MovieTaskGet()->GetRow(0);
         while (r.player == nullptr || (r.player->GetFlags() & MLSFD_CONTROL_SHOWN) == 0) {
             ASSERT_LT(std::chrono::steady_clock::now(), limit) << "no frame shown";

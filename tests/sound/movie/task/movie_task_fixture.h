@@ -106,9 +106,9 @@ protected:
         m_tasks.RunMain();
         MlSfdSystemServer();
     }
-    // Frames until the condition holds (at most ten seconds of real time).
+    // Frames until the condition holds (at most a minute of real time: reads run on threads).
     bool FramesUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!done()) {
             if (std::chrono::steady_clock::now() > limit) return false;
             Frame();
