@@ -12,6 +12,8 @@
 #include "game/sprite/handle/spr_anim_player.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "tests/game/sprite/player/spr_flat_scene.h"
+#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/objects/draw_command/headless_graphics.h"
 
 namespace {
 
@@ -213,6 +215,49 @@ TEST_F(SprAnimTest, WithoutAPlayerEveryOperationAnswersZero) {
     EXPECT_EQ(m_handle.Create(0, nullptr, 0, 5000), 0);
     EXPECT_EQ(m_handle.scene, nullptr);
     EXPECT_EQ(m_handle.player, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class SprAnimDrawTest : public HeadlessGraphics {};
+
+TEST_F(SprAnimDrawTest, ANullMatrixDrawsAsTheIdentityAndAnInvisibleHandleNothing) {
+    SprFlatPlayer f(1);
+    const std::vector<uint8_t> sceneBytes = SprWriteScene(SprFlatScene(1));
+    CSprAnim h;
+    h.Init();
+    ASSERT_EQ(h.CreateFromScene(new HySprScene(sceneBytes.data(), uint32_t(sceneBytes.size())),
+                                &f.list, 5000),
+              1);
+    QvMatrix moved = kQvMtxIdentity;
+    moved.m[12] = 9.0f;
+    const struct {
+        const char* what;
+        int32_t visible;
+        const QvMatrix* matrix;
+        int32_t result;
+        float dx;
+    } cases[] = {{"null", 1, nullptr, 1, 0.0f},
+                 {"identity", 1, &kQvMtxIdentity, 1, 0.0f},
+                 {"moved", 1, &moved, 1, 9.0f},
+                 {"invisible", 0, nullptr, 0, 0.0f}};
+    for (const auto& c : cases) {
+        SprPrimRecorder recorder;
+        h.SetVisible(c.visible);
+        EXPECT_EQ(h.Draw(c.matrix), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_TRUE(recorder.lists.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(recorder.lists.size(), 1u) << c.what;
+        ASSERT_EQ(recorder.lists[0].batches.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(recorder.lists[0].batches[0].vertices[0].x,
+                        h.player->GetImageState(0)->corners[0][0] + c.dx)
+            << c.what;
+    }
+    h.Term();
 }
 
 }  // namespace
