@@ -33,9 +33,8 @@ ParticleBlock Block101() {
     return b;
 }
 
-struct Rig101 : ParticleRig {
-    explicit Rig101(const ParticleBlock& b) : ParticleRig(b, 101, LckModMPBE101::Create) {}
-    LckModMPBE101& M() { return *static_cast<LckModMPBE101*>(module); }
+struct Rig101 : ParticleRigOf<LckModMPBE101> {
+    using ParticleRigOf::ParticleRigOf;
     const LckStripsCommand* Strips() const { return static_cast<const LckStripsCommand*>(quad->Command(LCK_QUAD_STRIPS)); }
 };
 

@@ -195,3 +195,10 @@ private:
     LckEffectContext m_effect;
     LckMatrix leaf_;
 };
+
+// The rig of one module class.
+template <class Module>
+struct ParticleRigOf : ParticleRig {
+    explicit ParticleRigOf(const ParticleBlock& b) : ParticleRig(b, Module::GetTypeId(), Module::Create) {}
+    Module& M() { return *static_cast<Module*>(module); }
+};
