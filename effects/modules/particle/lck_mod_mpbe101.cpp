@@ -34,29 +34,33 @@ void FreeBlock(T*& block) {
 
 }  // namespace
 
-LckModMPBE101::LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModMPBE101(effect, emitter, slot, "MPBE", LckParticleDecode101, LckRandTableRange, {1u << 1, 0u}) {}
+LckModMPBE101::LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
+    : LckModMPBE101(effect, emitter, slot, "MPBE", kMpbe101TypeId, LckRandTableRange,
+                    {1u << 1, 0u}) {}
 
-LckModMPBE101::LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot,
-                             const char (&tag)[5], LckParticleDecoder decoder, LckParticleRange range,
-                             SpawnSpaces spaces)
+LckModMPBE101::LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot, const char (&tag)[5], uint32_t type,
+                             LckParticleRange range, SpawnSpaces spaces)
     : LckModule(effect, emitter, slot), m_range(range), m_spaces(spaces) {
     m_tag = PlMakeTag(tag);
     m_state |= LCK_MODULE_DRAWS;
     LckMtxIdentity(&m_facing);
-    if (decoder(m_dataSet, m_data, &m_cfg) == 0) {
+    if (LckParticleDecode(type, m_dataSet, m_data, &m_cfg) == 0) {
         Fail();
         return;
     }
     if (m_cfg.scaleAnim == 1) {
         LckParticleKeys keys;
-        if (LckParticleKeysRead(m_dataSet, m_cfg.scaleKeyField, 32, &keys) == 0 || keys.count < 2) Fail();
+        if (LckParticleKeysRead(m_dataSet, m_cfg.scaleKeyField, 32, &keys) == 0 || keys.count < 2)
+            Fail();
     }
 }
 
 LckModMPBE101::~LckModMPBE101() { Release(); }
 
-LckModule* LckModMPBE101::Create(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot) {
+LckModule* LckModMPBE101::Create(LckEffectContext* effect, LckEmitterContext* emitter,
+                                 LckRenderSlot* slot) {
     return new LckModMPBE101(effect, emitter, slot);
 }
 
@@ -65,13 +69,14 @@ uint32_t LckModMPBE101::GetTypeId() { return kMpbe101TypeId; }
 bool LckModMPBE101::BeginPool(uint32_t recordBytes, bool bufferRequired) {
     if (m_cfg.sheet == 1) {
         m_columns = m_cfg.columns;
-        m_rows = m_cfg.rows > 0 ? uint32_t(m_cfg.rows) : m_cfg.columns;
+        m_rows = int32_t(m_cfg.rows) > 0 ? m_cfg.rows : m_cfg.columns;
         if (m_columns < 1) m_columns = 1;
         if (m_rows < 1) m_rows = 1;
         const uint64_t cells = uint64_t(m_columns) * m_rows;
         const LckResourceList* list = m_slot != nullptr ? m_slot->lists : nullptr;
-        if (cells > 0x7FFFFFFF || list == nullptr || list[0].count == 0 || m_cfg.textureEntry >= list[0].count ||
-            m_cfg.firstCell >= cells || m_cfg.lastCell >= cells) {
+        if (cells > 0x7FFFFFFF || list == nullptr || list[0].count == 0 ||
+            m_cfg.textureEntry >= list[0].count || m_cfg.firstCell >= cells ||
+            m_cfg.lastCell >= cells) {
             Fail();
             return false;
         }
@@ -107,7 +112,8 @@ bool LckModMPBE101::BeginKeys() {
         return false;
     }
     // A colour list needs a key; durations may not be negative.
-    if (LckParticleKeysRead(m_dataSet, m_cfg.colourKeyField, 20, &m_colourKeys) == 0 || m_colourKeys.count == 0) {
+    if (LckParticleKeysRead(m_dataSet, m_cfg.colourKeyField, 20, &m_colourKeys) == 0 ||
+        m_colourKeys.count == 0) {
         Fail();
         return false;
     }
@@ -153,7 +159,8 @@ void LckModMPBE101::PreRoll() {
             return;
         }
         for (uint32_t i = 0; i < m_cfg.burst; ++i) {
-            if ((m_cfg.limitKind == 1 && float(m_spawned) >= m_cfg.limit) || m_free == nullptr) break;
+            if ((m_cfg.limitKind == 1 && float(m_spawned) >= m_cfg.limit) || m_free == nullptr)
+                break;
             Spawn(TakeFree(), nullptr);
         }
         for (LckParticle* p = m_live; p != nullptr; p = p->next) PreStep(p, m_cfg.spawnInterval);
@@ -170,7 +177,8 @@ void LckModMPBE101::OnUpdate(LckMatrix* matrix, float step) {
     if (m_sinceSpawn >= m_cfg.spawnInterval && m_cfg.burst > 0) {
         for (uint32_t i = 0; i < m_cfg.burst; ++i) {
             if (m_cfg.limitKind == 2 && m_emissionTime >= m_cfg.limit) break;
-            if (m_cfg.limitKind == 1 && float(LckTruncToInt(m_cfg.limit)) <= float(m_spawned)) break;
+            if (m_cfg.limitKind == 1 && float(LckTruncToInt(m_cfg.limit)) <= float(m_spawned))
+                break;
             m_sinceSpawn = 0.0f;
             if (m_free == nullptr) break;  // the rest of the burst finds none either
             Spawn(TakeFree(), matrix);

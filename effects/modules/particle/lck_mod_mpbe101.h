@@ -39,7 +39,8 @@ public:
     LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
     ~LckModMPBE101() override;
 
-    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
+    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot);
     static uint32_t GetTypeId();
 
     // Set-up and pre-roll; both arguments ignored.
@@ -86,8 +87,8 @@ protected:
         uint32_t translate;
         uint32_t turn;
     };
-    LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot, const char (&tag)[5],
-                  LckParticleDecoder decoder, LckParticleRange range, SpawnSpaces spaces);
+    LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot,
+                  const char (&tag)[5], uint32_t type, LckParticleRange range, SpawnSpaces spaces);
 
     void Fail() { m_flags |= LCK_OBJECT_FAILED; }
     // Sheet and its checks, the pool and a buffer of `recordBytes` per
@@ -115,7 +116,8 @@ protected:
     // One billboard per live particle: cell, scale (times leafScale), motion,
     // velocity angle, death, colour; the position through `matrix` when one
     // is given. False when the particle died.
-    bool StepBillboard(LckParticle* particle, float step, const LckMatrix* matrix, const LckVec3& leafScale);
+    bool StepBillboard(LckParticle* particle, float step, const LckMatrix* matrix,
+                       const LckVec3& leafScale);
     // The billboards as a kind-1 command, drawn without the renderer's own
     // matrix.
     void SubmitBillboards();

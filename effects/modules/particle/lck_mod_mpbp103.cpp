@@ -13,11 +13,13 @@ constexpr uint32_t kMpbp103TypeId = 103;
 
 // Spaces 1 and 3 add the leaf's translation at spawn; 2 and 3 turn range
 // velocities by its rotation.
-LckModMPBP103::LckModMPBP103(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModMPBE101(effect, emitter, slot, "MPBP", LckParticleDecode103, LckRandSpreadRange,
+LckModMPBP103::LckModMPBP103(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
+    : LckModMPBE101(effect, emitter, slot, "MPBP", kMpbp103TypeId, LckRandSpreadRange,
                     {(1u << 1) | (1u << 3), (1u << 2) | (1u << 3)}) {}
 
-LckModule* LckModMPBP103::Create(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot) {
+LckModule* LckModMPBP103::Create(LckEffectContext* effect, LckEmitterContext* emitter,
+                                 LckRenderSlot* slot) {
     return new LckModMPBP103(effect, emitter, slot);
 }
 
@@ -47,10 +49,12 @@ void LckModMPBP103::OnUpdate(LckMatrix* matrix, float step) {
         }
     }
     if (m_sinceSpawn >= m_cfg.spawnInterval) {
-        const bool stopped = (m_cfg.limitKind == 2 && m_emissionTime >= m_cfg.limit) ||
-                             (m_cfg.limitKind == 1 && float(LckTruncToInt(m_cfg.limit)) <= float(m_spawned));
+        const bool stopped =
+            (m_cfg.limitKind == 2 && m_emissionTime >= m_cfg.limit) ||
+            (m_cfg.limitKind == 1 && float(LckTruncToInt(m_cfg.limit)) <= float(m_spawned));
         if (!stopped) {
-            for (uint32_t i = 0; i < m_cfg.burst && m_free != nullptr; ++i) Spawn(TakeFree(), matrix);
+            for (uint32_t i = 0; i < m_cfg.burst && m_free != nullptr; ++i)
+                Spawn(TakeFree(), matrix);
             m_sinceSpawn = 0.0f;
         }
     }

@@ -9,7 +9,8 @@ class LckModMPBP103 : public LckModMPBE101 {
 public:
     LckModMPBP103(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
 
-    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
+    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot);
     static uint32_t GetTypeId();
 
     void OnBegin(LckMatrix* matrix, float step) override;

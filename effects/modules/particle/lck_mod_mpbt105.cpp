@@ -13,8 +13,9 @@ constexpr float kMinStep = 0.0001f;
 
 }  // namespace
 
-LckModMPBT105::LckModMPBT105(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModMPBE101(effect, emitter, slot, "MPBT", LckParticleDecode105, LckRandTableRange, {0u, 0u}) {
+LckModMPBT105::LckModMPBT105(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
+    : LckModMPBE101(effect, emitter, slot, "MPBT", kMpbt105TypeId, LckRandTableRange, {0u, 0u}) {
     m_firstKeyPacked = false;
 }
 
@@ -23,7 +24,8 @@ LckModMPBT105::~LckModMPBT105() {
     m_path = nullptr;
 }
 
-LckModule* LckModMPBT105::Create(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot) {
+LckModule* LckModMPBT105::Create(LckEffectContext* effect, LckEmitterContext* emitter,
+                                 LckRenderSlot* slot) {
     return new LckModMPBT105(effect, emitter, slot);
 }
 
@@ -70,21 +72,24 @@ void LckModMPBT105::OnUpdate(LckMatrix* matrix, float step) {
         if (moving) {
             for (uint32_t i = m_pointCount - 1; i > 0; --i) m_points[i] = m_points[i - 1];
         }
-        if (m_emitter == nullptr || m_emitter->attachSource == nullptr || m_cfg.followLeaf < 0) {
+        if (m_emitter == nullptr || m_emitter->attachSource == nullptr ||
+            int32_t(m_cfg.followLeaf) < 0) {
             LckVec3& head = m_points[0];
             head = {m_cfg.pathOffset[0], m_cfg.pathOffset[1], m_cfg.pathOffset[2], 0.0f};
             if (matrix != nullptr) head.AddXyz(matrix->m[12], matrix->m[13], matrix->m[14]);
         }
         if (m_filled < m_pointCount) ++m_filled;
-        const bool stopped = (m_cfg.limitKind == 1 && float(LckTruncToInt(m_cfg.limit)) <= float(m_spawned)) ||
-                             (m_cfg.limitKind == 2 && m_accumulated >= m_cfg.limit);
+        const bool stopped =
+            (m_cfg.limitKind == 1 && float(LckTruncToInt(m_cfg.limit)) <= float(m_spawned)) ||
+            (m_cfg.limitKind == 2 && m_accumulated >= m_cfg.limit);
         if (!stopped) {
             uint32_t k = 1;
             if (moving) {
                 // A maximum below the minimum spawns the minimum.
                 const int64_t span = int64_t(m_cfg.perUpdate[1]) - int64_t(m_cfg.perUpdate[0]) + 1;
                 k = m_cfg.perUpdate[0];
-                if (span >= 1) k += uint32_t(LckRandInt(span > INT32_MAX ? INT32_MAX : int32_t(span)));
+                if (span >= 1)
+                    k += uint32_t(LckRandInt(span > INT32_MAX ? INT32_MAX : int32_t(span)));
             }
             SpawnAlongPath(k);
         }
@@ -105,10 +110,12 @@ void LckModMPBT105::SpawnAlongPath(uint32_t k) {
     // Samples past the end of the free list would spawn nothing.
     if (full && m_cfg.pathMode == 1) {
         LckQuadDiffInit3(&m_curve, p, 0.0f, 0.5f / float(k));
-        for (uint32_t i = 0; i < k && m_free != nullptr; ++i) Spawn(TakeFree(), *LckQuadDiffStep3(&m_curve));
+        for (uint32_t i = 0; i < k && m_free != nullptr; ++i)
+            Spawn(TakeFree(), *LckQuadDiffStep3(&m_curve));
     } else if (full && m_cfg.pathMode == 2 && m_path != nullptr) {
         for (uint32_t i = 0; i < kMaxPoints; ++i) {
-            LckSplineKey::Set(&m_keys[i], m_keyTimes[i], p[i].x, p[i].y, p[i].z, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+            LckSplineKey::Set(&m_keys[i], m_keyTimes[i], p[i].x, p[i].y, p[i].z, 0.0f, 0.0f, 0.0f,
+                              0.0f, 0.0f);
         }
         m_path->SetKeys(m_keys, int32_t(kMaxPoints));
         for (uint32_t i = 0; i < k && m_free != nullptr; ++i) {
@@ -169,5 +176,6 @@ void LckModMPBT105::OnEvent(int32_t value1, uintptr_t value2) {
     if (Failed() || value1 != 0 || value2 == 0) return;
     const float* shift = reinterpret_cast<const float*>(value2);
     for (LckVec3& p : m_points) p.AddXyz(shift[0], shift[1], shift[2]);
-    for (LckParticle* p = m_live; p != nullptr; p = p->next) p->position.AddXyz(shift[0], shift[1], shift[2]);
+    for (LckParticle* p = m_live; p != nullptr; p = p->next)
+        p->position.AddXyz(shift[0], shift[1], shift[2]);
 }

@@ -13,7 +13,8 @@ public:
     LckModMPBT105(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
     ~LckModMPBT105() override;
 
-    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
+    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot);
     static uint32_t GetTypeId();
 
     void OnBegin(LckMatrix* matrix, float step) override;

@@ -21,9 +21,9 @@ bool LckModMPBE101::StepBillboard(LckParticle* particle, float step, const LckMa
     if (m_billboards == nullptr) return true;
     LckVec3 position = p.position;
     if (matrix != nullptr) LckVecTransform(&position, matrix, &p.position);
-    m_billboards[m_billboardCount++] = {position.x, position.y, position.z, colour,       p.width * scale.x,
-                                        p.height * scale.y, rect[0], rect[1],   rect[2],  rect[3],
-                                        p.angle, m_cfg.textureIndex};
+    m_billboards[m_billboardCount++] = {
+        position.x, position.y, position.z, colour,  p.width * scale.x, p.height * scale.y,
+        rect[0],    rect[1],    rect[2],    rect[3], p.angle,           m_cfg.textureIndex};
     return true;
 }
 
@@ -32,5 +32,6 @@ void LckModMPBE101::SubmitBillboards() {
     renderer->blendMode = int32_t(m_blend);
     renderer->renderFlags |= LCK_NODE_WORLD_COMMANDS;
     m_billboardCommand = {m_billboards, int32_t(m_billboardCount)};
-    if (LckQuadNodeBase* quad = QuadRenderer()) quad->AddCommand(LCK_QUAD_BILLBOARDS, &m_billboardCommand);
+    if (LckQuadNodeBase* quad = QuadRenderer())
+        quad->AddCommand(LCK_QUAD_BILLBOARDS, &m_billboardCommand);
 }

@@ -17,7 +17,8 @@ const LckDataPtr* EntryPtr(const void* entries, uint32_t i) {
 // The entry's second word: the pointer to its key record.
 const float* EntryRecord(const LckDataPtr* entryPtr) {
     const uint32_t* entry = entryPtr->Get<uint32_t>();
-    return entry != nullptr ? reinterpret_cast<const LckDataPtr*>(entry + 1)->Get<float>() : nullptr;
+    return entry != nullptr ? reinterpret_cast<const LckDataPtr*>(entry + 1)->Get<float>()
+                            : nullptr;
 }
 
 }  // namespace
@@ -26,7 +27,8 @@ const float* LckParticleKeys::Record(uint32_t i) const {
     return i < count ? EntryRecord(EntryPtr(entries, i)) : nullptr;
 }
 
-int LckParticleKeysRead(const LckDataSet* set, const void* field, uint32_t recordBytes, LckParticleKeys* out) {
+int LckParticleKeysRead(const LckDataSet* set, const void* field, uint32_t recordBytes,
+                        LckParticleKeys* out) {
     *out = {};
     if (set == nullptr || !KeysInside(set, field, 4)) return 0;
     const uint32_t* list = static_cast<const LckDataPtr*>(field)->Get<uint32_t>();

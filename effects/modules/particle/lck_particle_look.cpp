@@ -30,7 +30,8 @@ float WrapAge(float t, float duration) {
 }  // namespace
 
 int LckModMPBE101::BuildScaleCurve() {
-    if (LckParticleKeysRead(m_dataSet, m_cfg.scaleKeyField, 32, &m_scaleKeys) == 0 || m_scaleKeys.count < 2) {
+    if (LckParticleKeysRead(m_dataSet, m_cfg.scaleKeyField, 32, &m_scaleKeys) == 0 ||
+        m_scaleKeys.count < 2) {
         return 0;
     }
     const uint32_t n = m_scaleKeys.count;
@@ -49,7 +50,8 @@ int LckModMPBE101::BuildScaleCurve() {
     for (uint32_t i = 0; i < n; ++i) {
         const float* k = m_scaleKeys.Record(i);
         m_scaleDuration += k[0];
-        LckSplineKey::Set(&keys[i], m_scaleDuration, k[1], k[2], 0.0f, k[3], k[4], k[5], k[6], k[7]);
+        LckSplineKey::Set(&keys[i], m_scaleDuration, k[1], k[2], 0.0f, k[3], k[4], k[5], k[6],
+                          k[7]);
     }
     m_spline = new LckSpline(keys, int32_t(n));
     LckHeapFree(keys, 0);
@@ -164,7 +166,8 @@ uint32_t LckModMPBE101::EvalColour(float age) const {
     if (n <= 1 || m_colourDuration < 0.0001f) {
         const float* first = m_colourKeys.Record(0);
         for (int i = 0; i < 4; ++i) {
-            c[i] = m_firstKeyPacked ? float((m_firstKeyColour >> (24 - 8 * i)) & 0xFFu) / 255.0f : first[1 + i];
+            c[i] = m_firstKeyPacked ? float((m_firstKeyColour >> (24 - 8 * i)) & 0xFFu) / 255.0f
+                                    : first[1 + i];
         }
     } else {
         const float* last = m_colourKeys.Record(n - 1);
@@ -223,12 +226,14 @@ void LckModMPBE101::DrawParticle(LckParticle* particle, float step, const LckMat
             corner[i] = {side * r.x, p.corner[i][1] * scale.y, side * r.z, 0.0f};
         }
     } else {
-        for (int i = 0; i < 4; ++i) corner[i] = {p.corner[i][0] * scale.x, p.corner[i][1] * scale.y, 0.0f, 0.0f};
+        for (int i = 0; i < 4; ++i)
+            corner[i] = {p.corner[i][0] * scale.x, p.corner[i][1] * scale.y, 0.0f, 0.0f};
     }
     Move(particle, step);
     LckMatrix m;
     LckMtxIdentity(&m);
-    if (m_cfg.space != 1 && leaf != nullptr) LckMtxTranslateXyz(&m, leaf->m[12], leaf->m[13], leaf->m[14], nullptr);
+    if (m_cfg.space != 1 && leaf != nullptr)
+        LckMtxTranslateXyz(&m, leaf->m[12], leaf->m[13], leaf->m[14], nullptr);
     LckMtxTranslate(&m, &p.position, nullptr);
     if (m_cfg.rotationMode == 0) LckMtxRotateZ(&m, p.angle, nullptr);
     if (m_cfg.orientMode == 2) {

@@ -21,7 +21,8 @@ LckVec3 LckParticleRandomDirection() {
 
 uint32_t LckParticlePack(const float rgba[4]) {
     uint32_t packed = 0;
-    for (int i = 0; i < 4; ++i) packed = packed << 8 | (uint32_t(LckTruncToInt(rgba[i] * 255.0f)) & 0xFFu);
+    for (int i = 0; i < 4; ++i)
+        packed = packed << 8 | (uint32_t(LckTruncToInt(rgba[i] * 255.0f)) & 0xFFu);
     return packed;
 }
 

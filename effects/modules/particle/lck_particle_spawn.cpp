@@ -31,7 +31,8 @@ LckVec3 SpawnCentre(const LckParticleSettings& cfg) {
     LckVecCross(&right, &forward, &up);
     LckVecNormalize(&right, nullptr);
     centre = eye;
-    centre.AddXyz(right.x * cfg.centre[0], right.y * cfg.centre[0] + cfg.centre[1], right.z * cfg.centre[0]);
+    centre.AddXyz(right.x * cfg.centre[0], right.y * cfg.centre[0] + cfg.centre[1],
+                  right.z * cfg.centre[0]);
     centre.SubXyz(forward.x * cfg.centre[2], forward.y * cfg.centre[2], forward.z * cfg.centre[2]);
     return centre;
 }
@@ -56,7 +57,8 @@ LckVec3 ShapeOffset(const LckParticleSettings& cfg) {
             const bool positive = face == 0 || face == 2 || face == 4;
             float* c = &d.x;
             for (int i = 0; i < 3; ++i) {
-                c[i] = i == axis ? (positive ? box[i] / 2.0f : -box[i] / 2.0f) : LckRandSpread(box[i]) - box[i] / 2.0f;
+                c[i] = i == axis ? (positive ? box[i] / 2.0f : -box[i] / 2.0f)
+                                 : LckRandSpread(box[i]) - box[i] / 2.0f;
             }
             return d;
         }
@@ -141,7 +143,8 @@ void LckModMPBE101::SpawnLook(LckParticle* particle) {
     p.width = Range(m_cfg.width[0], m_cfg.width[1]);
     if (m_cfg.heightFollows != 0) {
         // A zero width minimum gives the height minimum.
-        p.height = m_cfg.width[0] != 0.0f ? p.width / m_cfg.width[0] * m_cfg.height[0] : m_cfg.height[0];
+        p.height =
+            m_cfg.width[0] != 0.0f ? p.width / m_cfg.width[0] * m_cfg.height[0] : m_cfg.height[0];
     } else {
         p.height = Range(m_cfg.height[0], m_cfg.height[1]);
     }
@@ -159,10 +162,16 @@ int32_t LckModMPBE101::RandomStartCell() const {
     const int32_t first = int32_t(m_cfg.firstCell), last = int32_t(m_cfg.lastCell);
     int32_t cell;
     switch (m_cellOrderMode) {
-        case 0: return first + LckRandInt(last - first + 1);
-        case 1: cell = first + LckRandInt(last + n - first + 1); break;
-        case 2: cell = last + LckRandInt(first + n - last + 1); break;
-        default: return last + LckRandInt(first - last + 1);
+        case 0:
+            return first + LckRandInt(last - first + 1);
+        case 1:
+            cell = first + LckRandInt(last + n - first + 1);
+            break;
+        case 2:
+            cell = last + LckRandInt(first + n - last + 1);
+            break;
+        default:
+            return last + LckRandInt(first - last + 1);
     }
     return cell >= n ? cell - n : cell;
 }
@@ -175,9 +184,14 @@ int LckModMPBE101::CheckDeath(LckParticle* particle, float step) {
             p.life -= step;
             dead = p.life <= 0.0f;
             break;
-        case 1: dead = LckVecLength(&p.velocity) >= p.life; break;
-        case 2: dead = LckVecLength(&p.velocity) <= p.life; break;
-        default: break;
+        case 1:
+            dead = LckVecLength(&p.velocity) >= p.life;
+            break;
+        case 2:
+            dead = LckVecLength(&p.velocity) <= p.life;
+            break;
+        default:
+            break;
     }
     if (dead) p.dead = 1;
     return dead ? 1 : 0;

@@ -18,14 +18,29 @@ const std::vector<std::vector<float>> kWhite = {{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
 // Type 103's block: one 2 x 2 particle a burst at the centre, standing still,
 // never dying.
 enum : uint32_t {
-    k3Space = 4, k3Centre = 8, k3Width = 40, k3Height = 48, k3Blend = 76, k3Pool = 80, k3Interval = 84,
-    k3Burst = 88, k3LimitKind = 92, k3Limit = 96, k3Velocity = 116, k3Death = 172, k3ColourKeys = 184,
+    k3Space = 4,
+    k3Centre = 8,
+    k3Width = 40,
+    k3Height = 48,
+    k3Blend = 76,
+    k3Pool = 80,
+    k3Interval = 84,
+    k3Burst = 88,
+    k3LimitKind = 92,
+    k3Limit = 96,
+    k3Velocity = 116,
+    k3Death = 172,
+    k3ColourKeys = 184,
     k3TextureIndex = 200,
 };
 
 ParticleBlock Block103() {
     ParticleBlock b(LCK_MPBP103_BLOCK_BYTES);
-    b.Pair(k3Width, 2.0f, 2.0f).Pair(k3Height, 2.0f, 2.0f).U(k3Blend, 2).U(k3Pool, 16).F(k3Interval, 100.0f);
+    b.Pair(k3Width, 2.0f, 2.0f)
+        .Pair(k3Height, 2.0f, 2.0f)
+        .U(k3Blend, 2)
+        .U(k3Pool, 16)
+        .F(k3Interval, 100.0f);
     b.U(k3Burst, 1).U(k3Death, 3).U(k3TextureIndex, 5).Keys(k3ColourKeys, kWhite);
     return b;
 }
@@ -97,7 +112,8 @@ TEST(LckModMPBP103Test, DrawSubmitsTheBillboardsAsOneCommand) {
     Rig103 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     rig.Frame(1.0f);
-    const auto* command = static_cast<const LckBillboardsCommand*>(rig.quad->Command(LCK_QUAD_BILLBOARDS));
+    const auto* command =
+        static_cast<const LckBillboardsCommand*>(rig.quad->Command(LCK_QUAD_BILLBOARDS));
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(rig.quad->CommandCount(), 1);
     EXPECT_EQ(command->count, 3);
@@ -110,13 +126,25 @@ TEST(LckModMPBP103Test, DrawSubmitsTheBillboardsAsOneCommand) {
 // Type 105's block: k = 1 per update, straight path, 2 x 2 particles
 // standing still, never dying.
 enum : uint32_t {
-    k5Path = 0, k5Delay = 4, k5Min = 8, k5Max = 12, k5Follow = 16, k5Width = 32, k5Height = 40, k5Pool = 72,
-    k5Death = 156, k5ColourKeys = 164,
+    k5Path = 0,
+    k5Delay = 4,
+    k5Min = 8,
+    k5Max = 12,
+    k5Follow = 16,
+    k5Width = 32,
+    k5Height = 40,
+    k5Pool = 72,
+    k5Death = 156,
+    k5ColourKeys = 164,
 };
 
 ParticleBlock Block105() {
     ParticleBlock b(LCK_MPBT105_BLOCK_BYTES);
-    b.U(k5Min, 1).U(k5Max, 1).U(k5Follow, uint32_t(-1)).Pair(k5Width, 2.0f, 2.0f).Pair(k5Height, 2.0f, 2.0f);
+    b.U(k5Min, 1)
+        .U(k5Max, 1)
+        .U(k5Follow, uint32_t(-1))
+        .Pair(k5Width, 2.0f, 2.0f)
+        .Pair(k5Height, 2.0f, 2.0f);
     b.U(k5Pool, 64).U(k5Death, 3).Keys(k5ColourKeys, kWhite);
     return b;
 }
@@ -126,7 +154,8 @@ struct Rig105 : ParticleRigOf<LckModMPBT105> {
     // x of the newest n particles, newest first.
     std::vector<float> NewestX(uint32_t n) {
         std::vector<float> xs;
-        for (const LckParticle* p = M().LiveHead(); p != nullptr && xs.size() < n; p = p->next) xs.push_back(p->position.x);
+        for (const LckParticle* p = M().LiveHead(); p != nullptr && xs.size() < n; p = p->next)
+            xs.push_back(p->position.x);
         return xs;
     }
 };
@@ -179,7 +208,8 @@ TEST(LckModMPBT105Test, PathSamplesBetweenTheNewestPoints) {
         }
         const std::vector<float> xs = rig.NewestX(uint32_t(c.xs.size()));
         ASSERT_EQ(xs.size(), c.xs.size()) << c.name;
-        for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], c.xs[i], 1e-3f) << c.name << " " << i;
+        for (size_t i = 0; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i], c.xs[i], 1e-3f) << c.name << " " << i;
     }
 }
 
@@ -192,7 +222,8 @@ TEST(LckModMPBT105Test, SplinePathSpacesItsSamplesByAFifthOverK) {
         rig.MoveLeaf(10.0f * float(i), 2.0f * float(i * i), 0.0f);
         rig.Frame(1.0f, false);
     }
-    EXPECT_EQ(rig.M().SpawnedCount(), 1u + 3 * 4 + 4) << "one point, then straight until the path is full";
+    EXPECT_EQ(rig.M().SpawnedCount(), 1u + 3 * 4 + 4)
+        << "one point, then straight until the path is full";
     LckSplineKey keys[5];
     for (int i = 0; i < 5; ++i) {
         const LckVec3& p = rig.M().PathPoint(uint32_t(i));

@@ -14,32 +14,68 @@ namespace {
 
 // Offsets of type 101's block.
 enum : uint32_t {
-    kOrient = 0, kShape = 28, kSpace = 32, kCentre = 36, kRadius = 52, kWidth = 68, kHeight = 76,
-    kHeightFollows = 84, kScaleAnim = 88, kScaleKeys = 92, kScaleLoop = 96, kColourMode = 100, kBlend = 104,
-    kPool = 108, kInterval = 112, kBurst = 116, kLimitKind = 120, kLimit = 124, kAngle = 128, kRotation = 136,
-    kVelocityMode = 140, kVelocity = 144, kAccel = 176, kDeath = 200, kLife = 204, kPreRoll = 208,
-    kColourKeys = 212, kSheet = 220, kInterval2 = 232, kSheetLoop = 236, kColumns = 240, kRows = 244,
-    kFirst = 248, kLast = 252, kOrder = 256,
+    kOrient = 0,
+    kShape = 28,
+    kSpace = 32,
+    kCentre = 36,
+    kRadius = 52,
+    kWidth = 68,
+    kHeight = 76,
+    kHeightFollows = 84,
+    kScaleAnim = 88,
+    kScaleKeys = 92,
+    kScaleLoop = 96,
+    kColourMode = 100,
+    kBlend = 104,
+    kPool = 108,
+    kInterval = 112,
+    kBurst = 116,
+    kLimitKind = 120,
+    kLimit = 124,
+    kAngle = 128,
+    kRotation = 136,
+    kVelocityMode = 140,
+    kVelocity = 144,
+    kAccel = 176,
+    kDeath = 200,
+    kLife = 204,
+    kPreRoll = 208,
+    kColourKeys = 212,
+    kSheet = 220,
+    kInterval2 = 232,
+    kSheetLoop = 236,
+    kColumns = 240,
+    kRows = 244,
+    kFirst = 248,
+    kLast = 252,
+    kOrder = 256,
 };
 
-const std::vector<std::vector<float>> kRedToBlue = {{0.0f, 1.0f, 0.0f, 0.0f, 1.0f}, {4.0f, 0.0f, 0.0f, 1.0f, 1.0f}};
+const std::vector<std::vector<float>> kRedToBlue = {{0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+                                                    {4.0f, 0.0f, 0.0f, 1.0f, 1.0f}};
 
 // One particle of 2 x 2 at the origin, standing still, never dying, spawned
 // by the first update; rotation mode 1 with angle 0 (corners unturned).
 ParticleBlock Block101() {
     ParticleBlock b(LCK_MPBE101_BLOCK_BYTES);
-    b.Pair(kWidth, 2.0f, 2.0f).Pair(kHeight, 2.0f, 2.0f).U(kBlend, 1).U(kPool, 1).F(kInterval, 100.0f);
+    b.Pair(kWidth, 2.0f, 2.0f)
+        .Pair(kHeight, 2.0f, 2.0f)
+        .U(kBlend, 1)
+        .U(kPool, 1)
+        .F(kInterval, 100.0f);
     b.U(kBurst, 1).U(kRotation, 1).U(kDeath, 3).Keys(kColourKeys, kRedToBlue);
     return b;
 }
 
 struct Rig101 : ParticleRigOf<LckModMPBE101> {
     using ParticleRigOf::ParticleRigOf;
-    const LckStripsCommand* Strips() const { return static_cast<const LckStripsCommand*>(quad->Command(LCK_QUAD_STRIPS)); }
+    const LckStripsCommand* Strips() const {
+        return static_cast<const LckStripsCommand*>(quad->Command(LCK_QUAD_STRIPS));
+    }
 };
 
-void ExpectVertex(const LckStripVertex& v, float x, float y, float z, uint32_t colour, float s, float t,
-                  const char* what) {
+void ExpectVertex(const LckStripVertex& v, float x, float y, float z, uint32_t colour, float s,
+                  float t, const char* what) {
     EXPECT_NEAR(v.x, x, 1e-3f) << what;
     EXPECT_NEAR(v.y, y, 1e-3f) << what;
     EXPECT_NEAR(v.z, z, 1e-3f) << what;
@@ -52,7 +88,10 @@ TEST(LckModMPBE101Test, OneParticleQuadAfterTwoFrames) {
     // 4 x 2 at (10, 20, 0), moving +1 in x a frame, turned by 90 degrees at
     // every draw, under a leaf at (100, 0, 0); red to blue over 4 frames.
     ParticleBlock b = Block101();
-    b.Pair(kWidth, 4.0f, 4.0f).U(kRotation, 0).Pair(kAngle, 90.0f, 90.0f).Pair(kVelocity, 1.0f, 1.0f);
+    b.Pair(kWidth, 4.0f, 4.0f)
+        .U(kRotation, 0)
+        .Pair(kAngle, 90.0f, 90.0f)
+        .Pair(kVelocity, 1.0f, 1.0f);
     b.F(kCentre, 10.0f).F(kCentre + 4, 20.0f).U(kSheet + 8, 3);
     Rig101 rig(b);
     rig.MoveLeaf(100.0f, 0.0f, 0.0f);
@@ -102,7 +141,14 @@ TEST(LckModMPBE101Test, SpawningByIntervalBurstAndLimit) {
         std::vector<uint32_t> afterUpdates;
     };
     const Case cases[] = {
-        {"interval 0: a full burst every update, no pre-roll", 0.0f, 3, 0, 0.0f, 50.0f, 0, {3, 6, 9}},
+        {"interval 0: a full burst every update, no pre-roll",
+         0.0f,
+         3,
+         0,
+         0.0f,
+         50.0f,
+         0,
+         {3, 6, 9}},
         {"interval 2: a burst every other update", 2.0f, 2, 0, 0.0f, 0.0f, 0, {2, 2, 4, 4}},
         {"count limit 2.5 stops updates at 2", 1.0f, 1, 1, 2.5f, 0.0f, 0, {1, 2, 2, 2}},
         {"count limit 2.5 stops the pre-roll at 3", 1.0f, 1, 1, 2.5f, 10.0f, 3, {3, 3}},
@@ -111,7 +157,11 @@ TEST(LckModMPBE101Test, SpawningByIntervalBurstAndLimit) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kPool, 20).F(kInterval, c.interval).U(kBurst, c.burst).U(kLimitKind, c.limitKind).F(kLimit, c.limit);
+        b.U(kPool, 20)
+            .F(kInterval, c.interval)
+            .U(kBurst, c.burst)
+            .U(kLimitKind, c.limitKind)
+            .F(kLimit, c.limit);
         b.F(kPreRoll, c.preRoll);
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
@@ -183,7 +233,8 @@ TEST(LckModMPBE101Test, TwoKeyScaleGrowsLinearlyAndClampsOrRestarts) {
 
 TEST(LckModMPBE101Test, ColourModes) {
     // Key values above 1: mode 0 wraps each channel, 2 and 3 clamp.
-    const std::vector<std::vector<float>> bright = {{0.0f, 1.5f, 0.5f, 2.0f, 1.0f}, {10.0f, 1.5f, 0.5f, 2.0f, 1.0f}};
+    const std::vector<std::vector<float>> bright = {{0.0f, 1.5f, 0.5f, 2.0f, 1.0f},
+                                                    {10.0f, 1.5f, 0.5f, 2.0f, 1.0f}};
     struct Case {
         uint32_t mode;
         float tint[4];
@@ -239,14 +290,14 @@ TEST(LckModMPBE101Test, VelocityAngles) {
         int32_t lo, hi;
     };
     const Case cases[] = {
-        {2, {0.0f, 1.0f, 0.0f, 0.0f}, 0, 0},             // straight up the screen
-        {2, {0.001f, 1.0f, 0.0f, 0.0f}, 32700, 32767},   // slightly right: nearly half a turn
-        {2, {-1.0f, 1.0f, 0.0f, 0.0f}, 8191, 8192},      // up and left: an eighth
-        {2, {1.0f, 1.0f, 0.0f, 0.0f}, 24575, 24576},     // up and right: three eighths
+        {2, {0.0f, 1.0f, 0.0f, 0.0f}, 0, 0},            // straight up the screen
+        {2, {0.001f, 1.0f, 0.0f, 0.0f}, 32700, 32767},  // slightly right: nearly half a turn
+        {2, {-1.0f, 1.0f, 0.0f, 0.0f}, 8191, 8192},     // up and left: an eighth
+        {2, {1.0f, 1.0f, 0.0f, 0.0f}, 24575, 24576},    // up and right: three eighths
         {3, {0.0f, 1.0f, 0.0f, 0.0f}, 0, 0},
         {3, {0.001f, 1.0f, 0.0f, 0.0f}, 32766, 32768},
-        {3, {1.0f, 1.0f, 0.0f, 0.0f}, 24240, 24241},     // c -0.7071, k -14200
-        {3, {-1.0f, 1.0f, 0.0f, 0.0f}, 7907, 7908},      // c 0.7071, k -27000
+        {3, {1.0f, 1.0f, 0.0f, 0.0f}, 24240, 24241},  // c -0.7071, k -14200
+        {3, {-1.0f, 1.0f, 0.0f, 0.0f}, 7907, 7908},   // c 0.7071, k -27000
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
@@ -255,8 +306,10 @@ TEST(LckModMPBE101Test, VelocityAngles) {
         rig.M().OnBegin(rig.Leaf(), 1.0f);
         rig.M().OnUpdate(rig.Leaf(), 1.0f);  // the camera axes
         const int32_t angle = rig.M().VelocityAngle(c.velocity);
-        EXPECT_GE(angle, c.lo) << "mode " << c.mode << " v " << c.velocity.x << ", " << c.velocity.y;
-        EXPECT_LE(angle, c.hi) << "mode " << c.mode << " v " << c.velocity.x << ", " << c.velocity.y;
+        EXPECT_GE(angle, c.lo) << "mode " << c.mode << " v " << c.velocity.x << ", "
+                               << c.velocity.y;
+        EXPECT_LE(angle, c.hi) << "mode " << c.mode << " v " << c.velocity.x << ", "
+                               << c.velocity.y;
     }
 }
 
@@ -278,7 +331,12 @@ TEST(LckModMPBE101Test, SheetCellOrders) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kSheet, 1).F(kInterval2, 1.0f).U(kSheetLoop, c.loop).U(kColumns, 3).U(kFirst, c.first).U(kLast, c.last);
+        b.U(kSheet, 1)
+            .F(kInterval2, 1.0f)
+            .U(kSheetLoop, c.loop)
+            .U(kColumns, 3)
+            .U(kFirst, c.first)
+            .U(kLast, c.last);
         b.U(kOrder, c.order);
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
@@ -296,7 +354,13 @@ TEST(LckModMPBE101Test, SheetCellOrders) {
 
 TEST(LckModMPBE101Test, SheetCellsGiveTheQuadsTextureCorners) {
     ParticleBlock b = Block101();
-    b.U(kSheet, 1).F(kInterval2, 2.0f).U(kSheetLoop, 1).U(kColumns, 4).U(kRows, 2).U(kFirst, 6).U(kLast, 7);
+    b.U(kSheet, 1)
+        .F(kInterval2, 2.0f)
+        .U(kSheetLoop, 1)
+        .U(kColumns, 4)
+        .U(kRows, 2)
+        .U(kFirst, 6)
+        .U(kLast, 7);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     // Timer 2 runs down by 1, then the cell advances: 6, 7, 7, 6.
@@ -360,20 +424,32 @@ TEST(LckModMPBE101Test, FaultsInTheBlockFailTheModule) {
     };
     const Case cases[] = {
         {"no colour keys", [](ParticleBlock& b) { b.Keys(kColourKeys, {}); }, false, true},
-        {"negative colour duration", [](ParticleBlock& b) { b.Keys(kColourKeys, {{0, 1, 1, 1, 1}, {-1, 1, 1, 1, 1}}); },
+        {"negative colour duration",
+         [](ParticleBlock& b) {
+             b.Keys(kColourKeys, {{0, 1, 1, 1, 1}, {-1, 1, 1, 1, 1}});
+         },
          false, true},
         {"one scale key, animation on",
-         [](ParticleBlock& b) { b.U(kScaleAnim, 1).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}}); }, true, true},
+         [](ParticleBlock& b) {
+             b.U(kScaleAnim, 1).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}});
+         },
+         true, true},
         {"one scale key as a curve only",
-         [](ParticleBlock& b) { b.U(kScaleAnim, 2).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}}); }, false, true},
-        {"first cell outside the sheet", [](ParticleBlock& b) { b.U(kSheet, 1).U(kColumns, 2).U(kFirst, 4); }, false,
+         [](ParticleBlock& b) {
+             b.U(kScaleAnim, 2).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}});
+         },
+         false, true},
+        {"first cell outside the sheet",
+         [](ParticleBlock& b) { b.U(kSheet, 1).U(kColumns, 2).U(kFirst, 4); }, false, true},
+        {"texture entry beyond the list", [](ParticleBlock& b) { b.U(kSheet + 4, 1); }, false,
          true},
-        {"texture entry beyond the list", [](ParticleBlock& b) { b.U(kSheet + 4, 1); }, false, true},
         {"empty pool", [](ParticleBlock& b) { b.U(kPool, 0); }, false, true},
         {"three scale keys make a curve",
          [](ParticleBlock& b) {
-             b.U(kScaleAnim, 1).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}, {1, 2, 2, 0, 0, 0, 0, 0},
-                                                  {1, 3, 3, 0, 0, 0, 0, 0}});
+             b.U(kScaleAnim, 1)
+                 .Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0},
+                                    {1, 2, 2, 0, 0, 0, 0, 0},
+                                    {1, 3, 3, 0, 0, 0, 0, 0}});
          },
          false, false},
     };
@@ -394,7 +470,11 @@ TEST(LckModMPBE101Test, OpenValuesActAsTheDefaults) {
     // unknown orientation faces the camera; an unknown velocity mode stands
     // still.
     ParticleBlock b = Block101();
-    b.Pair(kWidth, 0.0f, 4.0f).Pair(kHeight, 6.0f, 8.0f).U(kHeightFollows, 1).U(kOrient, 9).U(kVelocityMode, 5);
+    b.Pair(kWidth, 0.0f, 4.0f)
+        .Pair(kHeight, 6.0f, 8.0f)
+        .U(kHeightFollows, 1)
+        .U(kOrient, 9)
+        .U(kVelocityMode, 5);
     b.Pair(kVelocity, 1.0f, 1.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);

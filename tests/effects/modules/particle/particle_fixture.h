@@ -23,56 +23,40 @@
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/particle_block_writer.h"
 
-// A parameter block: words set by offset, key lists appended after it.
+// A parameter block: words set by offset, key lists appended after it by
+// the block writer.
 class ParticleBlock {
 public:
-    explicit ParticleBlock(uint32_t bytes) : data(bytes, 0) {}
+    explicit ParticleBlock(uint32_t bytes) { m_module.data.assign(bytes, 0); }
 
     ParticleBlock& U(uint32_t offset, uint32_t v) {
-        std::memcpy(&data[offset], &v, 4);
+        std::memcpy(&m_module.data[offset], &v, 4);
         return *this;
     }
     ParticleBlock& F(uint32_t offset, float v) {
-        std::memcpy(&data[offset], &v, 4);
+        std::memcpy(&m_module.data[offset], &v, 4);
         return *this;
     }
-    ParticleBlock& Pair(uint32_t offset, float lo, float hi) { return F(offset, lo).F(offset + 4, hi); }
+    ParticleBlock& Pair(uint32_t offset, float lo, float hi) {
+        return F(offset, lo).F(offset + 4, hi);
+    }
     // Key records (each its floats, duration first) as a list that the
     // pointer field at `field` refers to.
     ParticleBlock& Keys(uint32_t field, const std::vector<std::vector<float>>& records) {
-        const uint32_t list = Append(8);
-        links.push_back({field, list});
-        U(list, uint32_t(records.size()));
-        const uint32_t array = Append(4 * uint32_t(records.size()));
-        links.push_back({list + 4, array});
-        for (size_t i = 0; i < records.size(); ++i) {
-            const uint32_t entry = Append(8);
-            links.push_back({array + 4 * uint32_t(i), entry});
-            const uint32_t record = Append(4 * uint32_t(records[i].size()));
-            links.push_back({entry + 4, record});
-            for (size_t j = 0; j < records[i].size(); ++j) F(record + 4 * uint32_t(j), records[i][j]);
-        }
+        AppendParticleKeys(&m_module, field, records);
         return *this;
     }
     EffectModuleDesc Module(uint32_t type) const {
-        EffectModuleDesc m;
+        EffectModuleDesc m = m_module;
         m.record.typeId = type;
         m.record.windowEnd = -1.0f;
-        m.data = data;
-        m.dataLinks = links;
         return m;
     }
 
-    std::vector<uint8_t> data;
-    std::vector<EffectBlockLink> links;
-
 private:
-    uint32_t Append(uint32_t bytes) {
-        const uint32_t at = uint32_t(data.size());
-        data.resize(at + bytes, 0);
-        return at;
-    }
+    EffectModuleDesc m_module;
 };
 
 // A texture resource that reads nothing.
@@ -199,6 +183,7 @@ private:
 // The rig of one module class.
 template <class Module>
 struct ParticleRigOf : ParticleRig {
-    explicit ParticleRigOf(const ParticleBlock& b) : ParticleRig(b, Module::GetTypeId(), Module::Create) {}
+    explicit ParticleRigOf(const ParticleBlock& b)
+        : ParticleRig(b, Module::GetTypeId(), Module::Create) {}
     Module& M() { return *static_cast<Module*>(module); }
 };
