@@ -13,8 +13,9 @@
 namespace {
 
 constexpr uint32_t kParticles = 1000;
-const std::vector<std::vector<float>> kKeys = {
-    {0.0f, 1.0f, 0.0f, 0.0f, 1.0f}, {30.0f, 1.0f, 1.0f, 0.0f, 1.0f}, {30.0f, 0.0f, 0.0f, 1.0f, 0.0f}};
+const std::vector<std::vector<float>> kKeys = {{0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
+                                               {30.0f, 1.0f, 1.0f, 0.0f, 1.0f},
+                                               {30.0f, 0.0f, 0.0f, 1.0f, 0.0f}};
 
 // A full pool spawned by the first update, drifting, never dying, colour
 // keys looping.
@@ -23,8 +24,14 @@ ParticleBlock Block(uint32_t type) {
     const LckParticleLayout& o = *LckParticleLayoutOf(type);
     ParticleBlock b(o.bytes);
     b.U(o.shape, 2).Pair(o.box, 10.0f, 10.0f).F(o.box + 8, 10.0f);
-    b.Pair(o.width, 1.0f, 2.0f).Pair(o.height, 1.0f, 2.0f).U(o.poolSize, kParticles).F(o.spawnInterval, 0.0f);
-    b.U(o.burst, kParticles).Pair(o.angle, 0.0f, 360.0f).Pair(o.velocity, -0.1f, 0.1f).Pair(o.velocity + 8, 0.0f, 0.2f);
+    b.Pair(o.width, 1.0f, 2.0f)
+        .Pair(o.height, 1.0f, 2.0f)
+        .U(o.poolSize, kParticles)
+        .F(o.spawnInterval, 0.0f);
+    b.U(o.burst, kParticles)
+        .Pair(o.angle, 0.0f, 360.0f)
+        .Pair(o.velocity, -0.1f, 0.1f)
+        .Pair(o.velocity + 8, 0.0f, 0.2f);
     b.U(o.deathMode, 3).U(o.colourLoop, 1).Keys(o.colourKeys, kKeys);
     if (is101) b.U(o.rotationMode, 0);
     return b;
