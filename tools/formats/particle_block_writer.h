@@ -1,6 +1,6 @@
-// Parameter blocks of the particle emitters (types 101, 103 and 105) for the
-// effect data writer: the settings written at each type's offsets, and the
-// colour and scale key lists after the block, linked for the fix-up.
+// Parameter blocks of the particle emitters (types 101, 103 and 105) over
+// the effect block writer: the settings written at each type's offsets, and
+// the colour and scale key lists behind the block.
 #pragma once
 
 #include <array>
@@ -24,9 +24,3 @@ struct ParticleBlockDesc {
 // and key lists; an empty module for a type without a particle block.
 EffectModuleDesc ParticleModule(const ParticleBlockDesc& desc, float start = 0.0f,
                                 float end = -1.0f);
-
-// Appends a key list after the block: a u32 count and a pointer to that many
-// pointers to entries {0, pointer to the record}; the pointer field at
-// `field` of the block refers to it.
-void AppendParticleKeys(EffectModuleDesc* module, uint32_t field,
-                        const std::vector<std::vector<float>>& records);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kMpbe101TypeId = 101;
 // A corrupt block cannot hold the frame in the pre-roll for longer.
 constexpr int32_t kMaxPreRollSteps = 10000;
 
@@ -25,6 +24,11 @@ void* AllocRecords(uint32_t count, uint32_t bytes) {
     if (total == 0 || total > 0x7FFFFFFFu) return nullptr;
     return LckHeapAlloc(uint32_t(total), 0);
 }
+
+template <uint16_t N>
+struct BlockBytes {
+    uint8_t bytes[N];
+};
 
 template <class T>
 void FreeBlock(T*& block) {
@@ -36,35 +40,27 @@ void FreeBlock(T*& block) {
 
 LckModMPBE101::LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter,
                              LckRenderSlot* slot)
-    : LckModMPBE101(effect, emitter, slot, "MPBE", kMpbe101TypeId, LckRandTableRange,
-                    {1u << 1, 0u}) {}
+    : LckModMPBE101(effect, emitter, slot, "MPBE", kTypeId, LckRandTableRange, {1u << 1, 0u}) {}
 
 LckModMPBE101::LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter,
                              LckRenderSlot* slot, const char (&tag)[5], uint32_t type,
                              LckParticleRange range, SpawnSpaces spaces)
-    : LckModule(effect, emitter, slot), m_range(range), m_spaces(spaces) {
-    m_tag = PlMakeTag(tag);
+    : LckModFrame(effect, emitter, slot, PlMakeTag(tag)), m_range(range), m_spaces(spaces) {
     m_state |= LCK_MODULE_DRAWS;
     LckMtxIdentity(&m_facing);
-    if (LckParticleDecode(type, m_dataSet, m_data, &m_cfg) == 0) {
-        Fail();
-        return;
-    }
-    if (m_cfg.scaleAnim == 1) {
-        LckParticleKeys keys;
-        if (LckParticleKeysRead(m_dataSet, m_cfg.scaleKeyField, 32, &keys) == 0 || keys.count < 2)
-            Fail();
-    }
+    const void* block = nullptr;
+    if (type == 101) block = CheckedBlock<BlockBytes<LCK_MPBE101_BLOCK_BYTES>>();
+    if (type == 103) block = CheckedBlock<BlockBytes<LCK_MPBP103_BLOCK_BYTES>>();
+    if (type == 105) block = CheckedBlock<BlockBytes<LCK_MPBT105_BLOCK_BYTES>>();
+    if (block == nullptr) return;
+    LckParticleDecode(type, block, &m_cfg);
+    // A scale animation needs two keys.
+    if (m_cfg.scaleAnim == 1 && CheckedKeys(*m_cfg.scaleKeyField, 32).Count() < 2) Stop();
 }
 
 LckModMPBE101::~LckModMPBE101() { Release(); }
 
-LckModule* LckModMPBE101::Create(LckEffectContext* effect, LckEmitterContext* emitter,
-                                 LckRenderSlot* slot) {
-    return new LckModMPBE101(effect, emitter, slot);
-}
-
-uint32_t LckModMPBE101::GetTypeId() { return kMpbe101TypeId; }
+LCK_MODULE_ENTRY_DEFINE(LckModMPBE101)
 
 bool LckModMPBE101::BeginPool(uint32_t recordBytes, bool bufferRequired) {
     if (m_cfg.sheet == 1) {
@@ -77,7 +73,7 @@ bool LckModMPBE101::BeginPool(uint32_t recordBytes, bool bufferRequired) {
         if (cells > 0x7FFFFFFF || list == nullptr || list[0].count == 0 ||
             m_cfg.textureEntry >= list[0].count || m_cfg.firstCell >= cells ||
             m_cfg.lastCell >= cells) {
-            Fail();
+            Stop();
             return false;
         }
         m_cellCount = uint32_t(cells);
@@ -88,7 +84,7 @@ bool LckModMPBE101::BeginPool(uint32_t recordBytes, bool bufferRequired) {
     m_pool = static_cast<LckParticle*>(AllocRecords(m_cfg.poolSize, sizeof(LckParticle)));
     m_buffer = AllocRecords(m_cfg.poolSize, recordBytes);
     if (m_pool == nullptr || (bufferRequired && m_buffer == nullptr)) {
-        Fail();
+        Stop();
         return false;
     }
     return true;
@@ -100,7 +96,7 @@ bool LckModMPBE101::BeginTexture() {
         // A quad renderer's list 1, a model's list 4.
         m_texture = GetTarget(m_cfg.textureEntry);
     }
-    if (m_texture == nullptr) Fail();
+    if (m_texture == nullptr) Stop();
     return m_texture != nullptr;
 }
 
@@ -108,25 +104,25 @@ bool LckModMPBE101::BeginKeys() {
     InitPool();
     m_blend = m_cfg.blendMode;
     if (m_cfg.scaleAnim != 0 && BuildScaleCurve() == 0) {
-        Fail();
+        Stop();
         return false;
     }
     // A colour list needs a key; durations may not be negative.
-    if (LckParticleKeysRead(m_dataSet, m_cfg.colourKeyField, 20, &m_colourKeys) == 0 ||
-        m_colourKeys.count == 0) {
-        Fail();
+    m_colourKeys = CheckedKeys(*m_cfg.colourKeyField, 20);
+    if (m_colourKeys.Count() == 0) {
+        Stop();
         return false;
     }
     m_colourDuration = 0.0f;
-    for (uint32_t i = 0; i < m_colourKeys.count; ++i) {
-        const float duration = m_colourKeys.Record(i)[0];
+    for (uint32_t i = 0; i < m_colourKeys.Count(); ++i) {
+        const float duration = m_colourKeys.Key<float>(i)[0];
         if (!(duration >= 0.0f)) {
-            Fail();
+            Stop();
             return false;
         }
         m_colourDuration += duration;
     }
-    const float* first = m_colourKeys.Record(0);
+    const float* first = m_colourKeys.Key<float>(0);
     m_firstKeyColour = LckParticlePack(first + 1);
     m_cellSize[0] = 1.0f / float(m_columns);
     m_cellSize[1] = 1.0f / float(m_rows);
@@ -134,14 +130,14 @@ bool LckModMPBE101::BeginKeys() {
 }
 
 void LckModMPBE101::OnBegin(LckMatrix*, float) {
-    if (Failed()) return;
+    if (IsStopped()) return;
     if (!BeginPool(4 * sizeof(LckStripVertex), false) || !BeginTexture()) return;
     m_vertices = static_cast<LckStripVertex*>(m_buffer);
     m_slot->renderer->SetTextureIndex(int32_t(m_cfg.textureIndex));
     if (m_cfg.orientMode == 2) {
         m_orient = static_cast<LckMatrix*>(AllocRecords(m_cfg.poolSize, sizeof(LckMatrix)));
         if (m_orient == nullptr) {
-            Fail();
+            Stop();
             return;
         }
     }
@@ -170,7 +166,7 @@ void LckModMPBE101::PreRoll() {
 }
 
 void LckModMPBE101::OnUpdate(LckMatrix* matrix, float step) {
-    if (Failed()) return;
+    if (IsStopped()) return;
     m_storedStep = step;
     m_sinceSpawn += step;
     m_emissionTime += step;
@@ -197,9 +193,9 @@ void LckModMPBE101::OnUpdate(LckMatrix* matrix, float step) {
 void LckModMPBE101::OnFinish(LckMatrix*, float) { Release(); }
 
 void LckModMPBE101::OnDraw(LckMatrix* matrix, float) {
-    if (Failed() || m_live == nullptr) return;
+    if (IsStopped() || m_live == nullptr) return;
     if (m_texture == nullptr) {
-        Fail();
+        Stop();
         return;
     }
     LckNode* renderer = m_slot->renderer;

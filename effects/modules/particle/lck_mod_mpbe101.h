@@ -8,9 +8,8 @@
 
 #include <cstdint>
 
-#include "effects/modules/particle/lck_particle_keys.h"
+#include "effects/modules/catalogue/lck_module_frame.h"
 #include "effects/modules/particle/lck_particle_settings.h"
-#include "effects/runtime/module/lck_module.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 
@@ -34,14 +33,12 @@ struct LckParticle {
 
 using LckParticleRange = float (*)(float a, float b);
 
-class LckModMPBE101 : public LckModule {
+class LckModMPBE101 : public LckModFrame {
 public:
+    static constexpr uint32_t kTypeId = 101;
+
     LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
     ~LckModMPBE101() override;
-
-    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter,
-                             LckRenderSlot* slot);
-    static uint32_t GetTypeId();
 
     // Set-up and pre-roll; both arguments ignored.
     void OnBegin(LckMatrix* matrix, float step) override;
@@ -71,7 +68,6 @@ public:
     uint32_t EvalColour(float age) const;
     void Release();
 
-    bool Failed() const { return (m_flags & LCK_OBJECT_FAILED) != 0; }
     const LckParticle* LiveHead() const { return m_live; }
     uint32_t LiveCount() const;
     uint32_t SpawnedCount() const { return m_spawned; }
@@ -90,7 +86,6 @@ protected:
     LckModMPBE101(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot,
                   const char (&tag)[5], uint32_t type, LckParticleRange range, SpawnSpaces spaces);
 
-    void Fail() { m_flags |= LCK_OBJECT_FAILED; }
     // Sheet and its checks, the pool and a buffer of `recordBytes` per
     // particle: false (failed) on a bad sheet or a missing pool, or a
     // missing buffer when it is required.
@@ -153,8 +148,8 @@ protected:
     float m_cellSize[2] = {1.0f, 1.0f};
     uint32_t m_firstKeyColour = 0;
     bool m_firstKeyPacked = true;  // false: the first key's channels as they are
-    LckParticleKeys m_scaleKeys;
-    LckParticleKeys m_colourKeys;
+    LckModKeys m_scaleKeys;
+    LckModKeys m_colourKeys;
     LckStripsCommand m_strips = {nullptr, 0, 4};
     LckBillboardsCommand m_billboardCommand = {nullptr, 0};
     LckElement* m_texture = nullptr;
@@ -167,3 +162,5 @@ protected:
     LckMatrix* m_orient = nullptr;
     LckSpline* m_spline = nullptr;
 };
+
+LCK_MODULE_ENTRY_DECLARE(LckModMPBE101)

@@ -5,28 +5,17 @@
 #include "effects/runtime/maths/lck_number.h"
 #include "effects/runtime/maths/lck_vector.h"
 
-namespace {
-
-constexpr uint32_t kMpbp103TypeId = 103;
-
-}  // namespace
-
 // Spaces 1 and 3 add the leaf's translation at spawn; 2 and 3 turn range
 // velocities by its rotation.
 LckModMPBP103::LckModMPBP103(LckEffectContext* effect, LckEmitterContext* emitter,
                              LckRenderSlot* slot)
-    : LckModMPBE101(effect, emitter, slot, "MPBP", kMpbp103TypeId, LckRandSpreadRange,
+    : LckModMPBE101(effect, emitter, slot, "MPBP", kTypeId, LckRandSpreadRange,
                     {(1u << 1) | (1u << 3), (1u << 2) | (1u << 3)}) {}
 
-LckModule* LckModMPBP103::Create(LckEffectContext* effect, LckEmitterContext* emitter,
-                                 LckRenderSlot* slot) {
-    return new LckModMPBP103(effect, emitter, slot);
-}
-
-uint32_t LckModMPBP103::GetTypeId() { return kMpbp103TypeId; }
+LCK_MODULE_ENTRY_DEFINE(LckModMPBP103)
 
 void LckModMPBP103::OnBegin(LckMatrix*, float) {
-    if (Failed()) return;
+    if (IsStopped()) return;
     if (!BeginPool(sizeof(LckBillboard), true) || !BeginTexture()) return;
     m_billboards = static_cast<LckBillboard*>(m_buffer);
     if (!BeginKeys()) return;
@@ -35,7 +24,7 @@ void LckModMPBP103::OnBegin(LckMatrix*, float) {
 }
 
 void LckModMPBP103::OnUpdate(LckMatrix* matrix, float step) {
-    if (Failed()) return;
+    if (IsStopped()) return;
     m_storedStep = step;
     m_sinceSpawn += step;
     m_emissionTime += step;
@@ -70,9 +59,9 @@ bool LckModMPBP103::Step(LckParticle* particle, const LckMatrix* matrix, float s
 }
 
 void LckModMPBP103::OnDraw(LckMatrix*, float) {
-    if (Failed() || m_live == nullptr) return;
+    if (IsStopped() || m_live == nullptr) return;
     if (m_texture == nullptr) {
-        Fail();
+        Stop();
         return;
     }
     SubmitBillboards();

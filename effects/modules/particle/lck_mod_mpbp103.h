@@ -7,11 +7,9 @@
 
 class LckModMPBP103 : public LckModMPBE101 {
 public:
-    LckModMPBP103(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
+    static constexpr uint32_t kTypeId = 103;
 
-    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter,
-                             LckRenderSlot* slot);
-    static uint32_t GetTypeId();
+    LckModMPBP103(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
 
     void OnBegin(LckMatrix* matrix, float step) override;
     // Spawns whole bursts, then moves, ages and writes every billboard.
@@ -28,3 +26,5 @@ public:
 private:
     LckVec3 m_leafScale = {1.0f, 1.0f, 1.0f, 0.0f};
 };
+
+LCK_MODULE_ENTRY_DECLARE(LckModMPBP103)

@@ -8,14 +8,13 @@
 
 namespace {
 
-constexpr uint32_t kMpbt105TypeId = 105;
 constexpr float kMinStep = 0.0001f;
 
 }  // namespace
 
 LckModMPBT105::LckModMPBT105(LckEffectContext* effect, LckEmitterContext* emitter,
                              LckRenderSlot* slot)
-    : LckModMPBE101(effect, emitter, slot, "MPBT", kMpbt105TypeId, LckRandTableRange, {0u, 0u}) {
+    : LckModMPBE101(effect, emitter, slot, "MPBT", kTypeId, LckRandTableRange, {0u, 0u}) {
     m_firstKeyPacked = false;
 }
 
@@ -24,15 +23,10 @@ LckModMPBT105::~LckModMPBT105() {
     m_path = nullptr;
 }
 
-LckModule* LckModMPBT105::Create(LckEffectContext* effect, LckEmitterContext* emitter,
-                                 LckRenderSlot* slot) {
-    return new LckModMPBT105(effect, emitter, slot);
-}
-
-uint32_t LckModMPBT105::GetTypeId() { return kMpbt105TypeId; }
+LCK_MODULE_ENTRY_DEFINE(LckModMPBT105)
 
 void LckModMPBT105::OnBegin(LckMatrix*, float) {
-    if (Failed()) return;
+    if (IsStopped()) return;
     if (!BeginPool(sizeof(LckBillboard), true) || !BeginTexture()) return;
     m_billboards = static_cast<LckBillboard*>(m_buffer);
     m_pointCount = m_cfg.pathMode == 1 ? 3 : m_cfg.pathMode == 2 ? 5 : 2;
@@ -45,7 +39,7 @@ void LckModMPBT105::OnBegin(LckMatrix*, float) {
         }
         m_path = new LckSpline();
         if (m_path == nullptr) {
-            Fail();
+            Stop();
             return;
         }
     }
@@ -59,7 +53,7 @@ void LckModMPBT105::OnFinish(LckMatrix* matrix, float step) {
 }
 
 void LckModMPBT105::OnUpdate(LckMatrix* matrix, float step) {
-    if (Failed()) return;
+    if (IsStopped()) return;
     m_storedStep = step;
     const bool moving = step >= kMinStep;
     if (moving) {
@@ -162,7 +156,7 @@ bool LckModMPBT105::Step(LckParticle* particle, float step) {
 }
 
 void LckModMPBT105::OnDraw(LckMatrix*, float) {
-    if (Failed() || m_live == nullptr) return;
+    if (IsStopped() || m_live == nullptr) return;
     LckNode* renderer = m_slot->renderer;
     if (LckCurrentCamera() != nullptr && renderer != nullptr && renderer->GetTexture() != nullptr) {
         m_billboardCount = 0;
@@ -173,7 +167,7 @@ void LckModMPBT105::OnDraw(LckMatrix*, float) {
 }
 
 void LckModMPBT105::OnEvent(int32_t value1, uintptr_t value2) {
-    if (Failed() || value1 != 0 || value2 == 0) return;
+    if (IsStopped() || value1 != 0 || value2 == 0) return;
     const float* shift = reinterpret_cast<const float*>(value2);
     for (LckVec3& p : m_points) p.AddXyz(shift[0], shift[1], shift[2]);
     for (LckParticle* p = m_live; p != nullptr; p = p->next)

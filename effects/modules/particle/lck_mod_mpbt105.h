@@ -10,12 +10,10 @@
 
 class LckModMPBT105 : public LckModMPBE101 {
 public:
+    static constexpr uint32_t kTypeId = 105;
+
     LckModMPBT105(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot);
     ~LckModMPBT105() override;
-
-    static LckModule* Create(LckEffectContext* effect, LckEmitterContext* emitter,
-                             LckRenderSlot* slot);
-    static uint32_t GetTypeId();
 
     void OnBegin(LckMatrix* matrix, float step) override;
     // Moves the path along and spawns along its newest stretch.
@@ -50,3 +48,5 @@ private:
     float m_accumulated = 0.0f;
     bool m_zeroLatch = false;
 };
+
+LCK_MODULE_ENTRY_DECLARE(LckModMPBT105)

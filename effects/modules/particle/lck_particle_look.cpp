@@ -30,14 +30,12 @@ float WrapAge(float t, float duration) {
 }  // namespace
 
 int LckModMPBE101::BuildScaleCurve() {
-    if (LckParticleKeysRead(m_dataSet, m_cfg.scaleKeyField, 32, &m_scaleKeys) == 0 ||
-        m_scaleKeys.count < 2) {
-        return 0;
-    }
-    const uint32_t n = m_scaleKeys.count;
+    m_scaleKeys = CheckedKeys(*m_cfg.scaleKeyField, 32);
+    const uint32_t n = m_scaleKeys.Count();
+    if (n < 2) return 0;
     if (n == 2) {
-        const float* k0 = m_scaleKeys.Record(0);
-        const float* k1 = m_scaleKeys.Record(1);
+        const float* k0 = m_scaleKeys.Key<float>(0);
+        const float* k1 = m_scaleKeys.Key<float>(1);
         m_scaleDuration = k0[0] + k1[0];
         m_slope[0] = k1[0] != 0.0f ? (k1[1] - k0[1]) / k1[0] : 0.0f;
         m_slope[1] = k1[0] != 0.0f ? (k1[2] - k0[2]) / k1[0] : 0.0f;
@@ -48,7 +46,7 @@ int LckModMPBE101::BuildScaleCurve() {
     if (keys == nullptr) return 0;
     m_scaleDuration = 0.0f;
     for (uint32_t i = 0; i < n; ++i) {
-        const float* k = m_scaleKeys.Record(i);
+        const float* k = m_scaleKeys.Key<float>(i);
         m_scaleDuration += k[0];
         LckSplineKey::Set(&keys[i], m_scaleDuration, k[1], k[2], 0.0f, k[3], k[4], k[5], k[6],
                           k[7]);
@@ -59,17 +57,17 @@ int LckModMPBE101::BuildScaleCurve() {
 }
 
 LckVec3 LckModMPBE101::LinearScale(float time) const {
-    const float* k0 = m_scaleKeys.Record(0);
+    const float* k0 = m_scaleKeys.Key<float>(0);
     return {m_slope[0] * time + k0[1], m_slope[1] * time + k0[2], 0.0f, 0.0f};
 }
 
 LckVec3 LckModMPBE101::StepScale(LckParticle* particle, float step) {
     LckVec3 scale = {1.0f, 1.0f, 1.0f, 0.0f};
-    if (m_cfg.scaleAnim != 1 || m_scaleKeys.count < 2) return scale;
+    if (m_cfg.scaleAnim != 1 || m_scaleKeys.Count() < 2) return scale;
     float& t = particle->scaleTime;
     t += step;
     if (t > m_scaleDuration) t = m_cfg.scaleLoop == 1 ? 0.0f : m_scaleDuration;
-    if (m_scaleKeys.count == 2) return LinearScale(t);
+    if (m_scaleKeys.Count() == 2) return LinearScale(t);
     if (m_spline != nullptr) m_spline->Evaluate(t, &scale.x, &scale.y, &scale.z);
     return scale;
 }
@@ -162,19 +160,19 @@ uint32_t LckModMPBE101::EvalColour(float age) const {
     const float* tint = RendererColour();
     if (m_cfg.colourMode == 1) return LckParticlePack(tint);
     float c[4];
-    const uint32_t n = m_colourKeys.count;
+    const uint32_t n = m_colourKeys.Count();
     if (n <= 1 || m_colourDuration < 0.0001f) {
-        const float* first = m_colourKeys.Record(0);
+        const float* first = m_colourKeys.Key<float>(0);
         for (int i = 0; i < 4; ++i) {
             c[i] = m_firstKeyPacked ? float((m_firstKeyColour >> (24 - 8 * i)) & 0xFFu) / 255.0f
                                     : first[1 + i];
         }
     } else {
-        const float* last = m_colourKeys.Record(n - 1);
+        const float* last = m_colourKeys.Key<float>(n - 1);
         for (int i = 0; i < 4; ++i) c[i] = last[1 + i];
         for (uint32_t i = 0; i + 1 < n; ++i) {
-            const float* k0 = m_colourKeys.Record(i);
-            const float* k1 = m_colourKeys.Record(i + 1);
+            const float* k0 = m_colourKeys.Key<float>(i);
+            const float* k1 = m_colourKeys.Key<float>(i + 1);
             const float d = k1[0];
             if (age < d) {
                 for (int j = 0; j < 4; ++j) c[j] = k0[1 + j] + (k1[1 + j] - k0[1 + j]) * age / d;

@@ -3,22 +3,16 @@
 
 #include <cstring>
 
-#include "effects/runtime/data/lck_data_set.h"
-
-int LckParticleDecode(uint32_t type, const LckDataSet* set, const void* block,
-                      LckParticleSettings* out) {
+int LckParticleDecode(uint32_t type, const void* block, LckParticleSettings* out) {
     const LckParticleLayout* layout = LckParticleLayoutOf(type);
-    if (layout == nullptr || set == nullptr || block == nullptr ||
-        (reinterpret_cast<uintptr_t>(block) & 3) != 0 || set->BytesAfter(block) < layout->bytes) {
-        return 0;
-    }
+    if (layout == nullptr || block == nullptr) return 0;
     const auto* bytes = static_cast<const uint8_t*>(block);
     const auto copy = [bytes](uint16_t at, auto* field, int n) {
         std::memcpy(field, bytes + at, 4 * size_t(n));
     };
     LckParticleFields(*layout, *out, copy, copy);
-    out->scaleKeyField = bytes + layout->scaleKeys;
-    out->colourKeyField = bytes + layout->colourKeys;
+    out->scaleKeyField = reinterpret_cast<const LckDataPtr*>(bytes + layout->scaleKeys);
+    out->colourKeyField = reinterpret_cast<const LckDataPtr*>(bytes + layout->colourKeys);
     uint32_t word;
     std::memcpy(&word, bytes + layout->velocityAngle, 4);
     // Type 101's rotation modes 2 and 3 up; the others' words 1 and 2 up.

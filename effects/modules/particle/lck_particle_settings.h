@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class LckDataSet;
+#include "effects/runtime/data/lck_effect_records.h"
 
 // Ways a particle's angle follows its on-screen velocity.
 enum : uint32_t {
@@ -26,7 +26,7 @@ struct LckParticleSettings {
     float height[2] = {};
     uint32_t heightFollows = 0;
     uint32_t scaleAnim = 0;
-    const void* scaleKeyField = nullptr;
+    const LckDataPtr* scaleKeyField = nullptr;
     uint32_t scaleLoop = 0;
     uint32_t colourMode = 0;
     uint32_t blendMode = 0;
@@ -45,7 +45,7 @@ struct LckParticleSettings {
     uint32_t deathMode = 0;
     float life = 0.0f;
     float preRoll = 0.0f;
-    const void* colourKeyField = nullptr;
+    const LckDataPtr* colourKeyField = nullptr;
     uint32_t colourLoop = 0;
     uint32_t sheet = 0;
     uint32_t textureEntry = 0;
@@ -183,7 +183,6 @@ constexpr uint32_t LCK_MPBE101_BLOCK_BYTES = LCK_MPBE101_LAYOUT.bytes;
 constexpr uint32_t LCK_MPBP103_BLOCK_BYTES = LCK_MPBP103_LAYOUT.bytes;
 constexpr uint32_t LCK_MPBT105_BLOCK_BYTES = LCK_MPBT105_LAYOUT.bytes;
 
-// 1 with out filled when the block of that type lies whole inside the set's
-// chunk; 0 (out left at its defaults) otherwise.
-int LckParticleDecode(uint32_t type, const LckDataSet* set, const void* block,
-                      LckParticleSettings* out);
+// Reads a block of type 101, 103 or 105 whose layout's bytes the caller
+// has checked; 0 (out untouched) for another type.
+int LckParticleDecode(uint32_t type, const void* block, LckParticleSettings* out);

@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/modules/particle/lck_mod_mpbe101.h"
-#include "effects/modules/particle/lck_mod_mpbp103.h"
+#include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/effect/lck_draw_hook.h"
 #include "effects/runtime/effect/lck_effect.h"
@@ -61,8 +60,7 @@ protected:
         m_camera = GamePassFrontView(kW, kH);
         ASSERT_NE(m_camera, nullptr);
         m_registry = std::make_unique<LckModuleRegistry>();
-        m_registry->Insert(LckModMPBE101::Create, LckModMPBE101::GetTypeId);
-        m_registry->Insert(LckModMPBP103::Create, LckModMPBP103::GetTypeId);
+        EffectModules_RegisterAll(m_registry.get());
     }
     void TearDown() override {
         delete m_effect;

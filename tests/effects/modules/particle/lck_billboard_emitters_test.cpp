@@ -13,7 +13,7 @@
 
 namespace {
 
-const std::vector<std::vector<float>> kWhite = {{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
+const std::vector<std::vector<float>> kWhiteKey = {{0.0f, 1.0f, 1.0f, 1.0f, 1.0f}};
 
 // Type 103's block: one 2 x 2 particle a burst at the centre, standing still,
 // never dying.
@@ -41,7 +41,7 @@ ParticleBlock Block103() {
         .U(k3Blend, 2)
         .U(k3Pool, 16)
         .F(k3Interval, 100.0f);
-    b.U(k3Burst, 1).U(k3Death, 3).U(k3TextureIndex, 5).Keys(k3ColourKeys, kWhite);
+    b.U(k3Burst, 1).U(k3Death, 3).U(k3TextureIndex, 5).Keys(k3ColourKeys, kWhiteKey);
     return b;
 }
 
@@ -67,7 +67,7 @@ TEST(LckModMPBP103Test, SpacesCarryOrLeaveTheParticles) {
         LckMtxScaleXyz(rig.Leaf(), 2.0f, 2.0f, 2.0f, nullptr);
         rig.MoveLeaf(10.0f, 0.0f, 0.0f);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
-        ASSERT_FALSE(rig.M().Failed());
+        ASSERT_FALSE(rig.M().IsStopped());
         rig.Frame(1.0f);
         ASSERT_EQ(rig.M().BillboardCount(), 1u);
         EXPECT_NEAR(rig.M().Billboards()[0].x, c.x1, 1e-4f) << "space " << c.space;
@@ -145,7 +145,7 @@ ParticleBlock Block105() {
         .U(k5Follow, uint32_t(-1))
         .Pair(k5Width, 2.0f, 2.0f)
         .Pair(k5Height, 2.0f, 2.0f);
-    b.U(k5Pool, 64).U(k5Death, 3).Keys(k5ColourKeys, kWhite);
+    b.U(k5Pool, 64).U(k5Death, 3).Keys(k5ColourKeys, kWhiteKey);
     return b;
 }
 

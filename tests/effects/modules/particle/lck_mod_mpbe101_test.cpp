@@ -14,41 +14,41 @@ namespace {
 
 // Offsets of type 101's block.
 enum : uint32_t {
-    kOrient = 0,
-    kShape = 28,
-    kSpace = 32,
-    kCentre = 36,
-    kRadius = 52,
-    kWidth = 68,
-    kHeight = 76,
-    kHeightFollows = 84,
-    kScaleAnim = 88,
-    kScaleKeys = 92,
-    kScaleLoop = 96,
-    kColourMode = 100,
-    kBlend = 104,
-    kPool = 108,
-    kInterval = 112,
-    kBurst = 116,
-    kLimitKind = 120,
-    kLimit = 124,
-    kAngle = 128,
-    kRotation = 136,
-    kVelocityMode = 140,
-    kVelocity = 144,
-    kAccel = 176,
-    kDeath = 200,
-    kLife = 204,
-    kPreRoll = 208,
-    kColourKeys = 212,
-    kSheet = 220,
-    kInterval2 = 232,
-    kSheetLoop = 236,
-    kColumns = 240,
-    kRows = 244,
-    kFirst = 248,
-    kLast = 252,
-    kOrder = 256,
+    k1Orient = 0,
+    k1Shape = 28,
+    k1Space = 32,
+    k1Centre = 36,
+    k1Radius = 52,
+    k1Width = 68,
+    k1Height = 76,
+    k1HeightFollows = 84,
+    k1ScaleAnim = 88,
+    k1ScaleKeys = 92,
+    k1ScaleLoop = 96,
+    k1ColourMode = 100,
+    k1Blend = 104,
+    k1Pool = 108,
+    k1Interval = 112,
+    k1Burst = 116,
+    k1LimitKind = 120,
+    k1Limit = 124,
+    k1Angle = 128,
+    k1Rotation = 136,
+    k1VelocityMode = 140,
+    k1Velocity = 144,
+    k1Accel = 176,
+    k1Death = 200,
+    k1Life = 204,
+    k1PreRoll = 208,
+    k1ColourKeys = 212,
+    k1Sheet = 220,
+    k1Interval2 = 232,
+    k1SheetLoop = 236,
+    k1Columns = 240,
+    k1Rows = 244,
+    k1First = 248,
+    k1Last = 252,
+    k1Order = 256,
 };
 
 const std::vector<std::vector<float>> kRedToBlue = {{0.0f, 1.0f, 0.0f, 0.0f, 1.0f},
@@ -58,12 +58,12 @@ const std::vector<std::vector<float>> kRedToBlue = {{0.0f, 1.0f, 0.0f, 0.0f, 1.0
 // by the first update; rotation mode 1 with angle 0 (corners unturned).
 ParticleBlock Block101() {
     ParticleBlock b(LCK_MPBE101_BLOCK_BYTES);
-    b.Pair(kWidth, 2.0f, 2.0f)
-        .Pair(kHeight, 2.0f, 2.0f)
-        .U(kBlend, 1)
-        .U(kPool, 1)
-        .F(kInterval, 100.0f);
-    b.U(kBurst, 1).U(kRotation, 1).U(kDeath, 3).Keys(kColourKeys, kRedToBlue);
+    b.Pair(k1Width, 2.0f, 2.0f)
+        .Pair(k1Height, 2.0f, 2.0f)
+        .U(k1Blend, 1)
+        .U(k1Pool, 1)
+        .F(k1Interval, 100.0f);
+    b.U(k1Burst, 1).U(k1Rotation, 1).U(k1Death, 3).Keys(k1ColourKeys, kRedToBlue);
     return b;
 }
 
@@ -88,15 +88,15 @@ TEST(LckModMPBE101Test, OneParticleQuadAfterTwoFrames) {
     // 4 x 2 at (10, 20, 0), moving +1 in x a frame, turned by 90 degrees at
     // every draw, under a leaf at (100, 0, 0); red to blue over 4 frames.
     ParticleBlock b = Block101();
-    b.Pair(kWidth, 4.0f, 4.0f)
-        .U(kRotation, 0)
-        .Pair(kAngle, 90.0f, 90.0f)
-        .Pair(kVelocity, 1.0f, 1.0f);
-    b.F(kCentre, 10.0f).F(kCentre + 4, 20.0f).U(kSheet + 8, 3);
+    b.Pair(k1Width, 4.0f, 4.0f)
+        .U(k1Rotation, 0)
+        .Pair(k1Angle, 90.0f, 90.0f)
+        .Pair(k1Velocity, 1.0f, 1.0f);
+    b.F(k1Centre, 10.0f).F(k1Centre + 4, 20.0f).U(k1Sheet + 8, 3);
     Rig101 rig(b);
     rig.MoveLeaf(100.0f, 0.0f, 0.0f);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
-    ASSERT_FALSE(rig.M().Failed());
+    ASSERT_FALSE(rig.M().IsStopped());
     EXPECT_EQ(rig.quad->GetTextureIndex(), 3);
     rig.Frame(1.0f);
     rig.Frame(1.0f);
@@ -119,7 +119,7 @@ TEST(LckModMPBE101Test, OneParticleQuadAfterTwoFrames) {
 TEST(LckModMPBE101Test, RotationModeOneTurnsTheCornersOnceAtSpawn) {
     // The same turn as above, applied at spawn: the same quad.
     ParticleBlock b = Block101();
-    b.Pair(kWidth, 4.0f, 4.0f).Pair(kAngle, 90.0f, 90.0f);
+    b.Pair(k1Width, 4.0f, 4.0f).Pair(k1Angle, 90.0f, 90.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     rig.Frame(1.0f);
@@ -157,12 +157,12 @@ TEST(LckModMPBE101Test, SpawningByIntervalBurstAndLimit) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kPool, 20)
-            .F(kInterval, c.interval)
-            .U(kBurst, c.burst)
-            .U(kLimitKind, c.limitKind)
-            .F(kLimit, c.limit);
-        b.F(kPreRoll, c.preRoll);
+        b.U(k1Pool, 20)
+            .F(k1Interval, c.interval)
+            .U(k1Burst, c.burst)
+            .U(k1LimitKind, c.limitKind)
+            .F(k1Limit, c.limit);
+        b.F(k1PreRoll, c.preRoll);
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
         EXPECT_EQ(rig.M().SpawnedCount(), c.afterBegin) << c.name;
@@ -177,7 +177,7 @@ TEST(LckModMPBE101Test, SpawningByIntervalBurstAndLimit) {
 
 TEST(LckModMPBE101Test, AFullPoolStillRestartsTheSpawnInterval) {
     ParticleBlock b = Block101();
-    b.U(kPool, 2).F(kInterval, 2.0f).U(kDeath, 0).F(kLife, 3.5f);
+    b.U(k1Pool, 2).F(k1Interval, 2.0f).U(k1Death, 0).F(k1Life, 3.5f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     // Updates 1 and 3 spawn; 5 finds the pool full but restarts the interval;
@@ -194,7 +194,7 @@ TEST(LckModMPBE101Test, AFullPoolStillRestartsTheSpawnInterval) {
 
 TEST(LckModMPBE101Test, PreRollFilledSystemIsMovedAndAgedOnItsFirstFrame) {
     ParticleBlock b = Block101();
-    b.U(kPool, 2).F(kInterval, 1.0f).F(kPreRoll, 2.0f).Pair(kVelocity, 1.0f, 1.0f);
+    b.U(k1Pool, 2).F(k1Interval, 1.0f).F(k1PreRoll, 2.0f).Pair(k1Velocity, 1.0f, 1.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     ASSERT_EQ(rig.M().LiveCount(), 2u);
@@ -213,8 +213,8 @@ TEST(LckModMPBE101Test, TwoKeyScaleGrowsLinearlyAndClampsOrRestarts) {
     // slopes 0.5 and 1.
     for (uint32_t loop : {0u, 1u}) {
         ParticleBlock b = Block101();
-        b.U(kScaleAnim, 1).U(kScaleLoop, loop);
-        b.Keys(kScaleKeys, {{2.0f, 1.0f, 1.0f, 0, 0, 0, 0, 0}, {4.0f, 3.0f, 5.0f, 0, 0, 0, 0, 0}});
+        b.U(k1ScaleAnim, 1).U(k1ScaleLoop, loop);
+        b.Keys(k1ScaleKeys, {{2.0f, 1.0f, 1.0f, 0, 0, 0, 0, 0}, {4.0f, 3.0f, 5.0f, 0, 0, 0, 0, 0}});
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
         const LckVec3 at4 = rig.M().LinearScale(4.0f);
@@ -249,7 +249,7 @@ TEST(LckModMPBE101Test, ColourModes) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kColourMode, c.mode).Keys(kColourKeys, bright);
+        b.U(k1ColourMode, c.mode).Keys(k1ColourKeys, bright);
         Rig101 rig(b);
         for (int i = 0; i < 4; ++i) rig.quad->colour[i] = c.tint[i];
         rig.M().OnBegin(rig.Leaf(), 1.0f);
@@ -269,7 +269,7 @@ TEST(LckModMPBE101Test, ColourKeysWalkLoopAndHold) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kColourKeys + 4, c.loop);
+        b.U(k1ColourKeys + 4, c.loop);
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
         std::vector<uint32_t> colours;
@@ -301,7 +301,7 @@ TEST(LckModMPBE101Test, VelocityAngles) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kRotation, c.mode);
+        b.U(k1Rotation, c.mode);
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
         rig.M().OnUpdate(rig.Leaf(), 1.0f);  // the camera axes
@@ -331,16 +331,16 @@ TEST(LckModMPBE101Test, SheetCellOrders) {
     };
     for (const Case& c : cases) {
         ParticleBlock b = Block101();
-        b.U(kSheet, 1)
-            .F(kInterval2, 1.0f)
-            .U(kSheetLoop, c.loop)
-            .U(kColumns, 3)
-            .U(kFirst, c.first)
-            .U(kLast, c.last);
-        b.U(kOrder, c.order);
+        b.U(k1Sheet, 1)
+            .F(k1Interval2, 1.0f)
+            .U(k1SheetLoop, c.loop)
+            .U(k1Columns, 3)
+            .U(k1First, c.first)
+            .U(k1Last, c.last);
+        b.U(k1Order, c.order);
         Rig101 rig(b);
         rig.M().OnBegin(rig.Leaf(), 1.0f);
-        ASSERT_FALSE(rig.M().Failed()) << c.name;
+        ASSERT_FALSE(rig.M().IsStopped()) << c.name;
         LckParticle p{};
         p.cell = int32_t(c.first);
         std::vector<int32_t> cells;
@@ -354,13 +354,13 @@ TEST(LckModMPBE101Test, SheetCellOrders) {
 
 TEST(LckModMPBE101Test, SheetCellsGiveTheQuadsTextureCorners) {
     ParticleBlock b = Block101();
-    b.U(kSheet, 1)
-        .F(kInterval2, 2.0f)
-        .U(kSheetLoop, 1)
-        .U(kColumns, 4)
-        .U(kRows, 2)
-        .U(kFirst, 6)
-        .U(kLast, 7);
+    b.U(k1Sheet, 1)
+        .F(k1Interval2, 2.0f)
+        .U(k1SheetLoop, 1)
+        .U(k1Columns, 4)
+        .U(k1Rows, 2)
+        .U(k1First, 6)
+        .U(k1Last, 7);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     // Timer 2 runs down by 1, then the cell advances: 6, 7, 7, 6.
@@ -379,7 +379,7 @@ TEST(LckModMPBE101Test, UprightOrientationKeepsOnlyCornerZerosX) {
     // Orientation 1 with the corners turned at spawn by 90 degrees: the
     // corners' x become +-(corner 0's turned x) along the camera's right.
     ParticleBlock b = Block101();
-    b.U(kOrient, 1).Pair(kWidth, 4.0f, 4.0f).Pair(kAngle, 90.0f, 90.0f);
+    b.U(k1Orient, 1).Pair(k1Width, 4.0f, 4.0f).Pair(k1Angle, 90.0f, 90.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     rig.Frame(1.0f);
@@ -393,7 +393,7 @@ TEST(LckModMPBE101Test, UprightOrientationKeepsOnlyCornerZerosX) {
 
 TEST(LckModMPBE101Test, ParticlesFreezeWithoutTextureOrCamera) {
     ParticleBlock b = Block101();
-    b.Pair(kVelocity, 1.0f, 1.0f);
+    b.Pair(k1Velocity, 1.0f, 1.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     rig.Frame(1.0f);
@@ -423,33 +423,33 @@ TEST(LckModMPBE101Test, FaultsInTheBlockFailTheModule) {
         bool failsAtConstruction, failsAtBegin;
     };
     const Case cases[] = {
-        {"no colour keys", [](ParticleBlock& b) { b.Keys(kColourKeys, {}); }, false, true},
+        {"no colour keys", [](ParticleBlock& b) { b.Keys(k1ColourKeys, {}); }, false, true},
         {"negative colour duration",
          [](ParticleBlock& b) {
-             b.Keys(kColourKeys, {{0, 1, 1, 1, 1}, {-1, 1, 1, 1, 1}});
+             b.Keys(k1ColourKeys, {{0, 1, 1, 1, 1}, {-1, 1, 1, 1, 1}});
          },
          false, true},
         {"one scale key, animation on",
          [](ParticleBlock& b) {
-             b.U(kScaleAnim, 1).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}});
+             b.U(k1ScaleAnim, 1).Keys(k1ScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}});
          },
          true, true},
         {"one scale key as a curve only",
          [](ParticleBlock& b) {
-             b.U(kScaleAnim, 2).Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}});
+             b.U(k1ScaleAnim, 2).Keys(k1ScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0}});
          },
          false, true},
         {"first cell outside the sheet",
-         [](ParticleBlock& b) { b.U(kSheet, 1).U(kColumns, 2).U(kFirst, 4); }, false, true},
-        {"texture entry beyond the list", [](ParticleBlock& b) { b.U(kSheet + 4, 1); }, false,
+         [](ParticleBlock& b) { b.U(k1Sheet, 1).U(k1Columns, 2).U(k1First, 4); }, false, true},
+        {"texture entry beyond the list", [](ParticleBlock& b) { b.U(k1Sheet + 4, 1); }, false,
          true},
-        {"empty pool", [](ParticleBlock& b) { b.U(kPool, 0); }, false, true},
+        {"empty pool", [](ParticleBlock& b) { b.U(k1Pool, 0); }, false, true},
         {"three scale keys make a curve",
          [](ParticleBlock& b) {
-             b.U(kScaleAnim, 1)
-                 .Keys(kScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0},
-                                    {1, 2, 2, 0, 0, 0, 0, 0},
-                                    {1, 3, 3, 0, 0, 0, 0, 0}});
+             b.U(k1ScaleAnim, 1)
+                 .Keys(k1ScaleKeys, {{1, 1, 1, 0, 0, 0, 0, 0},
+                                     {1, 2, 2, 0, 0, 0, 0, 0},
+                                     {1, 3, 3, 0, 0, 0, 0, 0}});
          },
          false, false},
     };
@@ -457,9 +457,9 @@ TEST(LckModMPBE101Test, FaultsInTheBlockFailTheModule) {
         ParticleBlock b = Block101();
         c.edit(b);
         Rig101 rig(b);
-        EXPECT_EQ(rig.M().Failed(), c.failsAtConstruction) << c.name;
+        EXPECT_EQ(rig.M().IsStopped(), c.failsAtConstruction) << c.name;
         rig.M().OnBegin(rig.Leaf(), 1.0f);
-        EXPECT_EQ(rig.M().Failed(), c.failsAtBegin) << c.name;
+        EXPECT_EQ(rig.M().IsStopped(), c.failsAtBegin) << c.name;
         rig.Frame(1.0f);
         EXPECT_EQ(rig.quad->CommandCount(), c.failsAtBegin ? 0 : 1) << c.name;
     }
@@ -470,12 +470,12 @@ TEST(LckModMPBE101Test, OpenValuesActAsTheDefaults) {
     // unknown orientation faces the camera; an unknown velocity mode stands
     // still.
     ParticleBlock b = Block101();
-    b.Pair(kWidth, 0.0f, 4.0f)
-        .Pair(kHeight, 6.0f, 8.0f)
-        .U(kHeightFollows, 1)
-        .U(kOrient, 9)
-        .U(kVelocityMode, 5);
-    b.Pair(kVelocity, 1.0f, 1.0f);
+    b.Pair(k1Width, 0.0f, 4.0f)
+        .Pair(k1Height, 6.0f, 8.0f)
+        .U(k1HeightFollows, 1)
+        .U(k1Orient, 9)
+        .U(k1VelocityMode, 5);
+    b.Pair(k1Velocity, 1.0f, 1.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     rig.Frame(1.0f);
@@ -488,17 +488,17 @@ TEST(LckModMPBE101Test, OpenValuesActAsTheDefaults) {
 
 TEST(LckModMPBE101Test, PreRollOfACorruptBlockStops) {
     ParticleBlock b = Block101();
-    b.F(kInterval, 0.001f).F(kPreRoll, 1e30f);
+    b.F(k1Interval, 0.001f).F(k1PreRoll, 1e30f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
-    EXPECT_FALSE(rig.M().Failed());
+    EXPECT_FALSE(rig.M().IsStopped());
     EXPECT_EQ(rig.M().LiveCount(), 1u);
 }
 
 TEST(LckModMPBE101Test, OwnOrientationTurnsTheQuadOntoItsAxis) {
     // Axis +x: (0, 0, 1) turned onto it; the quad's x goes to -z.
     ParticleBlock b = Block101();
-    b.U(kOrient, 2).F(4, 1.0f).F(8, 1.0f);
+    b.U(k1Orient, 2).F(4, 1.0f).F(8, 1.0f);
     Rig101 rig(b);
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     rig.Frame(1.0f);

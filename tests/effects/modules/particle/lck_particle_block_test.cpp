@@ -1,13 +1,12 @@
 // The particle emitters' blocks: what the block writer writes reads back as
-// the same settings for every type; blocks and lists outside the chunk are
-// refused.
+// the same settings for every type.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "effects/modules/catalogue/lck_module_frame.h"
 #include "effects/modules/particle/lck_mod_mpbp103.h"
-#include "effects/modules/particle/lck_particle_keys.h"
 #include "effects/modules/particle/lck_particle_settings.h"
 #include "tests/effects/modules/particle/particle_fixture.h"
 #include "tools/formats/particle_block_writer.h"
@@ -52,32 +51,18 @@ TEST(LckParticleBlockTest, WrittenBlocksReadBack) {
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->typeId, type);
         LckParticleSettings read;
-        ASSERT_EQ(LckParticleDecode(type, &set, record->data.Get<void>(), &read), 1) << type;
+        ASSERT_EQ(LckParticleDecode(type, record->data.Get<void>(), &read), 1) << type;
         const LckParticleLayout& layout = *LckParticleLayoutOf(type);
         EXPECT_EQ(Words(layout, read), Words(layout, desc.settings)) << type;
         EXPECT_EQ(read.velocityAngle, uint32_t(LCK_VELOCITY_ANGLE_PIECEWISE)) << type;
-        LckParticleKeys colour, scale;
-        ASSERT_EQ(LckParticleKeysRead(&set, read.colourKeyField, 20, &colour), 1);
-        ASSERT_EQ(LckParticleKeysRead(&set, read.scaleKeyField, 32, &scale), 1);
-        EXPECT_EQ(colour.count, 2u);
-        EXPECT_EQ(colour.Record(1)[3], 1.0f);
-        EXPECT_EQ(scale.Record(1)[1], 3.0f);
+        const LckKeyListHead* colour = read.colourKeyField->Get<LckKeyListHead>();
+        const LckKeyListHead* scale = read.scaleKeyField->Get<LckKeyListHead>();
+        ASSERT_NE(colour, nullptr);
+        ASSERT_NE(scale, nullptr);
+        EXPECT_EQ(colour->count, 2u);
+        EXPECT_EQ(colour->entries.At<LckKeyEntry>(1)->record.Get<float>()[3], 1.0f);
+        EXPECT_EQ(scale->entries.At<LckKeyEntry>(1)->record.Get<float>()[1], 3.0f);
     }
-}
-
-TEST(LckParticleBlockTest, BlocksAndKeyListsOutsideTheChunkAreRefused) {
-    ParticleBlockDesc desc;
-    desc.type = 103;
-    LckTestDataSet data({LckTestEffect({ParticleModule(desc)})});
-    LckDataSet& set = data.Select(0);
-    uint32_t outside[64] = {1, 0};
-    LckParticleSettings read;
-    EXPECT_EQ(LckParticleDecode(103, &set, outside, &read), 0);
-    EXPECT_EQ(LckParticleDecode(104, &set, set.SelectedModule()->data.Get<void>(), &read), 0)
-        << "no such block";
-    LckParticleKeys keys;
-    EXPECT_EQ(LckParticleKeysRead(&set, outside, 20, &keys), 0);
-    EXPECT_EQ(keys.count, 0u);
 }
 
 }  // namespace

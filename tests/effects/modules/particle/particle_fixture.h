@@ -22,21 +22,20 @@
 #include "effects/runtime/view/lck_view.h"
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/support/lck_runtime_scope.h"
+#include "tools/formats/effect_block_writer.h"
 #include "tools/formats/effect_data_writer.h"
-#include "tools/formats/particle_block_writer.h"
 
-// A parameter block: words set by offset, key lists appended after it by
-// the block writer.
+// A parameter block: words set by offset, key lists written behind it.
 class ParticleBlock {
 public:
-    explicit ParticleBlock(uint32_t bytes) { m_module.data.assign(bytes, 0); }
+    explicit ParticleBlock(uint32_t bytes) : m_bytes(bytes, 0) {}
 
     ParticleBlock& U(uint32_t offset, uint32_t v) {
-        std::memcpy(&m_module.data[offset], &v, 4);
+        std::memcpy(&m_bytes[offset], &v, 4);
         return *this;
     }
     ParticleBlock& F(uint32_t offset, float v) {
-        std::memcpy(&m_module.data[offset], &v, 4);
+        std::memcpy(&m_bytes[offset], &v, 4);
         return *this;
     }
     ParticleBlock& Pair(uint32_t offset, float lo, float hi) {
@@ -45,18 +44,28 @@ public:
     // Key records (each its floats, duration first) as a list that the
     // pointer field at `field` refers to.
     ParticleBlock& Keys(uint32_t field, const std::vector<std::vector<float>>& records) {
-        AppendParticleKeys(&m_module, field, records);
+        m_keys.push_back({field, records});
         return *this;
     }
     EffectModuleDesc Module(uint32_t type) const {
-        EffectModuleDesc m = m_module;
-        m.record.typeId = type;
-        m.record.windowEnd = -1.0f;
-        return m;
+        EffectBlockWriter w;
+        w.Put(m_bytes.data(), m_bytes.size());
+        for (const KeyList& list : m_keys) {
+            std::vector<uint32_t> at;
+            for (const std::vector<float>& r : list.records)
+                at.push_back(w.Put(r.data(), 4 * r.size()));
+            w.KeyListOf(list.field, at);
+        }
+        return w.Module(type);
     }
 
 private:
-    EffectModuleDesc m_module;
+    struct KeyList {
+        uint32_t field;
+        std::vector<std::vector<float>> records;
+    };
+    std::vector<uint8_t> m_bytes;
+    std::vector<KeyList> m_keys;
 };
 
 // A texture resource that reads nothing.
@@ -184,6 +193,8 @@ private:
 template <class Module>
 struct ParticleRigOf : ParticleRig {
     explicit ParticleRigOf(const ParticleBlock& b)
-        : ParticleRig(b, Module::GetTypeId(), Module::Create) {}
+        : ParticleRig(b, Module::kTypeId,
+                      [](LckEffectContext* e, LckEmitterContext* m,
+                         LckRenderSlot* s) -> LckModule* { return new Module(e, m, s); }) {}
     Module& M() { return *static_cast<Module*>(module); }
 };
