@@ -41,6 +41,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/link/private_network_placeholder.h"
+#include "game/stage/scene/scene_table.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -198,6 +199,7 @@ void InitDeviceObjects(unsigned long window) {
     SceneFog_Create();
     ObjCache_Create();
     PostEffect_Create();
+    SceneTableCreate();
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
@@ -225,6 +227,7 @@ void AppFrame() {
     PlayerSync::SampleAll();
     LightMgr_Apply();
     ShadowMgr_Update();
+    SceneTickTimer();
     RenderPassMgr_SyncView(-1);
     RunPowerOn();
     CBoard::UpdateOutputs();
@@ -259,6 +262,7 @@ int AppReleaseDeviceObjects() {
     SceneFog_Destroy();
     ObjCache_Delete();
     PostEffect_Destroy();
+    SceneTableRelease();
     RenderPassMgr_Destroy();
     CHitMgr::Destroy();
     CCollMgr::Destroy();

@@ -15,8 +15,8 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // Heap default, thread manager, graphics library, clock channel 0, extra
 // service count 5, the file-server assignments, the views and render passes
 // (with the "Game" pass buffers of the screen mode), the light, shadow and
-// fog modules, the shared scene cache, the banks' mount progress, the job
-// queue and the shader start-up, the collider lists, the player synchronisation block,
+// fog modules, the shared scene cache, the scene tables, the banks' mount
+// progress, the job queue and the shader start-up, the collider lists, the player synchronisation block,
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
 // One frame: clear; the views, sound, the player block's exchange, the
