@@ -16,6 +16,9 @@
 
 namespace {
 
+// Cell arithmetic (a start cell of the wrapping orders spans up to two
+// sheets) stays within 32 bits.
+constexpr uint64_t kMaxCells = 0x3FFFFFFF;
 // A corrupt block cannot hold the frame in the pre-roll for longer.
 constexpr int32_t kMaxPreRollSteps = 10000;
 
@@ -70,7 +73,7 @@ bool LckModMPBE101::BeginPool(uint32_t recordBytes, bool bufferRequired) {
         if (m_rows < 1) m_rows = 1;
         const uint64_t cells = uint64_t(m_columns) * m_rows;
         const LckResourceList* list = m_slot != nullptr ? m_slot->lists : nullptr;
-        if (cells > 0x7FFFFFFF || list == nullptr || list[0].count == 0 ||
+        if (cells > kMaxCells || list == nullptr || list[0].count == 0 ||
             m_cfg.textureEntry >= list[0].count || m_cfg.firstCell >= cells ||
             m_cfg.lastCell >= cells) {
             Stop();
