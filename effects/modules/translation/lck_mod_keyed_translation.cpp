@@ -19,14 +19,14 @@
 
 namespace {
 
-LckVec3 Vec(float x, float y, float z) { return {x, y, z, 0.0f}; }
+LckVec3 KeyVec(float x, float y, float z) { return {x, y, z, 0.0f}; }
 
-int64_t EventArgument(uintptr_t value) { return int64_t(int32_t(uint32_t(value))); }
+int64_t KeyEventArgument(uintptr_t value) { return int64_t(int32_t(uint32_t(value))); }
 
 // The goal walk of types 8 and 11 over keys of type Key: from the point
 // where the leaf stands to each key's goal, resolved in the key's space.
 template <class Block, class Key>
-class GoalPoints : public LckModFrame, protected LckKeyWalk {
+class GoalPointWalk : public LckModFrame, protected LckKeyWalk {
 public:
     void OnBegin(LckMatrix*, float) override {
         if (IsStopped()) return;
@@ -63,14 +63,14 @@ public:
     }
     void OnEvent(int32_t kind, uintptr_t argument) override {
         if (IsStopped()) return;
-        const int64_t target = JumpTarget(kind, EventArgument(argument));
+        const int64_t target = JumpTarget(kind, KeyEventArgument(argument));
         if (target < 0) return;
         m_to = m_value;
         JumpTo(uint32_t(target));
     }
 
 protected:
-    GoalPoints(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s, uint32_t tag)
+    GoalPointWalk(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s, uint32_t tag)
         : LckModFrame(e, m, s, tag), m_block(CheckedBlock<Block>()) {
         if (m_block != nullptr) m_keys = CheckedKeys(m_block->keys, sizeof(Key));
     }
@@ -139,10 +139,10 @@ private:
     }
 };
 
-class LckModMTGO8 final : public GoalPoints<LckMtgoBlock, LckMtgoKey> {
+class LckModMTGO8 final : public GoalPointWalk<LckMtgoBlock, LckMtgoKey> {
 public:
     static constexpr uint32_t kTypeId = 8;
-    LckModMTGO8(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : GoalPoints(e, m, s, PlMakeTag("MTGO")) {
+    LckModMTGO8(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : GoalPointWalk(e, m, s, PlMakeTag("MTGO")) {
         Start();
     }
 
@@ -152,17 +152,17 @@ private:
         m_key = m_keys.Key<LckMtgoKey>(i);
         m_duration = m_key->duration;
         m_exponent = m_key->exponent;
-        m_to = Vec(m_key->goal[0], m_key->goal[1], m_key->goal[2]);
+        m_to = KeyVec(m_key->goal[0], m_key->goal[1], m_key->goal[2]);
         if (m_duration == 0.0f) m_value = m_to;
         return {m_duration, m_duration != 0.0f};
     }
 };
 
-class LckModMTGO11 final : public GoalPoints<LckMtgoRandomBlock, LckMtgoRandomKey> {
+class LckModMTGO11 final : public GoalPointWalk<LckMtgoRandomBlock, LckMtgoRandomKey> {
 public:
     static constexpr uint32_t kTypeId = 11;
     LckModMTGO11(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s)
-        : GoalPoints(e, m, s, PlMakeTag("MTGO")) {
+        : GoalPointWalk(e, m, s, PlMakeTag("MTGO")) {
         Start();
     }
 
@@ -183,7 +183,7 @@ private:
         if (withDuration) m_duration = LckModRandomDraw(kind, seed, 0, k.duration[0], k.duration[1]);
         const float x = LckModRandomDraw(kind, seed, 1, k.x[0], k.x[1]);
         const float y = LckModRandomDraw(kind, seed, 2, k.y[0], k.y[1]);
-        m_to = Vec(x, y, LckModRandomDraw(kind, seed, 3, k.z[0], k.z[1]));
+        m_to = KeyVec(x, y, LckModRandomDraw(kind, seed, 3, k.z[0], k.z[1]));
         m_exponent = LckModRandomDraw(kind, seed, 4, k.exponent[0], k.exponent[1]);
         const bool timed = k.duration[1] != 0.0f;
         if (!timed) m_value = m_to;
@@ -233,14 +233,14 @@ public:
     }
     void OnEvent(int32_t kind, uintptr_t argument) override {
         if (IsStopped()) return;
-        const int64_t target = JumpTarget(kind, EventArgument(argument));
+        const int64_t target = JumpTarget(kind, KeyEventArgument(argument));
         if (target < 0) return;
         m_toRate = m_rate;
         JumpTo(uint32_t(target));
     }
 
 private:
-    static LckVec3 Rate(const LckMtagKey& k) { return Vec(k.rate[0], k.rate[1], k.rate[2]); }
+    static LckVec3 Rate(const LckMtagKey& k) { return KeyVec(k.rate[0], k.rate[1], k.rate[2]); }
 
     uint32_t KeyCount() const override { return m_keys.Count(); }
     bool KeyContinues() const override { return m_key->continues != 0; }

@@ -16,7 +16,7 @@
 
 namespace {
 
-LckVec3 Vec(const float v[3]) { return {v[0], v[1], v[2], 0.0f}; }
+LckVec3 TranslationVec(const float v[3]) { return {v[0], v[1], v[2], 0.0f}; }
 
 // The value vector applied by the block's space kind. Space kinds 5 and 6
 // take the draw phase instead, whose hook moves nothing.
@@ -65,13 +65,13 @@ public:
     // other than exactly 1.
     void OnApply(LckMatrix* matrix, float step) override {
         if (!IsApplying() || IsStopped() || DrawPhaseKind()) return;
-        LckVec3 v = Vec(m_block->offset);
+        LckVec3 v = TranslationVec(m_block->offset);
         if (step != 1.0f) v.Scale(step);
         LckMtxTranslate(matrix, &v, nullptr);
     }
     void OnDrawApply(LckMatrix* matrix, float step) override {
         if (!IsApplying() || IsStopped()) return;
-        LckVec3 v = Vec(m_block->offset);
+        LckVec3 v = TranslationVec(m_block->offset);
         v.Scale(step);
         LckNop(matrix, m_space, &v, m_drawParam);
     }
@@ -82,11 +82,11 @@ private:
 
 // value = rate x T, or acceleration x T^2 / 2.
 template <bool Acceleration>
-class LawOfTime : public TranslationLaw {
+class TranslationOfTime : public TranslationLaw {
 public:
     void OnBegin(LckMatrix*, float) override {
         if (m_block == nullptr) return;
-        m_vector = Vec(m_block->vector);
+        m_vector = TranslationVec(m_block->vector);
         SetApplying(true);
     }
     void OnUpdate(LckMatrix*, float) override {
@@ -97,7 +97,7 @@ public:
     }
 
 protected:
-    LawOfTime(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s, uint32_t tag)
+    TranslationOfTime(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s, uint32_t tag)
         : TranslationLaw(e, m, s, tag, 0x01), m_block(CheckedBlock<LckMtadBlock>()) {
         if (m_block != nullptr) SetSpace(m_block->space, m_block->drawParam);
     }
@@ -107,25 +107,25 @@ private:
     LckVec3 m_vector{};
 };
 
-class LckModMTAD1 final : public LawOfTime<false> {
+class LckModMTAD1 final : public TranslationOfTime<false> {
 public:
     static constexpr uint32_t kTypeId = 1;
-    LckModMTAD1(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : LawOfTime(e, m, s, PlMakeTag("MTAD")) {}
+    LckModMTAD1(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : TranslationOfTime(e, m, s, PlMakeTag("MTAD")) {}
 };
 
-class LckModMTAX2 final : public LawOfTime<true> {
+class LckModMTAX2 final : public TranslationOfTime<true> {
 public:
     static constexpr uint32_t kTypeId = 2;
-    LckModMTAX2(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : LawOfTime(e, m, s, PlMakeTag("MTAX")) {}
+    LckModMTAX2(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : TranslationOfTime(e, m, s, PlMakeTag("MTAX")) {}
 };
 
 // The random classes: mode bit 0 marks the first update done, bit 1 a
 // draw-phase space kind. Random kind 3 draws again in every update after
 // the first whose step is not 0.
 template <class Block>
-class RandomLaw : public TranslationLaw {
+class RandomTranslation : public TranslationLaw {
 protected:
-    RandomLaw(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s, uint32_t tag)
+    RandomTranslation(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s, uint32_t tag)
         : TranslationLaw(e, m, s, tag, 0x02), m_block(CheckedBlock<Block>()) {
         if (m_block != nullptr) SetSpace(m_block->space, m_block->drawParam);
     }
@@ -143,10 +143,10 @@ protected:
     const Block* m_block;
 };
 
-class LckModTRNO3 final : public RandomLaw<LckTrnoBlock> {
+class LckModTRNO3 final : public RandomTranslation<LckTrnoBlock> {
 public:
     static constexpr uint32_t kTypeId = 3;
-    LckModTRNO3(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomLaw(e, m, s, PlMakeTag("TRNO")) {}
+    LckModTRNO3(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomTranslation(e, m, s, PlMakeTag("TRNO")) {}
     void OnBegin(LckMatrix*, float) override {
         if (m_block == nullptr) return;
         DrawVector(&m_offset);
@@ -164,10 +164,10 @@ private:
     LckVec3 m_offset{};
 };
 
-class LckModTRAD4 final : public RandomLaw<LckTradBlock> {
+class LckModTRAD4 final : public RandomTranslation<LckTradBlock> {
 public:
     static constexpr uint32_t kTypeId = 4;
-    LckModTRAD4(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomLaw(e, m, s, PlMakeTag("TRAD")) {}
+    LckModTRAD4(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomTranslation(e, m, s, PlMakeTag("TRAD")) {}
     void OnBegin(LckMatrix*, float) override {
         if (m_block == nullptr) return;
         DrawVector(&m_rate);
@@ -189,10 +189,10 @@ private:
 };
 
 // Adds, one update late, the exact displacement of the interval just stepped.
-class LckModTRAX5 final : public RandomLaw<LckTradBlock> {
+class LckModTRAX5 final : public RandomTranslation<LckTradBlock> {
 public:
     static constexpr uint32_t kTypeId = 5;
-    LckModTRAX5(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomLaw(e, m, s, PlMakeTag("TRAX")) {}
+    LckModTRAX5(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomTranslation(e, m, s, PlMakeTag("TRAX")) {}
     void OnBegin(LckMatrix*, float) override {
         if (m_block == nullptr) return;
         DrawVector(&m_acceleration);
@@ -242,10 +242,10 @@ private:
     LckModWave m_wave;
 };
 
-class LckModTRSI7 final : public RandomLaw<LckTrsiBlock> {
+class LckModTRSI7 final : public RandomTranslation<LckTrsiBlock> {
 public:
     static constexpr uint32_t kTypeId = 7;
-    LckModTRSI7(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomLaw(e, m, s, PlMakeTag("TRSI")) {}
+    LckModTRSI7(LckEffectContext* e, LckEmitterContext* m, LckRenderSlot* s) : RandomTranslation(e, m, s, PlMakeTag("TRSI")) {}
     void OnBegin(LckMatrix*, float) override {
         if (m_block == nullptr) return;
         DrawWave();

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
 #include "effects/runtime/maths/lck_matrix.h"
+#include "effects/runtime/module/lck_module.h"
 #include "tools/formats/effect_data_writer.h"
 
 // A leaf record without a renderer, endless, keeping its parent's rotation,

@@ -18,7 +18,6 @@
 #include "effects/runtime/effect/lck_effect.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "framework/memory/address_reservation.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
@@ -27,8 +26,8 @@
 #include "tests/engine/render_pass/effect_bank_bytes.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/support/bank_bytes.h"
 #include "tests/support/gl_graphics.h"
-#include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {

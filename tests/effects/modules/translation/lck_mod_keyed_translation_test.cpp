@@ -9,6 +9,7 @@
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
 #include "effects/runtime/maths/lck_number.h"
 #include "effects/runtime/module/lck_module.h"
+#include "effects/runtime/node/lck_node.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_block_writer.h"
@@ -95,6 +96,41 @@ TEST_F(LckModKeyedTranslationTest, GoalSpaceTwoFollowsTheLeaf) {
         const LckVec3 p = rig.Position();
         EXPECT_NEAR(p.x, x + 1.0f, 1e-5f);
         EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    }
+}
+
+// An attachment source whose node 3 stands at its base matrix moved by
+// (0, 0, 50); other nodes are not found (identity).
+class SourceNode : public LckNode {
+public:
+    int32_t SetResource(LckElement*) override { return 0; }
+    int32_t GetNodeMatrixMul(LckMatrix* out, const LckMatrix* base, int32_t node) override {
+        if (node != 3) return LckNode::GetNodeMatrixMul(out, base, node);
+        LckMtxCopy(out, base);
+        out->m[14] += 50.0f;
+        return 1;
+    }
+};
+
+TEST_F(LckModKeyedTranslationTest, GoalSpaceMinusOneIsInTheFrameOfTheSourcesNode) {
+    const struct {
+        const char* name;
+        int32_t node;
+        bool source;
+        Frame at;
+    } cases[] = {
+        {"node 3 of the source", 3, true, {101, 2, 50}},
+        {"a node the source lacks: a world point", 7, true, {1, 2, 0}},
+        {"no source: the goal unresolved", 3, false, {1, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        LckMtgoKey key = Goal(1, 2, 0, 0, -1, 0);
+        key.node = c.node;
+        ModuleLeafRig rig({Goals({key})});
+        SourceNode source;
+        if (c.source) rig.emitter.attachSource = &source;
+        LckMtxTranslateXyz(&rig.parent, 100.0f, 0.0f, 0.0f, nullptr);
+        ExpectFrames(rig, {c.at, c.at}, c.name);
     }
 }
 
