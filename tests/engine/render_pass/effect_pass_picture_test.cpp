@@ -23,7 +23,6 @@
 #include "graphics/objects/system/hy_system.h"
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/game_frame_fixture.h"
-#include "tests/engine/render_pass/effect_bank_bytes.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/support/bank_bytes.h"

@@ -19,9 +19,9 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/game_frame_fixture.h"
-#include "tests/engine/render_pass/effect_bank_bytes.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/support/bank_bytes.h"
 #include "tools/formats/particle_block_writer.h"
 
 namespace {
