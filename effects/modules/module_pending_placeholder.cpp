@@ -1,11 +1,6 @@
 // Stand-ins by family, one line per id.
 #include "effects/modules/module_pending_placeholder.h"
 
-// Particle emitter
-LCK_MODULE_PENDING(LckModMPBE101, 101, "MPBE")
-// Billboard particle emitters
-LCK_MODULE_PENDING(LckModMPBP103, 103, "MPBP")
-LCK_MODULE_PENDING(LckModMPBT105, 105, "MPBT")
 // Ribbon trail
 LCK_MODULE_PENDING(LckModMPBE102, 102, "MPBE")
 // Animated corner quad

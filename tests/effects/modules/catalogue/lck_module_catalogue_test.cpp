@@ -82,8 +82,9 @@ TEST_F(LckModuleCatalogueTest, EveryRegisteredIdBuildsItsClassWithItsTag) {
         LckModule* m = found(&rig.effect, &rig.emitter, &rig.Leaf()->slot);
         ASSERT_NE(m, nullptr) << r.id;
         EXPECT_EQ(TagText(m->GetTag()), r.tag) << r.id;
-        // The light modules take part in the draw phase from construction.
-        const bool draws = r.id == 370 || r.id == 373 || r.id == 374;
+        // The light modules and the emitters take part in the draw phase from
+        // construction.
+        const bool draws = r.id == 370 || r.id == 373 || r.id == 374 || r.id == 101 || r.id == 103 || r.id == 105;
         EXPECT_EQ(m->State(), draws ? uint32_t(LCK_MODULE_DRAWS) : 0u) << r.id;
         delete m;
     }
