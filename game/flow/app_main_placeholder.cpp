@@ -19,6 +19,7 @@
 #include "engine/light_fog/scene_fog.h"
 #include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/scene_fx/scene_fx.h"
 #include "engine/scene_resources/effect_modules.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/std_shader_build.h"
@@ -196,8 +197,10 @@ void InitDeviceObjects(unsigned long window) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    SceneFx_Create();
     ObjCache_Create();
     PostEffect_Create();
+    SceneFx_AllocSlot(0);
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
@@ -237,6 +240,7 @@ void AppFrame() {
     for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     // The screen-effect task's draw hook, then the late per-frame hook.
     PostEffect_Execute();
+    SceneFx_Apply();
     RenderPassMgr_Render(-1);
     CHitMgr::ClearHits();
     CBodyMgr::Update();  // last: every body's hit mark cleared
@@ -257,9 +261,11 @@ int AppReleaseDeviceObjects() {
     LightMgr_Destroy();
     ShadowMgr_Destroy();
     SceneFog_Destroy();
+    SceneFx_Destroy();
     ObjCache_Delete();
     PostEffect_Destroy();
     RenderPassMgr_Destroy();
+    SceneFx_FreeSlot(0);
     CHitMgr::Destroy();
     CCollMgr::Destroy();
     CRayTargetMgr::Destroy();
