@@ -25,32 +25,23 @@ void LckSprPlayer::QueueAnimation(int32_t index) {
 
 void LckSprPlayer::StartQueued() {
     if (m_queued >= 0) {
-        SetAnimation(m_queued);
-        SetFrame(0.0f);
-        SetLoop(true);
+        StartLooping(m_queued);
         m_queued = -1;
     }
-    SetFrame(float(CurrentFrameCount()));
+    SetFrame(float(GetCurrentFrameCount()));
 }
 
 void LckSprPlayer::AdvanceQueued(float step) {
     Advance(step);
-    if (m_queued >= 0 && GetFrame() >= float(CurrentFrameCount())) {
-        SetAnimation(m_queued);
-        SetFrame(0.0f);
-        SetLoop(true);
+    if (m_queued >= 0 && GetFrame() >= float(GetCurrentFrameCount())) {
+        StartLooping(m_queued);
         m_queued = -1;
     }
 }
 
-int32_t LckSprPlayer::CurrentFrameCount() const {
-    const HySprAnimation* animation = GetCurrentAnimation();
-    return animation != nullptr ? animation->GetFrameCount() : 0;
-}
-
 int32_t LckSprPlayer::GetFrameCount() const {
     if (items.scene == nullptr) return -1;
-    return CurrentFrameCount();
+    return GetCurrentFrameCount();
 }
 
 void LckSprPlayer::SetColour(float r, float g, float b, float a) {

@@ -68,9 +68,6 @@ public:
     HySprScene* GetScene() const { return m_scene; }
 
 private:
-    // The current animation's frame count; 0 when it is outside the scene.
-    int32_t CurrentFrameCount() const;
-
     uint32_t m_words[2] = {0, 0};
     float m_colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t m_blendMode = 3;

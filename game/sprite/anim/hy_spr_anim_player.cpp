@@ -112,6 +112,17 @@ bool HySprAnimPlayer::TakeLoop() {
     return true;
 }
 
+int32_t HySprAnimPlayer::GetCurrentFrameCount() const {
+    const HySprAnimation* animation = GetCurrentAnimation();
+    return animation != nullptr ? animation->GetFrameCount() : 0;
+}
+
+void HySprAnimPlayer::StartLooping(int32_t n) {
+    SetAnimation(n);
+    SetFrame(0.0f);
+    SetLoop(true);
+}
+
 void HySprAnimPlayer::Advance(float dt) {
     const HySprAnimation* animation = GetCurrentAnimation();
     if (animation == nullptr) return;

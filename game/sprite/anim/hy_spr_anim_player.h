@@ -44,6 +44,10 @@ public:
     int32_t GetAnimation() const { return m_animation; }
     // The bound scene's animation that plays; null when outside the scene.
     const HySprAnimation* GetCurrentAnimation() const;
+    // Its frame count (300 when stored as 0); 0 when outside the scene.
+    int32_t GetCurrentFrameCount() const;
+    // Animation n from frame 0, looping endlessly.
+    void StartLooping(int32_t n);
     void SetFrame(float frame) { m_frame = frame; }
     float GetFrame() const { return m_frame; }
     void SetSpeed(float speed) { m_speed = speed; }
