@@ -13,6 +13,7 @@
 #include "engine/buffer/buffer.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
+#include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
@@ -21,6 +22,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/scene_fx/scene_fx.h"
 #include "engine/scene_resources/effect_modules.h"
+#include "engine/screen_overlay/screen_overlay.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/std_shader_build.h"
 #include "engine/shadow/shadow_mgr.h"
@@ -200,12 +202,14 @@ void InitDeviceObjects(unsigned long window) {
     SceneFx_Create();
     ObjCache_Create();
     PostEffect_Create();
+    ScreenOverlay_Create();
     SceneFx_AllocSlot(0);
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
     SoundInit();
     Shader_Init();
+    Fade_Create();
     CHitMgr::Create();
     CCollMgr::Create();
     CRayTargetMgr::Create();
@@ -222,6 +226,7 @@ void AppFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // The per-frame module hook, then the pass cameras into the effect views.
     ViewMgr_UpdateAll();
+    Fade_Update();
     SoundFrame();
     PlayerSync::Exchange();
     CPrivateNetworkMgr::Exec();
@@ -252,6 +257,7 @@ int AppReleaseDeviceObjects() {
     DataBank_FreeAllNow();
     CJobQue::DoAllJobs();
     PlayerSync::Destroy();
+    Fade_Destroy();
     Shader_Shutdown();
     SoundShutdown();
     CJobQue_Delete();
@@ -264,6 +270,7 @@ int AppReleaseDeviceObjects() {
     SceneFx_Destroy();
     ObjCache_Delete();
     PostEffect_Destroy();
+    ScreenOverlay_Destroy();
     RenderPassMgr_Destroy();
     SceneFx_FreeSlot(0);
     CHitMgr::Destroy();
