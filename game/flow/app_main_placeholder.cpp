@@ -44,6 +44,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/link/private_network_placeholder.h"
+#include "game/stage/scene/scene_table.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_system.h"
@@ -204,6 +205,7 @@ void InitDeviceObjects(unsigned long window) {
     PostEffect_Create();
     ScreenOverlay_Create();
     SceneFx_AllocSlot(0);
+    SceneTableCreate();
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
@@ -233,6 +235,7 @@ void AppFrame() {
     PlayerSync::SampleAll();
     LightMgr_Apply();
     ShadowMgr_Update();
+    SceneTickTimer();
     RenderPassMgr_SyncView(-1);
     RunPowerOn();
     CBoard::UpdateOutputs();
@@ -271,6 +274,7 @@ int AppReleaseDeviceObjects() {
     ObjCache_Delete();
     PostEffect_Destroy();
     ScreenOverlay_Destroy();
+    SceneTableRelease();
     RenderPassMgr_Destroy();
     SceneFx_FreeSlot(0);
     CHitMgr::Destroy();

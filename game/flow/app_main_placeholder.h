@@ -16,9 +16,9 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // service count 5, the file-server assignments, the views and render passes
 // (with the "Game" pass buffers of the screen mode), the light, shadow and
 // fog modules, the scene effects and their slot 0, the screen overlay, the
-// shared scene cache, the banks' mount progress, the job queue, the shader
-// start-up and the screen fade, the collider lists, the player
-// synchronisation block,
+// shared scene cache, the scene tables, the banks' mount progress, the job
+// queue, the shader start-up and the screen fade, the collider lists, the
+// player synchronisation block,
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
 // One frame: clear; the views, the fade, sound, the player block's exchange, the

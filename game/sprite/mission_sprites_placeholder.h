@@ -1,0 +1,21 @@
+// Stands in for the mission sprite set until the mission sprites are built:
+// the set task's show and hide operations, which only count calls.
+#pragma once
+
+#include <cstdint>
+
+class TCSprSet {
+public:
+    // Shows arrow 0.
+    void ShowChild() { ++m_showCount; }
+    // Hides both arrows.
+    void HideChildren() { ++m_hideAllCount; }
+
+    // Calls so far (tests).
+    int32_t PlaceholderShowCount() const { return m_showCount; }
+    int32_t PlaceholderHideAllCount() const { return m_hideAllCount; }
+
+private:
+    int32_t m_showCount = 0;
+    int32_t m_hideAllCount = 0;
+};
