@@ -1,6 +1,6 @@
 // A scene of one part whose n elements are siblings, each showing its own
-// image of texture 0: a player set up on it has n image states that tests
-// fill by hand.
+// 8 x 8 image of texture 0, in four still animations: a player set up on it
+// has n image states, evaluated or filled by hand.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,11 @@ inline SprSceneDesc SprFlatScene(int32_t n, uint32_t frameCount = 60) {
     s.parts = {part};
     SprAnimationDesc a;
     a.frameCount = frameCount;
+    for (int32_t i = 0; i < n; ++i) {
+        SprElementAnimDesc still;
+        still.elementId = uint32_t(100 + i);
+        a.elements.push_back(still);
+    }
     s.animations = {a, a, a, a};
     return s;
 }
