@@ -18,7 +18,7 @@ constexpr BankSpriteItems kItems = {FADE_COVER_BANK, FADE_COVER_TEXTURE_ITEM, FA
 
 bool FadeCover_Build() {
     if (g_built) return true;
-    if (!BankSprite_Build(&g_sprites, kItems, "Fade cover")) return false;
+    if (BankSprite_Build(&g_sprites, kItems, "Fade cover") != BANK_SPRITE_BUILT) return false;
     for (int32_t i = 0; i < FADE_COVER_PLAYERS; ++i) {
         CSprPlayer& p = g_players[i];
         p.Setup(g_sprites.texList, g_sprites.scenes[i], false, 1.0f, FADE_COVER_LAYER + i);

@@ -24,9 +24,11 @@ struct BankSpriteItems {
     int32_t sceneCount;
 };
 
-// Builds the set from a ready bank. False, with the set empty and one error
-// line naming `owner` and the first item that is missing or unreadable, when
-// the bank is not ready or an item is not there (no line for a null owner).
-bool BankSprite_Build(BankSpriteSet* set, const BankSpriteItems& items, const char* owner);
+enum BankSpriteResult : int32_t { BANK_SPRITE_BUILT, BANK_SPRITE_NOT_READY, BANK_SPRITE_REFUSED };
+
+// Builds the set from a ready bank. Not ready: nothing said. Refused (an item
+// missing or unreadable): one error line naming `owner` and the item; the
+// set stays empty either way.
+BankSpriteResult BankSprite_Build(BankSpriteSet* set, const BankSpriteItems& items, const char* owner);
 // Deletes the texture list and the scenes; the set is empty.
 void BankSprite_Release(BankSpriteSet* set);

@@ -5,6 +5,7 @@
 #include "effects/runtime/view/lck_view.h"
 #include "engine/helpers/bank_sprite.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "framework/core/debug.h"
 #include "game/sprite/player/spr_player.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 
@@ -16,7 +17,10 @@ struct ScreenOverlay {
     BankSpriteSet sprites = {};
     int32_t type = 0;
     bool built = false;
-    bool refusalSaid = false;  // a failed build is reported once
+    // A build refused from the ready bank is not tried again until the
+    // release; the bank not being ready is said once.
+    bool refused = false;
+    bool notReadySaid = false;
 };
 
 ScreenOverlay* g_overlay = nullptr;
@@ -53,10 +57,14 @@ int ScreenOverlay_Build() {
     if (o == nullptr) return 0;
     o->state = OVERLAY_CLOSED;
     if (o->built) return 1;
-    if (!BankSprite_Build(&o->sprites, kItems, o->refusalSaid ? nullptr : "ScreenOverlay")) {
-        o->refusalSaid = true;
-        return 0;
+    if (o->refused) return 0;
+    const BankSpriteResult result = BankSprite_Build(&o->sprites, kItems, "ScreenOverlay");
+    if (result == BANK_SPRITE_NOT_READY && !o->notReadySaid) {
+        PlErrorPrintf("ScreenOverlay: bank %d is not ready; not built\n", int(OVERLAY_BANK));
+        o->notReadySaid = true;
     }
+    o->refused = result == BANK_SPRITE_REFUSED;
+    if (result != BANK_SPRITE_BUILT) return 0;
     CSprPlayer& p = o->player;
     p.Setup(o->sprites.texList, o->sprites.scenes[0], false, 1.0f, OVERLAY_LAYER);
     p.SetAnimation(ScreenOverlay_AnimationOf(0, OVERLAY_PHASE_OPEN, ScreenOverlay_IsWideLayout()));
@@ -112,6 +120,7 @@ void ScreenOverlay_Release() {
     o->player.SetTexList(nullptr);
     BankSprite_Release(&o->sprites);
     o->built = false;
+    o->refused = false;
 }
 
 int ScreenOverlay_Destroy() {

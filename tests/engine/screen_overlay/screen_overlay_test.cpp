@@ -136,7 +136,9 @@ TEST_F(ScreenOverlayTest, UnbuiltItIgnoresRequestsAndSaysOnceWhy) {
     EXPECT_EQ(ScreenOverlay_Build(), 0);
     const std::string said = capture.Text();
     EXPECT_NE(said.find("not ready"), std::string::npos) << said;
-    EXPECT_EQ(said.find("item 26"), std::string::npos) << said;  // said once: the first refusal
+    const size_t first = said.find("item 26");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("item 26", first + 1), std::string::npos) << said;  // said once
     EXPECT_FALSE(ScreenOverlay_IsBuilt());
     EXPECT_EQ(ScreenOverlay_Play(1, 1, 0), 1);
     EXPECT_EQ(ScreenOverlay_GetState(), OVERLAY_CLOSED);
