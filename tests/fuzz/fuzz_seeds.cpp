@@ -561,6 +561,7 @@ void SprDataSeeds() {
     const uint32_t n = uint32_t(scene.size());
     std::memcpy(size.data(), &n, 4);
     Seed("spr_data_fuzz", "art", Cat(Cat(size, scene), list));
+    Seed("spr_loader_fuzz", "art", Cat(Cat(size, scene), list));
     SprSceneDesc tree = SprArtScene(art);
     tree.parts[0].elements[1].firstChild = 0;  // a cycle
     tree.parts[0].elements[2].imageId = 99;    // a missing image
@@ -569,6 +570,7 @@ void SprDataSeeds() {
     const uint32_t m = uint32_t(bad.size());
     std::memcpy(size.data(), &m, 4);
     Seed("spr_data_fuzz", "bad_tree", Cat(Cat(size, bad), list));
+    Seed("spr_loader_fuzz", "bad_tree", Cat(Cat(size, bad), list));
 }
 
 int main(int argc, char** argv) {

@@ -61,6 +61,8 @@ void LckPrimDrawLineArray(const float* positions, const float colour[4], int32_t
 // centre by the lengths of the matrix's first two rows and moved by its
 // translation; any other count is a strip through the vertices' own pixels.
 void LckPrimDrawScreenStrip(const LckStripVertex* vertices, int32_t count, const LckMatrix* matrix);
+// One strip through the vertices' own pixels, whatever the count.
+void LckPrimDrawScreenPixels(const LckStripVertex* vertices, int32_t count);
 // count / n rectangles of the four first vertices of each group of n
 // (nothing for n below 4).
 void LckPrimDrawScreenQuads(const LckStripVertex* vertices, int32_t count, int32_t n,

@@ -56,6 +56,13 @@ void Rectangle(const ScreenPlacer& placer, const LckStripVertex* v, const LckMat
     glEnd();
 }
 
+// A strip through the vertices' own pixels.
+void ScreenPixelStrip(const ScreenPlacer& placer, const LckStripVertex* vertices, int32_t count) {
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int32_t i = 0; i < count; ++i) ScreenVertex(placer, vertices[i], vertices[i].x, vertices[i].y);
+    glEnd();
+}
+
 struct FillVertex {
     float x, y;
     uint32_t colour;
@@ -72,9 +79,13 @@ void LckPrimDrawScreenStrip(const LckStripVertex* vertices, int32_t count, const
         Rectangle(placer, vertices, matrix);
         return;
     }
-    glBegin(GL_TRIANGLE_STRIP);
-    for (int32_t i = 0; i < count; ++i) ScreenVertex(placer, vertices[i], vertices[i].x, vertices[i].y);
-    glEnd();
+    ScreenPixelStrip(placer, vertices, count);
+}
+
+void LckPrimDrawScreenPixels(const LckStripVertex* vertices, int32_t count) {
+    LckPrimView view;
+    if (vertices == nullptr || count <= 0 || !LckPrimGetView(&view)) return;
+    ScreenPixelStrip(ScreenPlacer(view), vertices, count);
 }
 
 void LckPrimDrawScreenQuads(const LckStripVertex* vertices, int32_t count, int32_t n,

@@ -130,4 +130,6 @@ int32_t CSprAnim::SetElementColor(const uint8_t colors[4][4]) {
     return player != nullptr ? player->SetElementColor(colors, 0) : 0;
 }
 
-int32_t CSprAnim::ClearElementColor() { return player != nullptr ? player->ClearElementColor(0) : 0; }
+int32_t CSprAnim::ClearElementColor() {
+    return player != nullptr ? player->ClearElementColor(0) : 0;
+}

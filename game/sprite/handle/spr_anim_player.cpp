@@ -21,13 +21,15 @@ const HySprElement* SprPartRoot(const HySprScene* scene, int32_t n, const HySprP
     return part->GetElementList()->GetElement(0);
 }
 
-const HySprElementAnim* SprElementAnimOf(const HySprAnimation* animation, const HySprElement* element) {
+const HySprElementAnim* SprElementAnimOf(const HySprAnimation* animation,
+                                         const HySprElement* element) {
     return animation != nullptr ? animation->GetElementAnimById(element->id) : nullptr;
 }
 
 // T(x, y) x R(deg) x S(sx, sy) of an element at a frame; rest values for
 // tracks without keys.
-void SprElementTransform(QvMatrix* out, const HySprElement* e, const HySprElementAnim* a, float frame) {
+void SprElementTransform(QvMatrix* out, const HySprElement* e, const HySprElementAnim* a,
+                         float frame) {
     float x = e->x, y = e->y, sx = e->scaleX, sy = e->scaleY, rotation = e->rotation;
     if (a != nullptr) {
         a->x.Evaluate(&x, frame);
@@ -83,7 +85,8 @@ int32_t CSprAnimPlayer::GetPartChainMatrix(int32_t n, QvMatrix* out) const {
     SprElementTransform(out, e, SprElementAnimOf(animation, e), GetFrame());
     // A chain that loops back on itself stops at the tree depth.
     int32_t depth = 0;
-    for (e = SprFirstChild(part, e); e != nullptr && depth < kSprChainLimit; e = SprFirstChild(part, e), ++depth) {
+    for (e = SprFirstChild(part, e); e != nullptr && depth < kSprChainLimit;
+         e = SprFirstChild(part, e), ++depth) {
         QvMatrix child;
         SprElementTransform(&child, e, SprElementAnimOf(animation, e), GetFrame());
         QvMatrix product;
@@ -109,7 +112,8 @@ int32_t CSprAnimPlayer::GetPartChainColors(int32_t n, uint8_t out[4][4]) const {
     // corners times its child's chain colours.
     const HySprElement* chain[kSprChainLimit + 1];
     int32_t length = 0;
-    for (; e != nullptr && length <= kSprChainLimit; e = SprFirstChild(part, e)) chain[length++] = e;
+    for (; e != nullptr && length <= kSprChainLimit; e = SprFirstChild(part, e))
+        chain[length++] = e;
     const HySprAnimation* animation = GetCurrentAnimation();
     SprElementColours(out, SprElementAnimOf(animation, chain[length - 1]), GetFrame());
     for (int32_t i = length - 2; i >= 0; --i) {

@@ -25,7 +25,8 @@ SSprPair* CSprAnimList::GetEntry(int32_t i) const {
     return i >= 0 && i < m_totalCount ? &m_entries[i] : nullptr;
 }
 
-bool CSprAnimList::SetUpEntry(int32_t k, int32_t item, CSprPlayer* player, const SSprAnimListInfo& info) {
+bool CSprAnimList::SetUpEntry(int32_t k, int32_t item, CSprPlayer* player,
+                              const SSprAnimListInfo& info) {
     SSprPair& e = m_entries[k];
     e.player = player;
     e.scene = SprNewSceneFromBank(info.bank, item);
@@ -45,7 +46,8 @@ int32_t CSprAnimList::Build(const SSprAnimListInfo& info) {
     const int64_t range = int64_t(info.lastItem) - info.firstItem + 1;
     if (range < 0 || info.extraCount < 0 || (info.extraCount > 0 && info.extraItems == nullptr) ||
         range + info.extraCount > INT32_MAX) {
-        PlErrorPrintf("CSprAnimList: bad item range %d..%d\n", int(info.firstItem), int(info.lastItem));
+        PlErrorPrintf("CSprAnimList: bad item range %d..%d\n", int(info.firstItem),
+                      int(info.lastItem));
         return 0;
     }
     m_texList = SprNewTexListFromBank(info.bank, info.texListItem);
@@ -61,8 +63,10 @@ int32_t CSprAnimList::Build(const SSprAnimListInfo& info) {
     m_totalCount = total;
     for (int32_t k = 0; k < int32_t(range); ++k) {
         const int32_t item = info.firstItem + k;
-        const bool special = info.specialItems != nullptr && k < info.specialCount && info.specialItems[k] == item;
-        CSprPlayer* player = special ? new (std::nothrow) CSprAnimPlayer : new (std::nothrow) CSprPlayer;
+        const bool special =
+            info.specialItems != nullptr && k < info.specialCount && info.specialItems[k] == item;
+        CSprPlayer* player =
+            special ? new (std::nothrow) CSprAnimPlayer : new (std::nothrow) CSprPlayer;
         if (!SetUpEntry(k, item, player, info)) {
             Clear();
             return 0;
@@ -70,7 +74,8 @@ int32_t CSprAnimList::Build(const SSprAnimListInfo& info) {
     }
     m_rangeCount = int32_t(range);
     for (int32_t j = 0; j < info.extraCount; ++j) {
-        if (!SetUpEntry(int32_t(range) + j, info.extraItems[j], new (std::nothrow) CSprPlayer, info)) {
+        if (!SetUpEntry(int32_t(range) + j, info.extraItems[j], new (std::nothrow) CSprPlayer,
+                        info)) {
             Clear();
             return 0;
         }

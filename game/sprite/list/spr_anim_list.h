@@ -17,11 +17,11 @@ struct SSprAnimListInfo {
     int32_t texListItem;
     int32_t textureItem;
     int32_t animation;
-    int32_t unused;                 // callers set -1
-    const int32_t* drawOrders;      // by item - first item (null: 5000 each)
+    int32_t unused;             // callers set -1
+    const int32_t* drawOrders;  // by item - first item (null: 5000 each)
     const int32_t* extraItems;
     int32_t extraCount;
-    const int32_t* specialItems;    // entry k: item first + k plays on a CSprAnimPlayer
+    const int32_t* specialItems;  // entry k: item first + k plays on a CSprAnimPlayer
     int32_t specialCount;
 };
 

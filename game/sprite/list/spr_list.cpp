@@ -31,7 +31,8 @@ int32_t CSprList::Build(const SSprListInfo& info) {
     m_pair.scene = SprNewSceneFromBank(info.bank, info.sceneItem);
     m_texList = SprNewTexListFromBank(info.bank, info.texListItem);
     m_texture = SprTextureFromBank(info.bank, info.textureItem);
-    m_pair.player = m_pair.scene != nullptr && m_texList != nullptr ? new (std::nothrow) CSprPlayer : nullptr;
+    m_pair.player =
+        m_pair.scene != nullptr && m_texList != nullptr ? new (std::nothrow) CSprPlayer : nullptr;
     if (m_pair.player == nullptr) {
         Clear();
         return 0;

@@ -5,11 +5,12 @@
 #include "game/sprite/list/spr_disp.h"
 #include "game/sprite/player/spr_player.h"
 
-TSprSeq::TSprSeq(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount, int32_t flags)
+TSprSeq::TSprSeq(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount,
+                 int32_t flags)
     : ApTask(parent), m_entries(entries), m_steps(steps), m_stepCount(stepCount), m_flags(flags) {}
 
-TSprSeq* TSprSeq::Create(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount,
-                         int32_t flags) {
+TSprSeq* TSprSeq::Create(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps,
+                         int32_t stepCount, int32_t flags) {
     return new TSprSeq(parent, entries, steps, stepCount, flags);
 }
 
@@ -17,7 +18,8 @@ void TSprSeq::StartStep() {
     m_elapsed = 0.0f;
     const SSprSeqStep& s = m_steps[m_step];
     if (s.entry < 0) {
-        if (s.duration < 0) PlErrorPrintf("TSprSeq: pause step %d has no length; it ends at once\n", int(m_step));
+        if (s.duration < 0)
+            PlErrorPrintf("TSprSeq: pause step %d has no length; it ends at once\n", int(m_step));
         m_duration = s.duration < 0 ? 0 : s.duration;
         return;
     }

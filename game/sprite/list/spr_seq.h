@@ -11,9 +11,9 @@
 class TSprDisp;
 
 struct SSprSeqStep {
-    int32_t entry;      // negative: a pause with nothing shown
+    int32_t entry;  // negative: a pause with nothing shown
     int32_t animation;
-    int32_t duration;   // frames; negative: until the animation ends
+    int32_t duration;  // frames; negative: until the animation ends
 };
 
 enum : int32_t {
@@ -27,10 +27,11 @@ constexpr int32_t SPR_SEQ_REPEAT = 1;
 
 class TSprSeq : public ApTask {
 public:
-    TSprSeq(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount, int32_t flags);
+    TSprSeq(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount,
+            int32_t flags);
     // Null when memory runs out.
-    static TSprSeq* Create(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount,
-                           int32_t flags);
+    static TSprSeq* Create(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps,
+                           int32_t stepCount, int32_t flags);
 
     void Main() override;
 

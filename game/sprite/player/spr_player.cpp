@@ -7,7 +7,8 @@ CSprPlayer::CSprPlayer() = default;
 
 CSprPlayer::~CSprPlayer() = default;
 
-void CSprPlayer::Setup(CSprTexList* list, HySprScene* scene, bool loop, float speed, int32_t drawOrder) {
+void CSprPlayer::Setup(CSprTexList* list, HySprScene* scene, bool loop, float speed,
+                       int32_t drawOrder) {
     SetTexList(list);
     SetScene(scene);
     SetLoop(loop);
@@ -16,8 +17,8 @@ void CSprPlayer::Setup(CSprTexList* list, HySprScene* scene, bool loop, float sp
     Prepare();
 }
 
-void CSprPlayer::Setup(HyTexture* texture, CSprTexList* list, HySprScene* scene, bool loop, float speed,
-                       int32_t drawOrder) {
+void CSprPlayer::Setup(HyTexture* texture, CSprTexList* list, HySprScene* scene, bool loop,
+                       float speed, int32_t drawOrder) {
     m_texture = texture;
     Setup(list, scene, loop, speed, drawOrder);
 }
@@ -84,7 +85,8 @@ void CSprPlayer::GetColor(float* r, float* g, float* b, float* a) const {
     *a = m_colour[3];
 }
 
-void CSprPlayer::SetTrackOverride(int32_t slot, int32_t key, HyTexture* texture, int32_t mirrorV, int32_t mirrorU) {
+void CSprPlayer::SetTrackOverride(int32_t slot, int32_t key, HyTexture* texture, int32_t mirrorV,
+                                  int32_t mirrorU) {
     if (slot >= 0 && slot < 4) m_overrides[slot] = {key, texture, mirrorV, mirrorU};
 }
 

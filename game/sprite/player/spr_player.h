@@ -95,7 +95,8 @@ public:
     uint32_t GetFlags() const { return m_flags; }
 
     // Slots 0 to 3; others are ignored (null when read).
-    void SetTrackOverride(int32_t slot, int32_t key, HyTexture* texture, int32_t mirrorV, int32_t mirrorU);
+    void SetTrackOverride(int32_t slot, int32_t key, HyTexture* texture, int32_t mirrorV,
+                          int32_t mirrorU);
     void ClearTrackOverride(int32_t slot);
     const TrackOverride* GetTrackOverride(int32_t slot) const;
 
@@ -126,7 +127,8 @@ private:
     int32_t m_nextAnimation = -1;
     CSprTexList* m_texList = nullptr;
     HySprScene* m_scene = nullptr;
-    TrackOverride m_overrides[4] = {{-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}};
+    TrackOverride m_overrides[4] = {
+        {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}, {-1, nullptr, 0, 0}};
     int32_t m_flipX = 0;
     int32_t m_flipY = 0;
     // Four per element, sized when the scene is bound.

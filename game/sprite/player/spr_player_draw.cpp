@@ -1,7 +1,6 @@
 // Sprite drawing: image states to quads of a primitive list, one batch per
 // run of states with the same texture and blend key.
-#include <cmath>
-
+#include "game/sprite/player/spr_colour.h"
 #include "game/sprite/player/spr_player.h"
 #include "game/sprite/player/spr_prim_sink.h"
 #include "game/sprite/player/spr_tex_list.h"
@@ -12,17 +11,10 @@
 
 namespace {
 
-// Byte x multiplier, truncated and kept to a byte.
-uint32_t SprScaledByte(uint8_t byte, float multiplier) {
-    const float v = std::trunc(float(byte) * multiplier);
-    if (!(v > 0.0f)) return 0;
-    return v >= 255.0f ? 255u : uint32_t(v);
-}
-
 // Corner colour (bytes R, G, B, A) times the multipliers as 0xAARRGGBB.
 uint32_t SprPackColour(const uint8_t c[4], const float m[4]) {
-    return SprScaledByte(c[3], m[3]) << 24 | SprScaledByte(c[0], m[0]) << 16 | SprScaledByte(c[1], m[1]) << 8 |
-           SprScaledByte(c[2], m[2]);
+    return SprScaleColourByte(c[3], m[3]) << 24 | SprScaleColourByte(c[0], m[0]) << 16 |
+           SprScaleColourByte(c[1], m[1]) << 8 | SprScaleColourByte(c[2], m[2]);
 }
 
 void SprApplyBlendKey(const SprPrimSink* sink, uint32_t key) {
@@ -48,9 +40,13 @@ uint32_t CSprPlayer::BlendKey(uint32_t d) const {
     return key | ((d >> 8) & 3) << 4;
 }
 
-int32_t CSprPlayer::Draw(const QvMatrix* matrix) { return m_visible != 0 ? DrawQuads(matrix, true) : 0; }
+int32_t CSprPlayer::Draw(const QvMatrix* matrix) {
+    return m_visible != 0 ? DrawQuads(matrix, true) : 0;
+}
 
-int32_t CSprPlayer::DrawAlt(const QvMatrix* matrix) { return m_visible != 0 ? DrawQuads(matrix, false) : 0; }
+int32_t CSprPlayer::DrawAlt(const QvMatrix* matrix) {
+    return m_visible != 0 ? DrawQuads(matrix, false) : 0;
+}
 
 int32_t CSprPlayer::DrawQuads(const QvMatrix* matrix, bool screen) {
     HyDrawContext* context = HyDrawContextGetCurrent();
@@ -72,7 +68,9 @@ int32_t CSprPlayer::DrawQuads(const QvMatrix* matrix, bool screen) {
         context->LoadMatrix(place.m);
         SprSetFlagWord(context, savedFlags | HY_ATTR_MV_SCREEN);
     }
-    HyTexture* textures = m_texture != nullptr ? m_texture : (m_texList != nullptr ? m_texList->GetTexture() : nullptr);
+    HyTexture* textures = m_texture != nullptr
+                              ? m_texture
+                              : (m_texList != nullptr ? m_texList->GetTexture() : nullptr);
 
     const size_t needed = size_t(count) * 4;
     if (m_vertices.size() < needed) m_vertices.resize(needed);
@@ -134,8 +132,10 @@ int32_t CSprPlayer::DrawQuads(const QvMatrix* matrix, bool screen) {
             v[k].z = screen ? depth : p.z;
             v[k].colour = SprPackColour(s->cornerColours[k], m_colour);
         }
-        bool mirrorU = (s->drawMode & 0x400) != 0 || (override != nullptr && override->mirrorU != 0);
-        bool mirrorV = (s->drawMode & 0x800) != 0 || (override != nullptr && override->mirrorV != 0);
+        bool mirrorU =
+            (s->drawMode & 0x400) != 0 || (override != nullptr && override->mirrorU != 0);
+        bool mirrorV =
+            (s->drawMode & 0x800) != 0 || (override != nullptr && override->mirrorV != 0);
         if (m_flipX != 0) mirrorU = !mirrorU;
         if (m_flipY != 0) mirrorV = !mirrorV;
         const float left = mirrorU ? s->rect[2] : s->rect[0];

@@ -14,7 +14,8 @@ struct SprPrimSink {
     int (*setModeA)(int32_t mode);
     int (*setModeB)(int32_t bits);
     int (*setModeC)(int32_t choice);
-    int (*addBatch)(const HyPrimVertex* vertices, int32_t count, int32_t perPrimitive, const QvMatrix* matrix);
+    int (*addBatch)(const HyPrimVertex* vertices, int32_t count, int32_t perPrimitive,
+                    const QvMatrix* matrix);
 };
 
 // The sink in use: the primitive lists unless replaced.

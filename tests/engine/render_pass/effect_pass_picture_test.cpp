@@ -18,7 +18,6 @@
 #include "effects/runtime/effect/lck_effect.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "framework/memory/address_reservation.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
@@ -27,6 +26,7 @@
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/support/gl_graphics.h"
+#include "tests/support/reservation_bytes.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
 
@@ -59,26 +59,6 @@ EffectDesc QuadEffect(float halfWidth = 0.5f, float halfHeight = 0.5f) {
     return effect;
 }
 
-// Bytes copied into the address reservation, as a data bank holds them.
-class BankBytes {
-public:
-    explicit BankBytes(const std::vector<uint8_t>& bytes)
-        : m_size(bytes.size()), m_area(PlReservationAlloc(bytes.size(), 64)) {
-        if (m_area != nullptr) std::memcpy(m_area, bytes.data(), bytes.size());
-    }
-    ~BankBytes() {
-        if (m_area != nullptr) PlReservationFree(m_area);
-    }
-    BankBytes(const BankBytes&) = delete;
-    BankBytes& operator=(const BankBytes&) = delete;
-    void* Data() const { return m_area; }
-    size_t Size() const { return m_size; }
-
-private:
-    size_t m_size;
-    void* m_area;
-};
-
 class EffectPassPicture : public GameFrameTest {
 protected:
     void SetUp() override {
@@ -110,8 +90,8 @@ protected:
 
     // The effect bound to a data set of the effect and one DDS resource.
     void Bind(const EffectDesc& effect, const std::vector<uint8_t>& dds) {
-        m_data = std::make_unique<BankBytes>(WriteEffectData({effect}));
-        m_resources = std::make_unique<BankBytes>(WriteEffectResources({{"DDS ", 0, dds, 0, true}}));
+        m_data = std::make_unique<ReservationBytes>(WriteEffectData({effect}));
+        m_resources = std::make_unique<ReservationBytes>(WriteEffectResources({{"DDS ", 0, dds, 0, true}}));
         ASSERT_NE(m_data->Data(), nullptr);
         m_set = std::make_unique<LckDataSet>(m_data->Data(), m_data->Size());
         ASSERT_EQ(m_set->BindResources(m_resources->Data(), m_resources->Size()), 1u);
@@ -129,7 +109,7 @@ protected:
     }
 
     HyCamera* m_camera = nullptr;
-    std::unique_ptr<BankBytes> m_data, m_resources;
+    std::unique_ptr<ReservationBytes> m_data, m_resources;
     std::unique_ptr<LckDataSet> m_set;
     LckEffect* m_effect = nullptr;
     int32_t m_finished = 0;

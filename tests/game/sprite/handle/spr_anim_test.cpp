@@ -12,6 +12,8 @@
 #include "game/sprite/handle/spr_anim_player.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "tests/game/sprite/player/spr_flat_scene.h"
+#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/objects/draw_command/headless_graphics.h"
 
 namespace {
 
@@ -71,7 +73,9 @@ protected:
         m_handle.Term();
         delete m_list;
     }
-    HySprScene* NewScene() const { return new HySprScene(m_sceneBytes.data(), uint32_t(m_sceneBytes.size())); }
+    HySprScene* NewScene() const {
+        return new HySprScene(m_sceneBytes.data(), uint32_t(m_sceneBytes.size()));
+    }
 
     LckRuntimeScope m_runtime;
     std::vector<uint8_t> m_sceneBytes, m_listBytes;
@@ -104,10 +108,12 @@ TEST_F(SprAnimTest, PauseKeepsTheFrameButPlayRewindsAndEndsComeOnceWithoutLoopin
         {"pause, update", [](CSprAnim& h) { return h.SetPause(1), h.Update(); }, 30.0f, 0},
         {"paused set frame", [](CSprAnim& h) { return h.SetFrame(5.0f); }, 30.0f, 0},
         {"paused play 1 rewinds", [](CSprAnim& h) { return h.Play(1); }, 0.0f, 0},
-        {"resume, frame 59", [](CSprAnim& h) { return h.SetPause(0), h.SetFrame(59.0f); }, 59.0f, 0},
+        {"resume, frame 59", [](CSprAnim& h) { return h.SetPause(0), h.SetFrame(59.0f); }, 59.0f,
+         0},
         {"update to 60: the end", [](CSprAnim& h) { return h.Update(); }, 60.0f, 1},
         {"stays at the end", [](CSprAnim& h) { return h.Update(); }, 60.0f, 1},
-        {"looping from 59 wraps", [](CSprAnim& h) { return h.SetLoop(1), h.SetFrame(59.0f), h.Update(); }, 0.0f, 0},
+        {"looping from 59 wraps",
+         [](CSprAnim& h) { return h.SetLoop(1), h.SetFrame(59.0f), h.Update(); }, 0.0f, 0},
         {"and never ends", [](CSprAnim& h) { return h.SetFrame(59.5f), h.Update(); }, 0.5f, 0},
     };
     for (const Op& op : ops) {
@@ -155,10 +161,12 @@ TEST_F(SprAnimTest, PartColoursMultiplyTintCornersAndChains) {
     };
     for (const Case& c : cases) {
         uint8_t out[4][4];
-        ASSERT_EQ(c.chain ? m_handle.GetPartChainColors(c.part, out) : m_handle.GetPartColors(c.part, out), 1);
-        EXPECT_EQ(0, std::memcmp(out[0], c.corner0, 4)) << c.part << c.chain << " " << int(out[0][0]) << ","
-                                                         << int(out[0][1]) << "," << int(out[0][2]) << ","
-                                                         << int(out[0][3]);
+        ASSERT_EQ(c.chain ? m_handle.GetPartChainColors(c.part, out)
+                          : m_handle.GetPartColors(c.part, out),
+                  1);
+        EXPECT_EQ(0, std::memcmp(out[0], c.corner0, 4))
+            << c.part << c.chain << " " << int(out[0][0]) << "," << int(out[0][1]) << ","
+            << int(out[0][2]) << "," << int(out[0][3]);
         EXPECT_EQ(0, std::memcmp(out[1], c.corner1, 4)) << c.part << c.chain;
         EXPECT_EQ(0, std::memcmp(out[3], c.corner1, 4)) << c.part << c.chain;
     }
@@ -168,7 +176,8 @@ TEST_F(SprAnimTest, PartColoursMultiplyTintCornersAndChains) {
 }
 
 TEST_F(SprAnimTest, ElementColoursHoldUntilTheNextEvaluation) {
-    const uint8_t red[4][4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 128}};
+    const uint8_t red[4][4] = {
+        {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 128}};
     ASSERT_EQ(m_handle.SetElementColor(red), 1);
     const HySprImageState* s = m_handle.player->GetImageState(0);
     EXPECT_EQ(s->cornerColours[3][3], 128);
@@ -192,9 +201,10 @@ TEST_F(SprAnimTest, WithoutAPlayerEveryOperationAnswersZero) {
     h.Init();
     QvMatrix m;
     uint8_t c[4][4] = {};
-    EXPECT_EQ(h.Play(1) + h.SetLoop(1) + h.Update() + h.SetFrame(3.0f) + h.IsEnd() + h.Draw(nullptr) +
-                  h.SetLayerWord(3) + h.GetPartMatrix(0, &m) + h.GetPartChainMatrix(0, &m) + h.GetPartColors(0, c) +
-                  h.GetPartChainColors(0, c) + h.SetElementColor(c) + h.ClearElementColor(),
+    EXPECT_EQ(h.Play(1) + h.SetLoop(1) + h.Update() + h.SetFrame(3.0f) + h.IsEnd() +
+                  h.Draw(nullptr) + h.SetLayerWord(3) + h.GetPartMatrix(0, &m) +
+                  h.GetPartChainMatrix(0, &m) + h.GetPartColors(0, c) + h.GetPartChainColors(0, c) +
+                  h.SetElementColor(c) + h.ClearElementColor(),
               0);
     EXPECT_EQ(h.GetFrame(), 0.0f);
     EXPECT_EQ(h.Create(0, nullptr, 0, 5000), 0) << "no texture list";
@@ -205,6 +215,49 @@ TEST_F(SprAnimTest, WithoutAPlayerEveryOperationAnswersZero) {
     EXPECT_EQ(m_handle.Create(0, nullptr, 0, 5000), 0);
     EXPECT_EQ(m_handle.scene, nullptr);
     EXPECT_EQ(m_handle.player, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class SprAnimDrawTest : public HeadlessGraphics {};
+
+TEST_F(SprAnimDrawTest, ANullMatrixDrawsAsTheIdentityAndAnInvisibleHandleNothing) {
+    SprFlatPlayer f(1);
+    const std::vector<uint8_t> sceneBytes = SprWriteScene(SprFlatScene(1));
+    CSprAnim h;
+    h.Init();
+    ASSERT_EQ(h.CreateFromScene(new HySprScene(sceneBytes.data(), uint32_t(sceneBytes.size())),
+                                &f.list, 5000),
+              1);
+    QvMatrix moved = kQvMtxIdentity;
+    moved.m[12] = 9.0f;
+    const struct {
+        const char* what;
+        int32_t visible;
+        const QvMatrix* matrix;
+        int32_t result;
+        float dx;
+    } cases[] = {{"null", 1, nullptr, 1, 0.0f},
+                 {"identity", 1, &kQvMtxIdentity, 1, 0.0f},
+                 {"moved", 1, &moved, 1, 9.0f},
+                 {"invisible", 0, nullptr, 0, 0.0f}};
+    for (const auto& c : cases) {
+        SprPrimRecorder recorder;
+        h.SetVisible(c.visible);
+        EXPECT_EQ(h.Draw(c.matrix), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_TRUE(recorder.lists.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(recorder.lists.size(), 1u) << c.what;
+        ASSERT_EQ(recorder.lists[0].batches.size(), 1u) << c.what;
+        EXPECT_FLOAT_EQ(recorder.lists[0].batches[0].vertices[0].x,
+                        h.player->GetImageState(0)->corners[0][0] + c.dx)
+            << c.what;
+    }
+    h.Term();
 }
 
 }  // namespace

@@ -64,8 +64,10 @@ TEST_F(SprBankSpritesTest, HandlesAreCreatedFromSceneItemsOnly) {
     struct Case {
         const char* what;
         int32_t bank, item;
-    } cases[] = {{"item past the bank", kSpriteBank, 99}, {"a texture item", kSpriteBank, kTextureItem},
-                 {"bank not loaded", 26, 0}, {"bank outside the table", 900, 0}};
+    } cases[] = {{"item past the bank", kSpriteBank, 99},
+                 {"a texture item", kSpriteBank, kTextureItem},
+                 {"bank not loaded", 26, 0},
+                 {"bank outside the table", 900, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(h.Create(c.bank, list.get(), c.item, 5000), 0) << c.what;
         EXPECT_EQ(h.scene, nullptr) << c.what;
@@ -120,7 +122,8 @@ TEST_F(SprBankSpritesTest, TheSpecialTableIsComparedEntryByEntryWithTheRange) {
         info.specialCount = 1;
         ASSERT_EQ(list.Build(info), 1);
         for (int32_t k = 0; k < list.GetTotalCount(); ++k) {
-            const bool isAnim = dynamic_cast<const CSprAnimPlayer*>(list.GetEntry(k)->player) != nullptr;
+            const bool isAnim =
+                dynamic_cast<const CSprAnimPlayer*>(list.GetEntry(k)->player) != nullptr;
             EXPECT_EQ(isAnim, k == c.specialEntry) << "first " << c.first << " entry " << k;
         }
     }

@@ -34,7 +34,8 @@ protected:
     }
     int LiveChildren(const MlTask* task) const {
         int n = 0;
-        for (MlTask* c = task->GetFirstChild(); c != nullptr; c = c->GetNext()) n += c->IsKilled() ? 0 : 1;
+        for (MlTask* c = task->GetFirstChild(); c != nullptr; c = c->GetNext())
+            n += c->IsKilled() ? 0 : 1;
         return n;
     }
     // The player the sequence's display shows; null without one.

@@ -42,7 +42,8 @@ struct SprFlatPlayer {
         player.Setup(&list, &scene, false, 1.0f, SPR_DEFAULT_DRAW_ORDER);
     }
     // State i as a drawn quad at (x, y) of size 10 with white corners.
-    HySprImageState* Quad(int32_t i, int32_t texture, uint32_t drawMode, float x = 0.0f, float y = 0.0f) {
+    HySprImageState* Quad(int32_t i, int32_t texture, uint32_t drawMode, float x = 0.0f,
+                          float y = 0.0f) {
         HySprImageState* s = player.GetImageState(i);
         *s = {};
         s->used = 1;

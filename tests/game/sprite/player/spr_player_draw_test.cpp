@@ -73,8 +73,7 @@ TEST_F(SprPlayerDrawTest, QuadsBecomeBatchesOfTheRecordedList) {
              ASSERT_EQ(l.batches.size(), 1u);
              EXPECT_EQ(l.batches[0].vertices.size(), 4u);
          }},
-        {"0x400 mirrors left and right",
-         [](SprFlatPlayer& f) { f.Quad(0, 0, 0x400); },
+        {"0x400 mirrors left and right", [](SprFlatPlayer& f) { f.Quad(0, 0, 0x400); },
          [](const SprRecordedList& l) {
              ASSERT_EQ(l.batches.size(), 1u);
              EXPECT_FLOAT_EQ(l.batches[0].vertices[0].u, 0.75f);
@@ -118,8 +117,7 @@ TEST_F(SprPlayerDrawTest, QuadsBecomeBatchesOfTheRecordedList) {
                  EXPECT_FLOAT_EQ(b.vertices[0].v, 0.5f);
              }
          }},
-        {"additive from the draw mode's low byte",
-         [](SprFlatPlayer& f) { f.Quad(0, 0, 1); },
+        {"additive from the draw mode's low byte", [](SprFlatPlayer& f) { f.Quad(0, 0, 1); },
          [](const SprRecordedList& l) {
              ASSERT_EQ(l.batches.size(), 1u);
              EXPECT_EQ(l.batches[0].modeA, 4);

@@ -24,7 +24,8 @@ TEST(SprPlayer, StartsVisibleRunningWhiteAtDrawOrder5000WithFreeOverrides) {
     EXPECT_EQ(player->GetLife(), 0.0f);
     EXPECT_EQ(player->GetBlendType(), 2);
     EXPECT_EQ(player->GetFlags(), 0u);
-    EXPECT_EQ(player->GetMirrorX() | player->GetMirrorY() | player->GetFlipX() | player->GetFlipY(), 0);
+    EXPECT_EQ(player->GetMirrorX() | player->GetMirrorY() | player->GetFlipX() | player->GetFlipY(),
+              0);
     for (int32_t slot = 0; slot < 4; ++slot) {
         const CSprPlayer::TrackOverride* o = player->GetTrackOverride(slot);
         ASSERT_NE(o, nullptr);
@@ -79,10 +80,18 @@ TEST(SprPlayer, TickLifeAdvancesAfterTheDelayAndSwitchesToTheNextAnimationAtTheE
     };
     const Case cases[] = {
         {"rate scales the frame step", 0.0f, -1, 1, 0.0f, {{2.0f, 2.0f, 0}, {0.5f, 2.5f, 0}}},
-        {"the delay is consumed first, the overrun advances", 1.5f, -1, 1, 0.0f,
+        {"the delay is consumed first, the overrun advances",
+         1.5f,
+         -1,
+         1,
+         0.0f,
          {{1.0f, 0.0f, 0}, {1.0f, 0.5f, 0}, {1.0f, 1.5f, 0}}},
         {"not running: nothing", 0.0f, 3, 0, 59.0f, {{1.0f, 59.0f, 0}, {1.0f, 59.0f, 0}}},
-        {"next animation 3 at frame 60: frame 0, looping", 0.0f, 3, 1, 58.0f,
+        {"next animation 3 at frame 60: frame 0, looping",
+         0.0f,
+         3,
+         1,
+         58.0f,
          {{1.0f, 59.0f, 0}, {1.0f, 0.0f, 3}, {1.0f, 1.0f, 3}}},
     };
     for (const Case& c : cases) {

@@ -78,12 +78,14 @@ private:
     static int SetModeA(int32_t v) { return s_current->m_pending.a = v, 1; }
     static int SetModeB(int32_t v) { return s_current->m_pending.b = v, 1; }
     static int SetModeC(int32_t v) { return s_current->m_pending.c = v, 1; }
-    static int AddBatch(const HyPrimVertex* v, int32_t count, int32_t perPrimitive, const QvMatrix*) {
+    static int AddBatch(const HyPrimVertex* v, int32_t count, int32_t perPrimitive,
+                        const QvMatrix*) {
         const Pending& p = s_current->m_pending;
         Open().batches.push_back({p.texture, p.index, p.a, p.b, p.c, perPrimitive, {v, v + count}});
         return 1;
     }
-    static inline const SprPrimSink kSink = {Begin, End, SetType, SetTexture, SetModeA, SetModeB, SetModeC, AddBatch};
+    static inline const SprPrimSink kSink = {Begin,    End,      SetType,  SetTexture,
+                                             SetModeA, SetModeB, SetModeC, AddBatch};
     static inline SprPrimRecorder* s_current = nullptr;
     Pending m_pending;
 };
