@@ -16,6 +16,7 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/support/headless_setup.h"
 
 namespace {
 
@@ -32,15 +33,7 @@ bool StartRuntime() {
     if (area == nullptr) return false;
     LckRuntimeInit(area, kHeap);
     if (LckRuntimeIsInitialized() == 0) return false;
-    HyGraphicsSetup s = {};
-    s.screenWidth = 640;
-    s.screenHeight = 480;
-    s.uniformCount = 4;
-    s.objectHeapSize = 64 * 1024;
-    s.textureHeapSize = 64 * 1024;
-    s.frameMemorySize = 256 * 1024;
-    s.systemHeapSize = 256 * 1024;
-    s.openPoolSize = 64 * 1024;
+    HyGraphicsSetup s = HeadlessGraphicsSetup(256 * 1024, 64 * 1024);
     static std::vector<uint8_t> memory(size_t(HyWorkMemorySize(&s)));
     if (HySystemInit(nullptr, 0, nullptr, &s, memory.data()) != 1) return false;
     HyDrawContextSetCurrent(new HyDrawContext(16));

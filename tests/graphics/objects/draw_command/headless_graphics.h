@@ -11,6 +11,7 @@
 #include "graphics/objects/draw_command/hy_draw_command.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
+#include "tests/support/headless_setup.h"
 #include "tests/support/lck_runtime_scope.h"
 
 class HeadlessGraphics : public ::testing::Test {
@@ -18,15 +19,7 @@ protected:
     LckRuntimeScope m_runtime;
 
     void Start(uint32_t frameMemory, uint32_t openPool) {
-        HyGraphicsSetup s = {};
-        s.screenWidth = 640;
-        s.screenHeight = 480;
-        s.uniformCount = 4;
-        s.objectHeapSize = 64 * 1024;
-        s.textureHeapSize = 64 * 1024;
-        s.frameMemorySize = frameMemory;
-        s.systemHeapSize = 256 * 1024;
-        s.openPoolSize = openPool;
+        HyGraphicsSetup s = HeadlessGraphicsSetup(frameMemory, openPool);
         m_memory.resize(size_t(HyWorkMemorySize(&s)));
         ASSERT_EQ(HySystemInit(nullptr, 0, nullptr, &s, m_memory.data()), 1);
         m_started = true;
