@@ -13,13 +13,16 @@
 #include "engine/buffer/buffer.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
+#include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/scene_fx/scene_fx.h"
 #include "engine/scene_resources/effect_modules.h"
+#include "engine/screen_overlay/screen_overlay.h"
 #include "engine/shader_startup/shader_startup.h"
 #include "engine/shader_startup/std_shader_build.h"
 #include "engine/shadow/shadow_mgr.h"
@@ -197,14 +200,18 @@ void InitDeviceObjects(unsigned long window) {
     LightMgr_Create();
     ShadowMgr_Create();
     SceneFog_Create();
+    SceneFx_Create();
     ObjCache_Create();
     PostEffect_Create();
+    ScreenOverlay_Create();
+    SceneFx_AllocSlot(0);
     SceneTableCreate();
     AfsMountProgress_Create();
     DataBank_Create();
     CJobQue_Create();
     SoundInit();
     Shader_Init();
+    Fade_Create();
     CHitMgr::Create();
     CCollMgr::Create();
     CRayTargetMgr::Create();
@@ -221,6 +228,7 @@ void AppFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // The per-frame module hook, then the pass cameras into the effect views.
     ViewMgr_UpdateAll();
+    Fade_Update();
     SoundFrame();
     PlayerSync::Exchange();
     CPrivateNetworkMgr::Exec();
@@ -240,6 +248,7 @@ void AppFrame() {
     for (int32_t i = 0; i < g_extraServiceCount; ++i) Game_ServicePump();
     // The screen-effect task's draw hook, then the late per-frame hook.
     PostEffect_Execute();
+    SceneFx_Apply();
     RenderPassMgr_Render(-1);
     CHitMgr::ClearHits();
     CBodyMgr::Update();  // last: every body's hit mark cleared
@@ -251,6 +260,7 @@ int AppReleaseDeviceObjects() {
     DataBank_FreeAllNow();
     CJobQue::DoAllJobs();
     PlayerSync::Destroy();
+    Fade_Destroy();
     Shader_Shutdown();
     SoundShutdown();
     CJobQue_Delete();
@@ -260,10 +270,13 @@ int AppReleaseDeviceObjects() {
     LightMgr_Destroy();
     ShadowMgr_Destroy();
     SceneFog_Destroy();
+    SceneFx_Destroy();
     ObjCache_Delete();
     PostEffect_Destroy();
+    ScreenOverlay_Destroy();
     SceneTableRelease();
     RenderPassMgr_Destroy();
+    SceneFx_FreeSlot(0);
     CHitMgr::Destroy();
     CCollMgr::Destroy();
     CRayTargetMgr::Destroy();

@@ -15,11 +15,13 @@ void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height)
 // Heap default, thread manager, graphics library, clock channel 0, extra
 // service count 5, the file-server assignments, the views and render passes
 // (with the "Game" pass buffers of the screen mode), the light, shadow and
-// fog modules, the shared scene cache, the scene tables, the banks' mount
-// progress, the job queue and the shader start-up, the collider lists, the player synchronisation block,
+// fog modules, the scene effects and their slot 0, the screen overlay, the
+// shared scene cache, the scene tables, the banks' mount progress, the job
+// queue, the shader start-up and the screen fade, the collider lists, the
+// player synchronisation block,
 // SIGINT/SIGTERM to MyApp::OnSignal and SIGHUP ignored, "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);
-// One frame: clear; the views, sound, the player block's exchange, the
+// One frame: clear; the views, the fade, sound, the player block's exchange, the
 // link's step and the link play sampling; the pass cameras into their
 // runtime views; the power-on steps (devices, two frames' wait, polling,
 // backup records and the character parameter table, then one
@@ -27,7 +29,8 @@ void InitDeviceObjects(unsigned long window);
 // built and warmed up), the board's per-frame outputs; render-state bits 8
 // and 9 set; the job hook (one job-queue step, then one pending shader
 // variant); after a display-mode change the "Game" pass buffers rebuilt;
-// 1 + extra service cycles; last, the render passes.
+// 1 + extra service cycles; last, the scene effects handed to the shader and
+// the render passes.
 void AppFrame();
 // One service cycle: deferred texture uploads, the data banks' mount
 // progress, the file server, the archive-partition loaders, the audio-port

@@ -6,7 +6,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
-#include "engine/gun_cal_placeholder.h"
+#include "engine/helpers/gun_cal.h"
 #include "test/draw/tcl_colour.h"
 #include "test/draw/tcl_draw.h"
 #include "test/draw/tcl_gl_draw.h"

@@ -5,7 +5,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "board/io/board.h"
-#include "engine/gun_cal_placeholder.h"
+#include "engine/helpers/gun_cal.h"
 #include "game/chara/player_sync/input_flags.h"
 #include "game/chara/player_sync/player_input.h"
 

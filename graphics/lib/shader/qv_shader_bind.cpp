@@ -379,6 +379,14 @@ void qvShaderSetUserUniform(int32_t index, const float values[4]) {
     std::memcpy(g_userUniforms[index], values, sizeof g_userUniforms[index]);
 }
 
+void qvShaderGetUserUniform(int32_t index, float out[4]) {
+    if (index < 0 || index >= kQvUserUniforms) {
+        std::memset(out, 0, sizeof g_userUniforms[0]);
+        return;
+    }
+    std::memcpy(out, g_userUniforms[index], sizeof g_userUniforms[index]);
+}
+
 void qvShaderUploadUserUniforms() {
     if (g_current == nullptr) return;
     if (g_current->kind == QV_VARIANT_ARB ? ArbReady() : GlslReady()) UploadUsers(g_current);

@@ -28,6 +28,8 @@ int32_t qvShaderRegisterLitPrimVariant(int32_t lit, int32_t textured, int32_t sp
 void qvShaderUploadPalette(const QvMatrix* matrices, const uint16_t* slots, int32_t count);
 // Index outside 0..255 ignored.
 void qvShaderSetUserUniform(int32_t index, const float values[4]);
+// The values set for a user uniform; zeros outside 0..255.
+void qvShaderGetUserUniform(int32_t index, float out[4]);
 void qvShaderUploadUserUniforms();
 void qvShaderSetAutoRegister(int32_t on);
 void qvShaderDebugVariantColor(const QvMeshDrawState* state);

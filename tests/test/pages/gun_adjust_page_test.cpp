@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/gun_cal_placeholder.h"
+#include "engine/helpers/gun_cal.h"
 #include "test/pages/gun_adjust_page.h"
 #include "tests/test/pages/game_page_harness.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/backup/backup_mgr.h"
-#include "engine/gun_cal_placeholder.h"
+#include "engine/helpers/gun_cal.h"
 #include "framework/app/screen_mode.h"
 #include "game/chara/player_sync/player_input.h"
 #include "tests/support/sim_cabinet.h"
