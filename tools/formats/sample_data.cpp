@@ -17,6 +17,7 @@
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/std_shader_text.h"
+#include "tools/formats/yuv_compose_shader_text.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ bool SampleDataWrite(const std::string& top) {
         ok = WriteFile(shader / (name + ".vert"), programs[i].vertex) && ok;
         ok = WriteFile(shader / (name + ".frag"), programs[i].fragment) && ok;
     }
+    ok = WriteFile(shader / "YUVCompose.vert", YuvComposeVertexText()) && ok;
+    ok = WriteFile(shader / "YUVCompose.frag", YuvComposeFragmentText()) && ok;
     for (const BufferIniShaderFile& file : BufferIniSampleShaders()) {
         ok = WriteFile(shader / file.name, file.text) && ok;
     }

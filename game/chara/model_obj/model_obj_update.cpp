@@ -59,6 +59,7 @@ void CModelObj::Draw() {
 
 void CModelObj::DrawTranslucent(float opacity) {
     if (m_object == nullptr || m_visible == 0) return;
-    TranslucentBracket bracket(RenderPassMgr_Get(RenderPassMgr_GetCurrentIndex()), opacity);
+    TranslucentBracket bracket(RenderPassMgr_Get(RenderPassMgr_GetCurrentIndex()), opacity,
+                               TranslucentBracket::Restore::AsSwitch);
     DrawObject();
 }

@@ -7,7 +7,8 @@ namespace {
 constexpr uint32_t kTranslucentBit = 8;  // attribute word 3 holds the opacity
 }  // namespace
 
-TranslucentBracket::TranslucentBracket(HyDrawContext* context, float opacity) : m_context(context) {
+TranslucentBracket::TranslucentBracket(HyDrawContext* context, float opacity, Restore restore)
+    : m_context(context), m_restore(restore) {
     if (m_context == nullptr) return;
     HyRenderAttr* attr = m_context->WritableAttr();
     attr->SetFlags(~0u, kTranslucentBit);
@@ -26,7 +27,8 @@ TranslucentBracket::~TranslucentBracket() {
     if (m_context == nullptr) return;
     HyRenderAttr* attr = m_context->WritableAttr();
     attr->SetFlags(~kTranslucentBit, 0);
-    attr->depthWriteOffOpaque = m_saved86 != 0 ? 1 : 0;
-    attr->depthWriteOffThird = m_saved86 != 0 ? 1 : 0;
+    const uint8_t back86 = m_restore == Restore::Exact ? m_saved86 : (m_saved86 != 0 ? 1 : 0);
+    attr->depthWriteOffOpaque = back86;
+    attr->depthWriteOffThird = back86;
     attr->depthWriteOffTranslucent = m_saved88;
 }

@@ -9,8 +9,11 @@ class HyDrawContext;
 
 class TranslucentBracket {
 public:
+    // How bytes 86 and 87 come back: the saved byte 86 itself, or whether it
+    // was set.
+    enum class Restore { Exact, AsSwitch };
     // Opens the bracket on the context's writable attributes.
-    TranslucentBracket(HyDrawContext* context, float opacity);
+    TranslucentBracket(HyDrawContext* context, float opacity, Restore restore);
     // Flag bit 8 cleared and the switches restored.
     ~TranslucentBracket();
     TranslucentBracket(const TranslucentBracket&) = delete;
@@ -18,6 +21,7 @@ public:
 
 private:
     HyDrawContext* m_context;
+    Restore m_restore;
     uint8_t m_saved86 = 0;
     uint8_t m_saved88 = 0;
 };

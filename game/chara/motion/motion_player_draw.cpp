@@ -35,7 +35,7 @@ void CMotionPlayer::DrawModel(const QvMatrix* world) {
     if (context->PushMatrix() == nullptr) return;
     context->LoadMatrix(world->m);
     std::optional<TranslucentBracket> translucent;
-    if (m_translucent) translucent.emplace(context, m_alpha);
+    if (m_translucent) translucent.emplace(context, m_alpha, TranslucentBracket::Restore::Exact);
     HyRenderAttr* attr = context->WritableAttr();
     attr->SetFlags(~0u, kColourBit);
     attr->colour[0] = m_colour[0];

@@ -120,6 +120,13 @@ public:
     int32_t GetSoundType() const { return m_soundType; }
     uint32_t GetFlags() const { return m_status; }
 
+    // Diagnostics (they change nothing): the text dump through the debug
+    // print, and the status and current-frame displays as debug text, line k
+    // at (x, y + k x lineHeight). The status shows nothing without a handle.
+    void Dump() const;
+    void DrawStatus(int32_t x, int32_t y, int32_t lineHeight, uint32_t colour) const;
+    void DrawFrameInfo(int32_t x, int32_t y, int32_t lineHeight, uint32_t colour) const;
+
     // The player's output and work parts.
     virtual int CreateOutput() = 0;
     virtual void OutputFrame(MWPLY handle, MlSfdFrameInfo* frame) = 0;

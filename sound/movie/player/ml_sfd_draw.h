@@ -26,6 +26,10 @@ public:
     // The quad with the main texture, once a frame has been shown.
     virtual void Draw();
 
+    // Size, position, colours and settings as debug text (lines 0 to 8,
+    // line 5 empty).
+    void DrawStatus(int32_t x, int32_t y, int32_t lineHeight, uint32_t colour) const;
+
     void SetWidth(float width) { m_width = width; }
     float GetWidth() const { return m_width; }
     void SetHeight(float height) { m_height = height; }

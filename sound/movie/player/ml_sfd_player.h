@@ -18,4 +18,7 @@ public:
     // The handle and the decoder work go first, while the work part lives;
     // then the work part, the output part and the control.
     ~MlSfdPlayer() override;
+
+    // The base's, the work part's and the control's dumps.
+    void Dump() const;
 };

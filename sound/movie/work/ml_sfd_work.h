@@ -45,6 +45,9 @@ public:
     void* WorkAlloc(uint32_t size, uint32_t alignment) override { return Alloc(size, alignment); }
     void WorkFree(void* address) override { Free(address); }
 
+    // Registered sources and works handed out, through the debug print.
+    void Dump() const;
+
     const MlSfdHeapEntry* GetHeapList() const { return m_heaps; }
     const MlSfdMemoryEntry* GetDirectList() const { return m_direct; }
     const MlSfdWorkEntry* GetWorkList() const { return m_works; }

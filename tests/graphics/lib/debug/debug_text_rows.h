@@ -23,15 +23,18 @@ public:
     DebugTextRows(const DebugTextRows&) = delete;
     DebugTextRows& operator=(const DebugTextRows&) = delete;
 
-    std::map<int, std::string> Rows() const {
+    std::map<int, std::string> Rows() const { return RowsBy(1, 8, '.'); }
+    // Rows by pixel row / rowPixels, each character at pixel column /
+    // columnPixels, gaps filled with `fill`.
+    std::map<int, std::string> RowsBy(int rowPixels, int columnPixels, char fill) const {
         std::map<int, std::string> rows;
         const auto* v = reinterpret_cast<const QvDebugTextVertex*>(m_quads.data());
         for (int32_t i = 0; i < qvDebugTextQueued(); ++i) {
             const QvDebugTextVertex& corner = v[4 * i];
             const int c = int(std::lround(corner.t * 16)) * 16 + int(std::lround(corner.s * 16));
-            std::string& row = rows[int(corner.y)];
-            const size_t column = size_t(corner.x) / 8;
-            if (row.size() <= column) row.resize(column + 1, '.');
+            std::string& row = rows[int(corner.y) / rowPixels];
+            const size_t column = size_t(corner.x) / size_t(columnPixels);
+            if (row.size() <= column) row.resize(column + 1, fill);
             row[column] = char(c);
         }
         return rows;
