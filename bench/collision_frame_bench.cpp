@@ -14,7 +14,8 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/collision/stage/coll_mgr.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
+#include "tests/support/bare_chara.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "tests/support/object_manager_scope.h"
 #include "tests/support/posed_object.h"
@@ -105,9 +106,9 @@ void PoseTwoCharacters(benchmark::State& state) {
     const void* data[3] = {parts[0].data(), parts[1].data(), parts[2].data()};
     const uint32_t size[3] = {uint32_t(parts[0].size()), uint32_t(parts[1].size()),
                               uint32_t(parts[2].size())};
-    CZp a, b;
-    auto shapesA = std::make_unique<CModelHitShapes>(&a, data, size);
-    auto shapesB = std::make_unique<CModelHitShapes>(&b, data, size);
+    BareChara a, b;
+    auto shapesA = std::make_unique<CModelHitShapes>(a.get(), data, size);
+    auto shapesB = std::make_unique<CModelHitShapes>(b.get(), data, size);
     QvMatrix worldA, worldB;
     qvMtxIdentity(&worldA);
     qvMtxIdentity(&worldB);

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
 
 namespace {
 
@@ -12,6 +12,20 @@ std::vector<CZp*>& Live() {
     static std::vector<CZp*> live;
     return live;
 }
+
+struct Frames {
+    QvMatrix m[4];
+    Frames() {
+        for (QvMatrix& f : m) qvMtxIdentity(&f);
+    }
+};
+
+Frames& CharaFrames() {
+    static Frames frames;
+    return frames;
+}
+
+uint32_t g_frameCount = 0;
 
 }  // namespace
 
@@ -22,9 +36,21 @@ CZp* CCharaMgr::FindChara(int32_t key) {
     return nullptr;
 }
 
-void CCharaMgr::Enter(CZp* chara) { Live().push_back(chara); }
+void CCharaMgr::Register(CZp* chara) { Live().push_back(chara); }
 
-void CCharaMgr::Leave(CZp* chara) {
+void CCharaMgr::Unregister(CZp* chara) {
     std::vector<CZp*>& live = Live();
     live.erase(std::remove(live.begin(), live.end(), chara), live.end());
 }
+
+const QvMatrix* CCharaMgr::GetCharaMatrix(int32_t n) {
+    return &CharaFrames().m[n >= 1 && n <= 3 ? n : 0];
+}
+
+void CCharaMgr::SetPlaceholderCharaMatrix(int32_t n, const QvMatrix& m) {
+    if (n >= 1 && n <= 3) CharaFrames().m[n] = m;
+}
+
+uint32_t CCharaMgr::GetFrameCount() { return g_frameCount; }
+
+void CCharaMgr::CountFrame() { ++g_frameCount; }

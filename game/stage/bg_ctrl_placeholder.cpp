@@ -16,3 +16,11 @@ void TBGCtrl::SetPlaceholderAreaMatrix(int n, const QvMatrix& m) {
 }
 
 int TBGCtrl::ClassifyArea(float, float, float, float) const { return m_areaCode; }
+
+namespace {
+int g_stageNo = -1;
+}
+
+int TBGCtrl::GetStageNo() { return g_stageNo; }
+
+void TBGCtrl::SetPlaceholderStageNo(int stage) { g_stageNo = stage; }

@@ -1,6 +1,6 @@
 // Stands in for the stage background control until it is built: only its two
 // area matrices (identity until set) and an area code that every position
-// gets (0 until set).
+// gets (0 until set), and the stage number (-1 until set).
 #pragma once
 
 #include "graphics/lib/math/qv_matrix.h"
@@ -16,6 +16,9 @@ public:
     int ClassifyArea(float x, float y, float z, float w) const;
     // Stand-in for the stage's areas (tests): the code every position gets.
     void SetPlaceholderAreaCode(int code) { m_areaCode = code; }
+    // The stage number (kind) of the control: -1 until set.
+    static int GetStageNo();
+    static void SetPlaceholderStageNo(int stage);
 
 private:
     QvMatrix m_area[2];

@@ -9,7 +9,8 @@
 
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
+#include "tests/support/bare_chara.h"
 #include "tests/support/object_manager_scope.h"
 #include "tests/support/posed_object.h"
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         partSizes[p] = uint32_t(sizes[p]);
     }
     {
-        CZp owner;
+        BareChara owner;
         QvMatrix nodes[4];
         for (int n = 0; n < 4; ++n) {
             qvMtxIdentity(&nodes[n]);
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         PosedObject posed(nodes, 4);
         QvMatrix world;
         qvMtxIdentity(&world);
-        auto shapes = std::make_unique<CModelHitShapes>(&owner, parts, partSizes);
+        auto shapes = std::make_unique<CModelHitShapes>(owner.get(), parts, partSizes);
         shapes->UpdateMatrices(&world, posed.Get());
         SHitQuery query = {};
         SHitResult result;

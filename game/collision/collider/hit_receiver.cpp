@@ -2,7 +2,7 @@
 #include "game/collision/collider/hit_receiver.h"
 
 #include "game/chara/chara_mgr_placeholder.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
 
 void* CHitReceiver::OnHit(int32_t key, int32_t value) {
     CZp* chara = CCharaMgr::FindChara(key);

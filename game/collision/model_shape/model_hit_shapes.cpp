@@ -6,7 +6,7 @@
 #include "framework/memory/heap.h"
 #include "game/collision/hit_mesh/hit_mesh_bank.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/pose/hy_pose.h"

@@ -5,7 +5,7 @@
 
 #include "game/collision/hit_shape/hit_test.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/collision/listener/listener_table.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
+#include "tests/support/bare_chara.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ public:
 };
 
 TEST(HitReceiverTest, TheAnnouncedValueSelectsTheHandler) {
-    CZp chara;
+    BareChara owner;
+    CZp& chara = *owner;
     Receiver r;
     ListenerTable table;
     table.Init();
@@ -49,7 +51,8 @@ TEST(HitReceiverTest, TheAnnouncedValueSelectsTheHandler) {
 TEST(HitReceiverTest, AKeyWithoutALiveCharacterCallsNoHandler) {
     int32_t gone = 0;
     {
-        CZp chara;
+        BareChara owner;
+    CZp& chara = *owner;
         gone = chara.GetHandle();
     }
     Receiver r;

@@ -8,7 +8,8 @@
 #include "framework/app/screen_mode.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
-#include "game/fighter/zp_placeholder.h"
+#include "game/fighter/zp/zp.h"
+#include "tests/support/bare_chara.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/screen/hy_screen.h"
@@ -36,7 +37,7 @@ struct ShapesFixture : ::testing::Test {
     void SetUp() override {
         CHitMgr::Destroy();
         CBodyMgr::RemoveAll();
-        owner.SetPosition({100, 0, 0, 1});
+        owner->SetLocalPosition({100, 0, 0, 1});
         nodes[0] = Translation(0, 0, 0);
         nodes[1] = Translation(0, 0, -5);
         nodes[2] = Translation(0, 2, 0);
@@ -58,11 +59,11 @@ struct ShapesFixture : ::testing::Test {
             data[p] = blocks[p].empty() ? nullptr : blocks[p].data();
             size[p] = uint32_t(blocks[p].size());
         }
-        shapes = std::make_unique<CModelHitShapes>(&owner, data, size);
+        shapes = std::make_unique<CModelHitShapes>(owner.get(), data, size);
         shapes->UpdateMatrices(&world, posed->Get());
         return shapes.get();
     }
-    CZp owner;
+    BareChara owner{2};  // area 2
     ObjectManagerScope objects;
     std::unique_ptr<PosedObject> posed;
     QvMatrix nodes[3];
@@ -114,7 +115,6 @@ TEST_F(ShapesFixture, RayReportsTheLastShapeInDataOrder) {
 
 TEST_F(ShapesFixture, ContactsBecomeHitEvents) {
     CModelHitShapes* s = Make({{}, WriteHitShapes({HitShapeSphere(0, 1.0f), HitShapeSphere(2, 1.0f)}), {}});
-    owner.SetAreaNo(2);
     const QvVector4 c = {100.5f, 0, 0, 1};
     struct Case {
         const char* what;
@@ -126,7 +126,7 @@ TEST_F(ShapesFixture, ContactsBecomeHitEvents) {
         QvVector4 eventAt;
     } cases[] = {
         {"no information", false, 0, 0, 0, {}, 1, 13, c},
-        {"the owner's own handle", true, owner.GetHandle(), 3, 1, {}, 0, -1, {}},
+        {"the owner's own handle", true, owner->GetHandle(), 3, 1, {}, 0, -1, {}},
         {"the owner's area", true, 50, 3, 2, {}, 0, -1, {}},
         {"kind 5", true, 50, 5, 1, {}, 0, -1, {}},
         {"horizontal length 0.1: the centre", true, 50, 6, 1, {0.1f, 9, 0, 1}, 1, 6, c},
@@ -134,17 +134,17 @@ TEST_F(ShapesFixture, ContactsBecomeHitEvents) {
          {100.5f - 2 * 0.5f * 0.6f, 0, -2 * 0.5f * 0.8f, 1}},
     };
     for (const Case& k : cases) {
-        owner.ClearHits();
+        owner->ClearHits();
         BodyHitInfo info;
         BodyHitInfo::Set(&info, k.source, 2.5f, k.kind, k.area, &k.position);
         EXPECT_EQ(k.answer, s->TestSphere(&c, 0.5f, k.info ? &info : nullptr)) << k.what;
         EXPECT_EQ(1, s->GetHitFlag()) << k.what << ": touched";
         if (k.answer == 0) {
-            EXPECT_TRUE(owner.GetHitCalls().empty()) << k.what;
+            EXPECT_TRUE(owner->GetHitCalls().empty()) << k.what;
             continue;
         }
-        ASSERT_EQ(1u, owner.GetHitCalls().size()) << k.what;
-        const CZpHitCall& e = owner.GetHitCalls()[0];
+        ASSERT_EQ(1u, owner->GetHitCalls().size()) << k.what;
+        const CZpHitCall& e = owner->GetHitCalls()[0];
         EXPECT_EQ(k.eventType, e.type) << k.what;
         EXPECT_EQ(0, e.part);
         EXPECT_NEAR(k.eventAt.x, e.origin.x, 1e-5f) << k.what;
@@ -171,7 +171,7 @@ TEST_F(ShapesFixture, ContactsBecomeHitEvents) {
 TEST_F(ShapesFixture, AttacksTouchGroupZeroBodies) {
     CModelHitShapes* empty = Make({{}, {}, {}});
     BodyHitInfo info;
-    BodyHitInfo::Set(&info, owner.GetHandle(), 1.0f, 3, 0);
+    BodyHitInfo::Set(&info, owner->GetHandle(), 1.0f, 3, 0);
     EXPECT_EQ(0, empty->TestAttack(&info)) << "an empty part 2";
     shapes.reset();
     const QvVector4 crateAt = {100, 2, 1.5f, 1};
@@ -213,8 +213,8 @@ TEST_F(ShapesFixture, AShotThroughTheHitManagerReachesTheCharacter) {
     ASSERT_EQ(1, CHitMgr::PickScreen(x, y, &screen, &camera, &query, &result, &hit));
     EXPECT_EQ(static_cast<CHitCollider*>(s), hit);
     ASSERT_EQ(1, CHitMgr::Broadcast(hit, &query, &result));
-    ASSERT_EQ(1u, owner.GetHitCalls().size());
-    const CZpHitCall& e = owner.GetHitCalls()[0];
+    ASSERT_EQ(1u, owner->GetHitCalls().size());
+    const CZpHitCall& e = owner->GetHitCalls()[0];
     EXPECT_EQ(5, e.type);
     EXPECT_EQ(2, e.part) << "node 2's sphere";
     EXPECT_EQ(77, e.attackerHandle);
@@ -225,11 +225,11 @@ TEST_F(ShapesFixture, AShotThroughTheHitManagerReachesTheCharacter) {
     EXPECT_EQ(77, g.value);
     ASSERT_EQ(1, s->CHitColliderFace::Get(3, &g));
     EXPECT_EQ(1, g.value);
-    const int32_t clears = owner.GetClearCount();
+    const int32_t clears = owner->GetClearCount();
     CHitMgr::ClearHits();
     EXPECT_EQ(0, s->GetHitFlag());
-    EXPECT_EQ(clears + 1, owner.GetClearCount());
-    EXPECT_TRUE(owner.GetHitCalls().empty());
+    EXPECT_EQ(clears + 1, owner->GetClearCount());
+    EXPECT_TRUE(owner->GetHitCalls().empty());
 }
 
 TEST_F(ShapesFixture, BadDataLeavesPartsEmptyAndFarNodesUnread) {
@@ -251,7 +251,7 @@ TEST_F(ShapesFixture, BadDataLeavesPartsEmptyAndFarNodesUnread) {
 
     shapes.reset();
     const SHitShapeRef missing = {3999, {0, 1, 2}};
-    CModelHitShapes fromBank(&owner, &missing);
+    CModelHitShapes fromBank(owner.get(), &missing);
     EXPECT_EQ(0u, fromBank.GetShapeCount(0) + fromBank.GetShapeCount(1) + fromBank.GetShapeCount(2));
     EXPECT_EQ(1u, CHitMgr::Count());
 }

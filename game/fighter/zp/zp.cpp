@@ -1,0 +1,198 @@
+// A fighting character: construction, creation, reset and destruction.
+#include "game/fighter/zp/zp.h"
+
+#include <algorithm>
+
+#include "framework/core/frame_timer.h"
+#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/controller_placeholder.h"
+#include "game/fighter/csd/csd_table.h"
+#include "game/flow/app_main_placeholder.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
+#include "sound/manager/sound_manager.h"
+
+namespace {
+
+SHitShapeRef HitShapeRefOf(const CZp::TypeTable* table) {
+    return {table->words[3], {table->words[4], table->words[5], table->words[6]}};
+}
+
+}  // namespace
+
+CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setup,
+         const TypeTable* table)
+    : ApTask(parent),
+      m_param(param),
+      m_table(table),
+      m_player(setup),
+      m_streamer(&m_player),
+      m_notice(this),
+      m_reload(this),
+      m_action(this) {
+    m_mover.Init(&m_player);
+    if (table != nullptr) {
+        const SHitShapeRef ref = HitShapeRefOf(table);
+        m_hitShapes = std::make_unique<CModelHitShapes>(this, &ref);
+    }
+    m_listeners.Init();
+    m_routeRules.reserve(32);
+    m_handle = AppNewObjectId();
+    CCharaMgr::Register(this);
+    m_soundPort = SoundVoiceAlloc(5);
+    m_gimmickMarks.assign(static_cast<size_t>(GimMgrGetKindCount(m_param.areaNo)) + 1, 0);
+    NoticeReset();
+}
+
+CZp::~CZp() {
+    if (m_soundPort != -2) SoundVoiceRelease(m_soundPort);
+    CCharaMgr::Unregister(this);
+    m_controller.reset();
+    m_listeners.DetachAll();
+    m_hitShapes.reset();
+}
+
+void CZp::OnCreate() {
+    m_controller.reset(CController::Create(m_param.controllerType, this));
+    CreateParts();
+    CreateEffects();
+    RequestDefault(59);
+    RequestDefault(62);
+    RequestDefault(79);
+}
+
+void CZp::Reset(const StartRecord& start) {
+    const CsdRecord* csd = GetCsdRecord();
+    m_player.Reset();
+    ResetDamage();
+    ReloadToWait();
+    m_mover.Reset();
+    m_start = start;
+
+    m_reloadAllowed = m_wallCollision = m_floorCollision = m_gravity = 1;
+    m_hitEnable = m_vulnerable = m_routeFlag = m_baseFlag = 1;
+    m_active = 0;
+    m_fired = 0;
+    m_ride = 0;
+    m_canMove = m_idlePose = 1;
+    m_hold = 0;
+    m_infiniteBullets = 0;
+    m_fade = 1.0f;
+    m_fadeTimer = csd != nullptr ? csd->fadeFrames : 0.0f;
+    m_aimThird = 0;
+    m_exposure = 0;
+    m_eventFlag = 0;
+    m_eventTimer = 0.0f;
+    m_holdStep = 0;
+    m_holdTimer = 1.0f + (csd != nullptr ? csd->quickZoomWindow : 0.0f);
+    m_faceReturn = 0;
+
+    m_coverSide = m_coverSideCopy = start.coverSide;
+    m_frameIndex = start.frameIndex;
+    m_baseFrameIndex = start.baseFrameIndex;
+    m_baseId = start.baseId;
+    QvMatrix identity;
+    qvMtxIdentity(&identity);
+    m_mover.SetMatrix(&identity);
+    m_localPos = *m_mover.GetPosition();
+
+    m_reactEnable = 1;
+    m_attackEnable = 1;
+    m_aimPressure = 0.0f;
+    m_velocity = {0, 0, 0, 1.0f};
+    m_phase = 4;
+    m_phaseWord = 0;
+    m_routeRules.clear();
+    m_poseKind = 0;
+    m_result = 0;
+    m_lose = 0;
+    m_losePending = 1;
+
+    ResetAttachments();
+    for (auto& row : m_partAdjust) {
+        for (int32_t& word : row) word = 0;
+    }
+    ReloadToWait();
+    if (m_controller != nullptr) m_controller->Reset();
+
+    RequestDefault(start.request);
+    m_action.Step();
+}
+
+const CsdRecord* CZp::GetCsdRecord() const { return CsdGetRecord(m_param.csdIndex); }
+
+int32_t CZp::GetAreaSubNo() const {
+    return m_param.areaNo == 2 ? 1 : m_param.areaNo == 3 ? 2 : 0;
+}
+
+float CZp::GetRemainCount() const {
+    const CsdRecord* csd = GetCsdRecord();
+    if (m_remain <= 0.0f || csd == nullptr || !(csd->damageCountUnit > 0.0f)) return 0.0f;
+    return 1.0f + m_remain / csd->damageCountUnit;
+}
+
+void CZp::SetDisp(int32_t value) {
+    m_disp = value;
+    if (value == 1) {
+        SetFlags(GetFlags() & ~ML_TASK_SKIP_CHILDREN_DRAW);
+    } else {
+        SetFlags(GetFlags() | ML_TASK_SKIP_CHILDREN_DRAW);
+    }
+}
+
+int CZp::HoldRef() {
+    ++m_refs;
+    return 1;
+}
+
+int CZp::DropRef() {
+    --m_refs;
+    return 1;
+}
+
+void CZp::GetRouteState(int32_t* x, int32_t* y) const {
+    *x = m_input.x;
+    *y = m_input.y;
+}
+
+int32_t CZp::MapEventType(int32_t code) {
+    if (code >= 1 && code <= 6) return code;
+    switch (code) {
+        case 7: return 8;
+        case 8: case 10: return 11;
+        case 9: return 7;
+        default: return 0;
+    }
+}
+
+void CZp::TickTimer() {
+    m_eventTimer -= CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    if (m_eventTimer < 0.0f) {
+        m_eventTimer = 0.0f;
+        m_eventFlag = 0;
+    }
+}
+
+const float* CZp::GetPlacementRecord(int32_t moveMode) const {
+    static const float kModes[2][2] = {{2.0f, 10.0f}, {2.0f, 6.5f}};
+    return kModes[moveMode == 1 ? 1 : 0];
+}
+
+const int32_t* CZp::GetAttachmentRecord() const {
+    static const int32_t kRecord[4] = {320, 22, 320, 23};
+    return kRecord;
+}
+
+void CZp::AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
+                 const QvVector4* origin, const QvVector4* hitPoint) {
+    if (m_hitEnable == 0) return;
+    m_hitCalls.push_back({type, part, value, attackerHandle, *origin, *hitPoint});
+}
+
+void CZp::ClearHits() {
+    m_hitCalls.clear();
+    ++m_clearCount;
+}
+
+void CZp::SetRouteRules(const std::vector<int32_t>& rules) {
+    m_routeRules.assign(rules.begin(), rules.begin() + std::min<size_t>(rules.size(), 32));
+}

@@ -1,0 +1,352 @@
+// A fighting character: one task holding its controller, three state
+// machines (action, reload, notice), a motion player with its streamer, a
+// movement controller, hit shapes, its parameter record, life and bullets.
+// Prepare, Main, Draw and Finish run its frame in a fixed order; what it does
+// changes only through the numbered action requests. Character types derive
+// from it and override single operations.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/task/task.h"
+#include "game/chara/motion/motion_player.h"
+#include "game/chara/motion_streamer/motion_streamer.h"
+#include "game/chara/player_sync/input_frame.h"
+#include "game/collision/listener/listener_table.h"
+#include "game/collision/model_shape/model_hit_shapes.h"
+#include "game/fighter/csd/csd_record.h"
+#include "game/fighter/mover/zp_mover.h"
+#include "game/fighter/state_machine/zp_state_machine.h"
+#include "game/fighter/zp/zp_action_table.h"
+#include "game/fighter/zp/zp_damage.h"
+#include "graphics/lib/math/qv_matrix.h"
+
+class CController;
+class CGimBase;
+class CListenerLink;
+
+class CZp : public ApTask {
+public:
+    using Rec = CZpStateRec<CZp>;
+    using Machine = CZpStateMachine<CZp>;
+
+    // The seven creation words.
+    struct CreateParam {
+        int32_t controllerType;
+        int32_t charaType;  // 0..9 fighters, 10 the boss
+        int32_t charaSlot;  // 0..2
+        int32_t side;       // player number 0..2
+        int32_t areaNo;     // 0..3
+        int32_t csdIndex;   // parameter record
+        int32_t variant;    // motion set-up row
+    };
+    static_assert(sizeof(CreateParam) == 28);
+
+    // The five start words kept for Restart.
+    struct StartRecord {
+        int32_t request;
+        int32_t baseId;
+        int32_t coverSide;
+        int32_t frameIndex;
+        int32_t baseFrameIndex;
+    };
+
+    // The character type's constant table: words 3..6 the hit-shape data
+    // (bank and the items of its three parts), words 7..21 the bone of body
+    // parts 0..14; a counted list of body parts and a further list.
+    struct TypeTable {
+        int32_t words[22];
+        const int32_t* bodyParts;
+        int32_t bodyPartCount;
+        const int32_t* typeList;
+        int32_t typeListCount;
+    };
+
+    CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setup,
+        const TypeTable* table);
+    ~CZp() override;
+    CZp(const CZp&) = delete;
+    CZp& operator=(const CZp&) = delete;
+
+    // ---- Life cycle --------------------------------------------------------
+    virtual void OnCreate();
+    virtual void Reset(const StartRecord& start);
+    void Restart() { Reset(m_start); }
+
+    void Prepare() override;
+    void Main() override;
+    void Draw() override;
+    void Finish() override;
+
+    // ---- Action machine ----------------------------------------------------
+    // The state handlers of id 1..60; the base class does nothing in them.
+    virtual void StateInit(int32_t) {}
+    virtual void StateCheck(int32_t) {}
+    virtual void StateExec(int32_t) {}
+    virtual void StateExit(int32_t) {}
+    // The record that enters action state id (priority 1, lock 0).
+    static Rec ActionRec(int32_t id);
+
+    // Request n for n in 0..83 (tested unsigned); nothing otherwise.
+    void RequestDefault(int32_t n);
+    virtual int32_t GetActionState() const { return m_action.GetCurrentId(); }
+    const Machine& GetActionMachine() const { return m_action; }
+    const Machine& GetReloadMachine() const { return m_reload; }
+    const Machine& GetNoticeMachine() const { return m_notice; }
+    uint32_t GetAttributes() const { return ZpAction::Attributes(GetActionState()); }
+    uint32_t GetPreviousAttributes() const {
+        return ZpAction::Attributes(m_action.GetPrevious().id);
+    }
+    int32_t GetDefaultRequest() const { return m_defaultRequest; }
+    int32_t GetDamageRequest() const { return m_damageRequest; }
+
+    // ---- Input -------------------------------------------------------------
+    virtual void CopyInput();
+    virtual void ResetPedals();
+    virtual void StepPedals();
+    const InputFrame& GetInput() const { return m_input; }
+    // The input record's screen X and Y.
+    void GetRouteState(int32_t* x, int32_t* y) const;
+
+    // ---- Hits --------------------------------------------------------------
+    virtual int ExtraCheck() { return 0; }
+    // The two placement floats for a move mode.
+    virtual const float* GetPlacementRecord(int32_t moveMode) const;
+    // The probe spheres (centre, radius in w) and their count.
+    virtual int32_t GetContactPoints(const QvVector4** points) const;
+    virtual void AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
+                        const QvVector4* origin, const QvVector4* hitPoint);
+    virtual void ClearHits();
+    virtual void ResetDamage();
+    virtual void DamageUpdate();
+    virtual void* InterruptCheck();
+    virtual void HitEffect();
+    virtual int32_t GetVoiceId(int32_t kind) const;
+    virtual int CanTurnAside() const { return 0; }
+    // Bank and model for side 0 (words 0, 1) and the other sides (2, 3).
+    virtual const int32_t* GetAttachmentRecord() const;
+    virtual void CreateParts();
+    const std::vector<CZpHitCall>& GetHitCalls() const { return m_hitCalls; }
+    int32_t GetClearCount() const { return m_clearCount; }
+    CZpDamageResult* GetDamageArray() { return &m_damage; }
+    int32_t GetSpecialHitCount() const;
+
+    // ---- Accessors ---------------------------------------------------------
+    int32_t GetHandle() const { return m_handle; }
+    int HoldRef();
+    int DropRef();
+    int32_t GetRefCount() const { return m_refs; }
+    const CreateParam& GetCreateParam() const { return m_param; }
+    int32_t GetCharaType() const { return m_param.charaType; }
+    int32_t GetCharaSlot() const { return m_param.charaSlot; }
+    int32_t GetSide() const { return m_param.side; }
+    int32_t GetAreaNo() const { return m_param.areaNo; }
+    int32_t GetVariant() const { return m_param.variant; }
+    const CsdRecord* GetCsdRecord() const;
+    int32_t GetAreaSubNo() const;
+    int32_t GetCoverSide() const { return m_coverSide; }
+    int32_t GetPoseKind() const { return m_poseKind; }
+    int32_t GetStanceMode() const { return m_phase; }
+    int32_t GetJumpHit() const { return m_jumpHit; }
+    int32_t GetResultValue() const { return m_result; }
+    int32_t GetScoreValue() const { return m_score; }
+    int32_t GetBossFlag() const { return m_lose; }
+    int32_t GetLosePending() const { return m_losePending; }
+    float GetRemainCount() const;
+    int32_t GetDisp() const { return m_disp; }
+    void SetDisp(int32_t value);
+    void SetReactEnable(int32_t on) { m_reactEnable = on; }
+    void SetActive(int32_t on) { m_active = on; }
+    void SetEventFlag(int32_t on) { m_eventFlag = on; }
+    void SetEventTimer(float frames) { m_eventTimer = frames; }
+    int32_t GetEventFlag() const { return m_eventFlag; }
+    void SetVulnerable(int32_t on) { m_vulnerable = on; }
+    void SetAttackEnable(int32_t on) { m_attackEnable = on; }
+    void SetRideFlag(int32_t on) { m_ride = on; }
+    void SetMoveMode(int32_t mode) { m_moveMode = mode; }
+    int32_t GetMoveMode() const { return m_moveMode; }
+    int32_t GetBaseId() const { return m_baseId; }
+    int32_t GetFrameIndex() const { return m_frameIndex; }
+    int32_t GetFacingYaw() const { return m_facingYaw; }
+    const QvVector4* GetBasePoint() const { return &m_basePoint; }
+    const QvVector4* GetVelocity() const { return &m_velocity; }
+    CController* GetController() const { return m_controller.get(); }
+    CMotionPlayer* GetMotionPlayer() { return &m_player; }
+    CZpMover* GetMover() { return &m_mover; }
+    CModelHitShapes* GetHitShapes() { return m_hitShapes.get(); }
+    int32_t GetSoundPort() const { return m_soundPort; }
+    int32_t GetHoldStep() const { return m_holdStep; }
+    float GetHoldTimer() const { return m_holdTimer; }
+    int32_t IsActive() const { return m_active; }
+    int32_t IsVulnerable() const { return m_vulnerable; }
+    int32_t GetHitEnable() const { return m_hitEnable; }
+    // The motion player's node-matrix record.
+    HyNodeMatrices* GetMotionFrame() const { return m_player.GetNodeMatrices(); }
+    // Event codes: 1..6 kept, 7 -> 8, 8 and 10 -> 11, 9 -> 7, else 0.
+    static int32_t MapEventType(int32_t code);
+    // Counts the event timer down; at 0 the event flag clears.
+    void TickTimer();
+
+    // ---- Position and frames ----------------------------------------------
+    void GetWorldMatrix(QvMatrix* out) const;
+    const QvMatrix* GetWorldMatrixShared() const;
+    void GetWorldPosition(QvVector4* out) const;
+    void LocalToWorld(QvVector4* out, const QvVector4* local) const;
+    void SetLocalPosition(const QvVector4& position);
+    const QvVector4* GetLocalPosition() const { return &m_localPos; }
+    void SetFrameIndex(int32_t index);
+    void GetBoneWorldMatrix(QvMatrix* out, int32_t bone) const;
+    void GetBonePosition(QvVector4* out, int32_t bone) const;
+    int32_t GetPartBone(int32_t part) const;
+    int32_t GetBodyPartEntry(int32_t n) const;
+    virtual int32_t GetVariantNode(int32_t) const { return -1; }
+
+    // ---- Predicates --------------------------------------------------------
+    bool IsIdlePose() const { return m_idlePose != 0 && (GetAttributes() & ZpAction::kAttrIdlePose); }
+    bool IsAttacking() const {
+        return (GetAttributes() & ZpAction::kAttrAttacking) && m_attackEnable != 0;
+    }
+    bool IsZooming() const { return GetActionState() == ZpAction::Zoom; }
+    bool IsMoving() const { return GetAttributes() & ZpAction::kAttrMoving; }
+    bool IsDamaged() const { return GetAttributes() & ZpAction::kAttrDamaged; }
+    bool IsBlownOff() const;
+    bool IsWaiting() const { return GetAttributes() & ZpAction::kAttrWaiting; }
+    bool IsDown() const { return GetAttributes() & ZpAction::kAttrDown; }
+    bool IsBaseAction() const { return GetAttributes() & ZpAction::kAttrBaseAction; }
+    bool IsHiding() const { return GetAttributes() & ZpAction::kAttrHiding; }
+    bool IsQuickZoom() const;
+    bool IsSliding() const;
+    bool IsVanishing() const { return GetActionState() == ZpAction::Vanish; }
+    bool IsBlocked() const;
+    bool IsHitReacting() const;
+    bool IsExposed() const;
+    bool CanStartMove() const;
+    bool CanReact() const;
+    bool CanFlinch() const;
+    int32_t CanMove() const { return m_canMove; }
+    bool IsReloading() const;
+    bool HasRoute() const { return m_routeFlag != 0 && !m_routeRules.empty(); }
+    bool RouteHasFlag(int32_t rule) const;
+    void SetRouteRules(const std::vector<int32_t>& rules);
+    static bool IsSideValid(int32_t value);
+    static bool IsAttackType(int32_t value);
+    static bool IsStrongAttack(int32_t value);
+    static bool IsHeavyAttack(int32_t value);
+
+    // The handler quad of id, as the state records name it.
+    template <int32_t Id>
+    void OnInit() { StateInit(Id); }
+    template <int32_t Id>
+    void OnCheck() { StateCheck(Id); }
+    template <int32_t Id>
+    void OnExec() { StateExec(Id); }
+    template <int32_t Id>
+    void OnExit() { StateExit(Id); }
+
+protected:
+    // ---- Operations of the neighbouring jobs ------------------------------
+    void UpdateRouteRules();
+    void BaseUpkeep();
+    void ShootStep();
+    void BodyAttack();
+    void RouteStep();
+    void AimStep();
+    void UpdateTurn();
+    void UpdateAimPos();
+    void Gravity();
+    void ApplyVelocity();
+    void GroundProbe();
+    void GroundDamping();
+    void FadeStep();
+    void NoticeReset();
+    void ReloadToWait();
+    void StartReload(int32_t argument);
+    void SetBase(int32_t baseId);
+    void ResetMotionBlend();
+    void ResetAttachments();
+    void EffectSet(int32_t task, int32_t mode);
+    void CreateEffects();
+    void AttachmentCreate(int32_t slot);
+    void AttachmentKill(int32_t slot);
+    void PlayHitEffect(int32_t bank, int32_t effect, const QvVector4* position,
+                       const QvVector4* direction);
+    void SpawnEffect(int32_t bank, int32_t item, int32_t part);
+
+    // ---- Requests ----------------------------------------------------------
+    void Queue(const int32_t* ids);
+    void PlaceOnBase();
+    void SetLoseState(bool keepPending);
+    void EnterCrane();
+    void EnterCar();
+    void EnterRope();
+    void LeaveRideFlags();
+    void ToWorldFrame();
+
+    void CheckSequence();
+    void HoldPositionStep();
+    bool PassesContactFilter(const QvVector4* normal) const;
+
+    CreateParam m_param;
+    const TypeTable* m_table;
+    StartRecord m_start{};
+    CMotionPlayer m_player;
+    CMotionStreamer m_streamer;
+    CZpMover m_mover;
+    QvVector4 m_localPos{0, 0, 0, 1.0f};
+    std::unique_ptr<CModelHitShapes> m_hitShapes;
+    ListenerTable m_listeners;
+    std::vector<int32_t> m_routeRules;
+    Machine m_notice;
+    Machine m_reload;
+    Machine m_action;
+    std::unique_ptr<CController> m_controller;
+    std::vector<int32_t> m_gimmickMarks;
+    std::vector<CZpHitCall> m_hitCalls;
+    CZpDamageResult m_damage{};
+    InputFrame m_input{};
+
+    int32_t m_handle = 0;
+    int32_t m_refs = 0;
+    int32_t m_soundPort = -2;
+    int32_t m_clearCount = 0;
+
+    int32_t m_canMove = 1, m_idlePose = 1, m_moveMode = 0;
+    int32_t m_shotFired = 0, m_exposure = 0, m_aimThird = 0;
+    float m_aimPressure = 0.0f;
+    int32_t m_infiniteBullets = 0;
+    int32_t m_ride = 0, m_frameIndex = 0, m_baseFrameIndex = 0;
+    int32_t m_routeFlag = 1;
+    int32_t m_wallCollision = 1, m_floorCollision = 1, m_gravity = 1;
+    int32_t m_reloadAllowed = 1, m_hitEnable = 1, m_attackEnable = 1, m_disp = 1;
+    int32_t m_active = 0, m_vulnerable = 1, m_zoomHold = 0;
+    int32_t m_coverSide = 2, m_coverSideCopy = 2;
+    int32_t m_pedalPressSide = 2, m_pedalHoldSide = 2, m_pedalRepeatSide = 2;
+    int32_t m_lose = 0, m_losePending = 1, m_result = 0, m_reactEnable = 1;
+    float m_remain = 0.0f;
+    int32_t m_hold = 0, m_score = 0, m_baseFlag = 1, m_baseId = 0, m_keepOnBase = 1;
+    int32_t m_phase = 4, m_phaseWord = 0, m_poseKind = 0;
+    int32_t m_fallOnHit = 0, m_blowOffException = 0, m_jumpHit = 0;
+    int32_t m_eventFlag = 0;
+    float m_eventTimer = 0.0f;
+    int32_t m_fired = 0;
+    float m_fade = 1.0f, m_fadeTimer = 0.0f;
+    int32_t m_faceReturn = 0;
+    int32_t m_defaultRequest = 12, m_damageRequest = 0;
+    int32_t m_holdStep = 0;
+    float m_holdTimer = 0.0f;
+    float m_startTimer = 0.0f, m_startLimit = 0.0f;
+    int32_t m_facingYaw = 0;
+    QvVector4 m_velocity{0, 0, 0, 1.0f};
+    QvVector4 m_basePoint{0, 0, 0, 1.0f};
+    QvVector4 m_baseWorldPoint{0, 0, 0, 1.0f};
+    QvVector4 m_lastWorldPos{0, 0, 0, 1.0f};
+    int32_t m_knockKind = 13;
+    QvVector4 m_knockVector{0, 0, 0, 1.0f};
+    float m_knockFactor = 0.3f;
+    int32_t m_sideStep[6] = {};
+    int32_t m_partAdjust[2][15] = {};
+    void* m_attachSlot[2] = {};
+    bool m_hasEffect[2] = {};
+};

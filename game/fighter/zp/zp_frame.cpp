@@ -1,0 +1,244 @@
+// A fighting character's frame: Prepare, Main (with the check sequence),
+// Draw and Finish, and its world matrix.
+#include "engine/render_pass/render_pass_mgr.h"
+#include "engine/shadow/shadow_mgr.h"
+#include "framework/core/frame_timer.h"
+#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/controller_placeholder.h"
+#include "game/chara/player_sync/player_sync.h"
+#include "game/fighter/zp/zp.h"
+#include "game/flow/game_data_placeholder.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/scene/scene_table.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/render_attr/hy_render_attr.h"
+
+namespace {
+
+constexpr uint32_t kShadowFlag = 0x200000;
+constexpr int32_t kPassShadow0 = 1;
+constexpr int32_t kPassGamePre = 3;
+constexpr int32_t kPassGame = 4;
+constexpr int32_t kShipStage = 7;
+
+float FrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+
+// Byte 22 of the synchronisation block: the third status byte of player 0.
+int32_t SyncByte22() {
+    PlayerStatus status{};
+    if (PlayerSync::GetStatus(&status, 0) == 0) return 0;
+    return status.byte[2];
+}
+
+}  // namespace
+
+void CZp::Prepare() {
+    UpdateRouteRules();
+    if (m_controller != nullptr) m_controller->Update();
+    m_input = InputFrame{};
+    if (m_active != 0) CopyInput();
+    StepPedals();
+    BaseUpkeep();
+    ShootStep();
+    TickTimer();
+    if (GetAttributes() & ZpAction::kAttrFlying) BodyAttack();
+}
+
+void CZp::Main() {
+    DamageUpdate();
+    if (m_faceReturn != 0 && m_player.IsFaceMotionDone()) {
+        m_faceReturn = 0;
+    }
+    CheckSequence();
+    m_action.Step();
+    if (m_action.GetRequested().id == 0 && m_action.GetCurrentId() == 0) {
+        RequestDefault(m_defaultRequest);
+    }
+    if (IsMoving()) RouteStep();
+    AimStep();
+    GetWorldPosition(&m_lastWorldPos);
+    m_streamer.Update();
+    m_player.Update();
+    m_mover.Update();
+    m_localPos = *m_mover.GetPosition();
+    Gravity();
+    ApplyVelocity();
+    GroundProbe();
+    GroundDamping();
+    QvMatrix world;
+    GetWorldMatrix(&world);
+    if (m_hitShapes != nullptr) m_hitShapes->UpdateMatrices(&world, m_player.GetModel());
+    m_notice.Step();
+    if (IsBlownOff()) ReloadToWait();
+    m_reload.Step();
+    if (m_fired != 0 && m_controller != nullptr && m_controller->RequestKnock() != 0) m_fired = 0;
+    FadeStep();
+}
+
+void CZp::CheckSequence() {
+    if (m_losePending == 0) return;
+    if (InterruptCheck() != nullptr) return;
+    if (m_lose == 0) {
+        const int32_t code = GameDataGetLinkPlayMode(m_param.charaSlot);
+        const int32_t scene = GetSceneNo();
+        const bool eventScene = scene == 32 || scene == 56 || scene == 123;
+        if (eventScene && SyncByte22() == 0 && m_param.charaSlot == 1 && code >= 1 && code <= 3) {
+            RequestDefault(43);
+            return;
+        }
+        const int32_t request = code == 1 || code == 2 ? 47 : code == 3 ? 52 : code == 5 ? 54 : -1;
+        if (request >= 0) {
+            RequestDefault(request);
+            return;
+        }
+    }
+    if (ExtraCheck() == 1) return;
+    if (CanStartMove() && m_routeFlag != 0 && RouteHasFlag(103)) {
+        RequestDefault(55);
+        return;
+    }
+    HoldPositionStep();
+    m_action.GetCurrent().Run(m_action.GetCurrent().check, this);
+}
+
+void CZp::HoldPositionStep() {
+    const bool onScreen = m_input.onScreen != 0;
+    if (m_holdStep == 0) {
+        if (IsIdlePose() && onScreen) {
+            m_holdStep = 1;
+            m_holdTimer = 0.0f;
+        }
+        return;
+    }
+    if (!onScreen) {
+        m_holdStep = 0;
+        return;
+    }
+    m_holdTimer += FrameAdvance();
+    const CsdRecord* csd = GetCsdRecord();
+    const float window = csd != nullptr ? csd->quickZoomWindow : 0.0f;
+    if ((m_pedalHoldSide == 0 || m_pedalHoldSide == 1) && m_holdTimer < window) {
+        m_coverSide = m_pedalHoldSide;
+        if (!IsReloading()) RequestDefault(32);
+        m_holdStep = 0;
+        m_holdTimer = 0.0f;
+    }
+}
+
+void CZp::Draw() {
+    if (m_disp == 0) return;
+    if (m_controller != nullptr) m_controller->DebugDraw();
+    HyDrawContext* before = HyDrawContextGetCurrent();
+    QvMatrix world;
+    GetWorldMatrix(&world);
+    QvVector4 position;
+    GetWorldPosition(&position);
+    RenderPassMgr_SetCurrent(kPassGame);
+    LightEnv_ApplyToPass(kPassGame, GetAreaSubNo(), position.x, position.y, position.z);
+    m_player.DrawModel(&world);
+    const bool ship = TBGCtrl::GetStageNo() == kShipStage;
+    if (!ship) {
+        for (int32_t slot = 0; slot < 2; ++slot) {
+            if (ShadowMgr_IsCaster(4, slot) == 0) continue;
+            HyDrawContext* pass = RenderPassMgr_SetCurrent(kPassShadow0 + slot);
+            HyRenderAttr* attr = pass != nullptr ? pass->WritableAttr() : nullptr;
+            if (attr != nullptr) attr->flags |= kShadowFlag;
+            m_player.DrawShadow(&world);
+            if (attr != nullptr) attr->flags &= ~kShadowFlag;
+        }
+    } else {
+        RenderPassMgr_SetCurrent(kPassGamePre);
+        m_player.DrawSecond(&world);
+    }
+    HyDrawContextSetCurrent(before);
+}
+
+void CZp::Finish() {
+    m_player.ClearFlag();
+    ClearHits();
+}
+
+void CZp::GetWorldMatrix(QvMatrix* out) const {
+    QvMatrix local;
+    m_mover.GetMatrix(&local);
+    const QvMatrix* frame = CCharaMgr::GetCharaMatrix(m_frameIndex);
+    if (m_ride != 0) {
+        qvMtxMultiply(out, frame, &local);
+        return;
+    }
+    *out = local;
+    QvVector4 world;
+    qvMtxTransformPoint(&world, frame, &m_localPos);
+    QvVector v{world.x, world.y, world.z};
+    qvMtxSetTranslation(out, &v);
+}
+
+const QvMatrix* CZp::GetWorldMatrixShared() const {
+    static QvMatrix shared;
+    GetWorldMatrix(&shared);
+    return &shared;
+}
+
+void CZp::GetWorldPosition(QvVector4* out) const {
+    qvMtxTransformPoint(out, CCharaMgr::GetCharaMatrix(m_frameIndex), &m_localPos);
+    out->w = 1.0f;
+}
+
+void CZp::LocalToWorld(QvVector4* out, const QvVector4* local) const {
+    QvMatrix world;
+    GetWorldMatrix(&world);
+    qvMtxTransformPoint(out, &world, local);
+    out->w = 1.0f;
+}
+
+void CZp::SetLocalPosition(const QvVector4& position) {
+    m_localPos = {position.x, position.y, position.z, 1.0f};
+    m_mover.SetPosition(position.x, position.y, position.z, 1.0f);
+}
+
+void CZp::SetFrameIndex(int32_t index) {
+    QvMatrix world;
+    GetWorldMatrix(&world);
+    QvMatrix inverse;
+    qvMtxInverse(&inverse, CCharaMgr::GetCharaMatrix(index));
+    QvMatrix local;
+    qvMtxMultiply(&local, &inverse, &world);
+    m_mover.SetMatrix(&local);
+    m_localPos = *m_mover.GetPosition();
+    m_frameIndex = index;
+}
+
+void CZp::GetBoneWorldMatrix(QvMatrix* out, int32_t bone) const {
+    GetWorldMatrix(out);
+    const QvMatrix* node = m_player.GetNodeMatrix(bone);
+    if (node == nullptr) return;
+    QvMatrix world = *out;
+    qvMtxMultiply(out, &world, node);
+}
+
+void CZp::GetBonePosition(QvVector4* out, int32_t bone) const {
+    QvMatrix m;
+    GetBoneWorldMatrix(&m, bone);
+    *out = {m.m[12], m.m[13], m.m[14], 1.0f};
+}
+
+int32_t CZp::GetPartBone(int32_t part) const {
+    if (m_table == nullptr) return -1;
+    return m_table->words[7 + (part >= 0 && part <= 14 ? part : 0)];
+}
+
+int32_t CZp::GetBodyPartEntry(int32_t n) const {
+    if (m_table == nullptr || m_table->bodyParts == nullptr || n < 0 || n >= m_table->bodyPartCount) {
+        return 0;
+    }
+    return m_table->bodyParts[n];
+}
+
+void CZp::BaseUpkeep() {
+    if (GimMgrFindInArea(m_param.areaNo, m_baseId) != nullptr) return;
+    QvVector4 position;
+    GetWorldPosition(&position);
+    const CGimBase* nearest = GimMgrFindNearest(m_param.areaNo, &position);
+    if (nearest != nullptr) SetBase(nearest->GetHideSeq());
+}

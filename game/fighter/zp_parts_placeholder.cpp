@@ -1,0 +1,94 @@
+// Placeholder for the fighting character's operations of the jobs still to
+// come: each does the least its callers need and notes its name.
+#include "game/fighter/zp_parts_placeholder.h"
+
+#include "game/chara/controller_placeholder.h"
+#include "game/fighter/zp/zp.h"
+
+namespace {
+
+std::vector<const char*>* g_trace = nullptr;
+
+void Note(const char* name) {
+    if (g_trace != nullptr) g_trace->push_back(name);
+}
+
+
+}  // namespace
+
+void ZpPartsPlaceholder::SetTrace(std::vector<const char*>* trace) { g_trace = trace; }
+
+// Route planner.
+void CZp::UpdateRouteRules() { Note("RouteRules"); }
+void CZp::RouteStep() { Note("Route"); }
+
+// Aim, ground probe and fade.
+void CZp::AimStep() {
+    Note("Aim");
+    UpdateAimPos();
+}
+void CZp::UpdateAimPos() {}
+void CZp::UpdateTurn() {}
+void CZp::Gravity() { Note("Gravity"); }
+void CZp::ApplyVelocity() { Note("Velocity"); }
+void CZp::GroundProbe() { Note("GroundProbe"); }
+void CZp::GroundDamping() { Note("Damping"); }
+void CZp::FadeStep() { Note("Fade"); }
+
+// Base positions: the controller's record as it is; the pedal sides from
+// the held and pressed pedals (A side 0, B side 1, none 2).
+void CZp::CopyInput() {
+    Note("CopyInput");
+    if (m_controller != nullptr) m_input = *m_controller->GetInput();
+}
+void CZp::ResetPedals() { m_pedalPressSide = m_pedalHoldSide = m_pedalRepeatSide = 2; }
+void CZp::StepPedals() {
+    Note("Pedals");
+    m_pedalHoldSide = m_input.pedalAHeld ? 0 : m_input.pedalBHeld ? 1 : 2;
+    m_pedalPressSide = m_input.pedalAPressed ? 0 : m_input.pedalBPressed ? 1 : 2;
+}
+void CZp::SetBase(int32_t baseId) { m_baseId = baseId; }
+
+// Shooting and reloading: the reload machine rests in ReloadWait.
+void CZp::ShootStep() { Note("Shoot"); }
+void CZp::ReloadToWait() {
+    m_reload.Request(Rec{"CZp::ReloadWait", 1, nullptr, nullptr, nullptr, nullptr, 1, 0});
+    m_reload.Step();
+}
+void CZp::StartReload(int32_t) {}
+
+// Damage.
+void CZp::DamageUpdate() { Note("DamageUpdate"); }
+void CZp::ResetDamage() { m_hitCalls.clear(); }
+void* CZp::InterruptCheck() {
+    Note("InterruptCheck");
+    return nullptr;
+}
+void CZp::HitEffect() {}
+void CZp::BodyAttack() { Note("BodyAttack"); }
+int32_t CZp::GetSpecialHitCount() const { return 0; }
+int32_t CZp::GetVoiceId(int32_t) const { return 0; }
+int32_t CZp::GetContactPoints(const QvVector4** points) const {
+    *points = nullptr;
+    return 0;
+}
+
+// Notice machine: NoteNone at once.
+void CZp::NoticeReset() {
+    for (int32_t& mark : m_gimmickMarks) mark = 0;
+    m_notice.Request(Rec{"CZp::NoteNone", 1, nullptr, nullptr, nullptr, nullptr, 1, 0});
+    m_notice.Step();
+}
+
+// Base geometry.
+void CZp::ResetMotionBlend() {}
+
+// Effect tasks and part tasks: none exist yet.
+void CZp::CreateEffects() {}
+void CZp::EffectSet(int32_t, int32_t) {}
+void CZp::CreateParts() {}
+void CZp::ResetAttachments() {}
+void CZp::AttachmentCreate(int32_t) {}
+void CZp::AttachmentKill(int32_t slot) { m_attachSlot[slot] = nullptr; }
+void CZp::PlayHitEffect(int32_t, int32_t, const QvVector4*, const QvVector4*) {}
+void CZp::SpawnEffect(int32_t, int32_t, int32_t) {}

@@ -1,0 +1,14 @@
+// Placeholder for the fighting character's operations whose jobs (route
+// planner, aim and ground probe, base positions, shooting and reloading,
+// damage, notice machine, base geometry, effect and part tasks) have not
+// landed: neutral bodies, which tests may trace by name.
+#pragma once
+
+#include <vector>
+
+namespace ZpPartsPlaceholder {
+
+// While set, every neutral operation appends its name to the list.
+void SetTrace(std::vector<const char*>* trace);
+
+}  // namespace ZpPartsPlaceholder

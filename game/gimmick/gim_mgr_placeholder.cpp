@@ -1,0 +1,94 @@
+// Placeholder for the gimmick manager.
+#include "game/gimmick/gim_mgr_placeholder.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+std::vector<CGimBase*>& Registered() {
+    static std::vector<CGimBase*> list;
+    return list;
+}
+
+bool InList(int32_t type, std::initializer_list<int32_t> set) {
+    return std::find(set.begin(), set.end(), type) != set.end();
+}
+
+}  // namespace
+
+CGimBase::CGimBase(int32_t area, int32_t hideSeq, int32_t hideType, const QvVector4& position,
+                   const QvVector4& direction)
+    : m_area(area), m_hideSeq(hideSeq), m_hideType(hideType), m_position(position),
+      m_direction(direction) {
+    Registered().push_back(this);
+}
+
+CGimBase::~CGimBase() {
+    std::vector<CGimBase*>& list = Registered();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+CGimBase* CGimBase::Neighbour(int32_t step) const {
+    for (int32_t seq = m_hideSeq + step, n = 0; n < 64; seq += step, ++n) {
+        CGimBase* g = GimMgrFindInArea(m_area, seq);
+        if (g == nullptr) return nullptr;
+        if (g->IsActive()) return g;
+    }
+    return nullptr;
+}
+
+CGimBase* CGimBase::GetNextHide(int) const { return Neighbour(1); }
+CGimBase* CGimBase::GetPrevHide(int) const { return Neighbour(-1); }
+
+CGimCrane::CGimCrane(const QvVector4& position) : CGimBase(0, -1, 25, position, position) {
+    m_type = 10;
+}
+
+CGimBase* GimMgrFindInArea(int32_t area, int32_t seq) {
+    for (CGimBase* g : Registered()) {
+        if (g->GetAreaNo() == area && g->GetHideSeq() == seq) return g;
+    }
+    return nullptr;
+}
+
+CGimBase* GimMgrFindNearest(int32_t area, const QvVector4* point) {
+    CGimBase* best = nullptr;
+    float bestDistance = FLT_MAX;
+    for (CGimBase* g : Registered()) {
+        if (g->GetAreaNo() != area || !g->IsActive()) continue;
+        const QvVector4* p = g->GetPosition();
+        const float dx = p->x - point->x, dy = p->y - point->y, dz = p->z - point->z;
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = g;
+        }
+    }
+    return best;
+}
+
+CGimBase* GimMgrFindByType(int32_t type) {
+    for (CGimBase* g : Registered()) {
+        if (g->GetType() == type) return g;
+    }
+    return nullptr;
+}
+
+int32_t GimMgrGetKindCount(int32_t area) {
+    return static_cast<int32_t>(std::count_if(Registered().begin(), Registered().end(),
+                                              [area](CGimBase* g) { return g->GetAreaNo() == area; }));
+}
+
+bool GimHideTypeInSetA(int32_t t) { return InList(t, {0, 2, 5, 6, 7, 8, 19, 23}); }
+bool GimHideTypeInSetB(int32_t t) {
+    return InList(t, {1, 3, 4, 9, 10, 11, 12, 15, 16, 17, 18, 20, 21, 22, 24});
+}
+bool GimHideTypeInSetC(int32_t t) { return InList(t, {2, 3, 7, 8, 9, 10, 19, 21, 22}); }
+bool GimHideTypeInSetD(int32_t t) { return t >= 0 && t <= 25 && t != 19 && t != 24; }
+bool GimHideTypeInSetE(int32_t t) { return InList(t, {0, 4, 5, 6, 11, 12, 23, 25}); }
+bool GimHideTypeInSetF(int32_t t) { return InList(t, {6, 8, 10, 12, 22}); }
+bool GimHideTypeInSetG(int32_t t) { return InList(t, {5, 7, 9, 11, 21}); }
+bool GimHideTypeInSetH(int32_t t) { return InList(t, {1, 18, 19, 21, 22, 23}); }

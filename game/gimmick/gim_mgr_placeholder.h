@@ -1,0 +1,74 @@
+// Placeholder for the gimmick manager until the gimmicks land: hiding places
+// that tests register in an area row, the searches the characters make, the
+// crane found by its type and the hide-type sets A to H.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/lib/math/qv_vector.h"
+
+class CGimBase {
+public:
+    // A hiding place of the area row with its sequence number, hide type,
+    // position and direction point; registered until destroyed.
+    CGimBase(int32_t area, int32_t hideSeq, int32_t hideType, const QvVector4& position,
+             const QvVector4& direction);
+    virtual ~CGimBase();
+    CGimBase(const CGimBase&) = delete;
+    CGimBase& operator=(const CGimBase&) = delete;
+
+    int32_t GetAreaNo() const { return m_area; }
+    int32_t GetHideSeq() const { return m_hideSeq; }
+    int32_t GetHideType() const { return m_hideType; }
+    int32_t GetType() const { return m_type; }
+    const QvVector4* GetPosition() const { return &m_position; }
+    const QvVector4* GetDirectionPoint() const { return &m_direction; }
+    int IsActive() const { return m_active; }
+    void SetActive(int active) { m_active = active; }
+    // The hiding place of the row one sequence number above (next) or below
+    // (previous), passing over inactive ones; null when none.
+    CGimBase* GetNextHide(int strict) const;
+    CGimBase* GetPrevHide(int strict) const;
+
+protected:
+    int32_t m_type = 0;
+
+private:
+    CGimBase* Neighbour(int32_t step) const;
+
+    int32_t m_area;
+    int32_t m_hideSeq;
+    int32_t m_hideType;
+    QvVector4 m_position;
+    QvVector4 m_direction;
+    int m_active = 1;
+};
+
+// The crane (type 10).
+class CGimCrane : public CGimBase {
+public:
+    CGimCrane(const QvVector4& position);
+    int IsMovingLeft() const { return m_movingLeft; }
+    void SetPlaceholderMovingLeft(int on) { m_movingLeft = on; }
+
+private:
+    int m_movingLeft = 0;
+};
+
+// The gimmick of the area row whose sequence number is seq, or null.
+CGimBase* GimMgrFindInArea(int32_t area, int32_t seq);
+// The nearest active gimmick of the area row to the point, or null.
+CGimBase* GimMgrFindNearest(int32_t area, const QvVector4* point);
+// The first registered gimmick of the type, or null.
+CGimBase* GimMgrFindByType(int32_t type);
+// Number of gimmicks in the area row.
+int32_t GimMgrGetKindCount(int32_t area);
+
+bool GimHideTypeInSetA(int32_t type);
+bool GimHideTypeInSetB(int32_t type);
+bool GimHideTypeInSetC(int32_t type);
+bool GimHideTypeInSetD(int32_t type);
+bool GimHideTypeInSetE(int32_t type);
+bool GimHideTypeInSetF(int32_t type);
+bool GimHideTypeInSetG(int32_t type);
+bool GimHideTypeInSetH(int32_t type);

@@ -1,0 +1,27 @@
+// A fighting character on an empty body, without a type table (so without
+// hit shapes of its own), under a task system of its own: the owner that
+// hit-shape tests hang their shapes on.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/task/task.h"
+#include "game/fighter/zp/zp.h"
+
+class BareChara {
+public:
+    explicit BareChara(int32_t area = 0)
+        : m_root(new MlTask(&m_system)),
+          m_zp(new CZp(m_root, {0, 0, 0, 0, area, 0, 0}, MotionSetupRecord{}, nullptr)) {}
+    BareChara(const BareChara&) = delete;
+    BareChara& operator=(const BareChara&) = delete;
+
+    CZp* operator->() const { return m_zp; }
+    CZp& operator*() const { return *m_zp; }
+    CZp* get() const { return m_zp; }
+
+private:
+    MlTaskSystem m_system;  // deletes the root and the character
+    MlTask* m_root;
+    CZp* m_zp;
+};
