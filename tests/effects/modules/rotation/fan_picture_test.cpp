@@ -5,28 +5,15 @@
 // 60), so the ring turns and grows; the effect is queued by the draw hook
 // into the "Game" pass each frame. Pictures read from GL_BACK before the
 // swap, at frames 3 and 21.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <vector>
 
 #include "effects/modules/placement/lck_placement_blocks.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
-#include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/effect/lck_draw_hook.h"
-#include "effects/runtime/effect/lck_effect.h"
 #include "effects/runtime/maths/lck_maths_types.h"
-#include "engine/render_pass/render_pass_mgr.h"
-#include "engine/view/pass_view_table.h"
-#include "graphics/objects/camera/hy_camera.h"
-#include "graphics/objects/system/hy_system.h"
-#include "tests/effects/runtime/effect/play_desc.h"
-#include "tests/engine/game_frame_fixture.h"
-#include "tests/engine/render_pass/game_pass_front_view.h"
-#include "tests/support/bank_bytes.h"
-#include "tests/support/gl_graphics.h"
+#include "tests/effects/modules/module_picture_fixture.h"
 #include "tools/formats/effect_block_writer.h"
 
 namespace {
@@ -51,56 +38,13 @@ EffectDesc RingEffect() {
     return PlayEffect({PlayEmitter({leaf})});
 }
 
-bool IsRingTexture(uint32_t rgba) {
-    const auto near = [](uint32_t v, uint8_t want) { return v + 8 >= want && v <= uint32_t(want) + 8; };
-    return near(rgba >> 24, kRingRed) && near((rgba >> 16) & 0xFF, kRingGreen) && near((rgba >> 8) & 0xFF, kRingBlue);
-}
-
-class FanPicture : public GameFrameTest {
+class FanPicture : public ModulePictureTest {
 protected:
     void SetUp() override {
         GameFrameTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        m_camera = GamePassFrontView(kW, kH);
-        ASSERT_NE(m_camera, nullptr);
-        m_data = std::make_unique<BankBytes>(WriteEffectData({RingEffect()}));
-        m_resources = std::make_unique<BankBytes>(
-            WriteEffectResources({{"DDS ", 0, SolidDds(kRingRed, kRingGreen, kRingBlue), 0, true}}));
-        ASSERT_NE(m_data->Data(), nullptr);
-        m_set = std::make_unique<LckDataSet>(m_data->Data(), m_data->Size());
-        ASSERT_EQ(m_set->BindResources(m_resources->Data(), m_resources->Size()), 1u);
-        m_effect = new LckEffect(1.0f);
-        ASSERT_EQ(m_effect->Bind(m_set.get(), 0, nullptr, nullptr), 1);  // the game's module registry
+        Play(RingEffect(), kRingRed, kRingGreen, kRingBlue);
     }
-    void TearDown() override {
-        delete m_effect;
-        m_set.reset();
-        GameFrameTest::TearDown();
-    }
-
-    // The frame's pixel at each world point of the z = 0 plane, read before
-    // the frame ends.
-    std::vector<uint32_t> Frame(const std::vector<std::pair<float, float>>& points) {
-        m_effect->Advance(1.0f);
-        m_effect->Execute();
-        EXPECT_NE(RenderPassMgr_SetCurrent(RENDER_PASS_GAME), nullptr);
-        EXPECT_EQ(LckDrawHookQueue(m_effect), 1);
-        AppFrame();
-        std::vector<uint32_t> pixels;
-        for (const auto& [x, y] : points) {
-            const QvVector point{x, y, 0.0f};
-            float sx = 0.0f, sy = 0.0f;
-            EXPECT_EQ(m_camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
-            pixels.push_back(GlGraphics::Pixel(int(sx), kH - 1 - int(sy)));
-        }
-        HyFrameEnd();
-        return pixels;
-    }
-
-    HyCamera* m_camera = nullptr;
-    std::unique_ptr<BankBytes> m_data, m_resources;
-    std::unique_ptr<LckDataSet> m_set;
-    LckEffect* m_effect = nullptr;
 };
 
 TEST_F(FanPicture, TheRingTurnsAndGrowsByItsWorkedAmounts) {
@@ -124,10 +68,10 @@ TEST_F(FanPicture, TheRingTurnsAndGrowsByItsWorkedAmounts) {
         }
         const std::vector<uint32_t> pixels = Frame(points);
         for (int32_t k = 0; k < kLeaves; ++k) {
-            EXPECT_TRUE(IsRingTexture(pixels[2 * k])) << "frame " << frame << " leaf " << k << std::hex << " "
+            EXPECT_TRUE(IsTexture(pixels[2 * k])) << "frame " << frame << " leaf " << k << std::hex << " "
                                                       << pixels[2 * k];
             if (frame == 21) {
-                EXPECT_FALSE(IsRingTexture(pixels[2 * k + 1])) << "unturned place of leaf " << k;
+                EXPECT_FALSE(IsTexture(pixels[2 * k + 1])) << "unturned place of leaf " << k;
             }
         }
     }
