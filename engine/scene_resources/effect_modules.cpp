@@ -1,6 +1,6 @@
 #include "engine/scene_resources/effect_modules.h"
 
-#include "effects/modules/effect_modules_placeholder.h"
+#include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/module/lck_module_registry.h"
 #include "effects/runtime/table/lck_element.h"
 

@@ -15,6 +15,11 @@
 
 #include "board/backup/am_sys_data.h"
 #include "board/jvs/am_jvs.h"
+#include "effects/modules/placement/lck_placement_blocks.h"
+#include "effects/modules/rotation/lck_rotation_blocks.h"
+#include "effects/modules/scale/lck_scale_blocks.h"
+#include "effects/modules/translation/lck_keyed_translation_blocks.h"
+#include "effects/modules/translation/lck_translation_blocks.h"
 #include "framework/chunk/chunk.h"
 #include "framework/input/pad_server.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
@@ -32,8 +37,10 @@
 #include "tools/formats/chunk_writer.h"
 #include "tools/formats/csd_writer.h"
 #include "tools/formats/dds_writer.h"
+#include "tools/formats/effect_block_writer.h"
 #include "tools/formats/effect_chunk_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/effect_placement_blocks.h"
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/model_writer.h"
@@ -521,6 +528,58 @@ void EffectSceneSeeds() {
     Seed("effect_scene_fuzz", "sample_variant_no_instances", Cat({6, lo, hi}, pair));
 }
 
+// The id's index, a mode, the link count and links, the block (see
+// effect_module_block_fuzz.cpp).
+void EffectModuleBlockSeed(uint8_t index, uint8_t mode, const EffectModuleDesc& m, const char* name) {
+    Bytes bytes = {index, mode, uint8_t(m.dataLinks.size())};
+    for (const EffectBlockLink& link : m.dataLinks) {
+        bytes = Cat(bytes, {uint8_t(link.field / 4), uint8_t(link.field / 1024), uint8_t(link.target / 4),
+                            uint8_t(link.target / 1024)});
+    }
+    Seed("effect_module_block_fuzz", name, Cat(bytes, m.data));
+}
+
+void EffectModuleBlockSeeds() {
+    EffectModuleBlockSeed(0, 0x41, EffectBlockModule(0, LckMtnoBlock{{1, 2, 3}, 5, 0}), "mtno");
+    EffectModuleBlockSeed(1, 0x05, EffectBlockModule(1, LckMtadBlock{{1, 0, 2}, 1, 3, 0}), "mtad");
+    EffectModuleBlockSeed(3, 0x0C, EffectBlockModule(3, LckTrnoBlock{{0, 0, 0}, {4, 4, 4}, 3, 1, 0}), "trno");
+    EffectModuleBlockSeed(5, 0x80, EffectBlockModule(5, LckTradBlock{{0, 0, 0}, {4, 4, 4}, 1, 1, 0, 0}), "trax");
+    EffectModuleBlockSeed(6, 0x31, EffectBlockModule(6, LckMtsiBlock{60, 0, 1, 0, 10, 2, 3, 45, 0, 2, 0}), "mtsi");
+    EffectModuleBlockSeed(7, 0x02, EffectBlockModule(7, LckTrsiBlock{{0, 60}, {0, 1}, {1, 2}, {0, 0}, {5, 5}, {1, 1},
+                                                                      {2, 2}, {0, 90}, 0, 1, 4, 0}), "trsi");
+    EffectModuleBlockSeed(12, 0x40, EffectBlockModule(810001, LckTrsrBlock{{10, 0, 4}, 5}), "trsr");
+    const std::vector<LckMtgoKey> goals = {{{1, 2, 3}, 1, 2.0f, 2.0f, 1, 0, 0, 1, 2},
+                                           {{4, 0, 0}, 2, 0.0f, 3.0f, 0, 1, 0, 1, 0},
+                                           {{0, 5, 0}, 0, 3.0f, 1.0f, 0, 2, 0, 0, 1}};
+    EffectModuleBlockSeed(8 | 0x50, 0x04, EffectKeyedModule(8, LckMtgoBlock{{0}, 0}, goals), "mtgo_goals");
+    const std::vector<LckMtagKey> rates = {{{1, 0, 0}, 1, 2.0f, 1.0f, 0, 1, 1}, {{0, 2, 0}, 0, 0.0f, 1.0f, 0, 0, 0}};
+    EffectModuleBlockSeed(10 | 0x10, 0x0E, EffectKeyedModule(10, LckMtgoBlock{{0}, 1}, rates), "mtag_rates");
+    const std::vector<LckMtspKey> points = {{1, {0, 0, 0}, 0, 0, 0, 0, 0}, {2, {3, 1, 0}, 0.5f, 0, 0, 1, 0},
+                                            {2, {0, 4, 2}, 0, 1, -1, 0, 1}};
+    EffectModuleBlockSeed(9, 0x00, EffectKeyedModule(9, LckMtspBlock{{0}, 0, -1, 0}, points), "mtsp_points");
+    const std::vector<LckMtgoRandomKey> drawn = {{{0, 4}, {1, 2}, {0, 0}, 2, {1, 3}, {1, 3}, 1, 0, 0, 1, 1},
+                                                 {{-4, 0}, {0, 0}, {2, 5}, 1, {0, 0}, {1, 1}, 0, 1, 0, 1, 0}};
+    EffectModuleBlockSeed(11 | 0x40, 0xC3, EffectKeyedModule(11, LckMtgoRandomBlock{{0}, 3, 0}, drawn), "mtgo_drawn");
+    // Rotation, scale, placement and lights (indices into the fuzz target's ids).
+    EffectModuleBlockSeed(14, 0x01, EffectBlockModule(21, LckRateBlock{{0, 90, 10}, 0}), "mrad");
+    EffectModuleBlockSeed(20, 0x03, EffectBlockModule(27, LckRotRandomSineBlock{{0, 40}, {{0, 90}, {0, 0}, {1, 2}, {3, 4},
+                                                                                 {0, 0}, {5, 9}}, {0, 90}, 3, 1}), "rrsi");
+    EffectModuleBlockSeed(21, 0x05, EffectKeyedModule(28, LckMtgoBlock{{0}, 0}, rates), "mrgo_keys");
+    EffectModuleBlockSeed(22, 0x42, EffectKeyedModule(29, LckRotRandomKeyedBlock{{0}, 3, 1},
+                                                      std::vector<LckRandomTripleKey>{{{{0, 90}, {0, 0}, {-90, 90}}, 2,
+                                                                                       {0, 4}, {1, 3}, 1, 1, 0}}), "mrgo_drawn");
+    EffectModuleBlockSeed(31, 0x00, EffectBlockModule(47, LckScaleRandomSineBlock{{0, 40}, {{1, 2}, {0, 1}, {1, 1}, {1, 1},
+                                                                                   {2, 2}, {0, 0}}, {0, 90}, 0, 0, 1}), "srsi");
+    EffectModuleBlockSeed(34, 0x0E, EffectKeyedModule(50, LckMtgoBlock{{0}, 1}, rates), "msag_rates");
+    EffectModuleBlockSeed(35, 0x00, EffectBlockModule(550, uint32_t(0)), "mscp");
+    EffectModuleBlockSeed(36, 0x40, EffectBlockModule(60, LckFanBlock{2, 0, 16384, 3.0f, 1}), "mpfs");
+    const std::vector<LckPoseRecord> poses = {{{1, 2, 3}, {0, 90, 0}, {1, 2, 1}}, {{0, 0, 0}, {45, 0, 30}, {0, 0, 0}}};
+    EffectModuleBlockSeed(38, 0x03, EffectKeyedModule(62, LckPoseListBlock{{0}, 4}, poses), "mpsl");
+    const std::vector<LckPathPointRecord> path = {{{0, 0, 0}, 2, 1}, {{10, 0, 0}, 0, 2}, {{10, 5, 5}, 3, 3}};
+    EffectModuleBlockSeed(39, 0x00, EffectPathModule({1, 1, 4, {0}}, path), "mpps");
+    EffectModuleBlockSeed(40, 0x01, EffectBlockModule(370, LckPointLightBlock{0, {100, 1, 0}}), "mpld");
+}
+
 void TextureSeeds() {
     const std::string t = "dds_texture_fuzz";
     DdsDesc rgba;
@@ -693,6 +752,7 @@ int main(int argc, char** argv) {
          Text("n(k = 1, j = \"s\", f = -2.5) { a, 2.5, m { } }, /* c */ o(x = 0x10) // e\n"));
     EffectChunkSeeds();
     EffectSceneSeeds();
+    EffectModuleBlockSeeds();
     CsdAndPlayerSyncSeeds();
     Seed("tree_format_fuzz", "nested", Text("a { b { c(p = 1) { d, \"e\" } } }"));
     return g_failures == 0 ? 0 : 1;

@@ -18,7 +18,6 @@
 #include "effects/runtime/effect/lck_effect.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "framework/memory/address_reservation.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
@@ -26,25 +25,13 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/support/bank_bytes.h"
 #include "tests/support/gl_graphics.h"
-#include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {
 
 constexpr uint8_t kRed = 0x30, kGreen = 0xA0, kBlue = 0xE0;
-
-// 4 x 4 RGBA8 of one colour (BGRA in memory).
-std::vector<uint8_t> SolidDds(uint8_t red = kRed, uint8_t green = kGreen, uint8_t blue = kBlue) {
-    DdsDesc desc;
-    DdsImage image = DdsMakeImage(desc);
-    const DdsLevel& level = image.levels.at(0);
-    for (uint32_t i = 0; i < level.bytes; i += 4) {
-        const uint8_t bgra[4] = {blue, green, red, 0xFF};
-        std::memcpy(&image.bytes[level.offset + i], bgra, 4);
-    }
-    return image.bytes;
-}
 
 // One emitter made at bind, one quad leaf of the given half size spawned
 // once, endless, texture resource 0, opaque, no modules; the effect lives 40.
@@ -58,26 +45,6 @@ EffectDesc QuadEffect(float halfWidth = 0.5f, float halfHeight = 0.5f) {
     effect.record.life = 40.0f;
     return effect;
 }
-
-// Bytes copied into the address reservation, as a data bank holds them.
-class BankBytes {
-public:
-    explicit BankBytes(const std::vector<uint8_t>& bytes)
-        : m_size(bytes.size()), m_area(PlReservationAlloc(bytes.size(), 64)) {
-        if (m_area != nullptr) std::memcpy(m_area, bytes.data(), bytes.size());
-    }
-    ~BankBytes() {
-        if (m_area != nullptr) PlReservationFree(m_area);
-    }
-    BankBytes(const BankBytes&) = delete;
-    BankBytes& operator=(const BankBytes&) = delete;
-    void* Data() const { return m_area; }
-    size_t Size() const { return m_size; }
-
-private:
-    size_t m_size;
-    void* m_area;
-};
 
 class EffectPassPicture : public GameFrameTest {
 protected:
@@ -143,7 +110,7 @@ bool IsTexture(uint32_t rgba) {
 }
 
 TEST_F(EffectPassPicture, AQueuedEffectShowsItsTextureAtItsPointUntilItsLifeEnds) {
-    Bind(QuadEffect(), SolidDds());
+    Bind(QuadEffect(), SolidDds(kRed, kGreen, kBlue));
     if (HasFatalFailure()) return;
 
     // The effect stands at (1, 0.5, 0): the pass camera's point for it.
