@@ -28,7 +28,9 @@ namespace {
 constexpr uint32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  810001,
                              20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,  31,  40,
                              41, 43, 44, 45, 46, 47, 48, 49, 50, 550, 60, 61, 62,
-                             63, 370, 373, 374, 101, 103, 105};
+                             63, 370, 373, 374, 200, 201, 202, 203, 204, 205, 206,
+                             207, 230, 700, 701, 702, 703, 704, 705, 706, 707, 708,
+                             709, 710, 711, 712, 150, 450, 451, 452, 101, 103, 105};
 
 volatile float g_sink;
 
@@ -105,7 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const float steps[4] = {1.0f, 0.5f, 0.0f, 2.0f};
         for (int frame = 0; l != nullptr && frame < 6; ++frame) {
             context.step = steps[(mode >> (frame & 1) * 2) & 3];
-            if (frame == 3) l->DispatchEvent(1, data[0] >> 6 & 1, uintptr_t(data[0] >> 4 & 3));
+            if (frame == 3) {
+                // Type 105's event 0 carries a pointer to a shift; the others
+                // take the argument as a number.
+                static const float kShift[3] = {0.5f, -0.25f, 1.0f};
+                const uintptr_t value2 = module.record.typeId == 105 ? reinterpret_cast<uintptr_t>(kShift)
+                                                                     : uintptr_t(data[0] >> 4 & 3);
+                l->DispatchEvent(1, data[0] >> 6 & 1, value2);
+            }
             l->Update(&parent);
             l->Draw();
             l->Step();

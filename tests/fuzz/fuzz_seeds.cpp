@@ -15,6 +15,10 @@
 
 #include "board/backup/am_sys_data.h"
 #include "board/jvs/am_jvs.h"
+#include "effects/modules/camera/lck_camera_modules.h"
+#include "effects/modules/colour/lck_colour_blocks.h"
+#include "effects/modules/common/lck_eased_channel.h"
+#include "effects/modules/driver/lck_driver_blocks.h"
 #include "effects/modules/placement/lck_placement_blocks.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
 #include "effects/modules/scale/lck_scale_blocks.h"
@@ -40,6 +44,7 @@
 #include "tools/formats/effect_block_writer.h"
 #include "tools/formats/effect_chunk_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/effect_driver_blocks.h"
 #include "tools/formats/effect_placement_blocks.h"
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/hit_shape_writer.h"
@@ -578,6 +583,17 @@ void EffectModuleBlockSeeds() {
     const std::vector<LckPathPointRecord> path = {{{0, 0, 0}, 2, 1}, {{10, 0, 0}, 0, 2}, {{10, 5, 5}, 3, 3}};
     EffectModuleBlockSeed(39, 0x00, EffectPathModule({1, 1, 4, {0}}, path), "mpps");
     EffectModuleBlockSeed(40, 0x01, EffectBlockModule(370, LckPointLightBlock{0, {100, 1, 0}}), "mpld");
+    // Colour, parameter drivers and camera.
+    const std::vector<LckChannelKey> channel = {{0.5f, 0, 4.0f, 1.0f, 0, 1, 1}, {1.0f, 2, 0.0f, 2.0f, 1, 1, 0}};
+    EffectModuleBlockSeed(47, 0x4B, EffectListsModule(204, LckColourKeyedBlock{{}, 1, {0, 2}},
+                                                      std::vector<std::vector<LckChannelKey>>{channel, channel, channel, channel}), "mmcg");
+    EffectModuleBlockSeed(49, 0x00, EffectListsModule(206, LckColourDistanceBlock{{1, 0}, {}},
+                                                      std::vector<std::vector<LckColourTableKey>>{
+                                                          {{1, {1, 0, 0, 1}}, {20, {0, 1, 0, 1}}}}, 8), "mccd");
+    EffectModuleBlockSeed(53, 0x03, EffectDriverModule(701, LckDriverLawBlock{{}, 2.0f, 0, {2, 0.0f, 10.0f}}, {0}),
+                          "spad");
+    EffectModuleBlockSeed(60, 0x90, EffectDriverModule(708, LckDriverKeyedBlock{{}, {}, 1}, {0, 1}, channel), "spgl");
+    EffectModuleBlockSeed(65, 0x40, EffectBlockModule(150, LckFaceCameraBlock{0, 2.0f, 1}), "mtcm");
 }
 
 void TextureSeeds() {

@@ -85,7 +85,10 @@ TEST_F(LckModuleCatalogueTest, EveryRegisteredIdBuildsItsClassWithItsTag) {
         // The light modules and the emitters take part in the draw phase from
         // construction.
         const bool draws = r.id == 370 || r.id == 373 || r.id == 374 || r.id == 101 || r.id == 103 || r.id == 105;
-        EXPECT_EQ(m->State(), draws ? uint32_t(LCK_MODULE_DRAWS) : 0u) << r.id;
+        // Parameter drivers mark themselves so that a driver passes over them.
+        const bool driver = r.id >= 700 && r.id <= 712;
+        EXPECT_EQ(m->State(), (draws ? uint32_t(LCK_MODULE_DRAWS) : 0u) | (driver ? uint32_t(LCK_MODULE_MARKED) : 0u))
+            << r.id;
         delete m;
     }
     EXPECT_EQ(ids.size(), 104u);
