@@ -49,19 +49,31 @@ protected:
         GameFrameTest::TearDown();
     }
 
-    // One frame of the effect; the frame's pixel at each world point.
-    std::vector<uint32_t> Frame(const std::vector<std::pair<float, float>>& points) {
+    // One frame of the effect rendered; the picture is read before the
+    // caller ends the frame with HyFrameEnd.
+    void Render() {
         m_effect->Advance(1.0f);
         m_effect->Execute();
         EXPECT_NE(RenderPassMgr_SetCurrent(RENDER_PASS_GAME), nullptr);
         EXPECT_EQ(LckDrawHookQueue(m_effect), 1);
         AppFrame();
+    }
+    // The window pixel (read back bottom-up) of a world point on z = 0.
+    void WindowPixel(float x, float y, int* wx, int* wy) {
+        const QvVector point{x, y, 0.0f};
+        float sx = 0.0f, sy = 0.0f;
+        EXPECT_EQ(m_camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
+        *wx = int(sx);
+        *wy = kH - 1 - int(sy);
+    }
+    // One frame of the effect; the frame's pixel at each world point.
+    std::vector<uint32_t> Frame(const std::vector<std::pair<float, float>>& points) {
+        Render();
         std::vector<uint32_t> pixels;
         for (const auto& [x, y] : points) {
-            const QvVector point{x, y, 0.0f};
-            float sx = 0.0f, sy = 0.0f;
-            EXPECT_EQ(m_camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
-            pixels.push_back(GlGraphics::Pixel(int(sx), kH - 1 - int(sy)));
+            int wx = 0, wy = 0;
+            WindowPixel(x, y, &wx, &wy);
+            pixels.push_back(GlGraphics::Pixel(wx, wy));
         }
         HyFrameEnd();
         return pixels;

@@ -3,25 +3,10 @@
 // two command-only quad leaves, textured white, drawn through the draw hook
 // into the "Game" pass: each particle shows at the projected point of its
 // position in its worked colour; pictures read from GL_BACK before the swap.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
-#include "effects/modules/catalogue/lck_module_catalogue.h"
-#include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/effect/lck_draw_hook.h"
-#include "effects/runtime/effect/lck_effect.h"
-#include "effects/runtime/module/lck_module_registry.h"
-#include "engine/render_pass/render_pass_mgr.h"
-#include "graphics/objects/camera/hy_camera.h"
-#include "graphics/objects/draw_context/hy_draw_context.h"
-#include "tests/effects/runtime/effect/play_desc.h"
-#include "tests/engine/game_frame_fixture.h"
-#include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tests/effects/modules/module_picture_fixture.h"
 #include "tests/graphics/lib/gl/picture_check.h"
-#include "tests/support/bank_bytes.h"
 #include "tools/formats/particle_block_writer.h"
 
 namespace {
@@ -52,48 +37,7 @@ EffectLeafDesc ParticleLeaf(const ParticleBlockDesc& block) {
     return leaf;
 }
 
-class ParticlePassPicture : public GameFrameTest {
-protected:
-    void SetUp() override {
-        GameFrameTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        m_camera = GamePassFrontView(kW, kH);
-        ASSERT_NE(m_camera, nullptr);
-        m_registry = std::make_unique<LckModuleRegistry>();
-        EffectModules_RegisterAll(m_registry.get());
-    }
-    void TearDown() override {
-        delete m_effect;
-        m_set.reset();
-        m_registry.reset();
-        GameFrameTest::TearDown();
-    }
-
-    void Bind(const EffectDesc& effect) {
-        m_data = std::make_unique<BankBytes>(WriteEffectData({effect}));
-        m_resources = std::make_unique<BankBytes>(
-            WriteEffectResources({{"DDS ", 0, SolidDds(0xFF, 0xFF, 0xFF), 0, true}}));
-        m_set = std::make_unique<LckDataSet>(m_data->Data(), m_data->Size());
-        ASSERT_EQ(m_set->BindResources(m_resources->Data(), m_resources->Size()), 1u);
-        m_effect = new LckEffect(1.0f);
-        ASSERT_EQ(m_effect->Bind(m_set.get(), 0, nullptr, m_registry.get()), 1);
-    }
-    // The window pixel (read back bottom-up) of a world point.
-    void WindowPixel(float x, float y, int* wx, int* wy) {
-        const QvVector point{x, y, 0.0f};
-        float sx = 0.0f, sy = 0.0f;
-        EXPECT_EQ(m_camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)),
-                  1);
-        *wx = int(sx);
-        *wy = kH - 1 - int(sy);
-    }
-
-    HyCamera* m_camera = nullptr;
-    std::unique_ptr<LckModuleRegistry> m_registry;
-    std::unique_ptr<BankBytes> m_data, m_resources;
-    std::unique_ptr<LckDataSet> m_set;
-    LckEffect* m_effect = nullptr;
-};
+class ParticlePassPicture : public ModulePictureTest {};
 
 TEST_F(ParticlePassPicture, ParticlesShowAtTheirPointsInTheirColours) {
     // 101 at (-1, 0.5), red to blue over 4 frames; 103 at (1, -0.5), green.
@@ -101,7 +45,7 @@ TEST_F(ParticlePassPicture, ParticlesShowAtTheirPointsInTheirColours) {
     burst.colourKeys = {{0, 1, 0, 0, 1}, {4, 0, 0, 1, 1}};
     ParticleBlockDesc billboards = StandingParticle(103, 1.0f, -0.5f);
     billboards.colourKeys = {{0, 0, 1, 0, 1}};
-    Bind(PlayEffect({PlayEmitter({ParticleLeaf(burst), ParticleLeaf(billboards)})}));
+    Play(PlayEffect({PlayEmitter({ParticleLeaf(burst), ParticleLeaf(billboards)})}), 0xFF, 0xFF, 0xFF);
     if (HasFatalFailure()) return;
     int x101, y101, x103, y103, xAway, yAway;
     WindowPixel(-1.0f, 0.5f, &x101, &y101);
@@ -111,11 +55,7 @@ TEST_F(ParticlePassPicture, ParticlesShowAtTheirPointsInTheirColours) {
     // Frames 1 to 3: the 101 particle ages 1, 2, 3 in its draw passes.
     const uint8_t red[3] = {191, 127, 63};
     for (int frame = 0; frame < 3; ++frame) {
-        m_effect->Advance(1.0f);
-        m_effect->Execute();
-        ASSERT_NE(RenderPassMgr_SetCurrent(RENDER_PASS_GAME), nullptr);
-        ASSERT_EQ(LckDrawHookQueue(m_effect), 1);
-        AppFrame();
+        Render();
         const uint32_t clear = GlGraphics::Pixel(xAway, yAway);
         const uint8_t r = uint8_t(clear >> 24), g = uint8_t(clear >> 16), b = uint8_t(clear >> 8);
         EXPECT_TRUE(PictureMatchesColour({x101 - 3, y101 - 3, 6, 6}, red[frame], 0,
