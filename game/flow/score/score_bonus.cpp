@@ -1,5 +1,6 @@
 // The stage bonus conditions as one table of codes 0..61.
 #include <array>
+#include <cstddef>
 
 #include "game/flow/score/score_internal.h"
 
@@ -85,7 +86,7 @@ bool RatioHolds(float value, const BonusRule& r) {
 
 bool ScoreBonusHolds(int32_t code, const ScoreBonusInputs& in) {
     if (code <= 0 || code >= kBonusCodes) return false;
-    const BonusRule& r = kBonusRules[size_t(code)];
+    const BonusRule& r = kBonusRules[std::size_t(code)];
     switch (r.source) {
         case BonusSource::Never:
             return false;

@@ -25,6 +25,8 @@ bool ScoreSpecialKindOf(int32_t missionKind, int32_t* kind, int32_t* reference);
 int32_t ScoreRankWeight(int32_t rank);
 int32_t ScoreGradeThreshold(int32_t grade);
 constexpr int32_t SCORE_GRADES = 8;
+// Story characters of the rank thresholds.
+constexpr int32_t SCORE_CHARACTERS = 6;
 
 // What the score of a decided stage is computed from, gathered from the
 // scene tables, the life store, the game timer, the characters and the

@@ -59,7 +59,8 @@ void ScoreBeginStage(int32_t keep) {
 }
 
 int32_t ScoreRankOf(int32_t character, int32_t slot, int32_t score) {
-    if (character < 0 || character >= 6 || !ScoreSlotValid(slot)) return SCORE_RANKS - 1;
+    if (character < 0 || character >= SCORE_CHARACTERS || !ScoreSlotValid(slot))
+        return SCORE_RANKS - 1;
     for (int32_t rank = 0; rank < SCORE_RANKS; ++rank)
         if (ScoreRankThreshold(character, slot, rank) <= score) return rank;
     return SCORE_RANKS - 1;

@@ -4,9 +4,7 @@
 
 namespace {
 
-constexpr int32_t kCharacters = 6;
-
-constexpr int32_t kRankThreshold[kCharacters][SCORE_MISSION_SLOTS][SCORE_RANKS] = {
+constexpr int32_t kRankThreshold[SCORE_CHARACTERS][SCORE_MISSION_SLOTS][SCORE_RANKS] = {
     // character 0
     {{39000, 35000, 30000, 20000, 10000, 0},
      {63000, 55500, 43000, 31000, 18000, 0},
