@@ -1,6 +1,7 @@
 // Placeholder for the gimmick manager until the gimmicks land: hiding places
 // that tests register in an area row, the searches the characters make, the
-// crane found by its type and the hide-type sets A to H.
+// crane found by its type, the hit points the score reads and the hide-type
+// sets A to H.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,14 @@ public:
     const QvVector4* GetDirectionPoint() const { return &m_direction; }
     int IsActive() const { return m_active; }
     void SetActive(int active) { m_active = active; }
+    int32_t GetHp() const { return m_hp; }
+    int32_t GetMaxHp() const { return m_maxHp; }
+    // Test hooks: the type id and the hit points.
+    void SetPlaceholderType(int32_t type) { m_type = type; }
+    void SetPlaceholderHp(int32_t hp, int32_t maxHp) {
+        m_hp = hp;
+        m_maxHp = maxHp;
+    }
     // The hiding place of the row one sequence number above (next) or below
     // (previous), passing over inactive ones; null when none.
     CGimBase* GetNextHide(int strict) const;
@@ -42,6 +51,8 @@ private:
     QvVector4 m_position;
     QvVector4 m_direction;
     int m_active = 1;
+    int32_t m_hp = 0;
+    int32_t m_maxHp = 0;
 };
 
 // The crane (type 10).

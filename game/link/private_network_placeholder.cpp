@@ -32,6 +32,7 @@ struct PlaceholderLink {
     int32_t statusReceived = 0;
     uint8_t sent[LINK_RECORD_TYPES][LINK_RECORD_MAX_BYTES] = {};
     int32_t sentMark[LINK_RECORD_TYPES] = {};
+    int32_t gameDataReadyCount = 0;
 };
 PlaceholderLink g_link;
 
@@ -154,6 +155,13 @@ int32_t CPrivateNetworkMgr::TakeStatus(uint8_t out[LINK_STATUS_BYTES]) {
     return 1;
 }
 
+void CPrivateNetworkMgr::SendGameDataReady() {
+    if (!Synchronous()) return;
+    const uint8_t none = 0;
+    Send(LINK_RECORD_GAME_DATA_READY, nullptr, &none, 0);
+    ++g_link.gameDataReadyCount;
+}
+
 int32_t CPrivateNetworkMgr::ReadAiRecord(uint8_t*) { return 0; }
 
 void CPrivateNetworkMgr::SetPlaceholderState(int32_t state, int32_t role) {
@@ -203,3 +211,5 @@ int32_t CPrivateNetworkMgr::PlaceholderTakeSent(int32_t type, void* out, int32_t
 }
 
 int32_t CPrivateNetworkMgr::GetSynchValue() { return g_link.synchValue; }
+
+int32_t CPrivateNetworkMgr::PlaceholderGameDataReadyCount() { return g_link.gameDataReadyCount; }

@@ -19,10 +19,11 @@ constexpr int32_t LINK_PAIR_BYTES = 40;
 
 // Record types and sizes (type word first, 32-bit little-endian words).
 enum : int32_t {
-    LINK_RECORD_INPUT = 1,   // {1, synchronisation value, InputFrame}: 28 bytes
-    LINK_RECORD_SHARED = 2,  // {2, synchronisation value, 16 bytes}: 24 bytes
-    LINK_RECORD_SYNCH = 5,   // {5, synchronisation value}: 8 bytes
-    LINK_RECORD_STATUS = 6,  // {6, 40-byte status area}: 44 bytes
+    LINK_RECORD_INPUT = 1,             // {1, synchronisation value, InputFrame}: 28 bytes
+    LINK_RECORD_SHARED = 2,            // {2, synchronisation value, 16 bytes}: 24 bytes
+    LINK_RECORD_SYNCH = 5,             // {5, synchronisation value}: 8 bytes
+    LINK_RECORD_STATUS = 6,            // {6, 40-byte status area}: 44 bytes
+    LINK_RECORD_GAME_DATA_READY = 22,  // {22}: 4 bytes
     LINK_RECORD_TYPES = 24,
 };
 constexpr int32_t LINK_RECORD_MAX_BYTES = 384;
@@ -56,6 +57,9 @@ public:
     static void SendStatus(const uint8_t status[LINK_STATUS_BYTES]);
     // A status arrived since the last take: copied, 1; else 0, out untouched.
     static int32_t TakeStatus(uint8_t out[LINK_STATUS_BYTES]);
+    // While synchronous: {22}, telling the peer's game data task that this
+    // cabinet is ready; counted.
+    static void SendGameDataReady();
     // The pair channel is never enabled: 0.
     static int32_t ReadAiRecord(uint8_t out[LINK_PAIR_BYTES]);
 
@@ -70,4 +74,6 @@ public:
     // `size` bytes copied); 1, or 0 when none was sent since the last take.
     static int32_t PlaceholderTakeSent(int32_t type, void* out, int32_t size);
     static int32_t GetSynchValue();
+    // Type-22 records sent since the last SetPlaceholderState.
+    static int32_t PlaceholderGameDataReadyCount();
 };

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "game/fighter/csd/csd_table.h"
-#include "game/flow/rank_placeholder.h"
+#include "game/flow/rank/rank.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "game/chara/controller_placeholder.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/game_data_placeholder.h"
+#include "game/flow/game_data/game_data.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "game/stage/scene/scene_table.h"

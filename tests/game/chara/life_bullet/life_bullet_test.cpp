@@ -14,7 +14,7 @@
 
 #include "framework/app/screen_mode.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/rank_placeholder.h"
+#include "game/flow/rank/rank.h"
 #include "game/link/private_network_placeholder.h"
 #include "tests/game/fighter/csd/csd_file.h"
 #include "tests/graphics/lib/debug/debug_text_rows.h"

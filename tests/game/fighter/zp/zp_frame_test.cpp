@@ -7,7 +7,7 @@
 
 #include "game/chara/chara_mgr_placeholder.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/game_data_placeholder.h"
+#include "game/flow/game_data/game_data.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
@@ -16,11 +16,31 @@ namespace {
 using namespace ZpFixture;
 using namespace ZpAction;
 
+// Writes the status bytes (and in story play the scene result) under which
+// the slot's character gets the link play code: versus play decided by one
+// battle for slot 0, story play for the event scenes.
+void GiveLinkPlayCode(int32_t slot, int32_t code, bool story) {
+    if (story) {
+        GameDataSetStatus(GAME_STATUS_PLAY_MODE, 0);
+        GameDataSetStatus(GAME_STATUS_OUTCOME, 2);
+        // Condition 1 decides either check: a cleared scene gives slot 1 code
+        // 1 and slot 0 code 5, a failed one the other way round.
+        if ((code == 1) == (slot == 1))
+            SceneCheckClear(1, 0.0f);
+        else
+            SceneCheckFail(1, 0.0f);
+    } else {
+        constexpr int32_t kOutcomeOfCode[6] = {0, 2, 2, 4, 0, 1};
+        GameDataSetStatus(GAME_STATUS_PLAY_MODE, 2);
+        GameDataSetStatus(GAME_STATUS_WINS_1, code == 2 ? 1 : 0);  // decided
+        GameDataSetStatus(GAME_STATUS_OUTCOME, kOutcomeOfCode[code]);
+    }
+    ASSERT_EQ(GameDataGetLinkPlayMode(slot), code);
+}
+
 class ZpFrame : public ZpTest {
 protected:
     void TearDown() override {
-        GameDataSetPlaceholderLinkPlayMode(0, 4);
-        GameDataSetPlaceholderLinkPlayMode(1, 4);
         QvMatrix identity;
         qvMtxIdentity(&identity);
         CCharaMgr::SetPlaceholderCharaMatrix(3, identity);
@@ -38,9 +58,9 @@ TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
     m_system->RunMain();
     const std::vector<std::string> got(trace.begin(), trace.end());
     const std::vector<std::string> expected = {
-        "RouteRules", "Pedals", "Shoot",                                   // Prepare
-        "DamageUpdate", "InterruptCheck", "Aim", "Gravity", "Velocity",    // Main
-        "GroundProbe", "Damping", "Fade"};
+        "RouteRules",   "Pedals",         "Shoot",                         // Prepare
+        "DamageUpdate", "InterruptCheck", "Aim",   "Gravity", "Velocity",  // Main
+        "GroundProbe",  "Damping",        "Fade"};
     EXPECT_EQ(got, expected);  // CopyInput is the test's own; no route step while waiting
 }
 
@@ -80,15 +100,15 @@ TEST_F(ZpFrame, LinkPlayCodesAndEventScenesMakeTheirRequests) {
         int32_t slot, code, scene;
         int32_t state;
     } cases[] = {
-        {0, 1, 0, LoseNormal}, {0, 2, 0, LoseNormal}, {0, 3, 0, LoseTimeOut}, {0, 4, 0, BaseWait},
-        {0, 5, 0, BaseWait},      // 54: the lose state only
-        {1, 1, 32, LoseNormal},   // 43: leaves the car defeated (47)
-        {1, 5, 56, BaseWait},     // code 5 is not turned into 43
-        {0, 1, 123, LoseNormal},  // slot 0 keeps 47
+        {0, 1, 0, LoseNormal},   {0, 2, 0, LoseNormal}, {0, 3, 0, LoseTimeOut},
+        {0, 4, 0, BaseWait},     {0, 5, 0, BaseWait},  // 54: the lose state only
+        {1, 1, 32, LoseNormal},                        // 43: leaves the car defeated (47)
+        {1, 5, 56, BaseWait},                          // code 5 is not turned into 43
+        {0, 1, 123, LoseNormal},                       // slot 0 keeps 47
     };
     for (const Case& c : cases) {
         SetSceneNo(c.scene);
-        GameDataSetPlaceholderLinkPlayMode(c.slot, c.code);
+        GiveLinkPlayCode(c.slot, c.code, c.scene != 0);
         LoggingZp* zp = Make({0, 0, c.slot, c.slot, 1, 0, 0});
         zp->Reset(Start(12));
         m_system->RunPrepare();
@@ -99,7 +119,6 @@ TEST_F(ZpFrame, LinkPlayCodesAndEventScenesMakeTheirRequests) {
         EXPECT_EQ(zp->GetBossFlag(), c.code == 4 ? 0 : 1);
         zp->Kill();
         m_system->DeleteKilled();
-        GameDataSetPlaceholderLinkPlayMode(c.slot, 4);
     }
     SceneReset();
     PlayerSync::Destroy();
@@ -127,8 +146,7 @@ TEST_F(ZpFrame, HoldingAPedalInTheWindowAfterTheGunComesOnZooms) {
         zp->feed.pedalBHeld = 1;
         m_system->RunPrepare();
         m_system->RunMain();
-        EXPECT_EQ(zp->GetActionState(), c.expectZoom ? QuickZoomStart : BaseWait)
-            << c.what;
+        EXPECT_EQ(zp->GetActionState(), c.expectZoom ? QuickZoomStart : BaseWait) << c.what;
         EXPECT_EQ(zp->GetCoverSide(), c.expectZoom ? 1 : 0) << c.what;
         zp->Kill();
         m_system->DeleteKilled();
@@ -193,11 +211,11 @@ TEST_F(ZpFrame, AccessorsAndStaticPredicates) {
     EXPECT_EQ(zp->GetPartBone(20), 1);  // outside 0..14: entry 7
     EXPECT_EQ(zp->GetRemainCount(), 0.0f);
     for (int32_t code = -1; code <= 12; ++code) {
-        const int32_t expected = code >= 1 && code <= 6 ? code
-                                 : code == 7            ? 8
+        const int32_t expected = code >= 1 && code <= 6    ? code
+                                 : code == 7               ? 8
                                  : code == 8 || code == 10 ? 11
-                                 : code == 9            ? 7
-                                                        : 0;
+                                 : code == 9               ? 7
+                                                           : 0;
         EXPECT_EQ(CZp::MapEventType(code), expected) << code;
     }
     for (int32_t t = 0; t <= 17; ++t) {
