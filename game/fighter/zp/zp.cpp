@@ -85,6 +85,7 @@ void CZp::Reset(const StartRecord& start) {
     m_holdStep = 0;
     m_holdTimer = 1.0f + (csd != nullptr ? csd->quickZoomWindow : 0.0f);
     m_faceReturn = 0;
+    m_player.PlayFaceMotion(GetFaceMotion(0));
 
     m_coverSide = m_coverSideCopy = start.coverSide;
     m_frameIndex = start.frameIndex;
@@ -128,6 +129,19 @@ float CZp::GetRemainCount() const {
     const CsdRecord* csd = GetCsdRecord();
     if (m_remain <= 0.0f || csd == nullptr || !(csd->damageCountUnit > 0.0f)) return 0.0f;
     return 1.0f + m_remain / csd->damageCountUnit;
+}
+
+void CZp::CopyZoomParams(float out[12]) const {
+    const CsdRecord* csd = GetCsdRecord();
+    for (int32_t i = 0; i < 12; ++i) out[i] = csd != nullptr ? csd->partOffset[i / 4][i % 4] : 0.0f;
+}
+
+const float* CZp::GetZoomParams(int32_t kind) const {
+    static const float kNone[4] = {};
+    const CsdRecord* csd = GetCsdRecord();
+    if (csd == nullptr) return kNone;
+    static constexpr int32_t kRow[3] = {0, 2, 1};  // the words lie in the order 0, 2, 1
+    return csd->partOffset[kRow[kind >= 0 && kind <= 2 ? kind : 0]];
 }
 
 void CZp::SetDisp(int32_t value) {

@@ -21,6 +21,7 @@
 #include "game/fighter/state_machine/zp_state_machine.h"
 #include "game/fighter/zp/zp_action_table.h"
 #include "game/fighter/zp/zp_damage.h"
+#include "game/fighter/zp/zp_type_records.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 class CController;
@@ -124,7 +125,6 @@ public:
     virtual void* InterruptCheck();
     virtual void HitEffect();
     virtual int32_t GetVoiceId(int32_t kind) const;
-    virtual int CanTurnAside() const { return 0; }
     // Bank and model for side 0 (words 0, 1) and the other sides (2, 3).
     virtual const int32_t* GetAttachmentRecord() const;
     virtual void CreateParts();
@@ -132,6 +132,93 @@ public:
     int32_t GetClearCount() const { return m_clearCount; }
     CZpDamageResult* GetDamageArray() { return &m_damage; }
     int32_t GetSpecialHitCount() const;
+
+    // ---- Per-type parameters -----------------------------------------------
+    // Each answers a record of the type's tables; the defaults play motions
+    // of the common motion bank. Per-cover-side records take the row of the
+    // cover side (1: the second, else the first).
+    virtual const MotionRequest* GetFaceMotion(int32_t expression) const;
+    virtual const MotionRequest* GetWaitMotion() const;
+    virtual const MotionRequest* GetWaitMotionAlt() const;
+    virtual const ZpTimedMotion* GetTableMotion() const;
+    virtual const ZpMotionTriple* GetSlideRecord() const;
+    virtual const MotionRequest* GetLowAppearMotion() const;
+    virtual const MotionRequest* GetStandAppearMotion() const;
+    virtual const MotionRequest* GetSideAppearMotion() const;
+    virtual const MotionRequest* GetCrouchAppearMotion() const;
+    virtual const MotionRequest* GetLowHideMotion() const;
+    virtual const MotionRequest* GetStandHideMotion() const;
+    virtual const MotionRequest* GetSideHideMotion() const;
+    virtual const MotionRequest* GetCrouchHideMotion() const;
+    // By the sign of the angle; A and B by min(|angle| / 0x2000, 4), C by
+    // min(|angle| / 0x2000, 2), one table for each sign.
+    virtual const ZpTimedMotion* GetStartSideRecord(int32_t angle) const;
+    virtual const ZpTimedMotion* GetStartRecordA(int32_t angle) const;
+    virtual const ZpTimedMotion* GetStartRecordB(int32_t angle) const;
+    virtual const ZpTimedMotion* GetStartRecordC(int32_t angle) const;
+    virtual const ZpRunRecord* GetRunRecord() const;
+    virtual const ZpRunRecord* GetRunRecordAlt() const;
+    virtual const ZpRunRecord* GetLowRunRecord() const;
+    virtual const MotionRequest* GetMoveHideMotion() const;
+    virtual const MotionRequest* GetMoveCrouchHideMotion() const;
+    virtual const MotionRequest* GetMoveSideHideMotion() const;
+    virtual const MotionRequest* GetTurnMotion() const;
+    virtual const ZpCraneRecord* GetCraneRecord() const;
+    virtual const ZpReloadRecord* GetReloadMotion() const;
+    virtual const ZpReloadRecord* GetReloadMotionAlt() const;
+    virtual const ZpPhaseRecord* GetAttackJumpRecord(int32_t flag) const;
+    virtual const ZpPhaseRecord* GetDefenseJumpRecord() const;
+    virtual const ZpPhaseRecord* GetJumpSwitchMotion() const;
+    virtual MotionItemRef GetDiveEffectModel() const;
+    virtual const MotionRequest* GetCarWaitMotion() const;
+    virtual const MotionRequest* GetCarDamageMotion() const;
+    // 5 in SlideLoop; 1 while moving; in a quick zoom 4 in move mode 1,
+    // else 0; in move mode 1 3 for cover side 1, else 2; otherwise 0.
+    virtual int32_t GetAimPoseKind() const;
+    virtual const ZpAimRecord* GetAimRecord0() const;
+    virtual const ZpAimRecord* GetAimRecord1() const;
+    virtual const ZpAimRecord* GetAimRecord3() const;
+    virtual const ZpAimRecord* GetAimRecord2() const;
+    virtual const ZpAimRecord* GetAimRecord4() const;
+    virtual const ZpAimRecord* GetAimRecord5() const;
+    // The aim record of the aim pose kind.
+    const ZpAimRecord* GetAimRecord() const;
+    virtual const ZpEffectSetup* GetEffectSetup() const;
+    virtual const ZpEffectSetup* GetSecondEffectSetup() const;
+    virtual const ZpHeadShotRecord* GetHeadShotRecord() const;
+    virtual const ZpBlowOffSet* GetBlowOffSet() const;
+    virtual const ZpBlowOffSet* GetBlowOffSetBack() const;
+    virtual const MotionRequest* GetGuardRecord() const;
+    virtual const MotionRequest* GetDownMotion() const;
+    virtual MotionItemRef GetRecoverRecord() const;
+    virtual const ZpPhaseRecord* GetSpinRecord() const;
+    virtual const ZpPhaseRecord* GetSmallBlowRecord() const;
+    // {bank, model} of a hit of that type; {-1, -1}: none.
+    virtual MotionItemRef GetHitEffectRecord(int32_t hitType) const;
+    virtual const ZpMotionTriple* GetKibakuRecord() const;
+    // The flinch rows follow the damage zone of the frame's damage result;
+    // the base flinch takes its second set for a hit from more than a
+    // quarter turn off the facing yaw.
+    virtual const MotionRequest* GetFlinchMotion() const;
+    virtual const MotionRequest* GetMoveFlinchMotion() const;
+    virtual const MotionRequest* GetBaseFlinchMotion() const;
+    virtual const MotionRequest* GetCrouchFlinchMotion() const;
+    virtual int32_t GetHitEffectSet() const { return 0; }
+    // One record when the flag is set, else the row of the cover side.
+    virtual const MotionRequest* GetQuickZoomMotion(int32_t coverSide, int32_t flag) const;
+    virtual const ZpMotionPair* GetTimeOutLoseRecord() const;
+    virtual const ZpMotionPair* GetFaceUpLoseRecord() const;
+    virtual const ZpMotionPair* GetLoseRecord() const;
+    virtual const MotionRequest* GetVanishMotion() const;
+    virtual int32_t GetWeaponKind() const { return 0; }
+    virtual const ZpPhaseRecord* GetStepRecord() const;
+    virtual const ZpPhaseRecord* GetSideStepRecord() const;
+    virtual const ZpPhaseRecord* GetSideStepRecordAlt() const;
+    virtual int CanTurnAside() const { return 1; }
+    virtual int ReversesAtTable() const { return 0; }
+    virtual int GuardsOnHeavyHit() const { return 0; }
+    virtual int32_t GetSoundId(int32_t) const { return 0; }
+    virtual int UsesFade() const { return 0; }
 
     // ---- Accessors ---------------------------------------------------------
     int32_t GetHandle() const { return m_handle; }
@@ -155,6 +242,12 @@ public:
     int32_t GetBossFlag() const { return m_lose; }
     int32_t GetLosePending() const { return m_losePending; }
     float GetRemainCount() const;
+    // Words 66..77 of the parameter record (zeros without one).
+    void CopyZoomParams(float out[12]) const;
+    // Kind 0: words 66..69, 1: words 74..77, 2: words 70..73 (any other kind
+    // as 0); zeros without a parameter record.
+    const float* GetZoomParams(int32_t kind) const;
+    const ZpPhaseRecord* GetSideStep() const { return &m_sideStep; }
     int32_t GetDisp() const { return m_disp; }
     void SetDisp(int32_t value);
     void SetReactEnable(int32_t on) { m_reactEnable = on; }
@@ -345,7 +438,7 @@ protected:
     int32_t m_knockKind = 13;
     QvVector4 m_knockVector{0, 0, 0, 1.0f};
     float m_knockFactor = 0.3f;
-    int32_t m_sideStep[6] = {};
+    ZpPhaseRecord m_sideStep{};
     int32_t m_partAdjust[2][15] = {};
     void* m_attachSlot[2] = {};
     bool m_hasEffect[2] = {};

@@ -61,6 +61,7 @@ void CZp::RequestDefault(int32_t n) {
         case 30: {
             static constexpr int32_t kSide[] = {SideStep, 0};
             static constexpr int32_t kSideMove[] = {SideStep, MoveCurrent, MoveLoop, 0};
+            m_sideStep = *(n == 29 ? GetSideStepRecord() : GetSideStepRecordAlt());
             Queue(n == 29 ? kSide : kSideMove);
             break;
         }
