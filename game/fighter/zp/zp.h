@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/task/task.h"
+#include "game/chara/effect_task/effect_holder.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/chara/motion_streamer/motion_streamer.h"
 #include "game/chara/player_sync/input_frame.h"
@@ -27,8 +28,12 @@
 class CController;
 class CGimBase;
 class CListenerLink;
+class CZpEffect;
+class TDrawTask;
 
-class CZp : public ApTask {
+// The character is also the anchor of the draw tasks that follow it: the
+// world matrix and the motion player's root matrix.
+class CZp : public ApTask, public IEffectAnchor {
 public:
     using Rec = CZpStateRec<CZp>;
     using Machine = CZpStateMachine<CZp>;
@@ -221,6 +226,38 @@ public:
     virtual int UsesFade() const { return 0; }
 
     // ---- Accessors ---------------------------------------------------------
+    // Objects told event 1 each time the character fires, keyed by its handle.
+    void AddListener(CListenerLink* listener);
+    void RemoveListener(CListenerLink* listener);
+    // May be shot at: on a crane unless the crane defends; in JumpAttack,
+    // CounterAttack and CraneAttack; otherwise, when not reloading and exposed
+    // or allowed to shoot (attribute bit 9), the exposure flag.
+    bool IsTargetable() const;
+    // For the cameras: never while the controller reports not visible; in
+    // BaseAppear; otherwise, unless hiding, waiting or reloading, the exposure
+    // flag when exposed, else attribute bit 9.
+    bool IsTargetableNow() const;
+    // Fading off, or the fade value above parameter word 103.
+    bool IsVisibleByFade() const;
+    // The situation code of the character with that handle, 0 when none.
+    int32_t GetSituationOf(int32_t handle) const;
+    virtual int32_t GetSituation() const;
+    // The effect task n (0, 1) and attachment slot n (0: A, 1: B), or null.
+    CZpEffect* GetEffect(int32_t n) const { return n == 0 || n == 1 ? m_effect[n] : nullptr; }
+    TDrawTask* GetAttachmentSlot(int32_t n) const { return n == 0 || n == 1 ? m_attachSlot[n] : nullptr; }
+
+    // ---- Area gimmicks -------------------------------------------------------
+    // The gimmick of that id in the area row, and the base gimmick.
+    CGimBase* FindAreaGimmick(int32_t id) const;
+    CGimBase* GetBaseGimmick() const;
+    // From the hiding place of the area row nearest to the point, walking the
+    // row (next for side 0, previous for side 1), the first one that has the
+    // point on that side; side 2: the nearest itself. Null when none.
+    CGimBase* FindSideGimmick(const QvVector4* point, int32_t side) const;
+    // The side of a point seen from a hiding place: 1 when the yaw from it to
+    // the point, less its facing yaw, has bit 15 clear, else 0.
+    static int32_t SideOfPoint(const CGimBase* gimmick, const QvVector4* point);
+
     int32_t GetHandle() const { return m_handle; }
     int HoldRef();
     int DropRef();
@@ -291,7 +328,23 @@ public:
     const QvVector4* GetLocalPosition() const { return &m_localPos; }
     void SetFrameIndex(int32_t index);
     void GetBoneWorldMatrix(QvMatrix* out, int32_t bone) const;
+    void GetSkeletonBoneMatrix(QvMatrix* out, int32_t bone) const { GetBoneWorldMatrix(out, bone); }
     void GetBonePosition(QvVector4* out, int32_t bone) const;
+    // A point given in bone n's frame, in the world.
+    void GetBonePoint(QvVector4* out, int32_t bone, const QvVector4* local) const;
+    // Bone n in model space: its matrix and its translation (identity and the
+    // origin for a bone the model lacks).
+    void GetBoneLocalMatrix(QvMatrix* out, int32_t bone) const;
+    void GetBoneLocalPosition(QvVector4* out, int32_t bone) const;
+    // World matrix of body part n's bone.
+    void GetPartMatrix(QvMatrix* out, int32_t part) const;
+    void GetPartBoneMatrix(QvMatrix* out, int32_t part) const { GetPartMatrix(out, part); }
+    // Places the character by a world matrix: re-expressed in its frame.
+    void SetWorldTransform(const QvMatrix* world);
+    // The motion player's root node matrix (identity without one).
+    const QvMatrix* GetRootMatrix() const;
+    const QvMatrix* GetMatrix() override { return GetWorldMatrixShared(); }
+    const QvMatrix* GetUserValue() override { return GetRootMatrix(); }
     int32_t GetPartBone(int32_t part) const;
     int32_t GetBodyPartEntry(int32_t n) const;
     virtual int32_t GetVariantNode(int32_t) const { return -1; }
@@ -360,7 +413,6 @@ protected:
     void ResetMotionBlend();
     void ResetAttachments();
     void EffectSet(int32_t task, int32_t mode);
-    void CreateEffects();
     void AttachmentCreate(int32_t slot);
     void AttachmentKill(int32_t slot);
     void PlayHitEffect(int32_t bank, int32_t effect, const QvVector4* position,
@@ -383,6 +435,7 @@ protected:
 
     CreateParam m_param;
     const TypeTable* m_table;
+    int32_t m_rootNode;
     StartRecord m_start{};
     CMotionPlayer m_player;
     CMotionStreamer m_streamer;
@@ -439,7 +492,10 @@ protected:
     QvVector4 m_knockVector{0, 0, 0, 1.0f};
     float m_knockFactor = 0.3f;
     ZpPhaseRecord m_sideStep{};
-    int32_t m_partAdjust[2][15] = {};
-    void* m_attachSlot[2] = {};
-    bool m_hasEffect[2] = {};
+    // Per damage zone: accumulated damage and the wound level, which picks
+    // the part model shown at the zone's variant node.
+    int32_t m_zoneDamage[15] = {};
+    int32_t m_woundLevel[15] = {};
+    TDrawTask* m_attachSlot[2] = {};
+    CZpEffect* m_effect[2] = {};
 };

@@ -70,6 +70,9 @@ void CZp::Main() {
     QvMatrix world;
     GetWorldMatrix(&world);
     if (m_hitShapes != nullptr) m_hitShapes->UpdateMatrices(&world, m_player.GetModel());
+    for (int32_t part = 0; part < 15; ++part) {
+        m_player.ShowNodeVariant(GetVariantNode(part), m_woundLevel[part]);
+    }
     m_notice.Step();
     if (IsBlownOff()) ReloadToWait();
     m_reload.Step();
@@ -201,13 +204,8 @@ void CZp::SetLocalPosition(const QvVector4& position) {
 void CZp::SetFrameIndex(int32_t index) {
     QvMatrix world;
     GetWorldMatrix(&world);
-    QvMatrix inverse;
-    qvMtxInverse(&inverse, CCharaMgr::GetCharaMatrix(index));
-    QvMatrix local;
-    qvMtxMultiply(&local, &inverse, &world);
-    m_mover.SetMatrix(&local);
-    m_localPos = *m_mover.GetPosition();
     m_frameIndex = index;
+    SetWorldTransform(&world);
 }
 
 void CZp::GetBoneWorldMatrix(QvMatrix* out, int32_t bone) const {
@@ -222,6 +220,46 @@ void CZp::GetBonePosition(QvVector4* out, int32_t bone) const {
     QvMatrix m;
     GetBoneWorldMatrix(&m, bone);
     *out = {m.m[12], m.m[13], m.m[14], 1.0f};
+}
+
+void CZp::GetBonePoint(QvVector4* out, int32_t bone, const QvVector4* local) const {
+    QvMatrix m;
+    GetBoneWorldMatrix(&m, bone);
+    const QvVector4 point{local->x, local->y, local->z, 1.0f};
+    qvMtxTransformPoint(out, &m, &point);
+    out->w = 1.0f;
+}
+
+void CZp::GetBoneLocalMatrix(QvMatrix* out, int32_t bone) const {
+    const QvMatrix* node = m_player.GetNodeMatrix(bone);
+    if (node != nullptr) {
+        *out = *node;
+    } else {
+        qvMtxIdentity(out);
+    }
+}
+
+void CZp::GetBoneLocalPosition(QvVector4* out, int32_t bone) const {
+    QvMatrix m;
+    GetBoneLocalMatrix(&m, bone);
+    *out = {m.m[12], m.m[13], m.m[14], 1.0f};
+}
+
+void CZp::GetPartMatrix(QvMatrix* out, int32_t part) const { GetBoneWorldMatrix(out, GetPartBone(part)); }
+
+void CZp::SetWorldTransform(const QvMatrix* world) {
+    QvMatrix inverse;
+    qvMtxInverse(&inverse, CCharaMgr::GetCharaMatrix(m_frameIndex));
+    QvMatrix local;
+    qvMtxMultiply(&local, &inverse, world);
+    m_mover.SetMatrix(&local);
+    m_localPos = *m_mover.GetPosition();
+}
+
+const QvMatrix* CZp::GetRootMatrix() const {
+    static const QvMatrix kIdentity = kQvMtxIdentity;
+    const QvMatrix* root = m_player.GetNodeMatrix(m_rootNode);
+    return root != nullptr ? root : &kIdentity;
 }
 
 int32_t CZp::GetPartBone(int32_t part) const {

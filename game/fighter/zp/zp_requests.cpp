@@ -158,8 +158,7 @@ void CZp::RequestDefault(int32_t n) {
             QvMatrix m;
             qvMtxIdentity(&m);
             m.m[14] = 500.0f;
-            m_mover.SetMatrix(&m);
-            m_localPos = *m_mover.GetPosition();
+            SetWorldTransform(&m);
             m_gravity = 0;
             Queue(kTutorial);
             break;
