@@ -19,7 +19,8 @@ CGimBase* CZp::FindSideGimmick(const QvVector4* point, int32_t side) const {
     if (side != 0 && side != 1) return gimmick;
     // Each step moves one sequence number; a row is never longer than its
     // gimmick count.
-    for (int32_t steps = GimMgrGetKindCount(m_param.areaNo); gimmick != nullptr && steps >= 0; --steps) {
+    for (int32_t steps = GimMgrGetKindCount(m_param.areaNo); gimmick != nullptr && steps >= 0;
+         --steps) {
         if (SideOfPoint(gimmick, point) == side) return gimmick;
         gimmick = side == 0 ? gimmick->GetNextHide(0) : gimmick->GetPrevHide(0);
     }

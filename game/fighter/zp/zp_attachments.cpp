@@ -17,9 +17,15 @@ void CZp::EffectSet(int32_t task, int32_t mode) {
     CZpEffect* effect = m_effect[task];
     if (effect == nullptr) return;
     switch (mode) {
-        case 0: effect->SetOn(); break;
-        case 1: effect->SetOff(); break;
-        default: effect->ForceOff(); break;
+        case 0:
+            effect->SetOn();
+            break;
+        case 1:
+            effect->SetOff();
+            break;
+        default:
+            effect->ForceOff();
+            break;
     }
 }
 

@@ -59,7 +59,8 @@ public:
 class ZpAccessors : public ZpTest {
 protected:
     AccessZp* MakeAccess(bool secondEffect = false, int32_t side = 0) {
-        auto* zp = new AccessZp(m_root, {0, 0, 0, side, 1, 0, 0}, MotionFixture::BodySetup(), &kTypeTable);
+        auto* zp =
+            new AccessZp(m_root, {0, 0, 0, side, 1, 0, 0}, MotionFixture::BodySetup(), &kTypeTable);
         zp->secondEffect = secondEffect;
         zp->OnCreate();
         zp->Reset(Start(12));
@@ -230,7 +231,7 @@ TEST_F(ZpAccessors, AreaGimmicksAndTheSideSearchAlongTheRow) {
         const CGimBase* found;
     };
     const Case cases[] = {
-        {4.0f, 0, &right}, {4.0f, 1, &middle}, {-4.0f, 1, &left}, {-4.0f, 0, &middle},
+        {4.0f, 0, &right},   {4.0f, 1, &middle},   {-4.0f, 1, &left},  {-4.0f, 0, &middle},
         {14.0f, 0, nullptr}, {-14.0f, 1, nullptr}, {14.0f, 2, &right}, {-4.0f, 2, &middle},
     };
     for (const Case& c : cases) {

@@ -38,7 +38,8 @@ public:
 class ZpRecordsTest : public ZpTest {
 protected:
     RecordZp* MakeAt(int32_t coverSide) {
-        auto* zp = new RecordZp(m_root, {0, 0, 0, 0, 1, 0, 0}, MotionFixture::BodySetup(), &kTypeTable);
+        auto* zp =
+            new RecordZp(m_root, {0, 0, 0, 0, 1, 0, 0}, MotionFixture::BodySetup(), &kTypeTable);
         zp->OnCreate();
         zp->Reset({12, 0, coverSide, 0, 0});
         return zp;
@@ -92,7 +93,8 @@ TEST_F(ZpRecordsTest, StartRecordsByTheAngleBucketAndSign) {
         EXPECT_EQ(zp->GetStartRecordB(c.angle)->motion.motion, c.bItem);
         EXPECT_EQ(zp->GetStartRecordC(c.angle)->motion.motion, c.cItem);
     }
-    EXPECT_EQ(zp->GetStartRecordC(0x4000)->runVariant, 1) << "the fourth start runs the second run motion";
+    EXPECT_EQ(zp->GetStartRecordC(0x4000)->runVariant, 1)
+        << "the fourth start runs the second run motion";
     EXPECT_EQ(zp->GetStartRecordA(0x4000)->runVariant, 0);
 }
 
@@ -104,10 +106,10 @@ TEST_F(ZpRecordsTest, FlinchRowsFollowTheDamageZoneAndTheBaseFlinchTheHitDirecti
         int32_t row;
         bool behind;
     } cases[] = {
-        {2, 0.0f, 1.0f, 0, false},   // head, shot from the front
-        {0, 1.0f, 0.2f, 1, false},   // body, from the side but within a quarter turn
-        {7, 0.0f, -1.0f, 2, true},   // limb, from behind
-        {99, -1.0f, -0.1f, 1, true}, // a zone outside the table: row of zone 0
+        {2, 0.0f, 1.0f, 0, false},    // head, shot from the front
+        {0, 1.0f, 0.2f, 1, false},    // body, from the side but within a quarter turn
+        {7, 0.0f, -1.0f, 2, true},    // limb, from behind
+        {99, -1.0f, -0.1f, 1, true},  // a zone outside the table: row of zone 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zone);
@@ -129,21 +131,40 @@ TEST_F(ZpRecordsTest, EveryDefaultMotionIsAnItemOfTheCommonBank) {
         EXPECT_LT(r->motion, M::kCount);
         items.insert(r->motion);
     };
-    for (const MotionRequest* r :
-         {zp->GetWaitMotion(), zp->GetWaitMotionAlt(), zp->GetLowAppearMotion(), zp->GetStandAppearMotion(),
-          zp->GetCrouchAppearMotion(), zp->GetLowHideMotion(), zp->GetStandHideMotion(),
-          zp->GetCrouchHideMotion(), zp->GetMoveHideMotion(), zp->GetMoveCrouchHideMotion(),
-          zp->GetCarWaitMotion(), zp->GetCarDamageMotion(), zp->GetGuardRecord(), zp->GetDownMotion(),
-          zp->GetFlinchMotion(), zp->GetVanishMotion(), &zp->GetTableMotion()->motion,
-          &zp->GetRunRecordAlt()->motion, &zp->GetLowRunRecord()->motion, &zp->GetHeadShotRecord()->motion,
-          &zp->GetReloadMotion()->motion, &zp->GetReloadMotionAlt()->motion, zp->GetStepRecord()->motion,
-          zp->GetDefenseJumpRecord()->motion, zp->GetJumpSwitchMotion()->motion,
-          zp->GetAttackJumpRecord(0)->motion, zp->GetAttackJumpRecord(1)->motion,
-          zp->GetSmallBlowRecord()->motion, zp->GetBlowOffSet()->wall.motion,
-          zp->GetBlowOffSetBack()->start.motion}) {
+    for (const MotionRequest* r : {zp->GetWaitMotion(),
+                                   zp->GetWaitMotionAlt(),
+                                   zp->GetLowAppearMotion(),
+                                   zp->GetStandAppearMotion(),
+                                   zp->GetCrouchAppearMotion(),
+                                   zp->GetLowHideMotion(),
+                                   zp->GetStandHideMotion(),
+                                   zp->GetCrouchHideMotion(),
+                                   zp->GetMoveHideMotion(),
+                                   zp->GetMoveCrouchHideMotion(),
+                                   zp->GetCarWaitMotion(),
+                                   zp->GetCarDamageMotion(),
+                                   zp->GetGuardRecord(),
+                                   zp->GetDownMotion(),
+                                   zp->GetFlinchMotion(),
+                                   zp->GetVanishMotion(),
+                                   &zp->GetTableMotion()->motion,
+                                   &zp->GetRunRecordAlt()->motion,
+                                   &zp->GetLowRunRecord()->motion,
+                                   &zp->GetHeadShotRecord()->motion,
+                                   &zp->GetReloadMotion()->motion,
+                                   &zp->GetReloadMotionAlt()->motion,
+                                   zp->GetStepRecord()->motion,
+                                   zp->GetDefenseJumpRecord()->motion,
+                                   zp->GetJumpSwitchMotion()->motion,
+                                   zp->GetAttackJumpRecord(0)->motion,
+                                   zp->GetAttackJumpRecord(1)->motion,
+                                   zp->GetSmallBlowRecord()->motion,
+                                   zp->GetBlowOffSet()->wall.motion,
+                                   zp->GetBlowOffSetBack()->start.motion}) {
         add(r);
     }
-    for (const ZpMotionPair* pair : {zp->GetLoseRecord(), zp->GetFaceUpLoseRecord(), zp->GetTimeOutLoseRecord()}) {
+    for (const ZpMotionPair* pair :
+         {zp->GetLoseRecord(), zp->GetFaceUpLoseRecord(), zp->GetTimeOutLoseRecord()}) {
         add(&pair->motions[0]);
         add(&pair->motions[1]);
     }
@@ -206,7 +227,8 @@ TEST_F(ZpRecordsTest, ZoomParamsAreWords66To77InTheirKindOrder) {
     zp->CopyZoomParams(copy);
     for (int i = 0; i < 12; ++i) EXPECT_EQ(copy[i], words[i]) << i;
 
-    RecordZp* none = new RecordZp(m_root, {0, 0, 0, 0, 1, 999, 0}, MotionFixture::BodySetup(), &kTypeTable);
+    RecordZp* none =
+        new RecordZp(m_root, {0, 0, 0, 0, 1, 999, 0}, MotionFixture::BodySetup(), &kTypeTable);
     EXPECT_EQ(none->GetZoomParams(1)[3], 0.0f) << "no parameter record: zeros";
     copy[5] = 7.0f;
     none->CopyZoomParams(copy);
