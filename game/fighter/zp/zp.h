@@ -347,6 +347,9 @@ public:
     const QvMatrix* GetUserValue() override { return GetRootMatrix(); }
     int32_t GetPartBone(int32_t part) const;
     int32_t GetBodyPartEntry(int32_t n) const;
+    // The type table's further list: its entries and their count (0 and null
+    // without one).
+    int32_t GetTypeList(const int32_t** list) const;
     virtual int32_t GetVariantNode(int32_t) const { return -1; }
 
     // ---- Predicates --------------------------------------------------------
@@ -355,6 +358,9 @@ public:
         return (GetAttributes() & ZpAction::kAttrAttacking) && m_attackEnable != 0;
     }
     bool IsZooming() const { return GetActionState() == ZpAction::Zoom; }
+    // Request 31: Zoom in front of the queue.
+    void StartZoom() { RequestDefault(31); }
+    void HoldZoom() { m_zoomHold = 1; }
     bool IsMoving() const { return GetAttributes() & ZpAction::kAttrMoving; }
     bool IsDamaged() const { return GetAttributes() & ZpAction::kAttrDamaged; }
     bool IsBlownOff() const;

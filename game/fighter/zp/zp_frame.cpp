@@ -274,6 +274,12 @@ int32_t CZp::GetBodyPartEntry(int32_t n) const {
     return m_table->bodyParts[n];
 }
 
+int32_t CZp::GetTypeList(const int32_t** list) const {
+    const bool has = m_table != nullptr && m_table->typeList != nullptr && m_table->typeListCount > 0;
+    *list = has ? m_table->typeList : nullptr;
+    return has ? m_table->typeListCount : 0;
+}
+
 void CZp::BaseUpkeep() {
     if (GimMgrFindInArea(m_param.areaNo, m_baseId) != nullptr) return;
     QvVector4 position;

@@ -149,6 +149,24 @@ TEST_F(ZpAccessors, BoneAndPartMatricesAndPlacingByAWorldMatrix) {
     CCharaMgr::SetPlaceholderCharaMatrix(1, kQvMtxIdentity);
 }
 
+TEST_F(ZpAccessors, TheTypeListAndTheZoomRequest) {
+    AccessZp* zp = MakeAccess();
+    const int32_t* list = &kTypeTable.words[0];
+    EXPECT_EQ(zp->GetTypeList(&list), 0);
+    EXPECT_EQ(list, nullptr) << "the test table has no further list";
+    static const int32_t kNodes[] = {4, 9};
+    static const CZp::TypeTable kListed = {{}, nullptr, 0, kNodes, 2};
+    auto* listed = new AccessZp(m_root, {0, 0, 0, 0, 1, 0, 0}, MotionFixture::BodySetup(), &kListed);
+    EXPECT_EQ(listed->GetTypeList(&list), 2);
+    EXPECT_EQ(list, kNodes);
+
+    Enter(zp, 4);  // MoveLoop
+    zp->StartZoom();
+    Frame();
+    EXPECT_EQ(zp->GetActionState(), Zoom);
+    EXPECT_EQ(zp->GetActionMachine().GetEntry(1).id, MoveLoop) << "the interrupted state comes back";
+}
+
 TEST_F(ZpAccessors, TargetableByStateExposureAndCrane) {
     struct Case {
         const char* what;
