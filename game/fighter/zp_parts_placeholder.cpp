@@ -80,6 +80,9 @@ void CZp::NoticeReset() {
     m_notice.Step();
 }
 
+// The notice machine never enters NoteGimmick yet.
+bool CZp::IsNoticingGimmick() const { return false; }
+
 // Part tasks: none exist yet.
 void CZp::CreateParts() {}
 void CZp::ResetAttachments() {}

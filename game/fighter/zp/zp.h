@@ -376,6 +376,7 @@ public:
     bool IsSliding() const;
     bool IsVanishing() const { return GetActionState() == ZpAction::Vanish; }
     bool IsBlocked() const;
+    bool IsNoticingGimmick() const;
     bool IsHitReacting() const;
     bool IsExposed() const;
     bool CanStartMove() const;
