@@ -1,20 +1,24 @@
 // Stands in for the game-play set-up task until it is built: the process-wide
 // pointer to it (null while none exists), its background control, its
-// stage-light and fog controllers and the mission sprite set of kind-17
-// missions.
+// stage-light and fog controllers, its scene-effect control, the camera
+// tasks of slots 0 to 2 and the mission sprite set of kind-17 missions.
 #pragma once
 
 class TBGCtrl;
 class TLight;
 class TFogCtrl;
+class TSceneEffectCtrl;
 class TCSprSet;
+class TCamera;
 
 class TCtrlGenerate {
 public:
     TBGCtrl* background = nullptr;  // null while the stage has none
     TLight* light = nullptr;
     TFogCtrl* fog = nullptr;
+    TSceneEffectCtrl* sceneEffect = nullptr;
     TCSprSet* missionSprites = nullptr;  // kind-17 missions only
+    TCamera* cameras[3] = {nullptr, nullptr, nullptr};  // null where absent
 };
 
 extern TCtrlGenerate* g_CtrlGenerate;

@@ -13,6 +13,12 @@ std::vector<CGimBase*>& Registered() {
     return list;
 }
 
+struct SideVectors {
+    QvVector4 v[2];
+    bool present[2];
+};
+SideVectors g_side{};
+
 bool InList(int32_t type, std::initializer_list<int32_t> set) {
     return std::find(set.begin(), set.end(), type) != set.end();
 }
@@ -92,3 +98,14 @@ bool GimHideTypeInSetE(int32_t t) { return InList(t, {0, 4, 5, 6, 11, 12, 23, 25
 bool GimHideTypeInSetF(int32_t t) { return InList(t, {6, 8, 10, 12, 22}); }
 bool GimHideTypeInSetG(int32_t t) { return InList(t, {5, 7, 9, 11, 21}); }
 bool GimHideTypeInSetH(int32_t t) { return InList(t, {1, 18, 19, 21, 22, 23}); }
+
+const QvVector4* GimMgrGetPlayer1Vector() { return g_side.present[0] ? &g_side.v[0] : nullptr; }
+
+const QvVector4* GimMgrGetPlayer2Vector() { return g_side.present[1] ? &g_side.v[1] : nullptr; }
+
+void GimMgrSetPlaceholderSideVectors(const QvVector4* first, const QvVector4* second) {
+    g_side.present[0] = first != nullptr;
+    g_side.present[1] = second != nullptr;
+    if (first != nullptr) g_side.v[0] = *first;
+    if (second != nullptr) g_side.v[1] = *second;
+}

@@ -1,7 +1,7 @@
 // Placeholder for the gimmick manager until the gimmicks land: hiding places
 // that tests register in an area row, the searches the characters make, the
-// crane found by its type, the hit points the score reads and the hide-type
-// sets A to H.
+// crane found by its type, the hit points the score reads, the hide-type
+// sets A to H and the two side vectors.
 #pragma once
 
 #include <cstdint>
@@ -74,6 +74,12 @@ CGimBase* GimMgrFindNearest(int32_t area, const QvVector4* point);
 CGimBase* GimMgrFindByType(int32_t type);
 // Number of gimmicks in the area row.
 int32_t GimMgrGetKindCount(int32_t area);
+// The reference direction kept for area 1 and for the other areas; null
+// without the manager (until tests set them).
+const QvVector4* GimMgrGetPlayer1Vector();
+const QvVector4* GimMgrGetPlayer2Vector();
+// Stand-in for the manager's side vectors (tests); null pointers: none.
+void GimMgrSetPlaceholderSideVectors(const QvVector4* first, const QvVector4* second);
 
 bool GimHideTypeInSetA(int32_t type);
 bool GimHideTypeInSetB(int32_t type);

@@ -1,6 +1,6 @@
-// Stands in for the stage background control until it is built: only its two
-// area matrices (identity until set) and an area code that every position
-// gets (0 until set), and the stage number (-1 until set).
+// Stands in for the stage background control until it is built: only its
+// three area matrices (identity until set) and an area code that every
+// position gets (0 until set), and the stage number (-1 until set).
 #pragma once
 
 #include "graphics/lib/math/qv_matrix.h"
@@ -8,8 +8,10 @@
 class TBGCtrl {
 public:
     TBGCtrl();
-    // Area matrix n for n = 1 or 2, else the identity.
+    // Area matrix n for n = 1..3, else the identity.
     const QvMatrix* GetAreaMatrix(int n) const;
+    // The set-up task's control's area matrix n; null without a control.
+    static const QvMatrix* GetMatrix(int n);
     // Stand-in for the control's own motion of its areas (tests).
     void SetPlaceholderAreaMatrix(int n, const QvMatrix& m);
     // The area code of the position (x, y, z, w) for the current stage.
@@ -21,7 +23,7 @@ public:
     static void SetPlaceholderStageNo(int stage);
 
 private:
-    QvMatrix m_area[2];
+    QvMatrix m_area[3];
     QvMatrix m_identity;
     int m_areaCode = 0;
 };

@@ -1,11 +1,18 @@
 // Stands in for the stage's light and fog controllers until they are built:
-// they only hand light and fog sets on to the engine's light and fog sets.
+// the light is a task under its parent; both only hand light and fog sets on
+// to the engine's light and fog sets.
 #pragma once
 
 #include <cstdint>
 
-class TLight {
+#include "framework/task/task.h"
+
+class TLight : public ApTask {
 public:
+    explicit TLight(MlTask* parent) : ApTask(parent) {}
+    // Allocates the zero-filled light task under the parent; null when the
+    // allocation fails.
+    static TLight* Create(MlTask* parent);
     // Applies light set `set` to the pass for a thing at (x, y, z).
     void SetLightParam(int32_t pass, int32_t set, float x, float y, float z);
 };

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "framework/core/frame_timer.h"
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller_placeholder.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp_effect_placeholder.h"
@@ -39,7 +39,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
     m_listeners.Init();
     m_routeRules.reserve(32);
     m_handle = AppNewObjectId();
-    CCharaMgr::Register(this);
+    CCharaMgr::Register(this, m_param);
     m_soundPort = SoundVoiceAlloc(5);
     m_gimmickMarks.assign(static_cast<size_t>(GimMgrGetKindCount(m_param.areaNo)) + 1, 0);
     NoticeReset();
@@ -47,7 +47,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
 
 CZp::~CZp() {
     if (m_soundPort != -2) SoundVoiceRelease(m_soundPort);
-    CCharaMgr::Unregister(this);
+    CCharaMgr::Unregister(this, m_param);
     m_controller.reset();
     m_listeners.DetachAll();
     m_hitShapes.reset();

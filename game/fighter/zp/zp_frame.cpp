@@ -3,7 +3,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller_placeholder.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"

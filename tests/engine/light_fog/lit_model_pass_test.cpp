@@ -52,7 +52,8 @@ TEST(LitModelPass, AModelLitByLightSetZeroFromTheGameCamera) {
     AppSetExtraServiceCount(0);
     InitDeviceObjects(0);
 
-    TLight light;
+    MlTaskSystem lightTasks;  // holds the light task's parent
+    TLight light(new MlTask(&lightTasks));
     TFogCtrl fog;
     TCtrlGenerate setUp;
     setUp.light = &light;

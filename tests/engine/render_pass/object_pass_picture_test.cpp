@@ -16,6 +16,7 @@
 #include "game/flow/app_main_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "framework/memory/heap.h"
+#include "framework/task/task.h"
 #include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/view/qv_view.h"
@@ -137,7 +138,8 @@ protected:
     TestHeap m_heap{4 << 20};
     GlGraphics* m_gl = nullptr;
     bool m_started = false;
-    TLight m_light;
+    MlTaskSystem m_lightTasks;  // holds the light task's parent
+    TLight m_light{new MlTask(&m_lightTasks)};
     TFogCtrl m_fog;
     TCtrlGenerate m_setUp;
     HyCamera* m_camera = nullptr;

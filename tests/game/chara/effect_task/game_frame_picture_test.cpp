@@ -16,6 +16,7 @@
 #include "game/chara/effect_task/draw_task.h"
 #include "game/chara/model_obj/model_obj.h"
 #include "game/flow/ctrl_generate_placeholder.h"
+#include "framework/task/task.h"
 #include "game/stage/light_fog_placeholder.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "tests/engine/game_frame_fixture.h"
@@ -89,7 +90,8 @@ protected:
         return pixel;
     }
 
-    TLight m_light;
+    MlTaskSystem m_lightTasks;  // holds the light task's parent
+    TLight m_light{new MlTask(&m_lightTasks)};
     TFogCtrl m_fog;
     TCtrlGenerate m_setUp;
     HyCamera* m_camera = nullptr;

@@ -18,6 +18,7 @@
 #include "game/chara/motion/motion_player.h"
 #include "game/flow/app_main_placeholder.h"
 #include "game/flow/ctrl_generate_placeholder.h"
+#include "framework/task/task.h"
 #include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/motion/qv_motion_key.h"
@@ -181,7 +182,8 @@ protected:
     std::unique_ptr<GlGraphics> m_gl;
     bool m_started = false;
     TempDir m_dir;
-    TLight m_light;
+    MlTaskSystem m_lightTasks;  // holds the light task's parent
+    TLight m_light{new MlTask(&m_lightTasks)};
     TFogCtrl m_fog;
     TCtrlGenerate m_setUp;
     HyCamera* m_camera = nullptr;

@@ -4,7 +4,7 @@
 // effect tasks' requests and the attachment slots without a cached scene.
 #include <gtest/gtest.h>
 
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller_placeholder.h"
 #include "game/collision/listener/listener_link.h"
 #include "game/fighter/zp_effect_placeholder.h"
@@ -98,7 +98,8 @@ TEST_F(ZpAccessors, BoneAndPartMatricesAndPlacingByAWorldMatrix) {
     AccessZp* zp = MakeAccess();
     QvMatrix frame = kQvMtxIdentity;
     frame.m[12] = 100.0f;  // coordinate frame 1 moved along x
-    CCharaMgr::SetPlaceholderCharaMatrix(1, frame);
+    ASSERT_NE(CCharaMgr::Create(m_root), nullptr);
+    CCharaMgr::SetCharaMatrix(1, frame);
     zp->SetFrameIndex(1);
     QvMatrix world = kQvMtxIdentity;
     world.m[12] = 3.0f;
@@ -146,7 +147,6 @@ TEST_F(ZpAccessors, BoneAndPartMatricesAndPlacingByAWorldMatrix) {
     IEffectAnchor* anchor = zp;
     EXPECT_NEAR(anchor->GetMatrix()->m[12], 3.0f, 1e-4f);
     EXPECT_EQ(anchor->GetUserValue(), zp->GetMotionPlayer()->GetNodeMatrix(1));
-    CCharaMgr::SetPlaceholderCharaMatrix(1, kQvMtxIdentity);
 }
 
 TEST_F(ZpAccessors, TheTypeListAndTheZoomRequest) {
@@ -260,6 +260,7 @@ TEST_F(ZpAccessors, AreaGimmicksAndTheSideSearchAlongTheRow) {
 }
 
 TEST_F(ZpAccessors, SituationOfAnotherCharacterByItsHandle) {
+    ASSERT_NE(CCharaMgr::Create(m_root), nullptr);  // finds the characters by handle
     AccessZp* zp = MakeAccess();
     AccessZp* other = MakeAccess();
     other->situation = 3;

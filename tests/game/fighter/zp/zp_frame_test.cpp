@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/stage/scene/scene_table.h"
@@ -38,15 +38,7 @@ void GiveLinkPlayCode(int32_t slot, int32_t code, bool story) {
     ASSERT_EQ(GameDataGetLinkPlayMode(slot), code);
 }
 
-class ZpFrame : public ZpTest {
-protected:
-    void TearDown() override {
-        QvMatrix identity;
-        qvMtxIdentity(&identity);
-        CCharaMgr::SetPlaceholderCharaMatrix(3, identity);
-        ZpTest::TearDown();
-    }
-};
+class ZpFrame : public ZpTest {};
 
 TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
     std::vector<const char*> trace;
@@ -169,7 +161,8 @@ TEST_F(ZpFrame, TheRideFlagTurnsTheBodyWithItsFrame) {
     frame.m[8] = 1.0f;
     frame.m[10] = 0.0f;
     frame.m[12] = 10.0f;
-    CCharaMgr::SetPlaceholderCharaMatrix(3, frame);
+    ASSERT_NE(CCharaMgr::Create(m_root), nullptr);
+    CCharaMgr::SetCharaMatrix(3, frame);
     LoggingZp* zp = Make();
     zp->Reset({12, 0, 0, 3, 0});
     zp->SetLocalPosition({0, 0, 2.0f, 1.0f});

@@ -22,6 +22,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
+#include "framework/task/task.h"
 #include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -177,7 +178,8 @@ protected:
         *corner = at(4, 4);
     }
 
-    TLight m_light;
+    MlTaskSystem m_lightTasks;  // holds the light task's parent
+    TLight m_light{new MlTask(&m_lightTasks)};
     TFogCtrl m_fog;
     TCtrlGenerate m_setUp;
     MlTaskSystem m_system;
