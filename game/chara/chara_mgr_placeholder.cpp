@@ -36,6 +36,13 @@ CZp* CCharaMgr::FindChara(int32_t key) {
     return nullptr;
 }
 
+CZp* CCharaMgr::GetPlayerChara(int32_t n) {
+    for (CZp* chara : Live()) {
+        if (chara != nullptr && chara->GetCharaSlot() == n) return chara;
+    }
+    return nullptr;
+}
+
 void CCharaMgr::Register(CZp* chara) { Live().push_back(chara); }
 
 void CCharaMgr::Unregister(CZp* chara) {

@@ -13,6 +13,8 @@ class CCharaMgr {
 public:
     // The first live character whose handle equals the key, or null.
     static CZp* FindChara(int32_t key);
+    // The first live character of character slot n, or null.
+    static CZp* GetPlayerChara(int32_t n);
     // Characters register when constructed and unregister when destroyed.
     static void Register(CZp* chara);
     static void Unregister(CZp* chara);
