@@ -85,7 +85,10 @@ void CZp::ResetMotionBlend() {}
 
 // Effect tasks and part tasks: none exist yet.
 void CZp::CreateEffects() {}
-void CZp::EffectSet(int32_t, int32_t) {}
+// The first effect task's start (request 57) and end (58) are noted apart.
+void CZp::EffectSet(int32_t task, int32_t mode) {
+    Note(task == 0 && mode == 0 ? "EffectStart" : task == 0 && mode == 1 ? "EffectEnd" : "EffectSet");
+}
 void CZp::CreateParts() {}
 void CZp::ResetAttachments() {}
 void CZp::AttachmentCreate(int32_t) {}

@@ -14,18 +14,23 @@ EventActorState& EventActor() {
     return state;
 }
 
-void EventActorNote(TEventActorCall::Op op, int32_t a = 0, int32_t b = 0, float x = 0.0f, float y = 0.0f) {
+void EventActorNote(TEventActorCall::Op op, int32_t a = 0, int32_t b = 0, float x = 0.0f,
+                    float y = 0.0f) {
     EventActor().calls.push_back({op, a, b, x, y});
 }
 
 }  // namespace
 
 void TEventActor::Reset() { EventActorNote(TEventActorCall::Reset); }
-void TEventActor::SetTarget(int32_t target, int32_t ignored) { EventActorNote(TEventActorCall::SetTarget, target, ignored); }
+void TEventActor::SetTarget(int32_t target, int32_t ignored) {
+    EventActorNote(TEventActorCall::SetTarget, target, ignored);
+}
 void TEventActor::StartAnimations(int32_t code, int32_t sub, float x, float y) {
     EventActorNote(TEventActorCall::StartAnimations, code, sub, x, y);
 }
-void TEventActor::EndAnimations(int32_t code) { EventActorNote(TEventActorCall::EndAnimations, code); }
+void TEventActor::EndAnimations(int32_t code) {
+    EventActorNote(TEventActorCall::EndAnimations, code);
+}
 int32_t TEventActor::IsFastForward() { return EventActor().fastForward; }
 int32_t TEventActor::IsSkipped() { return EventActor().skipped; }
 void TEventActor::SetFastForward(int32_t value) { EventActor().fastForward = value; }
@@ -33,6 +38,4 @@ void TEventActor::SetSkipped(int32_t value) { EventActor().skipped = value; }
 
 const std::vector<TEventActorCall>& TEventActor::PlaceholderCalls() { return EventActor().calls; }
 
-void TEventActor::PlaceholderClear() {
-    EventActor() = EventActorState{};
-}
+void TEventActor::PlaceholderClear() { EventActor() = EventActorState{}; }

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 EffectModuleDesc EffectLensFlareModule(const LckLensFlareBlock& block,
-                                       const std::vector<LckFlareElementRecord>& elements, float windowStart,
-                                       float windowEnd, uint32_t flags) {
+                                       const std::vector<LckFlareElementRecord>& elements,
+                                       float windowStart, float windowEnd, uint32_t flags) {
     EffectBlockWriter w;
     w.Put(block);
     w.KeyList(uint32_t(offsetof(LckLensFlareBlock, elements)), elements);

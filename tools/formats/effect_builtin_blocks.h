@@ -12,4 +12,5 @@
 // The block with its element table (the pointer word at +36) behind it.
 EffectModuleDesc EffectLensFlareModule(const LckLensFlareBlock& block,
                                        const std::vector<LckFlareElementRecord>& elements,
-                                       float windowStart = 0.0f, float windowEnd = -1.0f, uint32_t flags = 0);
+                                       float windowStart = 0.0f, float windowEnd = -1.0f,
+                                       uint32_t flags = 0);

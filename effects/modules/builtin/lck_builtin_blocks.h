@@ -19,16 +19,16 @@ struct LckDetachBlock {  // MDEC 602
 };
 
 struct LckCameraPlaceBlock {  // MTNO 612
-    int32_t mode;       // 0 to 3
-    float distance;     // from the eye (modes 0, 1, 3)
-    float point[3];     // mode 1: a world point; mode 2: an offset from the eye
-    float heightLow;    // mode 2: limits of y
+    int32_t mode;             // 0 to 3
+    float distance;           // from the eye (modes 0, 1, 3)
+    float point[3];           // mode 1: a world point; mode 2: an offset from the eye
+    float heightLow;          // mode 2: limits of y
     float heightHigh;
 };
 
 struct LckLensFlareBlock {  // MLFL 613
-    float glareRadius;    // fraction of half the screen width; 0: no glare
-    float glareStrength;  // alpha at the centre
+    float glareRadius;      // fraction of half the screen width; 0: no glare
+    float glareStrength;    // alpha at the centre
     float unused;
     float nearDistance, nearFactor;
     float farDistance, farFactor;
@@ -41,7 +41,7 @@ struct LckFlareElementRecord {
     int32_t texture;  // index in the node's texture list
     float start;      // line position: 0 at the source, 1 at the screen centre
     float speed;
-    float moveTime;   // negative: never moves
+    float moveTime;  // negative: never moves
     float position[2], size[2];
     float outer, outerAlpha;
     float middle, middleAlpha;
@@ -49,5 +49,6 @@ struct LckFlareElementRecord {
     float red[2], green[2], blue[2];
 };
 
-static_assert(sizeof(LckFogBlock) == 24 && sizeof(LckDetachBlock) == 8 && sizeof(LckCameraPlaceBlock) == 28);
+static_assert(sizeof(LckFogBlock) == 24 && sizeof(LckDetachBlock) == 8 &&
+              sizeof(LckCameraPlaceBlock) == 28);
 static_assert(sizeof(LckLensFlareBlock) == 40 && sizeof(LckFlareElementRecord) == 80);

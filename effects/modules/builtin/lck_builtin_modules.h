@@ -77,15 +77,17 @@ public:
         LckStripVertex vertices[4];
     };
     uint32_t ElementCount() const { return m_count; }
-    const Quad* Element(uint32_t i) const { return i < m_count && m_quads != nullptr ? &m_quads[i] : nullptr; }
+    const Quad* Element(uint32_t i) const {
+        return i < m_count && m_quads != nullptr ? &m_quads[i] : nullptr;
+    }
     const LckStripVertex* Glare() const { return m_glare; }
     float LinePosition(uint32_t i) const { return m_positions[i]; }
 
 private:
     // The quad of element i at screen point (x, y); its alpha factor of the
     // view angle into *fade.
-    void DrawElement(uint32_t i, LckQuadNodeBase* node, const LckMatrix* matrix, float x, float y, float q,
-                     float cameraFactor, float* fade);
+    void DrawElement(uint32_t i, LckQuadNodeBase* node, const LckMatrix* matrix, float x, float y,
+                     float q, float cameraFactor, float* fade);
     void Release();
 
     const LckLensFlareBlock* m_block;

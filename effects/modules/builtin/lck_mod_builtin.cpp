@@ -10,7 +10,8 @@
 #include "framework/core/object.h"
 #include "graphics/lib/view/qv_fog.h"
 
-LckModMFGS401::LckModMFGS401(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
+LckModMFGS401::LckModMFGS401(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
     : LckModFrame(effect, emitter, slot, PlMakeTag("MFGS")), m_block(CheckedBlock<LckFogBlock>()) {
     m_state |= LCK_MODULE_DRAWS;
 }
@@ -22,8 +23,10 @@ void LckModMFGS401::OnDraw(LckMatrix*, float) {
     qvFogSetLinear(std::fabs(m_block->start), std::fabs(m_block->end));
 }
 
-LckModMDEC602::LckModMDEC602(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MDEC")), m_block(CheckedBlock<LckDetachBlock>()) {}
+LckModMDEC602::LckModMDEC602(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MDEC")),
+      m_block(CheckedBlock<LckDetachBlock>()) {}
 
 void LckModMDEC602::OnApply(LckMatrix*, float) {
     if (m_block == nullptr || m_done || !(GetTime(m_block->timeKind) >= m_block->time)) return;
@@ -32,8 +35,10 @@ void LckModMDEC602::OnApply(LckMatrix*, float) {
     m_flags |= LCK_OBJECT_ENDED;
 }
 
-LckModMTNO612::LckModMTNO612(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MTNO")), m_block(CheckedBlock<LckCameraPlaceBlock>()) {
+LckModMTNO612::LckModMTNO612(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MTNO")),
+      m_block(CheckedBlock<LckCameraPlaceBlock>()) {
     LckMtxIdentity(&m_rotation);
 }
 
@@ -71,12 +76,15 @@ void LckModMTNO612::OnUpdate(LckMatrix* matrix, float) {
     camera->GetTarget(&target);
     const int32_t mode = m_block->mode;
     if (mode == 0 || mode == 1) {
-        const LckVec3 toward = mode == 0 ? target : LckVec3{m_block->point[0], m_block->point[1], m_block->point[2], 1.0f};
+        const LckVec3 toward =
+            mode == 0 ? target
+                      : LckVec3{m_block->point[0], m_block->point[1], m_block->point[2], 1.0f};
         const LckVec3 d = CameraPlaceDirection(eye, toward);
         m_position = CameraPlaceAlong(eye, d, m_block->distance);
         LckModZTurn(&m_rotation, d);
     } else if (mode == 2) {
-        m_position = {eye.x + m_block->point[0], eye.y + m_block->point[1], eye.z + m_block->point[2], 1.0f};
+        m_position = {eye.x + m_block->point[0], eye.y + m_block->point[1],
+                      eye.z + m_block->point[2], 1.0f};
         if (m_position.y > m_block->heightHigh) m_position.y = m_block->heightHigh;
         if (m_position.y < m_block->heightLow) m_position.y = m_block->heightLow;
     } else if (mode == 3) {

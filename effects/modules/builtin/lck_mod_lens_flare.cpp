@@ -32,9 +32,11 @@ float FlarePairFactor(float v, float p0, float f0, float p1, float f1) {
 
 float FlareAlpha(const LckFlareElementRecord& e, float q, float base) {
     if (q < e.inner) return e.innerAlpha * base;
-    if (q >= e.middle && q < e.outer) return std::trunc(e.middleAlpha * base) * (e.outer - q) / (e.outer - e.middle);
+    if (q >= e.middle && q < e.outer)
+        return std::trunc(e.middleAlpha * base) * (e.outer - q) / (e.outer - e.middle);
     if (q >= e.outer) return e.outerAlpha * base;
-    return e.middleAlpha * base + std::trunc(e.innerAlpha * base - e.middleAlpha * base) * (e.middle - q) / (e.middle - e.inner);
+    return e.middleAlpha * base + std::trunc(e.innerAlpha * base - e.middleAlpha * base) *
+                                      (e.middle - q) / (e.middle - e.inner);
 }
 
 float FlareClamp(float v, float low, float high) {
@@ -53,9 +55,12 @@ void FlareQuad(LckStripVertex* v, float x0, float y0, float x1, float y1, uint32
 
 }  // namespace
 
-LckModMLFL613::LckModMLFL613(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MLFL")), m_block(CheckedBlock<LckLensFlareBlock>()) {
-    if (m_block != nullptr) m_elements = CheckedKeys(m_block->elements, sizeof(LckFlareElementRecord));
+LckModMLFL613::LckModMLFL613(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MLFL")),
+      m_block(CheckedBlock<LckLensFlareBlock>()) {
+    if (m_block != nullptr)
+        m_elements = CheckedKeys(m_block->elements, sizeof(LckFlareElementRecord));
     m_state |= LCK_MODULE_DRAWS;
 }
 
@@ -99,7 +104,8 @@ void LckModMLFL613::OnBegin(LckMatrix*, float) {
         m_colours[i][3] = 1.0f;
         new (&m_quads[i]) Quad{};
     }
-    if (m_slot != nullptr && m_slot->renderer != nullptr) m_slot->renderer->renderFlags |= LCK_NODE_WORLD_COMMANDS;
+    if (m_slot != nullptr && m_slot->renderer != nullptr)
+        m_slot->renderer->renderFlags |= LCK_NODE_WORLD_COMMANDS;
     SetApplying(true);
 }
 
@@ -108,10 +114,11 @@ void LckModMLFL613::OnUpdate(LckMatrix* matrix, float) {
     m_source.w = 1.0f;
 }
 
-void LckModMLFL613::DrawElement(uint32_t i, LckQuadNodeBase* node, const LckMatrix* matrix, float x, float y,
-                                float q, float cameraFactor, float* fade) {
+void LckModMLFL613::DrawElement(uint32_t i, LckQuadNodeBase* node, const LckMatrix* matrix, float x,
+                                float y, float q, float cameraFactor, float* fade) {
     const LckFlareElementRecord& e = *m_elements.Key<LckFlareElementRecord>(i);
-    const float size = FlarePairFactor(q, e.position[0], e.size[0], e.position[1], e.size[1]) * cameraFactor;
+    const float size =
+        FlarePairFactor(q, e.position[0], e.size[0], e.position[1], e.size[1]) * cameraFactor;
     float w = 0.0f, h = 0.0f;
     LckElement* texture = node->GetTexture();
     if (texture != nullptr && texture->GetTag() == PlMakeTag("TEX ")) {
@@ -130,7 +137,8 @@ void LckModMLFL613::DrawElement(uint32_t i, LckQuadNodeBase* node, const LckMatr
             LckVecNormalize(&axis, &axis);
             LckVecSub(&toEye, &eye, &m_source);
             LckVecNormalize(&toEye, &toEye);
-            const float f = (std::fabs(LckVecDot(&axis, &toEye)) - 1.0f) * 90.0f / m_block->angleFade + 1.0f;
+            const float f =
+                (std::fabs(LckVecDot(&axis, &toEye)) - 1.0f) * 90.0f / m_block->angleFade + 1.0f;
             *fade = f > 0.0f ? f : 0.0f;
         }
         alpha *= *fade;
@@ -140,7 +148,8 @@ void LckModMLFL613::DrawElement(uint32_t i, LckQuadNodeBase* node, const LckMatr
         LckColorOp(colour, m_block->colourOp, node->colour);
         for (float& c : colour) c = FlareClamp(c, 0.0f, 1.0f);
     }
-    const uint32_t packed = FlareByte(colour[0] * 255.0f) << 24 | FlareByte(colour[1] * 255.0f) << 16 |
+    const uint32_t packed = FlareByte(colour[0] * 255.0f) << 24 |
+                            FlareByte(colour[1] * 255.0f) << 16 |
                             FlareByte(colour[2] * 255.0f) << 8 | FlareByte(alpha);
     Quad& quad = m_quads[i];
     FlareQuad(quad.vertices, x - w / 2, y - h / 2, x + w / 2, y + h / 2, packed);
@@ -156,14 +165,17 @@ void LckModMLFL613::OnDraw(LckMatrix* matrix, float step) {
     LckView* view = LckGetCurrentView();
     LckCamera* camera = LckCurrentCamera();
     float sx = 0.0f, sy = 0.0f;
-    if (node == nullptr || view == nullptr || camera == nullptr || LckWorldToScreen(&m_source, &sx, &sy) == 0) return;
+    if (node == nullptr || view == nullptr || camera == nullptr ||
+        LckWorldToScreen(&m_source, &sx, &sy) == 0)
+        return;
     const float width = float(view->screenWidth), height = float(view->screenHeight);
     const float cx = width / 2, cy = height / 2;
     const float centreDistance = std::hypot(sx - cx, sy - cy);
     LckVec3 eye;
     camera->GetEye(&eye);
-    const float cameraFactor = FlarePairFactor(LckVecDistance(&eye, &m_source), m_block->nearDistance,
-                                               m_block->nearFactor, m_block->farDistance, m_block->farFactor);
+    const float cameraFactor =
+        FlarePairFactor(LckVecDistance(&eye, &m_source), m_block->nearDistance, m_block->nearFactor,
+                        m_block->farDistance, m_block->farFactor);
     float fade = 1.0f;
     for (uint32_t i = 0; i < m_count; ++i) {
         const float p = m_positions[i];

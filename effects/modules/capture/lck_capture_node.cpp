@@ -37,20 +37,27 @@ float LckCaptureNode::SortKey(float v) {
         float alpha;
         uint8_t renderClass;
     };
-    static constexpr Mode kModes[8] = {{0.99f, LCK_CLASS_TRANSLUCENT}, {0.99f, LCK_CLASS_TRANSLUCENT},
-                                       {1.0f, LCK_CLASS_OPAQUE},       {1.0f, LCK_CLASS_OPAQUE},
-                                       {0.99f, LCK_CLASS_TRANSLUCENT}, {1.0f, LCK_CLASS_OPAQUE},
-                                       {0.99f, LCK_CLASS_TRANSLUCENT}, {1.0f, LCK_CLASS_OPAQUE}};
+    static constexpr Mode kModes[8] = {
+        {0.99f, LCK_CLASS_TRANSLUCENT}, {0.99f, LCK_CLASS_TRANSLUCENT}, {1.0f, LCK_CLASS_OPAQUE},
+        {1.0f, LCK_CLASS_OPAQUE},       {0.99f, LCK_CLASS_TRANSLUCENT}, {1.0f, LCK_CLASS_OPAQUE},
+        {0.99f, LCK_CLASS_TRANSLUCENT}, {1.0f, LCK_CLASS_OPAQUE}};
     if (sortMode < 0 || sortMode > 7) return v;
     colour[0] = colour[1] = colour[2] = 1.0f;
     colour[3] = kModes[sortMode].alpha;
     renderClass = kModes[sortMode].renderClass;
     switch (sortMode) {
-        case 0: case 3: return v + 0.01f;
-        case 1: case 2: return v - 0.01f;
-        case 4: return 0.01f;
-        case 5: return 999999.0f;
-        default: return v + sortOffset;
+        case 0:
+        case 3:
+            return v + 0.01f;
+        case 1:
+        case 2:
+            return v - 0.01f;
+        case 4:
+            return 0.01f;
+        case 5:
+            return 999999.0f;
+        default:
+            return v + sortOffset;
     }
 }
 
@@ -95,15 +102,17 @@ bool LckCaptureNode::CaptureRect(LckCaptureRect* out) const {
     if (captureKind == LCK_CAPTURE_SQUARE) {
         if (!(depth < 0.0f)) return false;
         const double half = double(captureSize) / 2.0;
-        *out = {CaptureInt(x - half), CaptureInt(y - half), CaptureInt(captureSize), CaptureInt(captureSize)};
+        *out = {CaptureInt(x - half), CaptureInt(y - half), CaptureInt(captureSize),
+                CaptureInt(captureSize)};
         return true;
     }
     if (captureKind != LCK_CAPTURE_BOX) return false;
-    bool anyNegative = depth < 0.0f, anyPositive = depth > 0.0f;
+    bool anyNegative = depth<0.0f, anyPositive = depth> 0.0f;
     float ex = 0.0f, ey = 0.0f;
     for (int32_t corner = 0; corner < 8; ++corner) {
         float cx = 0.0f, cy = 0.0f, cz = 0.0f;
-        if (!Project(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f, corner & 4 ? 1.0f : -1.0f, &cx, &cy, &cz)) {
+        if (!Project(corner & 1 ? 1.0f : -1.0f, corner & 2 ? 1.0f : -1.0f,
+                     corner & 4 ? 1.0f : -1.0f, &cx, &cy, &cz)) {
             continue;
         }
         ex = std::max(ex, std::fabs(cx - x));
@@ -148,8 +157,8 @@ void LckCaptureNode::Draw(int32_t) {
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texH);
     glGetIntegerv(GL_VIEWPORT, viewport);
     if (ClipRect(&rect, texW, texH)) {
-        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.x + viewport[0], rect.y + viewport[1], rect.w,
-                            rect.h);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.x + viewport[0],
+                            rect.y + viewport[1], rect.w, rect.h);
     }
     glBindTexture(GL_TEXTURE_2D, GLuint(boundBefore));
     if (enabledBefore == GL_FALSE) glDisable(GL_TEXTURE_2D);

@@ -23,7 +23,8 @@ void CopyBlockFree(void* p) {
 }  // namespace
 
 LckTextureListCopy* LckTextureListCopy::Create(const LckTextureResource* source) {
-    if (source == nullptr || source->texList == nullptr || source->texList->count < 0) return nullptr;
+    if (source == nullptr || source->texList == nullptr || source->texList->count < 0)
+        return nullptr;
     auto* copy = new LckTextureListCopy;
     if (copy == nullptr) return nullptr;
     if (!copy->CopyFrom(source)) {
@@ -41,7 +42,9 @@ bool LckTextureListCopy::CopyFrom(const LckTextureResource* source) {
     widths = static_cast<int32_t*>(LckHeapAlloc(sizeBytes != 0 ? sizeBytes : 4u, kCopyHeapTag));
     heights = static_cast<int32_t*>(LckHeapAlloc(sizeBytes != 0 ? sizeBytes : 4u, kCopyHeapTag));
     if (widths == nullptr || heights == nullptr) return false;
-    if (count != 0) std::memcpy(qvTexListEntries(texList), qvTexListEntries(source->texList), size_t(count) * 16);
+    if (count != 0)
+        std::memcpy(qvTexListEntries(texList), qvTexListEntries(source->texList),
+                    size_t(count) * 16);
     // The source's sizes as it answers them (a single DDS keeps its own).
     for (int32_t i = 0; i < count; ++i) {
         widths[i] = source->GetWidth(i);
@@ -72,7 +75,8 @@ QvTexListEntry* LckTextureListCopy::Entry(int32_t i) {
 const QvTexListEntry* LckResourceTextureEntry(uint32_t id) {
     int32_t value = 0;
     const auto* list = static_cast<const QvTexList*>(LckFindResource(id, &value));
-    if (list == nullptr || value < kResourceTextureFirst || value > kResourceTextureLast || list->count < 1) {
+    if (list == nullptr || value < kResourceTextureFirst || value > kResourceTextureLast ||
+        list->count < 1) {
         return nullptr;
     }
     return qvTexListEntries(list);

@@ -26,7 +26,8 @@ void LckModTurnZOnto(LckMatrix* matrix, const LckVec3& d) {
     LckMtxMul(matrix, &turn, nullptr);
 }
 
-void LckModAlignWithCamera(LckMatrix* matrix, LckCamera* camera, const LckVec3& position, const LckVec3& eye) {
+void LckModAlignWithCamera(LckMatrix* matrix, LckCamera* camera, const LckVec3& position,
+                           const LckVec3& eye) {
     LckVec3 forward, up, right;
     LckVecSub(&forward, &eye, &position);
     LckVecNormalize(&forward, &forward);

@@ -15,4 +15,5 @@ void LckModZTurn(LckMatrix* turn, const LckVec3& d);
 void LckModTurnZOnto(LckMatrix* matrix, const LckVec3& d);
 // The rotation axes of matrix rebuilt: forward the unit direction from
 // position to the eye, up the camera's, right their cross product.
-void LckModAlignWithCamera(LckMatrix* matrix, LckCamera* camera, const LckVec3& position, const LckVec3& eye);
+void LckModAlignWithCamera(LckMatrix* matrix, LckCamera* camera, const LckVec3& position,
+                           const LckVec3& eye);

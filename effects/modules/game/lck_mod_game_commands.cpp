@@ -2,10 +2,10 @@
 // fog colour (400) and the scale by acceleration (42).
 #include "effects/modules/game/lck_game_modules.h"
 
+#include "effects/runtime/node/lck_node.h"
 #include "engine/fade/fade.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/screen_overlay/screen_overlay.h"
-#include "effects/runtime/node/lck_node.h"
 #include "framework/core/object.h"
 #include "game/chara/chara_mgr_placeholder.h"
 #include "game/fighter/zp/zp.h"
@@ -41,8 +41,10 @@ void AmbientApply(float level) {
 
 }  // namespace
 
-LckModMPRD5200::LckModMPRD5200(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")), m_block(CheckedBlock<LckEventCommandBlock>()) {
+LckModMPRD5200::LckModMPRD5200(LckEffectContext* effect, LckEmitterContext* emitter,
+                               LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")),
+      m_block(CheckedBlock<LckEventCommandBlock>()) {
     m_state |= LCK_MODULE_DRAWS;
 }
 
@@ -67,7 +69,13 @@ void LckModMPRD5200::OnBegin(LckMatrix*, float) {
                 EventActorTarget(b.number, b.kind == 3 ? 200 : 100);
             }
             break;
-        case 10: case 20: case 21: case 22: case 30: case 31: case 32:
+        case 10:
+        case 20:
+        case 21:
+        case 22:
+        case 30:
+        case 31:
+        case 32:
             if (EventActorBusy()) break;
             if (b.on != 0) {
                 TEventActor::StartAnimations(b.kind, b.number, x, y);
@@ -80,8 +88,10 @@ void LckModMPRD5200::OnBegin(LckMatrix*, float) {
     }
 }
 
-LckModMPRD5300::LckModMPRD5300(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")), m_block(CheckedBlock<LckSoundCommandBlock>()) {
+LckModMPRD5300::LckModMPRD5300(LckEffectContext* effect, LckEmitterContext* emitter,
+                               LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")),
+      m_block(CheckedBlock<LckSoundCommandBlock>()) {
     m_state |= LCK_MODULE_DRAWS;
 }
 
@@ -94,8 +104,10 @@ void LckModMPRD5300::OnBegin(LckMatrix*, float) {
     }
 }
 
-LckModMPRD5400::LckModMPRD5400(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")), m_block(CheckedBlock<LckCharaCommandBlock>()) {
+LckModMPRD5400::LckModMPRD5400(LckEffectContext* effect, LckEmitterContext* emitter,
+                               LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")),
+      m_block(CheckedBlock<LckCharaCommandBlock>()) {
     m_state |= LCK_MODULE_DRAWS;
 }
 
@@ -110,18 +122,33 @@ void LckModMPRD5400::OnBegin(LckMatrix*, float) {
     }
     if (EventActorBusy()) return;
     switch (b.command) {
-        case 10001: Fade_InFromWhite(b.frames); break;
-        case 10002: Fade_OutToWhite(b.frames); break;
-        case 10003: Fade_InFromBlack(b.frames); break;
-        case 10004: Fade_OutToBlack(b.frames); break;
-        case 10005: Fade_InFromTint(b.frames); break;
-        case 10006: Fade_OutToTint(b.frames); break;
-        default: break;
+        case 10001:
+            Fade_InFromWhite(b.frames);
+            break;
+        case 10002:
+            Fade_OutToWhite(b.frames);
+            break;
+        case 10003:
+            Fade_InFromBlack(b.frames);
+            break;
+        case 10004:
+            Fade_OutToBlack(b.frames);
+            break;
+        case 10005:
+            Fade_InFromTint(b.frames);
+            break;
+        case 10006:
+            Fade_OutToTint(b.frames);
+            break;
+        default:
+            break;
     }
 }
 
-LckModMPRD5500::LckModMPRD5500(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")), m_block(CheckedBlock<LckAmbientBlock>()) {
+LckModMPRD5500::LckModMPRD5500(LckEffectContext* effect, LckEmitterContext* emitter,
+                               LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("MPRD")),
+      m_block(CheckedBlock<LckAmbientBlock>()) {
     m_state |= LCK_MODULE_DRAWS;
 }
 
@@ -133,7 +160,8 @@ void LckModMPRD5500::OnDraw(LckMatrix*, float) {
     AmbientApply(0.0f);
 }
 
-LckModMFGS400::LckModMFGS400(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
+LckModMFGS400::LckModMFGS400(LckEffectContext* effect, LckEmitterContext* emitter,
+                             LckRenderSlot* slot)
     : LckModFrame(effect, emitter, slot, PlMakeTag("MFGS")) {
     m_state |= LCK_MODULE_DRAWS;
 }
@@ -155,12 +183,15 @@ void LckModMFGS400::OnStep() {
     for (float& p : m_params) p = 0.0f;
 }
 
-LckModMSAX42::LckModMSAX42(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckScaleModule(effect, emitter, slot, PlMakeTag("MSAX")), m_block(CheckedBlock<LckAccelScaleBlock>()) {}
+LckModMSAX42::LckModMSAX42(LckEffectContext* effect, LckEmitterContext* emitter,
+                           LckRenderSlot* slot)
+    : LckScaleModule(effect, emitter, slot, PlMakeTag("MSAX")),
+      m_block(CheckedBlock<LckAccelScaleBlock>()) {}
 
 void LckModMSAX42::ScaleAt(float t) {
     const float s = t * t * 0.5f;
-    m_held = {m_block->accel[0] * s + 1.0f, m_block->accel[1] * s + 1.0f, m_block->accel[2] * s + 1.0f, 0.0f};
+    m_held = {m_block->accel[0] * s + 1.0f, m_block->accel[1] * s + 1.0f,
+              m_block->accel[2] * s + 1.0f, 0.0f};
 }
 
 void LckModMSAX42::OnBegin(LckMatrix*, float) {

@@ -10,7 +10,8 @@
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 
-LckModTRSR810003::LckModTRSR810003(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
+LckModTRSR810003::LckModTRSR810003(LckEffectContext* effect, LckEmitterContext* emitter,
+                                   LckRenderSlot* slot)
     : LckModFrame(effect, emitter, slot, PlMakeTag("TRSR")) {
     m_state |= LCK_MODULE_DRAWS;
 }
@@ -47,13 +48,17 @@ void LckModTRSR810003::OnDraw(LckMatrix*, float) {
 
 void LckModTRSR810003::OnDrawEnd(LckMatrix*, float) {
     LckNode* node = m_slot != nullptr ? m_slot->renderer : nullptr;
-    if (m_replaced == nullptr || m_copy == nullptr || node == nullptr || node->GetTexture() != m_copy) return;
+    if (m_replaced == nullptr || m_copy == nullptr || node == nullptr ||
+        node->GetTexture() != m_copy)
+        return;
     node->SetResource(m_replaced);
     m_replaced = nullptr;
 }
 
-LckModTRSR810004::LckModTRSR810004(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
-    : LckModFrame(effect, emitter, slot, PlMakeTag("TRSR")), m_block(CheckedBlock<LckCaptureBlock>()) {
+LckModTRSR810004::LckModTRSR810004(LckEffectContext* effect, LckEmitterContext* emitter,
+                                   LckRenderSlot* slot)
+    : LckModFrame(effect, emitter, slot, PlMakeTag("TRSR")),
+      m_block(CheckedBlock<LckCaptureBlock>()) {
     m_state |= LCK_MODULE_DRAWS;
 }
 
