@@ -24,6 +24,7 @@
 #include "effects/runtime/view/lck_view.h"
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
+#include "graphics/objects/render_queue/hy_render_queue.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {
