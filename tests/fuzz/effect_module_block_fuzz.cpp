@@ -4,7 +4,8 @@
 // target}; the rest is the parameter block. A writer-made effect holds one
 // leaf with that module (and a translation module behind it); the leaf is
 // made by the catalogue's registry, then updated, drawn and stepped for a
-// few frames with an event on the way. Blocks and key lists that do not lie
+// few frames with an event on the way; the types that work on the leaf's
+// quad node get one. Blocks and key lists that do not lie
 // inside the data must stop the module, never be read past.
 #include <cstddef>
 #include <cstdint>
@@ -15,11 +16,15 @@
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
 #include "effects/runtime/maths/lck_matrix.h"
+#include "effects/runtime/renderer/lck_register_renderers.h"
+#include "effects/runtime/renderer/lck_renderer_registry.h"
+#include "effects/runtime/table/lck_resource_type_registry.h"
 #include "effects/runtime/startup/lck_runtime.h"
 #include "effects/runtime/view/lck_camera.h"
 #include "effects/runtime/view/lck_view.h"
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
+#include "graphics/objects/render_queue/hy_render_queue.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {
@@ -31,7 +36,10 @@ constexpr uint32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  8
                              63, 370, 373, 374, 200, 201, 202, 203, 204, 205, 206,
                              207, 230, 700, 701, 702, 703, 704, 705, 706, 707, 708,
                              709, 710, 711, 712, 150, 450, 451, 452, 101, 103, 105,
-                             250, 251, 253, 254, 255, 256, 650, 300, 301, 302, 303, 500, 501, 502};
+                             250, 251, 253, 254, 255, 256, 650, 300, 301, 302, 303, 500, 501, 502,
+                             401, 602, 612, 613, 42, 400, 5200, 5300, 5400, 5500, 810003, 810004};
+// Types that work on the leaf's quad node get one.
+bool NeedsQuadNode(uint32_t id) { return id == 613 || id == 400 || id == 810003 || id == 810004; }
 
 volatile float g_sink;
 
@@ -40,6 +48,7 @@ LckModuleRegistry* StartRuntime() {
     LckRuntimeInit(PlReservationAlloc(kHeap, 64), kHeap);
     auto* registry = new LckModuleRegistry;
     EffectModules_RegisterAll(registry);
+    LckRegisterRenderers(new LckResourceTypeRegistry, new LckRendererRegistry(64));
     LckCamera* camera = LckCurrentCamera();
     if (camera != nullptr) {
         camera->SetEye(0.0f, 1.0f, 10.0f);
@@ -80,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     group.record.key = 5;
     group.modules = {module, behind};
     EffectLeafDesc leaf;
-    leaf.record.rendererKind = 99;
+    leaf.record.rendererKind = NeedsQuadNode(module.record.typeId) ? LCK_RENDERER_QUAD : 99;
     leaf.record.lifeMin = -1.0f;
     leaf.record.lifeMax = -1.0f;
     leaf.record.keepRotation = (mode & 0x40) != 0 ? 1 : 0;
@@ -123,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             g_sink = l->world.m[12] + l->world.m[13] + l->world.m[14];
         }
         delete l;
+        if (LckRendererRegistry* renderers = LckRendererRegistryGet()) renderers->queue->Clear();
     }
     delete set;
     return 0;

@@ -15,10 +15,12 @@
 
 #include "board/backup/am_sys_data.h"
 #include "board/jvs/am_jvs.h"
+#include "effects/modules/builtin/lck_builtin_blocks.h"
 #include "effects/modules/camera/lck_camera_modules.h"
 #include "effects/modules/colour/lck_colour_blocks.h"
 #include "effects/modules/common/lck_eased_channel.h"
 #include "effects/modules/driver/lck_driver_blocks.h"
+#include "effects/modules/game/lck_game_blocks.h"
 #include "effects/modules/placement/lck_placement_blocks.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
 #include "effects/modules/scale/lck_scale_blocks.h"
@@ -42,6 +44,7 @@
 #include "tools/formats/csd_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_block_writer.h"
+#include "tools/formats/effect_builtin_blocks.h"
 #include "tools/formats/effect_chunk_writer.h"
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/effect_driver_blocks.h"
@@ -594,6 +597,19 @@ void EffectModuleBlockSeeds() {
                           "spad");
     EffectModuleBlockSeed(60, 0x90, EffectDriverModule(708, LckDriverKeyedBlock{{}, {}, 1}, {0, 1}, channel), "spgl");
     EffectModuleBlockSeed(65, 0x40, EffectBlockModule(150, LckFaceCameraBlock{0, 2.0f, 1}), "mtcm");
+    // Other built-in and game-made modules.
+    EffectModuleBlockSeed(72, 0x00, EffectBlockModule(401, LckFogBlock{1, -10, 100, {1, 0.5f, 0}}), "mfgs");
+    EffectModuleBlockSeed(73, 0x10, EffectBlockModule(602, LckDetachBlock{1.0f, 0}), "mdec");
+    EffectModuleBlockSeed(74, 0x00, EffectBlockModule(612, LckCameraPlaceBlock{2, 4.0f, {1, 5, 2}, -1, 3}), "mtno612");
+    const LckFlareElementRecord flare = {0, 0.5f, 0.1f, 1.0f, {0, 1}, {1, 3}, 0.9f, 0.2f, 0.5f, 0.5f, 0.1f, 1.0f,
+                                         {1, 1}, {0, 1}, {0, 0.5f}};
+    EffectModuleBlockSeed(75, 0x01, EffectLensFlareModule({0.5f, 0.8f, 0, 0, 1, 1000, 2, 30, 1, {}}, {flare, flare}),
+                          "mlfl");
+    EffectModuleBlockSeed(76, 0x23, EffectBlockModule(42, LckAccelScaleBlock{{2, 0, 1}, 0}), "msax");
+    EffectModuleBlockSeed(78, 0x00, EffectBlockModule(5200, LckEventCommandBlock{20, 3, 1, 0, {4, 5}}), "mprd5200");
+    EffectModuleBlockSeed(80, 0x00, EffectBlockModule(5400, LckCharaCommandBlock{0, 10004, 30}), "mprd5400");
+    EffectModuleBlockSeed(82, 0x20, EffectBlockModule(810003, LckTextureSwapBlock{0, 0, 1, 70}), "trsr810003");
+    EffectModuleBlockSeed(83, 0x00, EffectBlockModule(810004, LckCaptureBlock{70, 1, 2.0f, 6, 1.5f}), "trsr810004");
 }
 
 void TextureSeeds() {

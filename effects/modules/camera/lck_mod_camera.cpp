@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "effects/modules/camera/lck_camera_modules.h"
+#include "effects/modules/common/lck_camera_facing.h"
 #include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_quat.h"
 #include "effects/runtime/maths/lck_vector.h"
 #include "effects/runtime/view/lck_camera.h"
 #include "effects/runtime/view/lck_view.h"
@@ -71,35 +71,6 @@ bool EyeInLeafAxes(LckVec3* out, const LckMatrix* matrix, const LckVec3& eye) {
     return true;
 }
 
-// Turns +Z of the leaf onto the unit direction d (leaf axes).
-void PointAt(LckMatrix* matrix, const LckVec3& d) {
-    const LckVec3 z = {0.0f, 0.0f, 1.0f, 0.0f};
-    const float s = std::sqrt(2.0f * (1.0f + LckVecDot(&z, &d)));
-    LckMatrix turn;
-    if (!(s >= 0.01f)) {
-        LckMtxRotateY(&turn, 0x8000, LckMtxIdentityConst());
-    } else {
-        LckVec3 c;
-        LckVecCross(&c, &z, &d);
-        const LckQuat q = {c.x / s, c.y / s, c.z / s, s * 0.5f};
-        LckMtxFromQuat(&turn, &q);
-    }
-    LckMtxMul(matrix, &turn, nullptr);
-}
-
-void AlignWithCamera(LckMatrix* matrix, LckCamera* camera, const LckVec3& position, const LckVec3& eye) {
-    LckVec3 forward, up, right;
-    LckVecSub(&forward, &eye, &position);
-    LckVecNormalize(&forward, &forward);
-    LckMtxGetAxis(&up, camera->ViewMatrix(), 1);
-    LckVecNormalize(&up, &up);
-    LckVecCross(&right, &up, &forward);
-    LckVecNormalize(&right, &right);
-    LckMtxSetAxis(matrix, 0, &right);
-    LckMtxSetAxis(matrix, 1, &up);
-    LckMtxSetAxis(matrix, 2, &forward);
-}
-
 void TurnAboutAxis(LckMatrix* matrix, int32_t axis, const LckVec3& d) {
     if (axis == 0) {
         LckMtxRotateX(matrix, LckTruncToInt(-std::atan2(d.y, d.z) * LCK_RAD_TO_ANGLE), matrix);
@@ -120,11 +91,11 @@ void LckModMTCM150::ApplyTo(LckMatrix* matrix) {
     eye.w = 1.0f;
     LckMtxGetTranslation(&position, matrix);
     if (m_block->mode == 1) {
-        AlignWithCamera(matrix, camera, position, eye);
+        LckModAlignWithCamera(matrix, camera, position, eye);
     } else if (EyeInLeafAxes(&local, matrix, eye)) {
         if (m_block->mode == 0) {
             LckVecNormalize(&local, &local);
-            PointAt(matrix, local);
+            LckModTurnZOnto(matrix, local);
         } else {
             TurnAboutAxis(matrix, m_block->axis, local);
         }

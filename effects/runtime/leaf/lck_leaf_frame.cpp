@@ -61,7 +61,7 @@ void LckLeaf::Update(const LckMatrix* parent) {
     }
     slot.flags &= uint16_t(~(LCK_LEAF_FRAME_A | LCK_LEAF_FRAME_B));
     for (LckModule* m = m_modules; m != nullptr; m = m->Next()) m->UpdatePhase(&world, ModuleStep(m));
-    if (keepSpawn && m_spawnMatrix == nullptr) {
+    if ((slot.flags & LCK_LEAF_KEEP_SPAWN_MATRIX) != 0 && m_spawnMatrix == nullptr) {
         m_spawnMatrix = static_cast<LckMatrix*>(LckHeapAlloc(sizeof(LckMatrix), 0));
         if (m_spawnMatrix != nullptr) LckMtxCopy(m_spawnMatrix, parent);
     }

@@ -1,6 +1,8 @@
 #include "effects/runtime/node/lck_node.h"
 
 #include "effects/runtime/maths/lck_matrix.h"
+#include "effects/runtime/maths/lck_vector.h"
+#include "effects/runtime/view/lck_camera.h"
 #include "framework/core/object.h"
 
 namespace {
@@ -42,6 +44,24 @@ double LckNode::GetDistanceSq(const float point[3]) const {
 }
 
 float LckNode::GetViewDepth(const LckCamera*) const { return -1.0f; }
+
+float LckNode::TranslationCameraDistance(const LckCamera* camera) const {
+    if (camera == nullptr) return 0.0f;
+    LckVec3 eye, at;
+    camera->GetEye(&eye);
+    LckMtxGetTranslation(&at, &matrix);
+    return LckVecDistance(&at, &eye);
+}
+
+float LckNode::TranslationViewDepth(const LckCamera* camera) const {
+    if (camera == nullptr) return 0.0f;
+    LckVec3 at, inView;
+    LckMtxGetTranslation(&at, &matrix);
+    LckMatrix view;
+    const_cast<LckCamera*>(camera)->GetViewMatrix(&view);
+    LckVecTransform(&inView, &view, &at);
+    return inView.z < 0.0f ? -inView.z : 0.0f;
+}
 
 int32_t LckNode::GetNodeMatrix(LckMatrix* out, int32_t) { return IdentityNotFound(out); }
 

@@ -106,4 +106,10 @@ public:
     // Added to the queue priority of the node's render-queue entries; 0 but
     // where a subclass sets it.
     int32_t drawOrder = 0;
+
+protected:
+    // The translation's distance to the camera's eye and its depth
+    // max(0, -z) in the camera's view; 0.0 without a camera.
+    float TranslationCameraDistance(const LckCamera* camera) const;
+    float TranslationViewDepth(const LckCamera* camera) const;
 };

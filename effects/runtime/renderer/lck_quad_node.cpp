@@ -36,23 +36,9 @@ int32_t LckQuadNodeBase::SetResource(LckElement* resource) {
     return 1;
 }
 
-float LckQuadNodeBase::GetCameraDistance(const LckCamera* camera) const {
-    if (camera == nullptr) return 0.0f;
-    LckVec3 eye, at;
-    camera->GetEye(&eye);
-    LckMtxGetTranslation(&at, &matrix);
-    return LckVecDistance(&at, &eye);
-}
+float LckQuadNodeBase::GetCameraDistance(const LckCamera* camera) const { return TranslationCameraDistance(camera); }
 
-float LckQuadNodeBase::GetViewDepth(const LckCamera* camera) const {
-    if (camera == nullptr) return 0.0f;
-    LckVec3 at, inView;
-    LckMtxGetTranslation(&at, &matrix);
-    LckMatrix view;
-    const_cast<LckCamera*>(camera)->GetViewMatrix(&view);
-    LckVecTransform(&inView, &view, &at);
-    return inView.z < 0.0f ? -inView.z : 0.0f;
-}
+float LckQuadNodeBase::GetViewDepth(const LckCamera* camera) const { return TranslationViewDepth(camera); }
 
 LckQuadCommand* LckQuadNodeBase::AddCommand(int32_t kind, const void* data) {
     if (data == nullptr) return nullptr;
