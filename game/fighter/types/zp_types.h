@@ -140,7 +140,12 @@ public:
     CZp06(MlTask* parent, const CreateParam& param) : CZpType(parent, param, 5) {}
     int UsesFade() const override { return 1; }
 };
-ZP_TYPE_CLASS(CZp07, 6);
+class CZp07 : public CZpType {
+public:
+    CZp07(MlTask* parent, const CreateParam& param) : CZpType(parent, param, 6) {}
+    // An impact at the target point, then the trail, from its motion bank.
+    void OnShotFired(int32_t hand, const QvVector4& target) override;
+};
 class CZp09 : public CZpType {
 public:
     CZp09(MlTask* parent, const CreateParam& param) : CZpType(parent, param, 7) {}

@@ -455,6 +455,13 @@ public:
     }
     void ToCharaFrame(QvVector4* out, const QvVector4& point) const;
     void OnBossLose();
+    // The part tasks of the two hands (the gun models).
+    void SetAttachment(int32_t index, MlTask* task);
+    void DropAttachment(int32_t index, MlTask* task);
+    void ClearAttachments();
+    MlTask* GetAttachment(int32_t index) const { return index == 0 || index == 1 ? m_parts[index] : nullptr; }
+    // After a shot that hit: the trail from the hand's gun to the target.
+    virtual void OnShotFired(int32_t hand, const QvVector4& target);
     void SetMoverPosition(const QvVector4& point) { m_mover.SetPosition(point.x, point.y, point.z, point.w); }
 
     // The handler quad of id, as the state records name it.
@@ -579,4 +586,5 @@ protected:
     CZpRouteBuilder m_route;
     int32_t m_motionRequest = 0;
     float m_moveGrace = 0.0f, m_rangeDistance = 0.0f;
+    MlTask* m_parts[2] = {};
 };

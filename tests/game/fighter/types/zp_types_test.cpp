@@ -9,6 +9,7 @@
 #include "game/fighter/types/zp_type_info.h"
 #include "game/fighter/types/zp_types.h"
 #include "game/fighter/zp/zp_common_motions.h"
+#include "game/stage/model_fx_placeholder.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
 namespace {
@@ -120,6 +121,33 @@ TEST_F(ZpTypes, TypeFlagsAndEffectSetups) {
     EXPECT_EQ(MakeType(0)->GetSecondEffectSetup()->bank, -1) << "one effect task only";
     EXPECT_NE(MakeType(6, 0)->GetEffectSetup()->effect, MakeType(6, 1)->GetEffectSetup()->effect);
     EXPECT_EQ(MakeType(4)->GetAttachmentRecord()[0], 129);
+}
+
+TEST_F(ZpTypes, ShotTrailsFromTheHandsGun) {
+    TModelFx2::ClearPlaceholderNoted();
+    const QvVector4 target{3, 4, 5, 1};
+    const struct {
+        int32_t type, bank, effect;
+    } cases[] = {{0, 161, 2}, {6, 139, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        CZpType* zp = MakeType(c.type);
+        zp->OnShotFired(0, target);
+        EXPECT_TRUE(TModelFx2::GetPlaceholderNoted().empty()) << "no gun in the hand";
+        auto* gun = new MlTask(m_root);
+        zp->SetAttachment(0, gun);
+        zp->OnShotFired(0, target);
+        ASSERT_EQ(TModelFx2::GetPlaceholderNoted().size(), 1u);
+        const TModelFx2::Noted& noted = TModelFx2::GetPlaceholderNoted()[0];
+        EXPECT_EQ(noted.type, c.effect);
+        EXPECT_EQ(noted.spare, c.bank);
+        EXPECT_EQ(noted.origin.z, 5.0f);
+        zp->DropAttachment(0, m_root);  // not its task: stays
+        EXPECT_EQ(zp->GetAttachment(0), gun);
+        zp->DropAttachment(0, gun);
+        EXPECT_EQ(zp->GetAttachment(0), nullptr);
+        TModelFx2::ClearPlaceholderNoted();
+    }
 }
 
 class Zp09Weapon : public ZpTypes {
