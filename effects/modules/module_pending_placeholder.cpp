@@ -1,14 +1,6 @@
 // Stand-ins by family, one line per id.
 #include "effects/modules/module_pending_placeholder.h"
 
-// Ribbon trail
-LCK_MODULE_PENDING(LckModMPBE102, 102, "MPBE")
-// Animated corner quad
-LCK_MODULE_PENDING(LckModMPBE611, 611, "MPBE")
-// Billboard and trail
-LCK_MODULE_PENDING(LckModMBBT120, 120, "MBBT")
-LCK_MODULE_PENDING(LckModMBBT122, 122, "MBBT")
-LCK_MODULE_PENDING(LckModMBGC607, 607, "MBGC")
 // Texture coordinates
 LCK_MODULE_PENDING(LckModUVCD300, 300, "UVCD")
 LCK_MODULE_PENDING(LckModMUVN301, 301, "MUVN")
@@ -31,8 +23,6 @@ LCK_MODULE_PENDING(LckModMTPE254, 254, "MTPE")
 LCK_MODULE_PENDING(LckModMTLA255, 255, "MTLA")
 LCK_MODULE_PENDING(LckModMTXS256, 256, "MTXS")
 LCK_MODULE_PENDING(LckModMTRN650, 650, "MTRN")
-// Jittered strip
-LCK_MODULE_PENDING(LckModMTHU600, 600, "MTHU")
 // Game-made
 LCK_MODULE_PENDING(LckModMSAX42, 42, "MSAX")
 LCK_MODULE_PENDING(LckModMFGS400, 400, "MFGS")

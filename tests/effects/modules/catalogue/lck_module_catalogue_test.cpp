@@ -82,9 +82,10 @@ TEST_F(LckModuleCatalogueTest, EveryRegisteredIdBuildsItsClassWithItsTag) {
         LckModule* m = found(&rig.effect, &rig.emitter, &rig.Leaf()->slot);
         ASSERT_NE(m, nullptr) << r.id;
         EXPECT_EQ(TagText(m->GetTag()), r.tag) << r.id;
-        // The light modules and the emitters take part in the draw phase from
-        // construction.
-        const bool draws = r.id == 370 || r.id == 373 || r.id == 374 || r.id == 101 || r.id == 103 || r.id == 105;
+        // The light modules, the emitters and the trails take part in the draw
+        // phase from construction.
+        const bool draws = r.id == 370 || r.id == 373 || r.id == 374 || r.id == 101 || r.id == 103 || r.id == 105 ||
+                           r.id == 102 || r.id == 611 || r.id == 120 || r.id == 122 || r.id == 600;
         // Parameter drivers mark themselves so that a driver passes over them.
         const bool driver = r.id >= 700 && r.id <= 712;
         EXPECT_EQ(m->State(), (draws ? uint32_t(LCK_MODULE_DRAWS) : 0u) | (driver ? uint32_t(LCK_MODULE_MARKED) : 0u))
