@@ -30,7 +30,8 @@ constexpr uint32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  8
                              41, 43, 44, 45, 46, 47, 48, 49, 50, 550, 60, 61, 62,
                              63, 370, 373, 374, 200, 201, 202, 203, 204, 205, 206,
                              207, 230, 700, 701, 702, 703, 704, 705, 706, 707, 708,
-                             709, 710, 711, 712, 150, 450, 451, 452, 101, 103, 105};
+                             709, 710, 711, 712, 150, 450, 451, 452, 101, 103, 105,
+                             102, 611, 120, 122, 607, 600};
 
 volatile float g_sink;
 
@@ -108,10 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int frame = 0; l != nullptr && frame < 6; ++frame) {
             context.step = steps[(mode >> (frame & 1) * 2) & 3];
             if (frame == 3) {
-                // Type 105's event 0 carries a pointer to a shift; the others
+                // Types 105 and 122 take event 0's shift by pointer; the others
                 // take the argument as a number.
                 static const float kShift[3] = {0.5f, -0.25f, 1.0f};
-                const uintptr_t value2 = module.record.typeId == 105 ? reinterpret_cast<uintptr_t>(kShift)
+                const uint32_t type = module.record.typeId;
+                const uintptr_t value2 = type == 105 || type == 122 ? reinterpret_cast<uintptr_t>(kShift)
                                                                      : uintptr_t(data[0] >> 4 & 3);
                 l->DispatchEvent(1, data[0] >> 6 & 1, value2);
             }

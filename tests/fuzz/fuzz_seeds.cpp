@@ -24,6 +24,7 @@
 #include "effects/modules/scale/lck_scale_blocks.h"
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
+#include "effects/modules/trail/lck_trail_blocks.h"
 #include "framework/chunk/chunk.h"
 #include "framework/input/pad_server.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
@@ -56,6 +57,7 @@
 #include "tools/formats/sound_key_writer.h"
 #include "tools/formats/spr_art.h"
 #include "tools/formats/spr_scene_writer.h"
+#include "tools/formats/trail_block_writer.h"
 
 namespace {
 
@@ -594,6 +596,26 @@ void EffectModuleBlockSeeds() {
                           "spad");
     EffectModuleBlockSeed(60, 0x90, EffectDriverModule(708, LckDriverKeyedBlock{{}, {}, 1}, {0, 1}, channel), "spgl");
     EffectModuleBlockSeed(65, 0x40, EffectBlockModule(150, LckFaceCameraBlock{0, 2.0f, 1}), "mtcm");
+    // Trails and strips.
+    EffectModuleBlockSeed(72, 0x01, RibbonTrailModule(LckRibbonBlock{1, 4, 1, {0, 0, 0}, 0, 2, {1, 1, 1}, 0.5f, 0, 1,
+                                                                      -1, 0.5f, 3, 2, 2, 1, {}, {1, 2}, {}, -0.5f, 1,
+                                                                      {0}, 1},
+                                                       {{0, 1, 0, 0, 1}, {2, 0, 0, 1, 1}}), "mpbe102");
+    LckCornerRecord corner{{0, 0}, {100, 50}, 0, 3, {255, 255, 0, 0}, {0, 0, 0, 255}, 1, 2};
+    EffectModuleBlockSeed(73, 0x00, CornerQuadModule(LckCornerQuadBlock{0, 0, 1, 0, 0, {0.3f, 0}, 0, -1, 0, {0, 0, 1, 1},
+                                                                        {}, 0},
+                                                     {corner, corner, corner, corner}), "mpbe611");
+    LckFacingRibbonBlock facing{};
+    facing = {0, 0, 3, 2, 4, 4, 0.1f, 1, 0, -1, 2, 0, 1, 1, {}, {1, 1, 1}, 1, 0, {}, 2};
+    EffectModuleBlockSeed(75, 0x00, EffectBlockModule(122, facing), "mbbt122");
+    StripDesc strip;
+    strip.block = {8, 0, 2, 2, 1, 0, {}, {}, {}, {}, {}};
+    strip.width = {1, 0.5f};
+    strip.style[0] = strip.style[1] = strip.style[2] = {{0, 1, 0}, {0.5f, 0.5f, 1, 0, 1, 0, 1, 0}};
+    strip.period = {2, 1};
+    strip.fade = {2, 2};
+    strip.points = {{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 0, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    EffectModuleBlockSeed(77, 0x00, JitteredStripModule(strip), "mthu600");
 }
 
 void TextureSeeds() {
