@@ -60,14 +60,20 @@ void BM_BladeTrail120(benchmark::State& state) {
     rig.emitter.attachSource = &owner;
     rig.M().OnBegin(rig.Leaf(), 1.0f);
     float frame = 0.0f;
-    for (auto _ : state) {
+    const auto step = [&] {
         owner.x = frame * 0.1f;
         rig.M().SetTime(frame);
         rig.Frame(1.0f);
         frame += 1.0f;
+    };
+    // The history filled first: every timed frame shifts it and rebuilds the
+    // splines.
+    for (int i = 0; i < 20; ++i) step();
+    if (rig.M().History().ValidCount() < 2) state.SkipWithError("the trail did not record");
+    for (auto _ : state) {
+        step();
         benchmark::ClobberMemory();
     }
-    if (rig.M().History().ValidCount() < 2) state.SkipWithError("the trail did not record");
     rig.emitter.attachSource = nullptr;
     FrameShare(state);
 }
