@@ -106,6 +106,12 @@ TEST(LckBladeTrailTest, FadesAfterTheEndAndRecordsForeverWithoutOne) {
     rig.At(3.0f);
     EXPECT_EQ(rig.Strips()->vertices[0].colour & 0xFF, 0u);
 
+    b.fadeOut = 0.0f;
+    BladeRig sudden(b);
+    for (int i = 0; i < 3; ++i) sudden.At(float(i));
+    EXPECT_EQ(sudden.Strips()->vertices[0].colour & 0xFF, 0u) << "no fade-out length: gone at once";
+    EXPECT_EQ(sudden.Strips()->vertices[3].colour & 0xFF, 0u);
+
     b.end = -1.0f;
     BladeRig forever(b);
     for (int i = 0; i < 60; ++i) {
