@@ -17,11 +17,12 @@ namespace {
 // length reaches 1; the steps counted in closed form.
 float FacingFadeRate(float alpha, float length) {
     if (!(length > 0.0f)) return 1.0e30f;
-    float rate = alpha / length;
-    if (rate * length >= 1.0f) return rate;
-    const double k0 = std::ceil((1.0 / double(length) - double(rate)) * 255.0);
-    double k = k0 > 1.0 ? k0 - 1.0 : 0.0;
-    while (float(double(rate) + k / 255.0) * length < 1.0f) k += 1.0;
+    const float rate = alpha / length;
+    if (!(rate * length < 1.0f)) return rate;
+    double k = std::ceil((1.0 / double(length) - double(rate)) * 255.0);
+    // Float rounding moves the count by a step at most.
+    if (k > 1.0) k -= 1.0;
+    for (int i = 0; i < 4 && float(double(rate) + k / 255.0) * length < 1.0f; ++i) k += 1.0;
     return float(double(rate) + k / 255.0);
 }
 

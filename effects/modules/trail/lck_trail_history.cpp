@@ -114,8 +114,11 @@ int32_t LckTrailFadeRate(float alpha, float length) {
     if (!(length > 0.0f)) return 255;
     const double start = std::trunc(double(alpha) * 255.0 / double(length));
     double rate = std::ceil(255.0 / double(length));
-    while (rate > 1.0 && float(rate - 1.0) * length >= 255.0f) rate -= 1.0;
-    while (float(rate) * length < 255.0f) rate += 1.0;
+    // Float rounding moves the least rate by a step at most.
+    if (rate < 16777216.0) {
+        for (int i = 0; i < 4 && rate > 1.0 && float(rate - 1.0) * length >= 255.0f; ++i) rate -= 1.0;
+        for (int i = 0; i < 4 && float(rate) * length < 255.0f; ++i) rate += 1.0;
+    }
     if (start > rate) rate = start;
     return rate < 2147483647.0 ? int32_t(rate) : 2147483647;
 }
