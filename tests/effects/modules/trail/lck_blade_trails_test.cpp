@@ -52,7 +52,8 @@ TEST(LckBladeTrailTest, FadeRates) {
         int32_t rate;
     };
     const Case cases[] = {{1.0f, 2.0f, 128}, {1.0f, 3.0f, 85}, {0.5f, 2.0f, 128}, {1.0f, 0.5f, 510},
-                          {1.0f, 1.0f, 255}, {1.0f, 0.0f, 255}, {1.0f, -4.0f, 255}};
+                          {1.0f, 1.0f, 255}, {1.0f, 0.0f, 255}, {1.0f, -4.0f, 255},
+                          {1.0f, 1.0e-30f, 2147483647}};
     for (const Case& c : cases) EXPECT_EQ(LckTrailFadeRate(c.alpha, c.length), c.rate) << c.alpha << " over " << c.length;
     LckBladeBlock b = Blade();
     b.edgeB.alpha = 0.25f;
