@@ -25,19 +25,11 @@
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
+#include "tests/fuzz/effect_module_fuzz_ids.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {
 
-// The module types exercised; each family adds its ids.
-constexpr uint32_t kIds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,  11,  810001,
-                             20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,  31,  40,
-                             41, 43, 44, 45, 46, 47, 48, 49, 50, 550, 60, 61, 62,
-                             63, 370, 373, 374, 200, 201, 202, 203, 204, 205, 206,
-                             207, 230, 700, 701, 702, 703, 704, 705, 706, 707, 708,
-                             709, 710, 711, 712, 150, 450, 451, 452, 101, 103, 105,
-                             250, 251, 253, 254, 255, 256, 650, 300, 301, 302, 303, 500, 501, 502,
-                             401, 602, 612, 613, 42, 400, 5200, 5300, 5400, 5500, 810003, 810004};
 // Types that work on the leaf's quad node get one.
 bool NeedsQuadNode(uint32_t id) { return id == 613 || id == 400 || id == 810003 || id == 810004; }
 
@@ -69,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3 + 4 * links) return 0;
 
     EffectModuleDesc module;
-    module.record.typeId = kIds[data[0] % (sizeof kIds / sizeof kIds[0])];
+    module.record.typeId = kEffectModuleFuzzIds[data[0] % kEffectModuleFuzzIdCount];
     module.record.flags = mode & 0x0B;  // hold, flag 2, draw flag
     module.record.eventKey = 1;
     module.record.windowStart = (mode & 0x10) != 0 ? 1.0f : 0.0f;
@@ -118,10 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int frame = 0; l != nullptr && frame < 6; ++frame) {
             context.step = steps[(mode >> (frame & 1) * 2) & 3];
             if (frame == 3) {
-                // Type 105's event 0 carries a pointer to a shift; the others
+                // Types 105 and 122 take event 0's shift by pointer; the others
                 // take the argument as a number.
                 static const float kShift[3] = {0.5f, -0.25f, 1.0f};
-                const uintptr_t value2 = module.record.typeId == 105 ? reinterpret_cast<uintptr_t>(kShift)
+                const uint32_t type = module.record.typeId;
+                const uintptr_t value2 = type == 105 || type == 122 ? reinterpret_cast<uintptr_t>(kShift)
                                                                      : uintptr_t(data[0] >> 4 & 3);
                 l->DispatchEvent(1, data[0] >> 6 & 1, value2);
             }

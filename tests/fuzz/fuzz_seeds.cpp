@@ -4,6 +4,7 @@
 // parser's first checks.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -26,11 +27,13 @@
 #include "effects/modules/scale/lck_scale_blocks.h"
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
+#include "effects/modules/trail/lck_trail_blocks.h"
 #include "framework/chunk/chunk.h"
 #include "framework/input/pad_server.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
 #include "game/chara/player_sync/input_frame.h"
 #include "graphics/lib/motion/qv_motion_key.h"
+#include "tests/fuzz/effect_module_fuzz_ids.h"
 #include "tests/fuzz/morph_anim_models.h"
 #include "tests/fuzz/morph_data_samples.h"
 #include "tools/formats/afs_writer.h"
@@ -59,6 +62,7 @@
 #include "tools/formats/sound_key_writer.h"
 #include "tools/formats/spr_art.h"
 #include "tools/formats/spr_scene_writer.h"
+#include "tools/formats/trail_block_writer.h"
 
 namespace {
 
@@ -536,10 +540,15 @@ void EffectSceneSeeds() {
     Seed("effect_scene_fuzz", "sample_variant_no_instances", Cat({6, lo, hi}, pair));
 }
 
-// The id's index, a mode, the link count and links, the block (see
-// effect_module_block_fuzz.cpp).
-void EffectModuleBlockSeed(uint8_t index, uint8_t mode, const EffectModuleDesc& m, const char* name) {
-    Bytes bytes = {index, mode, uint8_t(m.dataLinks.size())};
+// The type id's index in the target's list, a mode, the link count and
+// links, the block (see effect_module_block_fuzz.cpp).
+void EffectModuleBlockSeed(uint8_t mode, const EffectModuleDesc& m, const char* name) {
+    const size_t index = EffectModuleFuzzIndex(m.record.typeId);
+    if (index == kEffectModuleFuzzIdCount) {
+        std::fprintf(stderr, "fuzz_seeds: type %u is not in the module fuzz list\n", unsigned(m.record.typeId));
+        std::exit(1);
+    }
+    Bytes bytes = {uint8_t(index), mode, uint8_t(m.dataLinks.size())};
     for (const EffectBlockLink& link : m.dataLinks) {
         bytes = Cat(bytes, {uint8_t(link.field / 4), uint8_t(link.field / 1024), uint8_t(link.target / 4),
                             uint8_t(link.target / 1024)});
@@ -548,68 +557,88 @@ void EffectModuleBlockSeed(uint8_t index, uint8_t mode, const EffectModuleDesc& 
 }
 
 void EffectModuleBlockSeeds() {
-    EffectModuleBlockSeed(0, 0x41, EffectBlockModule(0, LckMtnoBlock{{1, 2, 3}, 5, 0}), "mtno");
-    EffectModuleBlockSeed(1, 0x05, EffectBlockModule(1, LckMtadBlock{{1, 0, 2}, 1, 3, 0}), "mtad");
-    EffectModuleBlockSeed(3, 0x0C, EffectBlockModule(3, LckTrnoBlock{{0, 0, 0}, {4, 4, 4}, 3, 1, 0}), "trno");
-    EffectModuleBlockSeed(5, 0x80, EffectBlockModule(5, LckTradBlock{{0, 0, 0}, {4, 4, 4}, 1, 1, 0, 0}), "trax");
-    EffectModuleBlockSeed(6, 0x31, EffectBlockModule(6, LckMtsiBlock{60, 0, 1, 0, 10, 2, 3, 45, 0, 2, 0}), "mtsi");
-    EffectModuleBlockSeed(7, 0x02, EffectBlockModule(7, LckTrsiBlock{{0, 60}, {0, 1}, {1, 2}, {0, 0}, {5, 5}, {1, 1},
+    EffectModuleBlockSeed(0x41, EffectBlockModule(0, LckMtnoBlock{{1, 2, 3}, 5, 0}), "mtno");
+    EffectModuleBlockSeed(0x05, EffectBlockModule(1, LckMtadBlock{{1, 0, 2}, 1, 3, 0}), "mtad");
+    EffectModuleBlockSeed(0x0C, EffectBlockModule(3, LckTrnoBlock{{0, 0, 0}, {4, 4, 4}, 3, 1, 0}), "trno");
+    EffectModuleBlockSeed(0x80, EffectBlockModule(5, LckTradBlock{{0, 0, 0}, {4, 4, 4}, 1, 1, 0, 0}), "trax");
+    EffectModuleBlockSeed(0x31, EffectBlockModule(6, LckMtsiBlock{60, 0, 1, 0, 10, 2, 3, 45, 0, 2, 0}), "mtsi");
+    EffectModuleBlockSeed(0x02, EffectBlockModule(7, LckTrsiBlock{{0, 60}, {0, 1}, {1, 2}, {0, 0}, {5, 5}, {1, 1},
                                                                       {2, 2}, {0, 90}, 0, 1, 4, 0}), "trsi");
-    EffectModuleBlockSeed(12, 0x40, EffectBlockModule(810001, LckTrsrBlock{{10, 0, 4}, 5}), "trsr");
+    EffectModuleBlockSeed(0x40, EffectBlockModule(810001, LckTrsrBlock{{10, 0, 4}, 5}), "trsr");
     const std::vector<LckMtgoKey> goals = {{{1, 2, 3}, 1, 2.0f, 2.0f, 1, 0, 0, 1, 2},
                                            {{4, 0, 0}, 2, 0.0f, 3.0f, 0, 1, 0, 1, 0},
                                            {{0, 5, 0}, 0, 3.0f, 1.0f, 0, 2, 0, 0, 1}};
-    EffectModuleBlockSeed(8 | 0x50, 0x04, EffectKeyedModule(8, LckMtgoBlock{{0}, 0}, goals), "mtgo_goals");
+    EffectModuleBlockSeed(0x04, EffectKeyedModule(8, LckMtgoBlock{{0}, 0}, goals), "mtgo_goals");
     const std::vector<LckMtagKey> rates = {{{1, 0, 0}, 1, 2.0f, 1.0f, 0, 1, 1}, {{0, 2, 0}, 0, 0.0f, 1.0f, 0, 0, 0}};
-    EffectModuleBlockSeed(10 | 0x10, 0x0E, EffectKeyedModule(10, LckMtgoBlock{{0}, 1}, rates), "mtag_rates");
+    EffectModuleBlockSeed(0x0E, EffectKeyedModule(10, LckMtgoBlock{{0}, 1}, rates), "mtag_rates");
     const std::vector<LckMtspKey> points = {{1, {0, 0, 0}, 0, 0, 0, 0, 0}, {2, {3, 1, 0}, 0.5f, 0, 0, 1, 0},
                                             {2, {0, 4, 2}, 0, 1, -1, 0, 1}};
-    EffectModuleBlockSeed(9, 0x00, EffectKeyedModule(9, LckMtspBlock{{0}, 0, -1, 0}, points), "mtsp_points");
+    EffectModuleBlockSeed(0x00, EffectKeyedModule(9, LckMtspBlock{{0}, 0, -1, 0}, points), "mtsp_points");
     const std::vector<LckMtgoRandomKey> drawn = {{{0, 4}, {1, 2}, {0, 0}, 2, {1, 3}, {1, 3}, 1, 0, 0, 1, 1},
                                                  {{-4, 0}, {0, 0}, {2, 5}, 1, {0, 0}, {1, 1}, 0, 1, 0, 1, 0}};
-    EffectModuleBlockSeed(11 | 0x40, 0xC3, EffectKeyedModule(11, LckMtgoRandomBlock{{0}, 3, 0}, drawn), "mtgo_drawn");
+    EffectModuleBlockSeed(0xC3, EffectKeyedModule(11, LckMtgoRandomBlock{{0}, 3, 0}, drawn), "mtgo_drawn");
     // Rotation, scale, placement and lights (indices into the fuzz target's ids).
-    EffectModuleBlockSeed(14, 0x01, EffectBlockModule(21, LckRateBlock{{0, 90, 10}, 0}), "mrad");
-    EffectModuleBlockSeed(20, 0x03, EffectBlockModule(27, LckRotRandomSineBlock{{0, 40}, {{0, 90}, {0, 0}, {1, 2}, {3, 4},
+    EffectModuleBlockSeed(0x01, EffectBlockModule(21, LckRateBlock{{0, 90, 10}, 0}), "mrad");
+    EffectModuleBlockSeed(0x03, EffectBlockModule(27, LckRotRandomSineBlock{{0, 40}, {{0, 90}, {0, 0}, {1, 2}, {3, 4},
                                                                                  {0, 0}, {5, 9}}, {0, 90}, 3, 1}), "rrsi");
-    EffectModuleBlockSeed(21, 0x05, EffectKeyedModule(28, LckMtgoBlock{{0}, 0}, rates), "mrgo_keys");
-    EffectModuleBlockSeed(22, 0x42, EffectKeyedModule(29, LckRotRandomKeyedBlock{{0}, 3, 1},
+    EffectModuleBlockSeed(0x05, EffectKeyedModule(28, LckMtgoBlock{{0}, 0}, rates), "mrgo_keys");
+    EffectModuleBlockSeed(0x42, EffectKeyedModule(29, LckRotRandomKeyedBlock{{0}, 3, 1},
                                                       std::vector<LckRandomTripleKey>{{{{0, 90}, {0, 0}, {-90, 90}}, 2,
                                                                                        {0, 4}, {1, 3}, 1, 1, 0}}), "mrgo_drawn");
-    EffectModuleBlockSeed(31, 0x00, EffectBlockModule(47, LckScaleRandomSineBlock{{0, 40}, {{1, 2}, {0, 1}, {1, 1}, {1, 1},
+    EffectModuleBlockSeed(0x00, EffectBlockModule(47, LckScaleRandomSineBlock{{0, 40}, {{1, 2}, {0, 1}, {1, 1}, {1, 1},
                                                                                    {2, 2}, {0, 0}}, {0, 90}, 0, 0, 1}), "srsi");
-    EffectModuleBlockSeed(34, 0x0E, EffectKeyedModule(50, LckMtgoBlock{{0}, 1}, rates), "msag_rates");
-    EffectModuleBlockSeed(35, 0x00, EffectBlockModule(550, uint32_t(0)), "mscp");
-    EffectModuleBlockSeed(36, 0x40, EffectBlockModule(60, LckFanBlock{2, 0, 16384, 3.0f, 1}), "mpfs");
+    EffectModuleBlockSeed(0x0E, EffectKeyedModule(50, LckMtgoBlock{{0}, 1}, rates), "msag_rates");
+    EffectModuleBlockSeed(0x00, EffectBlockModule(550, uint32_t(0)), "mscp");
+    EffectModuleBlockSeed(0x40, EffectBlockModule(60, LckFanBlock{2, 0, 16384, 3.0f, 1}), "mpfs");
     const std::vector<LckPoseRecord> poses = {{{1, 2, 3}, {0, 90, 0}, {1, 2, 1}}, {{0, 0, 0}, {45, 0, 30}, {0, 0, 0}}};
-    EffectModuleBlockSeed(38, 0x03, EffectKeyedModule(62, LckPoseListBlock{{0}, 4}, poses), "mpsl");
+    EffectModuleBlockSeed(0x03, EffectKeyedModule(62, LckPoseListBlock{{0}, 4}, poses), "mpsl");
     const std::vector<LckPathPointRecord> path = {{{0, 0, 0}, 2, 1}, {{10, 0, 0}, 0, 2}, {{10, 5, 5}, 3, 3}};
-    EffectModuleBlockSeed(39, 0x00, EffectPathModule({1, 1, 4, {0}}, path), "mpps");
-    EffectModuleBlockSeed(40, 0x01, EffectBlockModule(370, LckPointLightBlock{0, {100, 1, 0}}), "mpld");
+    EffectModuleBlockSeed(0x00, EffectPathModule({1, 1, 4, {0}}, path), "mpps");
+    EffectModuleBlockSeed(0x01, EffectBlockModule(370, LckPointLightBlock{0, {100, 1, 0}}), "mpld");
     // Colour, parameter drivers and camera.
     const std::vector<LckChannelKey> channel = {{0.5f, 0, 4.0f, 1.0f, 0, 1, 1}, {1.0f, 2, 0.0f, 2.0f, 1, 1, 0}};
-    EffectModuleBlockSeed(47, 0x4B, EffectListsModule(204, LckColourKeyedBlock{{}, 1, {0, 2}},
+    EffectModuleBlockSeed(0x4B, EffectListsModule(204, LckColourKeyedBlock{{}, 1, {0, 2}},
                                                       std::vector<std::vector<LckChannelKey>>{channel, channel, channel, channel}), "mmcg");
-    EffectModuleBlockSeed(49, 0x00, EffectListsModule(206, LckColourDistanceBlock{{1, 0}, {}},
+    EffectModuleBlockSeed(0x00, EffectListsModule(206, LckColourDistanceBlock{{1, 0}, {}},
                                                       std::vector<std::vector<LckColourTableKey>>{
                                                           {{1, {1, 0, 0, 1}}, {20, {0, 1, 0, 1}}}}, 8), "mccd");
-    EffectModuleBlockSeed(53, 0x03, EffectDriverModule(701, LckDriverLawBlock{{}, 2.0f, 0, {2, 0.0f, 10.0f}}, {0}),
+    EffectModuleBlockSeed(0x03, EffectDriverModule(701, LckDriverLawBlock{{}, 2.0f, 0, {2, 0.0f, 10.0f}}, {0}),
                           "spad");
-    EffectModuleBlockSeed(60, 0x90, EffectDriverModule(708, LckDriverKeyedBlock{{}, {}, 1}, {0, 1}, channel), "spgl");
-    EffectModuleBlockSeed(65, 0x40, EffectBlockModule(150, LckFaceCameraBlock{0, 2.0f, 1}), "mtcm");
+    EffectModuleBlockSeed(0x90, EffectDriverModule(708, LckDriverKeyedBlock{{}, {}, 1}, {0, 1}, channel), "spgl");
+    EffectModuleBlockSeed(0x40, EffectBlockModule(150, LckFaceCameraBlock{0, 2.0f, 1}), "mtcm");
     // Other built-in and game-made modules.
-    EffectModuleBlockSeed(72, 0x00, EffectBlockModule(401, LckFogBlock{1, -10, 100, {1, 0.5f, 0}}), "mfgs");
-    EffectModuleBlockSeed(73, 0x10, EffectBlockModule(602, LckDetachBlock{1.0f, 0}), "mdec");
-    EffectModuleBlockSeed(74, 0x00, EffectBlockModule(612, LckCameraPlaceBlock{2, 4.0f, {1, 5, 2}, -1, 3}), "mtno612");
+    EffectModuleBlockSeed(0x00, EffectBlockModule(401, LckFogBlock{1, -10, 100, {1, 0.5f, 0}}), "mfgs");
+    EffectModuleBlockSeed(0x10, EffectBlockModule(602, LckDetachBlock{1.0f, 0}), "mdec");
+    EffectModuleBlockSeed(0x00, EffectBlockModule(612, LckCameraPlaceBlock{2, 4.0f, {1, 5, 2}, -1, 3}), "mtno612");
     const LckFlareElementRecord flare = {0, 0.5f, 0.1f, 1.0f, {0, 1}, {1, 3}, 0.9f, 0.2f, 0.5f, 0.5f, 0.1f, 1.0f,
                                          {1, 1}, {0, 1}, {0, 0.5f}};
-    EffectModuleBlockSeed(75, 0x01, EffectLensFlareModule({0.5f, 0.8f, 0, 0, 1, 1000, 2, 30, 1, {}}, {flare, flare}),
+    EffectModuleBlockSeed(0x01, EffectLensFlareModule({0.5f, 0.8f, 0, 0, 1, 1000, 2, 30, 1, {}}, {flare, flare}),
                           "mlfl");
-    EffectModuleBlockSeed(76, 0x23, EffectBlockModule(42, LckAccelScaleBlock{{2, 0, 1}, 0}), "msax");
-    EffectModuleBlockSeed(78, 0x00, EffectBlockModule(5200, LckEventCommandBlock{20, 3, 1, 0, {4, 5}}), "mprd5200");
-    EffectModuleBlockSeed(80, 0x00, EffectBlockModule(5400, LckCharaCommandBlock{0, 10004, 30}), "mprd5400");
-    EffectModuleBlockSeed(82, 0x20, EffectBlockModule(810003, LckTextureSwapBlock{0, 0, 1, 70}), "trsr810003");
-    EffectModuleBlockSeed(83, 0x00, EffectBlockModule(810004, LckCaptureBlock{70, 1, 2.0f, 6, 1.5f}), "trsr810004");
+    EffectModuleBlockSeed(0x23, EffectBlockModule(42, LckAccelScaleBlock{{2, 0, 1}, 0}), "msax");
+    EffectModuleBlockSeed(0x00, EffectBlockModule(5200, LckEventCommandBlock{20, 3, 1, 0, {4, 5}}), "mprd5200");
+    EffectModuleBlockSeed(0x00, EffectBlockModule(5400, LckCharaCommandBlock{0, 10004, 30}), "mprd5400");
+    EffectModuleBlockSeed(0x20, EffectBlockModule(810003, LckTextureSwapBlock{0, 0, 1, 70}), "trsr810003");
+    EffectModuleBlockSeed(0x00, EffectBlockModule(810004, LckCaptureBlock{70, 1, 2.0f, 6, 1.5f}), "trsr810004");
+    // Trails and strips.
+    EffectModuleBlockSeed(0x01, RibbonTrailModule(LckRibbonBlock{1, 4, 1, {0, 0, 0}, 0, 2, {1, 1, 1}, 0.5f, 0, 1,
+                                                                      -1, 0.5f, 3, 2, 2, 1, {}, {1, 2}, {}, -0.5f, 1,
+                                                                      {0}, 1},
+                                                       {{0, 1, 0, 0, 1}, {2, 0, 0, 1, 1}}), "mpbe102");
+    LckCornerRecord corner{{0, 0}, {100, 50}, 0, 3, {255, 255, 0, 0}, {0, 0, 0, 255}, 1, 2};
+    EffectModuleBlockSeed(0x00, CornerQuadModule(LckCornerQuadBlock{0, 0, 1, 0, 0, {0.3f, 0}, 0, -1, 0, {0, 0, 1, 1},
+                                                                        {}, 0},
+                                                     {corner, corner, corner, corner}), "mpbe611");
+    LckFacingRibbonBlock facing{};
+    facing = {0, 0, 3, 2, 4, 4, 0.1f, 1, 0, -1, 2, 0, 1, 1, {}, {1, 1, 1}, 1, 0, {}, 2};
+    EffectModuleBlockSeed(0x00, EffectBlockModule(122, facing), "mbbt122");
+    StripDesc strip;
+    strip.block = {8, 0, 2, 2, 1, 0, {}, {}, {}, {}, {}};
+    strip.width = {1, 0.5f};
+    strip.style[0] = strip.style[1] = strip.style[2] = {{0, 1, 0}, {0.5f, 0.5f, 1, 0, 1, 0, 1, 0}};
+    strip.period = {2, 1};
+    strip.fade = {2, 2};
+    strip.points = {{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}, {1, 2, 0, 8, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
+    EffectModuleBlockSeed(0x00, JitteredStripModule(strip), "mthu600");
 }
 
 void TextureSeeds() {

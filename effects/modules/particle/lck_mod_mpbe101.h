@@ -163,4 +163,10 @@ protected:
     LckSpline* m_spline = nullptr;
 };
 
+// t less whole durations while at least one (a remainder after many).
+float LckParticleWrapAge(float t, float duration);
+// The colour keys (duration, R, G, B, A; at least one) at age: a linear mix
+// within the key whose duration the age is below, else the last key's.
+void LckParticleKeyColour(const LckModKeys& keys, float age, float c[4]);
+
 LCK_MODULE_ENTRY_DECLARE(LckModMPBE101)

@@ -19,7 +19,9 @@ namespace {
 // the frame.
 constexpr int kMaxWrapSteps = 64;
 
-float WrapAge(float t, float duration) {
+}  // namespace
+
+float LckParticleWrapAge(float t, float duration) {
     for (int i = 0; t >= duration; ++i) {
         if (i == kMaxWrapSteps) return LckFmod(t, duration);
         t -= duration;
@@ -27,7 +29,21 @@ float WrapAge(float t, float duration) {
     return t;
 }
 
-}  // namespace
+void LckParticleKeyColour(const LckModKeys& keys, float age, float c[4]) {
+    const uint32_t n = keys.Count();
+    const float* last = keys.Key<float>(n - 1);
+    for (int i = 0; i < 4; ++i) c[i] = last[1 + i];
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        const float* k0 = keys.Key<float>(i);
+        const float* k1 = keys.Key<float>(i + 1);
+        const float d = k1[0];
+        if (age < d) {
+            for (int j = 0; j < 4; ++j) c[j] = k0[1 + j] + (k1[1 + j] - k0[1 + j]) * age / d;
+            return;
+        }
+        age -= d;
+    }
+}
 
 int LckModMPBE101::BuildScaleCurve() {
     m_scaleKeys = CheckedKeys(*m_cfg.scaleKeyField, 32);
@@ -150,7 +166,7 @@ int32_t LckModMPBE101::VelocityAngle(const LckVec3& velocity) const {
 
 void LckModMPBE101::WrapColourAge(LckParticle* particle) const {
     if (m_cfg.colourLoop != 0 && m_colourDuration > 0.0001f) {
-        particle->age = WrapAge(particle->age, m_colourDuration);
+        particle->age = LckParticleWrapAge(particle->age, m_colourDuration);
     } else if (particle->age > m_colourDuration) {
         particle->age = m_colourDuration;
     }
@@ -168,18 +184,7 @@ uint32_t LckModMPBE101::EvalColour(float age) const {
                                     : first[1 + i];
         }
     } else {
-        const float* last = m_colourKeys.Key<float>(n - 1);
-        for (int i = 0; i < 4; ++i) c[i] = last[1 + i];
-        for (uint32_t i = 0; i + 1 < n; ++i) {
-            const float* k0 = m_colourKeys.Key<float>(i);
-            const float* k1 = m_colourKeys.Key<float>(i + 1);
-            const float d = k1[0];
-            if (age < d) {
-                for (int j = 0; j < 4; ++j) c[j] = k0[1 + j] + (k1[1 + j] - k0[1 + j]) * age / d;
-                break;
-            }
-            age -= d;
-        }
+        LckParticleKeyColour(m_colourKeys, age, c);
     }
     if (m_cfg.colourMode == 2 || m_cfg.colourMode == 3) {
         for (int i = 0; i < 4; ++i) {

@@ -15,9 +15,11 @@ namespace {
 
 bool InSpaces(uint32_t mask, uint32_t space) { return space < 32 && ((mask >> space) & 1) != 0; }
 
+}  // namespace
+
 // Centre x along the camera's right, y up, z toward the eye; as given
 // without a camera.
-LckVec3 SpawnCentre(const LckParticleSettings& cfg) {
+LckVec3 LckParticleSpawnCentre(const LckParticleSettings& cfg) {
     LckVec3 centre = {cfg.centre[0], cfg.centre[1], cfg.centre[2], 0.0f};
     LckCamera* camera = cfg.cameraCentre != 0 ? LckCurrentCamera() : nullptr;
     if (camera == nullptr) return centre;
@@ -37,7 +39,7 @@ LckVec3 SpawnCentre(const LckParticleSettings& cfg) {
     return centre;
 }
 
-LckVec3 ShapeOffset(const LckParticleSettings& cfg) {
+LckVec3 LckParticleShapeOffset(const LckParticleSettings& cfg) {
     const float* box = cfg.box;
     LckVec3 d = {0.0f, 0.0f, 0.0f, 0.0f};
     switch (cfg.shape) {
@@ -72,8 +74,6 @@ LckVec3 ShapeOffset(const LckParticleSettings& cfg) {
     }
 }
 
-}  // namespace
-
 void LckModMPBE101::Spawn(LckParticle* particle, const LckMatrix* leaf) {
     if (particle == nullptr) return;
     LckParticle& p = *particle;
@@ -85,8 +85,8 @@ void LckModMPBE101::Spawn(LckParticle* particle, const LckMatrix* leaf) {
         LckQuatFromTo(&q, &front, &axis);
         LckMtxFromQuat(&m_orient[p.slot], &q);
     }
-    const LckVec3 offset = ShapeOffset(m_cfg);
-    p.position = LckVec3Sum(SpawnCentre(m_cfg), offset);
+    const LckVec3 offset = LckParticleShapeOffset(m_cfg);
+    p.position = LckVec3Sum(LckParticleSpawnCentre(m_cfg), offset);
     if (leaf != nullptr && InSpaces(m_spaces.translate, m_cfg.space)) {
         p.position.AddXyz(leaf->m[12], leaf->m[13], leaf->m[14]);
     }

@@ -13,7 +13,8 @@ namespace {
 
 constexpr uint32_t kQuadBatchFlags = LCK_PRIM_NO_ALPHA_WRITE | LCK_PRIM_NO_DEPTH_WRITE | LCK_PRIM_NO_DEPTH_TEST;
 
-uint32_t QuadColourByte(float c) { return uint32_t(int32_t(c * 255.0f)) & 0xFFu; }
+// Truncated as an int; NaN and channels beyond an int's range stay defined.
+uint32_t QuadColourByte(float c) { return uint32_t(LckTruncToInt(c * 255.0f)) & 0xFFu; }
 
 }  // namespace
 

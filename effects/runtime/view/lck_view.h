@@ -78,6 +78,8 @@ public:
     uint32_t shaderWords[4] = {0, 0, 0, 0};  // mask high, level, cull switch, mask low
     // 0: a change effects make to the camera goes back to the context camera.
     int32_t cameraLock = 0;
+    // Colours effects hand to the view (word 0: red in the top byte down to alpha).
+    uint32_t colourWords[4] = {0, 0, 0, 0};
 
 private:
     // The camera's place and projection values; 0 without a camera.

@@ -82,9 +82,11 @@ TEST_F(LckModuleCatalogueTest, EveryRegisteredIdBuildsItsClassWithItsTag) {
         LckModule* m = found(&rig.effect, &rig.emitter, &rig.Leaf()->slot);
         ASSERT_NE(m, nullptr) << r.id;
         EXPECT_EQ(TagText(m->GetTag()), r.tag) << r.id;
-        // The light modules, the emitters, the fog, the lens flare and the
-        // game's modules but 42 take part in the draw phase from construction.
+        // The light modules, the emitters, the trails, the fog, the lens flare
+        // and the game's modules but 42 take part in the draw phase from
+        // construction.
         const bool draws = r.id == 370 || r.id == 373 || r.id == 374 || r.id == 101 || r.id == 103 || r.id == 105 ||
+                           r.id == 102 || r.id == 611 || r.id == 120 || r.id == 122 || r.id == 600 ||
                            r.id == 401 || r.id == 613 || r.id == 400 || (r.id >= 5200 && r.id <= 5500) || r.id >= 810003;
         // Parameter drivers mark themselves so that a driver passes over them.
         const bool driver = r.id >= 700 && r.id <= 712;

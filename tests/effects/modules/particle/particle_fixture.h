@@ -109,14 +109,17 @@ using ParticleFactory = LckModule* (*)(LckEffectContext*, LckEmitterContext*, Lc
 // list 1 naming the stub texture. srand and the table cursors are reset.
 class ParticleRig {
 public:
-    ParticleRig(const ParticleBlock& block, uint32_t type, ParticleFactory factory) {
+    ParticleRig(const ParticleBlock& block, uint32_t type, ParticleFactory factory)
+        : ParticleRig(block.Module(type), factory) {}
+    // The same over a module record made by a block writer.
+    ParticleRig(const EffectModuleDesc& moduleDesc, ParticleFactory factory) {
         std::srand(1);
         LckRandResetCursors();
         EXPECT_TRUE(m_runtime.Ok());
         m_types = new LckResourceTypeRegistry;
         LckSystemClear();
         LckSystemSet(m_types);
-        EffectDesc effect = LckTestEffect({block.Module(type)});
+        EffectDesc effect = LckTestEffect({moduleDesc});
         EffectLeafDesc& leaf = effect.emitters[0].leaves[0];
         leaf.record.rendererKind = LCK_RENDERER_QUAD;
         leaf.resourceLists[0] = {0};
@@ -196,5 +199,8 @@ struct ParticleRigOf : ParticleRig {
         : ParticleRig(b, Module::kTypeId,
                       [](LckEffectContext* e, LckEmitterContext* m,
                          LckRenderSlot* s) -> LckModule* { return new Module(e, m, s); }) {}
+    explicit ParticleRigOf(const EffectModuleDesc& d)
+        : ParticleRig(d, [](LckEffectContext* e, LckEmitterContext* m,
+                            LckRenderSlot* s) -> LckModule* { return new Module(e, m, s); }) {}
     Module& M() { return *static_cast<Module*>(module); }
 };
