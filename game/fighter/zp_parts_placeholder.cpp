@@ -68,6 +68,7 @@ void CZp::HitEffect() {}
 void CZp::BodyAttack() { Note("BodyAttack"); }
 int32_t CZp::GetSpecialHitCount() const { return 0; }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
+int32_t CZp::GetSituation() const { return 0; }
 int32_t CZp::GetContactPoints(const QvVector4** points) const {
     *points = nullptr;
     return 0;
@@ -83,12 +84,8 @@ void CZp::NoticeReset() {
 // Base geometry.
 void CZp::ResetMotionBlend() {}
 
-// Effect tasks and part tasks: none exist yet.
-void CZp::CreateEffects() {}
-void CZp::EffectSet(int32_t, int32_t) {}
+// Part tasks: none exist yet.
 void CZp::CreateParts() {}
 void CZp::ResetAttachments() {}
-void CZp::AttachmentCreate(int32_t) {}
-void CZp::AttachmentKill(int32_t slot) { m_attachSlot[slot] = nullptr; }
 void CZp::PlayHitEffect(int32_t, int32_t, const QvVector4*, const QvVector4*) {}
 void CZp::SpawnEffect(int32_t, int32_t, int32_t) {}

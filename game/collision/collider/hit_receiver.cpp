@@ -1,7 +1,7 @@
 // Hit receivers and the damage-record predicates.
 #include "game/collision/collider/hit_receiver.h"
 
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
 
 void* CHitReceiver::OnHit(int32_t key, int32_t value) {

@@ -4,9 +4,10 @@
 #include <algorithm>
 
 #include "framework/core/frame_timer.h"
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller_placeholder.h"
 #include "game/fighter/csd/csd_table.h"
+#include "game/fighter/zp_effect_placeholder.h"
 #include "game/flow/app_main_placeholder.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "sound/manager/sound_manager.h"
@@ -24,6 +25,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
     : ApTask(parent),
       m_param(param),
       m_table(table),
+      m_rootNode(setup.rootNode),
       m_player(setup),
       m_streamer(&m_player),
       m_notice(this),
@@ -37,7 +39,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
     m_listeners.Init();
     m_routeRules.reserve(32);
     m_handle = AppNewObjectId();
-    CCharaMgr::Register(this);
+    CCharaMgr::Register(this, m_param);
     m_soundPort = SoundVoiceAlloc(5);
     m_gimmickMarks.assign(static_cast<size_t>(GimMgrGetKindCount(m_param.areaNo)) + 1, 0);
     NoticeReset();
@@ -45,7 +47,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
 
 CZp::~CZp() {
     if (m_soundPort != -2) SoundVoiceRelease(m_soundPort);
-    CCharaMgr::Unregister(this);
+    CCharaMgr::Unregister(this, m_param);
     m_controller.reset();
     m_listeners.DetachAll();
     m_hitShapes.reset();
@@ -54,8 +56,10 @@ CZp::~CZp() {
 void CZp::OnCreate() {
     m_controller.reset(CController::Create(m_param.controllerType, this));
     CreateParts();
-    CreateEffects();
+    m_effect[0] = CZpEffect::Create(this, *GetEffectSetup());
     RequestDefault(59);
+    const ZpEffectSetup* second = GetSecondEffectSetup();
+    if (second->bank >= 0 && second->effect >= 0) m_effect[1] = CZpEffect::Create(this, *second);
     RequestDefault(62);
     RequestDefault(79);
 }
@@ -85,6 +89,7 @@ void CZp::Reset(const StartRecord& start) {
     m_holdStep = 0;
     m_holdTimer = 1.0f + (csd != nullptr ? csd->quickZoomWindow : 0.0f);
     m_faceReturn = 0;
+    m_player.PlayFaceMotion(GetFaceMotion(0));
 
     m_coverSide = m_coverSideCopy = start.coverSide;
     m_frameIndex = start.frameIndex;
@@ -108,9 +113,7 @@ void CZp::Reset(const StartRecord& start) {
     m_losePending = 1;
 
     ResetAttachments();
-    for (auto& row : m_partAdjust) {
-        for (int32_t& word : row) word = 0;
-    }
+    for (int32_t zone = 0; zone < 15; ++zone) m_zoneDamage[zone] = m_woundLevel[zone] = 0;
     ReloadToWait();
     if (m_controller != nullptr) m_controller->Reset();
 
@@ -130,6 +133,19 @@ float CZp::GetRemainCount() const {
     return 1.0f + m_remain / csd->damageCountUnit;
 }
 
+void CZp::CopyZoomParams(float out[12]) const {
+    const CsdRecord* csd = GetCsdRecord();
+    for (int32_t i = 0; i < 12; ++i) out[i] = csd != nullptr ? csd->partOffset[i / 4][i % 4] : 0.0f;
+}
+
+const float* CZp::GetZoomParams(int32_t kind) const {
+    static const float kNone[4] = {};
+    const CsdRecord* csd = GetCsdRecord();
+    if (csd == nullptr) return kNone;
+    static constexpr int32_t kRow[3] = {0, 2, 1};  // the words lie in the order 0, 2, 1
+    return csd->partOffset[kRow[kind >= 0 && kind <= 2 ? kind : 0]];
+}
+
 void CZp::SetDisp(int32_t value) {
     m_disp = value;
     if (value == 1) {
@@ -137,6 +153,15 @@ void CZp::SetDisp(int32_t value) {
     } else {
         SetFlags(GetFlags() | ML_TASK_SKIP_CHILDREN_DRAW);
     }
+}
+
+void CZp::AddListener(CListenerLink* listener) { m_listeners.Register(m_handle, listener); }
+
+void CZp::RemoveListener(CListenerLink* listener) { m_listeners.Unregister(m_handle, listener); }
+
+int32_t CZp::GetSituationOf(int32_t handle) const {
+    const CZp* other = CCharaMgr::FindChara(handle);
+    return other != nullptr ? other->GetSituation() : 0;
 }
 
 int CZp::HoldRef() {

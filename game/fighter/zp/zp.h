@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/task/task.h"
+#include "game/chara/effect_task/effect_holder.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/chara/motion_streamer/motion_streamer.h"
 #include "game/chara/player_sync/input_frame.h"
@@ -21,13 +22,18 @@
 #include "game/fighter/state_machine/zp_state_machine.h"
 #include "game/fighter/zp/zp_action_table.h"
 #include "game/fighter/zp/zp_damage.h"
+#include "game/fighter/zp/zp_type_records.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 class CController;
 class CGimBase;
 class CListenerLink;
+class CZpEffect;
+class TDrawTask;
 
-class CZp : public ApTask {
+// The character is also the anchor of the draw tasks that follow it: the
+// world matrix and the motion player's root matrix.
+class CZp : public ApTask, public IEffectAnchor {
 public:
     using Rec = CZpStateRec<CZp>;
     using Machine = CZpStateMachine<CZp>;
@@ -124,7 +130,6 @@ public:
     virtual void* InterruptCheck();
     virtual void HitEffect();
     virtual int32_t GetVoiceId(int32_t kind) const;
-    virtual int CanTurnAside() const { return 0; }
     // Bank and model for side 0 (words 0, 1) and the other sides (2, 3).
     virtual const int32_t* GetAttachmentRecord() const;
     virtual void CreateParts();
@@ -133,7 +138,126 @@ public:
     CZpDamageResult* GetDamageArray() { return &m_damage; }
     int32_t GetSpecialHitCount() const;
 
+    // ---- Per-type parameters -----------------------------------------------
+    // Each answers a record of the type's tables; the defaults play motions
+    // of the common motion bank. Per-cover-side records take the row of the
+    // cover side (1: the second, else the first).
+    virtual const MotionRequest* GetFaceMotion(int32_t expression) const;
+    virtual const MotionRequest* GetWaitMotion() const;
+    virtual const MotionRequest* GetWaitMotionAlt() const;
+    virtual const ZpTimedMotion* GetTableMotion() const;
+    virtual const ZpMotionTriple* GetSlideRecord() const;
+    virtual const MotionRequest* GetLowAppearMotion() const;
+    virtual const MotionRequest* GetStandAppearMotion() const;
+    virtual const MotionRequest* GetSideAppearMotion() const;
+    virtual const MotionRequest* GetCrouchAppearMotion() const;
+    virtual const MotionRequest* GetLowHideMotion() const;
+    virtual const MotionRequest* GetStandHideMotion() const;
+    virtual const MotionRequest* GetSideHideMotion() const;
+    virtual const MotionRequest* GetCrouchHideMotion() const;
+    // By the sign of the angle; A and B by min(|angle| / 0x2000, 4), C by
+    // min(|angle| / 0x2000, 2), one table for each sign.
+    virtual const ZpTimedMotion* GetStartSideRecord(int32_t angle) const;
+    virtual const ZpTimedMotion* GetStartRecordA(int32_t angle) const;
+    virtual const ZpTimedMotion* GetStartRecordB(int32_t angle) const;
+    virtual const ZpTimedMotion* GetStartRecordC(int32_t angle) const;
+    virtual const ZpRunRecord* GetRunRecord() const;
+    virtual const ZpRunRecord* GetRunRecordAlt() const;
+    virtual const ZpRunRecord* GetLowRunRecord() const;
+    virtual const MotionRequest* GetMoveHideMotion() const;
+    virtual const MotionRequest* GetMoveCrouchHideMotion() const;
+    virtual const MotionRequest* GetMoveSideHideMotion() const;
+    virtual const MotionRequest* GetTurnMotion() const;
+    virtual const ZpCraneRecord* GetCraneRecord() const;
+    virtual const ZpReloadRecord* GetReloadMotion() const;
+    virtual const ZpReloadRecord* GetReloadMotionAlt() const;
+    virtual const ZpPhaseRecord* GetAttackJumpRecord(int32_t flag) const;
+    virtual const ZpPhaseRecord* GetDefenseJumpRecord() const;
+    virtual const ZpPhaseRecord* GetJumpSwitchMotion() const;
+    virtual MotionItemRef GetDiveEffectModel() const;
+    virtual const MotionRequest* GetCarWaitMotion() const;
+    virtual const MotionRequest* GetCarDamageMotion() const;
+    // 5 in SlideLoop; 1 while moving; in a quick zoom 4 in move mode 1,
+    // else 0; in move mode 1 3 for cover side 1, else 2; otherwise 0.
+    virtual int32_t GetAimPoseKind() const;
+    virtual const ZpAimRecord* GetAimRecord0() const;
+    virtual const ZpAimRecord* GetAimRecord1() const;
+    virtual const ZpAimRecord* GetAimRecord3() const;
+    virtual const ZpAimRecord* GetAimRecord2() const;
+    virtual const ZpAimRecord* GetAimRecord4() const;
+    virtual const ZpAimRecord* GetAimRecord5() const;
+    // The aim record of the aim pose kind.
+    const ZpAimRecord* GetAimRecord() const;
+    virtual const ZpEffectSetup* GetEffectSetup() const;
+    virtual const ZpEffectSetup* GetSecondEffectSetup() const;
+    virtual const ZpHeadShotRecord* GetHeadShotRecord() const;
+    virtual const ZpBlowOffSet* GetBlowOffSet() const;
+    virtual const ZpBlowOffSet* GetBlowOffSetBack() const;
+    virtual const MotionRequest* GetGuardRecord() const;
+    virtual const MotionRequest* GetDownMotion() const;
+    virtual MotionItemRef GetRecoverRecord() const;
+    virtual const ZpPhaseRecord* GetSpinRecord() const;
+    virtual const ZpPhaseRecord* GetSmallBlowRecord() const;
+    // {bank, model} of a hit of that type; {-1, -1}: none.
+    virtual MotionItemRef GetHitEffectRecord(int32_t hitType) const;
+    virtual const ZpMotionTriple* GetKibakuRecord() const;
+    // The flinch rows follow the damage zone of the frame's damage result;
+    // the base flinch takes its second set for a hit from more than a
+    // quarter turn off the facing yaw.
+    virtual const MotionRequest* GetFlinchMotion() const;
+    virtual const MotionRequest* GetMoveFlinchMotion() const;
+    virtual const MotionRequest* GetBaseFlinchMotion() const;
+    virtual const MotionRequest* GetCrouchFlinchMotion() const;
+    virtual int32_t GetHitEffectSet() const { return 0; }
+    // One record when the flag is set, else the row of the cover side.
+    virtual const MotionRequest* GetQuickZoomMotion(int32_t coverSide, int32_t flag) const;
+    virtual const ZpMotionPair* GetTimeOutLoseRecord() const;
+    virtual const ZpMotionPair* GetFaceUpLoseRecord() const;
+    virtual const ZpMotionPair* GetLoseRecord() const;
+    virtual const MotionRequest* GetVanishMotion() const;
+    virtual int32_t GetWeaponKind() const { return 0; }
+    virtual const ZpPhaseRecord* GetStepRecord() const;
+    virtual const ZpPhaseRecord* GetSideStepRecord() const;
+    virtual const ZpPhaseRecord* GetSideStepRecordAlt() const;
+    virtual int CanTurnAside() const { return 1; }
+    virtual int ReversesAtTable() const { return 0; }
+    virtual int GuardsOnHeavyHit() const { return 0; }
+    virtual int32_t GetSoundId(int32_t) const { return 0; }
+    virtual int UsesFade() const { return 0; }
+
     // ---- Accessors ---------------------------------------------------------
+    // Objects told event 1 each time the character fires, keyed by its handle.
+    void AddListener(CListenerLink* listener);
+    void RemoveListener(CListenerLink* listener);
+    // May be shot at: on a crane unless the crane defends; in JumpAttack,
+    // CounterAttack and CraneAttack; otherwise, when not reloading and exposed
+    // or allowed to shoot (attribute bit 9), the exposure flag.
+    bool IsTargetable() const;
+    // For the cameras: never while the controller reports not visible; in
+    // BaseAppear; otherwise, unless hiding, waiting or reloading, the exposure
+    // flag when exposed, else attribute bit 9.
+    bool IsTargetableNow() const;
+    // Fading off, or the fade value above parameter word 103.
+    bool IsVisibleByFade() const;
+    // The situation code of the character with that handle, 0 when none.
+    int32_t GetSituationOf(int32_t handle) const;
+    virtual int32_t GetSituation() const;
+    // The effect task n (0, 1) and attachment slot n (0: A, 1: B), or null.
+    CZpEffect* GetEffect(int32_t n) const { return n == 0 || n == 1 ? m_effect[n] : nullptr; }
+    TDrawTask* GetAttachmentSlot(int32_t n) const { return n == 0 || n == 1 ? m_attachSlot[n] : nullptr; }
+
+    // ---- Area gimmicks -------------------------------------------------------
+    // The gimmick of that id in the area row, and the base gimmick.
+    CGimBase* FindAreaGimmick(int32_t id) const;
+    CGimBase* GetBaseGimmick() const;
+    // From the hiding place of the area row nearest to the point, walking the
+    // row (next for side 0, previous for side 1), the first one that has the
+    // point on that side; side 2: the nearest itself. Null when none.
+    CGimBase* FindSideGimmick(const QvVector4* point, int32_t side) const;
+    // The side of a point seen from a hiding place: 1 when the yaw from it to
+    // the point, less its facing yaw, has bit 15 clear, else 0.
+    static int32_t SideOfPoint(const CGimBase* gimmick, const QvVector4* point);
+
     int32_t GetHandle() const { return m_handle; }
     int HoldRef();
     int DropRef();
@@ -155,6 +279,12 @@ public:
     int32_t GetBossFlag() const { return m_lose; }
     int32_t GetLosePending() const { return m_losePending; }
     float GetRemainCount() const;
+    // Words 66..77 of the parameter record (zeros without one).
+    void CopyZoomParams(float out[12]) const;
+    // Kind 0: words 66..69, 1: words 74..77, 2: words 70..73 (any other kind
+    // as 0); zeros without a parameter record.
+    const float* GetZoomParams(int32_t kind) const;
+    const ZpPhaseRecord* GetSideStep() const { return &m_sideStep; }
     int32_t GetDisp() const { return m_disp; }
     void SetDisp(int32_t value);
     void SetReactEnable(int32_t on) { m_reactEnable = on; }
@@ -198,9 +328,28 @@ public:
     const QvVector4* GetLocalPosition() const { return &m_localPos; }
     void SetFrameIndex(int32_t index);
     void GetBoneWorldMatrix(QvMatrix* out, int32_t bone) const;
+    void GetSkeletonBoneMatrix(QvMatrix* out, int32_t bone) const { GetBoneWorldMatrix(out, bone); }
     void GetBonePosition(QvVector4* out, int32_t bone) const;
+    // A point given in bone n's frame, in the world.
+    void GetBonePoint(QvVector4* out, int32_t bone, const QvVector4* local) const;
+    // Bone n in model space: its matrix and its translation (identity and the
+    // origin for a bone the model lacks).
+    void GetBoneLocalMatrix(QvMatrix* out, int32_t bone) const;
+    void GetBoneLocalPosition(QvVector4* out, int32_t bone) const;
+    // World matrix of body part n's bone.
+    void GetPartMatrix(QvMatrix* out, int32_t part) const;
+    void GetPartBoneMatrix(QvMatrix* out, int32_t part) const { GetPartMatrix(out, part); }
+    // Places the character by a world matrix: re-expressed in its frame.
+    void SetWorldTransform(const QvMatrix* world);
+    // The motion player's root node matrix (identity without one).
+    const QvMatrix* GetRootMatrix() const;
+    const QvMatrix* GetMatrix() override { return GetWorldMatrixShared(); }
+    const QvMatrix* GetUserValue() override { return GetRootMatrix(); }
     int32_t GetPartBone(int32_t part) const;
     int32_t GetBodyPartEntry(int32_t n) const;
+    // The type table's further list: its entries and their count (0 and null
+    // without one).
+    int32_t GetTypeList(const int32_t** list) const;
     virtual int32_t GetVariantNode(int32_t) const { return -1; }
 
     // ---- Predicates --------------------------------------------------------
@@ -209,6 +358,9 @@ public:
         return (GetAttributes() & ZpAction::kAttrAttacking) && m_attackEnable != 0;
     }
     bool IsZooming() const { return GetActionState() == ZpAction::Zoom; }
+    // Request 31: Zoom in front of the queue.
+    void StartZoom() { RequestDefault(31); }
+    void HoldZoom() { m_zoomHold = 1; }
     bool IsMoving() const { return GetAttributes() & ZpAction::kAttrMoving; }
     bool IsDamaged() const { return GetAttributes() & ZpAction::kAttrDamaged; }
     bool IsBlownOff() const;
@@ -267,7 +419,6 @@ protected:
     void ResetMotionBlend();
     void ResetAttachments();
     void EffectSet(int32_t task, int32_t mode);
-    void CreateEffects();
     void AttachmentCreate(int32_t slot);
     void AttachmentKill(int32_t slot);
     void PlayHitEffect(int32_t bank, int32_t effect, const QvVector4* position,
@@ -290,6 +441,7 @@ protected:
 
     CreateParam m_param;
     const TypeTable* m_table;
+    int32_t m_rootNode;
     StartRecord m_start{};
     CMotionPlayer m_player;
     CMotionStreamer m_streamer;
@@ -345,8 +497,11 @@ protected:
     int32_t m_knockKind = 13;
     QvVector4 m_knockVector{0, 0, 0, 1.0f};
     float m_knockFactor = 0.3f;
-    int32_t m_sideStep[6] = {};
-    int32_t m_partAdjust[2][15] = {};
-    void* m_attachSlot[2] = {};
-    bool m_hasEffect[2] = {};
+    ZpPhaseRecord m_sideStep{};
+    // Per damage zone: accumulated damage and the wound level, which picks
+    // the part model shown at the zone's variant node.
+    int32_t m_zoneDamage[15] = {};
+    int32_t m_woundLevel[15] = {};
+    TDrawTask* m_attachSlot[2] = {};
+    CZpEffect* m_effect[2] = {};
 };

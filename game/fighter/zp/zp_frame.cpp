@@ -3,7 +3,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller_placeholder.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
@@ -49,6 +49,7 @@ void CZp::Main() {
     DamageUpdate();
     if (m_faceReturn != 0 && m_player.IsFaceMotionDone()) {
         m_faceReturn = 0;
+        m_player.PlayFaceMotion(GetFaceMotion(0));
     }
     CheckSequence();
     m_action.Step();
@@ -69,6 +70,9 @@ void CZp::Main() {
     QvMatrix world;
     GetWorldMatrix(&world);
     if (m_hitShapes != nullptr) m_hitShapes->UpdateMatrices(&world, m_player.GetModel());
+    for (int32_t part = 0; part < 15; ++part) {
+        m_player.ShowNodeVariant(GetVariantNode(part), m_woundLevel[part]);
+    }
     m_notice.Step();
     if (IsBlownOff()) ReloadToWait();
     m_reload.Step();
@@ -200,13 +204,8 @@ void CZp::SetLocalPosition(const QvVector4& position) {
 void CZp::SetFrameIndex(int32_t index) {
     QvMatrix world;
     GetWorldMatrix(&world);
-    QvMatrix inverse;
-    qvMtxInverse(&inverse, CCharaMgr::GetCharaMatrix(index));
-    QvMatrix local;
-    qvMtxMultiply(&local, &inverse, &world);
-    m_mover.SetMatrix(&local);
-    m_localPos = *m_mover.GetPosition();
     m_frameIndex = index;
+    SetWorldTransform(&world);
 }
 
 void CZp::GetBoneWorldMatrix(QvMatrix* out, int32_t bone) const {
@@ -223,6 +222,46 @@ void CZp::GetBonePosition(QvVector4* out, int32_t bone) const {
     *out = {m.m[12], m.m[13], m.m[14], 1.0f};
 }
 
+void CZp::GetBonePoint(QvVector4* out, int32_t bone, const QvVector4* local) const {
+    QvMatrix m;
+    GetBoneWorldMatrix(&m, bone);
+    const QvVector4 point{local->x, local->y, local->z, 1.0f};
+    qvMtxTransformPoint(out, &m, &point);
+    out->w = 1.0f;
+}
+
+void CZp::GetBoneLocalMatrix(QvMatrix* out, int32_t bone) const {
+    const QvMatrix* node = m_player.GetNodeMatrix(bone);
+    if (node != nullptr) {
+        *out = *node;
+    } else {
+        qvMtxIdentity(out);
+    }
+}
+
+void CZp::GetBoneLocalPosition(QvVector4* out, int32_t bone) const {
+    QvMatrix m;
+    GetBoneLocalMatrix(&m, bone);
+    *out = {m.m[12], m.m[13], m.m[14], 1.0f};
+}
+
+void CZp::GetPartMatrix(QvMatrix* out, int32_t part) const { GetBoneWorldMatrix(out, GetPartBone(part)); }
+
+void CZp::SetWorldTransform(const QvMatrix* world) {
+    QvMatrix inverse;
+    qvMtxInverse(&inverse, CCharaMgr::GetCharaMatrix(m_frameIndex));
+    QvMatrix local;
+    qvMtxMultiply(&local, &inverse, world);
+    m_mover.SetMatrix(&local);
+    m_localPos = *m_mover.GetPosition();
+}
+
+const QvMatrix* CZp::GetRootMatrix() const {
+    static const QvMatrix kIdentity = kQvMtxIdentity;
+    const QvMatrix* root = m_player.GetNodeMatrix(m_rootNode);
+    return root != nullptr ? root : &kIdentity;
+}
+
 int32_t CZp::GetPartBone(int32_t part) const {
     if (m_table == nullptr) return -1;
     return m_table->words[7 + (part >= 0 && part <= 14 ? part : 0)];
@@ -233,6 +272,12 @@ int32_t CZp::GetBodyPartEntry(int32_t n) const {
         return 0;
     }
     return m_table->bodyParts[n];
+}
+
+int32_t CZp::GetTypeList(const int32_t** list) const {
+    const bool has = m_table != nullptr && m_table->typeList != nullptr && m_table->typeListCount > 0;
+    *list = has ? m_table->typeList : nullptr;
+    return has ? m_table->typeListCount : 0;
 }
 
 void CZp::BaseUpkeep() {

@@ -1,7 +1,9 @@
 // The state predicates of a fighting character.
 #include <algorithm>
 
+#include "game/chara/controller_placeholder.h"
 #include "game/fighter/zp/zp.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
 
 using namespace ZpAction;
 
@@ -68,3 +70,28 @@ bool CZp::IsAttackType(int32_t value) {
 bool CZp::IsStrongAttack(int32_t value) { return value == 5 || value == 8 || value == 9; }
 
 bool CZp::IsHeavyAttack(int32_t value) { return value == 3 || value == 9 || value == 12; }
+
+bool CZp::IsTargetable() const {
+    const uint32_t attributes = GetAttributes();
+    if (attributes & kAttrCrane) {
+        const auto* crane = dynamic_cast<const CGimCrane*>(GimMgrFindByType(10));
+        return !(crane != nullptr && crane->IsMovingLeft());
+    }
+    const int32_t id = GetActionState();
+    if (id == JumpAttack || id == CounterAttack || id == CraneAttack) return true;
+    if (!IsReloading() && (IsExposed() || (attributes & kAttrShoot))) return m_exposure != 0;
+    return false;
+}
+
+bool CZp::IsTargetableNow() const {
+    if (m_controller != nullptr && m_controller->IsVisible() == 0) return false;
+    if (GetActionState() == BaseAppear) return true;
+    if (IsHiding() || IsWaiting() || IsReloading()) return false;
+    return IsExposed() ? m_exposure != 0 : (GetAttributes() & kAttrShoot) != 0;
+}
+
+bool CZp::IsVisibleByFade() const {
+    if (UsesFade() == 0) return true;
+    const CsdRecord* csd = GetCsdRecord();
+    return m_fade > (csd != nullptr ? csd->fadeMinimum : 0.0f);
+}

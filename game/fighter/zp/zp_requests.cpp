@@ -61,6 +61,7 @@ void CZp::RequestDefault(int32_t n) {
         case 30: {
             static constexpr int32_t kSide[] = {SideStep, 0};
             static constexpr int32_t kSideMove[] = {SideStep, MoveCurrent, MoveLoop, 0};
+            m_sideStep = *(n == 29 ? GetSideStepRecord() : GetSideStepRecordAlt());
             Queue(n == 29 ? kSide : kSideMove);
             break;
         }
@@ -157,8 +158,7 @@ void CZp::RequestDefault(int32_t n) {
             QvMatrix m;
             qvMtxIdentity(&m);
             m.m[14] = 500.0f;
-            m_mover.SetMatrix(&m);
-            m_localPos = *m_mover.GetPosition();
+            SetWorldTransform(&m);
             m_gravity = 0;
             Queue(kTutorial);
             break;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/chara/chara_mgr_placeholder.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_data_placeholder.h"
 #include "game/stage/scene/scene_table.h"
@@ -21,9 +21,6 @@ protected:
     void TearDown() override {
         GameDataSetPlaceholderLinkPlayMode(0, 4);
         GameDataSetPlaceholderLinkPlayMode(1, 4);
-        QvMatrix identity;
-        qvMtxIdentity(&identity);
-        CCharaMgr::SetPlaceholderCharaMatrix(3, identity);
         ZpTest::TearDown();
     }
 };
@@ -151,7 +148,8 @@ TEST_F(ZpFrame, TheRideFlagTurnsTheBodyWithItsFrame) {
     frame.m[8] = 1.0f;
     frame.m[10] = 0.0f;
     frame.m[12] = 10.0f;
-    CCharaMgr::SetPlaceholderCharaMatrix(3, frame);
+    ASSERT_NE(CCharaMgr::Create(m_root), nullptr);
+    CCharaMgr::SetCharaMatrix(3, frame);
     LoggingZp* zp = Make();
     zp->Reset({12, 0, 0, 3, 0});
     zp->SetLocalPosition({0, 0, 2.0f, 1.0f});

@@ -1,0 +1,28 @@
+// A fighting character's gimmicks of its area row: by id, its base, and the
+// side search along the row's hiding places.
+#include "game/collision/angle/game_angle.h"
+#include "game/fighter/zp/zp.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
+
+CGimBase* CZp::FindAreaGimmick(int32_t id) const { return GimMgrFindInArea(m_param.areaNo, id); }
+
+CGimBase* CZp::GetBaseGimmick() const { return FindAreaGimmick(m_baseId); }
+
+int32_t CZp::SideOfPoint(const CGimBase* gimmick, const QvVector4* point) {
+    const int32_t facing = Math::YawTo(gimmick->GetPosition(), gimmick->GetDirectionPoint());
+    const int32_t towards = Math::YawTo(gimmick->GetPosition(), point);
+    return ((towards - facing) & 0x8000) == 0 ? 1 : 0;
+}
+
+CGimBase* CZp::FindSideGimmick(const QvVector4* point, int32_t side) const {
+    CGimBase* gimmick = GimMgrFindNearest(m_param.areaNo, point);
+    if (side != 0 && side != 1) return gimmick;
+    // Each step moves one sequence number; a row is never longer than its
+    // gimmick count.
+    for (int32_t steps = GimMgrGetKindCount(m_param.areaNo); gimmick != nullptr && steps >= 0;
+         --steps) {
+        if (SideOfPoint(gimmick, point) == side) return gimmick;
+        gimmick = side == 0 ? gimmick->GetNextHide(0) : gimmick->GetPrevHide(0);
+    }
+    return nullptr;
+}
