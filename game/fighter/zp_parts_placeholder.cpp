@@ -47,7 +47,6 @@ void CZp::StepPedals() {
     m_pedalHoldSide = m_input.pedalAHeld ? 0 : m_input.pedalBHeld ? 1 : 2;
     m_pedalPressSide = m_input.pedalAPressed ? 0 : m_input.pedalBPressed ? 1 : 2;
 }
-void CZp::SetBase(int32_t baseId) { m_baseId = baseId; }
 
 // Shooting and reloading: the reload machine rests in ReloadWait.
 void CZp::ShootStep() { Note("Shoot"); }
@@ -69,7 +68,7 @@ void CZp::BodyAttack() { Note("BodyAttack"); }
 int32_t CZp::GetSpecialHitCount() const { return 0; }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
 int32_t CZp::GetSituation() const { return 0; }
-int32_t CZp::GetContactPoints(const QvVector4** points) const {
+int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
     *points = nullptr;
     return 0;
 }
@@ -80,9 +79,6 @@ void CZp::NoticeReset() {
     m_notice.Request(Rec{"CZp::NoteNone", 1, nullptr, nullptr, nullptr, nullptr, 1, 0});
     m_notice.Step();
 }
-
-// Base geometry.
-void CZp::ResetMotionBlend() {}
 
 // Part tasks: none exist yet.
 void CZp::CreateParts() {}

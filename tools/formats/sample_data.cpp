@@ -16,6 +16,7 @@
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_character.h"
 #include "tools/formats/std_shader_text.h"
 #include "tools/formats/yuv_compose_shader_text.h"
 
@@ -123,6 +124,7 @@ bool SampleDataWrite(const std::string& top) {
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
     ok = SampleBanksWrite(data.string()) && ok;
+    ok = SampleCharaBanksWrite(data.string()) && ok;
     return ok;
 }
 

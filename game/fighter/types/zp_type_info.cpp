@@ -3,6 +3,7 @@
 
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/types/zp_types.h"
+#include "game/fighter/zp/zp_common_motions.h"
 
 namespace {
 
@@ -55,13 +56,11 @@ MotionSetupRecord ZpSetupRow(int32_t modelBank, bool face) {
     return s;
 }
 
-// Hit-shape data in the motion bank: items 0..2 for the part models.
+// Hit-shape data in the motion bank, after its motions: one item per part.
 CZp::TypeTable ZpTableOf(int32_t motionBank) {
     CZp::TypeTable t = {};
     t.words[3] = motionBank;
-    t.words[4] = 0;
-    t.words[5] = 1;
-    t.words[6] = 2;
+    for (int32_t part = 0; part < 3; ++part) t.words[4 + part] = ZpCommonMotion::kCount + part;
     for (int32_t part = 0; part < ZpSkeleton::kBodyParts; ++part) t.words[7 + part] = ZpSkeleton::kPartNodes[part];
     t.bodyParts = ZpSkeleton::kNodeParts;
     t.bodyPartCount = ZpSkeleton::kNodeCount;

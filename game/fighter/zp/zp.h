@@ -17,6 +17,7 @@
 #include "game/chara/player_sync/input_frame.h"
 #include "game/collision/listener/listener_table.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
+#include "game/fighter/base_geometry/zp_look_record.h"
 #include "game/fighter/csd/csd_record.h"
 #include "game/fighter/mover/zp_mover.h"
 #include "game/fighter/state_machine/zp_state_machine.h"
@@ -97,6 +98,8 @@ public:
 
     // Request n for n in 0..83 (tested unsigned); nothing otherwise.
     void RequestDefault(int32_t n);
+    // Run by the start request (7) before its common part; types hook in.
+    virtual void OnStartRequest() {}
     virtual int32_t GetActionState() const { return m_action.GetCurrentId(); }
     const Machine& GetActionMachine() const { return m_action; }
     const Machine& GetReloadMachine() const { return m_reload; }
@@ -120,8 +123,9 @@ public:
     virtual int ExtraCheck() { return 0; }
     // The two placement floats for a move mode.
     virtual const float* GetPlacementRecord(int32_t moveMode) const;
-    // The probe spheres (centre, radius in w) and their count.
-    virtual int32_t GetContactPoints(const QvVector4** points) const;
+    // The ground contact points (a node and an offset in its frame) and
+    // their count.
+    virtual int32_t GetContactPoints(const ZpContactPoint** points) const;
     virtual void AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
                         const QvVector4* origin, const QvVector4* hitPoint);
     virtual void ClearHits();
@@ -387,6 +391,78 @@ public:
     static bool IsStrongAttack(int32_t value);
     static bool IsHeavyAttack(int32_t value);
 
+    // ---- Base geometry, route plans and helpers ---------------------------
+    // The look record of a gimmick: its hide type, radius, further word and
+    // both points in this character's frame.
+    void GetBaseTransform(CZpLookRecord* out, const CGimBase* gimmick) const;
+    void SetBase(int32_t baseId);
+    void SetLook(const CZpLookRecord& look);
+    void SetLookTarget(const QvVector4& point);
+    void UpdateBasePoint();
+    void BasePointFromLook(const CZpLookRecord& look, QvVector4* point, int32_t* yaw);
+    void GetAppearPoint(const CZpLookRecord& look, int32_t side, QvVector4* point, int32_t* aimWord) const;
+    const CZpLookRecord& GetLook() const { return m_look; }
+    const QvVector4* GetBaseWorldPoint() const { return &m_baseWorldPoint; }
+    // The aim point in this character's frame: the controller's, or the
+    // character manager's default point without a controller.
+    void GetAimPointInFrame(QvVector4* out) const;
+    int32_t GetAimWord() const;
+
+    void RouteClear();
+    void RouteAddPoint(const QvVector4& point);
+    void RouteAddSmoothed(float radius);
+    const CZpRouteBuilder& GetRoute() const { return m_route; }
+    const CZpRouteBuilder& PlanRouteToBase(int32_t reverse);
+    void PlanRouteToAppear(int32_t straight);
+
+    void PlayVoice(int32_t kind);
+    void PlaySe(int32_t kind);
+    void PlaySeOn(int32_t port, int32_t kind);
+    void SetFaceFrame(float value) { m_player.SetFaceFrame(value); }
+    void SetMotionRequest(int32_t request) { m_motionRequest = request; }
+    int32_t GetMotionRequest() const { return m_motionRequest; }
+    void SetRequestNumbers(int32_t defaultRequest, int32_t damageRequest) {
+        m_defaultRequest = defaultRequest;
+        m_damageRequest = damageRequest;
+    }
+    void ResetMotionBlend();
+    void ResetMoveTimer();
+    void ResetGrace();
+    float GetMoveGrace() const { return m_moveGrace; }
+    float GetRangeDistance() const { return m_rangeDistance; }
+    void SetFacingYaw(int32_t yaw) { m_facingYaw = yaw; }
+    int32_t IsReloadAllowed() const { return m_reloadAllowed; }
+    void SetMember4140(int32_t on) { m_reloadAllowed = on; }
+    void NotifyListeners(int32_t value) { m_listeners.Notify(m_handle, value); }
+    void SetLosePending(int32_t value) { m_losePending = value; }
+    void SetBaseFlag(int32_t on) { m_baseFlag = on; }
+    void SetKeepOnBase(int32_t on) { m_keepOnBase = on; }
+    bool PrevIsBaseStance() const { return GetPreviousAttributes() & ZpAction::kAttrBaseStance; }
+    bool PrevIsMoving() const { return GetPreviousAttributes() & ZpAction::kAttrMoving; }
+    bool PrevIsBaseAction() const { return GetPreviousAttributes() & ZpAction::kAttrBaseAction; }
+    bool PrevIsHurt() const {
+        return GetPreviousAttributes() & (ZpAction::kAttrDamaged | ZpAction::kAttrBlownOff);
+    }
+    bool PrevIsDown() const { return GetPreviousAttributes() & ZpAction::kAttrDown; }
+    bool PrevIsWaiting() const { return GetPreviousAttributes() & ZpAction::kAttrWaiting; }
+    bool PrevIsMoveStart() const { return GetPreviousAttributes() & ZpAction::kAttrMoveStart; }
+    bool CameFromHide(int32_t flag) const;
+    static int32_t YawDiff(int32_t a, int32_t b, int32_t mode);
+    const int32_t* GetControllerAngles() const { return m_mover.GetAngles(); }
+    void SetControllerAngles(const int32_t* angles) {
+        m_mover.SetAngles(angles[0], angles[1], angles[2], angles[3]);
+    }
+    void ToCharaFrame(QvVector4* out, const QvVector4& point) const;
+    void OnBossLose();
+    // The part tasks of the two hands (the gun models).
+    void SetAttachment(int32_t index, MlTask* task);
+    void DropAttachment(int32_t index, MlTask* task);
+    void ClearAttachments();
+    MlTask* GetAttachment(int32_t index) const { return index == 0 || index == 1 ? m_parts[index] : nullptr; }
+    // After a shot that hit: the trail from the hand's gun to the target.
+    virtual void OnShotFired(int32_t hand, const QvVector4& target);
+    void SetMoverPosition(const QvVector4& point) { m_mover.SetPosition(point.x, point.y, point.z, point.w); }
+
     // The handler quad of id, as the state records name it.
     template <int32_t Id>
     void OnInit() { StateInit(Id); }
@@ -415,8 +491,9 @@ protected:
     void NoticeReset();
     void ReloadToWait();
     void StartReload(int32_t argument);
-    void SetBase(int32_t baseId);
-    void ResetMotionBlend();
+    // The placement probe of the start request: the point pushed out of
+    // walls along five rays around the yaw, the record of the move mode.
+    void ProbePlacement(QvVector4* point, int32_t yaw, int32_t recordMode, bool withOffset = true);
     void ResetAttachments();
     void EffectSet(int32_t task, int32_t mode);
     void AttachmentCreate(int32_t slot);
@@ -504,4 +581,9 @@ protected:
     int32_t m_woundLevel[15] = {};
     TDrawTask* m_attachSlot[2] = {};
     CZpEffect* m_effect[2] = {};
+    CZpLookRecord m_look{};
+    CZpRouteBuilder m_route;
+    int32_t m_motionRequest = 0;
+    float m_moveGrace = 0.0f, m_rangeDistance = 0.0f;
+    MlTask* m_parts[2] = {};
 };

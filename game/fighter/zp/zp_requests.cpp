@@ -56,7 +56,7 @@ void CZp::RequestDefault(int32_t n) {
     static constexpr int32_t kTurn[] = {MoveTurn, MoveLoop, 0};
     switch (n) {
         case 5: Queue(m_moveMode == 1 ? kTurnSoon : kTurn); break;
-        case 7: PlaceOnBase(); Queue(kBaseStart); break;
+        case 7: OnStartRequest(); PlaceOnBase(); Queue(kBaseStart); break;
         case 29:
         case 30: {
             static constexpr int32_t kSide[] = {SideStep, 0};
@@ -206,12 +206,22 @@ void CZp::PlaceOnBase() {
     m_facingYaw = yaw;
     m_mover.SetAngles(0, yaw, 0, 0);
 
-    const float* placement = GetPlacementRecord(m_moveMode);
-    const float a = static_cast<float>(yaw) * kAngleToRadians;
     QvVector4 point = *base->GetPosition();
-    point.x += std::sin(a) * placement[0];
-    point.z += std::cos(a) * placement[0];
     point.w = 1.0f;
+    ProbePlacement(&point, yaw, m_moveMode);
+    SetLocalPosition(point);
+    m_basePoint = point;
+    GetWorldPosition(&m_baseWorldPoint);
+}
+
+void CZp::ProbePlacement(QvVector4* out, int32_t yaw, int32_t recordMode, bool withOffset) {
+    const float* placement = GetPlacementRecord(recordMode);
+    const float a = static_cast<float>(yaw & 0xFFFF) * kAngleToRadians;
+    QvVector4 point = *out;
+    if (withOffset) {
+        point.x += std::sin(a) * placement[0];
+        point.z += std::cos(a) * placement[0];
+    }
     for (int32_t i = -2; i <= 2; ++i) {
         const float b = static_cast<float>((yaw + i * 0x2000) & 0xFFFF) * kAngleToRadians;
         SCollSegment segment;
@@ -224,9 +234,7 @@ void CZp::PlaceOnBase() {
         point.x += hit.point.x - segment.b.x;
         point.z += hit.point.z - segment.b.z;
     }
-    SetLocalPosition(point);
-    m_basePoint = point;
-    GetWorldPosition(&m_baseWorldPoint);
+    *out = point;
 }
 
 void CZp::LeaveRideFlags() {

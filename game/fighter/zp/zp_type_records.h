@@ -92,6 +92,12 @@ struct ZpAimRecord {
     ZpAimRows firingRows;      // words 36-62
 };
 
+// A ground contact point: a skeleton node and an offset in its frame.
+struct ZpContactPoint {
+    int32_t node;
+    QvVector4 offset;
+};
+
 // An effect task's set-up: bank, effect number, fade-in and fade-out frames.
 struct ZpEffectSetup {
     int32_t bank;

@@ -260,6 +260,7 @@ TEST_F(ZpAccessors, AreaGimmicksAndTheSideSearchAlongTheRow) {
 }
 
 TEST_F(ZpAccessors, SituationOfAnotherCharacterByItsHandle) {
+    ASSERT_NE(CCharaMgr::Create(m_root), nullptr);  // finds the characters by handle
     AccessZp* zp = MakeAccess();
     AccessZp* other = MakeAccess();
     other->situation = 3;

@@ -1,0 +1,176 @@
+// The sample data set's characters end to end under Xvfb: every type made
+// by the character manager on the banks the sample-data builder writes,
+// after its data is requested (the model and morph banks as the game-play
+// set-up's load lists ask for them); type 0 drawn in the "Game" pass with
+// the variant nodes of part model 0, its face motion on every face object.
+#include <gtest/gtest.h>
+
+#include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
+#include "engine/view/pass_view_table.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/fighter/csd/csd_table.h"
+#include "game/fighter/types/zp_skeleton.h"
+#include "game/fighter/types/zp_type_info.h"
+#include "game/fighter/types/zp_types.h"
+#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/stage/light_fog_placeholder.h"
+#include "graphics/lib/shader/qv_shader_cache.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "graphics/objects/object/hy_object.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tools/formats/sample_character.h"
+
+namespace {
+
+uint32_t SampleChannel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
+// Part 0's variant colour (green).
+bool VariantColoured(uint32_t p) { return SampleChannel(p, 16) > SampleChannel(p, 24) + 80; }
+
+class ZpSampleChara : public GameFrameTest {
+protected:
+    void SetUp() override {
+        GameFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        m_setUp.light = &m_light;
+        m_setUp.fog = &m_fog;
+        g_CtrlGenerate = &m_setUp;
+        CsdLoad();
+        ASSERT_NE(CsdGetRecord(0), nullptr);
+        m_root = new MlTask(&m_system);
+        m_mgr = CCharaMgr::Create(m_root);
+        ASSERT_NE(m_mgr, nullptr);
+    }
+    void TearDown() override {
+        CCharaMgr::DataRelease();
+        m_system.KillAll();
+        m_system.DeleteKilled();
+        CJobQue::DoAllJobs();
+        g_CtrlGenerate = nullptr;
+        GameFrameTest::TearDown();
+    }
+    // The type's banks: its list through the manager, its model and morph
+    // banks directly.
+    static void TypeData(int32_t type, bool load) {
+        const ZpTypeInfo* info = ZpTypeGetInfo(type);
+        for (int32_t v = 0; v < 2; ++v) {
+            for (int32_t bank = info->modelBanks[v]; bank <= info->modelBanks[v] + (info->hasFace[v] ? 1 : 0); ++bank) {
+                if (load) {
+                    DataBank_RequestLoad("test", bank);
+                } else {
+                    DataBank_RequestRelease("test", bank);
+                }
+            }
+        }
+        if (load) {
+            CCharaMgr::DataReady(type);
+        } else {
+            CCharaMgr::DataRelease();
+        }
+        CJobQue::DoAllJobs();
+    }
+    void ManagerFrame(bool draw) {
+        m_system.RunPrepare();
+        m_system.RunMain();
+        if (draw) m_system.RunDraw();
+        m_system.RunFinish();
+        m_system.DeleteKilled();
+    }
+    // Where the pass camera puts a world point, in window pixels (y up).
+    void PixelOf(const QvVector4& p, int* px, int* py) {
+        float sx = 0.0f, sy = 0.0f;
+        const QvVector point{p.x, p.y, p.z};
+        EXPECT_EQ(ViewMgr_GetPassCamera(RENDER_PASS_GAME)->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
+        *px = int(sx);
+        *py = kH - 1 - int(sy);
+    }
+
+    TLight m_light;
+    TFogCtrl m_fog;
+    TCtrlGenerate m_setUp;
+    MlTaskSystem m_system;
+    MlTask* m_root = nullptr;
+    CCharaMgr* m_mgr = nullptr;
+};
+
+TEST_F(ZpSampleChara, EveryTypeIsMadeOnTheSampleSetAfterItsDataIsReady) {
+    for (int32_t type = 0; type < 10; ++type) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        TypeData(type, true);
+        ASSERT_TRUE(CCharaMgr::IsDataReady());
+        for (int32_t variant = 0; variant < 2; ++variant) {
+            CCharaMgr::EntryChara({0, type, 1, 1, 2, 0, variant});
+            CZp* zp = CCharaMgr::GetRivalChara(1);
+            ASSERT_NE(zp, nullptr);
+            EXPECT_EQ(zp->GetCharaType(), type);
+            CMotionPlayer* player = zp->GetMotionPlayer();
+            EXPECT_EQ(player->GetNodeCount(), ZpSkeleton::kNodeCount);
+            const bool face = type < 8 && !(type == 6 && variant == 1);
+            for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(player->GetFace(i) != nullptr, face) << "face " << i;
+            ASSERT_NE(zp->GetHitShapes(), nullptr);
+            EXPECT_EQ(zp->GetHitShapes()->GetShapeCount(0), uint32_t(ZpSkeleton::kBodyParts));
+            EXPECT_EQ(zp->GetHitShapes()->GetShapeCount(2), 1u);
+            MotionPlayParam wait;
+            wait.Init();
+            EXPECT_NE(player->MakeParam(&wait, zp->GetWaitMotion())->motion, nullptr) << "its wait motion loads";
+            zp->Kill();
+            ManagerFrame(false);
+            EXPECT_EQ(CCharaMgr::GetRivalChara(1), nullptr);
+        }
+        TypeData(type, false);
+        Frame();  // the released banks' memory comes back in the frame's service
+        EndFrame();
+    }
+    CCharaMgr::DataRelease();
+    EXPECT_EQ(m_mgr->GetRequestCount(), 0);
+}
+
+TEST_F(ZpSampleChara, Type0IsDrawnWithItsVariantNodesAndPlaysItsFaceMorph) {
+    TypeData(0, true);
+    CCharaMgr::EntryChara({0, 0, 0, 0, 1, 0, 0});
+    CZp* zp = CCharaMgr::GetRivalChara(0);
+    ASSERT_NE(zp, nullptr);
+    zp->Reset({12, 0, 0, 0, 0});
+    ASSERT_NE(GamePassFrontView(kW, kH), nullptr);
+    HyCamera* camera = ViewMgr_GetPassCamera(RENDER_PASS_GAME);
+    camera->SetPositionXYZ(0.0f, 14.0f, 30.0f);
+    camera->SetTargetXYZ(0.0f, 14.0f, 0.0f);
+
+    // Expression 3 weighs the side target in over 10 frames, on every face.
+    CMotionPlayer* player = zp->GetMotionPlayer();
+    player->PlayFaceMotion(zp->GetFaceMotion(3));
+    zp->SetFaceFrame(10.0f);
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_NE(player->GetFace(i), nullptr);
+        EXPECT_FLOAT_EQ(player->GetFace(i)->GetDrawBlock().morphFrame, 10.0f);
+    }
+
+    // Frames until no shader variant is left to build; the last is read.
+    for (int i = 0; i < 8; ++i) {
+        ManagerFrame(true);
+        Frame();
+        if ((i >= 1 && qvShaderPendingCount() == 0) || i == 7) break;
+        EndFrame();
+    }
+    // Part model 0's colour on the variant nodes; the body's blue on the
+    // torso; the background beside the character.
+    QvVector4 chest, thigh, torso;
+    zp->GetBonePosition(&chest, 47);
+    zp->GetBonePosition(&thigh, 49);
+    zp->GetBonePosition(&torso, ZpSkeleton::kWaist);
+    int x = 0, y = 0;
+    for (const QvVector4& node : {chest, thigh}) {
+        PixelOf(node, &x, &y);
+        EXPECT_TRUE(VariantColoured(GlGraphics::Pixel(x, y))) << std::hex << GlGraphics::Pixel(x, y);
+    }
+    PixelOf({torso.x + 1.0f, torso.y + 0.2f, torso.z + 0.5f, 1.0f}, &x, &y);
+    const uint32_t body = GlGraphics::Pixel(x, y);
+    EXPECT_GT(SampleChannel(body, 8), SampleChannel(body, 24) + 60) << std::hex << body;
+    PixelOf({torso.x + 8.0f, torso.y, torso.z, 1.0f}, &x, &y);
+    EXPECT_FALSE(VariantColoured(GlGraphics::Pixel(x, y)));
+    EndFrame();
+}
+
+}  // namespace

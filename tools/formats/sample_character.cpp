@@ -1,0 +1,244 @@
+#include "tools/formats/sample_character.h"
+
+#include <cstdio>
+
+#include "engine/archive/bank_stems.h"
+#include "game/fighter/types/zp_skeleton.h"
+#include "graphics/lib/model/qv_object.h"
+#include "graphics/lib/motion/qv_motion_key.h"
+#include "tools/formats/bank_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/hit_shape_writer.h"
+#include "tools/formats/motion_writer.h"
+#include "tools/formats/quad_model.h"
+
+namespace {
+
+// Model banks (variants a and b) and motion bank of each type; a model bank
+// with a face has its morph bank after it.
+struct SampleCharaBanks {
+    int32_t models[2];
+    bool faces[2];
+    int32_t motions;
+};
+constexpr SampleCharaBanks kSampleCharaBanks[10] = {
+    {{107, 109}, {true, true}, 106},   {{112, 114}, {true, true}, 111},
+    {{118, 120}, {true, true}, 116},   {{124, 126}, {true, true}, 122},
+    {{129, 131}, {true, true}, 128},   {{135, 137}, {true, true}, 133},
+    {{140, 142}, {true, false}, 139},  {{150, 152}, {true, true}, 148},
+    {{156, 158}, {false, false}, 154}, {{144, 146}, {false, false}, 143},
+};
+
+void SampleCharaSkeleton(ModelDesc* d) {
+    d->nodes.resize(ZpSkeleton::kNodeCount);
+    for (int32_t n = 0; n < ZpSkeleton::kNodeCount; ++n) {
+        ModelNodeDesc& node = d->nodes[size_t(n)];
+        node.parent = int16_t(ZpSkeleton::kParents[n]);
+        node.paletteSlot = int16_t(n);
+        for (int i = 0; i < 3; ++i) node.translation[i] = ZpSkeleton::kOffsets[n][i];
+    }
+    d->matrixSlotCount = ZpSkeleton::kNodeCount;
+    d->flags = 1;  // drawn in the opaque pass
+}
+
+int32_t SampleCharaMaterial(ModelDesc* d, const float* colour) {
+    ModelMaterialDesc m;
+    for (int i = 0; i < 3; ++i) m.colour.diffuse[i] = colour[i];
+    d->materials.push_back(m);
+    return int32_t(d->materials.size()) - 1;
+}
+
+// A rigid quad of half size h facing +z on the node.
+void SampleCharaQuad(ModelDesc* d, ModelGroupDesc* g, int32_t node, float h, int32_t material) {
+    const ModelDesc quad = QuadModel(h);
+    d->buffers.push_back(quad.buffers[0]);
+    d->primLists.push_back(quad.primLists[0]);
+    const int32_t index = int32_t(d->buffers.size()) - 1;
+    g->meshes.push_back({node, node, material, index, index});
+}
+
+// The torso: a strip from the waist (bone 4) to the chest (bone 5), skinned.
+void SampleCharaTorso(ModelDesc* d, int32_t material) {
+    ModelBufferDesc b;
+    b.vertexCount = 4;
+    b.palette = {ZpSkeleton::kWaist, ZpSkeleton::kChest};
+    b.attribs.push_back(ModelAttrib(QV_ATTR_POSITION, 3, QV_GL_FLOAT,
+                                    QuadFloats({-1.2f, -1.0f, 0.5f, 1.2f, -1.0f, 0.5f, 1.2f, 1.5f, 0.5f,
+                                                -1.2f, 1.5f, 0.5f})));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT, QuadFloats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1})));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_WEIGHTS, 1, QV_GL_UNSIGNED_BYTE, {255, 255, 255, 255}));
+    b.attribs.push_back(ModelAttrib(QV_ATTR_BONES, 2, QV_GL_UNSIGNED_BYTE, {0, 1, 0, 1, 1, 0, 1, 0}));
+    d->buffers.push_back(b);
+    ModelPrimListDesc list;
+    list.primitives = {{0, 1, 2}, {0, 2, 3}};
+    d->primLists.push_back(list);
+    const int32_t index = int32_t(d->buffers.size()) - 1;
+    ModelGroupDesc g;
+    g.flags = 0x201;  // pass bit 0, skinned
+    g.meshes.push_back({ZpSkeleton::kChest, 0, material, index, index});
+    d->groups.push_back(g);
+}
+
+// The key frames of a body motion: shape by number (stand, walk, turn,
+// crouch, aim), length 20 to 50 frames.
+MotionBuilder SampleCharaMotionOf(int32_t number) {
+    using Key1 = QvMotionKeyWord;
+    using Key3 = QvMotionKeyTriple;
+    const float end = 20.0f + float(number % 4) * 10.0f;
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
+    const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
+    switch (number % 5) {
+        case 0:  // stand: the chest sways
+            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
+                        {{0, {.f = {0, rootY, 0}}}});
+            b.Add<Key1>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kChest},
+                        {{0, {.i = 0}}, {end / 2, {.i = 0x400}}, {end, {.i = 0}}});
+            break;
+        case 1:  // walk: the root travels 10 forward
+            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
+                        {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY, 10.0f}}}});
+            b.Add<Key1>({QV_CHANNEL_ROTATE_X, QV_KEY_LINEAR, ZpSkeleton::kLeftThigh},
+                        {{0, {.i = -0x1000}}, {end / 2, {.i = 0x1000}}, {end, {.i = -0x1000}}});
+            b.Add<Key1>({QV_CHANNEL_ROTATE_X, QV_KEY_LINEAR, ZpSkeleton::kRightThigh},
+                        {{0, {.i = 0x1000}}, {end / 2, {.i = -0x1000}}, {end, {.i = 0x1000}}});
+            break;
+        case 2:  // turn: a quarter turn of the heading
+            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
+                        {{0, {.f = {0, rootY, 0}}}});
+            b.Add<Key1>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kHeading},
+                        {{0, {.i = 0}}, {end, {.i = 0x4000}}});
+            break;
+        case 3:  // crouch: the root goes down by 3
+            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
+                        {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY - 3.0f, 0}}}});
+            break;
+        default:  // aim: the right arm comes up
+            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
+                        {{0, {.f = {0, rootY, 0}}}});
+            b.Add<Key1>({QV_CHANNEL_ROTATE_Z, QV_KEY_LINEAR, ZpSkeleton::kRightShoulder},
+                        {{0, {.i = 0}}, {end, {.i = -0x3000}}});
+            break;
+    }
+    return b;
+}
+
+bool SampleCharaWrite(BankWriter& w, int32_t bank, const std::string& dataDir) {
+    const std::string path = dataDir + "/" + DataBankStem(bank) + ".bnk";
+    if (w.WriteFile(path)) return true;
+    std::fprintf(stderr, "sample data: cannot write bank %d\n", bank);
+    return false;
+}
+
+bool SampleCharaModelBank(int32_t bank, const std::string& dataDir) {
+    BankWriter w;
+    for (int32_t part = 0; part < 3; ++part) w.AddModel(0, SampleCharaBody(part));
+    w.AddModel(0, SampleCharaGun());      // 3
+    w.AddModel(0, SampleCharaGun());      // 4
+    w.AddModel(0, SampleCharaBody(0));    // 5: second extra model
+    w.AddModel(0, SampleCharaBody(0));    // 6: shadow caster
+    for (int32_t i = 7; i <= 10; ++i) w.AddModel(0, SampleCharaGun());
+    return SampleCharaWrite(w, bank, dataDir);
+}
+
+bool SampleCharaMorphBank(int32_t bank, const std::string& dataDir) {
+    BankWriter w;
+    for (int32_t i = 0; i < 3; ++i) w.AddModel(0, SampleCharaFace());
+    for (int32_t e = 0; e < 7; ++e) w.AddRaw(0, "HMMT", SampleCharaFaceMotion(e));
+    for (int32_t i = 0; i < 3; ++i) w.AddRaw(0, "HMRT", SampleCharaMorphTargets());
+    return SampleCharaWrite(w, bank, dataDir);
+}
+
+// Items 0 and 1 empty, the motions, then (in a type's bank) the hit shapes.
+bool SampleCharaMotionBank(int32_t bank, bool hitShapes, const std::string& dataDir) {
+    BankWriter w;
+    for (int32_t i = 0; i < SAMPLE_CHARA_MOTION_FIRST; ++i) w.AddEmpty(0);
+    for (int32_t n = SAMPLE_CHARA_MOTION_FIRST; n < SAMPLE_CHARA_HIT_SHAPES; ++n) {
+        w.AddRaw(0, "HMOT", SampleCharaMotion(n));
+    }
+    if (hitShapes) {
+        for (int32_t part = 0; part < 3; ++part) w.AddRaw(0, "HCCL", SampleCharaHitShapes(part));
+    }
+    return SampleCharaWrite(w, bank, dataDir);
+}
+
+}  // namespace
+
+ModelDesc SampleCharaBody(int32_t part) {
+    ModelDesc d;
+    SampleCharaSkeleton(&d);
+    const int32_t body = SampleCharaMaterial(&d, SAMPLE_CHARA_BODY_COLOUR);
+    const int32_t variant = SampleCharaMaterial(&d, SAMPLE_CHARA_VARIANT_COLOURS[part]);
+    ModelGroupDesc rigid;
+    if (part == 0) {
+        static const int32_t kLimbs[] = {
+            ZpSkeleton::kPelvis,       ZpSkeleton::kHead,          ZpSkeleton::kLeftUpperArm,
+            ZpSkeleton::kLeftForearm,  ZpSkeleton::kLeftHand,      ZpSkeleton::kRightUpperArm,
+            ZpSkeleton::kRightForearm, ZpSkeleton::kRightHand,     ZpSkeleton::kLeftThigh,
+            ZpSkeleton::kLeftShin,     ZpSkeleton::kLeftAnkle,     ZpSkeleton::kRightThigh,
+            ZpSkeleton::kRightShin,    ZpSkeleton::kRightAnkle,
+        };
+        for (int32_t node : kLimbs) SampleCharaQuad(&d, &rigid, node, 0.7f, body);
+    }
+    for (int32_t node = ZpSkeleton::kVariantFirst + 1; node < ZpSkeleton::kNodeCount; ++node) {
+        SampleCharaQuad(&d, &rigid, node, 0.5f, variant);
+    }
+    d.groups.push_back(rigid);
+    if (part == 0) SampleCharaTorso(&d, body);
+    return d;
+}
+
+ModelDesc SampleCharaFace() {
+    ModelDesc d;
+    SampleCharaSkeleton(&d);
+    ModelGroupDesc g;
+    SampleCharaQuad(&d, &g, ZpSkeleton::kFaceNode, 0.6f, SampleCharaMaterial(&d, SAMPLE_CHARA_FACE_COLOUR));
+    d.groups.push_back(g);
+    return d;
+}
+
+ModelDesc SampleCharaGun() { return QuadModel(0.3f, 0.1f, 0.1f, 0.1f); }
+
+std::vector<uint8_t> SampleCharaMorphTargets() {
+    // Vertex order: bottom left, bottom right, top right, top left.
+    const auto target = [](std::vector<float> delta) {
+        return MorphTarget(0, {MorphAttrib(QV_ATTR_POSITION, true, QuadFloats(std::move(delta)))});
+    };
+    MorphSetBuilder set(1);
+    set.Add(target({0, -0.5f, 0, 0, -0.5f, 0, 0, 0, 0, 0, 0, 0}));          // the chin drops
+    set.Add(target({-0.4f, 0, 0, 0.4f, 0, 0, 0.4f, 0, 0, -0.4f, 0, 0}));    // wider
+    set.Add(target({0.3f, 0, 0, 0.3f, 0, 0, 0.3f, 0, 0, 0.3f, 0, 0}));      // to the side
+    return ChunkFileWrite({MorphSetWriteChunk(set)});
+}
+
+std::vector<uint8_t> SampleCharaFaceMotion(int32_t expression) {
+    MotionBuilder weights(QV_MOTION_MORPH | QV_MOTION_PLAY_CLAMP, 0, 10);
+    const float full = expression == 0 ? 0.0f : 1.0f;
+    weights.Add<QvMotionKeyWord>({QV_CHANNEL_MORPH_WEIGHT, QV_KEY_LINEAR, (expression + 2) % 3},
+                                 {{0, {.f = 0}}, {10, {.f = full}}});
+    return ChunkFileWrite({MotionWriteChunk("QKMO", weights)});
+}
+
+std::vector<uint8_t> SampleCharaMotion(int32_t number) {
+    const MotionBuilder b = SampleCharaMotionOf(number);
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+
+std::vector<uint8_t> SampleCharaHitShapes(int32_t part) {
+    std::vector<HitShapeWriterShape> shapes;
+    const float radius = part == 1 ? 1.5f : 1.0f;  // the body part touches a little wider
+    if (part == 2) return WriteHitShapes({HitShapeSphere(ZpSkeleton::kRightHand, 0.8f)});
+    for (int32_t node : ZpSkeleton::kPartNodes) shapes.push_back(HitShapeSphere(uint32_t(node), radius));
+    return WriteHitShapes(shapes);
+}
+
+bool SampleCharaBanksWrite(const std::string& dataDir) {
+    bool ok = true;
+    for (const SampleCharaBanks& type : kSampleCharaBanks) {
+        for (int v = 0; v < 2; ++v) {
+            ok = SampleCharaModelBank(type.models[v], dataDir) && ok;
+            if (type.faces[v]) ok = SampleCharaMorphBank(type.models[v] + 1, dataDir) && ok;
+        }
+        ok = SampleCharaMotionBank(type.motions, true, dataDir) && ok;
+    }
+    return SampleCharaMotionBank(160, false, dataDir) && ok;
+}

@@ -1,0 +1,46 @@
+// The sample data set's character: one generated body on the characters'
+// 52-node skeleton (game/fighter/types/zp_skeleton.h) that every character
+// type's banks hold. Its model bank: three part models (0 to 2: a skinned
+// torso and rigid limbs on part 0, the variant nodes 47 to 51 on all three
+// in the part's colour), gun models (3, 4, 7 to 10: a quad for node 43's
+// hand), the second extra model (5) and the shadow caster (6). Its morph
+// bank (the model bank + 1): three face objects (0 to 2, a quad on face
+// node 46), the face motions of expressions 0 to 6 (3 to 9) and the morph
+// targets (10 to 12). Its motion bank holds the type's motions at the items
+// the default records name in bank 160 (game/fighter/zp/zp_common_motions.h)
+// and after them the hit-shape data of the three parts. Bank 160
+// ("ch2_zpall") holds the shared motions on the same nodes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/fighter/zp/zp_common_motions.h"
+#include "tools/formats/model_writer.h"
+
+constexpr int32_t SAMPLE_CHARA_FACE_MOTION_FIRST = 3;
+constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
+// Motions from item 2 up to the hit-shape data.
+constexpr int32_t SAMPLE_CHARA_MOTION_FIRST = 2;
+constexpr int32_t SAMPLE_CHARA_HIT_SHAPES = ZpCommonMotion::kCount;
+// Colours: the body, the face and the variant nodes of part models 0 to 2.
+constexpr float SAMPLE_CHARA_BODY_COLOUR[3] = {0.3f, 0.4f, 0.9f};
+constexpr float SAMPLE_CHARA_FACE_COLOUR[3] = {1.0f, 0.8f, 0.6f};
+constexpr float SAMPLE_CHARA_VARIANT_COLOURS[3][3] = {{0.1f, 0.9f, 0.1f}, {0.9f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.1f}};
+
+// Part model 0..2 of the body; the face object; the gun.
+ModelDesc SampleCharaBody(int32_t part);
+ModelDesc SampleCharaFace();
+ModelDesc SampleCharaGun();
+// Bank items: the face's morph targets ("HMRT"), the face motion of an
+// expression ("HMMT"), a body motion ("HMOT", shape by number), a part's
+// hit-shape data.
+std::vector<uint8_t> SampleCharaMorphTargets();
+std::vector<uint8_t> SampleCharaFaceMotion(int32_t expression);
+std::vector<uint8_t> SampleCharaMotion(int32_t number);
+std::vector<uint8_t> SampleCharaHitShapes(int32_t part);
+
+// Writes the model, morph and motion banks of every character type and
+// bank 160 into dataDir; false with a message when one cannot be written.
+bool SampleCharaBanksWrite(const std::string& dataDir);
