@@ -86,13 +86,14 @@ int32_t g_waitFrames = 0;
 // sprite holder under it.
 CAppTaskSystem* g_taskSystem = nullptr;
 
-// The resident sprite banks, loaded at once, then the gun sight: shown, as
-// no screen of the game flow switches it yet.
+// The resident sprite banks, loaded at once, then the gun sight, hidden
+// while power-on lasts.
 void LoadResidentSprites() {
     static constexpr int32_t kBanks[] = {211, 487};  // "mission_commonspr", "test_spr"
     for (int32_t bank : kBanks) DataBank_RequestLoad("signed int AppPowerOnInitExec(signed int)", bank);
     CJobQue::DoAllJobs();
     SprHolderCreateSight();
+    SprHolderSetVisible(0);
 }
 
 void RunTasks() {
@@ -129,6 +130,7 @@ void RunPowerOn() {
             StdShader_GetProgress(&progress);
             if (progress.done) {
                 g_powerOn = PowerOn::Done;
+                SprHolderSetVisible(1);  // no screen of the game flow shows it yet
             } else {
                 StdShader_BuildStep();
                 StdShader_DrawProgress();

@@ -26,11 +26,11 @@ void InitDeviceObjects(unsigned long window);
 // link's step and the link play sampling; the pass cameras into their
 // runtime views; the power-on steps (devices, two frames' wait, polling,
 // backup records, the character parameter table, the resident sprite banks
-// 211 and 487 loaded at once and the gun sight made, then one
+// 211 and 487 loaded at once and the gun sight made, hidden, then one
 // standard-shader build step and its progress screen a frame until all are
-// built and warmed up), the passes of that task system, the board's per-frame
-// outputs; render-state bits 8
-// and 9 set; the job hook (one job-queue step, then one pending shader
+// built and warmed up, the sight shown then), the passes of that task
+// system, the board's per-frame outputs; render-state bits 8 and 9 set; the
+// job hook (one job-queue step, then one pending shader
 // variant); after a display-mode change the "Game" pass buffers rebuilt;
 // 1 + extra service cycles; last, the scene effects handed to the shader and
 // the render passes.

@@ -5,7 +5,7 @@
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/player_sync/player_input.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
 #include "game/sprite/data/hy_spr_scene.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
@@ -146,9 +146,10 @@ void TCSprSight::DrawElement(CSprPlayer* player, int32_t angle, bool rotate) {
 
 void TCSprSight::Draw() {
     if (m_visible == 0) return;
+    // Player slot 0's input of this frame: sampling again would count its
+    // presses twice and step the gun's smoothing twice.
     InputFrame in{};
-    PlayerInput::Sample(&in, 0);
-    if (in.onScreen == 0) return;
+    if (PlayerSync::GetInput(&in, 0) == 0 || in.onScreen == 0) return;
     m_position[0] = float(in.x);
     m_position[1] = float(in.y);
     RenderPassMgr_SetCurrent(RENDER_PASS_SPRITE);

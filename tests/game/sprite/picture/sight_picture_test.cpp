@@ -1,7 +1,7 @@
 // Under Xvfb through the game's own frame on the simulated cabinet, pixels
 // read from GL_BACK before the swap: power-on loads the HUD banks and makes
-// the gun sight, whose green cross is then drawn centred on the scripted gun
-// position, with the clear colour between its arms.
+// the gun sight, hidden; shown, its green cross is drawn centred on the
+// scripted gun position, with the clear colour between its arms.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +51,8 @@ TEST_F(SightPicture, TheCrossIsCentredOnTheScriptedGunPosition) {
     TCSprSight* sight = SprHolderGet()->GetSight();
     ASSERT_NE(sight, nullptr);
     ASSERT_EQ(sight->GetStep(), 3);
+    EXPECT_EQ(sight->IsVisible(), 0) << "hidden while power-on builds the shaders";
+    SprHolderSetVisible(1);  // as the screens after power-on do
     m_cabinet.Poll(jvs);
     Frame();
     const int cx = int(sight->GetPosition()[0]), cy = int(sight->GetPosition()[1]);

@@ -1,7 +1,7 @@
 // The sprite holder and the gun sight: one holder, the switches reaching the
 // sight only once it exists, the elements drawn by shape and zoom switch at
-// the scripted gun position, nothing off screen, and arc A's frame by the
-// zoom ratio.
+// the scripted gun position of player slot 0's input this frame, nothing off
+// screen, and arc A's frame by the zoom ratio.
 #include <gtest/gtest.h>
 
 #include "engine/data_bank/data_bank.h"
@@ -54,9 +54,13 @@ protected:
         jvs.offScreen = x < 0;
         jvs.gunX = x < 0 ? 0x8000 : JvsGunReading(x, kScreenW);
         jvs.gunY = x < 0 ? 0x8000 : JvsGunReading(y, kScreenH);
-        for (int i = 0; i < 4; ++i) m_cabinet.Poll(jvs);
+        // Each frame's exchange samples slot 0 into the block the sight reads.
+        for (int i = 0; i < 4; ++i) {
+            m_cabinet.Poll(jvs);
+            PlayerSync::Exchange();
+        }
         InputFrame f{};
-        for (int i = 0; i < 3; ++i) PlayerInput::Sample(&f, 0);
+        ASSERT_EQ(PlayerSync::GetInput(&f, 0), 1);
         m_aim[0] = float(f.x);
         m_aim[1] = float(f.y);
         if (x >= 0) {  // the calibration maps the reading within a pixel
