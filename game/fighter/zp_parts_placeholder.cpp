@@ -4,6 +4,7 @@
 
 #include "game/chara/controller_placeholder.h"
 #include "game/fighter/zp/zp.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
 
 namespace {
 
@@ -17,6 +18,14 @@ void Note(const char* name) {
 }  // namespace
 
 void ZpPartsPlaceholder::SetTrace(std::vector<const char*>* trace) { g_trace = trace; }
+
+// Nearest gimmick: the area's nearest one when it is of the kind.
+CGimBase* CZp::FindNearGimmick(int32_t kind) const {
+    QvVector4 position;
+    GetWorldPosition(&position);
+    CGimBase* nearest = GimMgrFindNearest(m_param.areaNo, &position);
+    return nearest != nullptr && nearest->GetType() == kind ? nearest : nullptr;
+}
 
 // Route planner.
 void CZp::UpdateRouteRules() { Note("RouteRules"); }

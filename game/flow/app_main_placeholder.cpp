@@ -43,7 +43,9 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
+#include "game/flow/app_task_system_placeholder.h"
 #include "game/link/private_network_placeholder.h"
+#include "game/sprite/sight/spr_holder.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
@@ -80,6 +82,29 @@ enum class PowerOn { Devices, Wait, Polling, Shaders, Done };
 PowerOn g_powerOn = PowerOn::Devices;
 int32_t g_waitFrames = 0;
 
+// The game's task system with a task standing in for the root, and the
+// sprite holder under it.
+CAppTaskSystem* g_taskSystem = nullptr;
+
+// The resident sprite banks, loaded at once, then the gun sight, hidden
+// while power-on lasts.
+void LoadResidentSprites() {
+    static constexpr int32_t kBanks[] = {211, 487};  // "mission_commonspr", "test_spr"
+    for (int32_t bank : kBanks) DataBank_RequestLoad("signed int AppPowerOnInitExec(signed int)", bank);
+    CJobQue::DoAllJobs();
+    SprHolderCreateSight();
+    SprHolderSetVisible(0);
+}
+
+void RunTasks() {
+    if (g_taskSystem == nullptr) return;
+    g_taskSystem->RunPrepare();
+    g_taskSystem->RunMain();
+    g_taskSystem->RunDraw();
+    g_taskSystem->RunFinish();
+    g_taskSystem->DeleteKilled();
+}
+
 void RunPowerOn() {
     switch (g_powerOn) {
         case PowerOn::Devices:
@@ -94,6 +119,7 @@ void RunPowerOn() {
             if (IsBoardEnabled() == 0 || CBoard::StartPolling() == 1) {
                 CBackupMgr::Load();
                 CsdLoad();  // before the common banks
+                LoadResidentSprites();
                 g_powerOn = PowerOn::Shaders;
             } else {
                 break;
@@ -104,6 +130,7 @@ void RunPowerOn() {
             StdShader_GetProgress(&progress);
             if (progress.done) {
                 g_powerOn = PowerOn::Done;
+                SprHolderSetVisible(1);  // no screen of the game flow shows it yet
             } else {
                 StdShader_BuildStep();
                 StdShader_DrawProgress();
@@ -219,6 +246,8 @@ void InitDeviceObjects(unsigned long window) {
     PlayerSync::Create();
     CFrameTimer::SetGameRate();
     g_powerOn = PowerOn::Devices;
+    g_taskSystem = new CAppTaskSystem;
+    SprHolderCreate(new MlTask(g_taskSystem));
 
     InstallSignals();
     PlDebugPrintf("InitDeviceObjects");
@@ -238,6 +267,7 @@ void AppFrame() {
     SceneTickTimer();
     RenderPassMgr_SyncView(-1);
     RunPowerOn();
+    RunTasks();
     CBoard::UpdateOutputs();
     HyRenderStateSetMask(~0u, 0x300);
     // The job hook: one job step and one pending shader variant a frame.
@@ -255,6 +285,8 @@ void AppFrame() {
 }
 
 int AppReleaseDeviceObjects() {
+    delete g_taskSystem;  // the sprites' scenes go before their banks
+    g_taskSystem = nullptr;
     ObjCache_Clear();  // before the banks are freed
     CFrameTimer::Destroy();
     DataBank_FreeAllNow();

@@ -1,6 +1,5 @@
 #include "tools/formats/common_spr_bank.h"
 
-#include "tools/formats/bank_writer.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -27,31 +26,15 @@ SprSceneDesc OverlayScene() {
     return scene;
 }
 
-struct Item {
-    int number;
-    const char* tag;
-    std::vector<uint8_t> payload;
-};
-
 }  // namespace
 
 std::vector<uint8_t> CommonSprBank(int missingItem) {
     const SprSceneDesc cover = SprArtScene(Art(COMMON_SPR_COVER_FRAMES[0], COMMON_SPR_COVER_FRAMES[1],
                                                COMMON_SPR_COVER_FRAMES[2]));
-    std::vector<Item> items = {
+    return SprArtBank({
         {10, "HCSA", SprWriteScene(OverlayScene())}, {13, "HCSA", SprWriteScene(cover)},
         {14, "HCSA", SprWriteScene(cover)},          {17, "HCSC", SprWriteTexList(SprArtTexList())},
         {20, "HCSC", SprWriteTexList(SprArtTexList())}, {23, "HTEX", SprArtTexture()},
         {26, "HTEX", SprArtTexture()},
-    };
-    BankWriter w;
-    for (const Item& item : items) {
-        while (w.ItemCount() < item.number) w.AddEmpty(0);
-        if (item.number == missingItem) {
-            w.AddEmpty(0);
-        } else {
-            w.AddRaw(0, item.tag, item.payload);
-        }
-    }
-    return w.Write();
+    }, missingItem);
 }

@@ -6,6 +6,7 @@
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
 
 namespace {
@@ -83,5 +84,6 @@ std::vector<uint8_t> SampleEffectResources() {
 bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);
     ok = WriteStageCommon(dataDir) && ok;
+    ok = HudSprBanksWrite(dataDir) && ok;
     return ok;
 }

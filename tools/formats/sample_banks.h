@@ -1,8 +1,9 @@
 // The sample data set's banks, in the directory the game's "data+" names
 // ("../fs/test/"): bank 161 "common" (a texture, a quad model over it, its
 // texture list, a raw table, and the sample effect: a texture of one colour,
-// its texture list and the effect's data and resource list) and bank 466
-// "stage_common" (quads in two lists).
+// its texture list and the effect's data and resource list), bank 466
+// "stage_common" (quads in two lists) and the HUD's banks 487 "test_spr" and
+// 211 "mission_commonspr" (see hud_spr_banks.h).
 #pragma once
 
 #include <cstdint>

@@ -173,3 +173,16 @@ bool SprArtAdd(BankWriter* writer, const SprArtDesc& desc) {
     }
     return true;
 }
+
+std::vector<uint8_t> SprArtBank(const std::vector<SprArtItem>& items, int missingItem) {
+    BankWriter w;
+    for (const SprArtItem& item : items) {
+        while (w.ItemCount() < item.number) w.AddEmpty(0);
+        if (item.number == missingItem) {
+            w.AddEmpty(0);
+        } else {
+            w.AddRaw(0, item.tag, item.payload);
+        }
+    }
+    return w.Write();
+}

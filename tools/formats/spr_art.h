@@ -44,6 +44,16 @@ std::vector<SprTextureDesc> SprArtTexList();
 // Element 0 groups the pieces (an undrawn image); one element per quad and
 // per character after it, each showing its own image.
 SprSceneDesc SprArtScene(const SprArtDesc& desc);
+// One raw item of a bank made of art: its number, tag and payload.
+struct SprArtItem {
+    int number;
+    const char* tag;
+    std::vector<uint8_t> payload;
+};
+// A bank image of the items in list 0, each at its number (ascending), empty
+// slots in between; `missingItem` (when one of them) is left an empty slot.
+std::vector<uint8_t> SprArtBank(const std::vector<SprArtItem>& items, int missingItem = -1);
+
 // Places the three items at their numbers (empty slots in between); false,
 // adding nothing, when the numbers are not ascending from the writer's next.
 bool SprArtAdd(BankWriter* writer, const SprArtDesc& desc);

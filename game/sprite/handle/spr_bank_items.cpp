@@ -15,7 +15,7 @@ namespace {
 const void* SprBankBlock(int32_t bank, int32_t item, uint32_t* size) {
     auto* data = dynamic_cast<CBankData*>(DataBank_GetItem(bank, item));
     if (data == nullptr || data->GetData() == nullptr) {
-        PlErrorPrintf("Spr: bank %d item %d holds no 2-D animation data\n", int(bank), int(item));
+        PlErrorPrintf("Spr: bank %d item %d holds no 2-D animation data", int(bank), int(item));
         return nullptr;
     }
     *size = data->GetDataSize();

@@ -19,6 +19,7 @@
 #include "game/sprite/handle/spr_anim_player.h"
 #include "game/sprite/node/hy_spr_quad_player.h"
 #include "game/sprite/node/hy_spr_scene_node.h"
+#include "game/sprite/player/spr_tex_list.h"
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/sprite/spr_test_scene.h"

@@ -1,0 +1,36 @@
+// Player 1's camera as the game reaches it (GetPlayerCamera0): a camera task
+// of slot 0, never run, kept by a set-up task of the scope's own, on the Game
+// pass's camera 0. The pass table is made when none exists. Place the camera
+// after the scope is made: the task puts it out of sight when it starts.
+#pragma once
+
+#include "engine/view/pass_view_table.h"
+#include "framework/task/task.h"
+#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/stage/camera/camera_access.h"
+#include "game/stage/camera/camera_task.h"
+
+class PlayerCameraScope {
+public:
+    PlayerCameraScope() : m_ownsTable(ViewMgr_GetPassCamera(0) == nullptr), m_previous(g_CtrlGenerate) {
+        if (m_ownsTable) ViewMgr_CreatePassTable();
+        g_CtrlGenerate = &m_setUp;
+        m_setUp.cameras[0] = TCamera::Create(new MlTask(&m_system), 0);
+    }
+    ~PlayerCameraScope() {
+        g_CtrlGenerate = m_previous;
+        m_system.KillAll();
+        m_system.DeleteKilled();
+        if (m_ownsTable) ViewMgr_DestroyPassTable();
+    }
+    PlayerCameraScope(const PlayerCameraScope&) = delete;
+    PlayerCameraScope& operator=(const PlayerCameraScope&) = delete;
+
+    static HyCamera* Camera() { return GetPlayerCamera0(); }
+
+private:
+    const bool m_ownsTable;
+    TCtrlGenerate* const m_previous;
+    TCtrlGenerate m_setUp;
+    MlTaskSystem m_system;
+};

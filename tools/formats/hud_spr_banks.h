@@ -1,0 +1,38 @@
+// The HUD's 2-D art in our own banks: bank 487 "test_spr" (the bullet icons,
+// the move guides and the gun sight) and bank 211 "mission_commonspr" (the
+// panel guide and the mini life bar), with the items the sprite tasks read.
+// Every scene and texture list is built from the art helper's texture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/formats/spr_scene_writer.h"
+
+constexpr int HUD_SPR_BANK = 487;
+constexpr int HUD_MISSION_SPR_BANK = 211;
+// The sight's cross: two bars of this half length centred on the origin.
+constexpr float HUD_SIGHT_CROSS_HALF = 16.0f;
+constexpr SprColour HUD_SIGHT_CROSS_COLOUR = {0, 255, 0, 255};
+// Mark E: a square of this half size centred on the origin.
+constexpr float HUD_SIGHT_MARK_HALF = 3.0f;
+constexpr SprColour HUD_SIGHT_MARK_COLOUR = {255, 0, 255, 255};
+// The sight's mark and arc animations (frames).
+constexpr uint32_t HUD_SIGHT_MARK_FRAMES = 20;
+constexpr uint32_t HUD_SIGHT_ARC_FRAMES[2] = {20, 60};
+// The life bar's gauges: 100 frames, frame 100 - v showing v percent of the
+// width; a bar of 40 x 6 centred on the origin.
+constexpr uint32_t HUD_GAUGE_FRAMES = 100;
+constexpr float HUD_GAUGE_WIDTH = 40.0f, HUD_GAUGE_HEIGHT = 6.0f;
+constexpr SprColour HUD_LIFE_COLOUR = {0, 255, 0, 255};
+constexpr SprColour HUD_DROP_COLOUR = {255, 0, 0, 255};
+constexpr SprColour HUD_BACK_COLOUR = {0, 0, 255, 255};
+
+// The bank images; `missingItem` (when one of its items) is left empty.
+std::vector<uint8_t> HudSprBank(int missingItem = -1);
+std::vector<uint8_t> HudMissionSprBank(int missingItem = -1);
+// Writes both banks under every name the game reads them by (the screen and
+// overseas variants share them) into dataDir; false with a message on
+// standard error when one cannot be written.
+bool HudSprBanksWrite(const std::string& dataDir);
