@@ -37,59 +37,23 @@ public:
     uint32_t Name(int32_t i) const { return qvTexListEntries(texList)[i].name; }
 };
 
-class NodeModuleRig {
+class NodeModuleRig : public QuadLeafRig {
 public:
-    NodeModuleRig(const EffectModuleDesc& module, TestTexList* texture) : texture(texture) {
-        EXPECT_TRUE(m_runtime.Ok());
-        m_types = new LckResourceTypeRegistry;
-        LckSystemClear();
-        LckSystemSet(m_types);
-        EffectDesc effect = LckTestEffect({module});
-        EffectLeafDesc& leaf = effect.emitters[0].leaves[0];
-        leaf.record.rendererKind = LCK_RENDERER_QUAD;
-        leaf.resourceLists[0] = {0};
-        m_chunk = WriteEffectData({effect});
-        m_lbrs = WriteEffectResources({{"GBIX", LCK_RESOURCE_SHARED, {0, 0, 0, 0}, 0, true}});
-        m_set = new LckDataSet(m_chunk.data(), m_chunk.size());
-        m_set->SelectEffect(0);
-        m_set->SelectEmitter(0);
-        m_set->SelectLeaf(0);
-        m_set->SelectModule(-1, 0);
-        m_set->BindResources(m_lbrs.data(), m_lbrs.size());
-        if (texture != nullptr) m_set->ReplaceResource(texture, 0, 0);
-        quad = new CommandQuad;
-        quad->texture = texture;
+    NodeModuleRig(const EffectModuleDesc& module, TestTexList* texture)
+        : QuadLeafRig(module, texture), texture(texture) {
         for (float& c : quad->colour) c = 1.0f;
-        view = new LckView(-1, 3);
-        m_previousView = LckGetCurrentView();
-        LckSetCurrentView(view);
-        m_effect.dataSet = m_set;
         m_effect.drawPermission = 1;
-        slot.renderer = quad;
-        slot.kind = LCK_RENDERER_QUAD;
-        slot.lists = m_set->SelectedLeaf()->lists;
         m_registry = new LckModuleRegistry;
         EffectModules_RegisterAll(m_registry);
         const LckModuleFactory factory = m_registry->Find(module.record.typeId);
         EXPECT_NE(factory, nullptr);
         if (factory != nullptr) this->module = factory(&m_effect, &emitter, &slot);
-        LckMtxIdentity(&leaf_);
     }
     ~NodeModuleRig() {
         delete module;
-        quad->ClearCommands();
-        delete quad;
-        LckSetCurrentView(m_previousView);
-        delete view;
-        delete m_set;
         delete m_registry;
-        LckSystemClear();
-        delete m_types;
     }
-    NodeModuleRig(const NodeModuleRig&) = delete;
-    NodeModuleRig& operator=(const NodeModuleRig&) = delete;
 
-    LckMatrix* Leaf() { return &leaf_; }
     // One frame: the commands of the frame before dropped, the update and
     // draw phases, then the module's time step.
     void Frame(float step = 1.0f) {
@@ -106,20 +70,9 @@ public:
         return dynamic_cast<M*>(module);
     }
 
-    LckRuntimeScope m_runtime;
-    LckEmitterContext emitter;
-    LckRenderSlot slot;
-    CommandQuad* quad = nullptr;
-    TestTexList* texture = nullptr;
+    TestTexList* const texture;
     LckModule* module = nullptr;
-    LckView* view = nullptr;
 
 private:
-    LckResourceTypeRegistry* m_types = nullptr;
     LckModuleRegistry* m_registry = nullptr;
-    std::vector<uint8_t> m_chunk, m_lbrs;
-    LckDataSet* m_set = nullptr;
-    LckView* m_previousView = nullptr;
-    LckEffectContext m_effect;
-    LckMatrix leaf_;
 };

@@ -105,17 +105,18 @@ public:
 
 using ParticleFactory = LckModule* (*)(LckEffectContext*, LckEmitterContext*, LckRenderSlot*);
 
-// One module of `factory` over the block, with texture entry 0 of resource
-// list 1 naming the stub texture. srand and the table cursors are reset.
-class ParticleRig {
+// A leaf slot whose renderer is a quad node that keeps its commands
+// (CommandQuad), over a data set of one effect whose quad leaf carries the
+// module record and whose resource list 1 names one texture entry, replaced
+// by `texture` when given, or by a stub texture of the rig's own (made on the
+// runtime heap once the runtime is up); a view of its own made current.
+class QuadLeafRig {
 public:
-    ParticleRig(const ParticleBlock& block, uint32_t type, ParticleFactory factory)
-        : ParticleRig(block.Module(type), factory) {}
-    // The same over a module record made by a block writer.
-    ParticleRig(const EffectModuleDesc& moduleDesc, ParticleFactory factory) {
-        std::srand(1);
-        LckRandResetCursors();
+    QuadLeafRig(const EffectModuleDesc& moduleDesc, LckElement* texture, bool ownStub = false)
+        : m_ownsTexture(ownStub) {
         EXPECT_TRUE(m_runtime.Ok());
+        if (ownStub) texture = new StubTexture;
+        m_texture = texture;
         m_types = new LckResourceTypeRegistry;
         LckSystemClear();
         LckSystemSet(m_types);
@@ -131,37 +132,69 @@ public:
         m_set->SelectLeaf(0);
         m_set->SelectModule(-1, 0);
         m_set->BindResources(m_lbrs.data(), m_lbrs.size());
-        texture = new StubTexture;
-        m_set->ReplaceResource(texture, 0, 0);
+        if (texture != nullptr) m_set->ReplaceResource(texture, 0, 0);
         quad = new CommandQuad;
         quad->texture = texture;
-        m_view = new LckView(-1, 3);
+        view = new LckView(-1, 3);
         m_previousView = LckGetCurrentView();
-        LckSetCurrentView(m_view);
+        LckSetCurrentView(view);
         m_effect.dataSet = m_set;
         slot.renderer = quad;
         slot.kind = LCK_RENDERER_QUAD;
         slot.lists = m_set->SelectedLeaf()->lists;
-        module = factory(&m_effect, &emitter, &slot);
         LckMtxIdentity(&leaf_);
     }
-    ~ParticleRig() {
-        delete module;
+    ~QuadLeafRig() {
         quad->ClearCommands();
         delete quad;
         LckSetCurrentView(m_previousView);
-        delete m_view;
+        delete view;
         delete m_set;
-        delete texture;
+        if (m_ownsTexture) delete m_texture;
         LckSystemClear();
         delete m_types;
     }
-    ParticleRig(const ParticleRig&) = delete;
-    ParticleRig& operator=(const ParticleRig&) = delete;
+    QuadLeafRig(const QuadLeafRig&) = delete;
+    QuadLeafRig& operator=(const QuadLeafRig&) = delete;
+
+    LckMatrix* Leaf() { return &leaf_; }
+
+    LckRuntimeScope m_runtime;
+    LckEmitterContext emitter;
+    LckRenderSlot slot;
+    CommandQuad* quad = nullptr;
+    LckView* view = nullptr;
+
+protected:
+    LckElement* m_texture = nullptr;
+    LckEffectContext m_effect;
+    LckMatrix leaf_;
+
+private:
+    const bool m_ownsTexture;
+    LckResourceTypeRegistry* m_types = nullptr;
+    std::vector<uint8_t> m_chunk, m_lbrs;
+    LckDataSet* m_set = nullptr;
+    LckView* m_previousView = nullptr;
+};
+
+// One module of `factory` over the block, with texture entry 0 of resource
+// list 1 naming the stub texture. srand and the table cursors are reset.
+class ParticleRig : public QuadLeafRig {
+public:
+    ParticleRig(const ParticleBlock& block, uint32_t type, ParticleFactory factory)
+        : ParticleRig(block.Module(type), factory) {}
+    // The same over a module record made by a block writer.
+    ParticleRig(const EffectModuleDesc& moduleDesc, ParticleFactory factory)
+        : QuadLeafRig(moduleDesc, nullptr, true), texture(static_cast<StubTexture*>(m_texture)) {
+        std::srand(1);
+        LckRandResetCursors();
+        module = factory(&m_effect, &emitter, &slot);
+    }
+    ~ParticleRig() { delete module; }
 
     void NoCamera() { LckSetCurrentView(nullptr); }
-    void Camera() { LckSetCurrentView(m_view); }
-    LckMatrix* Leaf() { return &leaf_; }
+    void Camera() { LckSetCurrentView(view); }
     void MoveLeaf(float x, float y, float z) {
         leaf_.m[12] = x;
         leaf_.m[13] = y;
@@ -175,21 +208,8 @@ public:
         if (draw) module->OnDraw(&leaf_, step);
     }
 
-    LckRuntimeScope m_runtime;
-    LckEmitterContext emitter;
-    LckRenderSlot slot;
-    CommandQuad* quad = nullptr;
-    StubTexture* texture = nullptr;
+    StubTexture* const texture;
     LckModule* module = nullptr;
-
-private:
-    LckResourceTypeRegistry* m_types = nullptr;
-    std::vector<uint8_t> m_chunk, m_lbrs;
-    LckDataSet* m_set = nullptr;
-    LckView* m_view = nullptr;
-    LckView* m_previousView = nullptr;
-    LckEffectContext m_effect;
-    LckMatrix leaf_;
 };
 
 // The rig of one module class.
