@@ -6,7 +6,9 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/types/zp_types.h"
+#include "game/stage/camera/camera_access.h"
 #include "game/stage/model_fx_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 
 namespace {
 
@@ -42,11 +44,19 @@ void CZp07::OnShotFired(int32_t hand, const QvVector4& target) {
     at.m[12] = target.x;
     at.m[13] = target.y;
     at.m[14] = target.z;
-    // Item 1; item 2 for a far target comes with the player's camera.
     MlTask* parent = CCharaMgr::GetCharaParent();
     CAvpDiamante* scene = ObjCache_Find(kZp07Bank, -1);
     if (parent != nullptr && scene != nullptr && scene->GetDataSet() != nullptr) {
-        TDrawTask::CreateLinked(parent, scene->GetDataSet(), 1, at);
+        TDrawTask::CreateLinked(parent, scene->GetDataSet(), ImpactItem(target), at);
     }
     ZpShotTrail(*this, hand, target, kZp07Bank, 6);
+}
+
+int32_t CZp07::ImpactItem(const QvVector4& target) {
+    const HyCamera* camera = GetPlayerCamera0();
+    if (camera == nullptr) return 1;
+    QvVector4 eye;
+    camera->GetPosition(&eye);
+    const float dx = target.x - eye.x, dy = target.y - eye.y, dz = target.z - eye.z;
+    return dx * dx + dy * dy + dz * dz >= 100.0f * 100.0f ? 2 : 1;
 }

@@ -145,6 +145,9 @@ public:
     CZp07(MlTask* parent, const CreateParam& param) : CZpType(parent, param, 6) {}
     // An impact at the target point, then the trail, from its motion bank.
     void OnShotFired(int32_t hand, const QvVector4& target) override;
+    // The impact's item: 2 when the target lies 100 or more from player 1's
+    // camera eye, else 1 (also without that camera).
+    static int32_t ImpactItem(const QvVector4& target);
 };
 class CZp09 : public CZpType {
 public:

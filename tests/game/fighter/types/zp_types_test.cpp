@@ -11,6 +11,7 @@
 #include "game/fighter/zp/zp_common_motions.h"
 #include "game/stage/model_fx_placeholder.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
+#include "tests/support/player_camera_scope.h"
 
 namespace {
 
@@ -147,6 +148,20 @@ TEST_F(ZpTypes, ShotTrailsFromTheHandsGun) {
         zp->DropAttachment(0, gun);
         EXPECT_EQ(zp->GetAttachment(0), nullptr);
         TModelFx2::ClearPlaceholderNoted();
+    }
+}
+
+TEST(Zp07Impact, TheFarItemFromAHundredAwayFromPlayerOnesEye) {
+    const QvVector4 target{3, 4, 5, 1};
+    EXPECT_EQ(CZp07::ImpactItem(target), 1) << "no camera";
+    PlayerCameraScope scope;
+    const struct {
+        float eyeZ;
+        int32_t item;
+    } cases[] = {{5.0f, 1}, {104.9f, 1}, {105.0f, 2}, {-95.0f, 2}, {300.0f, 2}};
+    for (const auto& c : cases) {
+        PlayerCameraScope::Camera()->SetPositionXYZ(3.0f, 4.0f, c.eyeZ);
+        EXPECT_EQ(CZp07::ImpactItem(target), c.item) << c.eyeZ;
     }
 }
 
