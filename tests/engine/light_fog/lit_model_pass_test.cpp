@@ -14,8 +14,6 @@
 #include "engine/view/pass_view_table.h"
 #include "framework/app/screen_mode.h"
 #include "game/flow/app_main_placeholder.h"
-#include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -24,6 +22,7 @@
 #include "graphics/objects/screen/hy_screen.h"
 #include "tests/graphics/objects/model/quad_model.h"
 #include "tests/support/gl_graphics.h"
+#include "tests/support/stage_set_up.h"
 #include "tools/formats/model_writer.h"
 
 namespace {
@@ -52,13 +51,8 @@ TEST(LitModelPass, AModelLitByLightSetZeroFromTheGameCamera) {
     AppSetExtraServiceCount(0);
     InitDeviceObjects(0);
 
-    MlTaskSystem lightTasks;  // holds the light task's parent
-    TLight light(new MlTask(&lightTasks));
-    TFogCtrl fog;
-    TCtrlGenerate setUp;
-    setUp.light = &light;
-    setUp.fog = &fog;
-    g_CtrlGenerate = &setUp;
+    StageSetUp stage;
+    stage.Install();
 
     HyCamera* camera = ViewMgr_GetPassCamera(4);
     ASSERT_NE(camera, nullptr);
@@ -105,7 +99,7 @@ TEST(LitModelPass, AModelLitByLightSetZeroFromTheGameCamera) {
     EXPECT_NEAR(480.0f - (float(top) + 0.5f), y, 1.0f);
 
     HyFrameEnd();
-    g_CtrlGenerate = nullptr;
+    stage.Remove();
     g_model->Release();
     g_model = nullptr;
     AppReleaseDeviceObjects();

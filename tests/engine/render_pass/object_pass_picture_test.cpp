@@ -14,10 +14,8 @@
 #include "engine/view/pass_view_table.h"
 #include "framework/app/screen_mode.h"
 #include "game/flow/app_main_placeholder.h"
-#include "game/flow/ctrl_generate_placeholder.h"
 #include "framework/memory/heap.h"
 #include "framework/task/task.h"
-#include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/view/qv_view.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -32,6 +30,7 @@
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/test_heap.h"
+#include "tests/support/stage_set_up.h"
 #include "tools/formats/motion_writer.h"
 
 namespace {
@@ -57,9 +56,7 @@ protected:
         InitDeviceObjects(0);
         m_started = true;
         PlHeapSetCurrent(m_heap.Heap());  // the game's default heap: morph work memory
-        m_setUp.light = &m_light;
-        m_setUp.fog = &m_fog;
-        g_CtrlGenerate = &m_setUp;
+        m_stage.Install();
 
         m_camera = GamePassFrontView(kWidth, kHeight);
         ASSERT_NE(m_camera, nullptr);
@@ -78,7 +75,7 @@ protected:
         m_object = new HyObject(m_model);
     }
     void TearDown() override {
-        g_CtrlGenerate = nullptr;
+        m_stage.Remove();
         if (m_object != nullptr) m_object->Release();
         if (m_morph != nullptr) m_morph->Release();
         if (m_target != nullptr) m_target->Release();
@@ -138,10 +135,7 @@ protected:
     TestHeap m_heap{4 << 20};
     GlGraphics* m_gl = nullptr;
     bool m_started = false;
-    MlTaskSystem m_lightTasks;  // holds the light task's parent
-    TLight m_light{new MlTask(&m_lightTasks)};
-    TFogCtrl m_fog;
-    TCtrlGenerate m_setUp;
+    StageSetUp m_stage;
     HyCamera* m_camera = nullptr;
     std::vector<uint8_t> m_modelFile, m_targetFile;
     HyModel* m_model = nullptr;

@@ -15,12 +15,11 @@
 #include "engine/view/pass_view_table.h"
 #include "game/chara/effect_task/draw_task.h"
 #include "game/chara/model_obj/model_obj.h"
-#include "game/flow/ctrl_generate_placeholder.h"
 #include "framework/task/task.h"
-#include "game/stage/light_fog_placeholder.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tests/support/stage_set_up.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_banks.h"
@@ -34,9 +33,7 @@ protected:
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_setUp.light = &m_light;
-        m_setUp.fog = &m_fog;
-        g_CtrlGenerate = &m_setUp;
+        m_stage.Install();
         m_camera = GamePassFrontView(kW, kH);
         ASSERT_NE(m_camera, nullptr);
         PrepareBank();
@@ -50,7 +47,7 @@ protected:
     }
     void TearDown() override {
         m_system.reset();
-        g_CtrlGenerate = nullptr;
+        m_stage.Remove();
         ModeStack_Reset(ModeStack_Get());
         GameFrameTest::TearDown();
     }
@@ -90,10 +87,7 @@ protected:
         return pixel;
     }
 
-    MlTaskSystem m_lightTasks;  // holds the light task's parent
-    TLight m_light{new MlTask(&m_lightTasks)};
-    TFogCtrl m_fog;
-    TCtrlGenerate m_setUp;
+    StageSetUp m_stage;
     HyCamera* m_camera = nullptr;
     // A second point each frame reads, and its pixel in the last frame.
     struct {

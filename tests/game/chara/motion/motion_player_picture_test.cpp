@@ -17,9 +17,7 @@
 #include "framework/file/file_server.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/flow/app_main_placeholder.h"
-#include "game/flow/ctrl_generate_placeholder.h"
 #include "framework/task/task.h"
-#include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/motion/qv_motion_key.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -27,6 +25,7 @@
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/stage_set_up.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/motion_writer.h"
@@ -96,9 +95,7 @@ protected:
         m_started = true;
         // The bank from the test's folder.
         ASSERT_EQ(PlFileServerAssign("data+", PLFS_DEVICE_HOST, m_dir.Path().c_str(), 1), 1);
-        m_setUp.light = &m_light;
-        m_setUp.fog = &m_fog;
-        g_CtrlGenerate = &m_setUp;
+        m_stage.Install();
 
         m_camera = GamePassFrontView(kWidth, kHeight);
         ASSERT_NE(m_camera, nullptr);
@@ -130,7 +127,7 @@ protected:
     }
     void TearDown() override {
         m_player.reset();
-        g_CtrlGenerate = nullptr;
+        m_stage.Remove();
         if (m_started) {
             HyFrameEnd();
             AppReleaseDeviceObjects();
@@ -182,10 +179,7 @@ protected:
     std::unique_ptr<GlGraphics> m_gl;
     bool m_started = false;
     TempDir m_dir;
-    MlTaskSystem m_lightTasks;  // holds the light task's parent
-    TLight m_light{new MlTask(&m_lightTasks)};
-    TFogCtrl m_fog;
-    TCtrlGenerate m_setUp;
+    StageSetUp m_stage;
     HyCamera* m_camera = nullptr;
     std::unique_ptr<CMotionPlayer> m_player;
 };

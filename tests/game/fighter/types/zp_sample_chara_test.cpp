@@ -14,13 +14,12 @@
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/types/zp_type_info.h"
 #include "game/fighter/types/zp_types.h"
-#include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tests/support/stage_set_up.h"
 #include "tools/formats/sample_character.h"
 
 namespace {
@@ -34,9 +33,7 @@ protected:
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_setUp.light = &m_light;
-        m_setUp.fog = &m_fog;
-        g_CtrlGenerate = &m_setUp;
+        m_stage.Install();
         CsdLoad();
         ASSERT_NE(CsdGetRecord(0), nullptr);
         m_root = new MlTask(&m_system);
@@ -48,7 +45,7 @@ protected:
         m_system.KillAll();
         m_system.DeleteKilled();
         CJobQue::DoAllJobs();
-        g_CtrlGenerate = nullptr;
+        m_stage.Remove();
         GameFrameTest::TearDown();
     }
     // The type's banks: its list through the manager, its model and morph
@@ -87,10 +84,7 @@ protected:
         *py = kH - 1 - int(sy);
     }
 
-    MlTaskSystem m_lightTasks;  // holds the light task's parent
-    TLight m_light{new MlTask(&m_lightTasks)};
-    TFogCtrl m_fog;
-    TCtrlGenerate m_setUp;
+    StageSetUp m_stage;
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     CCharaMgr* m_mgr = nullptr;

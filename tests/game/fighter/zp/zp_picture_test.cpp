@@ -20,16 +20,15 @@
 #include "game/chara/effect_task/draw_task.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
 #include "game/stage/bg_ctrl_placeholder.h"
 #include "framework/task/task.h"
-#include "game/stage/light_fog_placeholder.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/texture/hy_texture.h"
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tests/support/stage_set_up.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/quad_model.h"
@@ -68,9 +67,7 @@ protected:
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_setUp.light = &m_light;
-        m_setUp.fog = &m_fog;
-        g_CtrlGenerate = &m_setUp;
+        m_stage.Install();
 
         BankWriter w;
         ASSERT_EQ(w.AddModel(0, PictureQuad(0.5f, 1.0f, 0.1f, 0.1f)), 1);  // body
@@ -122,7 +119,7 @@ protected:
         m_system.KillAll();
         m_system.DeleteKilled();
         TBGCtrl::SetPlaceholderStageNo(-1);
-        g_CtrlGenerate = nullptr;
+        m_stage.Remove();
         GameFrameTest::TearDown();
     }
 
@@ -178,10 +175,7 @@ protected:
         *corner = at(4, 4);
     }
 
-    MlTaskSystem m_lightTasks;  // holds the light task's parent
-    TLight m_light{new MlTask(&m_lightTasks)};
-    TFogCtrl m_fog;
-    TCtrlGenerate m_setUp;
+    StageSetUp m_stage;
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     CZp* m_zp = nullptr;

@@ -1,0 +1,31 @@
+// The game-play set-up the draw passes read through g_CtrlGenerate: a stage
+// light task (under a task system of its own) and a fog controller.
+// Install() makes it current; Remove(), or the end of its life, makes none
+// current.
+#pragma once
+
+#include "framework/task/task.h"
+#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/stage/light_fog_placeholder.h"
+
+class StageSetUp {
+public:
+    StageSetUp() {
+        m_setUp.light = &m_light;
+        m_setUp.fog = &m_fog;
+    }
+    ~StageSetUp() { Remove(); }
+    StageSetUp(const StageSetUp&) = delete;
+    StageSetUp& operator=(const StageSetUp&) = delete;
+
+    void Install() { g_CtrlGenerate = &m_setUp; }
+    void Remove() {
+        if (g_CtrlGenerate == &m_setUp) g_CtrlGenerate = nullptr;
+    }
+
+private:
+    MlTaskSystem m_lightTasks;  // holds the light task's parent
+    TLight m_light{new MlTask(&m_lightTasks)};
+    TFogCtrl m_fog;
+    TCtrlGenerate m_setUp;
+};
