@@ -109,3 +109,14 @@ void GimMgrSetPlaceholderSideVectors(const QvVector4* first, const QvVector4* se
     if (first != nullptr) g_side.v[0] = *first;
     if (second != nullptr) g_side.v[1] = *second;
 }
+
+// ---- The camera states' focus word ------------------------------------------
+
+namespace {
+
+int32_t g_focus = 0;
+
+}  // namespace
+
+void GimMgrSetFocus(int32_t value) { g_focus = value; }
+int32_t GimMgrGetPlaceholderFocus() { return g_focus; }

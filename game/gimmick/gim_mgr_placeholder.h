@@ -89,3 +89,9 @@ bool GimHideTypeInSetE(int32_t type);
 bool GimHideTypeInSetF(int32_t type);
 bool GimHideTypeInSetG(int32_t type);
 bool GimHideTypeInSetH(int32_t type);
+
+// ---- The camera states' focus word ------------------------------------------
+// Stores the value (a player number, or 0) in the manager's focus word.
+void GimMgrSetFocus(int32_t value);
+// The focus word (tests).
+int32_t GimMgrGetPlaceholderFocus();

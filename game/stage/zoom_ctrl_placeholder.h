@@ -3,12 +3,34 @@
 // without a controller; tests set them.
 #pragma once
 
+#include <cstdint>
+
+#include "graphics/lib/math/qv_vector.h"
+
 class TZoomCtrl {
 public:
     static float GetZoom0();
     static float GetRange0();
     static void SetPlaceholderZoom0(float zoom, float range);
+
+    // ---- What the zoom views read ------------------------------------------
+    // Range level 0..2 (0 without a controller).
+    static int32_t GetRangeLevel(int32_t player);
+    // Non-zero while the target is a character (target type 1..3).
+    static int32_t IsLocked(int32_t player);
+    // The target point (world); out untouched without a controller.
+    static void GetTargetPoint(int32_t player, QvVector4* out);
+    // The locked character's slot 0..2, else 3.
+    static int32_t GetTargetChara(int32_t player);
+    // Gives player 0..2 a controller with these values (target type 0: none),
+    // or takes it away; tests.
+    static void SetPlaceholderTarget(int32_t player, int32_t rangeLevel, int32_t targetType,
+                                     const QvVector4& point);
+    static void ClearPlaceholder(int32_t player);
 };
+
+// 0 below a distance of 175 between the points, 1 below 250, else 2.
+int32_t ZoomRangeLevel(const QvVector4* a, const QvVector4* b);
 
 int GetPlayer0CameraMode();
 void SetPlaceholderPlayer0CameraMode(int mode);

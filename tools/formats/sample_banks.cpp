@@ -9,6 +9,7 @@
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
+#include "tools/formats/sample_camera_motions.h"
 
 namespace {
 
@@ -29,15 +30,29 @@ bool WriteCommon(const std::string& dataDir) {
     w.AddTexture(0, image, 7);
     const float* c = SAMPLE_COMMON_QUAD_COLOUR;
     w.AddModel(0, QuadModel(1.0f, c[0], c[1], c[2]));
+    const std::vector<uint8_t> motion = SampleCameraMotion();
+    w.AddRaw(0, "HCAM", motion);  // item 2
     w.AddTexList(0, {0});
-    w.AddRaw(0, "HCCL", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
     // The effect in a list of its own: a list's texture lists take its last
     // texture.
     w.AddRaw(1, "HTEX", SampleEffectImage());
     w.AddTexList(1, {0});  // SAMPLE_EFFECT_TEX_LIST_ITEM
     w.AddChunk(1, SampleEffectData());
     w.AddChunk(1, SampleEffectResources());
+    // The camera motions from item 11 on, the raw table at 8 before them.
+    w.AddRaw(2, "HCCL", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+    for (int32_t item : SampleCameraMotionItems()) {
+        if (item < w.ItemCount()) continue;
+        while (w.ItemCount() < item) w.AddEmpty(2);
+        w.AddRaw(2, "HCAM", motion);
+    }
     return w.WriteFile(dataDir + "/common.bnk");
+}
+
+bool WriteTutorial(const std::string& dataDir) {
+    BankWriter w;
+    w.AddRaw(0, "HCAM", SampleCameraMotion());
+    return w.WriteFile(dataDir + "/gametutorial1.bnk");
 }
 
 bool WriteStageCommon(const std::string& dataDir) {
@@ -85,6 +100,7 @@ std::vector<uint8_t> SampleEffectResources() {
 bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);
     ok = WriteStageCommon(dataDir) && ok;
+    ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
     return ok;
