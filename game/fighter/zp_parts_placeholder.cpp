@@ -2,7 +2,7 @@
 // come: each does the least its callers need and notes its name.
 #include "game/fighter/zp_parts_placeholder.h"
 
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
@@ -48,7 +48,7 @@ void CZp::FadeStep() { Note("Fade"); }
 // the held and pressed pedals (A side 0, B side 1, none 2).
 void CZp::CopyInput() {
     Note("CopyInput");
-    if (m_controller != nullptr) m_input = *m_controller->GetInput();
+    if (m_controller != nullptr) m_input = *m_controller->GetInputFrame();
 }
 void CZp::ResetPedals() { m_pedalPressSide = m_pedalHoldSide = m_pedalRepeatSide = 2; }
 void CZp::StepPedals() {

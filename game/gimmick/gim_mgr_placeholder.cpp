@@ -28,7 +28,7 @@ bool InList(int32_t type, std::initializer_list<int32_t> set) {
 CGimBase::CGimBase(int32_t area, int32_t hideSeq, int32_t hideType, const QvVector4& position,
                    const QvVector4& direction)
     : m_area(area), m_hideSeq(hideSeq), m_hideType(hideType), m_position(position),
-      m_direction(direction) {
+      m_direction(direction), m_second(position) {
     Registered().push_back(this);
 }
 
@@ -56,6 +56,13 @@ CGimCrane::CGimCrane(const QvVector4& position) : CGimBase(0, -1, 25, position, 
 CGimBase* GimMgrFindInArea(int32_t area, int32_t seq) {
     for (CGimBase* g : Registered()) {
         if (g->GetAreaNo() == area && g->GetHideSeq() == seq) return g;
+    }
+    return nullptr;
+}
+
+CGimBase* GimMgrFindById(int32_t id) {
+    for (CGimBase* g : Registered()) {
+        if (g->GetHideSeq() == id) return g;
     }
     return nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp_effect_placeholder.h"
 #include "game/flow/app_main_placeholder.h"
@@ -54,7 +54,7 @@ CZp::~CZp() {
 }
 
 void CZp::OnCreate() {
-    m_controller.reset(CController::Create(m_param.controllerType, this));
+    m_controller.reset(CController::Create(this, m_param.controllerType));
     CreateParts();
     m_effect[0] = CZpEffect::Create(this, *GetEffectSetup());
     RequestDefault(59);

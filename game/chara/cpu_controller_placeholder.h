@@ -1,0 +1,16 @@
+// Stands in for the computer player until it is built: it keeps its think
+// selector, aims at the rival like the base controller and hands out no
+// input.
+#pragma once
+
+#include "game/chara/controller/controller.h"
+#include "game/chara/think/think_selector.h"
+
+class CCpuController : public CController {
+public:
+    CCpuController(CZp* owner, const ThinkSelector& selector) : CController(owner), m_selector(selector) {}
+    const ThinkSelector& GetThinkSelector() const { return m_selector; }
+
+private:
+    ThinkSelector m_selector;
+};
