@@ -65,18 +65,8 @@ void CZp::ReloadToWait() {
 }
 void CZp::StartReload(int32_t) {}
 
-// Damage.
-void CZp::DamageUpdate() { Note("DamageUpdate"); }
-void CZp::ResetDamage() { m_hitCalls.clear(); }
-void* CZp::InterruptCheck() {
-    Note("InterruptCheck");
-    return nullptr;
-}
-void CZp::HitEffect() {}
 void CZp::BodyAttack() { Note("BodyAttack"); }
-int32_t CZp::GetSpecialHitCount() const { return 0; }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
-int32_t CZp::GetSituation() const { return 0; }
 int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
     *points = nullptr;
     return 0;

@@ -50,6 +50,7 @@ void CZp::Main() {
     if (m_faceReturn != 0 && m_player.IsFaceMotionDone()) {
         m_faceReturn = 0;
         m_player.PlayFaceMotion(GetFaceMotion(0));
+        m_faceMotion = 0;
     }
     CheckSequence();
     m_action.Step();
@@ -82,7 +83,7 @@ void CZp::Main() {
 
 void CZp::CheckSequence() {
     if (m_losePending == 0) return;
-    if (InterruptCheck() != nullptr) return;
+    if (InterruptCheck() != 0) return;
     if (m_lose == 0) {
         const int32_t code = GameDataGetLinkPlayMode(m_param.charaSlot);
         const int32_t scene = GetSceneNo();
@@ -160,7 +161,7 @@ void CZp::Draw() {
 
 void CZp::Finish() {
     m_player.ClearFlag();
-    ClearHits();
+    FinishHits();
 }
 
 void CZp::GetWorldMatrix(QvMatrix* out) const {

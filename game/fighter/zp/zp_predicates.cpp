@@ -43,7 +43,7 @@ bool CZp::CanReact() const {
 }
 
 bool CZp::CanFlinch() const {
-    return (GetAttributes() & kAttrTransition) ? false : m_blowOffException != 0;
+    return (GetAttributes() & kAttrTransition) ? false : m_startOver != 0;
 }
 
 bool CZp::IsReloading() const {
