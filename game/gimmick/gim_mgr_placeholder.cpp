@@ -116,3 +116,21 @@ void GimMgrSetPlaceholderSideVectors(const QvVector4* first, const QvVector4* se
     if (first != nullptr) g_side.v[0] = *first;
     if (second != nullptr) g_side.v[1] = *second;
 }
+
+CGimBase* GimMgrGetInKind(int32_t area, int32_t i) {
+    for (CGimBase* g : Registered()) {
+        if (g->GetAreaNo() == area && i-- == 0) return g;
+    }
+    return nullptr;
+}
+
+CGimBase* GimMgrGetAt(int32_t i) {
+    const std::vector<CGimBase*>& list = Registered();
+    return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
+}
+
+int32_t GimMgrIndexOf(const CGimBase* gimmick) {
+    const std::vector<CGimBase*>& list = Registered();
+    const auto it = std::find(list.begin(), list.end(), gimmick);
+    return it != list.end() ? static_cast<int32_t>(it - list.begin()) : -1;
+}

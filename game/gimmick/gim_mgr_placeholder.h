@@ -85,6 +85,12 @@ CGimBase* GimMgrFindNearest(int32_t area, const QvVector4* point);
 CGimBase* GimMgrFindByType(int32_t type);
 // Number of gimmicks in the area row.
 int32_t GimMgrGetKindCount(int32_t area);
+// Gimmick i of the area row, in registration order; null outside.
+CGimBase* GimMgrGetInKind(int32_t area, int32_t i);
+// The registry: gimmick i in registration order (null outside), and the
+// index of a gimmick (-1 when it is not registered).
+CGimBase* GimMgrGetAt(int32_t i);
+int32_t GimMgrIndexOf(const CGimBase* gimmick);
 // The reference direction kept for area 1 and for the other areas; null
 // without the manager (until tests set them).
 const QvVector4* GimMgrGetPlayer1Vector();

@@ -20,6 +20,8 @@ inline const CZp::TypeTable kDamageTypeTable = {
 class DamageZp : public ZpFixture::LoggingZp {
 public:
     using LoggingZp::LoggingZp;
+    // The controller's record, as a character copies it.
+    void CopyInput() override { CZp::CopyInput(); }
     // Enters action state id at once.
     void Enter(int32_t id) {
         m_action.Request(ActionRec(id));
@@ -32,6 +34,8 @@ public:
     }
     int32_t Requested() const { return GetActionMachine().GetRequested().id; }
     void SetStagger(float value) { m_stagger = value; }
+    // Without hit shapes of its own (a test gives it others).
+    void DropOwnShapes() { m_hitShapes.reset(); }
     // Below 0 the character's own situation; else this one.
     int32_t situation = -1;
     int32_t GetSituation() const override { return situation >= 0 ? situation : CZp::GetSituation(); }
@@ -77,9 +81,12 @@ protected:
         LifeBullet::SetLife(slot, life);
         PlayerSync::Exchange();
     }
-    DamageZp* MakeAt(int32_t slot = 1, int32_t side = 1, int32_t start = 12, int32_t record = 0) {
-        auto* zp = new DamageZp(m_root, {2, 0, slot, side, 1, record, 0}, MotionFixture::BodySetup(),
+    // Controller type 2 (no input) unless given.
+    DamageZp* MakeAt(int32_t slot = 1, int32_t side = 1, int32_t start = 12, int32_t record = 0,
+                     int32_t controller = 2) {
+        auto* zp = new DamageZp(m_root, {controller, 0, slot, side, 1, record, 0}, MotionFixture::BodySetup(),
                                 &kDamageTypeTable);
+        zp->OnCreate();
         zp->Reset(Start(start));
         return zp;
     }
