@@ -2,7 +2,7 @@
 // come: each does the least its callers need and notes its name.
 #include "game/fighter/zp_parts_placeholder.h"
 
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
@@ -48,7 +48,7 @@ void CZp::FadeStep() { Note("Fade"); }
 // the held and pressed pedals (A side 0, B side 1, none 2).
 void CZp::CopyInput() {
     Note("CopyInput");
-    if (m_controller != nullptr) m_input = *m_controller->GetInput();
+    if (m_controller != nullptr) m_input = *m_controller->GetInputFrame();
 }
 void CZp::ResetPedals() { m_pedalPressSide = m_pedalHoldSide = m_pedalRepeatSide = 2; }
 void CZp::StepPedals() {
@@ -65,18 +65,8 @@ void CZp::ReloadToWait() {
 }
 void CZp::StartReload(int32_t) {}
 
-// Damage.
-void CZp::DamageUpdate() { Note("DamageUpdate"); }
-void CZp::ResetDamage() { m_hitCalls.clear(); }
-void* CZp::InterruptCheck() {
-    Note("InterruptCheck");
-    return nullptr;
-}
-void CZp::HitEffect() {}
 void CZp::BodyAttack() { Note("BodyAttack"); }
-int32_t CZp::GetSpecialHitCount() const { return 0; }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
-int32_t CZp::GetSituation() const { return 0; }
 int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
     *points = nullptr;
     return 0;

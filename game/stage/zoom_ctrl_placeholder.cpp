@@ -3,11 +3,15 @@
 
 #include <cmath>
 
+#include "game/stage/camera/camera_access.h"
+#include "game/stage/camera/camera_task.h"
+
 namespace {
 
 float g_zoom0 = 0.0f;
 float g_range0 = 0.0f;
 int g_cameraMode0 = 0;
+int g_zoomActive[3] = {};
 
 }  // namespace
 
@@ -72,4 +76,19 @@ int32_t ZoomRangeLevel(const QvVector4* a, const QvVector4* b) {
     const float dx = a->x - b->x, dy = a->y - b->y, dz = a->z - b->z;
     const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
     return d < 175.0f ? 0 : (d < 250.0f ? 1 : 2);
+}
+
+int IsPlayerZoomActive(int32_t slot) { return slot >= 0 && slot < 3 ? g_zoomActive[slot] : 0; }
+void SetPlaceholderPlayerZoomActive(int32_t slot, int active) {
+    if (slot >= 0 && slot < 3) g_zoomActive[slot] = active;
+}
+
+int32_t GetPlayerCameraMode(int32_t slot) {
+    const TCamera* camera = GetCameraTask(slot);
+    return camera != nullptr ? camera->GetMode() : 0;
+}
+
+int32_t GetPlayerCameraAim(int32_t slot, QvVector4* out) {
+    const TCamera* camera = GetCameraTask(slot);
+    return camera != nullptr ? camera->GetZoomAim(out) : 0;
 }

@@ -50,9 +50,9 @@ TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
     m_system->RunMain();
     const std::vector<std::string> got(trace.begin(), trace.end());
     const std::vector<std::string> expected = {
-        "RouteRules",   "Pedals",         "Shoot",                         // Prepare
-        "DamageUpdate", "InterruptCheck", "Aim",   "Gravity", "Velocity",  // Main
-        "GroundProbe",  "Damping",        "Fade"};
+        "RouteRules", "Pedals", "Shoot",                          // Prepare
+        "Aim",        "Gravity", "Velocity", "GroundProbe",       // Main
+        "Damping",    "Fade"};
     EXPECT_EQ(got, expected);  // CopyInput is the test's own; no route step while waiting
 }
 
