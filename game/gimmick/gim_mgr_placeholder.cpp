@@ -109,3 +109,21 @@ void GimMgrSetPlaceholderSideVectors(const QvVector4* first, const QvVector4* se
     if (first != nullptr) g_side.v[0] = *first;
     if (second != nullptr) g_side.v[1] = *second;
 }
+
+// ---- Background control --------------------------------------------------------------
+
+int32_t GimMgrGetCount() { return int32_t(Registered().size()); }
+
+CGimBase* GimMgrGetAt(int32_t i) {
+    return i >= 0 && i < GimMgrGetCount() ? Registered()[size_t(i)] : nullptr;
+}
+
+void GimMgrClearLists() { Registered().clear(); }
+
+CGimSignPart::CGimSignPart(const QvVector4& position) : CGimBase(0, -1, 25, position, position) {
+    m_type = kKind;
+}
+
+CGimBgGate* CGimBgGate::Create(MlTask* parent, const Record& record, int32_t flag) {
+    return new CGimBgGate(parent, record, flag);
+}

@@ -18,7 +18,6 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
 #include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
@@ -72,7 +71,6 @@ protected:
         records[0].damageCountUnit = 1.0f;  // remain count = 1 + remain value
         m_csd.Load(CsdWrite(records));
         CCollMgr::RemoveAll(31);
-        m_setUp.background = &m_background;
         m_setUp.sceneEffect = &m_sceneEffect;
         g_CtrlGenerate = &m_setUp;
         m_root = new MlTask(&m_system);
@@ -135,7 +133,6 @@ protected:
     void AddWall(float z) { Add(4, {-50, -50, z, 1}, {50, -50, z, 1}, {50, 50, z, 1}, {-50, 50, z, 1}); }
 
     std::vector<ProbeState*> made;
-    TBGCtrl m_background;
     TSceneEffectCtrl m_sceneEffect;
     TCtrlGenerate m_setUp;
 
