@@ -8,6 +8,7 @@
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_stage_banks.h"
 
 namespace {
 
@@ -85,5 +86,6 @@ bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);
     ok = WriteStageCommon(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
+    ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }
