@@ -177,8 +177,6 @@ private:
     // stream), kept as words so that this header needs no generator header.
     uint32_t m_random[4] = {0, 0, 0, 0};
     float m_timer = 1.0f;
-    float m_lastSway[2] = {0.0f, 0.0f};  // area 1's z a frame ago and two frames ago
-    float m_lastBob = 0.0f;
 };
 
 // Story play (status byte 2 of slot 0 is 0); without a block, story.

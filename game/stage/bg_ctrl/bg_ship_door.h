@@ -31,6 +31,7 @@ public:
     float GetFrame() const { return m_frame; }
     int32_t HasPlayedSound() const { return m_soundPlayed; }
     const CModelObj& GetModel(int32_t i) const { return m_models[i]; }
+    TBGCtrl* GetOwner() const { return m_owner; }
 
 private:
     CModelObj m_models[2];
