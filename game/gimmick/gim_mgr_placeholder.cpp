@@ -145,3 +145,17 @@ int32_t GimMgrIndexOf(const CGimBase* gimmick) {
     const auto it = std::find(list.begin(), list.end(), gimmick);
     return it != list.end() ? static_cast<int32_t>(it - list.begin()) : -1;
 }
+
+// ---- Background control --------------------------------------------------------------
+
+int32_t GimMgrGetCount() { return int32_t(Registered().size()); }
+
+void GimMgrClearLists() { Registered().clear(); }
+
+CGimSignPart::CGimSignPart(const QvVector4& position) : CGimBase(0, -1, 25, position, position) {
+    m_type = kKind;
+}
+
+CGimBgGate* CGimBgGate::Create(MlTask* parent, const Record& record, int32_t flag) {
+    return new CGimBgGate(parent, record, flag);
+}

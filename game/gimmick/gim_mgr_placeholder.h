@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "framework/task/task.h"
 #include "graphics/lib/math/qv_vector.h"
 
 class CGimBase {
@@ -112,3 +113,44 @@ bool GimHideTypeInSetH(int32_t type);
 void GimMgrSetFocus(int32_t value);
 // The focus word (tests).
 int32_t GimMgrGetPlaceholderFocus();
+
+// ---- Background control: the registered gimmicks, the Hong Kong signboard
+// parts' light code and the factory's gates ------------------------------------
+// Number of registered gimmicks (0 without any); gimmick i: GimMgrGetAt.
+int32_t GimMgrGetCount();
+// Forgets every registered gimmick (the gimmicks stay).
+void GimMgrClearLists();
+
+// A signboard part (kind 24): its light code is the area answer of the
+// background control's lights.
+class CGimSignPart : public CGimBase {
+public:
+    static constexpr int32_t kKind = 24;
+    explicit CGimSignPart(const QvVector4& position);
+    int32_t GetLightCode() const { return m_lightCode; }
+    // Test hook: the light code (3, 4, 5 or 7).
+    void SetPlaceholderLightCode(int32_t code) { m_lightCode = code; }
+
+private:
+    int32_t m_lightCode = 7;
+};
+
+// A gate of the factory background, made only by the background control as
+// its task child from a record and a flag; not registered.
+class CGimBgGate : public ApTask {
+public:
+    struct Record {
+        float x, y, z, w;
+        int32_t id;
+        int32_t group;
+    };
+    static CGimBgGate* Create(MlTask* parent, const Record& record, int32_t flag);
+    CGimBgGate(MlTask* parent, const Record& record, int32_t flag)
+        : ApTask(parent), m_record(record), m_flag(flag) {}
+    const Record& GetRecord() const { return m_record; }
+    int32_t GetFlag() const { return m_flag; }
+
+private:
+    Record m_record;
+    int32_t m_flag;
+};

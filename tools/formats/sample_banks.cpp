@@ -10,6 +10,7 @@
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
 #include "tools/formats/sample_camera_motions.h"
+#include "tools/formats/sample_stage_banks.h"
 
 namespace {
 
@@ -103,5 +104,6 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
+    ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }

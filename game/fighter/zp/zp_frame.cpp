@@ -9,7 +9,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"

@@ -18,7 +18,6 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
 #include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
@@ -82,7 +81,6 @@ protected:
         }
         m_csd.Load(CsdWrite(records));
         CCollMgr::RemoveAll(31);
-        m_setUp.background = &m_background;
         m_setUp.sceneEffect = &m_sceneEffect;
         g_CtrlGenerate = &m_setUp;
         m_root = new MlTask(&m_system);
@@ -146,7 +144,6 @@ protected:
     void AddFloor(float h) { Add(8, {-50, h, 50, 1}, {50, h, 50, 1}, {50, h, -50, 1}, {-50, h, -50, 1}); }
     void AddWall(float z) { Add(4, {-50, -50, z, 1}, {50, -50, z, 1}, {50, 50, z, 1}, {-50, 50, z, 1}); }
 
-    TBGCtrl m_background;
     TSceneEffectCtrl m_sceneEffect;
     TCtrlGenerate m_setUp;
     MlTask* m_charaRoot = nullptr;  // the characters' parent
