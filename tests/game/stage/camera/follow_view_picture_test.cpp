@@ -10,7 +10,6 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/zp/zp.h"
-#include "game/stage/bg_ctrl_placeholder.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/duel_views.h"
 #include "game/stage/scene_effect_ctrl_placeholder.h"
@@ -33,7 +32,6 @@ protected:
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_stage.Install();
-        m_stage.Get()->background = &m_background;
         m_stage.Get()->sceneEffect = &m_sceneEffect;
         CsdLoad();
         ASSERT_NE(CsdGetRecord(0), nullptr);
@@ -92,7 +90,6 @@ protected:
     static void PixelOf(const QvVector4& p, int* x, int* y) { GamePassPixelOf(p, kH, x, y); }
 
     StageSetUp m_stage;
-    TBGCtrl m_background;
     TSceneEffectCtrl m_sceneEffect;
     MlTaskSystem m_charaSystem, m_cameraSystem;
     CZp* m_own = nullptr;
