@@ -89,6 +89,7 @@ int32_t AppPowerOnInitExec(int32_t step) {
             StdShader_GetProgress(&progress);
             if (progress.done == 0) {
                 StdShader_BuildStep();
+                StdShader_DrawProgress();  // the build's own progress screen
                 break;
             }
             PowerOnPrintSettings();
