@@ -1,6 +1,7 @@
 #include "tools/formats/sample_banks.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "tools/formats/bank_writer.h"
@@ -20,7 +21,8 @@ std::vector<uint8_t> SampleEffectImage() {
     desc.width = desc.height = 8;
     std::vector<uint8_t> image = DdsHeader(desc);
     const uint8_t* c = SAMPLE_EFFECT_COLOUR;
-    for (uint32_t i = 0; i < desc.width * desc.height; ++i) image.insert(image.end(), {c[2], c[1], c[0], 255});
+    for (uint32_t i = 0; i < desc.width * desc.height; ++i)
+        image.insert(image.end(), {c[2], c[1], c[0], 255});
     return image;
 }
 
@@ -105,5 +107,56 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
+    return ok;
+}
+
+bool SampleResidentStandInsWrite(const std::string& dataDir) {
+    // The banks power-on loads, by file name.
+    static const char* const kResidentBanks[] = {
+        "common",
+        "credit",
+        "stage_common",
+        "DDM_stage_common",
+        "player_common",
+        "DDM_player_common",
+        "commonspr",
+        "mission_commonspr",
+        "battle_commonspr",
+        "state_mission",
+        "test_spr",
+        "serif3D",
+        "alphabet_spr",
+        "ra_static",
+        "se2_common",
+        "se2_select",
+        "se2_souko",
+        "se2_japan",
+        "se2_hongkong",
+        "se2_subway",
+        "se2_ship",
+        "se2_desert",
+        "se2_factory",
+        "se2_goutei",
+        "se2_zp01",
+        "se2_zp02",
+        "se2_zp03",
+        "se2_zp04",
+        "se2_zp05",
+        "se2_zp06",
+        "se2_zp07",
+        "se2_zp08",
+        "se2_zp09",
+        "se2_zp10",
+        "stage_souko_morph",
+    };
+    bool ok = true;
+    for (const char* name : kResidentBanks) {
+        const std::string path = dataDir + "/" + name + ".bnk";
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) continue;
+        BankWriter w;
+        w.AddRaw(0, "HCCL", {0, 0, 0, 0});
+        ok = w.WriteFile(path) && ok;
+    }
     return ok;
 }

@@ -37,3 +37,6 @@ std::vector<uint8_t> SampleEffectResources();
 // Writes every sample bank into dataDir; false with a message on standard
 // error when one cannot be written.
 bool SampleBanksWrite(const std::string& dataDir);
+// A stand-in bank of one raw item for each bank power-on loads that the set
+// does not make; call after every other bank is written.
+bool SampleResidentStandInsWrite(const std::string& dataDir);

@@ -8,7 +8,7 @@
 #include "game/chara/controller/controller.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp_effect_placeholder.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "sound/manager/sound_manager.h"
 
