@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kBank = 25;
+constexpr int32_t kSpriteBank = 25;
 // Items: 0 one animation stored as 0 frames; 1 three animations of 10, 20
 // and 30 frames; 2 one of 4 frames; 3 the texture list; 4 the texture.
 constexpr int32_t kZeroLengthItem = 0, kThreeAnimItem = 1, kShortItem = 2, kTexListItem = 3,
@@ -50,11 +50,11 @@ protected:
         w.AddRaw(0, "HCSA", SceneOfLengths({4}));
         w.AddRaw(0, "HCSC", SprWriteTexList(SprTestTextures()));
         w.AddTexture(0, SmallImage());
-        Put(kBank, w);
-        DataBank_AddRef(kBank);
-        ASSERT_GT(LoadFrames(kBank), 0);
-        ASSERT_TRUE(DataBank_IsReady(kBank));
-        m_holder.Set(kBank, kTextureItem, kTexListItem);
+        Put(kSpriteBank, w);
+        DataBank_AddRef(kSpriteBank);
+        ASSERT_GT(LoadFrames(kSpriteBank), 0);
+        ASSERT_TRUE(DataBank_IsReady(kSpriteBank));
+        m_holder.Set(kSpriteBank, kTextureItem, kTexListItem);
         ASSERT_EQ(m_holder.IsReady(), 1);
     }
     void TearDown() override {
@@ -76,14 +76,14 @@ protected:
 };
 
 TEST_F(Sprite2DObjTest, TheHolderKeepsItsItemsAndBuildsOnlyFromPresentOnes) {
-    EXPECT_EQ(m_holder.GetBank(), kBank);
-    EXPECT_EQ(m_holder.IsSame(kBank, kTextureItem, kTexListItem), 1);
-    EXPECT_EQ(m_holder.IsSame(kBank, kTexListItem, kTextureItem), 0);
+    EXPECT_EQ(m_holder.GetBank(), kSpriteBank);
+    EXPECT_EQ(m_holder.IsSame(kSpriteBank, kTextureItem, kTexListItem), 1);
+    EXPECT_EQ(m_holder.IsSame(kSpriteBank, kTexListItem, kTextureItem), 0);
     EXPECT_NE(m_holder.GetTexList()->GetTexture(), nullptr);
     CTexAnim missing;
-    missing.Set(kBank, kTextureItem, 99);
+    missing.Set(kSpriteBank, kTextureItem, 99);
     EXPECT_EQ(missing.IsReady(), 0);
-    EXPECT_EQ(missing.IsSame(kBank, kTextureItem, 99), 1);
+    EXPECT_EQ(missing.IsSame(kSpriteBank, kTextureItem, 99), 1);
     CSprTexList* kept = m_holder.GetTexList();
     m_holder.Clear();
     EXPECT_EQ(m_holder.IsReady(), 0);
@@ -94,7 +94,7 @@ TEST_F(Sprite2DObjTest, CreatedSpritesStartAtAnimationZeroFrameZeroOnceAndVisibl
     CSprite2DObj s;
     s.SetTexAnim(&m_holder);
     s.SetSpeed(3.0f);
-    s.CreateTexSprite(kBank, kThreeAnimItem);
+    s.CreateTexSprite(kSpriteBank, kThreeAnimItem);
     ASSERT_EQ(s.HasAnim(), 1);
     EXPECT_EQ(s.GetAnimIndex(), 0);
     EXPECT_EQ(s.GetSubFrame(), 0.0f);
@@ -127,7 +127,7 @@ TEST_F(Sprite2DObjTest, LengthsAndSpeeds) {
         CFrameTimer::SetSpeedScale(c.scale);
         CSprite2DObj s;
         s.SetTexAnim(&m_holder);
-        s.CreateTexSprite(kBank, c.item);
+        s.CreateTexSprite(kSpriteBank, c.item);
         s.SetSpeed(c.speed);
         s.SetUnscaled(c.unscaled ? 1 : 0);
         if (c.sequence) s.SetSequential();
@@ -138,7 +138,7 @@ TEST_F(Sprite2DObjTest, LengthsAndSpeeds) {
 TEST_F(Sprite2DObjTest, ASequencePlaysEachAnimationInTurn) {
     CSprite2DObj s;
     s.SetTexAnim(&m_holder);
-    s.CreateTexSprite(kBank, kThreeAnimItem);
+    s.CreateTexSprite(kSpriteBank, kThreeAnimItem);
     s.SetSequential();
     std::vector<int32_t> seen = {s.GetAnimIndex()};
     while (s.IsEnd() == 0) {
@@ -154,7 +154,7 @@ TEST_F(Sprite2DObjTest, ASequencePlaysEachAnimationInTurn) {
 
 TEST_F(Sprite2DObjTest, WithoutHolderOrSceneNothingIsMadeAdvancedOrDrawn) {
     CSprite2DObj s;
-    s.CreateTexSprite(kBank, kShortItem);  // no holder
+    s.CreateTexSprite(kSpriteBank, kShortItem);  // no holder
     EXPECT_EQ(s.HasAnim(), 0);
     s.SetSequential();
     EXPECT_EQ(s.IsSequential(), 0) << "a sequence needs a scene";
@@ -165,7 +165,7 @@ TEST_F(Sprite2DObjTest, WithoutHolderOrSceneNothingIsMadeAdvancedOrDrawn) {
     s.Draw();
     EXPECT_TRUE(recorder.lists.empty());
     s.SetTexAnim(&m_holder);
-    s.CreateTexSprite(kBank, 77);  // no such item
+    s.CreateTexSprite(kSpriteBank, 77);  // no such item
     EXPECT_EQ(s.HasAnim(), 0);
     EXPECT_EQ(s.IsEnd(), 1);
 }
@@ -173,7 +173,7 @@ TEST_F(Sprite2DObjTest, WithoutHolderOrSceneNothingIsMadeAdvancedOrDrawn) {
 TEST_F(Sprite2DObjTest, ReleaseAnimLeavesAFreshPlayer) {
     CSprite2DObj s;
     s.SetTexAnim(&m_holder);
-    s.CreateTexSprite(kBank, kThreeAnimItem);
+    s.CreateTexSprite(kSpriteBank, kThreeAnimItem);
     s.Advance();
     s.ReleaseAnim();
     EXPECT_EQ(s.HasAnim(), 0);
@@ -200,7 +200,7 @@ TEST_F(Sprite2DObjTest, TheSpawnerStartsEntriesWhenTheirTimeComesEqualTimesToget
     auto* spawner = new TModelTask(&root);
     const SModelTaskEntry entries[] = {
         {0.0f, kShortItem}, {2.0f, kThreeAnimItem}, {2.0f, kShortItem}, {3.5f, kZeroLengthItem}};
-    spawner->Setup(kBank, kTextureItem, kTexListItem, 4, entries);
+    spawner->Setup(kSpriteBank, kTextureItem, kTexListItem, 4, entries);
     ASSERT_EQ(spawner->GetTexAnim()->IsReady(), 1);
     std::vector<size_t> live;
     std::vector<int32_t> next;
