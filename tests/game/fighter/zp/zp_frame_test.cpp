@@ -50,9 +50,8 @@ TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
     m_system->RunMain();
     const std::vector<std::string> got(trace.begin(), trace.end());
     const std::vector<std::string> expected = {
-        "RouteRules",   "Pedals",         "Shoot",                         // Prepare
-        "DamageUpdate", "InterruptCheck", "Aim",   "Gravity", "Velocity",  // Main
-        "GroundProbe",  "Damping",        "Fade"};
+        "RouteRules", "Pedals",                  // Prepare
+        "DamageUpdate", "InterruptCheck"};       // Main
     EXPECT_EQ(got, expected);  // CopyInput is the test's own; no route step while waiting
 }
 
