@@ -1,6 +1,7 @@
 // The shooting step of a character's Prepare: the exposure flag, the aim
 // third, the aim pressure and the weapon routine of its weapon kind.
 #include <algorithm>
+#include <cstring>
 
 #include "board/backup/backup_mgr.h"
 #include "game/collision/random/random64.h"
@@ -121,15 +122,19 @@ void CZp::FirePellets(const CsdRecord& csd) {
     if (n < 1) return;
     const int32_t step = 65536 / n;
     const int32_t span = csd.weapon2SpreadMax - csd.weapon2SpreadMin;
+    RandomState random;
+    static_assert(sizeof random == sizeof m_random);
+    std::memcpy(&random, m_random, sizeof random);
     bool any = false;
     for (int32_t i = 0; i < n; ++i) {
         // Word 86 not above word 85: radius word 85.
-        int32_t r = csd.weapon2SpreadMin + (span > 0 ? int32_t(Random64::Next(&m_random, uint32_t(span))) : 0);
+        int32_t r = csd.weapon2SpreadMin + (span > 0 ? int32_t(Random64::Next(&random, uint32_t(span))) : 0);
         if (CBackupMgr::IsNarrowScreen() != 0) r >>= 1;
         const QvAngle angle = i * step;
         const int32_t x = m_input.x + int32_t(qvCos(angle) * float(r));
         const int32_t y = m_input.y - int32_t(qvSin(angle) * float(r));
         if (FireShot(0, x, y, true)) any = true;
     }
+    std::memcpy(m_random, &random, sizeof random);
     if (any) NotifyListeners(1);
 }

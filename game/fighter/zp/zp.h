@@ -17,7 +17,6 @@
 #include "game/chara/player_sync/input_frame.h"
 #include "game/collision/listener/listener_table.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
-#include "game/collision/random/random64.h"
 #include "game/fighter/aim/zp_aim_state.h"
 #include "game/fighter/base_geometry/zp_look_record.h"
 #include "game/fighter/csd/csd_record.h"
@@ -702,5 +701,7 @@ protected:
     QvVector4 m_hitPoint{0, 0, 0, 0};
     int32_t m_hitValid = 0;
     int32_t m_shotCount = 0, m_hitCount = 0;
-    RandomState m_random{};
+    // The character's own random stream (a RandomState: float half, integer
+    // half), kept as words so that this header stays free of the generator's.
+    uint32_t m_random[4] = {};
 };
