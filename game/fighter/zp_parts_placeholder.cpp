@@ -2,7 +2,7 @@
 // come: each does the least its callers need and notes its name.
 #include "game/fighter/zp_parts_placeholder.h"
 
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
@@ -35,7 +35,7 @@ void CZp::RouteStep() { Note("Route"); }
 // the held and pressed pedals (A side 0, B side 1, none 2).
 void CZp::CopyInput() {
     Note("CopyInput");
-    if (m_controller != nullptr) m_input = *m_controller->GetInput();
+    if (m_controller != nullptr) m_input = *m_controller->GetInputFrame();
 }
 void CZp::ResetPedals() { m_pedalPressSide = m_pedalHoldSide = m_pedalRepeatSide = 2; }
 void CZp::StepPedals() {
@@ -44,20 +44,8 @@ void CZp::StepPedals() {
     m_pedalPressSide = m_input.pedalAPressed ? 0 : m_input.pedalBPressed ? 1 : 2;
 }
 
-// Damage: never kept on the ground, no situation scale.
-bool CZp::KeepsOnGround() const { return false; }
-float CZp::GetAttackScale() const { return 1.0f; }
-void CZp::DamageUpdate() { Note("DamageUpdate"); }
-void CZp::ResetDamage() { m_hitCalls.clear(); }
-void* CZp::InterruptCheck() {
-    Note("InterruptCheck");
-    return nullptr;
-}
-void CZp::HitEffect() {}
 void CZp::BodyAttack() { Note("BodyAttack"); }
-int32_t CZp::GetSpecialHitCount() const { return 0; }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
-int32_t CZp::GetSituation() const { return 0; }
 int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
     *points = nullptr;
     return 0;

@@ -27,6 +27,12 @@ public:
     int IsActive() const { return m_active; }
     void SetActive(int active) { m_active = active; }
     int32_t GetHp() const { return m_hp; }
+    // The second point (the position until a test sets one) and the state
+    // test (nonzero: the gimmick does not count; 0 until a test sets it).
+    const QvVector4* GetSecondPoint() const { return &m_second; }
+    int TestState(int32_t) const { return m_stateTest; }
+    void SetPlaceholderSecondPoint(const QvVector4& point) { m_second = point; }
+    void SetPlaceholderStateTest(int value) { m_stateTest = value; }
     int32_t GetMaxHp() const { return m_maxHp; }
     // Test hooks: the type id and the hit points.
     void SetPlaceholderType(int32_t type) { m_type = type; }
@@ -53,6 +59,8 @@ private:
     int m_active = 1;
     int32_t m_hp = 0;
     int32_t m_maxHp = 0;
+    QvVector4 m_second;
+    int m_stateTest = 0;
 };
 
 // The crane (type 10).
@@ -68,12 +76,21 @@ private:
 
 // The gimmick of the area row whose sequence number is seq, or null.
 CGimBase* GimMgrFindInArea(int32_t area, int32_t seq);
+// The gimmick whose id (here its sequence number) is id, in any row; null
+// when none.
+CGimBase* GimMgrFindById(int32_t id);
 // The nearest active gimmick of the area row to the point, or null.
 CGimBase* GimMgrFindNearest(int32_t area, const QvVector4* point);
 // The first registered gimmick of the type, or null.
 CGimBase* GimMgrFindByType(int32_t type);
 // Number of gimmicks in the area row.
 int32_t GimMgrGetKindCount(int32_t area);
+// Gimmick i of the area row, in registration order; null outside.
+CGimBase* GimMgrGetInKind(int32_t area, int32_t i);
+// The registry: gimmick i in registration order (null outside), and the
+// index of a gimmick (-1 when it is not registered).
+CGimBase* GimMgrGetAt(int32_t i);
+int32_t GimMgrIndexOf(const CGimBase* gimmick);
 // The reference direction kept for area 1 and for the other areas; null
 // without the manager (until tests set them).
 const QvVector4* GimMgrGetPlayer1Vector();

@@ -68,7 +68,7 @@ void CZp::RecordHit(const QvVector4& point, int32_t owner) {
     m_hitValid = 1;
     m_hitPoint = {point.x, point.y, point.z, 1.0f};
     ++m_shotCount;
-    if (CCharaMgr::FindChara(owner) != nullptr) ++m_hitCount;
+    if (CCharaMgr::FindChara(owner) != nullptr) ++m_shotHits;
 }
 
 void CZp::ClearHitPoint() {
@@ -77,8 +77,8 @@ void CZp::ClearHitPoint() {
 }
 
 float CZp::GetHitRatio() const {
-    if (m_shotCount == 0 || m_hitCount == 0) return 0.0f;
-    return float(m_hitCount) / float(m_shotCount);
+    if (m_shotCount == 0 || m_shotHits == 0) return 0.0f;
+    return float(m_shotHits) / float(m_shotCount);
 }
 
 // A character struck takes the hit; scenery makes an explosion around the

@@ -5,7 +5,7 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/effect/zp_effect.h"
 #include "game/flow/app_main_placeholder.h"
@@ -55,7 +55,7 @@ CZp::~CZp() {
 }
 
 void CZp::OnCreate() {
-    m_controller.reset(CController::Create(m_param.controllerType, this));
+    m_controller.reset(CController::Create(this, m_param.controllerType));
     CreateParts();
     m_effect[0] = CZpEffect::Create(this, *GetEffectSetup());
     RequestDefault(59);
@@ -115,7 +115,7 @@ void CZp::Reset(const StartRecord& start) {
     m_losePending = 1;
 
     ResetAttachments();
-    for (int32_t zone = 0; zone < 15; ++zone) m_zoneDamage[zone] = m_woundLevel[zone] = 0;
+    ClearWounds();
     ReloadToWait();
     if (m_controller != nullptr) m_controller->Reset();
 
@@ -192,11 +192,14 @@ int32_t CZp::MapEventType(int32_t code) {
 }
 
 void CZp::TickTimer() {
-    m_eventTimer -= CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float advance = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_eventTimer -= advance;
     if (m_eventTimer < 0.0f) {
         m_eventTimer = 0.0f;
         m_eventFlag = 0;
     }
+    m_comboTimer -= advance;
+    if (m_comboTimer <= 0.0f) ClearCombo();
 }
 
 const float* CZp::GetPlacementRecord(int32_t moveMode) const {
@@ -207,17 +210,6 @@ const float* CZp::GetPlacementRecord(int32_t moveMode) const {
 const int32_t* CZp::GetAttachmentRecord() const {
     static const int32_t kRecord[4] = {320, 22, 320, 23};
     return kRecord;
-}
-
-void CZp::AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
-                 const QvVector4* origin, const QvVector4* hitPoint) {
-    if (m_hitEnable == 0) return;
-    m_hitCalls.push_back({type, part, value, attackerHandle, *origin, *hitPoint});
-}
-
-void CZp::ClearHits() {
-    m_hitCalls.clear();
-    ++m_clearCount;
 }
 
 void CZp::SetRouteRules(const std::vector<int32_t>& rules) {

@@ -37,11 +37,13 @@ struct SHitQuery;
 struct SHitResult;
 
 // The character is also the anchor of the draw tasks that follow it: the
-// world matrix and the motion player's root matrix.
-class CZp : public ApTask, public IEffectAnchor {
+// world matrix and the motion player's root matrix; and the node source of
+// those that follow one of its bones.
+class CZp : public ApTask, public IEffectAnchor, public INodeMatrixSource {
 public:
     using Rec = CZpStateRec<CZp>;
     using Machine = CZpStateMachine<CZp>;
+    static constexpr int32_t kMaxHits = 32;
 
     // The seven creation words.
     struct CreateParam {
@@ -134,19 +136,74 @@ public:
     virtual int32_t GetContactPoints(const ZpContactPoint** points) const;
     virtual void AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
                         const QvVector4* origin, const QvVector4* hitPoint);
-    virtual void ClearHits();
-    virtual void ResetDamage();
-    virtual void DamageUpdate();
-    virtual void* InterruptCheck();
-    virtual void HitEffect();
     virtual int32_t GetVoiceId(int32_t kind) const;
     // Bank and model for side 0 (words 0, 1) and the other sides (2, 3).
     virtual const int32_t* GetAttachmentRecord() const;
     virtual void CreateParts();
-    const std::vector<CZpHitCall>& GetHitCalls() const { return m_hitCalls; }
-    int32_t GetClearCount() const { return m_clearCount; }
+    // ---- Damage --------------------------------------------------------------
+    // False for the boss; otherwise blocked, in base stance or in MoveDamage.
+    virtual int KeepsOnGround() const;
+    // Stagger, flinch, damage count, hits and the last reaction cleared;
+    // track 6 set up for the flinch overlay; the start-over flag set.
+    virtual void ResetDamage();
+    // First in Main: the damage step, stagger decay, flinch overlay, stagger
+    // level.
+    virtual void DamageUpdate();
+    // Evaluates the hits recorded so far.
+    virtual void Damage();
+    // Count 0, every record and the frame's result zeroed.
+    virtual void ClearHits();
+    // Turns the frame's deciding hit into a reaction request; 1 when the
+    // check sequence ends there.
+    virtual int InterruptCheck();
+    // Light, sound and hit model of one recorded hit.
+    virtual void HitEffect(const CZpHitRecord* record, int32_t woundRose);
+    virtual int32_t GetZoneClass(int32_t zone) const;
+    virtual bool IsHeadZone(int32_t zone) const;
+    // Adds a shot's stagger gain; the gauge after it (0 for other hits).
+    virtual float AddStagger(const CZpHitRecord* record);
+    virtual float GetZoneScale(int32_t zoneClass) const;
+    virtual bool IsStaggerFull() const;
+    virtual int32_t GetReactionKind(int32_t type, int32_t zone, int32_t attackerSituation) const;
+    virtual float GetReactionScale(int32_t code) const;
+    virtual float GetSituationScale(int32_t situation) const;
+    // The scale of the own situation, for the attacks this character makes.
+    float GetAttackScale() const { return GetSituationScale(GetSituation()); }
+    // The flinch motion of the character's stance into the damage motion
+    // record.
+    void ChooseDamageMotion();
+    void CountCombo();
+    void ClearCombo();
+    void ClearWounds();
+    void SetKnockBack(int32_t type, const QvVector4& vector, float factor);
+    // Drops the hits the damage step has evaluated, keeping later ones for
+    // the next frame; the frame's result zeroed.
+    void FinishHits();
+    int32_t GetHitCount() const { return m_hitCount; }
+    const CZpHitRecord* GetHitRecord(int32_t i) const {
+        return i >= 0 && i < m_hitCount ? &m_hits[i] : nullptr;
+    }
     CZpDamageResult* GetDamageArray() { return &m_damage; }
-    int32_t GetSpecialHitCount() const;
+    const CZpDamageResult* GetHitInfo() const { return &m_hitInfo; }
+    const MotionRequest* GetDamageMotion() const { return &m_damageMotion; }
+    int32_t GetSpecialHitCount() const { return m_combo; }
+    int32_t GetComboCount() const { return m_combo; }
+    float GetComboTimer() const { return m_comboTimer; }
+    float GetStagger() const { return m_stagger; }
+    int32_t GetStaggerLevel() const { return m_staggerLevel; }
+    float GetFlinchTimer() const { return m_flinchTimer; }
+    float GetFlinchWeight() const { return m_flinchWeight; }
+    float GetDamageCount() const { return m_damageCount; }
+    int32_t GetHitThisFrame() const { return m_hitThisFrame; }
+    int32_t GetWoundLevel(int32_t zone) const { return zone >= 0 && zone < 15 ? m_woundLevel[zone] : 0; }
+    int32_t GetZoneDamage(int32_t zone) const { return zone >= 0 && zone < 15 ? m_zoneDamage[zone] : 0; }
+    int32_t GetFaceMotionNo() const { return m_faceMotion; }
+    int32_t GetKnockKind() const { return m_knockKind; }
+    const QvVector4* GetKnockVector() const { return &m_knockVector; }
+    float GetKnockFactor() const { return m_knockFactor; }
+    void SetFallOnHit(int32_t on) { m_fallOnHit = on; }
+    int32_t GetFallOnHit() const { return m_fallOnHit; }
+    void SetStartOver(int32_t on) { m_startOver = on; }
 
     // ---- Per-type parameters -----------------------------------------------
     // Each answers a record of the type's tables; the defaults play motions
@@ -262,8 +319,6 @@ public:
     bool HasWallContact() const { return m_wallContact != 0; }
     const ZpAimState& GetAimState() const { return m_aim; }
     void SetProbeSkip(int32_t on) { m_probeSkip = on; }
-    // Put on the ground by a downward query instead of the moving-sphere test.
-    virtual bool KeepsOnGround() const;
     // The gun-hit pick at screen point (x, y) through the camera and view of
     // the character's slot: nonzero with the collider and result on a hit.
     virtual int PickGun(float x, float y, SHitQuery* record, CHitCollider** collider, SHitResult* result);
@@ -275,7 +330,6 @@ public:
     // Word 0 = 1 (the attacker's own colliders skipped), the handle, the
     // weapon kind's hit type and damage times the attack scale.
     void BuildAttackRecord(SHitQuery* record) const;
-    float GetAttackScale() const;
 
     // ---- Shooting and reloading (shooting/) ---------------------------------
     // Attribute bit 9, a bullet, the exposure flag, neither reloading nor
@@ -306,7 +360,7 @@ public:
     virtual int Shoot(float x, float y, int32_t gun);
     virtual void ClearHitPoint();
     int32_t GetShotCount() const { return m_shotCount; }
-    int32_t GetHitCount() const { return m_hitCount; }
+    int32_t GetShotHits() const { return m_shotHits; }
     // Hits / shots, 0 when either is 0.
     float GetHitRatio() const;
     const QvVector4* GetHitPoint() const { return m_hitValid != 0 ? &m_hitPoint : nullptr; }
@@ -417,6 +471,7 @@ public:
     const QvMatrix* GetRootMatrix() const;
     const QvMatrix* GetMatrix() override { return GetWorldMatrixShared(); }
     const QvMatrix* GetUserValue() override { return GetRootMatrix(); }
+    void GetNodeMatrix(QvMatrix* out, int32_t node) override;
     int32_t GetPartBone(int32_t part) const;
     int32_t GetBodyPartEntry(int32_t n) const;
     // The type table's further list: its entries and their count (0 and null
@@ -572,6 +627,11 @@ protected:
     void PlayHitEffect(int32_t bank, int32_t effect, const QvVector4* position,
                        const QvVector4* direction);
     void SpawnEffect(int32_t bank, int32_t item, int32_t part);
+    // The reaction step's flinch on track 6.
+    void Flinch();
+    // A hit model of bank 320 on the hit part, at the hit point, turned from
+    // the z axis to the hit's direction.
+    void SpawnHitModel(int32_t model, const CZpHitRecord* record);
 
     // ---- Aim and ground (aim/) ---------------------------------------------
     void RefreshLookTarget();
@@ -636,14 +696,17 @@ protected:
     Machine m_action;
     std::unique_ptr<CController> m_controller;
     std::vector<int32_t> m_gimmickMarks;
-    std::vector<CZpHitCall> m_hitCalls;
+    CZpHitRecord m_hits[kMaxHits] = {};
+    int32_t m_hitCount = 0;
+    int32_t m_hitsSeen = 0;  // evaluated by this frame's damage step
     CZpDamageResult m_damage{};
+    CZpDamageResult m_hitInfo{};
+    MotionRequest m_damageMotion{};
     InputFrame m_input{};
 
     int32_t m_handle = 0;
     int32_t m_refs = 0;
     int32_t m_soundPort = -2;
-    int32_t m_clearCount = 0;
 
     int32_t m_canMove = 1, m_idlePose = 1, m_moveMode = 0;
     int32_t m_shotFired = 0, m_exposure = 0, m_aimThird = 0;
@@ -679,6 +742,14 @@ protected:
     QvVector4 m_knockVector{0, 0, 0, 1.0f};
     float m_knockFactor = 0.3f;
     ZpPhaseRecord m_sideStep{};
+    int32_t m_startOver = 1, m_hitThisFrame = 0;
+    float m_flinchTimer = 0.0f, m_flinchWeight = 0.0f;
+    float m_stagger = 0.0f;
+    int32_t m_staggerLevel = 0;
+    int32_t m_combo = 0;
+    float m_comboTimer = 0.0f;
+    float m_damageCount = 0.0f;
+    int32_t m_faceMotion = 0;
     // Per damage zone: accumulated damage and the wound level, which picks
     // the part model shown at the zone's variant node.
     int32_t m_zoneDamage[15] = {};
@@ -700,7 +771,7 @@ protected:
     QvVector4 m_muzzlePoint{0, 0, 0, 1.0f};
     QvVector4 m_hitPoint{0, 0, 0, 0};
     int32_t m_hitValid = 0;
-    int32_t m_shotCount = 0, m_hitCount = 0;
+    int32_t m_shotCount = 0, m_shotHits = 0;
     // The character's own random stream (a RandomState: float half, integer
     // half), kept as words so that this header stays free of the generator's.
     uint32_t m_random[4] = {};

@@ -4,7 +4,7 @@
 #include "engine/shadow/shadow_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_data/game_data.h"
@@ -50,6 +50,7 @@ void CZp::Main() {
     if (m_faceReturn != 0 && m_player.IsFaceMotionDone()) {
         m_faceReturn = 0;
         m_player.PlayFaceMotion(GetFaceMotion(0));
+        m_faceMotion = 0;
     }
     CheckSequence();
     m_action.Step();
@@ -81,7 +82,7 @@ void CZp::Main() {
 
 void CZp::CheckSequence() {
     if (m_losePending == 0) return;
-    if (InterruptCheck() != nullptr) return;
+    if (InterruptCheck() != 0) return;
     if (m_lose == 0) {
         const int32_t code = GameDataGetLinkPlayMode(m_param.charaSlot);
         const int32_t scene = GetSceneNo();
@@ -159,7 +160,7 @@ void CZp::Draw() {
 
 void CZp::Finish() {
     m_player.ClearFlag();
-    ClearHits();
+    FinishHits();
 }
 
 void CZp::GetWorldMatrix(QvMatrix* out) const {

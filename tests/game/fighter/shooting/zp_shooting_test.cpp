@@ -160,7 +160,7 @@ TEST_F(ZpShooting, AMissCostsABulletAndCountsNothing) {
     EXPECT_EQ(zp->HasFiredThisFrame(), 1);
     EXPECT_EQ(zp->GetBullets(), 29);
     EXPECT_EQ(zp->GetShotCount(), 0);
-    EXPECT_EQ(zp->GetHitCount(), 0);
+    EXPECT_EQ(zp->GetShotHits(), 0);
     EXPECT_EQ(zp->GetHitRatio(), 0.0f);
 }
 
