@@ -10,26 +10,17 @@
 
 #include "framework/app/screen_mode.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
-#include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/stage/camera/camera_access.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "tests/game/fighter/damage/rival_shapes.h"
 #include "tests/game/fighter/damage/zp_damage_fixture.h"
 #include "tests/support/player_camera_scope.h"
-#include "tests/support/posed_object.h"
-#include "tools/formats/hit_shape_writer.h"
 
 namespace {
 
 using namespace DamageFixture;
 using namespace ZpAction;
-
-QvMatrix ShotFlowAt(float x, float y, float z) {
-    QvMatrix m = kQvMtxIdentity;
-    const QvVector v{x, y, z};
-    qvMtxSetTranslation(&m, &v);
-    return m;
-}
 
 // Its reload motion from the test bank (10 frames).
 class ShooterZp : public DamageZp {
@@ -55,13 +46,7 @@ protected:
         m_shooter->Enter(BaseAttack);
         m_rival = MakeAt(1, 1);
         m_rival->DropOwnShapes();
-        const QvMatrix nodes[3] = {ShotFlowAt(0, 0, 0), ShotFlowAt(3.0f, 0, 0), ShotFlowAt(0, 2.0f, 0)};
-        m_posed = std::make_unique<PosedObject>(nodes, 3);
-        m_shapeData = WriteHitShapes({HitShapeSphere(1, 1.0f)});
-        const void* data[3] = {m_shapeData.data(), nullptr, nullptr};
-        const uint32_t size[3] = {uint32_t(m_shapeData.size()), 0, 0};
-        m_shapes = std::make_unique<CModelHitShapes>(m_rival, data, size);
-        PlaceShapes();
+        m_shapes = std::make_unique<RivalShapes>(m_rival);
         HyCamera* camera = GetPlayerCamera(0);
         HyScreen* screen = GetPlayerCameraView(0);
         ASSERT_NE(camera, nullptr);
@@ -74,16 +59,11 @@ protected:
     }
     void TearDown() override {
         m_shapes.reset();
-        m_posed.reset();
         m_cameras.reset();
         CHitMgr::Destroy();
         DamageTest::TearDown();
     }
-    void PlaceShapes() {
-        QvMatrix world;
-        m_rival->GetWorldMatrix(&world);
-        m_shapes->UpdateMatrices(&world, m_posed->Get());
-    }
+    void PlaceShapes() { m_shapes->Place(); }
     // One frame with the gun at (x, y) (the rival's part 1 unless given).
     void Frame(bool press, bool onRival = true) {
         PlayerSync::Exchange();
@@ -102,9 +82,7 @@ protected:
     std::unique_ptr<PlayerCameraScope> m_cameras;
     ShooterZp* m_shooter = nullptr;
     DamageZp* m_rival = nullptr;
-    std::unique_ptr<PosedObject> m_posed;
-    std::vector<uint8_t> m_shapeData;
-    std::unique_ptr<CModelHitShapes> m_shapes;
+    std::unique_ptr<RivalShapes> m_shapes;
     float m_aimX = 0, m_aimY = 0;
 };
 
