@@ -31,19 +31,6 @@ CGimBase* CZp::FindNearGimmick(int32_t kind) const {
 void CZp::UpdateRouteRules() { Note("RouteRules"); }
 void CZp::RouteStep() { Note("Route"); }
 
-// Aim, ground probe and fade.
-void CZp::AimStep() {
-    Note("Aim");
-    UpdateAimPos();
-}
-void CZp::UpdateAimPos() {}
-void CZp::UpdateTurn() {}
-void CZp::Gravity() { Note("Gravity"); }
-void CZp::ApplyVelocity() { Note("Velocity"); }
-void CZp::GroundProbe() { Note("GroundProbe"); }
-void CZp::GroundDamping() { Note("Damping"); }
-void CZp::FadeStep() { Note("Fade"); }
-
 // Base positions: the controller's record as it is; the pedal sides from
 // the held and pressed pedals (A side 0, B side 1, none 2).
 void CZp::CopyInput() {
@@ -56,14 +43,6 @@ void CZp::StepPedals() {
     m_pedalHoldSide = m_input.pedalAHeld ? 0 : m_input.pedalBHeld ? 1 : 2;
     m_pedalPressSide = m_input.pedalAPressed ? 0 : m_input.pedalBPressed ? 1 : 2;
 }
-
-// Shooting and reloading: the reload machine rests in ReloadWait.
-void CZp::ShootStep() { Note("Shoot"); }
-void CZp::ReloadToWait() {
-    m_reload.Request(Rec{"CZp::ReloadWait", 1, nullptr, nullptr, nullptr, nullptr, 1, 0});
-    m_reload.Step();
-}
-void CZp::StartReload(int32_t) {}
 
 void CZp::BodyAttack() { Note("BodyAttack"); }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
@@ -82,8 +61,6 @@ void CZp::NoticeReset() {
 // The notice machine never enters NoteGimmick yet.
 bool CZp::IsNoticingGimmick() const { return false; }
 
-// Part tasks: none exist yet.
-void CZp::CreateParts() {}
-void CZp::ResetAttachments() {}
+// Effects of the knock-backs.
 void CZp::PlayHitEffect(int32_t, int32_t, const QvVector4*, const QvVector4*) {}
 void CZp::SpawnEffect(int32_t, int32_t, int32_t) {}

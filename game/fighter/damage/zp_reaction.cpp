@@ -11,7 +11,7 @@ using namespace ZpAction;
 
 namespace {
 
-constexpr int32_t kFlinchTrack = 6;
+constexpr int32_t kReactionFlinchTrack = 6;
 constexpr float kKnockFactor = 0.3f;
 
 bool IsSlideState(int32_t id) { return id >= SlideStart && id <= SlideEnd; }
@@ -138,13 +138,13 @@ void CZp::Flinch() {
     if (!CanFlinch()) return;
     m_flinchTimer = IsTargetable() ? 20.0f : 10.0f;
     ChooseDamageMotion();
-    if (m_player.IsPlaying(&m_damageMotion, kFlinchTrack) != 0 && m_player.GetTrackProgress(kFlinchTrack) <= 0.5f) {
+    if (m_player.IsPlaying(&m_damageMotion, kReactionFlinchTrack) != 0 && m_player.GetTrackProgress(kReactionFlinchTrack) <= 0.5f) {
         return;
     }
-    m_player.Play(&m_damageMotion, kFlinchTrack);
-    m_player.SetTrackMaskAll(1, kFlinchTrack);
+    m_player.Play(&m_damageMotion, kReactionFlinchTrack);
+    m_player.SetTrackMaskAll(1, kReactionFlinchTrack);
     if (!IsMoving()) return;
     const int32_t* nodes = nullptr;
     const int32_t count = GetTypeList(&nodes);
-    if (count > 0) m_player.SetTrackMaskList(0, count, nodes, kFlinchTrack);
+    if (count > 0) m_player.SetTrackMaskList(0, count, nodes, kReactionFlinchTrack);
 }

@@ -7,7 +7,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller/controller.h"
 #include "game/fighter/csd/csd_table.h"
-#include "game/fighter/zp_effect_placeholder.h"
+#include "game/fighter/effect/zp_effect.h"
 #include "game/flow/app/app_main.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "sound/manager/sound_manager.h"
@@ -46,6 +46,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
 }
 
 CZp::~CZp() {
+    DetachParts();
     if (m_soundPort != -2) SoundVoiceRelease(m_soundPort);
     CCharaMgr::Unregister(this, m_param);
     m_controller.reset();
@@ -84,6 +85,7 @@ void CZp::Reset(const StartRecord& start) {
     m_fadeTimer = csd != nullptr ? csd->fadeFrames : 0.0f;
     m_aimThird = 0;
     m_exposure = 0;
+    ResetShooting();
     m_eventFlag = 0;
     m_eventTimer = 0.0f;
     m_holdStep = 0;

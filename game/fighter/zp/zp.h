@@ -17,6 +17,7 @@
 #include "game/chara/player_sync/input_frame.h"
 #include "game/collision/listener/listener_table.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
+#include "game/fighter/aim/zp_aim_state.h"
 #include "game/fighter/base_geometry/zp_look_record.h"
 #include "game/fighter/csd/csd_record.h"
 #include "game/fighter/mover/zp_mover.h"
@@ -28,9 +29,12 @@
 
 class CController;
 class CGimBase;
+class CHitCollider;
 class CListenerLink;
 class CZpEffect;
 class TDrawTask;
+struct SHitQuery;
+struct SHitResult;
 
 // The character is also the anchor of the draw tasks that follow it: the
 // world matrix and the motion player's root matrix; and the node source of
@@ -102,6 +106,8 @@ public:
     void RequestDefault(int32_t n);
     // Run by the start request (7) before its common part; types hook in.
     virtual void OnStartRequest() {}
+    // Run by request 81 before it runs request 7; types hook in.
+    virtual void OnDisplayPartRequest() {}
     virtual int32_t GetActionState() const { return m_action.GetCurrentId(); }
     const Machine& GetActionMachine() const { return m_action; }
     const Machine& GetReloadMachine() const { return m_reload; }
@@ -306,6 +312,62 @@ public:
     // The effect task n (0, 1) and attachment slot n (0: A, 1: B), or null.
     CZpEffect* GetEffect(int32_t n) const { return n == 0 || n == 1 ? m_effect[n] : nullptr; }
     TDrawTask* GetAttachmentSlot(int32_t n) const { return n == 0 || n == 1 ? m_attachSlot[n] : nullptr; }
+
+    // ---- Aim, ground probe and shots -------------------------------------
+    // On the ground since this frame's probe; against a steep wall.
+    bool IsGrounded() const { return m_onGround != 0; }
+    bool HasWallContact() const { return m_wallContact != 0; }
+    const ZpAimState& GetAimState() const { return m_aim; }
+    void SetProbeSkip(int32_t on) { m_probeSkip = on; }
+    // The gun-hit pick at screen point (x, y) through the camera and view of
+    // the character's slot: nonzero with the collider and result on a hit.
+    virtual int PickGun(float x, float y, SHitQuery* record, CHitCollider** collider, SHitResult* result);
+    // The attack record built and picked: the hit point and the owner id of
+    // the object hit.
+    virtual int PickGunAt(float x, float y, QvVector4* point, int32_t* object);
+    // The ray through the input's screen point of the slot's camera.
+    virtual void ProjectAim(QvVector4* origin, QvVector4* direction);
+    // Word 0 = 1 (the attacker's own colliders skipped), the handle, the
+    // weapon kind's hit type and damage times the attack scale.
+    void BuildAttackRecord(SHitQuery* record) const;
+
+    // ---- Shooting and reloading (shooting/) ---------------------------------
+    // Attribute bit 9, a bullet, the exposure flag, neither reloading nor
+    // blocked; in ids 28 to 30 only in stance modes 1 and 2.
+    bool CanShoot() const;
+    // 1 left of w / 3, 2 left of 2 (w / 3), else 0.
+    static int32_t AimThirdOf(int32_t x, int32_t width);
+    int32_t GetAimThird() const { return m_aimThird; }
+    float GetAimPressure() const { return m_aimPressure; }
+    int32_t GetExposure() const { return m_exposure; }
+    int32_t HasFiredThisFrame() const { return m_shotFired; }
+    int32_t GetBullets() const;
+    // The magazine size instead while the ammunition is infinite.
+    void SetBullets(int32_t n);
+    int32_t GetMagazineSize() const;
+    // The reload sound and a full magazine, unless it is full already.
+    void Refill();
+    void RequestReload(int32_t argument);
+    // ReloadWait queued alone; switched to at once.
+    void AbortReload();
+    void ResetReload();
+    void ResetShooting();
+    int32_t IsInfiniteAmmo() const { return m_infiniteBullets; }
+    void SetInfiniteAmmo(int32_t on) { m_infiniteBullets = on; }
+    int32_t GetReloadArgument() const { return m_reloadArgument; }
+    // Fires at screen point (x, y) with the gun of that hand: 1 when it hit
+    // something (delivered, counted), 0 when it hit nothing.
+    virtual int Shoot(float x, float y, int32_t gun);
+    virtual void ClearHitPoint();
+    int32_t GetShotCount() const { return m_shotCount; }
+    int32_t GetShotHits() const { return m_shotHits; }
+    // Hits / shots, 0 when either is 0.
+    float GetHitRatio() const;
+    const QvVector4* GetHitPoint() const { return m_hitValid != 0 ? &m_hitPoint : nullptr; }
+    const QvVector4* GetMuzzlePoint() const { return &m_muzzlePoint; }
+    enum : int32_t { kReloadWait = 0, kReloadStart, kReloadEnd, kReloadBack };
+    // The reload machine's records: id 1 each, told apart by their handlers.
+    static const Rec& ReloadRec(int32_t state);
 
     // ---- Area gimmicks -------------------------------------------------------
     // The gimmick of that id in the area row, and the base gimmick.
@@ -520,6 +582,8 @@ public:
     void SetAttachment(int32_t index, MlTask* task);
     void DropAttachment(int32_t index, MlTask* task);
     void ClearAttachments();
+    // The part tasks told their character is going; the entries cleared.
+    void DetachParts();
     MlTask* GetAttachment(int32_t index) const { return index == 0 || index == 1 ? m_parts[index] : nullptr; }
     // After a shot that hit: the trail from the hand's gun to the target.
     virtual void OnShotFired(int32_t hand, const QvVector4& target);
@@ -568,6 +632,39 @@ protected:
     // A hit model of bank 320 on the hit part, at the hit point, turned from
     // the z axis to the hit's direction.
     void SpawnHitModel(int32_t model, const CZpHitRecord* record);
+
+    // ---- Aim and ground (aim/) ---------------------------------------------
+    void RefreshLookTarget();
+    void TrackAimSide();
+    void PlayAimPose(const ZpAimRecord& record);
+    void SetWorldPosition(const QvVector4& world);
+    // Floor or wall as the collision flags allow; steep: the normal's
+    // horizontal length above the sine of 0x3000.
+    bool AcceptsContact(const QvVector4* normal) const;
+    static bool IsSteepContact(const QvVector4* normal);
+    bool ProbesSphere(int32_t sphere) const;
+    void WallPush(const ZpContactPoint* points, int32_t count);
+
+    // ---- Shooting (shooting/) --------------------------------------------
+    bool FireWeapon();
+    bool FireBurst(int32_t shots, float interval, bool twoGuns);
+    void FirePellets(const CsdRecord& csd);
+    void FireGrenade(const CsdRecord& csd);
+    void ShotSetup(int32_t gun);
+    bool FireShot(int32_t gun, bool impact);
+    bool FireShot(int32_t gun, int32_t x, int32_t y, bool impact);
+    void TakeMuzzlePoint(int32_t gun);
+    void RecordHit(const QvVector4& point, int32_t owner);
+    void ReloadStep();
+    const ZpReloadRecord* GetReloadRecord() const;
+    void ReloadNothing() {}
+    void ReloadWaitInit();
+    void ReloadStartInit();
+    void ReloadStartExec();
+    void ReloadEndExec();
+    void ReloadBackInit();
+    void ReloadBackExec();
+    void ReloadBackExit();
 
     // ---- Requests ----------------------------------------------------------
     void Queue(const int32_t* ids);
@@ -664,4 +761,18 @@ protected:
     int32_t m_motionRequest = 0;
     float m_moveGrace = 0.0f, m_rangeDistance = 0.0f;
     MlTask* m_parts[2] = {};
+    ZpAimState m_aim;
+    int32_t m_onGround = 0, m_wallContact = 0, m_probeSkip = 0;
+    int32_t m_onScreenFrames = 0;
+    float m_cooldown = 0.0f;
+    int32_t m_burst = 0;
+    int32_t m_reloadArgument = 0;
+    float m_reloadTimer = 0.0f;
+    QvVector4 m_muzzlePoint{0, 0, 0, 1.0f};
+    QvVector4 m_hitPoint{0, 0, 0, 0};
+    int32_t m_hitValid = 0;
+    int32_t m_shotCount = 0, m_shotHits = 0;
+    // The character's own random stream (a RandomState: float half, integer
+    // half), kept as words so that this header stays free of the generator's.
+    uint32_t m_random[4] = {};
 };

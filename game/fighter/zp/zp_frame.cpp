@@ -75,8 +75,7 @@ void CZp::Main() {
         m_player.ShowNodeVariant(GetVariantNode(part), m_woundLevel[part]);
     }
     m_notice.Step();
-    if (IsBlownOff()) ReloadToWait();
-    m_reload.Step();
+    ReloadStep();
     if (m_fired != 0 && m_controller != nullptr && m_controller->RequestKnock() != 0) m_fired = 0;
     FadeStep();
 }

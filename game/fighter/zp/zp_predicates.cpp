@@ -46,11 +46,6 @@ bool CZp::CanFlinch() const {
     return (GetAttributes() & kAttrTransition) ? false : m_startOver != 0;
 }
 
-bool CZp::IsReloading() const {
-    const int32_t id = m_reload.GetCurrentId();
-    return id >= 2 && id <= 4;
-}
-
 bool CZp::RouteHasFlag(int32_t rule) const {
     return m_routeFlag != 0 &&
            std::find(m_routeRules.begin(), m_routeRules.end(), rule) != m_routeRules.end();

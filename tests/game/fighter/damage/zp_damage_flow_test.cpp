@@ -11,24 +11,15 @@
 
 #include "framework/app/screen_mode.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
-#include "game/collision/model_shape/model_hit_shapes.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "tests/game/fighter/damage/rival_shapes.h"
 #include "tests/game/fighter/damage/zp_damage_fixture.h"
-#include "tests/support/posed_object.h"
-#include "tools/formats/hit_shape_writer.h"
 
 namespace {
 
 using namespace DamageFixture;
 using namespace ZpAction;
-
-QvMatrix At(float x, float y, float z) {
-    QvMatrix m = kQvMtxIdentity;
-    const QvVector v{x, y, z};
-    qvMtxSetTranslation(&m, &v);
-    return m;
-}
 
 class DamageFlow : public DamageTest {
 protected:
@@ -42,13 +33,7 @@ protected:
         m_target = MakeAt(1, 1);
         m_target->DropOwnShapes();
         // The target's body: part 1 is a sphere 3 to its right.
-        const QvMatrix nodes[3] = {At(0, 0, 0), At(3.0f, 0, 0), At(0, 2.0f, 0)};
-        m_posed = std::make_unique<PosedObject>(nodes, 3);
-        m_shapeData = WriteHitShapes({HitShapeSphere(1, 1.0f)});
-        const void* data[3] = {m_shapeData.data(), nullptr, nullptr};
-        const uint32_t size[3] = {uint32_t(m_shapeData.size()), 0, 0};
-        m_shapes = std::make_unique<CModelHitShapes>(m_target, data, size);
-        PlaceShapes();
+        m_shapes = std::make_unique<RivalShapes>(m_target);
         const QvVector eye{0, 0, 30.0f}, target{0, 0, 0};
         m_camera.SetPosition(&eye);
         m_camera.SetTarget(&target);
@@ -59,15 +44,10 @@ protected:
     }
     void TearDown() override {
         m_shapes.reset();
-        m_posed.reset();
         CHitMgr::Destroy();
         DamageTest::TearDown();
     }
-    void PlaceShapes() {
-        QvMatrix world;
-        m_target->GetWorldMatrix(&world);
-        m_shapes->UpdateMatrices(&world, m_posed->Get());
-    }
+    void PlaceShapes() { m_shapes->Place(); }
     // One frame: the block's exchange, the scripted gun frame in slot 0, the
     // shooter's Prepare reads it; each shot picks the shooter's screen point
     // and hands the hit to what it found; then Main and Finish.
@@ -99,9 +79,7 @@ protected:
 
     DamageZp* m_shooter = nullptr;
     DamageZp* m_target = nullptr;
-    std::unique_ptr<PosedObject> m_posed;
-    std::vector<uint8_t> m_shapeData;
-    std::unique_ptr<CModelHitShapes> m_shapes;
+    std::unique_ptr<RivalShapes> m_shapes;
     HyCamera m_camera;
     HyScreen m_screen;
     float m_aimX = 0, m_aimY = 0;

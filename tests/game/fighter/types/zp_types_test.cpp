@@ -11,6 +11,7 @@
 #include "game/fighter/zp/zp_common_motions.h"
 #include "game/stage/model_fx_placeholder.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "tests/support/player_camera_scope.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller/controller.h"
 #include "game/collision/listener/listener_link.h"
-#include "game/fighter/zp_effect_placeholder.h"
+#include "game/fighter/effect/zp_effect.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
