@@ -297,7 +297,12 @@ TEST_F(RankingScreenTest, TheTimePageShowsItsLinesThreeAtATimeThenTheFirstPlace)
     ASSERT_NE(page, nullptr);
     std::vector<int> steps;
     int firstPlaceDone = 0;
+    bool pictureHeld = false;
     for (int i = 0; i < 1000 && !Finished(page); ++i) {
+        // The picture pauses once the background has passed frame 338.
+        const bool past = page->GetBackground().GetFrame() > Ranking::TPage::kHoldStartFrame;
+        EXPECT_EQ(page->GetPicture().IsPaused() != 0, past) << "frame " << i;
+        pictureHeld = pictureHeld || past;
         if (steps.empty() || steps.back() != page->GetStep()) steps.push_back(page->GetStep());
         if (page->GetStep() == 3) {
             ASSERT_NE(page->GetLine(0), nullptr);
@@ -312,6 +317,7 @@ TEST_F(RankingScreenTest, TheTimePageShowsItsLinesThreeAtATimeThenTheFirstPlace)
     EXPECT_TRUE(Finished(page));
     EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_GT(firstPlaceDone, 0);
+    EXPECT_TRUE(pictureHeld) << "the background passed 338 during the lines";
     EXPECT_EQ(page->GetStep(), 4) << "finished by its lines, before the background ended";
     EXPECT_EQ(page->GetBackground().IsEnd(), 0);
     screen->Kill();
