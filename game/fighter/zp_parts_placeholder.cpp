@@ -27,10 +27,6 @@ CGimBase* CZp::FindNearGimmick(int32_t kind) const {
     return nearest != nullptr && nearest->GetType() == kind ? nearest : nullptr;
 }
 
-// Route planner.
-void CZp::UpdateRouteRules() { Note("RouteRules"); }
-void CZp::RouteStep() { Note("Route"); }
-
 // Aim, ground probe and fade.
 void CZp::AimStep() {
     Note("Aim");
@@ -44,19 +40,6 @@ void CZp::GroundProbe() { Note("GroundProbe"); }
 void CZp::GroundDamping() { Note("Damping"); }
 void CZp::FadeStep() { Note("Fade"); }
 
-// Base positions: the controller's record as it is; the pedal sides from
-// the held and pressed pedals (A side 0, B side 1, none 2).
-void CZp::CopyInput() {
-    Note("CopyInput");
-    if (m_controller != nullptr) m_input = *m_controller->GetInput();
-}
-void CZp::ResetPedals() { m_pedalPressSide = m_pedalHoldSide = m_pedalRepeatSide = 2; }
-void CZp::StepPedals() {
-    Note("Pedals");
-    m_pedalHoldSide = m_input.pedalAHeld ? 0 : m_input.pedalBHeld ? 1 : 2;
-    m_pedalPressSide = m_input.pedalAPressed ? 0 : m_input.pedalBPressed ? 1 : 2;
-}
-
 // Shooting and reloading: the reload machine rests in ReloadWait.
 void CZp::ShootStep() { Note("Shoot"); }
 void CZp::ReloadToWait() {
@@ -64,6 +47,8 @@ void CZp::ReloadToWait() {
     m_reload.Step();
 }
 void CZp::StartReload(int32_t) {}
+void CZp::RequestReload(int32_t) { Note("RequestReload"); }
+void CZp::AbortReload() { Note("AbortReload"); }
 
 // Damage.
 void CZp::DamageUpdate() { Note("DamageUpdate"); }

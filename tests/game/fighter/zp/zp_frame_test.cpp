@@ -50,10 +50,10 @@ TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
     m_system->RunMain();
     const std::vector<std::string> got(trace.begin(), trace.end());
     const std::vector<std::string> expected = {
-        "RouteRules",   "Pedals",         "Shoot",                         // Prepare
+        "Shoot",                                                           // Prepare
         "DamageUpdate", "InterruptCheck", "Aim",   "Gravity", "Velocity",  // Main
         "GroundProbe",  "Damping",        "Fade"};
-    EXPECT_EQ(got, expected);  // CopyInput is the test's own; no route step while waiting
+    EXPECT_EQ(got, expected);  // the route rules and pedal sides are real steps now
 }
 
 TEST_F(ZpFrame, ResetRunsItsStartStateOnceAndAnIdleMachineAsksForBaseWait) {
