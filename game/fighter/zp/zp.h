@@ -655,7 +655,8 @@ protected:
     void ExecQuickZoomLoop();
     void InitQuickZoomEnd();
     void ExecQuickZoomEnd();
-    void HoldPositionStep();
+    // True when a held pedal closed the quick-zoom window this frame.
+    bool HoldPositionStep();
     bool PassesContactFilter(const QvVector4* normal) const;
 
     CreateParam m_param;
