@@ -20,7 +20,7 @@
 #include "framework/core/fake_clock.h"
 #include "framework/file/file_server.h"
 #include "framework/task/task.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/objects/system/hy_system.h"
 #include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/player/ml_sfd_player.h"
@@ -85,7 +85,7 @@ public:
 
     void Frame() {
         MovieFrame();
-        for (int i = 0; i < 6; ++i) Game_ServicePump();
+        for (int i = 0; i < 6; ++i) AppServiceOnce();
         HyFrameEnd();
     }
 
@@ -117,7 +117,7 @@ void BM_MovieTaskFrame(benchmark::State& state) {
         newPictures += now != last ? 1 : 0;
         last = now;
         // The frame's service cycles: the file reads of the next pictures.
-        for (int i = 0; i < 6; ++i) Game_ServicePump();
+        for (int i = 0; i < 6; ++i) AppServiceOnce();
         HyFrameEnd();
         state.ResumeTiming();
     }

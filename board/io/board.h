@@ -49,6 +49,9 @@ public:
     static int SetGunKnocking(int32_t on);
     static int32_t GetKnockCounter();
     static int IsReady();
+    // The I/O board's error kind; 0 until set.
+    static int32_t GetIoErrorKind() { return s_ioErrorKind; }
+    static void SetIoErrorKind(int32_t kind) { s_ioErrorKind = kind; }
     static int ShutdownIo();
     // Shuts the board path down and deletes the instance.
     static int Finalize();
@@ -58,6 +61,7 @@ private:
     static CBoard* Instance();
 
     static CBoard* s_instance;
+    static inline int32_t s_ioErrorKind = 0;
     uint32_t m_outputs = 0;
     int32_t m_knockCounter = 0;
 };

@@ -5,7 +5,7 @@
 #include "engine/job_queue/job_que_internal.h"
 #include "framework/core/debug.h"
 #include "framework/file/file_server.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/objects/system/hy_debug_print.h"
 #include "graphics/objects/texture/hy_tex_system.h"
@@ -69,7 +69,7 @@ int32_t CJobQue::DoAJob() {
 int32_t CJobQue::DoAllJobs() {
     if (g_jobQue == nullptr) return 0;
     while (DoAJob() != 0) {
-        Game_ServicePump();
+        AppServiceOnce();
         HyTexSysService();
         DataBank_Server();
         PlFileServerExecute();

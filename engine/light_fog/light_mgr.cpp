@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/light/hy_light.h"
 #include "graphics/objects/light/hy_light_set.h"
@@ -101,9 +100,8 @@ constexpr Preset kMode3Warm = {{0.25f, 0.2f, 0.1f, 1.0f}, {1.0f, 0.8f, 0.4f, 1.0
 constexpr Preset kMode3Other = {{0.1f, 0.1f, 0.1f, 1.0f}, {0.5f, 1.0f, 0.7f, 1.0f}, {0.5f, 0.6f, 0.7f, 1.0f}};
 
 int32_t AreaCode(float x, float y, float z) {
-    const TCtrlGenerate* setUp = g_CtrlGenerate;
-    if (setUp == nullptr || setUp->background == nullptr) return 0;
-    return setUp->background->ClassifyArea(x, y, z, 1.0f);
+    const QvVector4 p = {x, y, z, 1.0f};
+    return TBGCtrl::ClassifyArea(&p);
 }
 
 const Preset& PresetFor(int32_t mode, int32_t code) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "board/backup/backup_mgr.h"
 #include "board/disk/boot_dir.h"
@@ -15,6 +16,7 @@
 #include "framework/entry/my_app.h"
 #include "framework/shell/entry_choice.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
+#include "platform/jvs_script.h"
 #include "platform/jvs_sim_cabinet.h"
 #include "platform/state_check.h"
 
@@ -42,8 +44,18 @@ int GameMain(int argc, char** argv) {
     SetBoardPolling(0);
     SetBoardEnabled(1);
 
-    // The board's JVS bus on this host: the simulated cabinet.
+    // The board's JVS bus on this host: the simulated cabinet, fed from a
+    // script of per-frame inputs when GAME_JVS_SCRIPT names one.
+    std::vector<JvsInputState> script;
+    std::string scriptError;
+    const char* scriptPath = std::getenv("GAME_JVS_SCRIPT");
+    const bool scripted = scriptPath != nullptr && scriptPath[0] != '\0';
+    if (scripted && !JvsLoadScript(scriptPath, &script, &scriptError)) {
+        PlPrintf("game: the input script \"%s\" is refused: %s\n", scriptPath, scriptError.c_str());
+        return 1;
+    }
     JvsSimCabinetInstall();
+    if (scripted) JvsSimCabinetPlay(std::move(script));
     CBoard::Create();
     CBoard::StartIo();
 

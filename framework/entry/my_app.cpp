@@ -9,7 +9,7 @@
 #include "framework/core/frame_timer.h"
 #include "framework/entry/board_trace.h"
 #include "framework/entry/cabinet_input.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "platform/jvs_sim_cabinet.h"
 
 namespace {

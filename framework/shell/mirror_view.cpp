@@ -6,8 +6,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_vector.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -47,8 +46,7 @@ void MirrorPlane(QvVector* a, QvVector* n) {
     if (PlayerSync::GetStatus(&status, 0) == 0 || status.byte[PLAYER_STATUS_STAGE] != kShipStage) {
         return;
     }
-    if (g_CtrlGenerate == nullptr || g_CtrlGenerate->background == nullptr) return;
-    const QvMatrix* m = g_CtrlGenerate->background->GetAreaMatrix(1);
+    const QvMatrix* m = TBGCtrl::GetMatrix(1);
     if (m == nullptr) return;
     const QvVector origin = {0.0f, 0.0f, 0.0f};
     const QvVector up = {0.0f, 1.0f, 0.0f};

@@ -2,7 +2,7 @@
 // come: each does the least its callers need and notes its name.
 #include "game/fighter/zp_parts_placeholder.h"
 
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
@@ -13,7 +13,6 @@ std::vector<const char*>* g_trace = nullptr;
 void Note(const char* name) {
     if (g_trace != nullptr) g_trace->push_back(name);
 }
-
 
 }  // namespace
 
@@ -27,41 +26,8 @@ CGimBase* CZp::FindNearGimmick(int32_t kind) const {
     return nearest != nullptr && nearest->GetType() == kind ? nearest : nullptr;
 }
 
-// Aim, ground probe and fade.
-void CZp::AimStep() {
-    Note("Aim");
-    UpdateAimPos();
-}
-void CZp::UpdateAimPos() {}
-void CZp::UpdateTurn() {}
-void CZp::Gravity() { Note("Gravity"); }
-void CZp::ApplyVelocity() { Note("Velocity"); }
-void CZp::GroundProbe() { Note("GroundProbe"); }
-void CZp::GroundDamping() { Note("Damping"); }
-void CZp::FadeStep() { Note("Fade"); }
-
-// Shooting and reloading: the reload machine rests in ReloadWait.
-void CZp::ShootStep() { Note("Shoot"); }
-void CZp::ReloadToWait() {
-    m_reload.Request(Rec{"CZp::ReloadWait", 1, nullptr, nullptr, nullptr, nullptr, 1, 0});
-    m_reload.Step();
-}
-void CZp::StartReload(int32_t) {}
-void CZp::RequestReload(int32_t) { Note("RequestReload"); }
-void CZp::AbortReload() { Note("AbortReload"); }
-
-// Damage.
-void CZp::DamageUpdate() { Note("DamageUpdate"); }
-void CZp::ResetDamage() { m_hitCalls.clear(); }
-void* CZp::InterruptCheck() {
-    Note("InterruptCheck");
-    return nullptr;
-}
-void CZp::HitEffect() {}
 void CZp::BodyAttack() { Note("BodyAttack"); }
-int32_t CZp::GetSpecialHitCount() const { return 0; }
 int32_t CZp::GetVoiceId(int32_t) const { return 0; }
-int32_t CZp::GetSituation() const { return 0; }
 int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
     *points = nullptr;
     return 0;
@@ -77,8 +43,6 @@ void CZp::NoticeReset() {
 // The notice machine never enters NoteGimmick yet.
 bool CZp::IsNoticingGimmick() const { return false; }
 
-// Part tasks: none exist yet.
-void CZp::CreateParts() {}
-void CZp::ResetAttachments() {}
+// Effects of the knock-backs.
 void CZp::PlayHitEffect(int32_t, int32_t, const QvVector4*, const QvVector4*) {}
 void CZp::SpawnEffect(int32_t, int32_t, int32_t) {}

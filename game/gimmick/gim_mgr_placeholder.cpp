@@ -28,7 +28,7 @@ bool InList(int32_t type, std::initializer_list<int32_t> set) {
 CGimBase::CGimBase(int32_t area, int32_t hideSeq, int32_t hideType, const QvVector4& position,
                    const QvVector4& direction)
     : m_area(area), m_hideSeq(hideSeq), m_hideType(hideType), m_position(position),
-      m_direction(direction) {
+      m_direction(direction), m_second(position) {
     Registered().push_back(this);
 }
 
@@ -56,6 +56,13 @@ CGimCrane::CGimCrane(const QvVector4& position) : CGimBase(0, -1, 25, position, 
 CGimBase* GimMgrFindInArea(int32_t area, int32_t seq) {
     for (CGimBase* g : Registered()) {
         if (g->GetAreaNo() == area && g->GetHideSeq() == seq) return g;
+    }
+    return nullptr;
+}
+
+CGimBase* GimMgrFindById(int32_t id) {
+    for (CGimBase* g : Registered()) {
+        if (g->GetHideSeq() == id) return g;
     }
     return nullptr;
 }
@@ -108,4 +115,47 @@ void GimMgrSetPlaceholderSideVectors(const QvVector4* first, const QvVector4* se
     g_side.present[1] = second != nullptr;
     if (first != nullptr) g_side.v[0] = *first;
     if (second != nullptr) g_side.v[1] = *second;
+}
+
+// ---- The camera states' focus word ------------------------------------------
+
+namespace {
+
+int32_t g_focus = 0;
+
+}  // namespace
+
+void GimMgrSetFocus(int32_t value) { g_focus = value; }
+int32_t GimMgrGetPlaceholderFocus() { return g_focus; }
+
+CGimBase* GimMgrGetInKind(int32_t area, int32_t i) {
+    for (CGimBase* g : Registered()) {
+        if (g->GetAreaNo() == area && i-- == 0) return g;
+    }
+    return nullptr;
+}
+
+CGimBase* GimMgrGetAt(int32_t i) {
+    const std::vector<CGimBase*>& list = Registered();
+    return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
+}
+
+int32_t GimMgrIndexOf(const CGimBase* gimmick) {
+    const std::vector<CGimBase*>& list = Registered();
+    const auto it = std::find(list.begin(), list.end(), gimmick);
+    return it != list.end() ? static_cast<int32_t>(it - list.begin()) : -1;
+}
+
+// ---- Background control --------------------------------------------------------------
+
+int32_t GimMgrGetCount() { return int32_t(Registered().size()); }
+
+void GimMgrClearLists() { Registered().clear(); }
+
+CGimSignPart::CGimSignPart(const QvVector4& position) : CGimBase(0, -1, 25, position, position) {
+    m_type = kKind;
+}
+
+CGimBgGate* CGimBgGate::Create(MlTask* parent, const Record& record, int32_t flag) {
+    return new CGimBgGate(parent, record, flag);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "framework/task/task.h"
 #include "graphics/lib/math/qv_vector.h"
 
 class CGimBase {
@@ -27,6 +28,12 @@ public:
     int IsActive() const { return m_active; }
     void SetActive(int active) { m_active = active; }
     int32_t GetHp() const { return m_hp; }
+    // The second point (the position until a test sets one) and the state
+    // test (nonzero: the gimmick does not count; 0 until a test sets it).
+    const QvVector4* GetSecondPoint() const { return &m_second; }
+    int TestState(int32_t) const { return m_stateTest; }
+    void SetPlaceholderSecondPoint(const QvVector4& point) { m_second = point; }
+    void SetPlaceholderStateTest(int value) { m_stateTest = value; }
     int32_t GetMaxHp() const { return m_maxHp; }
     // Test hooks: the type id and the hit points.
     void SetPlaceholderType(int32_t type) { m_type = type; }
@@ -75,6 +82,8 @@ private:
     float m_radius = 16.0f;
     CGimBase* m_partner = nullptr;
     int32_t m_stance = 2;
+    QvVector4 m_second;
+    int m_stateTest = 0;
 };
 
 // The crane (type 10).
@@ -90,12 +99,21 @@ private:
 
 // The gimmick of the area row whose sequence number is seq, or null.
 CGimBase* GimMgrFindInArea(int32_t area, int32_t seq);
+// The gimmick whose id (here its sequence number) is id, in any row; null
+// when none.
+CGimBase* GimMgrFindById(int32_t id);
 // The nearest active gimmick of the area row to the point, or null.
 CGimBase* GimMgrFindNearest(int32_t area, const QvVector4* point);
 // The first registered gimmick of the type, or null.
 CGimBase* GimMgrFindByType(int32_t type);
 // Number of gimmicks in the area row.
 int32_t GimMgrGetKindCount(int32_t area);
+// Gimmick i of the area row, in registration order; null outside.
+CGimBase* GimMgrGetInKind(int32_t area, int32_t i);
+// The registry: gimmick i in registration order (null outside), and the
+// index of a gimmick (-1 when it is not registered).
+CGimBase* GimMgrGetAt(int32_t i);
+int32_t GimMgrIndexOf(const CGimBase* gimmick);
 // The reference direction kept for area 1 and for the other areas; null
 // without the manager (until tests set them).
 const QvVector4* GimMgrGetPlayer1Vector();
@@ -111,3 +129,50 @@ bool GimHideTypeInSetE(int32_t type);
 bool GimHideTypeInSetF(int32_t type);
 bool GimHideTypeInSetG(int32_t type);
 bool GimHideTypeInSetH(int32_t type);
+
+// ---- The camera states' focus word ------------------------------------------
+// Stores the value (a player number, or 0) in the manager's focus word.
+void GimMgrSetFocus(int32_t value);
+// The focus word (tests).
+int32_t GimMgrGetPlaceholderFocus();
+
+// ---- Background control: the registered gimmicks, the Hong Kong signboard
+// parts' light code and the factory's gates ------------------------------------
+// Number of registered gimmicks (0 without any); gimmick i: GimMgrGetAt.
+int32_t GimMgrGetCount();
+// Forgets every registered gimmick (the gimmicks stay).
+void GimMgrClearLists();
+
+// A signboard part (kind 24): its light code is the area answer of the
+// background control's lights.
+class CGimSignPart : public CGimBase {
+public:
+    static constexpr int32_t kKind = 24;
+    explicit CGimSignPart(const QvVector4& position);
+    int32_t GetLightCode() const { return m_lightCode; }
+    // Test hook: the light code (3, 4, 5 or 7).
+    void SetPlaceholderLightCode(int32_t code) { m_lightCode = code; }
+
+private:
+    int32_t m_lightCode = 7;
+};
+
+// A gate of the factory background, made only by the background control as
+// its task child from a record and a flag; not registered.
+class CGimBgGate : public ApTask {
+public:
+    struct Record {
+        float x, y, z, w;
+        int32_t id;
+        int32_t group;
+    };
+    static CGimBgGate* Create(MlTask* parent, const Record& record, int32_t flag);
+    CGimBgGate(MlTask* parent, const Record& record, int32_t flag)
+        : ApTask(parent), m_record(record), m_flag(flag) {}
+    const Record& GetRecord() const { return m_record; }
+    int32_t GetFlag() const { return m_flag; }
+
+private:
+    Record m_record;
+    int32_t m_flag;
+};

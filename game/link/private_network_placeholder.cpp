@@ -33,6 +33,10 @@ struct PlaceholderLink {
     uint8_t sent[LINK_RECORD_TYPES][LINK_RECORD_MAX_BYTES] = {};
     int32_t sentMark[LINK_RECORD_TYPES] = {};
     int32_t gameDataReadyCount = 0;
+    int32_t errorCode = 0;  // 0: none
+    const char* errorFile = nullptr;
+    int32_t errorLine = 0;
+    int32_t checkCount = 0;
 };
 PlaceholderLink g_link;
 
@@ -213,3 +217,38 @@ int32_t CPrivateNetworkMgr::PlaceholderTakeSent(int32_t type, void* out, int32_t
 int32_t CPrivateNetworkMgr::GetSynchValue() { return g_link.synchValue; }
 
 int32_t CPrivateNetworkMgr::PlaceholderGameDataReadyCount() { return g_link.gameDataReadyCount; }
+
+// ---- Background control: link errors and the check state ------------------------
+
+namespace {
+constexpr int32_t kStateOff = 2;
+constexpr int32_t kStateCheck = 4;
+}  // namespace
+
+void CPrivateNetworkMgr::FatalError(int32_t code, const char* file, int32_t line) {
+    if (!Exists()) return;
+    if (g_link.errorCode == 0) {
+        g_link.errorCode = code;
+        g_link.errorFile = file;
+        g_link.errorLine = line;
+    }
+    g_link.state = kStateOff;
+}
+
+int32_t CPrivateNetworkMgr::IsState4() { return g_link.state == kStateCheck ? 1 : 0; }
+
+void CPrivateNetworkMgr::SetCheck() {
+    if (!Exists() || Synchronous()) return;
+    g_link.state = kStateCheck;
+    ++g_link.checkCount;
+}
+
+int32_t CPrivateNetworkMgr::PlaceholderGetFatalError(int32_t* code, const char** file, int32_t* line) {
+    if (g_link.errorCode == 0) return 0;
+    if (code != nullptr) *code = g_link.errorCode;
+    if (file != nullptr) *file = g_link.errorFile;
+    if (line != nullptr) *line = g_link.errorLine;
+    return 1;
+}
+
+int32_t CPrivateNetworkMgr::PlaceholderCheckCount() { return g_link.checkCount; }

@@ -63,6 +63,19 @@ public:
     // The pair channel is never enabled: 0.
     static int32_t ReadAiRecord(uint8_t out[LINK_PAIR_BYTES]);
 
+    // ---- Background control: link errors and the check state ---------------------
+    // The first error wins: its code, source file and line are kept; the
+    // link goes off (state 2). Nothing without a manager.
+    static void FatalError(int32_t code, const char* file, int32_t line);
+    // State 4 (the check state).
+    static int32_t IsState4();
+    // Not synchronous: enters the check state (4).
+    static void SetCheck();
+    // The recorded error: 1 with its code, file and line; 0 when none.
+    static int32_t PlaceholderGetFatalError(int32_t* code, const char** file, int32_t* line);
+    // SetCheck calls since the last SetPlaceholderState.
+    static int32_t PlaceholderCheckCount();
+
     // ---- Test hooks ------------------------------------------------------------
     // A manager in the state (0: none) with the role; entering state 6 sets
     // the synchronisation value to 1. Tables, flags and records cleared.

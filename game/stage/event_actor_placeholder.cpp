@@ -36,6 +36,11 @@ int32_t TEventActor::IsSkipped() { return EventActor().skipped; }
 void TEventActor::SetFastForward(int32_t value) { EventActor().fastForward = value; }
 void TEventActor::SetSkipped(int32_t value) { EventActor().skipped = value; }
 
+void TEventActor::LoadTypeSprites(int32_t count, const int32_t* types) {
+    EventActorNote(TEventActorCall::LoadTypeSprites, count > 0 ? types[0] : -1, count > 1 ? types[1] : -1);
+}
+void TEventActor::Release() { EventActorNote(TEventActorCall::Release); }
+
 const std::vector<TEventActorCall>& TEventActor::PlaceholderCalls() { return EventActor().calls; }
 
 void TEventActor::PlaceholderClear() { EventActor() = EventActorState{}; }

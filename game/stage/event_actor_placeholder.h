@@ -8,7 +8,7 @@
 
 // One recorded call: the operation and its arguments (unused ones 0).
 struct TEventActorCall {
-    enum Op : int32_t { Reset, SetTarget, StartAnimations, EndAnimations };
+    enum Op : int32_t { Reset, SetTarget, StartAnimations, EndAnimations, LoadTypeSprites, Release };
     Op op;
     int32_t a;
     int32_t b;
@@ -29,6 +29,11 @@ public:
     static void SetSkipped(int32_t value);
 
     // The calls since the last clear; the clear also drops both flags.
+    // The ending's actors: prepared for the character types (the first two
+    // recorded), and every actor released.
+    static void LoadTypeSprites(int32_t count, const int32_t* types);
+    static void Release();
+
     static const std::vector<TEventActorCall>& PlaceholderCalls();
     static void PlaceholderClear();
 };

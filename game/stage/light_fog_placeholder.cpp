@@ -9,3 +9,18 @@ void TLight::SetLightParam(int32_t pass, int32_t set, float x, float y, float z)
 }
 
 void TFogCtrl::ApplyToPass(int32_t pass, int32_t set) { SceneFog_ApplyToPass(pass, set); }
+
+namespace {
+
+TLightChannelCall g_lastChannel{};
+int32_t g_channelCount = 0;
+
+}  // namespace
+
+void TLight::SetChannel(int32_t mode, int32_t set, const float* direction) {
+    g_lastChannel = {mode, set, {direction[0], direction[1], direction[2]}};
+    ++g_channelCount;
+}
+
+const TLightChannelCall& PlaceholderLastLightChannel() { return g_lastChannel; }
+int32_t PlaceholderLightChannelCount() { return g_channelCount; }

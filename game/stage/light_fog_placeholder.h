@@ -15,7 +15,19 @@ public:
     static TLight* Create(MlTask* parent);
     // Applies light set `set` to the pass for a thing at (x, y, z).
     void SetLightParam(int32_t pass, int32_t set, float x, float y, float z);
+    // A light flash of the light set in the direction (three floats):
+    // recorded only.
+    void SetChannel(int32_t mode, int32_t set, const float* direction);
 };
+
+// The last SetChannel call and the number of calls (tests).
+struct TLightChannelCall {
+    int32_t mode;
+    int32_t set;
+    float direction[3];
+};
+const TLightChannelCall& PlaceholderLastLightChannel();
+int32_t PlaceholderLightChannelCount();
 
 class TFogCtrl {
 public:

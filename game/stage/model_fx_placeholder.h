@@ -1,6 +1,6 @@
 // Placeholder for the stage's one-shot model effects until they land: the
-// record a shot trail is made from, noted so tests can read it back; no
-// effect is drawn.
+// records a shot trail and a falling shell are made from, noted so tests can
+// read them back; no effect is drawn.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,28 @@ public:
         QvMatrix start;
         int32_t spare;
         int32_t type;
+    };
+    static const std::vector<Noted>& GetPlaceholderNoted();
+    static void ClearPlaceholderNoted();
+};
+
+// {bank (161), object (0, or 10 for type 2's shells), the matrix it starts at}.
+struct TModelFxRecord {
+    int32_t bank;
+    int32_t object;
+    const QvMatrix* matrix;
+};
+
+class TModelFx {
+public:
+    // The placeholder notes the record (its matrix copied) and makes no task.
+    static TModelFx* Create(MlTask* parent, const TModelFxRecord& record);
+
+    struct Noted {
+        MlTask* parent;
+        int32_t bank;
+        int32_t object;
+        QvMatrix matrix;
     };
     static const std::vector<Noted>& GetPlaceholderNoted();
     static void ClearPlaceholderNoted();

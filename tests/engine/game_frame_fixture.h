@@ -13,7 +13,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
 #include "framework/file/file_server.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
 #include "tests/support/gl_graphics.h"

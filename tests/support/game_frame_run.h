@@ -11,7 +11,7 @@
 
 #include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "tests/graphics/objects/model/std_shader_picture.h"
 #include "tests/support/temp_dir.h"

@@ -22,6 +22,8 @@ public:
     void Remove() {
         if (g_CtrlGenerate == &m_setUp) g_CtrlGenerate = nullptr;
     }
+    // For what a test adds to the set-up (camera tasks, a background).
+    TCtrlGenerate* Get() { return &m_setUp; }
 
 private:
     MlTaskSystem m_lightTasks;  // holds the light task's parent

@@ -50,3 +50,36 @@ ModelDesc QuadChainModel(int32_t count, float h, float step) {
     }
     return d;
 }
+
+ModelDesc BoxModel(const float min[3], const float max[3], float red, float green, float blue) {
+    ModelDesc d = QuadModel(1.0f, red, green, blue);
+    d.flags = 1;  // drawn in the opaque object pass
+    std::vector<float> positions, normals;
+    std::vector<std::vector<uint32_t>> triangles;
+    // Per face: the axis, its side, and the two other axes in counter-clockwise order.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            const int u = (axis + (side == 1 ? 1 : 2)) % 3, v = (axis + (side == 1 ? 2 : 1)) % 3;
+            const uint32_t base = uint32_t(positions.size() / 3);
+            const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& c : corners) {
+                float p[3];
+                p[axis] = side == 1 ? max[axis] : min[axis];
+                p[u] = c[0] == 0 ? min[u] : max[u];
+                p[v] = c[1] == 0 ? min[v] : max[v];
+                positions.insert(positions.end(), {p[0], p[1], p[2]});
+                float n[3] = {0, 0, 0};
+                n[axis] = side == 1 ? 1.0f : -1.0f;
+                normals.insert(normals.end(), {n[0], n[1], n[2]});
+            }
+            triangles.push_back({base, base + 1, base + 2});
+            triangles.push_back({base, base + 2, base + 3});
+        }
+    }
+    d.buffers[0].vertexCount = uint32_t(positions.size() / 3);
+    d.buffers[0].attribs.clear();
+    d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_POSITION, 3, QV_GL_FLOAT, QuadFloats(positions)));
+    d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT, QuadFloats(normals)));
+    d.primLists[0].primitives = triangles;
+    return d;
+}

@@ -16,3 +16,7 @@ ModelDesc QuadModel(float h, float red = 0.8f, float green = 0.8f, float blue = 
 // along x from it; each node with its own matrix slot, vertex buffer,
 // primitive list and mesh in one rigid group.
 ModelDesc QuadChainModel(int32_t count, float h, float step);
+// A closed axis-aligned box from min to max (x, y, z): six faces of two
+// triangles with outward normals, one material of the colour; model flag 1
+// (the opaque object pass).
+ModelDesc BoxModel(const float min[3], const float max[3], float red, float green, float blue);

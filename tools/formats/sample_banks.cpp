@@ -1,6 +1,7 @@
 #include "tools/formats/sample_banks.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "tools/formats/bank_writer.h"
@@ -8,6 +9,9 @@
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/result_spr_banks.h"
+#include "tools/formats/sample_camera_motions.h"
+#include "tools/formats/sample_stage_banks.h"
 
 namespace {
 
@@ -17,7 +21,8 @@ std::vector<uint8_t> SampleEffectImage() {
     desc.width = desc.height = 8;
     std::vector<uint8_t> image = DdsHeader(desc);
     const uint8_t* c = SAMPLE_EFFECT_COLOUR;
-    for (uint32_t i = 0; i < desc.width * desc.height; ++i) image.insert(image.end(), {c[2], c[1], c[0], 255});
+    for (uint32_t i = 0; i < desc.width * desc.height; ++i)
+        image.insert(image.end(), {c[2], c[1], c[0], 255});
     return image;
 }
 
@@ -28,15 +33,29 @@ bool WriteCommon(const std::string& dataDir) {
     w.AddTexture(0, image, 7);
     const float* c = SAMPLE_COMMON_QUAD_COLOUR;
     w.AddModel(0, QuadModel(1.0f, c[0], c[1], c[2]));
+    const std::vector<uint8_t> motion = SampleCameraMotion();
+    w.AddRaw(0, "HCAM", motion);  // item 2
     w.AddTexList(0, {0});
-    w.AddRaw(0, "HCCL", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
     // The effect in a list of its own: a list's texture lists take its last
     // texture.
     w.AddRaw(1, "HTEX", SampleEffectImage());
     w.AddTexList(1, {0});  // SAMPLE_EFFECT_TEX_LIST_ITEM
     w.AddChunk(1, SampleEffectData());
     w.AddChunk(1, SampleEffectResources());
+    // The camera motions from item 11 on, the raw table at 8 before them.
+    w.AddRaw(2, "HCCL", std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+    for (int32_t item : SampleCameraMotionItems()) {
+        if (item < w.ItemCount()) continue;
+        while (w.ItemCount() < item) w.AddEmpty(2);
+        w.AddRaw(2, "HCAM", motion);
+    }
     return w.WriteFile(dataDir + "/common.bnk");
+}
+
+bool WriteTutorial(const std::string& dataDir) {
+    BankWriter w;
+    w.AddRaw(0, "HCAM", SampleCameraMotion());
+    return w.WriteFile(dataDir + "/gametutorial1.bnk");
 }
 
 bool WriteStageCommon(const std::string& dataDir) {
@@ -84,6 +103,60 @@ std::vector<uint8_t> SampleEffectResources() {
 bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);
     ok = WriteStageCommon(dataDir) && ok;
+    ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
+    ok = RatingSprBankWrite(dataDir) && ok;
+    ok = SampleStageBanksWrite(dataDir) && ok;
+    return ok;
+}
+
+bool SampleResidentStandInsWrite(const std::string& dataDir) {
+    // The banks power-on loads, by file name.
+    static const char* const kResidentBanks[] = {
+        "common",
+        "credit",
+        "stage_common",
+        "DDM_stage_common",
+        "player_common",
+        "DDM_player_common",
+        "commonspr",
+        "mission_commonspr",
+        "battle_commonspr",
+        "state_mission",
+        "test_spr",
+        "serif3D",
+        "alphabet_spr",
+        "ra_static",
+        "se2_common",
+        "se2_select",
+        "se2_souko",
+        "se2_japan",
+        "se2_hongkong",
+        "se2_subway",
+        "se2_ship",
+        "se2_desert",
+        "se2_factory",
+        "se2_goutei",
+        "se2_zp01",
+        "se2_zp02",
+        "se2_zp03",
+        "se2_zp04",
+        "se2_zp05",
+        "se2_zp06",
+        "se2_zp07",
+        "se2_zp08",
+        "se2_zp09",
+        "se2_zp10",
+        "stage_souko_morph",
+    };
+    bool ok = true;
+    for (const char* name : kResidentBanks) {
+        const std::string path = dataDir + "/" + name + ".bnk";
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec)) continue;
+        BankWriter w;
+        w.AddRaw(0, "HCCL", {0, 0, 0, 0});
+        ok = w.WriteFile(path) && ok;
+    }
     return ok;
 }

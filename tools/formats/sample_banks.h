@@ -1,7 +1,10 @@
 // The sample data set's banks, in the directory the game's "data+" names
-// ("../fs/test/"): bank 161 "common" (a texture, a quad model over it, its
-// texture list, a raw table, and the sample effect: a texture of one colour,
-// its texture list and the effect's data and resource list), bank 466
+// ("../fs/test/"): bank 161 "common" (a texture, a quad model over it, a
+// camera motion at item 2, its texture list, the sample effect at items 4 to
+// 7: a texture of one colour, its texture list and the effect's data and
+// resource list, a raw table at item 8 and the camera motions of items 11 to
+// 48, see sample_camera_motions.h), bank 193 "gametutorial1" (the tutorial's
+// camera motion), bank 466
 // "stage_common" (quads in two lists) and the HUD's banks 487 "test_spr" and
 // 211 "mission_commonspr" (see hud_spr_banks.h).
 #pragma once
@@ -34,3 +37,6 @@ std::vector<uint8_t> SampleEffectResources();
 // Writes every sample bank into dataDir; false with a message on standard
 // error when one cannot be written.
 bool SampleBanksWrite(const std::string& dataDir);
+// A stand-in bank of one raw item for each bank power-on loads that the set
+// does not make; call after every other bank is written.
+bool SampleResidentStandInsWrite(const std::string& dataDir);

@@ -125,6 +125,7 @@ bool SampleDataWrite(const std::string& top) {
     std::filesystem::create_directories(data, ec);
     ok = SampleBanksWrite(data.string()) && ok;
     ok = SampleCharaBanksWrite(data.string()) && ok;
+    ok = SampleResidentStandInsWrite(data.string()) && ok;
     return ok;
 }
 

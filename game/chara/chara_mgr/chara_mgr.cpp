@@ -3,7 +3,7 @@
 // stored vector.
 #include "game/chara/chara_mgr/chara_mgr.h"
 
-#include "game/flow/app_task_system_placeholder.h"
+#include "game/flow/app/app_task_system.h"
 
 CCharaMgr* CCharaMgr::s_manager = nullptr;
 

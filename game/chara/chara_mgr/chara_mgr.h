@@ -105,6 +105,3 @@ void Stop(MlTask* task);
 void Restart(MlTask* task);
 }  // namespace TaskTree
 
-// Runs, on each of the two application task systems that exist, the passes
-// whose bits are set: 1 Prepare, 2 Main, 4 Draw, 8 Finish, 0x10 delete. 1.
-int AppRunTaskPasses(uint32_t passes);

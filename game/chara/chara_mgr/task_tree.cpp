@@ -1,8 +1,5 @@
-// Stopping and restarting a task subtree, and the passes of the game's two
-// application task systems.
+// Stopping and restarting a task subtree.
 #include "game/chara/chara_mgr/chara_mgr.h"
-
-#include "game/flow/app_task_system_placeholder.h"
 
 namespace {
 
@@ -23,17 +20,4 @@ void TaskTree::Stop(MlTask* task) {
 
 void TaskTree::Restart(MlTask* task) {
     if (task != nullptr) TaskTreeSetStop(task, false);
-}
-
-int AppRunTaskPasses(uint32_t passes) {
-    for (int32_t n = 0; n < 2; ++n) {
-        CAppTaskSystem* system = AppGetTaskSystem(n);
-        if (system == nullptr) continue;
-        if (passes & 1) system->RunPrepare();
-        if (passes & 2) system->RunMain();
-        if (passes & 4) system->RunDraw();
-        if (passes & 8) system->RunFinish();
-        if (passes & 0x10) system->DeleteKilled();
-    }
-    return 1;
 }

@@ -88,9 +88,10 @@ public:
 
     HyObject* GetObject() const { return m_object; }
 
-private:
     // The node matrices of the base pose into the object.
     void ResetPose();
+
+private:
     HyMotion* CurrentMotion() const;
     float LastFrame() const;
     void DrawObject();

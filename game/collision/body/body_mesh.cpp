@@ -4,7 +4,7 @@
 #include "game/collision/angle/game_angle.h"
 #include "game/collision/body/body_collider.h"
 #include "game/collision/hit_mesh/hit_mesh_bank.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "game/collision/body/body_collider.h"
 #include "game/collision/hit_shape/hit_test.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 
 CBodySphere::CBodySphere(float radius, const QvVector4* position, int32_t group)
     : m_Handle(AppNewObjectId()), m_Radius(radius), m_Group(group == 1 ? 1 : 0) {

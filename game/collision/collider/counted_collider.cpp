@@ -1,7 +1,7 @@
 // Reference counting of shared colliders.
 #include "game/collision/collider/counted_collider.h"
 
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 
 CCountedCollider::CCountedCollider() : m_OwnerId(AppNewObjectId()) {}
 

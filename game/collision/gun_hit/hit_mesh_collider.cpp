@@ -6,7 +6,7 @@
 
 #include "game/collision/angle/game_angle.h"
 #include "game/collision/hit_shape/hit_test_frame.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
 
 CHitMeshCollider::CHitMeshCollider(SHitMesh* mesh)

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 
 CHitShapeCollider::CHitShapeCollider() : m_OwnerId(AppNewObjectId()) {}
 

@@ -5,7 +5,7 @@
 #include "game/collision/hit_mesh/hit_mesh_bank.h"
 #include "game/collision/hit_shape/hit_test_frame.h"
 #include "game/collision/stage/coll_mgr.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
 
 namespace CCollMgr {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "graphics/lib/math/qv_angle.h"

@@ -2,7 +2,6 @@
 // side from aim, the pedal move check, and the small helpers the action
 // states play motions and follow short routes with.
 #include "framework/core/frame_timer.h"
-#include "game/chara/controller_placeholder.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/angle/game_angle.h"
 #include "game/collision/vector/game_vector.h"
@@ -18,13 +17,6 @@ void CZp::PlayTrack0(const MotionRequest* motion, float blend) {
     const MotionPlayParam* playing = m_player.GetTrackParam(0);
     if (playing != nullptr && playing->motion != nullptr) m_player.SetBlendTime(blend);
     m_player.Play(motion, 0);
-}
-
-int32_t CZp::GetBullets() const { return LifeBullet::GetBullets(m_param.charaSlot); }
-
-int32_t CZp::GetMagazineSize() const {
-    const CsdRecord* csd = GetCsdRecord();
-    return csd != nullptr ? csd->magazine : 0;
 }
 
 float CZp::DistanceToBase() const { return Vec3::DistanceXZ(&m_basePoint, &m_localPos); }

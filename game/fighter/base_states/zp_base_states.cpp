@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/collision/angle/game_angle.h"
+#include "game/fighter/parts/zp_part_task.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
@@ -70,8 +71,8 @@ void CZp::InitBaseAppear() {
         pose = 0;
         motion = GetStandAppearMotion();
     }
-    m_appearPose = pose;
     PlayTrack0(motion, 10.0f);
+    if (auto* gun = dynamic_cast<CZpPartTask*>(GetAttachment(0))) gun->PlayGunMotion(pose);
     const CsdRecord* csd = GetCsdRecord();
     if (csd != nullptr) m_player.SetTrackPlaySpeed(csd->appearSpeed, 0);
     if (m_coverSide == 2) m_coverSide = SideFromAim();
@@ -208,7 +209,7 @@ void CZp::ExecHideTable() {
 // ---- BaseDamage and MoveDamage ---------------------------------------------
 
 void CZp::InitMoveDamage() {
-    PlayTrack0(m_damageMotion, 10.0f);
+    PlayTrack0(&m_damageMotion, 10.0f);
     m_mover.MoveByMotion();
     m_mover.SetTurnMode(2);
     PlayVoice(1);

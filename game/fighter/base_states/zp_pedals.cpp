@@ -2,7 +2,7 @@
 // frame: the side newly pressed, the side held and the repeat of a held
 // side within the repeat window.
 #include "framework/core/frame_timer.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 
 namespace {
@@ -17,7 +17,7 @@ int32_t PedalSide(uint8_t a, uint8_t b) {
 }  // namespace
 
 void CZp::CopyInput() {
-    if (m_controller != nullptr) m_input = *m_controller->GetInput();
+    if (m_controller != nullptr) m_input = *m_controller->GetInputFrame();
 }
 
 int32_t CZp::ResetPedals() {

@@ -139,7 +139,7 @@ void CZp::InitMoveLoop() {
 }
 
 void CZp::CheckMoveLoop() {
-    if (m_grounded != 0 && HasRoute() && (RouteHasFlag(100) || RouteHasFlag(101))) {
+    if (IsGrounded() && HasRoute() && (RouteHasFlag(100) || RouteHasFlag(101))) {
         RequestDefault(28);
         return;
     }

@@ -33,6 +33,18 @@ public:
         m_current.Run(m_current.exec, m_owner);
     }
 
+    // Switches at once, unless the running state holds a lock: Exit of the
+    // running state, Init of the new one; the pending request is dropped.
+    void Switch(const Rec& state) {
+        if (m_current.lock < 1) {
+            m_current.Run(m_current.exit, m_owner);
+            m_previous = m_current;
+            m_current = state;
+            m_current.Run(m_current.init, m_owner);
+        }
+        m_requested = Rec::NoState();
+    }
+
     // Replaces the queue by the states (one to five; more are left out) and
     // asks for the first.
     void Request(std::initializer_list<Rec> states) {

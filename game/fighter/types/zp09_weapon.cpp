@@ -1,6 +1,8 @@
 // Type 7's weapon: chosen at its start request, in versus play, from the
 // players' status words; kind 5 in story play.
 #include "game/chara/player_sync/player_sync.h"
+#include "game/fighter/parts/zp_part_task.h"
+#include "game/fighter/types/zp_type_info.h"
 #include "game/fighter/types/zp_types.h"
 
 namespace {
@@ -13,6 +15,26 @@ int32_t Zp09CsdIndexOf(int32_t kind) { return kind == 0 ? 19 : kind == 2 ? 20 : 
 }  // namespace
 
 void CZp09::OnStartRequest() {
+    ChooseWeapon();
+    CreateWeaponPart();
+}
+
+// The part of the weapon kind: object 5 for kind 0, 6 for kind 2, else 4.
+void CZp09::CreateWeaponPart() {
+    if (GetAttachment(0) != nullptr) return;
+    CZpPartRecord record = GetTypeInfo().partModels[GetVariant() == 1 ? 1 : 0][0];
+    record.object = m_weaponKind == 0 ? 5 : m_weaponKind == 2 ? 6 : 4;
+    m_gun = CZpPartTask::Create(this, 0, record, ZpGunDataOf(7));
+}
+
+void CZp09::OnDisplayPartRequest() {
+    if (m_display == nullptr) {
+        m_display = CZpPartModel::Create(this, GetTypeInfo().partModels[GetVariant() == 1 ? 1 : 0][1]);
+    }
+    m_record[4] = 1;
+}
+
+void CZp09::ChooseWeapon() {
     PlayerStatus slot0{};
     if (PlayerSync::GetStatus(&slot0, 0) == 0 || slot0.byte[PLAYER_STATUS_PLAY_TYPE] == 0) return;
     const uint8_t round = slot0.byte[18];

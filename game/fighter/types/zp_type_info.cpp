@@ -16,21 +16,22 @@ struct ZpTypeRow {
     int32_t modelA, modelB, motionBank;
     bool faceA, faceB;
     int32_t cueSheet, weaponKind;
-    int32_t objectA, objectB, node, secondNode;  // part models (second hand: type 4)
+    int32_t objectA, objectB, node;
+    int32_t secondObject, secondNode;  // the second part: type 4's other gun, type 7's display part
 };
 
 // Factory type order.
 constexpr ZpTypeRow kTypeRows[kTypeCount] = {
-    {"zp01", 1, 107, 109, 106, true, true, 10, 0, 3, 3, kGunNode, -1},
-    {"zp02", 2, 112, 114, 111, true, true, 11, 0, 6, 6, kGunNode, -1},
-    {"zp03", 3, 118, 120, 116, true, true, 12, 2, 4, 3, kGunNode, -1},
-    {"zp04", 4, 124, 126, 122, true, true, 13, 1, 4, 4, 48, -1},
-    {"zp05", 5, 129, 131, 128, true, true, 14, 3, 6, 6, 71, 54},
-    {"zp06", 6, 135, 137, 133, true, true, 15, 0, 10, 3, kGunNode, -1},
-    {"zp07", 7, 140, 142, 139, true, false, 16, 4, 5, 5, 71, -1},
-    {"zp09", 9, 150, 152, 148, true, true, 18, 5, 4, 4, kGunNode, -1},
-    {"zp12", 12, 156, 158, 154, false, false, 11, 0, 5, 5, kGunNode, -1},
-    {"zp08", 8, 144, 146, 143, false, false, 17, 0, 4, 4, kGunNode, -1},
+    {"zp01", 1, 107, 109, 106, true, true, 10, 0, 3, 3, kGunNode, -1, -1},
+    {"zp02", 2, 112, 114, 111, true, true, 11, 0, 6, 6, kGunNode, -1, -1},
+    {"zp03", 3, 118, 120, 116, true, true, 12, 2, 4, 3, kGunNode, -1, -1},
+    {"zp04", 4, 124, 126, 122, true, true, 13, 1, 4, 4, 48, -1, -1},
+    {"zp05", 5, 129, 131, 128, true, true, 14, 3, 6, 6, 71, 6, 54},
+    {"zp06", 6, 135, 137, 133, true, true, 15, 0, 10, 3, kGunNode, -1, -1},
+    {"zp07", 7, 140, 142, 139, true, false, 16, 4, 5, 5, 71, -1, -1},
+    {"zp09", 9, 150, 152, 148, true, true, 18, 5, 4, 4, kGunNode, 7, ZpSkeleton::kLeftHand},
+    {"zp12", 12, 156, 158, 154, false, false, 11, 0, 5, 5, kGunNode, -1, -1},
+    {"zp08", 8, 144, 146, 143, false, false, 17, 0, 4, 4, kGunNode, -1, -1},
 };
 
 // Model bank layout of every type: part models 0..2, the second extra model
@@ -69,9 +70,8 @@ CZp::TypeTable ZpTableOf(int32_t motionBank) {
     return t;
 }
 
-void ZpPartModel(float* record, int32_t bank, int32_t object, int32_t node) {
-    const float words[10] = {float(bank), float(object), float(node), 0, 0, 0, 0, 0, 0, 0};
-    for (int32_t i = 0; i < 10; ++i) record[i] = words[i];
+void ZpPartModel(CZpPartRecord* record, int32_t bank, int32_t object, int32_t node) {
+    *record = CZpPartRecord{bank, object, node, {0, 0, 0}, {0, 0, 0}, 0};
 }
 
 ZpTypeInfo ZpInfoOf(int32_t type) {
@@ -96,8 +96,8 @@ ZpTypeInfo ZpInfoOf(int32_t type) {
     for (int32_t i = 0; i < 15; ++i) info.variantNodes[i] = variantNodes[i];
     for (int32_t v = 0; v < 2; ++v) {
         const int32_t bank = v == 0 ? row.modelA : row.modelB;
-        ZpPartModel(info.partModels[v][0], bank, v == 0 ? row.objectA : row.objectB, row.node);
-        if (row.secondNode >= 0) ZpPartModel(info.partModels[v][1], bank, row.objectA, row.secondNode);
+        ZpPartModel(&info.partModels[v][0], bank, v == 0 ? row.objectA : row.objectB, row.node);
+        if (row.secondNode >= 0) ZpPartModel(&info.partModels[v][1], bank, row.secondObject, row.secondNode);
     }
     return info;
 }

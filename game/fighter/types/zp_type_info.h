@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/chara/motion/motion_types.h"
+#include "game/fighter/parts/zp_part_records.h"
 #include "game/fighter/zp/zp.h"
 
 struct ZpTypeInfo {
@@ -21,8 +22,8 @@ struct ZpTypeInfo {
     CZp::TypeTable table;
     int32_t banks[2];          // {motion bank, 160}
     int32_t variantNodes[15];  // node per part adjustment, -1 none
-    // Per variant and hand: {bank, object, node, offset x, y, z, rotation x, y, z, 0}.
-    float partModels[2][2][10];
+    // Per variant and hand (the second hand: type 4; type 7's display part).
+    CZpPartRecord partModels[2][2];
 };
 
 // Packed sound cue id: bit 31, the cue sheet in bits 16 to 30, the cue.

@@ -13,6 +13,8 @@
 #include "game/fighter/zp/zp_type_records.h"
 
 struct ZpTypeInfo;
+class CZpPartModel;
+class CZpPartTask;
 
 // A type's data banks: {count, bank numbers}.
 struct CharaTypeBanks {
@@ -109,6 +111,8 @@ public:
     const int32_t* GetAttachmentRecord() const override;
     int32_t GetSoundId(int32_t kind) const override;
     int32_t GetVoiceId(int32_t kind) const override;
+    // The gun of the model variant's record in hand 0; type 4 a second in hand 1.
+    void CreateParts() override;
 
 protected:
     // The type's copy of a default record, its motions in the type's motion
@@ -158,11 +162,21 @@ public:
     // status words in versus play.
     void OnStartRequest() override;
     int32_t GetChoice() const { return m_choice; }
+    // The gun comes with the start request, by the weapon kind.
+    void CreateParts() override {}
+    // Request 81: the display part, and the fade on.
+    void OnDisplayPartRequest() override;
+    CZpPartModel* GetDisplayPart() const { return m_display; }
 
 private:
+    void ChooseWeapon();
+    void CreateWeaponPart();
+
     int32_t m_weaponKind = 5;
     int32_t m_choice = 0;  // latched while slot 0's byte 18 is 1
     int32_t m_record[5] = {};  // word 4: the fade switch
+    CZpPartTask* m_gun = nullptr;
+    CZpPartModel* m_display = nullptr;
 };
 ZP_TYPE_CLASS(CZp12, 8);
 ZP_TYPE_CLASS(CZp08, 9);

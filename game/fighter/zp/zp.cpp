@@ -5,10 +5,10 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/csd/csd_table.h"
-#include "game/fighter/zp_effect_placeholder.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/fighter/effect/zp_effect.h"
+#include "game/flow/app/app_main.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "sound/manager/sound_manager.h"
 
@@ -46,6 +46,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
 }
 
 CZp::~CZp() {
+    DetachParts();
     if (m_soundPort != -2) SoundVoiceRelease(m_soundPort);
     CCharaMgr::Unregister(this, m_param);
     m_controller.reset();
@@ -54,7 +55,7 @@ CZp::~CZp() {
 }
 
 void CZp::OnCreate() {
-    m_controller.reset(CController::Create(m_param.controllerType, this));
+    m_controller.reset(CController::Create(this, m_param.controllerType));
     CreateParts();
     m_effect[0] = CZpEffect::Create(this, *GetEffectSetup());
     RequestDefault(59);
@@ -84,6 +85,7 @@ void CZp::Reset(const StartRecord& start) {
     m_fadeTimer = csd != nullptr ? csd->fadeFrames : 0.0f;
     m_aimThird = 0;
     m_exposure = 0;
+    ResetShooting();
     m_eventFlag = 0;
     m_eventTimer = 0.0f;
     m_holdStep = 0;
@@ -113,7 +115,7 @@ void CZp::Reset(const StartRecord& start) {
     m_losePending = 1;
 
     ResetAttachments();
-    for (int32_t zone = 0; zone < 15; ++zone) m_zoneDamage[zone] = m_woundLevel[zone] = 0;
+    ClearWounds();
     ReloadToWait();
     if (m_controller != nullptr) m_controller->Reset();
 
@@ -190,11 +192,14 @@ int32_t CZp::MapEventType(int32_t code) {
 }
 
 void CZp::TickTimer() {
-    m_eventTimer -= CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float advance = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_eventTimer -= advance;
     if (m_eventTimer < 0.0f) {
         m_eventTimer = 0.0f;
         m_eventFlag = 0;
     }
+    m_comboTimer -= advance;
+    if (m_comboTimer <= 0.0f) ClearCombo();
 }
 
 const float* CZp::GetPlacementRecord(int32_t moveMode) const {
@@ -205,17 +210,6 @@ const float* CZp::GetPlacementRecord(int32_t moveMode) const {
 const int32_t* CZp::GetAttachmentRecord() const {
     static const int32_t kRecord[4] = {320, 22, 320, 23};
     return kRecord;
-}
-
-void CZp::AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
-                 const QvVector4* origin, const QvVector4* hitPoint) {
-    if (m_hitEnable == 0) return;
-    m_hitCalls.push_back({type, part, value, attackerHandle, *origin, *hitPoint});
-}
-
-void CZp::ClearHits() {
-    m_hitCalls.clear();
-    ++m_clearCount;
 }
 
 void CZp::SetRouteRules(const std::vector<int32_t>& rules) {

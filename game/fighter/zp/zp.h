@@ -17,6 +17,7 @@
 #include "game/chara/player_sync/input_frame.h"
 #include "game/collision/listener/listener_table.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
+#include "game/fighter/aim/zp_aim_state.h"
 #include "game/fighter/base_geometry/zp_look_record.h"
 #include "game/fighter/csd/csd_record.h"
 #include "game/fighter/mover/zp_mover.h"
@@ -29,17 +30,22 @@
 
 class CController;
 class CGimBase;
+class CHitCollider;
 class CListenerLink;
 class CZpEffect;
 class HyCamera;
 class TDrawTask;
+struct SHitQuery;
+struct SHitResult;
 
 // The character is also the anchor of the draw tasks that follow it: the
-// world matrix and the motion player's root matrix.
-class CZp : public ApTask, public IEffectAnchor {
+// world matrix and the motion player's root matrix; and the node source of
+// those that follow one of its bones.
+class CZp : public ApTask, public IEffectAnchor, public INodeMatrixSource {
 public:
     using Rec = CZpStateRec<CZp>;
     using Machine = CZpStateMachine<CZp>;
+    static constexpr int32_t kMaxHits = 32;
 
     // The seven creation words.
     struct CreateParam {
@@ -102,6 +108,8 @@ public:
     void RequestDefault(int32_t n);
     // Run by the start request (7) before its common part; types hook in.
     virtual void OnStartRequest() {}
+    // Run by request 81 before it runs request 7; types hook in.
+    virtual void OnDisplayPartRequest() {}
     virtual int32_t GetActionState() const { return m_action.GetCurrentId(); }
     const Machine& GetActionMachine() const { return m_action; }
     const Machine& GetReloadMachine() const { return m_reload; }
@@ -137,19 +145,74 @@ public:
     virtual int32_t GetContactPoints(const ZpContactPoint** points) const;
     virtual void AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
                         const QvVector4* origin, const QvVector4* hitPoint);
-    virtual void ClearHits();
-    virtual void ResetDamage();
-    virtual void DamageUpdate();
-    virtual void* InterruptCheck();
-    virtual void HitEffect();
     virtual int32_t GetVoiceId(int32_t kind) const;
     // Bank and model for side 0 (words 0, 1) and the other sides (2, 3).
     virtual const int32_t* GetAttachmentRecord() const;
     virtual void CreateParts();
-    const std::vector<CZpHitCall>& GetHitCalls() const { return m_hitCalls; }
-    int32_t GetClearCount() const { return m_clearCount; }
+    // ---- Damage --------------------------------------------------------------
+    // False for the boss; otherwise blocked, in base stance or in MoveDamage.
+    virtual int KeepsOnGround() const;
+    // Stagger, flinch, damage count, hits and the last reaction cleared;
+    // track 6 set up for the flinch overlay; the start-over flag set.
+    virtual void ResetDamage();
+    // First in Main: the damage step, stagger decay, flinch overlay, stagger
+    // level.
+    virtual void DamageUpdate();
+    // Evaluates the hits recorded so far.
+    virtual void Damage();
+    // Count 0, every record and the frame's result zeroed.
+    virtual void ClearHits();
+    // Turns the frame's deciding hit into a reaction request; 1 when the
+    // check sequence ends there.
+    virtual int InterruptCheck();
+    // Light, sound and hit model of one recorded hit.
+    virtual void HitEffect(const CZpHitRecord* record, int32_t woundRose);
+    virtual int32_t GetZoneClass(int32_t zone) const;
+    virtual bool IsHeadZone(int32_t zone) const;
+    // Adds a shot's stagger gain; the gauge after it (0 for other hits).
+    virtual float AddStagger(const CZpHitRecord* record);
+    virtual float GetZoneScale(int32_t zoneClass) const;
+    virtual bool IsStaggerFull() const;
+    virtual int32_t GetReactionKind(int32_t type, int32_t zone, int32_t attackerSituation) const;
+    virtual float GetReactionScale(int32_t code) const;
+    virtual float GetSituationScale(int32_t situation) const;
+    // The scale of the own situation, for the attacks this character makes.
+    float GetAttackScale() const { return GetSituationScale(GetSituation()); }
+    // The flinch motion of the character's stance into the damage motion
+    // record.
+    void ChooseDamageMotion();
+    void CountCombo();
+    void ClearCombo();
+    void ClearWounds();
+    void SetKnockBack(int32_t type, const QvVector4& vector, float factor);
+    // Drops the hits the damage step has evaluated, keeping later ones for
+    // the next frame; the frame's result zeroed.
+    void FinishHits();
+    int32_t GetHitCount() const { return m_hitCount; }
+    const CZpHitRecord* GetHitRecord(int32_t i) const {
+        return i >= 0 && i < m_hitCount ? &m_hits[i] : nullptr;
+    }
     CZpDamageResult* GetDamageArray() { return &m_damage; }
-    int32_t GetSpecialHitCount() const;
+    const CZpDamageResult* GetHitInfo() const { return &m_hitInfo; }
+    const MotionRequest* GetDamageMotion() const { return &m_damageMotion; }
+    int32_t GetSpecialHitCount() const { return m_combo; }
+    int32_t GetComboCount() const { return m_combo; }
+    float GetComboTimer() const { return m_comboTimer; }
+    float GetStagger() const { return m_stagger; }
+    int32_t GetStaggerLevel() const { return m_staggerLevel; }
+    float GetFlinchTimer() const { return m_flinchTimer; }
+    float GetFlinchWeight() const { return m_flinchWeight; }
+    float GetDamageCount() const { return m_damageCount; }
+    int32_t GetHitThisFrame() const { return m_hitThisFrame; }
+    int32_t GetWoundLevel(int32_t zone) const { return zone >= 0 && zone < 15 ? m_woundLevel[zone] : 0; }
+    int32_t GetZoneDamage(int32_t zone) const { return zone >= 0 && zone < 15 ? m_zoneDamage[zone] : 0; }
+    int32_t GetFaceMotionNo() const { return m_faceMotion; }
+    int32_t GetKnockKind() const { return m_knockKind; }
+    const QvVector4* GetKnockVector() const { return &m_knockVector; }
+    float GetKnockFactor() const { return m_knockFactor; }
+    void SetFallOnHit(int32_t on) { m_fallOnHit = on; }
+    int32_t GetFallOnHit() const { return m_fallOnHit; }
+    void SetStartOver(int32_t on) { m_startOver = on; }
 
     // ---- Per-type parameters -----------------------------------------------
     // Each answers a record of the type's tables; the defaults play motions
@@ -259,6 +322,62 @@ public:
     CZpEffect* GetEffect(int32_t n) const { return n == 0 || n == 1 ? m_effect[n] : nullptr; }
     TDrawTask* GetAttachmentSlot(int32_t n) const { return n == 0 || n == 1 ? m_attachSlot[n] : nullptr; }
 
+    // ---- Aim, ground probe and shots -------------------------------------
+    // On the ground since this frame's probe; against a steep wall.
+    bool IsGrounded() const { return m_onGround != 0; }
+    bool HasWallContact() const { return m_wallContact != 0; }
+    const ZpAimState& GetAimState() const { return m_aim; }
+    void SetProbeSkip(int32_t on) { m_probeSkip = on; }
+    // The gun-hit pick at screen point (x, y) through the camera and view of
+    // the character's slot: nonzero with the collider and result on a hit.
+    virtual int PickGun(float x, float y, SHitQuery* record, CHitCollider** collider, SHitResult* result);
+    // The attack record built and picked: the hit point and the owner id of
+    // the object hit.
+    virtual int PickGunAt(float x, float y, QvVector4* point, int32_t* object);
+    // The ray through the input's screen point of the slot's camera.
+    virtual void ProjectAim(QvVector4* origin, QvVector4* direction);
+    // Word 0 = 1 (the attacker's own colliders skipped), the handle, the
+    // weapon kind's hit type and damage times the attack scale.
+    void BuildAttackRecord(SHitQuery* record) const;
+
+    // ---- Shooting and reloading (shooting/) ---------------------------------
+    // Attribute bit 9, a bullet, the exposure flag, neither reloading nor
+    // blocked; in ids 28 to 30 only in stance modes 1 and 2.
+    bool CanShoot() const;
+    // 1 left of w / 3, 2 left of 2 (w / 3), else 0.
+    static int32_t AimThirdOf(int32_t x, int32_t width);
+    int32_t GetAimThird() const { return m_aimThird; }
+    float GetAimPressure() const { return m_aimPressure; }
+    int32_t GetExposure() const { return m_exposure; }
+    int32_t HasFiredThisFrame() const { return m_shotFired; }
+    int32_t GetBullets() const;
+    // The magazine size instead while the ammunition is infinite.
+    void SetBullets(int32_t n);
+    int32_t GetMagazineSize() const;
+    // The reload sound and a full magazine, unless it is full already.
+    void Refill();
+    void RequestReload(int32_t argument);
+    // ReloadWait queued alone; switched to at once.
+    void AbortReload();
+    void ResetReload();
+    void ResetShooting();
+    int32_t IsInfiniteAmmo() const { return m_infiniteBullets; }
+    void SetInfiniteAmmo(int32_t on) { m_infiniteBullets = on; }
+    int32_t GetReloadArgument() const { return m_reloadArgument; }
+    // Fires at screen point (x, y) with the gun of that hand: 1 when it hit
+    // something (delivered, counted), 0 when it hit nothing.
+    virtual int Shoot(float x, float y, int32_t gun);
+    virtual void ClearHitPoint();
+    int32_t GetShotCount() const { return m_shotCount; }
+    int32_t GetShotHits() const { return m_shotHits; }
+    // Hits / shots, 0 when either is 0.
+    float GetHitRatio() const;
+    const QvVector4* GetHitPoint() const { return m_hitValid != 0 ? &m_hitPoint : nullptr; }
+    const QvVector4* GetMuzzlePoint() const { return &m_muzzlePoint; }
+    enum : int32_t { kReloadWait = 0, kReloadStart, kReloadEnd, kReloadBack };
+    // The reload machine's records: id 1 each, told apart by their handlers.
+    static const Rec& ReloadRec(int32_t state);
+
     // ---- Area gimmicks -------------------------------------------------------
     // The gimmick of that id in the area row, and the base gimmick.
     CGimBase* FindAreaGimmick(int32_t id) const;
@@ -289,9 +408,7 @@ public:
     int32_t GetCoverSide() const { return m_coverSide; }
     int32_t GetPoseKind() const { return m_poseKind; }
     int32_t GetSideSwitch() const { return m_sideSwitch; }
-    int32_t GetAppearPose() const { return m_appearPose; }
     int32_t GetPhase() const { return m_phase; }
-    bool IsGrounded() const { return m_grounded != 0; }
     // The screen-side test: the base's point left of the character's head in
     // the player's camera; and a's x below b's x in a camera's view space.
     bool IsHeadLeftOfBase() const;
@@ -370,6 +487,7 @@ public:
     const QvMatrix* GetRootMatrix() const;
     const QvMatrix* GetMatrix() override { return GetWorldMatrixShared(); }
     const QvMatrix* GetUserValue() override { return GetRootMatrix(); }
+    void GetNodeMatrix(QvMatrix* out, int32_t node) override;
     int32_t GetPartBone(int32_t part) const;
     int32_t GetBodyPartEntry(int32_t n) const;
     // The type table's further list: its entries and their count (0 and null
@@ -498,6 +616,8 @@ public:
     void SetAttachment(int32_t index, MlTask* task);
     void DropAttachment(int32_t index, MlTask* task);
     void ClearAttachments();
+    // The part tasks told their character is going; the entries cleared.
+    void DetachParts();
     MlTask* GetAttachment(int32_t index) const { return index == 0 || index == 1 ? m_parts[index] : nullptr; }
     // After a shot that hit: the trail from the hand's gun to the target.
     virtual void OnShotFired(int32_t hand, const QvVector4& target);
@@ -541,6 +661,44 @@ protected:
     void PlayHitEffect(int32_t bank, int32_t effect, const QvVector4* position,
                        const QvVector4* direction);
     void SpawnEffect(int32_t bank, int32_t item, int32_t part);
+    // The reaction step's flinch on track 6.
+    void Flinch();
+    // A hit model of bank 320 on the hit part, at the hit point, turned from
+    // the z axis to the hit's direction.
+    void SpawnHitModel(int32_t model, const CZpHitRecord* record);
+
+    // ---- Aim and ground (aim/) ---------------------------------------------
+    void RefreshLookTarget();
+    void TrackAimSide();
+    void PlayAimPose(const ZpAimRecord& record);
+    void SetWorldPosition(const QvVector4& world);
+    // Floor or wall as the collision flags allow; steep: the normal's
+    // horizontal length above the sine of 0x3000.
+    bool AcceptsContact(const QvVector4* normal) const;
+    static bool IsSteepContact(const QvVector4* normal);
+    bool ProbesSphere(int32_t sphere) const;
+    void WallPush(const ZpContactPoint* points, int32_t count);
+
+    // ---- Shooting (shooting/) --------------------------------------------
+    bool FireWeapon();
+    bool FireBurst(int32_t shots, float interval, bool twoGuns);
+    void FirePellets(const CsdRecord& csd);
+    void FireGrenade(const CsdRecord& csd);
+    void ShotSetup(int32_t gun);
+    bool FireShot(int32_t gun, bool impact);
+    bool FireShot(int32_t gun, int32_t x, int32_t y, bool impact);
+    void TakeMuzzlePoint(int32_t gun);
+    void RecordHit(const QvVector4& point, int32_t owner);
+    void ReloadStep();
+    const ZpReloadRecord* GetReloadRecord() const;
+    void ReloadNothing() {}
+    void ReloadWaitInit();
+    void ReloadStartInit();
+    void ReloadStartExec();
+    void ReloadEndExec();
+    void ReloadBackInit();
+    void ReloadBackExec();
+    void ReloadBackExit();
 
     // ---- Requests ----------------------------------------------------------
     void Queue(const int32_t* ids);
@@ -559,8 +717,6 @@ protected:
     void PlayTrack0(const MotionRequest* motion, float blend);
     bool Track0Idle() const;
     void PopOrIdle();
-    int32_t GetBullets() const;
-    int32_t GetMagazineSize() const;
     float DistanceToBase() const;
     // 1 when the hiding place nearest to the character is of set B.
     int32_t NearestCoverValue() const;
@@ -572,10 +728,6 @@ protected:
     void FollowTwoPointRoute(const QvVector4& target, float offset, float turnDegrees, int32_t side);
     // A two-point route with the hiding routes' offset and turn (words 95, 96).
     void FollowHideRoute(const QvVector4& target, int32_t side);
-    // Reloading as the shooting job asks it (argument: the cover value), and
-    // its abort.
-    void RequestReload(int32_t argument);
-    void AbortReload();
 
     // States at a hiding place.
     void InitBaseStart();
@@ -675,14 +827,17 @@ protected:
     Machine m_action;
     std::unique_ptr<CController> m_controller;
     std::vector<int32_t> m_gimmickMarks;
-    std::vector<CZpHitCall> m_hitCalls;
+    CZpHitRecord m_hits[kMaxHits] = {};
+    int32_t m_hitCount = 0;
+    int32_t m_hitsSeen = 0;  // evaluated by this frame's damage step
     CZpDamageResult m_damage{};
+    CZpDamageResult m_hitInfo{};
+    MotionRequest m_damageMotion{};
     InputFrame m_input{};
 
     int32_t m_handle = 0;
     int32_t m_refs = 0;
     int32_t m_soundPort = -2;
-    int32_t m_clearCount = 0;
 
     int32_t m_canMove = 1, m_idlePose = 1, m_moveMode = 0;
     int32_t m_shotFired = 0, m_exposure = 0, m_aimThird = 0;
@@ -718,6 +873,14 @@ protected:
     QvVector4 m_knockVector{0, 0, 0, 1.0f};
     float m_knockFactor = 0.3f;
     ZpPhaseRecord m_sideStep{};
+    int32_t m_startOver = 1, m_hitThisFrame = 0;
+    float m_flinchTimer = 0.0f, m_flinchWeight = 0.0f;
+    float m_stagger = 0.0f;
+    int32_t m_staggerLevel = 0;
+    int32_t m_combo = 0;
+    float m_comboTimer = 0.0f;
+    float m_damageCount = 0.0f;
+    int32_t m_faceMotion = 0;
     // Per damage zone: accumulated damage and the wound level, which picks
     // the part model shown at the zone's variant node.
     int32_t m_zoneDamage[15] = {};
@@ -742,13 +905,23 @@ protected:
     // Pedals, and the states' own members.
     float m_pedalGap = 0.0f, m_pedalLastGap = 0.0f;
     int32_t m_lastHoldSide = 2, m_heldRepeatSide = 2;
-    int32_t m_sideSwitch = 0, m_appearYaw = 0, m_appearPose = 0, m_runVariant = 0, m_tableTipped = 0;
+    int32_t m_sideSwitch = 0, m_appearYaw = 0, m_runVariant = 0, m_tableTipped = 0;
     QvVector4 m_attackPos{0, 0, 0, 1.0f};
     QvVector4 m_slideAnchor{0, 0, 0, 1.0f};
     ZpPhaseRecord m_phaseRecord{};
     float m_phaseTimer = 0.0f;
-    // Set by the ground probe; the damage reaction's motion for the damage
-    // states.
-    int32_t m_grounded = 0;
-    const MotionRequest* m_damageMotion = nullptr;
+    ZpAimState m_aim;
+    int32_t m_onGround = 0, m_wallContact = 0, m_probeSkip = 0;
+    int32_t m_onScreenFrames = 0;
+    float m_cooldown = 0.0f;
+    int32_t m_burst = 0;
+    int32_t m_reloadArgument = 0;
+    float m_reloadTimer = 0.0f;
+    QvVector4 m_muzzlePoint{0, 0, 0, 1.0f};
+    QvVector4 m_hitPoint{0, 0, 0, 0};
+    int32_t m_hitValid = 0;
+    int32_t m_shotCount = 0, m_shotHits = 0;
+    // The character's own random stream (a RandomState: float half, integer
+    // half), kept as words so that this header stays free of the generator's.
+    uint32_t m_random[4] = {};
 };

@@ -4,7 +4,7 @@
 #include "engine/effect_scene/obj_cache.h"
 #include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/zp/zp.h"
-#include "game/fighter/zp_effect_placeholder.h"
+#include "game/fighter/effect/zp_effect.h"
 
 namespace {
 

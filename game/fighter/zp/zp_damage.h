@@ -1,10 +1,10 @@
-// A fighting character's hit bookkeeping: the frame's strongest hit and the
-// hit events its hit shapes record.
+// A fighting character's hit bookkeeping: the hits its hit shapes record and
+// the frame's strongest hit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-#include "graphics/lib/math/qv_vector.h"
 
 // The frame's strongest hit: words 0-17 copy the deciding hit record (word 0
 // the hit type, the source: a side 1 or 2, or an attack type), word 18 the
@@ -27,12 +27,17 @@ struct CZpDamageResult {
 };
 static_assert(sizeof(CZpDamageResult) == 22 * 4);
 
-// One recorded hit event.
-struct CZpHitCall {
-    int32_t type;
+// One recorded hit: 18 words, the first 18 of the damage result.
+struct CZpHitRecord {
+    int32_t hitType;
     int32_t part;
-    float value;
+    int32_t zone;         // the part through the type's zone table
+    float hitPoint[4];
+    float direction[4];   // from the hit point towards the origin, unit length
+    float damage;
+    float origin[4];      // the shot's origin
+    int32_t attackerSituation;
     int32_t attackerHandle;
-    QvVector4 origin;
-    QvVector4 hitPoint;
 };
+static_assert(sizeof(CZpHitRecord) == 18 * 4);
+static_assert(offsetof(CZpDamageResult, reaction) == sizeof(CZpHitRecord));

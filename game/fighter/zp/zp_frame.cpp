@@ -4,12 +4,12 @@
 #include "engine/shadow/shadow_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
@@ -50,6 +50,7 @@ void CZp::Main() {
     if (m_faceReturn != 0 && m_player.IsFaceMotionDone()) {
         m_faceReturn = 0;
         m_player.PlayFaceMotion(GetFaceMotion(0));
+        m_faceMotion = 0;
     }
     CheckSequence();
     m_action.Step();
@@ -74,15 +75,14 @@ void CZp::Main() {
         m_player.ShowNodeVariant(GetVariantNode(part), m_woundLevel[part]);
     }
     m_notice.Step();
-    if (IsBlownOff()) ReloadToWait();
-    m_reload.Step();
+    ReloadStep();
     if (m_fired != 0 && m_controller != nullptr && m_controller->RequestKnock() != 0) m_fired = 0;
     FadeStep();
 }
 
 void CZp::CheckSequence() {
     if (m_losePending == 0) return;
-    if (InterruptCheck() != nullptr) return;
+    if (InterruptCheck() != 0) return;
     if (m_lose == 0) {
         const int32_t code = GameDataGetLinkPlayMode(m_param.charaSlot);
         const int32_t scene = GetSceneNo();
@@ -162,7 +162,7 @@ void CZp::Draw() {
 
 void CZp::Finish() {
     m_player.ClearFlag();
-    ClearHits();
+    FinishHits();
 }
 
 void CZp::GetWorldMatrix(QvMatrix* out) const {

@@ -1,7 +1,7 @@
 // The state predicates of a fighting character.
 #include <algorithm>
 
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
@@ -43,12 +43,7 @@ bool CZp::CanReact() const {
 }
 
 bool CZp::CanFlinch() const {
-    return (GetAttributes() & kAttrTransition) ? false : m_blowOffException != 0;
-}
-
-bool CZp::IsReloading() const {
-    const int32_t id = m_reload.GetCurrentId();
-    return id >= 2 && id <= 4;
+    return (GetAttributes() & kAttrTransition) ? false : m_startOver != 0;
 }
 
 bool CZp::RouteHasFlag(int32_t rule) const {
@@ -84,7 +79,7 @@ bool CZp::IsTargetable() const {
 }
 
 bool CZp::IsTargetableNow() const {
-    if (m_controller != nullptr && m_controller->IsVisible() == 0) return false;
+    if (m_controller != nullptr && m_controller->GetVisibility() == 0) return false;
     if (GetActionState() == BaseAppear) return true;
     if (IsHiding() || IsWaiting() || IsReloading()) return false;
     return IsExposed() ? m_exposure != 0 : (GetAttributes() & kAttrShoot) != 0;

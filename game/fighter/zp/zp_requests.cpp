@@ -177,7 +177,7 @@ void CZp::RequestDefault(int32_t n) {
             break;
         case 79: AttachmentKill(1); AttachmentCreate(1); break;
         case 80: AttachmentKill(1); break;
-        case 81: RequestDefault(7); break;
+        case 81: OnDisplayPartRequest(); RequestDefault(7); break;
         case 82: RequestDefault(7); m_hold = 1; break;
         case 83: NoticeReset(); break;
         default: break;  // 0, 70, 71, 72

@@ -6,7 +6,7 @@
 #include "engine/view/pass_view_table.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_module.h"
 #include "game/stage/camera/camera_vec.h"
 #include "graphics/objects/camera/hy_camera.h"

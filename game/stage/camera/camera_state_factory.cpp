@@ -4,7 +4,9 @@
 #include "game/fighter/zp/zp.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/duel_views.h"
-#include "game/stage/camera_states_placeholder.h"
+#include "game/stage/camera/hit_shake.h"
+#include "game/stage/camera/motion/motion_views.h"
+#include "game/stage/camera/zoom/zoom_views.h"
 
 namespace {
 
@@ -24,11 +26,17 @@ TCameraState* CameraStateCreate(TCamera* camera, int32_t kind, int32_t a, int32_
         case 11: return new TCamStateSlide(camera, OwnCoverSide(camera));
         case 12: return new TCamStateSlideAim(camera, OwnCoverSide(camera));
         case 15: return new TCamStateDown(camera);
-        case 13: return CameraStatesPlaceholder::Make(camera, kind, a, 0);
-        case 14: return CameraStatesPlaceholder::Make(camera, kind, a, 1);
-        case 21: return CameraStatesPlaceholder::Make(camera, kind, 0, 0);
-        case 2: case 3: case 5: case 6: case 7: case 16: case 17: case 18: case 19: case 20:
-            return CameraStatesPlaceholder::Make(camera, kind, a, b);
-        default: return nullptr;
+        case 2: return new TCamStateZoom(camera);
+        case 3: return new TCamStateQuickZoom(camera);
+        case 5: return new TCamStateHitShake(camera, a, b);
+        case 6: return new TCamStateWin(camera, a);
+        case 7: return new TCamStateLose(camera, a, b);
+        case 13: return new TCamStatePair(camera, a, 0);
+        case 14: return new TCamStatePair(camera, a, 1);
+        case 16: return new TCamStateEnding(camera, a);
+        case 17: return new TCamStateTutorial(camera);
+        case 18: case 19: return new TCamStateGameMain(camera, kind);
+        case 20: return new TCamStateScripted(camera);
+        default: return nullptr;  // 21, the free camera, is no camera state
     }
 }

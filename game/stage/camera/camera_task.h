@@ -74,10 +74,21 @@ public:
         m_scriptedFlag = on;
         m_scriptedPlayer = player;
     }
+    int32_t GetScriptedFlag() const { return m_scriptedFlag; }
+    int32_t GetScriptedPlayer() const { return m_scriptedPlayer; }
     void SetDisplayEnable(int32_t on) { m_displayEnable = on; }
     const QvVector4& GetScriptedEye() const { return m_scriptedEye; }
     const QvVector4& GetScriptedTarget() const { return m_scriptedTarget; }
     int32_t GetFovyWord() const { return int32_t(m_fovy); }
+    // The offset the camera motions add each frame (the origin at creation).
+    const QvVector4& GetCameraOffset() const { return m_cameraOffset; }
+    void SetCameraOffset(const QvVector4& offset) { m_cameraOffset = offset; }
+    // The tutorial's focus point (local) and word: while the word is set the
+    // tutorial view looks at the focus point.
+    void SetFocusPoint(const QvVector4& point) { m_focusPoint = point; }
+    const QvVector4& GetFocusPoint() const { return m_focusPoint; }
+    void SetTutorialWord(int32_t value) { m_tutorialWord = value; }
+    int32_t GetTutorialWord() const { return m_tutorialWord; }
     void SetFovyWord(int32_t angle) { m_fovy = float(angle); }
 
     int32_t GetRunState() const { return m_runState; }
@@ -122,4 +133,7 @@ private:
     int32_t m_scriptedPlayer = 0;
     QvVector4 m_scriptedEye{0, 0, 0, 1.0f};
     QvVector4 m_scriptedTarget{0, 0, 0, 1.0f};
+    QvVector4 m_cameraOffset{0, 0, 0, 1.0f};
+    QvVector4 m_focusPoint{0, 0, 0, 1.0f};
+    int32_t m_tutorialWord = 0;
 };

@@ -1,16 +1,19 @@
-// The work memory shared by morphs and morph motions.
-#include "framework/memory/heap.h"
+// The work memory shared by morphs and morph motions. It comes from the
+// graphics system heap: the morph work's address words point into the base
+// model's data, which only a block inside the address reservation reaches
+// (a C-heap block, the framework heap's answer without a current heap, may
+// lie too far away, and the copy would fail).
 #include "graphics/lib/copy/qv_model_instance.h"
 #include "graphics/lib/morph/qv_morph.h"
 #include "graphics/lib/skin/qv_skin.h"
 #include "graphics/objects/morph/hy_morph.h"
 #include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/system/hy_system.h"
 
 namespace {
 
 constexpr int32_t kBindingErrorLevel = 3;
 constexpr int32_t kMorphCreationFailed = 70;
-constexpr uint32_t kBlockAlignment = 16;
 
 int Refuse() {
     HyErrorHook(kBindingErrorLevel, kMorphCreationFailed);
@@ -36,11 +39,11 @@ HyMorphBinding::~HyMorphBinding() {
 void HyMorphBinding::Unbind() {
     if (m_vertexSet != nullptr) {
         qvSkinInstanceRelease(m_vertexSet);
-        PlHeapFree(m_vertexSet, 0);
+        HySysFree(m_vertexSet);
         m_vertexSet = nullptr;
     }
-    if (m_weights != nullptr) PlHeapFree(m_weights, 0);
-    if (m_work != nullptr) PlHeapFree(m_work, 0);
+    if (m_weights != nullptr) HySysFree(m_weights);
+    if (m_work != nullptr) HySysFree(m_work);
     m_weights = nullptr;
     m_work = nullptr;
     m_count = 0;
@@ -66,13 +69,13 @@ int HyMorphBinding::Bind(const HyMorphTarget* target) {
     const QvDataSpan span{target->GetData(), target->GetDataEnd()};
     const uint32_t workBytes = qvModelCopyInstanceSize(m_baseModel, set, QV_INSTANCE_KINDS, span);
     if (workBytes == 0) return Refuse();
-    m_work = static_cast<QvObject*>(PlHeapAllocAligned(workBytes, kBlockAlignment, 0));
+    m_work = static_cast<QvObject*>(HySysAlloc(workBytes));
     if (m_work == nullptr) return Refuse();
     m_target = target;
 
     m_count = set->count;
     if (m_count > 0) {
-        m_weights = static_cast<float*>(PlHeapAlloc(uint32_t(m_count) * sizeof(float), 0));
+        m_weights = static_cast<float*>(HySysAlloc(uint32_t(m_count) * sizeof(float)));
         if (m_weights == nullptr) {
             Unbind();
             return Refuse();
@@ -85,7 +88,7 @@ int HyMorphBinding::Bind(const HyMorphTarget* target) {
     }
 
     const uint32_t setBytes = qvSkinInstanceBuild(nullptr, m_work, 0);
-    m_vertexSet = static_cast<QvSkinInstance*>(PlHeapAllocAligned(setBytes, kBlockAlignment, 0));
+    m_vertexSet = static_cast<QvSkinInstance*>(HySysAlloc(setBytes));
     if (m_vertexSet == nullptr) {
         Unbind();
         return Refuse();

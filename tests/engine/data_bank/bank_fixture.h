@@ -16,6 +16,7 @@
 #include "graphics/objects/texture/hy_tex_system.h"
 #include "platform/atomic_file.h"
 #include "tests/graphics/objects/model/quad_model.h"
+#include "tests/support/bank_services.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/bank_writer.h"
@@ -24,22 +25,11 @@ class BankTest : public ::testing::Test {
 protected:
     void SetUp() override {
         REQUIRE_GL_GRAPHICS(m_gl);
-        ASSERT_EQ(PlFileServerCreate(), 1);
-        // The game's "data+": the sound kit's reader (sizes in whole sectors).
-        ASSERT_EQ(PlFileServerAssign("data+", PLFS_DEVICE_HOST, m_dir.Path().c_str(), 1), 1);
-        PlAdxSystemConfig config{};
-        config.maxHandles = 8;
-        ASSERT_EQ(PlAdxSystemInit(&config, 0), 1);
-        DataBank_Create();
+        ASSERT_TRUE(m_services.Start(m_dir.Path()));
     }
     void TearDown() override {
-        if (DataBank_Exists()) {
-            DataBank_RunJob(4, 0);  // frees every loaded bank
-            DataBank_Destroy();
-        }
+        m_services.Stop();
         HyTexSysFlush();
-        PlAdxSystemFinish();
-        PlFileServerDestroy();
     }
 
     // Writes the bank's file under the name it is read from.
@@ -72,6 +62,7 @@ protected:
     PlFakeClock m_clock{1000000000, 1000};
     GlGraphics m_gl{64, 64};
     TempDir m_dir;
+    BankServices m_services;
 };
 
 // A 4 x 4 RGBA image.

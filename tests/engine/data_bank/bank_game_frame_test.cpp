@@ -5,12 +5,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "framework/app/screen_mode.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/lib/draw/qv_draw_state.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/objects/model/hy_model.h"
@@ -38,6 +39,8 @@ void PrepareImmediateDraw() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+constexpr int32_t kContinueBank = 165;  // "continue"
+
 TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraws) {
     GameDataDirectory dir;
     ASSERT_TRUE(dir.Ok());
@@ -45,18 +48,28 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     GlGraphics gl(kWidth, kHeight);
     REQUIRE_GL_GRAPHICS(gl);
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
+    // The sample set's common bank under a bank power-on does not load
+    // (its screen variant too).
+    for (const char* name : {"test/continue.bnk", "test/continue_VGA.bnk"}) {
+        std::filesystem::copy_file(dir.Fs("test/common.bnk"), dir.Fs(name));
+    }
     ASSERT_TRUE(GameFrameStart());
-
-    ASSERT_EQ(DataBank_RequestLoad("test", SAMPLE_BANK_COMMON), 1);
-    int frames = 0;
-    while (!DataBank_IsReady(SAMPLE_BANK_COMMON)) {
+    // Power-on loads its banks at once in its second frame.
+    for (int i = 0; i < 2; ++i) {
         AppFrame();
         HyFrameEnd();
-        ASSERT_LT(++frames, 60) << "state " << DataBank_GetState(SAMPLE_BANK_COMMON);
+    }
+
+    ASSERT_EQ(DataBank_RequestLoad("test", kContinueBank), 1);
+    int frames = 0;
+    while (!DataBank_IsReady(kContinueBank)) {
+        AppFrame();
+        HyFrameEnd();
+        ASSERT_LT(++frames, 60) << "state " << DataBank_GetState(kContinueBank);
     }
     EXPECT_GE(frames, 4);  // start, read, items, texture wait and pairing take frames of their own
-    ASSERT_EQ(DataBank_GetObjectCount(SAMPLE_BANK_COMMON), 1);
-    HyObject* object = DataBank_GetObject(SAMPLE_BANK_COMMON, 0);
+    ASSERT_EQ(DataBank_GetObjectCount(kContinueBank), 1);
+    HyObject* object = DataBank_GetObject(kContinueBank, 0);
     ASSERT_NE(object, nullptr);
     EXPECT_NE(object->GetTexList(), nullptr);
 
@@ -84,10 +97,10 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
 
     if (qvgl::glUseProgramObjectARB != nullptr) qvgl::glUseProgramObjectARB(0);
     model->Release();
-    EXPECT_EQ(DataBank_RequestRelease("test", SAMPLE_BANK_COMMON), 1);
+    EXPECT_EQ(DataBank_RequestRelease("test", kContinueBank), 1);
     AppFrame();
     HyFrameEnd();
-    EXPECT_EQ(DataBank_GetState(SAMPLE_BANK_COMMON), DATA_BANK_UNLOADED);
+    EXPECT_EQ(DataBank_GetState(kContinueBank), DATA_BANK_UNLOADED);
     *qvLightStateMutable() = lights;
     GameFrameStop();
 }

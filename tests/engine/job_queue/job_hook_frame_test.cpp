@@ -6,7 +6,7 @@
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/job_queue/job_que.h"
 #include "framework/app/screen_mode.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/gl_graphics.h"
 

@@ -9,7 +9,8 @@
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/bg_ctrl_rig.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/light/hy_light.h"
 #include "graphics/objects/light/hy_light_set.h"
@@ -183,10 +184,11 @@ TEST_F(LightFogTest, TheSunFadesWithDistanceAndLeavesThingsAtItsPlace) {
 }
 
 TEST_F(LightFogTest, AreaPresetsFollowTheAreaCode) {
-    TBGCtrl background;
-    TCtrlGenerate setUp;
-    setUp.background = &background;
-    g_CtrlGenerate = &setUp;
+    // Hong Kong: the area is the light code of a signboard part at the
+    // origin (7: none), or 6 for points off the street (z < 0).
+    BGCtrlRig background;
+    background.Build(1);
+    CGimSignPart sign(QvVector4{0.0f, 0.0f, 0.0f, 1.0f});
     ASSERT_EQ(LightMgr_CreateLights(1, 2, 0), 1);
     LightMgr_SetParallel(1, 1, 1, 1, 1, 0, 0, 1);
     const LightSet* set = LightMgr_GetSet(1);
@@ -200,8 +202,8 @@ TEST_F(LightFogTest, AreaPresetsFollowTheAreaCode) {
     };
     for (const Case& c : cases) {
         LightMgr_SetMode(c.mode);
-        background.SetPlaceholderAreaCode(c.code);
-        LightMgr_ApplyToPass(kPass, 1, 0, 0, 0);
+        sign.SetPlaceholderLightCode(c.code);
+        LightMgr_ApplyToPass(kPass, 1, 0, 0, c.code == 6 ? -10.0f : 0.0f);
         float a[4], f[4], s[4];
         Colour(set->lights[0], a);
         Colour(set->lights[1], f);

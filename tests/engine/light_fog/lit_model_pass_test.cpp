@@ -13,7 +13,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "framework/app/screen_mode.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"

@@ -6,7 +6,7 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/support/gl_graphics.h"
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/light_fog/light_mgr.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "graphics/objects/camera/hy_camera.h"
 
@@ -25,4 +26,14 @@ inline HyCamera* GamePassFrontView(int width, int height) {
     LightMgr_EnableLight(0, 0);
     LightMgr_EnableLight(0, 1);
     return camera;
+}
+
+// Where the "Game" pass's camera puts a world point, in pixels of a window
+// of the height (y up, as read back).
+inline void GamePassPixelOf(const QvVector4& p, int height, int* x, int* y) {
+    float sx = 0.0f, sy = 0.0f;
+    const QvVector point{p.x, p.y, p.z};
+    EXPECT_EQ(ViewMgr_GetPassCamera(RENDER_PASS_GAME)->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
+    *x = int(sx);
+    *y = height - 1 - int(sy);
 }

@@ -13,7 +13,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "framework/app/screen_mode.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "framework/memory/heap.h"
 #include "framework/task/task.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"

@@ -13,7 +13,8 @@
 #include "engine/shader_startup/std_shader_variants.h"
 #include "framework/app/screen_mode.h"
 #include "framework/file/file_server.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
+#include "game/flow/root/system_root.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "tests/engine/shader_startup/primitive_counter.h"
 #include "tests/engine/shader_startup/step_budget_scope.h"
@@ -45,6 +46,12 @@ void FastShaderCodeGeneration() {
     setenv("LP_NATIVE_VECTOR_WIDTH", "128", 0);
 }
 
+// Power-on has finished once the root has been asked for the next mode.
+bool PowerOnDone() {
+    const TSystemRoot* root = AppGetRootTask();
+    return root != nullptr && (root->GetRequestPending() != 0 || root->GetMode() != 0);
+}
+
 }  // namespace
 
 TEST(PowerOnShaderBuild, EndsAfterTwentyOneFramesWithEveryKeyServed) {
@@ -66,12 +73,12 @@ TEST(PowerOnShaderBuild, EndsAfterTwentyOneFramesWithEveryKeyServed) {
     // steps are through.
     std::vector<int32_t> counts;
     std::vector<uint32_t> drawn;
-    for (int32_t frame = 0; frame < 40 && !AppPlaceholderPowerOnDone(); ++frame) {
+    for (int32_t frame = 0; frame < 40 && !PowerOnDone(); ++frame) {
         drawn.push_back(primitives.Count([] { AppFrame(); }));
         HyFrameEnd();
         counts.push_back(StdShader_GetBuiltCount());
     }
-    ASSERT_TRUE(AppPlaceholderPowerOnDone());
+    ASSERT_TRUE(PowerOnDone());
     std::vector<int32_t> steps;
     for (size_t i = 0; i < counts.size(); ++i) {
         const int32_t previous = i == 0 ? 0 : counts[i - 1];

@@ -16,6 +16,7 @@
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/model/hy_model_holder.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/support/shadow_light.h"
 #include "tests/graphics/lib/gl/one_light.h"
 #include "tests/graphics/objects/model/quad_model.h"
 #include "tests/graphics/objects/model/std_shader_picture.h"
@@ -67,17 +68,8 @@ TEST_F(ShadowPicture, TheFloorDarkensOnlyWhereTheOccluderHidesTheLight) {
 
     // Slot 0: a perspective light at (0.5, 0, 20) looking down -z; shadow
     // colour 0.5.
-    ShadowParam p = {};
-    p.kind = SHADOW_KIND_PERSPECTIVE;
-    p.params[0] = p.params[1] = p.params[2] = 0.5f;
-    p.position[0] = 0.5f;
-    p.position[2] = 20.0f;
-    p.position[3] = 1.0f;
-    p.direction[2] = -1.0f;
-    p.fov = 8192;
-    p.nearZ = 1.0f;
-    p.farZ = 100.0f;
-    p.offsetFactor = 4.0f;
+    const float light[3] = {0.5f, 0.0f, 20.0f}, along[3] = {0.0f, 0.0f, -1.0f};
+    const ShadowParam p = PerspectiveShadowLight(light, along, 1.0f, 100.0f);
     ASSERT_EQ(ShadowMgr_SetupProjection(0, &p), 1);
     ASSERT_EQ(ShadowMgr_Enable(0), 1);
 

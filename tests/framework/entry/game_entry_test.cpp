@@ -666,3 +666,76 @@ TEST_F(GameEntry, TheTestProgramEntersGameModeWhereTheServerSwitchesModes) {
         EXPECT_EQ(after.height, before.height);
     }
 }
+
+// The game on the sample data set with a script: power-on hands over to the
+// link negotiation, the warning and the attract modes in order, the settings
+// lines print once, and TEST in the script ends the game with status 0.
+// SIGHUP leaves it running; SIGTERM ends it once.
+class GameFlowEntry : public GameEntry {
+protected:
+    // The sample data in <state>/fs, the game's ../fs.
+    static bool MakeSampleData(const TempDir& state) {
+        GameProcess tool(ToolPath("make_sample_data"), {state.File("fs"), WorkingDir(state)},
+                         Environment(false, state.Path()), uid_t(-1), WorkingDir(state));
+        int status = 0;
+        const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_TRUE(ok) << tool.Output();
+        return ok;
+    }
+    static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,
+                                                    const std::string& script) {
+        std::vector<std::string> env = Environment(false, state.Path(), {"GAME_TRACE_FLOW=1"});
+        if (!script.empty()) env.push_back("GAME_JVS_SCRIPT=" + script);
+        env.push_back("DISPLAY=" + server.Name());
+        // Faster code generation of llvmpipe for the power-on shader build.
+        env.push_back("GALLIVM_PERF=nopt");
+        env.push_back("LP_NATIVE_VECTOR_WIDTH=128");
+        return env;
+    }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+    static constexpr int kPowerOnWait = 240000;  // ms: the shader build under load
+};
+
+TEST_F(GameFlowEntry, ModesFollowInOrderAndTestEndsTheGame) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    ASSERT_TRUE(MakeSampleData(state));
+    // TEST well after power-on has handed over.
+    std::ofstream(state.File("script")) << "1500\n2 test\n100\n";
+    GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
+                        WorkingDir(state));
+    ASSERT_TRUE(process.ReadUntil("flow: mode 3\n", kPowerOnWait)) << process.Output();
+    int status = 0;
+    ASSERT_TRUE(process.Wait(kPowerOnWait, &status)) << process.Output();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << process.Output();
+    const std::string& out = process.Output();
+    const size_t m0 = out.find("flow: mode 0\n"), m1 = out.find("flow: mode 1\n"),
+                 m2 = out.find("flow: mode 2\n"), m3 = out.find("flow: mode 3\n");
+    ASSERT_NE(m0, std::string::npos) << out;
+    EXPECT_LT(m0, m1);
+    EXPECT_LT(m1, m2);
+    EXPECT_LT(m2, m3);
+    EXPECT_EQ(Count(out, "MATCHCOUNT ........ "), 1u) << out;
+    EXPECT_EQ(Count(out, "DIFFICULTY ........ "), 2u) << out;
+    EXPECT_EQ(Count(out, "CABINETID  ........ "), 1u) << out;
+    EXPECT_EQ(Count(out, "MyApp::Finalize()\n"), 1u) << out;
+}
+
+TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    ASSERT_TRUE(MakeSampleData(state));
+    GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    // The handlers are in place once the frames run.
+    ASSERT_TRUE(process.ReadUntil("flow: mode 1\n", kPowerOnWait)) << process.Output();
+    ASSERT_EQ(kill(process.Pid(), SIGHUP), 0);
+    ASSERT_TRUE(process.ReadUntil("flow: mode 3\n", kWait)) << "ended by SIGHUP?\n" << process.Output();
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+}

@@ -46,6 +46,13 @@ std::string MakeGameDir(const std::string& game, const TempDir& dir) {
     return dir.File("game");
 }
 
+// Power-on's "SYSTEM INITIALIZING" line with its dots: 8-pixel cells from
+// (256, 256), counted from the top or the bottom.
+bool IsPowerOnLine(int x, int y, int h) {
+    const bool row = (y >= 248 && y < 272) || (y >= h - 272 && y < h - 248);
+    return row && x >= 248 && x < 256 + 28 * 8;
+}
+
 bool IsWhite(unsigned long pixel) {
     return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 200;
 }
@@ -65,6 +72,7 @@ int FilledMarks(Display* display, Window window, std::string* seen) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             if (!IsWhite(XGetPixel(image, x, y))) continue;
+            if (IsPowerOnLine(x, y, h)) continue;
             if (x >= w / 2 - 128 && x < w / 2 + 96 && y >= h / 2 - 8 && y < h / 2 + 16) {
                 ++title;
             } else if (x >= w / 2 - 88 && x < w / 2 + 88 && y >= h / 2 + 16 && y < h / 2 + 40) {

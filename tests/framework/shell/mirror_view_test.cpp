@@ -9,7 +9,8 @@
 #include "engine/view/pass_view_table.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "game/stage/scene/scene_table.h"
+#include "tests/support/bg_ctrl_rig.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -113,14 +114,16 @@ TEST_F(MirrorViewTest, NothingHappensWithoutTheMarker) {
 
 TEST_F(MirrorViewTest, OnTheShipStageTheDeckIsTheMirror) {
     ASSERT_EQ(PlayerSync::Create(), 1);
-    TBGCtrl background;
-    QvMatrix deck;
-    qvMtxIdentity(&deck);
-    deck.m[13] = 2.0f;  // the deck lies at y = 2
-    background.SetPlaceholderAreaMatrix(1, deck);
-    TCtrlGenerate setUp;
-    setUp.background = &background;
-    g_CtrlGenerate = &setUp;
+    // Story scene 4 rolls the ship on wave C only (bob -50, period 600): a
+    // quarter period in, the deck lies at y = -50 and has not rolled.
+    const uint8_t story = 0;
+    PlayerSync::WriteStatus(&story, PLAYER_STATUS_PLAY_TYPE, 1, 0);
+    SetSceneNo(4);
+    BGCtrlRig background;
+    background.Build(7)->StartSound();
+    TBGCtrl::s_shipBobTime = 75.0f;
+    background.control->UpdateAreas();
+    ASSERT_FLOAT_EQ(TBGCtrl::GetMatrix(1)->m[13], -50.0f);
     MirrorViewCreate();
 
     const uint8_t otherStage = 3, ship = 7;
@@ -130,9 +133,11 @@ TEST_F(MirrorViewTest, OnTheShipStageTheDeckIsTheMirror) {
 
     PlayerSync::WriteStatus(&ship, PLAYER_STATUS_STAGE, 1, 0);
     MirrorViewUpdate();
-    ExpectMirrorCamera(-1.0f, 9.0f, -1.0f);
+    ExpectMirrorCamera(-105.0f, -95.0f, -1.0f);
 
-    setUp.background = nullptr;  // no background control: the floor again
+    background.Remove();  // no background control: the floor again
     MirrorViewUpdate();
     ExpectMirrorCamera(-5.0f, 5.0f, -1.0f);
+    SceneReset();
+    TBGCtrl::s_shipBobTime = 0.0f;
 }

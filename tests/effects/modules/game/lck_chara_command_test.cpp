@@ -5,7 +5,7 @@
 
 #include "effects/modules/game/lck_game_blocks.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/fighter/zp_effect_placeholder.h"
+#include "game/fighter/effect/zp_effect.h"
 #include "game/stage/event_actor_placeholder.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/game/fighter/zp/zp_fixture.h"

@@ -10,7 +10,7 @@
 #include "engine/job_queue/job_que.h"
 #include "game/bosses/boss_placeholder.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/flow/app_task_system_placeholder.h"
+#include "game/flow/app/app_task_system.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
 namespace {
@@ -267,14 +267,14 @@ TEST(AppTaskPasses, RunTheChosenPassesOnTheSystemsThatExist) {
     auto* task = new PassCountingTask(system);
     EXPECT_EQ(AppRunTaskPasses(0x1F), 1);  // no systems yet: nothing
     EXPECT_EQ(task->mains, 0);
-    AppSetPlaceholderTaskSystem(1, system);
+    AppSetTaskSystem(1, system);
     AppRunTaskPasses(2 | 4);
     EXPECT_EQ(task->prepares + task->finishes, 0);
     EXPECT_EQ(task->mains + task->draws, 2);
     task->Kill();
     AppRunTaskPasses(0x10);
     EXPECT_EQ(system->GetFirstTask(), nullptr);
-    AppSetPlaceholderTaskSystem(1, nullptr);
+    AppSetTaskSystem(1, nullptr);
     delete system;
 }
 

@@ -16,7 +16,7 @@
 #include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
 #include "game/chara/motion/motion_player.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "framework/task/task.h"
 #include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/motion/qv_motion_key.h"

@@ -140,21 +140,21 @@ TEST_F(ShapesFixture, ContactsBecomeHitEvents) {
         EXPECT_EQ(k.answer, s->TestSphere(&c, 0.5f, k.info ? &info : nullptr)) << k.what;
         EXPECT_EQ(1, s->GetHitFlag()) << k.what << ": touched";
         if (k.answer == 0) {
-            EXPECT_TRUE(owner->GetHitCalls().empty()) << k.what;
+            EXPECT_EQ(owner->GetHitCount(), 0) << k.what;
             continue;
         }
-        ASSERT_EQ(1u, owner->GetHitCalls().size()) << k.what;
-        const CZpHitCall& e = owner->GetHitCalls()[0];
-        EXPECT_EQ(k.eventType, e.type) << k.what;
+        ASSERT_EQ(1, owner->GetHitCount()) << k.what;
+        const CZpHitRecord& e = *owner->GetHitRecord(0);
+        EXPECT_EQ(k.eventType, e.hitType) << k.what;
         EXPECT_EQ(0, e.part);
-        EXPECT_NEAR(k.eventAt.x, e.origin.x, 1e-5f) << k.what;
-        EXPECT_NEAR(k.eventAt.z, e.origin.z, 1e-5f) << k.what;
+        EXPECT_NEAR(k.eventAt.x, e.origin[0], 1e-5f) << k.what;
+        EXPECT_NEAR(k.eventAt.z, e.origin[2], 1e-5f) << k.what;
         if (k.info) {
             EXPECT_EQ(50, e.attackerHandle);
-            EXPECT_FLOAT_EQ(2.5f, e.value);
-            EXPECT_FLOAT_EQ(100.0f, e.hitPoint.x) << "the owner's world position";
+            EXPECT_FLOAT_EQ(2.5f, e.damage);
+            EXPECT_FLOAT_EQ(100.0f, e.hitPoint[0]) << "the owner's world position";
         } else {
-            EXPECT_FLOAT_EQ(0.0f, e.hitPoint.x);
+            EXPECT_FLOAT_EQ(0.0f, e.hitPoint[0]);
         }
     }
     const QvVector4 away = {90, 0, 0, 1};
@@ -213,23 +213,21 @@ TEST_F(ShapesFixture, AShotThroughTheHitManagerReachesTheCharacter) {
     ASSERT_EQ(1, CHitMgr::PickScreen(x, y, &screen, &camera, &query, &result, &hit));
     EXPECT_EQ(static_cast<CHitCollider*>(s), hit);
     ASSERT_EQ(1, CHitMgr::Broadcast(hit, &query, &result));
-    ASSERT_EQ(1u, owner->GetHitCalls().size());
-    const CZpHitCall& e = owner->GetHitCalls()[0];
-    EXPECT_EQ(5, e.type);
+    ASSERT_EQ(1, owner->GetHitCount());
+    const CZpHitRecord& e = *owner->GetHitRecord(0);
+    EXPECT_EQ(5, e.hitType);
     EXPECT_EQ(2, e.part) << "node 2's sphere";
     EXPECT_EQ(77, e.attackerHandle);
-    EXPECT_FLOAT_EQ(2.0f, e.value);
-    EXPECT_NEAR(1.0f, e.hitPoint.z, 1e-3f);
+    EXPECT_FLOAT_EQ(2.0f, e.damage);
+    EXPECT_NEAR(1.0f, e.hitPoint[2], 1e-3f);
     SCollExchange g{};
     ASSERT_EQ(1, s->CHitColliderFace::Get(14, &g));
     EXPECT_EQ(77, g.value);
     ASSERT_EQ(1, s->CHitColliderFace::Get(3, &g));
     EXPECT_EQ(1, g.value);
-    const int32_t clears = owner->GetClearCount();
     CHitMgr::ClearHits();
     EXPECT_EQ(0, s->GetHitFlag());
-    EXPECT_EQ(clears + 1, owner->GetClearCount());
-    EXPECT_TRUE(owner->GetHitCalls().empty());
+    EXPECT_EQ(owner->GetHitCount(), 0);
 }
 
 TEST_F(ShapesFixture, BadDataLeavesPartsEmptyAndFarNodesUnread) {

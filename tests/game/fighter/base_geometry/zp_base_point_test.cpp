@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/chara/controller/controller.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         ZpTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_NE(CCharaMgr::Create(m_root), nullptr);  // its vector is the aim point without a controller
+        ASSERT_NE(CCharaMgr::Create(m_root), nullptr);  // without a rival its vector is the aim point
     }
     void TearDown() override {
         m_bases.clear();
@@ -58,6 +59,7 @@ TEST_F(ZpBaseGeometry, BasePointByHideType) {
         Base(seq, c.type, a, b);
         CCharaMgr::SetCharaVector(c.aim);
         LoggingZp* zp = Make();
+        zp->GetController()->Update();
         zp->SetBase(seq++);
         EXPECT_NEAR(zp->GetBasePoint()->x, c.point.x, 1e-3f);
         EXPECT_NEAR(zp->GetBasePoint()->z, c.point.z, 1e-3f);

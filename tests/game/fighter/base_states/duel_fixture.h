@@ -1,10 +1,8 @@
 // A character at a chain of three hiding places of area 1 along x (ids 0, 1
 // and 2 at x = 100, 0 and -100; each stands at A and covers toward +z),
-// with scripted input. The shooting step is not this job's: the test
-// character sets the exposure flag (gun on the screen for more than two
-// frames) and the aim third (left, centre and right thirds of 640) from the
-// input itself. Its motions are the fixture's: waits stand, other
-// one-shot motions stand for 10 frames, runs walk.
+// with scripted input; the shooting step takes the exposure flag and the aim
+// third from it. Its motions are the fixture's: waits stand, other one-shot
+// motions stand for 10 frames, runs walk.
 #pragma once
 
 #include <memory>
@@ -13,6 +11,7 @@
 
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
+#include "graphics/objects/system/hy_system.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
 namespace DuelFixture {
@@ -25,21 +24,13 @@ public:
 
     InputFrame feed{};
     std::vector<int32_t> states;  // the action state after each Main
-    int32_t screenFrames = 0;
 
-    void CopyInput() override {
-        m_input = feed;
-        screenFrames = m_input.onScreen != 0 ? screenFrames + 1 : 0;
-        m_exposure = screenFrames > 2 && GetBullets() > 0 ? 1 : 0;
-        m_aimThird = m_input.x < 213 ? 1 : m_input.x < 427 ? 2 : 0;
-    }
+    void CopyInput() override { m_input = feed; }
     void Main() override {
         CZp::Main();
         states.push_back(GetActionState());
     }
     void SetExposure(int32_t on) { m_exposure = on; }
-    void SetGrounded(int32_t on) { m_grounded = on; }
-    void SetDamageMotion(const MotionRequest* m) { m_damageMotion = m; }
     void SetZoomHoldWord(int32_t v) { m_zoomHold = v; }
     using CZp::DistanceToBase;
     using CZp::RunTurnSpeed;
@@ -89,6 +80,9 @@ protected:
     void SetUp() override {
         ZpTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The aim thirds are thirds of a 640-pixel screen.
+        m_screenWidth = HyGetScreenWidth();
+        HySetScreenWidth(640.0f);
         ASSERT_EQ(LifeBullet::Create(), 1);
         const int32_t types[3] = {0, 0, 0};
         LifeBullet::Init(types, 3);
@@ -101,6 +95,7 @@ protected:
     void TearDown() override {
         m_hides.clear();
         LifeBullet::Destroy();
+        HySetScreenWidth(m_screenWidth);
         ZpTest::TearDown();
     }
     // A character waiting at hiding place 1 on cover side 0, bullets full.
@@ -128,6 +123,7 @@ protected:
     // Neither of set A nor B: the character stands on the circle around B.
     static constexpr int32_t kHideType = 13;
     std::vector<std::unique_ptr<CGimBase>> m_hides;
+    float m_screenWidth = 0.0f;
 };
 
 }  // namespace DuelFixture

@@ -2,7 +2,8 @@
 // by the character manager on the banks the sample-data builder writes,
 // after its data is requested (the model and morph banks as the game-play
 // set-up's load lists ask for them); type 0 drawn in the "Game" pass with
-// the variant nodes of part model 0, its face motion on every face object.
+// the variant nodes of part model 0 and its face quad moved by the face
+// motion's morph.
 #include <gtest/gtest.h>
 
 #include "engine/data_bank/data_bank.h"
@@ -19,6 +20,7 @@
 #include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
+#include "tests/support/sample_chara_banks.h"
 #include "tests/support/stage_set_up.h"
 #include "tools/formats/sample_character.h"
 
@@ -27,6 +29,11 @@ namespace {
 uint32_t SampleChannel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
 // Part 0's variant colour (green).
 bool VariantColoured(uint32_t p) { return SampleChannel(p, 16) > SampleChannel(p, 24) + 80; }
+// The face's colour (skin: red over green over blue).
+bool FaceColoured(uint32_t p) {
+    return SampleChannel(p, 24) > 150 && SampleChannel(p, 24) > SampleChannel(p, 16) + 20 &&
+           SampleChannel(p, 16) > SampleChannel(p, 8) + 20;
+}
 
 class ZpSampleChara : public GameFrameTest {
 protected:
@@ -48,26 +55,7 @@ protected:
         m_stage.Remove();
         GameFrameTest::TearDown();
     }
-    // The type's banks: its list through the manager, its model and morph
-    // banks directly.
-    static void TypeData(int32_t type, bool load) {
-        const ZpTypeInfo* info = ZpTypeGetInfo(type);
-        for (int32_t v = 0; v < 2; ++v) {
-            for (int32_t bank = info->modelBanks[v]; bank <= info->modelBanks[v] + (info->hasFace[v] ? 1 : 0); ++bank) {
-                if (load) {
-                    DataBank_RequestLoad("test", bank);
-                } else {
-                    DataBank_RequestRelease("test", bank);
-                }
-            }
-        }
-        if (load) {
-            CCharaMgr::DataReady(type);
-        } else {
-            CCharaMgr::DataRelease();
-        }
-        CJobQue::DoAllJobs();
-    }
+    static void TypeData(int32_t type, bool load) { SampleCharaTypeData(type, load); }
     void ManagerFrame(bool draw) {
         m_system.RunPrepare();
         m_system.RunMain();
@@ -75,14 +63,7 @@ protected:
         m_system.RunFinish();
         m_system.DeleteKilled();
     }
-    // Where the pass camera puts a world point, in window pixels (y up).
-    void PixelOf(const QvVector4& p, int* px, int* py) {
-        float sx = 0.0f, sy = 0.0f;
-        const QvVector point{p.x, p.y, p.z};
-        EXPECT_EQ(ViewMgr_GetPassCamera(RENDER_PASS_GAME)->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)), 1);
-        *px = int(sx);
-        *py = kH - 1 - int(sy);
-    }
+    static void PixelOf(const QvVector4& p, int* x, int* y) { GamePassPixelOf(p, kH, x, y); }
 
     StageSetUp m_stage;
     MlTaskSystem m_system;
@@ -168,6 +149,15 @@ TEST_F(ZpSampleChara, Type0IsDrawnWithItsVariantNodesAndPlaysItsFaceMorph) {
     EXPECT_GT(SampleChannel(body, 8), SampleChannel(body, 24) + 60) << std::hex << body;
     PixelOf({torso.x + 8.0f, torso.y, torso.z, 1.0f}, &x, &y);
     EXPECT_FALSE(VariantColoured(GlGraphics::Pixel(x, y)));
+    // The face quad on its node (half size 0.6), moved 0.3 to the side by
+    // the full weight of the side target.
+    QvVector4 face;
+    zp->GetBonePosition(&face, ZpSkeleton::kFaceNode);
+    for (const float dx : {0.0f, 0.75f, -0.5f}) {
+        PixelOf({face.x + dx, face.y, face.z, 1.0f}, &x, &y);
+        EXPECT_EQ(FaceColoured(GlGraphics::Pixel(x, y)), dx > -0.3f)
+            << "at " << dx << ": " << std::hex << GlGraphics::Pixel(x, y);
+    }
     EndFrame();
 }
 

@@ -12,6 +12,7 @@
 #include "game/stage/model_fx_placeholder.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "tests/support/player_camera_scope.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/chara/controller_placeholder.h"
+#include "game/chara/controller/controller.h"
 #include "game/collision/listener/listener_link.h"
-#include "game/fighter/zp_effect_placeholder.h"
+#include "game/fighter/effect/zp_effect.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
@@ -19,7 +19,8 @@ using namespace ZpAction;
 
 class HiddenController : public CController {
 public:
-    int IsVisible() const override { return 0; }
+    HiddenController() : CController(nullptr) {}
+    int32_t GetVisibility() const override { return 0; }
 };
 
 class AccessZp : public LoggingZp {

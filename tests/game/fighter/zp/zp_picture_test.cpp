@@ -20,13 +20,14 @@
 #include "game/chara/effect_task/draw_task.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/fighter/zp/zp.h"
-#include "game/stage/bg_ctrl_placeholder.h"
+#include "tests/support/bg_ctrl_rig.h"
 #include "framework/task/task.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/texture/hy_texture.h"
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/support/shadow_light.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/support/stage_set_up.h"
 #include "tools/formats/bank_writer.h"
@@ -88,16 +89,8 @@ protected:
         }
         ASSERT_EQ(RenderPassMgr_CreateTargets(3, kW, kH, 0), 1);
         // Shadow slot 0: a light at (0, 0, 20) looking down -z.
-        ShadowParam p = {};
-        p.kind = SHADOW_KIND_PERSPECTIVE;
-        p.params[0] = p.params[1] = p.params[2] = 0.5f;
-        p.position[2] = 20.0f;
-        p.position[3] = 1.0f;
-        p.direction[2] = -1.0f;
-        p.fov = 8192;
-        p.nearZ = 1.0f;
-        p.farZ = 100.0f;
-        p.offsetFactor = 4.0f;
+        const float light[3] = {0.0f, 0.0f, 20.0f}, along[3] = {0.0f, 0.0f, -1.0f};
+        const ShadowParam p = PerspectiveShadowLight(light, along, 1.0f, 100.0f);
         ASSERT_EQ(ShadowMgr_SetupProjection(0, &p), 1);
         ASSERT_EQ(ShadowMgr_Enable(0), 1);
 
@@ -118,7 +111,7 @@ protected:
     void TearDown() override {
         m_system.KillAll();
         m_system.DeleteKilled();
-        TBGCtrl::SetPlaceholderStageNo(-1);
+        m_background.Remove();
         m_stage.Remove();
         GameFrameTest::TearDown();
     }
@@ -177,6 +170,7 @@ protected:
 
     StageSetUp m_stage;
     MlTaskSystem m_system;
+    BGCtrlRig m_background;
     MlTask* m_root = nullptr;
     CZp* m_zp = nullptr;
 };
@@ -204,7 +198,7 @@ TEST_F(ZpPicture, TheBodyInTheGamePassAndItsCasterInShadowPass1) {
 }
 
 TEST_F(ZpPicture, OnStage7OnlyTheSecondModelInPass3AndNoShadow) {
-    TBGCtrl::SetPlaceholderStageNo(7);
+    m_background.Create()->SetStage(7);
     Frames();
     EXPECT_TRUE(Reddish(GlGraphics::Pixel(kW / 2, kH / 2))) << "the body still shows";
     float centre = 0.0f, corner = 0.0f;

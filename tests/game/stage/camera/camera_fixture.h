@@ -18,12 +18,10 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/bg_ctrl_placeholder.h"
 #include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/light_fog_placeholder.h"
-#include "game/stage/camera_states_placeholder.h"
 #include "game/stage/scene_effect_ctrl_placeholder.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/resource/hy_object_manager.h"
@@ -48,9 +46,14 @@ public:
     void SetPose(int32_t pose) { m_poseKind = pose; }
     void SetRemain(float value) { m_remain = value; }
     void Place(float x, float y, float z) { SetLocalPosition({x, y, z, 1.0f}); }
+    // The input record's screen point.
+    void SetAim(int16_t x, int16_t y) {
+        m_input.x = x;
+        m_input.y = y;
+    }
 };
 
-// A state that only reports its first frame; tests finish it.
+// A state that only counts its updates.
 class ProbeState : public TCameraState {
 public:
     ProbeState(TCamera* owner, int32_t kind) : TCameraState(owner, kind) {}
@@ -58,21 +61,26 @@ public:
         StartOnce();
         ++updates;
     }
-    void FinishNow() { SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED); }
     int32_t updates = 0;
 };
 
 class CameraTest : public ::testing::Test {
 protected:
+    static constexpr float kFadeFrames = 4.0f, kZoomFrames = 10.0f, kSwayFrames = 20.0f;
+
     void SetUp() override {
         ScreenModeInit(0, nullptr, 1, 640);
         ASSERT_EQ(HyObjectManager_Create(nullptr), 1);
         ViewMgr_CreatePassTable();
         std::vector<CsdRecord> records = CsdSampleTable();
         records[0].damageCountUnit = 1.0f;  // remain count = 1 + remain value
+        for (float* times : records[0].partOffset) {  // the zoom timings: fade-in, zoom, sway
+            times[1] = kFadeFrames;
+            times[2] = kZoomFrames;
+            times[3] = kSwayFrames;
+        }
         m_csd.Load(CsdWrite(records));
         CCollMgr::RemoveAll(31);
-        m_setUp.background = &m_background;
         m_setUp.sceneEffect = &m_sceneEffect;
         g_CtrlGenerate = &m_setUp;
         m_root = new MlTask(&m_system);
@@ -80,7 +88,6 @@ protected:
         ASSERT_NE(CCharaMgr::Create(new MlTask(&m_charaSystem)), nullptr);
     }
     void TearDown() override {
-        CameraStatesPlaceholder::SetMaker({});
         m_system.KillAll();
         m_system.DeleteKilled();
         m_charaSystem.KillAll();
@@ -106,14 +113,6 @@ protected:
         if (start) camera->SetStartFlag();
         return camera;
     }
-    // Probe states for the kinds the placeholder makes.
-    void UseProbeStates() {
-        CameraStatesPlaceholder::SetMaker([this](TCamera* camera, int32_t kind, int32_t, int32_t) {
-            auto* state = new ProbeState(camera, kind);
-            made.push_back(state);
-            return state;
-        });
-    }
     void Frame() {
         m_system.RunPrepare();
         m_system.RunMain();
@@ -122,6 +121,17 @@ protected:
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
+    }
+    // Sets the Game camera and keeps it as the camera task's last view.
+    static void PlaceCamera(TCamera* camera, const QvVector4& eye, const QvVector4& target) {
+        camera->GetGameCamera()->SetUpVectorXYZ(0, 1.0f, 0);
+        camera->GetGameCamera()->SetPositionTarget(CamVecAs(eye), CamVecAs(target));
+        camera->Finish();
+    }
+    static const QvVector* CamVecAs(const QvVector4& v) { return reinterpret_cast<const QvVector*>(&v); }
+    // Marks a state finished, as it does itself when it ends.
+    static void FinishState(TCameraState* state) {
+        state->SetStatusWord(state->GetStatusWord() | ML_TASK_STATUS_FINISHED);
     }
     // Live camera states under the camera task.
     static int LiveStates(const TCamera* camera) {
@@ -134,10 +144,9 @@ protected:
     void AddFloor(float h) { Add(8, {-50, h, 50, 1}, {50, h, 50, 1}, {50, h, -50, 1}, {-50, h, -50, 1}); }
     void AddWall(float z) { Add(4, {-50, -50, z, 1}, {50, -50, z, 1}, {50, 50, z, 1}, {-50, 50, z, 1}); }
 
-    std::vector<ProbeState*> made;
-    TBGCtrl m_background;
     TSceneEffectCtrl m_sceneEffect;
     TCtrlGenerate m_setUp;
+    MlTask* m_charaRoot = nullptr;  // the characters' parent
 
 private:
     void Add(uint32_t mask, QvVector4 a, QvVector4 b, QvVector4 c, QvVector4 d) {
@@ -153,7 +162,6 @@ private:
     MlTaskSystem m_system;
     MlTaskSystem m_charaSystem;
     MlTask* m_root = nullptr;
-    MlTask* m_charaRoot = nullptr;
 };
 
 inline QvVector4 Eye(HyCamera* camera) {

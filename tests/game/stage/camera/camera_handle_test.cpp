@@ -5,6 +5,7 @@
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/game/stage/camera/camera_fixture.h"
+#include "tests/support/bg_ctrl_rig.h"
 
 namespace CameraFixture {
 namespace {
@@ -158,27 +159,29 @@ TEST_F(CameraTest, ScreenRateGrowsWithScreenDistanceAndMovingTime) {
 }
 
 TEST_F(CameraTest, AreaMatrixMovesLocalPointsAndNullControlIsIdentity) {
-    QvMatrix area;
-    qvMtxIdentity(&area);
-    area.m[12] = 100.0f;
-    m_background.SetPlaceholderAreaMatrix(1, area);
+    // The factory's first platform carries area 1 along -z.
+    BGCtrlRig background;
+    background.Build(6)->StartSound();
+    background.Frames(10);
+    const float dz = TBGCtrl::GetMatrix(1)->m[14];
+    ASSERT_LT(dz, -9.0f);
     TCamera* camera = AddCamera(0);
     AddChara(0, 0, 0, 0, 0, 1);
     QvVector4 p = CamVec::Make(1, 2, 3);
     camera->PointToWorld(&p);
-    EXPECT_FLOAT_EQ(p.x, 101.0f);
+    EXPECT_FLOAT_EQ(p.z, 3.0f + dz);
     camera->PointToLocal(&p);
-    EXPECT_FLOAT_EQ(p.x, 1.0f);
-    QvVector4 v = CamVec::Make(1, 0, 0);
+    EXPECT_FLOAT_EQ(p.z, 3.0f);
+    QvVector4 v = CamVec::Make(0, 0, 1);
     camera->VectorToWorld(&v);
-    EXPECT_FLOAT_EQ(v.x, 1.0f);
+    EXPECT_FLOAT_EQ(v.z, 1.0f);
     const QvVector4 eye = CamVec::Make(5, 6, 7);
     camera->SetEye(&eye);
-    EXPECT_FLOAT_EQ(Eye(camera->GetGameCamera()).x, 105.0f);
-    m_setUp.background = nullptr;  // no control: the identity
+    EXPECT_FLOAT_EQ(Eye(camera->GetGameCamera()).z, 7.0f + dz);
+    background.Remove();  // no control: the identity
     p = CamVec::Make(1, 2, 3);
     camera->PointToWorld(&p);
-    EXPECT_FLOAT_EQ(p.x, 1.0f);
+    EXPECT_FLOAT_EQ(p.z, 3.0f);
 }
 
 TEST_F(CameraTest, SecondCameraTaskResetsTheModule) {

@@ -217,7 +217,6 @@ TEST_F(CameraTest, OwnCharacterHiddenWhenTheEyeComesClose) {
 }
 
 TEST_F(CameraTest, ExclusiveStateSavesAndRestoresTheView) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     AddChara(0, 0, 0, 0)->action = ZpAction::BaseHide;
     AddChara(1, 0, 0, 100);
@@ -231,7 +230,7 @@ TEST_F(CameraTest, ExclusiveStateSavesAndRestoresTheView) {
         camera->GetGameCamera()->SetPositionXYZ(500, 500, 500);  // the motion moves the camera
         camera->Finish();
         Frame();
-        made.back()->FinishNow();
+        FinishState(camera->GetExclusiveState());
         Frame();
         const QvVector4 after = Eye(camera->GetGameCamera());
         if (kind == 7) {  // lose view of the scripted-view player: not restored

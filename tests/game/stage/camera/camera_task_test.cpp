@@ -48,7 +48,6 @@ TEST_F(CameraTest, RequestInFrameNMakesItsStateInFrameNPlusOne) {
 }
 
 TEST_F(CameraTest, OneRecordServesBothRequests) {
-    UseProbeStates();
     struct Case {
         const char* what;
         int32_t first, second;
@@ -75,7 +74,6 @@ TEST_F(CameraTest, OneRecordServesBothRequests) {
 }
 
 TEST_F(CameraTest, KindZeroRemovesMainAndOverlay) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     Frame();
     camera->RequestState(1, 0, 0);
@@ -92,20 +90,18 @@ TEST_F(CameraTest, KindZeroRemovesMainAndOverlay) {
 }
 
 TEST_F(CameraTest, FinishedOverlayIsRemovedNextFrame) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     Frame();
     camera->RequestState(5, 10, 2);
     Frame();
-    ASSERT_EQ(made.size(), 1u);
-    made[0]->FinishNow();
+    ASSERT_NE(camera->GetOverlayState(), nullptr);
+    FinishState(camera->GetOverlayState());
     Frame();
     EXPECT_EQ(camera->GetOverlayState(), nullptr);
     EXPECT_EQ(camera->GetOverlayKind(), 0);
 }
 
 TEST_F(CameraTest, ExclusiveKindWaitsAFrameForTheOldOne) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     Frame();
     camera->RequestState(1, 0, 0);
@@ -114,22 +110,21 @@ TEST_F(CameraTest, ExclusiveKindWaitsAFrameForTheOldOne) {
     Frame();  // n + 1: made, the view saved
     ASSERT_NE(camera->GetExclusiveState(), nullptr);
     EXPECT_EQ(camera->GetExclusiveKind(), 6);
+    EXPECT_EQ(camera->GetExclusiveState()->GetKind(), 6);
     EXPECT_NE(camera->GetCameraFlags() & CAM_FLAG_HOLD_DUEL, 0u);
     EXPECT_EQ(m_sceneEffect.stopCount, 1);
     camera->RequestState(13, 4, 0);
     Frame();  // n + 1: the old one killed, the request pending
     EXPECT_EQ(camera->GetExclusiveState(), nullptr);
-    EXPECT_EQ(made.size(), 1u);
     Frame();  // n + 2: made; kind 13 records 14
     ASSERT_NE(camera->GetExclusiveState(), nullptr);
     EXPECT_EQ(camera->GetExclusiveKind(), 14);
-    EXPECT_EQ(made.size(), 2u);
+    EXPECT_EQ(camera->GetExclusiveState()->GetKind(), 13);
     EXPECT_EQ(camera->GetMainKind(), 1);  // the main state stays
     EXPECT_EQ(LiveStates(camera), 2);
 }
 
 TEST_F(CameraTest, EndingKeepsTheMainStateButRecordsKind16) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     Frame();
     camera->RequestState(4, 0, 0);
@@ -144,7 +139,6 @@ TEST_F(CameraTest, EndingKeepsTheMainStateButRecordsKind16) {
 }
 
 TEST_F(CameraTest, Bit8KeepsAFinishedExclusiveState) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     TestChara* own = AddChara(0, 0, 0, 0);
     AddChara(1, 0, 0, 100);
@@ -155,11 +149,12 @@ TEST_F(CameraTest, Bit8KeepsAFinishedExclusiveState) {
     Frame();
     camera->RequestState(7, 0, 0);
     Frame();
-    ASSERT_EQ(made.size(), 1u);
+    TCameraState* lose = camera->GetExclusiveState();
+    ASSERT_NE(lose, nullptr);
     camera->SetFlags(~0u, CAM_FLAG_KEEP_EXCLUSIVE);
-    made[0]->FinishNow();
+    FinishState(lose);
     Frames(3);
-    EXPECT_EQ(camera->GetExclusiveState(), made[0]);
+    EXPECT_EQ(camera->GetExclusiveState(), lose);
     EXPECT_EQ(camera->GetMainKind(), 4);
     camera->SetFlags(~CAM_FLAG_KEEP_EXCLUSIVE, 0);
     Frame();  // removed, the view restored and the duel view chosen at once
@@ -170,7 +165,6 @@ TEST_F(CameraTest, Bit8KeepsAFinishedExclusiveState) {
 }
 
 TEST_F(CameraTest, NoChoiceWhenTheChosenKindIsCurrentOrNoMainState) {
-    UseProbeStates();
     TCamera* camera = AddCamera(0);
     AddChara(0, 0, 0, 0)->action = ZpAction::BaseHide;  // hiding: cover
     Frame();
@@ -180,7 +174,7 @@ TEST_F(CameraTest, NoChoiceWhenTheChosenKindIsCurrentOrNoMainState) {
         TCameraState* main = camera->GetMainState();
         camera->RequestState(6, 0, 0);
         Frame();
-        made.back()->FinishNow();
+        FinishState(camera->GetExclusiveState());
         Frame();
         EXPECT_EQ(camera->GetMainState(), main) << mainKind;
         EXPECT_EQ(camera->GetMainKind(), mainKind) << mainKind;
@@ -190,16 +184,14 @@ TEST_F(CameraTest, NoChoiceWhenTheChosenKindIsCurrentOrNoMainState) {
 }
 
 TEST_F(CameraTest, StateThatCannotBeMadeLeavesTheKindWords) {
-    TCamera* camera = AddCamera(0);  // the placeholder makes no zoom or win state
+    TCamera* camera = AddCamera(0);  // the free camera (21) is no camera state
     Frame();
     camera->RequestState(1, 0, 0);
     Frame();
-    camera->RequestState(2, 0, 0);
+    camera->RequestState(21, 0, 0);
     Frame();
     EXPECT_EQ(camera->GetMainState(), nullptr);
     EXPECT_EQ(camera->GetMainKind(), 1);
-    camera->RequestState(6, 0, 0);
-    Frame();
     EXPECT_EQ(camera->GetExclusiveKind(), 0);
     EXPECT_EQ(camera->GetMode(), 0);
     QvVector4 aim{};

@@ -16,7 +16,7 @@
 #include "framework/app/screen_mode.h"
 #include "framework/file/file_server.h"
 #include "framework/task/task.h"
-#include "game/flow/app_main_placeholder.h"
+#include "game/flow/app/app_main.h"
 #include "graphics/objects/system/hy_system.h"
 #include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/player/ml_sfd_player.h"
@@ -73,32 +73,23 @@ protected:
         REQUIRE_GL_GRAPHICS(*m_gl);
         ASSERT_EQ(PlFileServerCreate(), 1);
         AppSetExtraServiceCount(0);
-        InitDeviceObjects(0);
+        InitDeviceObjects(0);  // the movie system, and the movie task under the root
         m_started = true;
-        ASSERT_EQ(MlSfdSystemCreate(60.0f, 1), 1);
-        m_root = new MlTask(&m_tasks);
-        TMovieTask::Create(m_root);
+        ASSERT_NE(MovieTaskGet(), nullptr);
     }
     void TearDown() override {
         if (m_started) {
-            m_tasks.KillAll();
-            m_tasks.DeleteKilled();
-            MlSfdSystemServer();
-            MlSfdSystemDestroy();
-            TMovieTask::ReleaseProgram();
             HyFrameEnd();
             AppReleaseDeviceObjects();
+            TMovieTask::ReleaseProgram();
         }
         m_gl.reset();
         PlFileServerDestroy();
     }
 
-    // The game's order: the Main and Draw passes, the movie layer's server,
-    // then the frame, which renders the passes (read back before its end).
+    // The game's frame: the movie task's Main and Draw passes, the rendered
+    // passes, the movie layer's server (read back before the frame's end).
     void Frame(bool end = true) {
-        m_tasks.RunMain();
-        m_tasks.RunDraw();
-        MlSfdSystemServer();
         AppFrame();
         if (end) HyFrameEnd();
     }
@@ -115,8 +106,6 @@ protected:
 
     GameDataDirectory m_data;
     std::unique_ptr<GlGraphics> m_gl;
-    MlTaskSystem m_tasks;
-    MlTask* m_root = nullptr;
     bool m_started = false;
 };
 
@@ -128,7 +117,8 @@ TEST_F(MoviePictureTest, TheDemonstrationMovieShowsItsBarsBetweenBlackBands) {
     PlayUntilShown();
     // The bands: black above 48 and from 432.
     for (int x : {5, 320, 634}) {
-        for (int y : {0, 47, 432, 479}) EXPECT_EQ(ScreenPixel(x, y) & 0xFFFFFF00u, 0u) << x << "," << y;
+        for (int y : {0, 47, 432, 479})
+            EXPECT_EQ(ScreenPixel(x, y) & 0xFFFFFF00u, 0u) << x << "," << y;
     }
     // The picture: every sample away from a bar's edge has its bar's colour,
     // for the picture being shown.
@@ -160,7 +150,8 @@ TEST_F(MoviePictureTest, WithoutTheProgramOnlyTheBackdropShowsWithOneWarning) {
     MovieStart(0);
     PlayUntilShown();
     for (int x : {5, 100, 320, 634})
-        for (int y : {0, 100, 240, 479}) EXPECT_EQ(ScreenPixel(x, y) & 0xFFFFFF00u, 0u) << x << "," << y;
+        for (int y : {0, 100, 240, 479})
+            EXPECT_EQ(ScreenPixel(x, y) & 0xFFFFFF00u, 0u) << x << "," << y;
     const std::string text = out.Text();
     const std::string warning = "no \"YUVCompose\" program";
     ASSERT_NE(text.find(warning), std::string::npos);

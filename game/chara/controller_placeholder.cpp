@@ -1,4 +1,0 @@
-// Placeholder for the controllers.
-#include "game/chara/controller_placeholder.h"
-
-CController* CController::Create(int32_t, CZp*) { return nullptr; }

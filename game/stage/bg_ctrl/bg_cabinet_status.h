@@ -1,0 +1,12 @@
+// This cabinet's and the other cabinet's status areas of the player
+// synchronisation block, chosen by the cabinet id. With the backup records
+// not ready (cabinet id -1) no area is read or written.
+#pragma once
+
+#include <cstdint>
+
+// The byte of this cabinet's area (other = 0) or the other cabinet's
+// (other = 1); 0 without a cabinet id or a block.
+int32_t BGCabinetStatusByte(int32_t byte, int32_t other);
+// Writes the byte of this cabinet's area; nothing without a cabinet id.
+void BGCabinetStatusWrite(int32_t byte, uint8_t value);

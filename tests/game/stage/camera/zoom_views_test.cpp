@@ -1,0 +1,271 @@
+// The zoom views over the camera task: the narrow angle of zoom mode 2, the
+// aimed pixel kept through the zoom move, the sway's amplitude, the quick
+// zoom's aim (the rival's point, a box edge or the screen centre) and which
+// slot plays the sounds and drives the blur.
+#include <algorithm>
+#include <cmath>
+
+#include "game/collision/hit_shape/screen_ray.h"
+#include "game/stage/camera/camera_vec.h"
+#include "game/stage/camera/zoom/zoom_views.h"
+#include "game/stage/zoom_ctrl_placeholder.h"
+#include "sound/manager/sound_state.h"
+#include "tests/game/stage/camera/camera_fixture.h"
+#include "graphics/lib/math/qv_angle.h"
+#include "tests/support/sound_test_manager.h"
+
+namespace CameraFixture {
+namespace {
+
+class ZoomTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        m_charas[0] = AddChara(0, 0, 0, 0);
+        m_charas[1] = AddChara(1, 0, 0, -100);
+    }
+    void TearDown() override {
+        for (int32_t p = 0; p < 3; ++p) TZoomCtrl::ClearPlaceholder(p);
+        CameraTest::TearDown();
+    }
+    // A camera of the slot at the origin looking down -z at 100, its own
+    // character aiming at (x, y); player 0 at the origin, player 1 100 ahead.
+    TCamera* MakeCamera(int32_t slot, int16_t x, int16_t y) {
+        TCamera* camera = AddCamera(slot);
+        if (slot < 2) m_charas[slot]->SetAim(x, y);
+        Frame();
+        PlaceCamera(camera, CamVec::Make(0, 0, 0), CamVec::Make(0, 0, -100));
+        return camera;
+    }
+    TestChara* m_charas[2] = {};
+    static TCamStateZoomBase* Zoom(TCamera* camera) {
+        return dynamic_cast<TCamStateZoomBase*>(camera->GetMainState());
+    }
+    // Frames until the zoom phase is reached; false after 200.
+    bool RunToPhase(TCamera* camera, int32_t phase) {
+        for (int i = 0; i < 200; ++i) {
+            if (Zoom(camera) != nullptr && Zoom(camera)->GetZoomPhase() >= phase) return true;
+            Frame();
+        }
+        return false;
+    }
+};
+
+TEST_F(ZoomTest, ZoomModeTwoEndsAtExactlyTheNarrowAngleAndTheModeFollowsThePhases) {
+    TCamera* camera = MakeCamera(0, 320, 240);
+    TZoomCtrl::SetPlaceholderTarget(0, 2, 0, CamVec::Make(0, 0, -400));
+    camera->RequestState(2, 0, 0);
+    Frame();
+    ASSERT_NE(Zoom(camera), nullptr);
+    EXPECT_EQ(Zoom(camera)->GetTargetAngle(), TCamStateZoom::kNarrowAngle);
+    Frame();
+    EXPECT_EQ(camera->GetMode(), 1);  // fading in
+    EXPECT_NE(camera->GetCameraFlags() & CAM_FLAG_NO_FOVY, 0u);
+    ASSERT_TRUE(RunToPhase(camera, 2));
+    EXPECT_EQ(camera->GetMode(), 2);
+    Frame();
+    EXPECT_LT(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy);
+    EXPECT_GT(camera->GetGameCamera()->GetFovy(), TCamStateZoom::kNarrowAngle);
+    ASSERT_TRUE(RunToPhase(camera, 3));
+    EXPECT_EQ(camera->GetGameCamera()->GetFovy(), TCamStateZoom::kNarrowAngle);
+    EXPECT_EQ(camera->GetMode(), 3);
+    ASSERT_TRUE(RunToPhase(camera, 4));
+    Frames(3);  // the view holds
+    EXPECT_EQ(camera->GetGameCamera()->GetFovy(), TCamStateZoom::kNarrowAngle);
+
+    camera->RequestState(1, 0, 0);  // the destructor: the standard angle back
+    Frame();
+    EXPECT_EQ(camera->GetCameraFlags() & CAM_FLAG_NO_FOVY, 0u);
+    EXPECT_EQ(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy);
+}
+
+TEST_F(ZoomTest, TargetAngleComesFromTheTargetDistanceAndAZoomTimeOfZeroNarrowsAtOnce) {
+    TCamera* camera = MakeCamera(0, 320, 240);
+    TZoomCtrl::SetPlaceholderTarget(0, 1, 0, CamVec::Make(0, 0, -250));
+    camera->RequestState(2, 0, 0);
+    Frame();
+    const int32_t expected = qvAtan(25.0f / 250.0f);
+    EXPECT_EQ(Zoom(camera)->GetTargetAngle(), expected);
+    ASSERT_TRUE(RunToPhase(camera, 3));
+    EXPECT_EQ(camera->GetGameCamera()->GetFovy(), expected);
+
+    // Without its own character the zoom has no timings: it narrows at once
+    // from the game's aim record.
+    camera->RequestState(0, 0, 0);
+    Frame();
+    TCamera* other = AddCamera(2);
+    Frame();
+    PlaceCamera(other, CamVec::Make(0, 0, 0), CamVec::Make(0, 0, -100));
+    TZoomCtrl::SetPlaceholderTarget(2, 2, 0, CamVec::Make(0, 0, -400));
+    other->RequestState(2, 0, 0);
+    Frames(4);
+    EXPECT_GE(Zoom(other)->GetZoomPhase(), 3);
+    EXPECT_EQ(other->GetGameCamera()->GetFovy(), TCamStateZoom::kNarrowAngle);
+}
+
+TEST_F(ZoomTest, ThePointUnderTheAimPixelStaysOnThatPixelThroughTheZoomMove) {
+    struct Case {
+        int16_t x, y;
+    } cases[] = {{320, 240}, {420, 300}, {200, 150}, {560, 400}};
+    for (const Case& c : cases) {
+        TCamera* camera = MakeCamera(0, c.x, c.y);
+        TZoomCtrl::SetPlaceholderTarget(0, 2, 0, CamVec::Make(0, 0, -400));
+        camera->RequestState(2, 0, 0);
+        ASSERT_TRUE(RunToPhase(camera, 2));
+        HyCamera* game = camera->GetGameCamera();
+        QvVector4 point, direction;
+        Camera::ScreenRay(&point, &direction, c.x, c.y, camera->GetGameScreen(), game);
+        const QvVector4 world = CamVec::Scale(direction, 100.0f);  // the eye is at the origin
+        while (Zoom(camera)->GetZoomPhase() == 2) {
+            Frame();
+            float x = 0, y = 0;
+            ASSERT_EQ(game->ProjectPoint(CamVec::AsVec(world), &x, &y, camera->GetGameScreen()), 1);
+            EXPECT_NEAR(x, c.x, 1.0f) << c.x << "," << c.y << " at " << game->GetFovy();
+            EXPECT_NEAR(y, c.y, 1.0f) << c.x << "," << c.y << " at " << game->GetFovy();
+        }
+        camera->Kill();
+        Frame();
+    }
+}
+
+TEST_F(ZoomTest, SwayStartsAtItsFullAmplitudeAndNeverFallsBelowItsFloor) {
+    TCamera* camera = MakeCamera(0, 320, 240);
+    TZoomCtrl::SetPlaceholderTarget(0, 2, 0, CamVec::Make(0, 0, -400));
+    camera->RequestState(2, 0, 0);
+    ASSERT_TRUE(RunToPhase(camera, 3));
+    EXPECT_FLOAT_EQ(Zoom(camera)->SwayAmplitude(), TCamStateZoomBase::kSwayStart);
+    const QvVector4 before = Eye(camera->GetGameCamera());
+    Frame();
+    const QvVector4 after = Eye(camera->GetGameCamera());
+    EXPECT_GT(CamVec::Distance(before, after), 0.0f);  // it moves
+    float lowest = 1.0f;
+    while (Zoom(camera)->GetZoomPhase() == 3) {
+        lowest = std::min(lowest, Zoom(camera)->SwayAmplitude());
+        Frame();
+    }
+    EXPECT_FLOAT_EQ(lowest, TCamStateZoomBase::kSwayFloor);
+}
+
+TEST_F(ZoomTest, OnlySlotZeroPlaysTheSoundsAndDrivesTheBlur) {
+    SoundTestManager sound;
+    sound.LoadCommonSheet({TCamStateZoomBase::kHoldCue, TCamStateZoomBase::kStartCue});
+    for (int32_t slot : {1, 0}) {
+        TCamera* camera = MakeCamera(slot, 480, 120);
+        TZoomCtrl::SetPlaceholderTarget(slot, 2, 0, CamVec::Make(0, 0, -400));
+        camera->RequestState(2, 0, 0);
+        Frame();
+        EXPECT_EQ(m_sceneEffect.active, slot == 0 ? 1 : 0) << slot;
+        ASSERT_TRUE(RunToPhase(camera, 2));
+        const std::vector<uint32_t> cues = sound.TakeCues(SoundStateGet().effectPlayer);
+        if (slot == 0) {
+            EXPECT_EQ(cues, (std::vector<uint32_t>{TCamStateZoomBase::kHoldCue, TCamStateZoomBase::kStartCue}));
+            EXPECT_FLOAT_EQ(m_sceneEffect.focusX, 480.0f / 640.0f);
+            EXPECT_FLOAT_EQ(m_sceneEffect.focusY, 1.0f - 120.0f / 480.0f);
+            EXPECT_FLOAT_EQ(m_sceneEffect.rate, 0.2f);  // strength 1 at the end of the fade-in
+            EXPECT_EQ(m_sceneEffect.fading, 1);
+        } else {
+            EXPECT_TRUE(cues.empty());
+            EXPECT_EQ(m_sceneEffect.fading, 0);
+        }
+        camera->Kill();
+        Frame();
+    }
+}
+
+TEST_F(ZoomTest, ALockedTargetIsLookedAtWhileZoomingAndTheOldOneComesBack) {
+    TCamera* camera = MakeCamera(0, 100, 200);
+    m_charas[0]->action = ZpAction::BaseAttack;  // may be aimed at: the default target follows
+    m_charas[0]->SetExposure(1);
+    AddChara(2, 100, 0, -300);
+    TZoomCtrl::SetPlaceholderTarget(0, 1, 3, CamVec::Make(100, 0, -300));  // character slot 2
+    ASSERT_EQ(camera->GetTargetPlayer(), 1);
+    camera->RequestState(2, 0, 0);
+    Frame();
+    EXPECT_EQ(camera->GetTargetPlayer(), 2);
+    Frames(2);
+    // The aim x follows the locked character's projection; y stays.
+    float x = 0, y = 0;
+    QvVector4 target;
+    camera->GetDefaultTarget(&target, 0, 1, 2);
+    ASSERT_EQ(camera->GetGameCamera()->ProjectPoint(CamVec::AsVec(target), &x, &y, camera->GetGameScreen()), 1);
+    EXPECT_EQ(Zoom(camera)->GetScreenAimX(), int32_t(x));
+    EXPECT_EQ(Zoom(camera)->GetScreenAimY(), 200);
+    camera->RequestState(1, 0, 0);
+    Frame();
+    EXPECT_EQ(camera->GetTargetPlayer(), 1);
+}
+
+// The quick zoom: aim chosen after the first ten frames.
+TEST_F(ZoomTest, QuickZoomAimsAtTheRivalABoxEdgeOrTheScreenCentre) {
+    struct Case {
+        const char* what;
+        float rivalX, rivalZ;
+        int16_t gunX, gunY;
+        bool centre;
+    } cases[] = {
+        {"rival ahead, gun near: its projection", 0, -100, 330, 250, false},
+        {"rival ahead, gun far left: the box's left edge", 0, -100, 20, 240, false},
+        {"rival behind: the screen centre", 0, 100, 100, 100, true},
+    };
+    for (const Case& c : cases) {
+        TCamera* camera = AddCamera(0);
+        m_charas[0]->SetAim(c.gunX, c.gunY);
+        m_charas[1]->Place(c.rivalX, 0, c.rivalZ);
+        Frame();
+        camera->RequestState(3, 0, 0);
+        Frame();
+        TCamStateZoomBase* zoom = Zoom(camera);
+        ASSERT_NE(zoom, nullptr);
+        QvVector4 aim;
+        EXPECT_EQ(camera->GetZoomAim(&aim), 0) << c.what;  // no aim before the first step
+        for (int i = 0; i < 10 && zoom->GetZoomPhase() == 1; ++i) {
+            PlaceCamera(camera, CamVec::Make(0, 0, 30), CamVec::Make(0, 0, -70));
+            Frame();
+        }
+        ASSERT_EQ(zoom->GetZoomPhase(), 2) << c.what;
+        ASSERT_EQ(camera->GetZoomAim(&aim), 1) << c.what;
+        if (c.centre) {
+            EXPECT_EQ(zoom->GetScreenAimX(), 320) << c.what;
+            EXPECT_EQ(zoom->GetScreenAimY(), 240) << c.what;
+            EXPECT_NEAR(CamVec::Distance(aim, Eye(camera->GetGameCamera())), 150.0f, 1.0f) << c.what;
+        } else {
+            EXPECT_NEAR(aim.z, c.rivalZ, 1e-3f) << c.what;
+            float px = 0, py = 0;
+            QvVector4 rival = CamVec::Make(c.rivalX, 0, c.rivalZ);
+            ASSERT_EQ(camera->GetGameCamera()->ProjectPoint(CamVec::AsVec(rival), &px, &py,
+                                                              camera->GetGameScreen()), 1);
+            const bool near = std::fabs(c.gunX - px) < 640 / 16.0f && std::fabs(c.gunY - py) < 480 / 8.0f;
+            const float expectX = near ? px : px - 640 / 32.0f;
+            EXPECT_NEAR(zoom->GetScreenAimX(), expectX, 1.0f) << c.what;
+            EXPECT_NEAR(zoom->GetScreenAimY(), near ? py : c.gunY + (py - c.gunY) * (expectX - c.gunX) / (px - c.gunX), 1.0f) << c.what;
+        }
+        camera->Kill();
+        Frame();
+    }
+}
+
+TEST_F(ZoomTest, QuickZoomFollowsThePoseAndEndsWhenSteppingBack) {
+    TCamera* camera = MakeCamera(0, 320, 240);
+    TestChara* own = m_charas[0];
+    camera->RequestState(3, 0, 0);
+    Frames(12);
+    TCamStateZoomBase* zoom = Zoom(camera);
+    ASSERT_EQ(zoom->GetZoomPhase(), 2);
+    own->SetPose(2);  // holding: the blur starts, the fade-in completes at once
+    Frame();
+    EXPECT_EQ(zoom->GetZoomPhase(), 3);
+    EXPECT_EQ(m_sceneEffect.active, 1);
+    Frame();
+    EXPECT_EQ(zoom->GetZoomPhase(), 4);
+    Frames(3);
+    EXPECT_LT(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy);
+    own->SetPose(3);  // stepping back mid-zoom
+    Frame();
+    EXPECT_EQ(zoom->GetZoomPhase(), 6);
+    EXPECT_EQ(m_sceneEffect.active, 0);
+    EXPECT_EQ(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy);
+    EXPECT_EQ(camera->GetCameraFlags() & CAM_FLAG_NO_FOVY, 0u);
+}
+
+}  // namespace
+}  // namespace CameraFixture

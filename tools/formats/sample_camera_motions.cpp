@@ -1,0 +1,31 @@
+#include "tools/formats/sample_camera_motions.h"
+
+#include "graphics/lib/camera/qv_camera.h"
+#include "graphics/lib/camera/qv_camera_motion.h"
+#include "graphics/lib/motion/qv_motion_key.h"
+#include "tools/formats/camera_light_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/motion_writer.h"
+
+std::vector<int32_t> SampleCameraMotionItems() {
+    std::vector<int32_t> items = {2, 11, 12, 16, 17};
+    for (int32_t item = 21; item <= 48; ++item) items.push_back(item);
+    return items;
+}
+
+std::vector<uint8_t> SampleCameraMotion() {
+    const float s = SAMPLE_CAMERA_MOTION_SLIDE, h = SAMPLE_CAMERA_MOTION_HEIGHT;
+    const float z = SAMPLE_CAMERA_MOTION_DISTANCE;
+    QvCameraData d{};
+    d.fov = SAMPLE_CAMERA_MOTION_FOV;
+    d.aspect = 4.0f / 3.0f;
+    d.nearDist = 1.0f;
+    d.farDist = 1000.0f;
+    d.eye = {-s, h, z};
+    d.aim.target = {0, 0, 0};
+    d.aim.up = {0, 1, 0};
+    MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_CAMERA_MOTION_END);
+    b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {-s, h, z}}}, {SAMPLE_CAMERA_MOTION_END, {.f = {s, h, z}}}});
+    return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
+}

@@ -1,0 +1,23 @@
+// The sample data set's camera motions: bank 161 "common" holds one at each
+// item the camera views play (2, 11, 12, 16, 17, 21 to 48), bank 193
+// "gametutorial1" the tutorial's at item 0. Each is a camera 40 along +z
+// from its origin and 3 up, looking at the origin, sliding from x = -10 to 10
+// over frames 0 to 60. Played on a body part it looks at the part from 40
+// behind the start placement's eye; played absolutely it looks at the world
+// origin from +z.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t SAMPLE_BANK_TUTORIAL = 193;
+constexpr float SAMPLE_CAMERA_MOTION_END = 60.0f;
+constexpr float SAMPLE_CAMERA_MOTION_SLIDE = 10.0f;  // x from -10 to 10
+constexpr float SAMPLE_CAMERA_MOTION_HEIGHT = 3.0f;
+constexpr float SAMPLE_CAMERA_MOTION_DISTANCE = 40.0f;
+constexpr int32_t SAMPLE_CAMERA_MOTION_FOV = 5000;  // about 27.5 degrees
+
+// The items of bank 161 that hold camera motions, ascending.
+std::vector<int32_t> SampleCameraMotionItems();
+// The model-library chunk file of the sample camera motion ("HCAM" item payload).
+std::vector<uint8_t> SampleCameraMotion();

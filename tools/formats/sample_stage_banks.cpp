@@ -1,0 +1,140 @@
+#include "tools/formats/sample_stage_banks.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "engine/archive/bank_stems.h"
+#include "graphics/lib/motion/qv_motion_key.h"
+#include "tools/formats/bank_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/hit_mesh_writer.h"
+#include "tools/formats/motion_writer.h"
+#include "tools/formats/quad_model.h"
+
+namespace {
+
+struct StageBox {
+    float min[3], max[3];
+    float colour[3];
+};
+
+void PadTo(BankWriter& w, int item) {
+    while (w.ItemCount() < item) w.AddEmpty(0);
+}
+
+// The bank's objects are its models by rank: object n is the n-th model.
+// Objects 0 .. count - 1 as items 0 .. count - 1; those without a box are
+// small grey squares that nothing draws.
+void AddObjects(BankWriter& w, int count, std::initializer_list<std::pair<int, StageBox>> boxes) {
+    for (int n = 0; n < count; ++n) {
+        const StageBox* box = nullptr;
+        for (const auto& b : boxes) {
+            if (b.first == n) box = &b.second;
+        }
+        if (box != nullptr)
+            w.AddModel(0, BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]));
+        else
+            w.AddModel(0, QuadModel(0.01f));
+    }
+}
+
+QvVector4 V(float x, float y, float z) { return QvVector4{x, y, z, 1.0f}; }
+
+void AddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) {
+    PadTo(w, item);
+    w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(min[0], min[1], min[2]), V(max[0], max[1], max[2]), 1)}));
+}
+
+// The ground's top face at y = 0, facing up.
+void AddHitGround(BankWriter& w, int item) {
+    PadTo(w, item);
+    const float h = kSampleStageHalf;
+    w.AddRaw(0, "HCCL",
+             WriteHitMesh({HitMeshQuad(V(-h, 0, h), V(h, 0, h), V(h, 0, -h), V(-h, 0, -h), 1)}));
+}
+
+// A door leaf's opening: node 0 slides by dx along x over 60 frames.
+std::vector<uint8_t> DoorMotion(float dx) {
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, 60.0f);
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {0, 0, 0}}}, {60.0f, {.f = {dx, 0, 0}}}});
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+
+bool Write(BankWriter& w, int bank, const std::string& dataDir) {
+    if (w.WriteFile(dataDir + "/" + DataBankStem(bank) + ".bnk")) return true;
+    std::fprintf(stderr, "sample data: cannot write bank %d\n", bank);
+    return false;
+}
+
+constexpr float H = kSampleStageHalf;
+constexpr StageBox kGround = {{-H, -10, -H}, {H, 0, H}, {0.3f, 0.6f, 0.3f}};
+constexpr StageBox kSky = {{-3 * H, -H, -3 * H - 10}, {3 * H, 2 * H, -3 * H}, {0.4f, 0.6f, 0.9f}};
+
+bool WriteTestStage(const std::string& dataDir) {
+    BankWriter w;
+    AddObjects(w, 9,
+               {{2, kSky},
+                {6, kGround},
+                {7, {{H - 50, 0, -H}, {H, 100, H}, {0.5f, 0.5f, 0.4f}}},     // east wall
+                {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
+    AddHitGround(w, 20);
+    const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
+    AddHitBox(w, 24, east[0], east[1]);
+    AddHitBox(w, 25, west[0], west[1]);
+    return Write(w, 490, dataDir);
+}
+
+bool WriteWarehouse(const std::string& dataDir) {
+    BankWriter w;
+    const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
+    AddObjects(w, 115,
+               {{100, {{-H, 0, -H - 20}, {H, 300, -H}, {0.5f, 0.45f, 0.4f}}},     // back wall
+                {101, {{-H, 200, -H}, {-H + 200, 210, H}, {0.5f, 0.5f, 0.5f}}},   // upper floor
+                {109, {{-H - 20, 0, -H}, {-H, 300, H}, {0.45f, 0.4f, 0.35f}}},    // side wall
+                {112, kSky},                                                      // outside
+                {113, {{-H, -10, -H}, {H, 0, H}, {f[0], f[1], f[2]}}},
+                {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}}});
+    const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
+    const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
+    AddHitBox(w, 372, crate[0], crate[1]);
+    AddHitBox(w, 373, crate[0], crate[1]);
+    AddHitBox(w, 374, wall[0], wall[1]);
+    AddHitBox(w, 375, upper[0], upper[1]);
+    AddHitGround(w, 376);
+    return Write(w, 475, dataDir);
+}
+
+bool WriteShip(const std::string& dataDir) {
+    BankWriter w;
+    const float* d = SAMPLE_SHIP_DECK_COLOUR;
+    AddObjects(w, 95,
+               {{4, kSky},
+                {5, {{-3 * H, -H, -3 * H - 20}, {3 * H, 2 * H, -3 * H - 10}, {0.2f, 0.3f, 0.6f}}},
+                {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
+                {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
+                {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
+                {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}});  // door frame
+    PadTo(w, 102);
+    w.AddRaw(0, "HMOT", DoorMotion(-100.0f));
+    w.AddRaw(0, "HMOT", DoorMotion(100.0f));
+    const float frame[2][3] = {{-150, 0, -H - 10}, {150, 200, -H}};
+    const float box[2][3] = {{-50, 0, -50}, {50, 80, 50}};
+    AddHitBox(w, 245, frame[0], frame[1]);
+    AddHitGround(w, 246);
+    AddHitBox(w, 247, box[0], box[1]);
+    AddHitBox(w, 248, frame[0], frame[1]);
+    AddHitBox(w, 249, box[0], box[1]);
+    return Write(w, 474, dataDir);
+}
+
+}  // namespace
+
+bool SampleStageBanksWrite(const std::string& dataDir) {
+    bool ok = WriteTestStage(dataDir);
+    ok = WriteWarehouse(dataDir) && ok;
+    ok = WriteShip(dataDir) && ok;
+    return ok;
+}

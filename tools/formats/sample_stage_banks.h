@@ -1,0 +1,24 @@
+// The sample stages' banks: box-shaped parts and writer-made hit meshes.
+// Part and door numbers are object numbers (a bank's n-th model is its
+// object n; the unused ones are tiny squares), collider and motion numbers
+// are item numbers.
+// Bank 490 "test_stage3" (the test stage: sky 2, ground 6, 7, 8; colliders
+// 20, 24, 25), bank 475 "stage_souko" (the warehouse: parts 100, 101, 109,
+// 112, 113 and 114 on the floor; colliders 372 to 376) and bank 474
+// "stage_ship" (skies 4 and 5, deck 52, door frame 94; door leaves 7 and 8
+// with their opening motions 102 and 103; colliders 245 to 249).
+#pragma once
+
+#include <string>
+
+// Every stage's ground (and the ship's deck) has its top at y = 0 and spans
+// x and z in [-kSampleStageHalf, kSampleStageHalf].
+constexpr float kSampleStageHalf = 500.0f;
+// The warehouse floor's colour (red, green, blue).
+constexpr float SAMPLE_STAGE_FLOOR_COLOUR[3] = {0.7f, 0.7f, 0.6f};
+// The ship deck's colour.
+constexpr float SAMPLE_SHIP_DECK_COLOUR[3] = {0.6f, 0.4f, 0.2f};
+
+// Writes the three banks into dataDir; false with a message on standard
+// error when one cannot be written.
+bool SampleStageBanksWrite(const std::string& dataDir);
