@@ -88,6 +88,17 @@ void CZp::DamageUpdate() {
     m_staggerLevel = level;
 }
 
+void CZp::RequestFace(int32_t n) {
+    if (FacePriority(n) <= FacePriority(m_faceMotion)) return;
+    m_player.PlayFaceMotion(GetFaceMotion(n));
+    m_faceMotion = n;
+}
+
+void CZp::ResetFace() {
+    m_player.PlayFaceMotion(GetFaceMotion(0));
+    m_faceMotion = 0;
+}
+
 void CZp::Damage() {
     m_hitsSeen = m_hitCount;
     if (m_hitCount == 0) return;
@@ -97,10 +108,7 @@ void CZp::Damage() {
     m_damage = CZpDamageResult{};
     CopyHit(&m_damage, m_hits[0]);
 
-    if (FacePriority(m_faceMotion) < FacePriority(1)) {
-        m_player.PlayFaceMotion(GetFaceMotion(1));
-        m_faceMotion = 1;
-    }
+    RequestFace(1);
     for (int32_t i = 0; i < m_hitCount; ++i) {
         const CZpHitRecord& hit = m_hits[i];
         const int32_t zone = hit.zone >= 0 && hit.zone < ZpHit::kZones ? hit.zone : 0;

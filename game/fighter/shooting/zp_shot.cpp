@@ -23,7 +23,7 @@ CZpPartTask* ShotGunOf(const CZp& chara, int32_t gun) {
 }  // namespace
 
 void CZp::ShotSetup(int32_t gun) {
-    m_fired = 1;
+    SetShotNotified();
     SetBullets(GetBullets() - 1);
     const int32_t id = GetSoundId(kShotSoundKind);
     if (id != 0) SoundPlaySeById(id, m_param.side == 0 ? 1.0f : 0.8f);

@@ -207,6 +207,10 @@ public:
     int32_t GetWoundLevel(int32_t zone) const { return zone >= 0 && zone < 15 ? m_woundLevel[zone] : 0; }
     int32_t GetZoneDamage(int32_t zone) const { return zone >= 0 && zone < 15 ? m_zoneDamage[zone] : 0; }
     int32_t GetFaceMotionNo() const { return m_faceMotion; }
+    // Plays face motion n when it outranks the current one; ResetFace plays
+    // face motion 0 at once.
+    void RequestFace(int32_t n);
+    void ResetFace();
     int32_t GetKnockKind() const { return m_knockKind; }
     const QvVector4* GetKnockVector() const { return &m_knockVector; }
     float GetKnockFactor() const { return m_knockFactor; }
@@ -350,6 +354,10 @@ public:
     float GetAimPressure() const { return m_aimPressure; }
     int32_t GetExposure() const { return m_exposure; }
     int32_t HasFiredThisFrame() const { return m_shotFired; }
+    // The shot-notified flag: set by every shot, cleared once the controller
+    // answers ready.
+    void SetShotNotified() { m_fired = 1; }
+    int32_t IsShotNotified() const { return m_fired; }
     int32_t GetBullets() const;
     // The magazine size instead while the ammunition is infinite.
     void SetBullets(int32_t n);
@@ -394,6 +402,14 @@ public:
     static int32_t SideOfPoint(const CGimBase* gimmick, const QvVector4* point);
 
     int32_t GetHandle() const { return m_handle; }
+    // What the body controller takes of a character.
+    struct BodyRecord {
+        int32_t handle;
+        float scale;
+        int32_t mask;
+        int32_t area;
+    };
+    void FillBodyRecord(BodyRecord* out) const { *out = {m_handle, 1.0f, 15, m_param.areaNo}; }
     int HoldRef();
     int DropRef();
     int32_t GetRefCount() const { return m_refs; }

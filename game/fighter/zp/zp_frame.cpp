@@ -49,8 +49,7 @@ void CZp::Main() {
     DamageUpdate();
     if (m_faceReturn != 0 && m_player.IsFaceMotionDone()) {
         m_faceReturn = 0;
-        m_player.PlayFaceMotion(GetFaceMotion(0));
-        m_faceMotion = 0;
+        ResetFace();
     }
     CheckSequence();
     m_action.Step();

@@ -270,6 +270,35 @@ TEST_F(ZpAccessors, SituationOfAnotherCharacterByItsHandle) {
     EXPECT_EQ(zp->GetSituationOf(-5), 0) << "no such character";
 }
 
+// Face priorities 0, 2, 6, 1, 3, 4, 5 for faces 0 to 6: a request plays
+// only over a lower-ranked face.
+TEST_F(ZpAccessors, FaceRequestsByPriorityAndTheReset) {
+    AccessZp* zp = MakeAccess();
+    struct Case {
+        int32_t request, face;
+    };
+    const Case cases[] = {{3, 3}, {1, 1}, {0, 1}, {4, 4}, {1, 4}, {4, 4}, {2, 2}, {6, 2}};
+    for (const Case& c : cases) {
+        zp->RequestFace(c.request);
+        EXPECT_EQ(zp->GetFaceMotionNo(), c.face) << "after face " << c.request;
+    }
+    zp->ResetFace();
+    EXPECT_EQ(zp->GetFaceMotionNo(), 0);
+}
+
+TEST_F(ZpAccessors, ShotNotifiedFlagAndTheBodyRecord) {
+    AccessZp* zp = MakeAccess();
+    EXPECT_EQ(zp->IsShotNotified(), 0);
+    zp->SetShotNotified();
+    EXPECT_EQ(zp->IsShotNotified(), 1);
+    CZp::BodyRecord body = {};
+    zp->FillBodyRecord(&body);
+    EXPECT_EQ(body.handle, zp->GetHandle());
+    EXPECT_EQ(body.scale, 1.0f);
+    EXPECT_EQ(body.mask, 15);
+    EXPECT_EQ(body.area, zp->GetAreaNo());
+}
+
 TEST_F(ZpAccessors, EffectTasksStartOffAndFollowTheirRequests) {
     AccessZp* zp = MakeAccess();
     CZpEffect* first = zp->GetEffect(0);

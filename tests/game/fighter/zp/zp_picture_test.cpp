@@ -17,6 +17,7 @@
 #include "engine/job_queue/job_que.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
+#include "framework/shell/mirror_view.h"
 #include "game/chara/effect_task/draw_task.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/fighter/zp/zp.h"
@@ -87,6 +88,9 @@ protected:
             camera->SetUpVectorXYZ(0.0f, 1.0f, 0.0f);
             camera->SetAspect(640.0f / 480.0f);
         }
+        // Pass 3 keeps this camera: the game's mirror view, which would copy
+        // the Game camera's reflection into it every frame, goes first.
+        ASSERT_EQ(MirrorViewDestroy(), 1);
         ASSERT_EQ(RenderPassMgr_CreateTargets(3, kW, kH, 0), 1);
         // Shadow slot 0: a light at (0, 0, 20) looking down -z.
         const float light[3] = {0.0f, 0.0f, 20.0f}, along[3] = {0.0f, 0.0f, -1.0f};

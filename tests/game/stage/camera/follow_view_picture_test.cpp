@@ -15,6 +15,7 @@
 #include "game/stage/scene_effect_ctrl_placeholder.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "graphics/objects/system/hy_system.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/support/sample_chara_banks.h"
@@ -33,6 +34,10 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         m_stage.Install();
         m_stage.Get()->sceneEffect = &m_sceneEffect;
+        // A grey background for the far rival, which draws dark (the root
+        // task clears to black).
+        const float grey[3] = {0.5f, 0.5f, 0.5f};
+        HySetClearColor(grey);
         CsdLoad();
         ASSERT_NE(CsdGetRecord(0), nullptr);
         ASSERT_NE(CCharaMgr::Create(new MlTask(&m_charaSystem)), nullptr);
