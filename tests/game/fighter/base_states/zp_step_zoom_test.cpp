@@ -1,5 +1,6 @@
 // Side steps ending near or far from the new base, the quick zoom from a
-// pedal after aiming, and a zoom held until the gun leaves the screen.
+// pedal after aiming (not while reloading), and a zoom held until the gun
+// leaves the screen.
 #include <gtest/gtest.h>
 
 #include "tests/game/fighter/base_states/duel_fixture.h"
@@ -63,6 +64,17 @@ TEST_F(Duel, APedalRightAfterAimingStepsOutForAQuickZoom) {
     late->feed.pedalBHeld = late->feed.pedalBPressed = 1;
     Frame();
     EXPECT_NE(late->GetActionState(), QuickZoomStart);
+
+    // Nor while reloading: the pedal only clears the window.
+    DuelZp* reloading = MakeDuel(1, 0);
+    LifeBullet::SetBullets(0, 1);
+    Frames(2);
+    ASSERT_TRUE(reloading->IsReloading());
+    reloading->feed = Gun(2);
+    Frame();
+    reloading->feed.pedalBHeld = reloading->feed.pedalBPressed = 1;
+    Frame();
+    EXPECT_NE(reloading->GetActionState(), QuickZoomStart);
 }
 
 TEST_F(Duel, AZoomWithoutItsHoldLastsUntilTheGunLeaves) {
