@@ -14,7 +14,6 @@ void Note(const char* name) {
     if (g_trace != nullptr) g_trace->push_back(name);
 }
 
-
 }  // namespace
 
 void ZpPartsPlaceholder::SetTrace(std::vector<const char*>* trace) { g_trace = trace; }
@@ -25,23 +24,6 @@ CGimBase* CZp::FindNearGimmick(int32_t kind) const {
     GetWorldPosition(&position);
     CGimBase* nearest = GimMgrFindNearest(m_param.areaNo, &position);
     return nearest != nullptr && nearest->GetType() == kind ? nearest : nullptr;
-}
-
-// Route planner.
-void CZp::UpdateRouteRules() { Note("RouteRules"); }
-void CZp::RouteStep() { Note("Route"); }
-
-// Base positions: the controller's record as it is; the pedal sides from
-// the held and pressed pedals (A side 0, B side 1, none 2).
-void CZp::CopyInput() {
-    Note("CopyInput");
-    if (m_controller != nullptr) m_input = *m_controller->GetInputFrame();
-}
-void CZp::ResetPedals() { m_pedalPressSide = m_pedalHoldSide = m_pedalRepeatSide = 2; }
-void CZp::StepPedals() {
-    Note("Pedals");
-    m_pedalHoldSide = m_input.pedalAHeld ? 0 : m_input.pedalBHeld ? 1 : 2;
-    m_pedalPressSide = m_input.pedalAPressed ? 0 : m_input.pedalBPressed ? 1 : 2;
 }
 
 void CZp::BodyAttack() { Note("BodyAttack"); }

@@ -1,7 +1,6 @@
-// Placeholder for the fighting character's operations whose jobs (route
-// planner, aim and ground probe, base positions, shooting and reloading,
-// notice machine, base geometry, effect and part tasks) have not landed:
-// neutral bodies, which tests may trace by name.
+// Placeholder for the fighting character's operations whose jobs (body
+// attack, notice machine, voices, contact points, knock-back effects) have
+// not landed: neutral bodies, which tests may trace by name.
 #pragma once
 
 #include <vector>

@@ -46,6 +46,23 @@ public:
     CGimBase* GetNextHide(int strict) const;
     CGimBase* GetPrevHide(int strict) const;
 
+    // Route and slide data of a hiding place: the kind and value of its route
+    // point, its radius, the slide partner (whose direction point is the
+    // slide point), the stance kind (2 unless set) and the hide type set by
+    // a tipped table.
+    int32_t GetRouteKind() const { return m_routeKind; }
+    int32_t GetRouteValue() const { return m_routeValue; }
+    void SetPlaceholderRoute(int32_t kind, int32_t value) {
+        m_routeKind = kind;
+        m_routeValue = value;
+    }
+    float GetRadius() const { return m_radius; }
+    CGimBase* GetPartnerHide() const { return m_partner; }
+    void SetPlaceholderPartner(CGimBase* partner) { m_partner = partner; }
+    int32_t GetHideStance() const { return m_stance; }
+    void SetPlaceholderStance(int32_t stance) { m_stance = stance; }
+    void SetHideType(int32_t type) { m_hideType = type; }
+
 protected:
     int32_t m_type = 0;
 
@@ -60,6 +77,11 @@ private:
     int m_active = 1;
     int32_t m_hp = 0;
     int32_t m_maxHp = 0;
+    int32_t m_routeKind = 0;
+    int32_t m_routeValue = 0;
+    float m_radius = 16.0f;
+    CGimBase* m_partner = nullptr;
+    int32_t m_stance = 2;
     QvVector4 m_second;
     int m_stateTest = 0;
 };

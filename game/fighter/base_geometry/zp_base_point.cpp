@@ -52,9 +52,8 @@ void CZp::GetBaseTransform(CZpLookRecord* out, const CGimBase* gimmick) const {
     qvMtxTransformPoint(&out->a, &inverse, gimmick->GetPosition());
     qvMtxTransformPoint(&out->b, &inverse, gimmick->GetDirectionPoint());
     out->a.w = out->b.w = 1.0f;
-    // The gimmicks' radius and further word come with the gimmicks.
-    out->radius = 0.0f;
-    out->word = 0;
+    out->radius = gimmick->GetRadius();
+    out->word = gimmick->GetRouteKind();
 }
 
 void CZp::SetBase(int32_t baseId) {

@@ -41,13 +41,20 @@ void CZp::RouteAddSmoothed(float radius) {
 
 const CZpRouteBuilder& CZp::PlanRouteToBase(int32_t reverse) {
     const CsdRecord* csd = GetCsdRecord();
+    const int32_t side = reverse != 0 && m_coverSide < 2 ? 1 - m_coverSide : m_coverSide;
+    return BuildTwoPointRoute(m_basePoint, csd != nullptr ? csd->hideOffset : 0.0f,
+                              csd != nullptr ? csd->hideTurn : 0.0f, side);
+}
+
+const CZpRouteBuilder& CZp::BuildTwoPointRoute(const QvVector4& target, float offset, float turnDegrees,
+                                               int32_t side) {
     RouteClear();
     m_route.finished = 0;
-    m_route.offset = csd != nullptr ? csd->hideOffset : 0.0f;
-    m_route.turnAngle = static_cast<int32_t>((csd != nullptr ? csd->hideTurn : 0.0f) * kDegreesToAngle);
-    m_route.side = reverse != 0 && m_coverSide < 2 ? 1 - m_coverSide : m_coverSide;
+    m_route.offset = offset;
+    m_route.turnAngle = static_cast<int32_t>(turnDegrees * kDegreesToAngle);
+    m_route.side = side;
     RouteAddPoint(*m_mover.GetPosition());
-    RouteAddPoint(m_basePoint);
+    RouteAddPoint(target);
     m_route.finished = 1;
     return m_route;
 }
@@ -57,14 +64,8 @@ void CZp::PlanRouteToAppear(int32_t straight) {
     int32_t aimWord = 0;
     GetAppearPoint(m_look, m_coverSide, &appear, &aimWord);
     const CsdRecord* csd = GetCsdRecord();
-    RouteClear();
-    m_route.finished = 0;
-    m_route.offset = csd != nullptr ? csd->hideOffset : 0.0f;
-    m_route.turnAngle = static_cast<int32_t>((csd != nullptr ? csd->hideTurn : 0.0f) * kDegreesToAngle);
-    m_route.side = m_coverSide;
-    RouteAddPoint(*m_mover.GetPosition());
-    RouteAddPoint(appear);
-    m_route.finished = 1;
+    BuildTwoPointRoute(appear, csd != nullptr ? csd->hideOffset : 0.0f, csd != nullptr ? csd->hideTurn : 0.0f,
+                       m_coverSide);
     const CZpRoutePoints points = m_route.View();
     m_mover.SetRoute(&points, 0);
     m_mover.FollowRouteByMotion();

@@ -21,6 +21,7 @@
 #include "game/fighter/base_geometry/zp_look_record.h"
 #include "game/fighter/csd/csd_record.h"
 #include "game/fighter/mover/zp_mover.h"
+#include "game/fighter/route/zp_route_planner.h"
 #include "game/fighter/state_machine/zp_state_machine.h"
 #include "game/fighter/zp/zp_action_table.h"
 #include "game/fighter/zp/zp_damage.h"
@@ -32,6 +33,7 @@ class CGimBase;
 class CHitCollider;
 class CListenerLink;
 class CZpEffect;
+class HyCamera;
 class TDrawTask;
 struct SHitQuery;
 struct SHitResult;
@@ -95,10 +97,10 @@ public:
 
     // ---- Action machine ----------------------------------------------------
     // The state handlers of id 1..60; the base class does nothing in them.
-    virtual void StateInit(int32_t) {}
-    virtual void StateCheck(int32_t) {}
-    virtual void StateExec(int32_t) {}
-    virtual void StateExit(int32_t) {}
+    virtual void StateInit(int32_t id);
+    virtual void StateCheck(int32_t id);
+    virtual void StateExec(int32_t id);
+    virtual void StateExit(int32_t id);
     // The record that enters action state id (priority 1, lock 0).
     static Rec ActionRec(int32_t id);
 
@@ -121,9 +123,16 @@ public:
 
     // ---- Input -------------------------------------------------------------
     virtual void CopyInput();
-    virtual void ResetPedals();
+    virtual int32_t ResetPedals();
     virtual void StepPedals();
     const InputFrame& GetInput() const { return m_input; }
+    int32_t GetPedalPressSide() const { return m_pedalPressSide; }
+    int32_t GetPedalHoldSide() const { return m_pedalHoldSide; }
+    int32_t GetPedalRepeatSide() const { return m_pedalRepeatSide; }
+    // The run's turn speed at a distance d from the route's end (words 33 to
+    // 35): a at c or more, else (1 - d/c) a + (d/c) b.
+    int32_t RunTurnSpeed(float d) const;
+    float GetPedalLastGap() const { return m_pedalLastGap; }
     // The input record's screen X and Y.
     void GetRouteState(int32_t* x, int32_t* y) const;
 
@@ -414,6 +423,13 @@ public:
     int32_t GetAreaSubNo() const;
     int32_t GetCoverSide() const { return m_coverSide; }
     int32_t GetPoseKind() const { return m_poseKind; }
+    int32_t GetSideSwitch() const { return m_sideSwitch; }
+    int32_t GetPhase() const { return m_phase; }
+    // The screen-side test: the base's point left of the character's head in
+    // the player's camera; and a's x below b's x in a camera's view space.
+    bool IsHeadLeftOfBase() const;
+    static bool IsLeftInView(HyCamera* camera, const QvVector4& a, const QvVector4& b);
+    void ClearReaimWindow() { m_holdStep = 0; m_holdTimer = 0.0f; }
     int32_t GetStanceMode() const { return m_phase; }
     int32_t GetJumpHit() const { return m_jumpHit; }
     int32_t GetResultValue() const { return m_result; }
@@ -553,7 +569,25 @@ public:
     void RouteAddSmoothed(float radius);
     const CZpRouteBuilder& GetRoute() const { return m_route; }
     const CZpRouteBuilder& PlanRouteToBase(int32_t reverse);
+    // The route builder from the character's position to a point.
+    const CZpRouteBuilder& BuildTwoPointRoute(const QvVector4& target, float offset, float turnDegrees,
+                                              int32_t side);
     void PlanRouteToAppear(int32_t straight);
+    void PlanRouteViaCover();
+    // The jump route: jumpLength is the jump motion's path length.
+    void PlanJump(float jumpLength, int32_t closing);
+
+    // ---- Route planner -----------------------------------------------------
+    const CZpRoutePlanner& GetPlanner() const { return m_planner; }
+    int32_t GetWallCollision() const { return m_wallCollision; }
+    int32_t GetFloorCollision() const { return m_floorCollision; }
+    int32_t GetCoverSideCopy() const { return m_coverSideCopy; }
+    const QvVector4* GetRouteStartPoint() const { return &m_routeStartPoint; }
+    const QvVector4* GetRouteLookPoint() const { return &m_routeLook; }
+    float GetRouteProgress() const { return m_routeProgress; }
+    int32_t GetReplanFlag() const { return m_replan; }
+    // Plans the route from the character's position to the base point now.
+    void Replan();
 
     void PlayVoice(int32_t kind);
     void PlaySe(int32_t kind);
@@ -693,7 +727,104 @@ protected:
     void ToWorldFrame();
 
     void CheckSequence();
-    void HoldPositionStep();
+
+    // ---- Shared checks and helpers of the action states ---------------------
+    static float FrameStep();
+    void PlayTrack0(const MotionRequest* motion, float blend);
+    bool Track0Idle() const;
+    void PopOrIdle();
+    float DistanceToBase() const;
+    // 1 when the hiding place nearest to the character is of set B.
+    int32_t NearestCoverValue() const;
+    bool ExposeTest() const;
+    int32_t SideFromAim() const;
+    // The side of the character seen from its base.
+    int32_t SideFromPosition() const;
+    bool PedalMoveCheck();
+    void FollowTwoPointRoute(const QvVector4& target, float offset, float turnDegrees, int32_t side);
+    // A two-point route with the hiding routes' offset and turn (words 95, 96).
+    void FollowHideRoute(const QvVector4& target, int32_t side);
+
+    // States at a hiding place.
+    void InitBaseStart();
+    void InitBaseWait();
+    void CheckBaseWait();
+    void ExecBaseWait();
+    void InitBaseAppear();
+    bool CheckLeaveAppear();
+    void CheckBaseAppear();
+    void ExecBaseAppear();
+    void InitBaseAttack();
+    void InitBaseHide();
+    void CheckBaseHide();
+    void ExecBaseHide();
+    void InitHideTable();
+    void CheckHideTable();
+    void ExecHideTable();
+    void InitMoveDamage();
+    void CounterFromDamage(bool byNeighbour);
+    void CheckMoveDamage();
+    void CheckBaseDamage();
+    void ExecMoveDamage();
+
+    // Moves between hiding places.
+    void RebaseOnNearest();
+    void SideFromPositionUpdate();
+    void StepBase();
+    bool BaseLostCheck();
+    bool JumpOrSlideCheck();
+    void PedalRetarget();
+    bool ArrivalCheck();
+    bool LowCoverChain() const;
+    const ZpRunRecord* ChooseRunRecord() const;
+    void InitMoveShared();
+    void CheckMoveShared();
+    void ExitMoveShared();
+    void InitMoveCurrent();
+    void InitMoveNext();
+    void InitMoveNear();
+    void InitMoveRecover();
+    void InitMoveLoop();
+    void CheckMoveLoop();
+    void ExecMoveLoop();
+    void InitMoveHide();
+    void CheckMoveHide();
+    void ExecTrackIdlePop();
+    void InitMoveTurn();
+    void ExecMoveTurn();
+    void InitMoveTurnSoon();
+
+    // Steps and slides.
+    void SetPhaseRecord(const ZpPhaseRecord& record);
+    void PhaseStep();
+    void InitStep();
+    void CheckStep();
+    void ExitStep();
+    void InitSideStep();
+    void CheckSideStep();
+    void ExecSideStep();
+    void InitSlideStart();
+    void ExitSlideStart();
+    void InitSlideLoop();
+    void ExecSlideLoop();
+    void InitSlideEnd();
+    void ExitSlideEnd();
+
+    // Zooms.
+    int32_t BaseStanceIsOne() const;
+    void InitZoom();
+    void CheckZoom();
+    void ExecZoom();
+    void ExitZoomEffect();
+    void InitQuickZoomStart();
+    void ExecQuickZoomStart();
+    void ExitQuickZoomStart();
+    void InitQuickZoomLoop();
+    void ExecQuickZoomLoop();
+    void InitQuickZoomEnd();
+    void ExecQuickZoomEnd();
+    // True when a held pedal closed the quick-zoom window this frame.
+    bool HoldPositionStep();
     bool PassesContactFilter(const QvVector4* normal) const;
 
     CreateParam m_param;
@@ -777,6 +908,24 @@ protected:
     int32_t m_motionRequest = 0;
     float m_moveGrace = 0.0f, m_rangeDistance = 0.0f;
     MlTask* m_parts[2] = {};
+
+    // Route planner and the route step's state.
+    CZpRoutePlanner m_planner{this};
+    QvVector4 m_routeStartPoint{0, 0, 0, 1.0f};
+    QvVector4 m_routeLook{0, 0, 0, 1.0f};
+    float m_routeProgress = 0.0f;
+    int32_t m_offsetLatch = 0, m_replan = 0;
+    float m_arrivalDistance = 0.0f;
+    int32_t m_routeDirection = 0;
+
+    // Pedals, and the states' own members.
+    float m_pedalGap = 0.0f, m_pedalLastGap = 0.0f;
+    int32_t m_lastHoldSide = 2, m_heldRepeatSide = 2;
+    int32_t m_sideSwitch = 0, m_appearYaw = 0, m_runVariant = 0, m_tableTipped = 0;
+    QvVector4 m_attackPos{0, 0, 0, 1.0f};
+    QvVector4 m_slideAnchor{0, 0, 0, 1.0f};
+    ZpPhaseRecord m_phaseRecord{};
+    float m_phaseTimer = 0.0f;
     ZpAimState m_aim;
     int32_t m_onGround = 0, m_wallContact = 0, m_probeSkip = 0;
     int32_t m_onScreenFrames = 0;

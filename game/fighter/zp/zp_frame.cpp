@@ -101,22 +101,22 @@ void CZp::CheckSequence() {
         RequestDefault(55);
         return;
     }
-    HoldPositionStep();
+    if (HoldPositionStep()) return;
     m_action.GetCurrent().Run(m_action.GetCurrent().check, this);
 }
 
-void CZp::HoldPositionStep() {
+bool CZp::HoldPositionStep() {
     const bool onScreen = m_input.onScreen != 0;
     if (m_holdStep == 0) {
         if (IsIdlePose() && onScreen) {
             m_holdStep = 1;
             m_holdTimer = 0.0f;
         }
-        return;
+        return false;
     }
     if (!onScreen) {
         m_holdStep = 0;
-        return;
+        return false;
     }
     m_holdTimer += FrameAdvance();
     const CsdRecord* csd = GetCsdRecord();
@@ -126,7 +126,9 @@ void CZp::HoldPositionStep() {
         if (!IsReloading()) RequestDefault(32);
         m_holdStep = 0;
         m_holdTimer = 0.0f;
+        return true;  // the state's own check is skipped this frame
     }
+    return false;
 }
 
 void CZp::Draw() {

@@ -108,7 +108,10 @@ TEST_F(ZpSampleChara, Type0IsDrawnWithItsVariantNodesAndPlaysItsFaceMorph) {
     CCharaMgr::EntryChara({0, 0, 0, 0, 1, 0, 0});
     CZp* zp = CCharaMgr::GetRivalChara(0);
     ASSERT_NE(zp, nullptr);
-    zp->Reset({12, 0, 0, 0, 0});
+    // No action state: the body keeps its rest pose (BaseWait would play
+    // the wait motion).
+    zp->SetRequestNumbers(0, 0);
+    zp->Reset({0, 0, 0, 0, 0});
     ASSERT_NE(GamePassFrontView(kW, kH), nullptr);
     HyCamera* camera = ViewMgr_GetPassCamera(RENDER_PASS_GAME);
     camera->SetPositionXYZ(0.0f, 14.0f, 30.0f);

@@ -10,6 +10,7 @@
 #include "game/fighter/types/zp_types.h"
 #include "game/fighter/zp/zp_common_motions.h"
 #include "game/stage/model_fx_placeholder.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/support/player_camera_scope.h"

@@ -40,7 +40,7 @@ void GiveLinkPlayCode(int32_t slot, int32_t code, bool story) {
 
 class ZpFrame : public ZpTest {};
 
-TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
+TEST_F(ZpFrame, PrepareAndMainReachNoNeutralBody) {
     std::vector<const char*> trace;
     LoggingZp* zp = Make();
     zp->Reset(Start(12));
@@ -48,10 +48,8 @@ TEST_F(ZpFrame, PrepareAndMainRunTheirStepsInOrder) {
     ZpPartsPlaceholder::SetTrace(&trace);
     m_system->RunPrepare();
     m_system->RunMain();
-    const std::vector<std::string> got(trace.begin(), trace.end());
-    const std::vector<std::string> expected = {
-        "RouteRules", "Pedals"};  // Prepare; Main's steps are all real
-    EXPECT_EQ(got, expected);  // CopyInput is the test's own; no route step while waiting
+    // Every step of Prepare and Main is real now: none is a neutral body.
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()), std::vector<std::string>{});
 }
 
 TEST_F(ZpFrame, ResetRunsItsStartStateOnceAndAnIdleMachineAsksForBaseWait) {

@@ -66,6 +66,7 @@ protected:
         ASSERT_NE(m_rival, nullptr);
         m_rival->Reset({12, 0, 0, 0, 0});
         m_rival->SetLocalPosition({0, 0, -60, 1});
+        m_rival->SetKeepOnBase(0);  // waits where placed, away from its base point
     }
     // The own character on the cover side, at the origin; its motion-request
     // word 1 (0 holds the cameras).

@@ -1,0 +1,106 @@
+// The action states' handlers by id: the states of the hiding places, the
+// moves between them, the steps and slides and the zooms. Ids without
+// handlers here do nothing.
+#include "game/fighter/zp/zp.h"
+
+using namespace ZpAction;
+
+void CZp::StateInit(int32_t id) {
+    switch (id) {
+        case BaseStart: InitBaseStart(); break;
+        case BaseWait: InitBaseWait(); break;
+        case BaseAppear: InitBaseAppear(); break;
+        case BaseAttack: InitBaseAttack(); break;
+        case BaseHide: InitBaseHide(); break;
+        case MoveShared: InitMoveShared(); break;
+        case MoveCurrent: InitMoveCurrent(); break;
+        case MoveNext: InitMoveNext(); break;
+        case MoveNear: InitMoveNear(); break;
+        case MoveRecover: InitMoveRecover(); break;
+        case MoveLoop: InitMoveLoop(); break;
+        case MoveHide: InitMoveHide(); break;
+        case MoveTurn: InitMoveTurn(); break;
+        case MoveTurnSoon: InitMoveTurnSoon(); break;
+        case BaseDamage:
+        case MoveDamage: InitMoveDamage(); break;
+        case Step: InitStep(); break;
+        case SideStep: InitSideStep(); break;
+        case Zoom: InitZoom(); break;
+        case QuickZoomStart: InitQuickZoomStart(); break;
+        case QuickZoomLoop: InitQuickZoomLoop(); break;
+        case QuickZoomEnd: InitQuickZoomEnd(); break;
+        case HideTable: InitHideTable(); break;
+        case SlideStart: InitSlideStart(); break;
+        case SlideLoop: InitSlideLoop(); break;
+        case SlideEnd: InitSlideEnd(); break;
+        default: break;
+    }
+}
+
+void CZp::StateCheck(int32_t id) {
+    switch (id) {
+        case BaseStart:
+        case BaseWait: CheckBaseWait(); break;
+        case BaseAppear:
+        case BaseAttack: CheckBaseAppear(); break;
+        case BaseHide: CheckBaseHide(); break;
+        case MoveShared:
+        case MoveCurrent:
+        case MoveNext:
+        case MoveNear:
+        case MoveRecover: CheckMoveShared(); break;
+        case MoveLoop: CheckMoveLoop(); break;
+        case MoveHide: CheckMoveHide(); break;
+        case BaseDamage: CheckBaseDamage(); break;
+        case MoveDamage: CheckMoveDamage(); break;
+        case Step: CheckStep(); break;
+        case SideStep: CheckSideStep(); break;
+        case Zoom: CheckZoom(); break;
+        case HideTable: CheckHideTable(); break;
+        default: break;
+    }
+}
+
+void CZp::StateExec(int32_t id) {
+    switch (id) {
+        case BaseStart:
+        case BaseWait: ExecBaseWait(); break;
+        case BaseAppear: ExecBaseAppear(); break;
+        case BaseHide: ExecBaseHide(); break;
+        case MoveLoop: ExecMoveLoop(); break;
+        case MoveTurn: ExecMoveTurn(); break;
+        case MoveTurnSoon: PopOrIdle(); break;
+        case MoveHide:
+        case BaseDamage:
+        case MoveDamage:
+        case Step:
+        case SlideStart:
+        case SlideEnd: ExecTrackIdlePop(); break;
+        case QuickZoomStart: ExecQuickZoomStart(); break;
+        case SideStep: ExecSideStep(); break;
+        case Zoom: ExecZoom(); break;
+        case QuickZoomLoop: ExecQuickZoomLoop(); break;
+        case QuickZoomEnd: ExecQuickZoomEnd(); break;
+        case HideTable: ExecHideTable(); break;
+        case SlideLoop: ExecSlideLoop(); break;
+        default: break;
+    }
+}
+
+void CZp::StateExit(int32_t id) {
+    switch (id) {
+        case MoveShared:
+        case MoveCurrent:
+        case MoveNext:
+        case MoveNear:
+        case MoveRecover: ExitMoveShared(); break;
+        case Step: ExitStep(); break;
+        case SlideStart: ExitSlideStart(); break;
+        case SlideEnd: ExitSlideEnd(); break;
+        case Zoom:
+        case QuickZoomLoop:
+        case QuickZoomEnd: ExitZoomEffect(); break;
+        case QuickZoomStart: ExitQuickZoomStart(); break;
+        default: break;
+    }
+}

@@ -1,0 +1,123 @@
+// The duel at a hiding place: out to shoot and back behind cover, switching
+// sides, the side from aim, the moves along the chain by pedal.
+#include <gtest/gtest.h>
+
+#include "game/collision/angle/game_angle.h"
+#include "tests/game/fighter/base_states/duel_fixture.h"
+
+namespace {
+
+using namespace DuelFixture;
+using namespace ZpAction;
+
+TEST_F(Duel, GunOnScreenComesOutAndOffScreenHidesAgain) {
+    DuelZp* zp = MakeDuel();
+    Frames(2);
+    EXPECT_EQ(zp->GetActionState(), BaseStart);
+    zp->feed = Gun(2);
+    Frames(3);  // more than two frames on the screen
+    EXPECT_EQ(zp->GetActionState(), BaseAppear);
+    Frames(12);  // the appear motion ends
+    EXPECT_EQ(zp->GetActionState(), BaseAttack);
+    zp->feed = Gun(-1);
+    Frame();
+    EXPECT_EQ(zp->GetActionState(), BaseHide);
+    Frames(12);
+    EXPECT_EQ(zp->GetActionState(), BaseWait);
+    // The whole cycle in order, no other state between.
+    std::vector<int32_t> seen;
+    for (int32_t id : zp->states) {
+        if (seen.empty() || seen.back() != id) seen.push_back(id);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{BaseStart, BaseAppear, BaseAttack, BaseHide, BaseWait}));
+}
+
+TEST_F(Duel, TheSideToComeOutAt) {
+    struct Case {
+        const char* what;
+        int32_t third;
+        int32_t side;
+    } cases[] = {{"left third", 1, 1}, {"right third", 0, 0}};
+    for (const Case& c : cases) {
+        DuelZp* zp = MakeDuel();
+        zp->feed = Gun(c.third);
+        Frames(4);
+        EXPECT_EQ(zp->GetActionState(), BaseAppear) << c.what;
+        EXPECT_EQ(zp->GetCoverSide(), c.side) << c.what;
+        zp->Kill();
+    }
+    // The centre third: the aim point's side of the base seen from the
+    // character (the default aim point).
+    DuelZp* zp = MakeDuel();
+    zp->feed = Gun(2);
+    Frames(4);
+    ASSERT_EQ(zp->GetActionState(), BaseAppear);
+    QvVector4 position, aim;
+    zp->GetWorldPosition(&position);
+    zp->GetAimPointInFrame(&aim);
+    const int32_t d = (Math::YawTo(&position, &aim) - Math::YawTo(&position, m_hides[1]->GetPosition())) & 0xFFFF;
+    EXPECT_EQ(zp->GetCoverSide(), (d & 0x8000) == 0 ? 1 : 0);
+}
+
+TEST_F(Duel, AimingAtTheOtherThirdWhileHidingSwitchesSides) {
+    DuelZp* zp = MakeDuel(1, 0);
+    zp->feed = Gun(0);
+    Frames(16);
+    ASSERT_EQ(zp->GetActionState(), BaseAttack);
+    zp->feed = Gun(-1);
+    Frame();
+    ASSERT_EQ(zp->GetActionState(), BaseHide);
+    zp->feed = Gun(1);  // the left third: side 1
+    Frames(3);
+    EXPECT_EQ(zp->GetCoverSide(), 1);
+    EXPECT_EQ(zp->GetSideSwitch(), 1);
+    EXPECT_EQ(zp->GetActionState(), BaseAppear);
+}
+
+TEST_F(Duel, AFullMagazineHidesUntilTheHideMotionEnds) {
+    DuelZp* zp = MakeDuel();
+    zp->feed = Gun(0);
+    Frames(16);
+    zp->feed = Gun(-1);
+    Frame();
+    ASSERT_EQ(zp->GetActionState(), BaseHide);
+    for (int i = 0; i < 8; ++i) {
+        Frame();
+        EXPECT_EQ(zp->GetActionState(), BaseHide) << "frame " << i;
+    }
+    Frames(4);
+    EXPECT_EQ(zp->GetActionState(), BaseWait);
+}
+
+TEST_F(Duel, APedalMovesToTheNeighbourAndArrivesHiding) {
+    DuelZp* zp = MakeDuel(1, 0);
+    Frames(2);
+    zp->feed.pedalAPressed = zp->feed.pedalAHeld = 1;  // side 0: the next hiding place
+    Frame();
+    EXPECT_EQ(zp->GetActionState(), MoveNext);
+    EXPECT_EQ(zp->GetBaseId(), 2);
+    EXPECT_EQ(zp->GetCoverSide(), 0);
+    zp->feed = InputFrame{};
+    std::vector<int32_t> seen;
+    for (int i = 0; i < 400 && zp->GetActionState() != BaseWait; ++i) {
+        Frame();
+        if (seen.empty() || seen.back() != zp->GetActionState()) seen.push_back(zp->GetActionState());
+    }
+    EXPECT_EQ(zp->GetActionState(), BaseWait);
+    EXPECT_LT(zp->DistanceToBase(), 10.0f);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), BaseWait);
+}
+
+TEST_F(Duel, RunTurnSpeedByDistance) {
+    DuelZp* zp = MakeDuel();
+    // Sample record: a = 6, b = 2 degrees, c = 100.
+    const int32_t a = int32_t(6.0f * 182.04445f), b = int32_t(2.0f * 182.04445f);
+    EXPECT_EQ(zp->RunTurnSpeed(100.0f), a);
+    EXPECT_EQ(zp->RunTurnSpeed(500.0f), a);
+    EXPECT_NEAR(zp->RunTurnSpeed(99.99f), b, 2);
+    EXPECT_EQ(zp->RunTurnSpeed(0.0f), a);
+    EXPECT_NEAR(zp->RunTurnSpeed(50.0f), (a + b) / 2, 1);
+}
+
+}  // namespace
