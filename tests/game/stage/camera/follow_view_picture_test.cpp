@@ -64,14 +64,18 @@ protected:
         m_rival = CCharaMgr::GetPlayerChara(1);
         ASSERT_NE(m_own, nullptr);
         ASSERT_NE(m_rival, nullptr);
-        m_rival->Reset({12, 0, 0, 0, 0});
+        // No action state for either: the bodies keep their rest pose and
+        // places (the base states would play motions and run to a base).
+        m_rival->SetRequestNumbers(0, 0);
+        m_rival->Reset({0, 0, 0, 0, 0});
         m_rival->SetLocalPosition({0, 0, -60, 1});
         m_rival->SetKeepOnBase(0);  // waits where placed, away from its base point
     }
     // The own character on the cover side, at the origin; its motion-request
     // word 1 (0 holds the cameras).
     void Cover(int32_t side) {
-        m_own->Reset({12, 0, side, 0, 0});
+        m_own->SetRequestNumbers(0, 0);
+        m_own->Reset({0, 0, side, 0, 0});
         m_own->SetLocalPosition({0, 0, 0, 1});
         m_own->SetMotionRequest(1);
     }
