@@ -120,4 +120,34 @@ TEST_F(Duel, RunTurnSpeedByDistance) {
     EXPECT_NEAR(zp->RunTurnSpeed(50.0f), (a + b) / 2, 1);
 }
 
+// HideTable turns to the base's facing over the table motion's frames; a
+// frame count not above 0 turns at once (mode 7) rather than dividing by it.
+class TableZp : public DuelZp {
+public:
+    using DuelZp::DuelZp;
+    using CZp::InitHideTable;
+    ZpTimedMotion table{DuelZp::kOnce, 0.0f, 0};
+    const ZpTimedMotion* GetTableMotion() const override { return &table; }
+};
+
+TEST_F(Duel, HideTableTurnsAtOnceWithoutTableFrames) {
+    struct Case {
+        float frames;
+        int32_t turnMode;
+    };
+    const Case cases[] = {{0.0f, 7}, {-1.0f, 7}, {10.0f, 1}};
+    int32_t yaw = -1;
+    for (const Case& c : cases) {
+        auto* zp = new TableZp(m_root, {0, 0, 0, 0, 1, 0, 0}, MotionFixture::BodySetup(), &kTypeTable);
+        zp->OnCreate();
+        zp->Reset({7, 1, 0, 0, 0});
+        zp->table.frames = c.frames;
+        zp->InitHideTable();
+        EXPECT_EQ(zp->GetMover()->GetTurnMode(), c.turnMode) << c.frames << " frames";
+        if (yaw < 0) yaw = zp->GetMover()->GetTargetYaw();
+        EXPECT_EQ(zp->GetMover()->GetTargetYaw(), yaw) << "the same goal at " << c.frames;
+        zp->Kill();
+    }
+}
+
 }  // namespace
