@@ -91,7 +91,7 @@ void CZp::Reset(const StartRecord& start) {
     m_holdStep = 0;
     m_holdTimer = 1.0f + (csd != nullptr ? csd->quickZoomWindow : 0.0f);
     m_faceReturn = 0;
-    m_player.PlayFaceMotion(GetFaceMotion(0));
+    ResetFace();
 
     m_coverSide = m_coverSideCopy = start.coverSide;
     m_frameIndex = start.frameIndex;
