@@ -88,7 +88,28 @@ int32_t GetPlayerCameraMode(int32_t slot) {
     return camera != nullptr ? camera->GetMode() : 0;
 }
 
+namespace {
+struct AimOverride {
+    bool set;
+    int32_t answer;
+    QvVector4 point;
+};
+AimOverride g_aimOverride[3] = {};
+}  // namespace
+
 int32_t GetPlayerCameraAim(int32_t slot, QvVector4* out) {
+    if (slot >= 0 && slot < 3 && g_aimOverride[slot].set) {
+        if (g_aimOverride[slot].answer != 0) *out = g_aimOverride[slot].point;
+        return g_aimOverride[slot].answer;
+    }
     const TCamera* camera = GetCameraTask(slot);
     return camera != nullptr ? camera->GetZoomAim(out) : 0;
+}
+
+void SetPlaceholderPlayerCameraAim(int32_t slot, int32_t answer, const QvVector4& point) {
+    if (slot >= 0 && slot < 3) g_aimOverride[slot] = {true, answer, point};
+}
+
+void ClearPlaceholderPlayerCameraAim(int32_t slot) {
+    if (slot >= 0 && slot < 3) g_aimOverride[slot] = {};
 }

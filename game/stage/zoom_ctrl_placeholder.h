@@ -44,3 +44,7 @@ void SetPlaceholderPlayerZoomActive(int32_t slot, int active);
 int32_t GetPlayerCameraMode(int32_t slot);
 // The zoom aim of the slot's camera task; 0 without one.
 int32_t GetPlayerCameraAim(int32_t slot, QvVector4* out);
+// Tests: the slot's answer (and its point) in place of the camera task's,
+// until cleared.
+void SetPlaceholderPlayerCameraAim(int32_t slot, int32_t answer, const QvVector4& point);
+void ClearPlaceholderPlayerCameraAim(int32_t slot);

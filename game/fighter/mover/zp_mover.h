@@ -95,6 +95,8 @@ public:
     void SetYawOffset(int32_t offset) { m_yawOffset = offset; }
     int IsTurnDone() const;
     int32_t GetTargetYaw() const { return m_targetYaw; }
+    // The fixed-yaw goal as set, unwrapped by its turn side.
+    int32_t GetTurnGoal() const { return m_fixedYaw; }
     int32_t GetTurnMode() const { return m_turnMode; }
     const QvVector4* GetDisplacement() const { return &m_displacement; }
 

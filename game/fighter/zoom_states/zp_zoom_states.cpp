@@ -4,8 +4,7 @@
 #include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/stage/camera/camera_access.h"
-#include "game/stage/camera/camera_task.h"
+#include "game/stage/zoom_ctrl_placeholder.h"
 
 namespace {
 
@@ -64,9 +63,8 @@ void CZp::InitQuickZoomStart() {
 
 void CZp::ExecQuickZoomStart() {
     if (m_sideSwitch == 0) {
-        TCamera* camera = GetCameraTask(m_param.charaSlot);
         QvVector4 aim;
-        if (camera != nullptr && camera->GetZoomAim(&aim) == 1 && m_player.GetTrackFrame(0) > kTurnAfterFrame) {
+        if (GetPlayerCameraAim(m_param.charaSlot, &aim) == 1 && m_player.GetTrackFrame(0) > kTurnAfterFrame) {
             m_mover.TurnToYaw(Math::YawTo(&m_attackPos, &aim), CZpMover::kSideShorter, 4, 0);
             m_sideSwitch = 1;
         }
