@@ -79,11 +79,13 @@ void CZp::RouteStep() {
         const CGimBase* chain[CZpRoutePlanner::kListCapacity];
         int32_t count = 0;
         bool reached = false;
-        for (; g != nullptr && count < CZpRoutePlanner::kListCapacity - 3; g = AlongChain(g, m_coverSide)) {
+        // Room for the start, the look point and the base besides the chain.
+        for (int32_t n = 0; g != nullptr && n < CZpRoutePlanner::kListCapacity; ++n, g = AlongChain(g, m_coverSide)) {
             if (g == base) {
                 reached = true;
                 break;
             }
+            if (count == CZpRoutePlanner::kListCapacity - 3) break;
             chain[count++] = g;
         }
         for (int32_t i = 0; reached && i < count; ++i) {

@@ -2,6 +2,7 @@
 // rules at a detour, the side retry and the route step's look-ahead.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "game/collision/stage/coll_mgr.h"
@@ -198,6 +199,25 @@ TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSide
     m_zp->Replan();
     EXPECT_EQ(m_zp->GetCoverSide(), 1);
     EXPECT_EQ(m_zp->GetCoverSideCopy(), 0);
+}
+
+// The chain up to the base fills the room the start, the look point and the
+// base leave: 25 hiding places before the base still make the route.
+TEST_F(RoutePlanner, TheChainToTheBaseTakesUpToTwentyFiveHidingPlaces) {
+    std::vector<std::unique_ptr<CGimBase>> chain;
+    for (int32_t i = 0; i < 28; ++i) {
+        const float z = 40.0f * float(i);
+        chain.push_back(std::make_unique<CGimBase>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
+    }
+    struct Case {
+        int32_t base, points;
+    } cases[] = {{24, 26}, {25, 27}, {26, 2}};
+    for (const Case& c : cases) {
+        m_zp->Reset({7, c.base, 0, 0, 0});
+        m_zp->SetLocalPosition({0, 0, -80.0f, 1.0f});
+        m_zp->Replan();
+        EXPECT_EQ(m_zp->GetPlanner().GetInput().count, c.points) << "base " << c.base;
+    }
 }
 
 }  // namespace
