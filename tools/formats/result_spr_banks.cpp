@@ -126,3 +126,163 @@ bool RankingSprBanksWrite(const std::string& dataDir) {
     const bool ok = WriteBank(dataDir, RANKING_SPR_BANK, RankingSprBank(1.0f));
     return WriteBank(dataDir, RANKING_SPR_BANK_SMALL, RankingSprBank(0.5f)) && ok;
 }
+
+namespace {
+
+// A glyph or block quad as the first and only element (so that a colour
+// override of element 0 tints it); cells are the art texture list's.
+SprSceneDesc ResultQuadScene(float w, float h, float y, int32_t cellIndex,
+                             const std::vector<std::pair<uint16_t, uint16_t>>& refs, SprTrackDesc cellTrack) {
+    SprPartDesc part;
+    SprElementDesc e;
+    e.id = 1;
+    e.imageId = 1;
+    e.y = y;
+    part.elements = {e};
+    SprImageDesc image;
+    image.id = 1;
+    image.width = int32_t(w);
+    image.height = int32_t(h);
+    image.textureIndex = 0;
+    image.cellIndex = cellIndex;
+    image.cellRefs = refs;
+    part.images = {image};
+    SprAnimationDesc still;
+    still.frameCount = 10;
+    SprElementAnimDesc a;
+    a.elementId = 1;
+    a.tracks[SPR_TRACK_CELL] = std::move(cellTrack);
+    still.elements = {a};
+    SprSceneDesc scene;
+    scene.parts = {part};
+    scene.animations = {still};
+    return scene;
+}
+
+// Digit glyphs: cell 1 + digit of the art's list, glyph character codes.
+std::vector<uint8_t> ResultDigitItem(int digit, float scale) {
+    const float w = SPR_ART_GLYPH_WIDTH * RESULT_DIGIT_SCALE * scale;
+    const float h = SPR_ART_GLYPH_HEIGHT * RESULT_DIGIT_SCALE * scale;
+    if (digit >= 0) {
+        return SprWriteScene(ResultQuadScene(w, h, 0.0f, digit + 1,
+                                             {{uint16_t(SPR_ART_TEXTURE_ID), uint16_t('0' + digit)}}, {}));
+    }
+    // The big digit: frame n shows digit n.
+    std::vector<std::pair<uint16_t, uint16_t>> refs;
+    SprTrackDesc cells;
+    for (int n = 0; n < 10; ++n) {
+        refs.push_back({uint16_t(SPR_ART_TEXTURE_ID), uint16_t('0' + n)});
+        cells.keys.push_back(SprIntKey(n, n, 2));
+    }
+    return SprWriteScene(ResultQuadScene(w, h, 0.0f, 1, refs, cells));
+}
+
+std::vector<uint8_t> ResultCommaItem(float scale) {
+    return SprWriteScene(ResultQuadScene(6.0f * scale, 12.0f * scale, 30.0f * scale, 0,
+                                         {{uint16_t(SPR_ART_TEXTURE_ID), uint16_t(SPR_ART_BLOCK_CELL)}}, {}));
+}
+
+// Art scene of the pieces, scaled; the root element at (rootX, rootY) and
+// the pieces relative to it; the root's corners in `rootColour`.
+std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f, float rootY = 0.0f,
+                                   const SprColour* rootColour = nullptr) {
+    d.openFrames = RESULT_OPEN_FRAMES;
+    d.closeFrames = RESULT_CLOSE_FRAMES;
+    for (SprArtPiece& p : d.pieces) {
+        p.x *= scale;
+        p.y *= scale;
+        p.width *= scale;
+        p.height *= scale;
+        p.glyphScale *= scale;
+    }
+    SprSceneDesc scene = SprArtScene(d);
+    scene.parts[0].elements[0].x = rootX * scale;
+    scene.parts[0].elements[0].y = rootY * scale;
+    if (rootColour != nullptr) {
+        for (SprAnimationDesc& a : scene.animations) {
+            for (int k = 0; k < 4; ++k) a.elements[0].tracks[SPR_TRACK_CORNER0 + k].keys = {SprColourKey(0, *rootColour)};
+        }
+    }
+    return SprWriteScene(scene);
+}
+
+SprArtDesc ResultText(const std::string& text, float x, float y, float glyphScale = 2.0f) {
+    SprArtDesc d;
+    d.pieces = {{text, x, y, 8.0f, 8.0f, glyphScale, SPR_WHITE}};
+    return d;
+}
+
+struct ResultLabel {
+    int item;
+    const char* text;
+    int frameItem;  // the row it stands in
+};
+constexpr ResultLabel kResultLabels[] = {
+    {25, "LIFE", 74}, {28, "TIME", 75}, {26, "BONUS", 78}, {20, "TRY", 79}, {27, "BONUS", 80},
+    {21, "TRY", 81},  {16, "HITS", 74}, {15, "KILLS", 74}, {11, "SHOTS", 74}, {12, "TARGETS", 74},
+    {14, "RATE", 74}, {17, "RATE", 74}, {13, "CLEAR", 75},
+};
+constexpr int kResultRowFrames[] = {74, 75, 78, 79, 80, 81};
+
+}  // namespace
+
+float ResultRowY(int frameItem) {
+    switch (frameItem) {
+        case 74: return 300.0f;
+        case 75: return 380.0f;
+        case 78: return 460.0f;
+        case 79: return 540.0f;
+        case 80: return 557.0f;
+        case 81: return 637.0f;
+        default: return 0.0f;
+    }
+}
+
+std::vector<uint8_t> ResultSprBank(float scale, int missingItem) {
+    std::vector<SprArtItem> items;
+    for (int item = 0; item < 104; ++item) {
+        std::vector<uint8_t> payload;
+        if (item >= 61 && item <= 70) {
+            payload = ResultDigitItem(item - 61, scale);
+        } else if (item == 72) {
+            payload = ResultDigitItem(-1, scale);
+        } else if (item == 71 || item == 73) {
+            payload = ResultCommaItem(scale);
+        } else if (item == 1 || item == 22 || item == 23 || item == 30 || item == 76 || item == 77 ||
+                   item == 82 || item == 83 || item == 84 || item == 100) {
+            continue;  // no role
+        }
+        for (const ResultLabel& l : kResultLabels) {
+            if (l.item == item) {
+                payload = ResultArtItem(ResultText(l.text, 100.0f, 0.0f), scale, 0.0f, ResultRowY(l.frameItem),
+                                        &RESULT_DIGIT_COLOUR);
+            }
+        }
+        for (int frame : kResultRowFrames) {
+            if (frame == item) {
+                // A rule under the row; the root places the points.
+                SprArtDesc d;
+                d.pieces = {{"", 80.0f - RESULT_POINTS_X, 52.0f, 980.0f, 3.0f, 1.0f, {90, 90, 140, 255}}};
+                payload = ResultArtItem(d, scale, RESULT_POINTS_X, ResultRowY(frame));
+            }
+        }
+        if (payload.empty()) {
+            const char* text = item == 24 || item == 18 ? "SCORE" : item == 40 || item == 39 ? "RESULT" : nullptr;
+            payload = text != nullptr ? ResultArtItem(ResultText(text, 100.0f, item == 24 || item == 18 ? 220.0f : 150.0f), scale)
+                                      : ResultArtItem(ResultText("R" + std::to_string(item), 40.0f, 40.0f), scale);
+        }
+        items.push_back({item, "HCSA", std::move(payload)});
+    }
+    items.push_back({104, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({105, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({106, "HTEX", SprArtTexture()});
+    items.push_back({107, "HTEX", SprArtTexture()});
+    return SprArtBank(items, missingItem);
+}
+
+bool ResultSprBanksWrite(const std::string& dataDir) {
+    const std::vector<uint8_t> wide = ResultSprBank(1.0f);
+    bool ok = WriteBank(dataDir, RESULT_SPR_BANK, wide);
+    ok = WriteBank(dataDir, RESULT_SPR_BANK + 1, wide) && ok;
+    return WriteBank(dataDir, RESULT_SPR_BANK + 2, ResultSprBank(0.5f)) && ok;
+}

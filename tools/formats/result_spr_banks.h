@@ -1,7 +1,8 @@
 // The result screens' 2-D art in our own banks: bank 90 "advertise", the
 // rating screen's picture (scene 19, texture list 15, its texture 16); banks
 // 428 and 429, the ranking screen's sprites (one scene item per sprite, items
-// 3 to 117, texture list 122, its texture 123).
+// 3 to 117, texture list 122, its texture 123); bank 430 "result", the story
+// result's art at the items of its layout record.
 #pragma once
 
 #include <cstdint>
@@ -33,3 +34,27 @@ constexpr uint32_t RANKING_OTHER_FRAMES = 300;
 std::vector<uint8_t> RankingSprBank(float scale);
 // Writes banks 428 and 429 into dataDir; false with a message when it cannot.
 bool RankingSprBanksWrite(const std::string& dataDir);
+
+constexpr int RESULT_SPR_BANK = 430;
+// Every label's first element carries this colour, which the digits of its
+// row take.
+constexpr SprColour RESULT_DIGIT_COLOUR = {255, 200, 40, 255};
+// Full-size places: the points' anchor (first element of every row frame)
+// at this x and the row's y; a digit is a glyph of the art at this scale
+// (8 x 16 texels) with its top-left corner on its place.
+constexpr float RESULT_POINTS_X = 900.0f;
+constexpr float RESULT_DIGIT_SCALE = 3.0f;
+// Row y by frame item: rows 1 and 2 of every page (items 74, 75), rows 3
+// and 4 of the stage tally's mission page (78, 79) and of the mission
+// tally's (80, 81).
+float ResultRowY(int frameItem);
+// Frames of the labels' open, hold and close animations.
+constexpr uint32_t RESULT_OPEN_FRAMES = 10;
+constexpr uint32_t RESULT_CLOSE_FRAMES = 10;
+
+// scale: 1 for the wide screens, 0.5 for the 640 x 480 one; `missingItem`
+// (when one of the bank's) left empty.
+std::vector<uint8_t> ResultSprBank(float scale, int missingItem = -1);
+// Writes bank 430 into dataDir as "result" and "result_ENG" and at half
+// size as "result_VGA"; false with a message when it cannot.
+bool ResultSprBanksWrite(const std::string& dataDir);

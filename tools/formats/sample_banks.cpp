@@ -107,6 +107,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
     ok = RankingSprBanksWrite(dataDir) && ok;
+    ok = ResultSprBanksWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }
