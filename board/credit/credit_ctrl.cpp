@@ -10,7 +10,7 @@
 #include "framework/core/clock.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_state_placeholder.h"
-#include "game/link/private_network_placeholder.h"
+#include "game/link/manager/private_network_mgr.h"
 #include "sound/manager/sound_manager.h"
 
 CCreditCtrl* CCreditCtrl::s_instance = nullptr;

@@ -1,6 +1,6 @@
 // The peer's frames, stamps, status and shared values through the player
-// synchronisation block's exchange, with the link placeholder standing in for
-// the link. The first byte sets the link (bit 0: lockstep play, bit 1: the
+// synchronisation block's exchange, through the link manager with the peer
+// in memory. The first byte sets the link (bit 0: lockstep play, bit 1: the
 // second cabinet, bit 2: linked but not in lockstep); then operations, one
 // byte each with its operands. Synchronisation values are given relative to
 // the link's own, so that records meet their frame. After every exchange the
@@ -15,7 +15,7 @@
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ void PutWord(uint8_t* p, int32_t w) {
 void PlayRelative(int32_t type, Reader* in, size_t payload) {
     uint8_t record[LINK_RECORD_MAX_BYTES] = {};
     PutWord(record, type);
-    PutWord(record + 4, CPrivateNetworkMgr::GetSynchValue() + int8_t(in->Byte()));
+    PutWord(record + 4, LinkTestAccess::SynchValue() + int8_t(in->Byte()));
     in->Bytes(record + 8, payload);
-    CPrivateNetworkMgr::PlaceholderReceive(record, int32_t(8 + payload));
+    LinkPeer::Get().Receive(record, int32_t(8 + payload));
 }
 
 void CheckFrame(const InputFrame& f, bool fromLink) {
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader in(data, size);
     const uint8_t mode = in.Byte();
     const bool lockstep = (mode & 1) != 0;
-    CPrivateNetworkMgr::SetPlaceholderState(lockstep          ? 6
+    LinkPeer::Get().SetState(lockstep          ? 6
                                             : (mode & 4) != 0 ? 7
                                                               : 0,
                                             (mode >> 1) & 1);
@@ -117,14 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 uint8_t record[4 + LINK_STATUS_BYTES];
                 PutWord(record, LINK_RECORD_STATUS);
                 in.Bytes(record + 4, LINK_STATUS_BYTES);
-                CPrivateNetworkMgr::PlaceholderReceive(record, sizeof record);
+                LinkPeer::Get().Receive(record, sizeof record);
                 break;
             }
             case 5: {  // any record, any size
                 uint8_t record[LINK_RECORD_MAX_BYTES + 16];
                 const size_t n = in.Byte() % sizeof record;
                 in.Bytes(record, n);
-                CPrivateNetworkMgr::PlaceholderReceive(record, int32_t(n));
+                LinkPeer::Get().Receive(record, int32_t(n));
                 break;
             }
             case 6:
@@ -152,6 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Hooks(lockstep);
     PlayerSync::Destroy();
     CFrameTimer::Destroy();
-    CPrivateNetworkMgr::SetPlaceholderState(0);
+    LinkPeer::Get().SetState(0);
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/link/private_network_placeholder.h"
+#include "game/link/manager/private_network_mgr.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 
 namespace {

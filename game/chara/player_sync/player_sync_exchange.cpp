@@ -8,7 +8,7 @@
 #include "game/chara/player_sync/player_input.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/chara/player_sync/player_sync_internal.h"
-#include "game/link/private_network_placeholder.h"
+#include "game/link/manager/private_network_mgr.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "game/flow/lamp/lamp.h"
 #include "game/flow/rank/rank.h"
 #include "game/flow/score/score.h"
-#include "game/link/private_network_placeholder.h"
+#include "game/link/manager/private_network_mgr.h"
 #include "game/stage/scene/scene_table.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/movie/shader_variant/shader_variant.h"
@@ -79,6 +79,7 @@ const SAppHook kAppCreateAll[] = {
     APP_HOOK(CRayTargetMgr::Create()),
     APP_HOOK(CBodyMgr::Create()),
     APP_HOOK(PlayerSync::Create()),
+    APP_HOOK(CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP)),
     APP_HOOK(LampModuleCreate()),
     APP_HOOK(SpareModuleCreate()),
     APP_HOOK(g_appCollectorCreated = CMemCollector::Create()),
@@ -100,8 +101,9 @@ const SAppHook kAppFrame[] = {
     APP_HOOK(LampUpdate()),
 };
 
-// The link's synchronisation value is not sent: the link is a stand-in.
-const SAppHook kAppMidFrame[] = {{"", nullptr}};
+const SAppHook kAppMidFrame[] = {
+    APP_HOOK(CPrivateNetworkMgr::SendSynchValue()),
+};
 
 const SAppHook kAppLateFrame[] = {
     // The screen-effect task that executes the post effects is not built:
@@ -115,12 +117,14 @@ const SAppHook kAppEndFrame[] = {
     APP_HOOK(CJobQue::DoAJob()),
     APP_HOOK(StdShader_BuildNext()),
     APP_HOOK(CBackupMgr::Save()),
+    APP_HOOK(CPrivateNetworkMgr::WaitSynch()),
 };
 
 const SAppHook kAppDestroyAll[] = {
     APP_HOOK(ObjCache_Clear()),
     APP_HOOK(DataBank_FreeAllNow()),
     APP_HOOK(CJobQue::DoAllJobs()),
+    APP_HOOK(CPrivateNetworkMgr::Destroy()),
     APP_HOOK(PlayerSync::Destroy()),
     APP_HOOK(Fade_Destroy()),
     APP_HOOK(Shader_Shutdown()),

@@ -3,7 +3,7 @@
 
 #include "engine/fade/fade.h"
 #include "game/flow/rival_appear_placeholder.h"
-#include "game/link/private_network_placeholder.h"
+#include "game/link/manager/private_network_mgr.h"
 
 namespace {
 

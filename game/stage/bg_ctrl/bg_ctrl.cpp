@@ -14,7 +14,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/collision/zone/zone_collider.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/link/private_network_placeholder.h"
+#include "game/link/manager/private_network_mgr.h"
 #include "game/stage/bg_ctrl/bg_cabinet_status.h"
 #include "game/stage/bg_ctrl/bg_model.h"
 #include "game/stage/bg_ctrl/bg_ship_door.h"

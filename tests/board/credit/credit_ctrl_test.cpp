@@ -15,7 +15,7 @@
 #include "framework/core/fake_clock.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_state_placeholder.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 #include "sound/manager/sound_manager.h"
 #include "tests/support/sound_test_manager.h"
 #include "tests/support/temp_dir.h"
@@ -51,7 +51,7 @@ protected:
         TAdvtsCtrl::SetPlaceholderStep(9);
         TGameSequence::SetPlaceholderState(22);
         TGameMain::SetPlaceholderState(26);
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         PlayerSync::Destroy();
         SetCost1(0);
         SetCost2(0);
@@ -264,11 +264,11 @@ TEST_F(CreditCtrlTest, EventModeOffersAStartOnlyWhileTheLinkIsSynchronous) {
     CBackupMgr::GetSettings()->operationMode = 1;
     amCreditInsertCoins(0, 1);
     EXPECT_FALSE(LampAfterUpdate());  // link not synchronous
-    CPrivateNetworkMgr::SetPlaceholderState(7);  // in versus, not yet in lockstep
+    LinkPeer::Get().SetState(7);  // in versus, not yet in lockstep
     EXPECT_FALSE(LampAfterUpdate());  // COST1 (2) not there
     amCreditInsertCoins(0, 1);
     EXPECT_TRUE(LampAfterUpdate());
-    CPrivateNetworkMgr::SetPlaceholderState(0);
+    LinkPeer::Get().SetState(0);
     EXPECT_FALSE(LampAfterUpdate());
 }
 

@@ -15,7 +15,7 @@
 #include "framework/app/screen_mode.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/rank/rank.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 #include "tests/game/fighter/csd/csd_file.h"
 #include "tests/graphics/lib/debug/debug_text_rows.h"
 #include "tools/formats/csd_writer.h"
@@ -34,7 +34,7 @@ protected:
         table[kRow].maxLife[3] = 150;
         table[kRow].magazine = 12;
         m_csd.Load(CsdWrite(table));
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         RankSetLevel(3);
         ASSERT_EQ(PlayerSync::Create(), 1);
         ASSERT_EQ(LifeBullet::Create(), 1);
@@ -44,7 +44,7 @@ protected:
     void TearDown() override {
         LifeBullet::Destroy();
         PlayerSync::Destroy();
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         RankSetLevel(0);
     }
     // The next step of a single cabinet: the written lives come into force.
@@ -118,7 +118,7 @@ TEST_F(LifeBulletTest, TheSecondCabinetSwapsThePositionsOfSlots0And1) {
     } cases[] = {{0, {0, 1, 2}}, {1, {1, 0, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "role " << c.role);
-        CPrivateNetworkMgr::SetPlaceholderState(7, c.role);  // linked, not in lockstep
+        LinkPeer::Get().SetState(7, c.role);  // linked, not in lockstep
         for (int32_t slot = 0; slot < 3; ++slot) {
             LifeBullet::SetLife(slot, 10 + slot);
             EXPECT_EQ(SentAt(c.positions[slot]), 10 + slot);

@@ -1,4 +1,4 @@
-// Records of a peer cabinet, as the link's test hook plays them: the type
+// Records of a peer cabinet, as the test peer plays them into the link: the type
 // word, then the payload, 32-bit little-endian words.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/chara/player_sync/input_frame.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 
 inline std::vector<uint8_t> PeerRecord(int32_t type, const int32_t* value, const void* payload,
                                        size_t bytes) {
@@ -24,25 +24,25 @@ inline std::vector<uint8_t> PeerRecord(int32_t type, const int32_t* value, const
 
 inline bool PlayPeerSynch(int32_t value) {
     const std::vector<uint8_t> synch = PeerRecord(LINK_RECORD_SYNCH, &value, nullptr, 0);
-    return CPrivateNetworkMgr::PlaceholderReceive(synch.data(), int32_t(synch.size())) == 1;
+    return LinkPeer::Get().Receive(synch.data(), int32_t(synch.size())) == 1;
 }
 
 // The peer's input sampled under the synchronisation value, then its
 // synchronisation value: what arrives before this cabinet takes the frame.
 inline bool PlayPeerFrame(int32_t value, const InputFrame& frame) {
     const std::vector<uint8_t> input = PeerRecord(LINK_RECORD_INPUT, &value, &frame, sizeof frame);
-    return CPrivateNetworkMgr::PlaceholderReceive(input.data(), int32_t(input.size())) == 1 &&
+    return LinkPeer::Get().Receive(input.data(), int32_t(input.size())) == 1 &&
            PlayPeerSynch(value);
 }
 
 inline bool PlayPeerStatus(const uint8_t status[LINK_STATUS_BYTES]) {
     const std::vector<uint8_t> record =
         PeerRecord(LINK_RECORD_STATUS, nullptr, status, LINK_STATUS_BYTES);
-    return CPrivateNetworkMgr::PlaceholderReceive(record.data(), int32_t(record.size())) == 1;
+    return LinkPeer::Get().Receive(record.data(), int32_t(record.size())) == 1;
 }
 
 inline bool PlayPeerShared(int32_t value, const uint8_t block[LINK_SHARED_BYTES]) {
     const std::vector<uint8_t> record =
         PeerRecord(LINK_RECORD_SHARED, &value, block, LINK_SHARED_BYTES);
-    return CPrivateNetworkMgr::PlaceholderReceive(record.data(), int32_t(record.size())) == 1;
+    return LinkPeer::Get().Receive(record.data(), int32_t(record.size())) == 1;
 }

@@ -1,6 +1,6 @@
 // The player synchronisation block: creation and defaults, the accesses and
 // their refusals, a single cabinet's frame order, and link play through the
-// link placeholder's peer hook: both frames, the common step, the checks on
+// link manager with a peer in memory: both frames, the common step, the checks on
 // the peer's records, status exchange and what is handed to the link.
 #include "game/chara/player_sync/player_sync.h"
 
@@ -14,7 +14,7 @@
 #include "framework/app/screen_mode.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/player_input.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 #include "tests/game/chara/player_sync/peer_records.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,21 +29,21 @@ protected:
         CBackupMgr::Create(640, 480);
         CBackupMgr::Load();
         PlayerInput::ResetState();
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         CFrameTimer::SetGameRate();
         CFrameTimer::Pause();  // as the link's lockstep holds it
         ASSERT_EQ(PlayerSync::Create(), 1);
     }
     void TearDown() override {
         PlayerSync::Destroy();
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         CFrameTimer::Destroy();
         CBackupMgr::Destroy();
     }
     // Link play of this cabinet: the link in SynchOn with the role, slot 0's
     // link-play byte set.
     static void StartLinkPlay(int32_t role = 0) {
-        CPrivateNetworkMgr::SetPlaceholderState(6, role);
+        LinkPeer::Get().SetState(6, role);
         const uint8_t on = 1;
         ASSERT_EQ(PlayerSync::WriteStatus(&on, PLAYER_STATUS_LINK_PLAY, 1, 0), 1);
     }
@@ -199,7 +199,7 @@ TEST_F(PlayerSyncTest, ASingleCabinetSamplesBothAndSeesItsSharedValuesOneStepLat
     PlayerSync::WriteInput(&kept, 1);
     Hooks();
     EXPECT_EQ(Input(1).x, 7);
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderTakeSent(LINK_RECORD_INPUT, nullptr, 0), 0);
+    EXPECT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_INPUT, nullptr, 0), 0);
 }
 
 TEST_F(PlayerSyncTest, LinkPlayRunsBothCabinetsOnTheLargerStepOfTheTwo) {
@@ -255,13 +255,13 @@ TEST_F(PlayerSyncTest, InLinkPlayTheSampledFrameIsUsedOnBothCabinetsOneFrameLate
     EXPECT_EQ(Input(0).x, 0);
     EXPECT_EQ(Input(1).x, 0);
     uint8_t sent[28];
-    ASSERT_EQ(CPrivateNetworkMgr::PlaceholderTakeSent(LINK_RECORD_INPUT, sent, 28), 1);
+    ASSERT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_INPUT, sent, 28), 1);
     EXPECT_EQ(sent[4], 2);  // the synchronisation value
     InputFrame mine;
     std::memcpy(&mine, sent + 8, sizeof mine);
     EXPECT_EQ(mine.x, 640);
     EXPECT_EQ(mine.stamp, CFrameTimer::GetRawStep());
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderTakeSent(LINK_RECORD_SHARED, nullptr, 0),
+    EXPECT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_SHARED, nullptr, 0),
               1);  // master
 
     // Frame 2: the peer's frame for 2 has arrived: both slots hold the frames of 2.
@@ -286,7 +286,7 @@ TEST_F(PlayerSyncTest, InLinkPlaySharedValuesAreTheMastersAndOnlyTheMasterSendsT
     const uint8_t mine[2] = {9, 9};
     PlayerSync::WriteShared(mine, 0, 2);
     Hooks();
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderTakeSent(LINK_RECORD_SHARED, nullptr, 0), 0);
+    EXPECT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_SHARED, nullptr, 0), 0);
     uint8_t master[LINK_SHARED_BYTES] = {};
     master[0] = 50;
     ASSERT_TRUE(PlayPeerShared(2, master));
@@ -306,7 +306,7 @@ TEST_F(PlayerSyncTest, StatusAreasTravelWholeAndTheirBytesAsSent) {
     StartLinkPlay();
     CPrivateNetworkMgr::Exec();  // sends the area the link-play byte was written into
     uint8_t out[44];
-    ASSERT_EQ(CPrivateNetworkMgr::PlaceholderTakeSent(LINK_RECORD_STATUS, out, 44), 1);
+    ASSERT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_STATUS, out, 44), 1);
     EXPECT_EQ(out[0], LINK_RECORD_STATUS);
     EXPECT_EQ(out[4 + PLAYER_STATUS_LINK_PLAY], 1);
     EXPECT_EQ(out[4 + PLAYER_STATUS_MISSION_POINT], 2);

@@ -61,6 +61,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "CRayTargetMgr::Create()",
           "CBodyMgr::Create()",
           "PlayerSync::Create()",
+          "CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP)",
           "LampModuleCreate()",
           "SpareModuleCreate()",
           "g_appCollectorCreated = CMemCollector::Create()"}},
@@ -70,19 +71,21 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "CPrivateNetworkMgr::Exec()", "PlayerSync::SampleAll()", "MirrorViewUpdate()",
           "LightMgr_Apply()", "ShadowMgr_Update()", "SceneTickTimer()", "CBoard::UpdateOutputs()",
           "CCreditCtrl::Update()", "LampUpdate()"}},
-        {"mid-frame", AppModulesMidFrame, {}},
+        {"mid-frame", AppModulesMidFrame, {"CPrivateNetworkMgr::SendSynchValue()"}},
         {"late",
          AppModulesLateFrame,
          {"PostEffect_Execute()", "SceneFx_Apply()", "RenderPassMgr_Render(-1)",
           "CHitMgr::ClearHits()", "CBodyMgr::Update()"}},
         {"end-of-frame",
          AppModulesEndFrame,
-         {"CJobQue::DoAJob()", "StdShader_BuildNext()", "CBackupMgr::Save()"}},
+         {"CJobQue::DoAJob()", "StdShader_BuildNext()", "CBackupMgr::Save()",
+          "CPrivateNetworkMgr::WaitSynch()"}},
         {"destroy-all",
          AppModulesDestroyAll,
          {"ObjCache_Clear()",
           "DataBank_FreeAllNow()",
           "CJobQue::DoAllJobs()",
+          "CPrivateNetworkMgr::Destroy()",
           "PlayerSync::Destroy()",
           "Fade_Destroy()",
           "Shader_Shutdown()",
@@ -136,7 +139,7 @@ TEST_F(AppModulesTest, AFrameRunsOneServiceCyclePlusTheExtraCount) {
         EXPECT_EQ(g_services, c.cycles) << c.extra;
         // Without task systems the hooks still run.
         EXPECT_EQ(g_hooks.front(), "ViewMgr_UpdateAll()");
-        EXPECT_EQ(g_hooks.back(), "CBackupMgr::Save()");
+        EXPECT_EQ(g_hooks.back(), "CPrivateNetworkMgr::WaitSynch()");
     }
     AppSetServiceRecorder(nullptr);
     AppSetExtraServiceCount(0);

@@ -8,7 +8,7 @@
 
 #include "framework/task/task.h"
 #include "game/flow/rival_appear_placeholder.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 #include "tests/support/task_frame.h"
 
 namespace {
@@ -20,8 +20,8 @@ public:
 
 class GameDataTaskTest : public ::testing::Test {
 protected:
-    void SetUp() override { CPrivateNetworkMgr::SetPlaceholderState(6); }
-    void TearDown() override { CPrivateNetworkMgr::SetPlaceholderState(0); }
+    void SetUp() override { LinkPeer::Get().SetState(6); }
+    void TearDown() override { LinkPeer::Get().SetState(0); }
 
     void Frame() { TaskSystemFrame(m_system); }
     // Frames until the task leaves the state (at most 100).
@@ -47,12 +47,12 @@ TEST_F(GameDataTaskTest, WithoutThePartnerItProceedsOnTheSecondWaitingFrame) {
     ASSERT_NE(task->GetFirstChild(), nullptr);  // the appearance runs under it
     RunWhile(task, 1);
     ASSERT_EQ(task->GetState(), 2);
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderGameDataReadyCount(), 0);
+    EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 0);
     EXPECT_EQ(RunWhile(task, 2), 2);
     EXPECT_EQ(task->GetState(), 3);
     // The type-22 record, once each waiting frame.
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderGameDataReadyCount(), 2);
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderTakeSent(LINK_RECORD_GAME_DATA_READY, nullptr, 0), 1);
+    EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 2);
+    EXPECT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_GAME_DATA_READY, nullptr, 0), 1);
 
     // The climax 10 frames after proceeding, the end 20 frames after.
     int climaxFrame = -1, frame = 0;
@@ -81,15 +81,15 @@ TEST_F(GameDataTaskTest, ThePartnersSignalLetsItProceedAtOnce) {
     RunWhile(task, 1);
     GameDataTaskSetPartnerReady();
     EXPECT_EQ(RunWhile(task, 2), 1);
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderGameDataReadyCount(), 1);
+    EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 1);
 }
 
 TEST_F(GameDataTaskTest, OffTheLinkNothingIsSentAndItStillEnds) {
-    CPrivateNetworkMgr::SetPlaceholderState(0);
+    LinkPeer::Get().SetState(0);
     TGameDataTask* task = TGameDataTask::Create(m_root);
     for (int i = 0; i < 60 && task->GetState() != 4; ++i) Frame();
     EXPECT_EQ(task->GetState(), 4);
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderGameDataReadyCount(), 0);
+    EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 0);
     GameDataTaskSetPartnerReady();  // nothing to tell once it is gone
     task->Kill();
     Frame();

@@ -10,7 +10,7 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/collision/zone/zone_collider.h"
-#include "game/link/private_network_placeholder.h"
+#include "tests/support/link_peer.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/bg_ctrl_rig.h"
 
@@ -22,7 +22,7 @@ protected:
         ASSERT_EQ(CBackupMgr::GetCabinetId(), 0);
         ASSERT_EQ(PlayerSync::Create(), 1);
         SceneReset();
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         TBGCtrl::s_shipBobTime = 0.0f;
     }
     void TearDown() override {
@@ -30,7 +30,7 @@ protected:
         CCollMgr::RemoveAll(31);
         CHitMgr::RemoveAll();
         CZoneMgr::RemoveAll();
-        CPrivateNetworkMgr::SetPlaceholderState(0);
+        LinkPeer::Get().SetState(0);
         SceneReset();
         PlayerSync::Destroy();
         CBackupMgr::Destroy();

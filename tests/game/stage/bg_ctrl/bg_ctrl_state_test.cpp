@@ -119,7 +119,7 @@ TEST_F(BGCtrlTest, ASecondSetStageRebuilds) {
 }
 
 TEST_F(BGCtrlTest, LinkWaitForThePeersByteTwentyFourAndErrorFourPast999Frames) {
-    CPrivateNetworkMgr::SetPlaceholderState(4);  // in the check state, not synchronous
+    LinkPeer::Get().SetState(4);  // in the check state, not synchronous
     Status(0, PLAYER_STATUS_LINK_PLAY, 1);
     TBGCtrl* c = rig.Create();
     c->SetStage(9);
@@ -128,17 +128,17 @@ TEST_F(BGCtrlTest, LinkWaitForThePeersByteTwentyFourAndErrorFourPast999Frames) {
     c->Main();  // announce: linked
     ASSERT_EQ(c->GetState(), TBGCtrl::STATE_LINK_WAIT);
     EXPECT_EQ(StatusByte(0, TBGCtrl::kStatusReady), 1);
+    CPrivateNetworkMgr::Exec();  // one frame of the check: its countdown runs
+    ASSERT_EQ(LinkTestAccess::Countdown(), 1199);
     for (int i = 0; i < 999; ++i) c->Main();
     EXPECT_EQ(c->GetState(), TBGCtrl::STATE_LINK_WAIT);
-    EXPECT_EQ(CPrivateNetworkMgr::PlaceholderGetFatalError(nullptr, nullptr, nullptr), 0);
-    EXPECT_GE(CPrivateNetworkMgr::PlaceholderCheckCount(), 1);
+    EXPECT_EQ(CPrivateNetworkMgr::GetErrorCode(), 0);
+    EXPECT_EQ(LinkTestAccess::Countdown(), 1200);  // the check was started again
     c->Main();  // frame 1000
-    int32_t code = 0, line = 0;
-    const char* file = nullptr;
-    ASSERT_EQ(CPrivateNetworkMgr::PlaceholderGetFatalError(&code, &file, &line), 1);
-    EXPECT_EQ(code, 4);
-    EXPECT_STREQ(file, "game/bg_ctrl.cpp");
-    EXPECT_EQ(line, 1456);
+    EXPECT_EQ(CPrivateNetworkMgr::TakeErrorFlag(), 1);
+    EXPECT_EQ(CPrivateNetworkMgr::GetErrorCode(), 4);
+    EXPECT_STREQ(CPrivateNetworkMgr::GetErrorFile(), "game/bg_ctrl.cpp");
+    EXPECT_EQ(CPrivateNetworkMgr::GetErrorLine(), 1456);
     c->Main();
     EXPECT_EQ(c->GetLinkWait(), 1001);  // the counter keeps running
     EXPECT_EQ(c->GetState(), TBGCtrl::STATE_LINK_WAIT);
