@@ -4,8 +4,24 @@
 
 #include <cstdint>
 
+class TCSpr;
+
 class THudMgr {
 public:
     static int32_t IsDrawEnabled();
     static void SetDrawEnabled(int32_t on);
+
+    // ---- What the indicators, timer and gauges read -------------------------
+    // The life-hold word (0 at start).
+    static int32_t GetLifeHold();
+    // The danger rate (0.2 at start).
+    static float GetDangerRate();
+    // The visible word of the registered kind-25 indicator; 0 without one.
+    static int32_t IsOverrideIndicatorShown();
+    // SetVisible on the registered kind-27 indicator, if any.
+    static void SetIndicator27Visible(int32_t visible);
+    // Tests: the words, and the indicators of kinds 25 and 27 (null: none).
+    static void SetPlaceholderLifeHold(int32_t on);
+    static void SetPlaceholderDangerRate(float rate);
+    static void SetPlaceholderIndicator(int32_t kind, TCSpr* indicator);
 };
