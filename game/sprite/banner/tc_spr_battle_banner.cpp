@@ -4,6 +4,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/flow/game_data/game_data.h"
+#include "game/sprite/data/hy_spr_scene.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/handle/spr_bank_items.h"
 #include "game/sprite/hud_mgr_placeholder.h"
