@@ -1,6 +1,8 @@
 // Placeholder: the HUD manager's display switch.
 #include "game/sprite/hud_mgr_placeholder.h"
 
+#include "game/sprite/task/tc_spr.h"
+
 namespace {
 
 int32_t g_hudDrawEnabled = 1;
@@ -10,11 +12,16 @@ int32_t g_hudDrawEnabled = 1;
 int32_t THudMgr::IsDrawEnabled() { return g_hudDrawEnabled; }
 void THudMgr::SetDrawEnabled(int32_t on) { g_hudDrawEnabled = on; }
 
+// ---- What the result pages, indicators, timer and gauges read -----------------
+
 namespace {
 
 int32_t g_hudLifeHold = 0;
 float g_hudLifeGaugeRate = 1.0f;
 float g_hudTimerRate = 1.0f;
+float g_hudDangerRate = 0.2f;
+TCSpr* g_hudOverrideIndicator = nullptr;  // kind 25
+TCSpr* g_hudIndicator27 = nullptr;
 
 }  // namespace
 
@@ -24,3 +31,19 @@ void THudMgr::SetTimerRate(float rate) { g_hudTimerRate = rate; }
 int32_t THudMgr::GetLifeHold() { return g_hudLifeHold; }
 float THudMgr::GetLifeGaugeRate() { return g_hudLifeGaugeRate; }
 float THudMgr::GetTimerRate() { return g_hudTimerRate; }
+float THudMgr::GetDangerRate() { return g_hudDangerRate; }
+
+int32_t THudMgr::IsOverrideIndicatorShown() {
+    return g_hudOverrideIndicator != nullptr ? g_hudOverrideIndicator->IsVisible() : 0;
+}
+
+void THudMgr::SetIndicator27Visible(int32_t visible) {
+    if (g_hudIndicator27 != nullptr) g_hudIndicator27->SetVisible(visible);
+}
+
+void THudMgr::SetPlaceholderDangerRate(float rate) { g_hudDangerRate = rate; }
+
+void THudMgr::SetPlaceholderIndicator(int32_t kind, TCSpr* indicator) {
+    if (kind == 25) g_hudOverrideIndicator = indicator;
+    if (kind == 27) g_hudIndicator27 = indicator;
+}

@@ -4,17 +4,29 @@
 
 #include <cstdint>
 
+class TCSpr;
+
 class THudMgr {
 public:
     static int32_t IsDrawEnabled();
     static void SetDrawEnabled(int32_t on);
 
-    // The result pages' tally: the life-hold mode word and the life and
-    // timer gauge fractions, kept for the gauges to read.
+    // The life-hold word (0 at start; the result pages' tally mode) and the
+    // life and timer gauge fractions the result pages set.
     static void SetLifeHold(int32_t on);
     static void SetLifeGaugeRate(float rate);
     static void SetTimerRate(float rate);
     static int32_t GetLifeHold();
     static float GetLifeGaugeRate();
     static float GetTimerRate();
+    // ---- What the indicators, timer and gauges read -------------------------
+    // The danger rate (0.2 at start).
+    static float GetDangerRate();
+    // The visible word of the registered kind-25 indicator; 0 without one.
+    static int32_t IsOverrideIndicatorShown();
+    // SetVisible on the registered kind-27 indicator, if any.
+    static void SetIndicator27Visible(int32_t visible);
+    // Tests: the danger rate, and the indicators of kinds 25 and 27 (null: none).
+    static void SetPlaceholderDangerRate(float rate);
+    static void SetPlaceholderIndicator(int32_t kind, TCSpr* indicator);
 };

@@ -62,6 +62,8 @@ int32_t TZoomCtrl::GetTargetChara(int32_t player) {
     return IsLocked(player) != 0 ? Controller(player)->targetType - 1 : 3;
 }
 
+int32_t TZoomCtrl::IsZooming0() { return IsPlayerZoomActive(0); }
+
 void TZoomCtrl::SetPlaceholderTarget(int32_t player, int32_t rangeLevel, int32_t targetType,
                                      const QvVector4& point) {
     if (player < 0 || player >= 3) return;

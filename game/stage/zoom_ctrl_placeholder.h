@@ -23,6 +23,8 @@ public:
     static void GetTargetPoint(int32_t player, QvVector4* out);
     // The locked character's slot 0..2, else 3.
     static int32_t GetTargetChara(int32_t player);
+    // Player 0's controller is zooming (IsPlayerZoomActive (0)).
+    static int32_t IsZooming0();
     // Gives player 0..2 a controller with these values (target type 0: none),
     // or takes it away; tests.
     static void SetPlaceholderTarget(int32_t player, int32_t rangeLevel, int32_t targetType,

@@ -1,5 +1,8 @@
 #include "tools/formats/common_spr_bank.h"
 
+#include <cstdio>
+
+#include "platform/atomic_file.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -26,15 +29,45 @@ SprSceneDesc OverlayScene() {
     return scene;
 }
 
+// A band centred on the origin with its caption, still for the banner's length.
+SprSceneDesc StartBannerScene(const char* caption, SprColour band) {
+    const float w = COMMON_SPR_START_BANNER_HALF_WIDTH, h = COMMON_SPR_START_BANNER_HALF_HEIGHT;
+    const float textHalf = float(std::string(caption).size()) * SPR_ART_GLYPH_WIDTH;
+    SprArtDesc d;
+    d.pieces = {{"", -w, -h, 2 * w, 2 * h, 1.0f, band},
+                {caption, -textHalf, -SPR_ART_GLYPH_HEIGHT, 8.0f, 8.0f, 2.0f, SPR_WHITE}};
+    SprSceneDesc scene = SprArtScene(d);
+    SprAnimationDesc still = scene.animations[1];
+    still.frameCount = COMMON_SPR_START_BANNER_FRAMES;
+    scene.animations = {still};
+    return scene;
+}
+
 }  // namespace
 
 std::vector<uint8_t> CommonSprBank(int missingItem) {
     const SprSceneDesc cover = SprArtScene(Art(COMMON_SPR_COVER_FRAMES[0], COMMON_SPR_COVER_FRAMES[1],
                                                COMMON_SPR_COVER_FRAMES[2]));
     return SprArtBank({
+        {0, "HCSA", SprWriteScene(StartBannerScene("FIGHT", {200, 0, 0, 255}))},
+        {1, "HCSA", SprWriteScene(StartBannerScene("GO", {0, 0, 200, 255}))},
         {10, "HCSA", SprWriteScene(OverlayScene())}, {13, "HCSA", SprWriteScene(cover)},
         {14, "HCSA", SprWriteScene(cover)},          {17, "HCSC", SprWriteTexList(SprArtTexList())},
-        {20, "HCSC", SprWriteTexList(SprArtTexList())}, {23, "HTEX", SprArtTexture()},
+        {18, "HCSC", SprWriteTexList(SprArtTexList())}, {20, "HCSC", SprWriteTexList(SprArtTexList())},
+        {23, "HTEX", SprArtTexture()},                {24, "HTEX", SprArtTexture()},
         {26, "HTEX", SprArtTexture()},
     }, missingItem);
+}
+
+bool CommonSprBankWrite(const std::string& dataDir) {
+    const std::vector<uint8_t> bank = CommonSprBank();
+    bool ok = true;
+    for (const char* stem : {"commonspr", "commonspr_ENG", "commonspr_VGA"}) {
+        const std::string path = dataDir + "/" + stem + ".bnk";
+        if (!PlatformWriteFileAtomic(path, bank.data(), bank.size())) {
+            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
+            ok = false;
+        }
+    }
+    return ok;
 }

@@ -1,10 +1,12 @@
-// Bank 162 "commonspr" as the screen fade's cover and the screen overlay
-// read it, made of our own 2-D art: the overlay's scene (item 10), texture
-// list (20) and texture (26); the cover's two scenes (13, 14), texture list
-// (17) and texture (23). Every other item is an empty slot.
+// Bank 162 "commonspr" as the screen fade's cover, the screen overlay and
+// the start banner read it, made of our own 2-D art: the overlay's scene
+// (item 10), texture list (20) and texture (26); the cover's two scenes (13,
+// 14), texture list (17) and texture (23); the start banner's two scenes (0,
+// 1), texture list (18) and texture (24). Every other item is an empty slot.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int COMMON_SPR_BANK = 162;
@@ -15,5 +17,12 @@ constexpr uint32_t COMMON_SPR_COVER_FRAMES[3] = {12, 40, 8};
 // Overlay animation n lasts 20 + n frames, so a length tells which plays.
 constexpr uint32_t CommonSprOverlayFrames(int n) { return 20u + uint32_t(n); }
 
-// The bank image; `missingItem` (when one of the seven) is left an empty slot.
+// The start banners' animation (frames): a caption over a coloured band.
+constexpr uint32_t COMMON_SPR_START_BANNER_FRAMES = 90;
+constexpr float COMMON_SPR_START_BANNER_HALF_WIDTH = 120.0f, COMMON_SPR_START_BANNER_HALF_HEIGHT = 24.0f;
+
+// The bank image; `missingItem` (when one of its items) is left an empty slot.
 std::vector<uint8_t> CommonSprBank(int missingItem = -1);
+// Writes the bank under its three names ("commonspr", "_ENG", "_VGA") into
+// dataDir; false with a message on standard error when one cannot be written.
+bool CommonSprBankWrite(const std::string& dataDir);

@@ -1,5 +1,6 @@
 #include "tools/formats/hud_spr_banks.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/atomic_file.h"
@@ -45,6 +46,78 @@ std::vector<uint8_t> Scene(const SprSceneDesc& scene) { return SprWriteScene(sce
 
 std::vector<uint8_t> TexList() { return SprWriteTexList(SprArtTexList()); }
 
+// A caption centred on the origin, of these animation lengths.
+std::vector<uint8_t> Caption(const char* text, const std::vector<uint32_t>& frames) {
+    const float half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH / 2.0f;
+    return Scene(HudStillScene({HudText(text, -half, -SPR_ART_GLYPH_HEIGHT / 2.0f)}, frames));
+}
+
+// A square of the colour with its caption below, for a portrait or an icon.
+std::vector<uint8_t> Portrait(const char* text, SprColour colour) {
+    return Scene(HudStillScene({HudQuad(-20.0f, -20.0f, 40.0f, 40.0f, colour), HudText(text, -8.0f, 22.0f)},
+                               {HUD_MARK_FRAMES}));
+}
+
+// The indicators, the timer, the prompts, the portraits, the gauges and the
+// battle banner.
+std::vector<SprArtItem> HudPlayItems() {
+    const std::vector<uint32_t> mark = {HUD_MARK_FRAMES}, twoMarks = {HUD_MARK_FRAMES, HUD_MARK_FRAMES};
+    const std::vector<uint32_t> endMark = {HUD_END_MARK_FRAMES}, banner = {HUD_BANNER_FRAMES};
+    const SprColour frameColour = {80, 80, 80, 255};
+    std::vector<SprArtItem> items = {
+        {0, "HCSA", Caption("ROUND 1", banner)},
+        {1, "HCSA", Caption("10 SEC", mark)},
+        {2, "HCSA", Caption("DANGER", mark)},
+        {3, "HCSA", Caption("ROUND 2", banner)},
+        {4, "HCSA", Caption("DANGER", mark)},
+        {5, "HCSA", Caption("ROUND 3", banner)},
+        {6, "HCSA", Caption("ROUND 4", banner)},
+        {7, "HCSA", Caption("ROUND 5", banner)},
+        {8, "HCSA", Caption("ROUND 6", banner)},
+        {9, "HCSA", Caption("RELOAD", twoMarks)},
+        {10, "HCSA", Caption("BATTLE", banner)},
+        {16, "HCSA", Caption("CRITICAL", mark)},
+        {18, "HCSA", Caption("DOWN", mark)},
+        {19, "HCSA", Caption("DRAW", endMark)},
+        {20, "HCSA", Caption("FINAL ROUND", banner)},
+        {21, "HCSA", Caption("VANISH", mark)},
+        {22, "HCSA", Caption("GAME OVER", endMark)},
+        {23, "HCSA", Caption("HIT", mark)},
+        {24, "HCSA", Caption("HIT", mark)},
+        {26, "HCSA", Caption("COMBO", twoMarks)},
+        {27, "HCSA", Caption("GUARD", mark)},
+        {28, "HCSA", Caption("FINISH", endMark)},
+        {30, "HCSA", Scene(HudGaugeScene(HUD_RIVAL_BAR_COLOUR, true))},
+        {31, "HCSA", Scene(HudGaugeScene(HUD_RIVAL_BAR_COLOUR, true))},
+        {32, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
+        {33, "HCSA", Scene(HudGaugeScene(HUD_OWN_BAR_COLOUR, true))},
+        {35, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
+        {36, "HCSA", Scene(HudGaugeScene(frameColour, false))},
+        {37, "HCSA", Scene(HudGaugeScene(frameColour, false))},
+        {39, "HCSA", Portrait("1P", {0, 120, 255, 255})},
+        {40, "HCSA", Portrait("2P", {255, 60, 60, 255})},
+        {41, "HCSA", Caption("ZOOM", mark)},
+        {42, "HCSA", Caption("SHOOT", mark)},
+    };
+    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (int n = 0; n < 10; ++n) items.push_back({43 + n, "HCSA", Caption(kDigits[n], {HUD_DIGIT_FRAMES})});
+    items.push_back({56, "HCSA", Caption("READY", {HUD_START_MARK_FRAMES})});
+    items.push_back({83, "HCSA", Scene(HudGaugeScene({255, 255, 255, 255}, true))});
+    items.push_back({84, "HCSA", Caption("TIME UP", endMark)});
+    items.push_back({92, "HCSA", Caption("LOSE", endMark)});
+    items.push_back({93, "HCSA", Caption("WIN", endMark)});
+    // Portraits 94 to 109: a square of its own shade, captioned with its item.
+    static const char* const kPortraits[16] = {"94", "95", "96", "97", "98", "99", "A0", "A1",
+                                               "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"};
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t shade = uint8_t(60 + i * 12);
+        items.push_back({94 + i, "HCSA", Portrait(kPortraits[i], {shade, 200, uint8_t(255 - shade), 255})});
+    }
+    for (int list : {110, 111, 116}) items.push_back({list, "HCSC", TexList()});
+    for (int texture : {117, 118, 120, 123}) items.push_back({texture, "HTEX", SprArtTexture()});
+    return items;
+}
+
 }  // namespace
 
 std::vector<uint8_t> HudSprBank(int missingItem) {
@@ -64,7 +137,7 @@ std::vector<uint8_t> HudSprBank(int missingItem) {
     auto guide = [](const char* text, uint32_t animations) {
         return Scene(HudStillScene({HudText(text, 0, 0)}, std::vector<uint32_t>(animations, 30)));
     };
-    return SprArtBank({
+    std::vector<SprArtItem> items = {
                           {11, "HCSA", Scene(markD)},
                           {12, "HCSA", Scene(markE)},
                           {15, "HCSA", bullet(8, 16)},
@@ -86,13 +159,16 @@ std::vector<uint8_t> HudSprBank(int missingItem) {
                           {119, "HTEX", SprArtTexture()},
                           {121, "HTEX", SprArtTexture()},
                           {122, "HTEX", SprArtTexture()},
-                      },
-                      missingItem);
+                      };
+    for (SprArtItem& item : HudPlayItems()) items.push_back(std::move(item));
+    std::sort(items.begin(), items.end(), [](const SprArtItem& a, const SprArtItem& b) { return a.number < b.number; });
+    return SprArtBank(items, missingItem);
 }
 
 std::vector<uint8_t> HudMissionSprBank(int missingItem) {
     return SprArtBank({
                           {0, "HCSA", Scene(HudGaugeScene(HUD_BACK_COLOUR, false))},
+                          {2, "HCSA", Caption("YOU", {HUD_MARK_FRAMES})},
                           {6, "HCSA", Scene(HudStillScene({HudText("GO", 0, 0)}, {30}))},
                           {17, "HCSA", Scene(HudGaugeScene(HUD_LIFE_COLOUR, true))},
                           {18, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},

@@ -1,7 +1,9 @@
 // The HUD's 2-D art in our own banks: bank 487 "test_spr" (the bullet icons,
-// the move guides and the gun sight) and bank 211 "mission_commonspr" (the
-// panel guide and the mini life bar), with the items the sprite tasks read.
-// Every scene and texture list is built from the art helper's texture.
+// the move guides, the gun sight, the indicators, the timer, the state
+// prompts, the portraits, the life gauges and the battle banner) and bank 211
+// "mission_commonspr" (the panel guide, the mini life bar and the player
+// mark), with the items the sprite tasks read. Every scene and texture list
+// is built from the art helper's texture.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,19 @@ constexpr float HUD_GAUGE_WIDTH = 40.0f, HUD_GAUGE_HEIGHT = 6.0f;
 constexpr SprColour HUD_LIFE_COLOUR = {0, 255, 0, 255};
 constexpr SprColour HUD_DROP_COLOUR = {255, 0, 0, 255};
 constexpr SprColour HUD_BACK_COLOUR = {0, 0, 255, 255};
+
+// Indicator marks: the hit marks and prompts play HUD_MARK_FRAMES (two
+// animations where a second one is read), the end-of-battle marks
+// HUD_END_MARK_FRAMES, the stage start's mark HUD_START_MARK_FRAMES.
+constexpr uint32_t HUD_MARK_FRAMES = 30;
+constexpr uint32_t HUD_END_MARK_FRAMES = 60;
+constexpr uint32_t HUD_START_MARK_FRAMES = 120;
+// The timer's digits, the battle banner's layers.
+constexpr uint32_t HUD_DIGIT_FRAMES = 60;
+constexpr uint32_t HUD_BANNER_FRAMES = 60;
+// The life bars (gauge frames as above) and the danger mark.
+constexpr SprColour HUD_OWN_BAR_COLOUR = {0, 255, 0, 255};
+constexpr SprColour HUD_RIVAL_BAR_COLOUR = {255, 160, 0, 255};
 
 // The bank images; `missingItem` (when one of its items) is left empty.
 std::vector<uint8_t> HudSprBank(int missingItem = -1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/common_spr_bank.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/hud_spr_banks.h"
@@ -105,6 +106,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = WriteStageCommon(dataDir) && ok;
     ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
+    ok = CommonSprBankWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
     ok = RankingSprBanksWrite(dataDir) && ok;
     ok = ResultSprBanksWrite(dataDir) && ok;

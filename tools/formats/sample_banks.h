@@ -5,8 +5,9 @@
 // resource list, a raw table at item 8 and the camera motions of items 11 to
 // 48, see sample_camera_motions.h), bank 193 "gametutorial1" (the tutorial's
 // camera motion), bank 466
-// "stage_common" (quads in two lists) and the HUD's banks 487 "test_spr" and
-// 211 "mission_commonspr" (see hud_spr_banks.h).
+// "stage_common" (quads in two lists), the HUD's banks 487 "test_spr" and
+// 211 "mission_commonspr" (see hud_spr_banks.h) and bank 162 "commonspr"
+// (see common_spr_bank.h).
 #pragma once
 
 #include <cstdint>

@@ -31,6 +31,8 @@ public:
         zp->state = state;
         return zp;
     }
+    // The task the characters live under.
+    MlTask* Root() { return m_root; }
 
 private:
     MlTaskSystem m_system;  // deletes the root, the manager and the characters

@@ -1,0 +1,117 @@
+// Under Xvfb through the game's own frame on a narrow screen, pixels read
+// from GL_BACK before the swap: the own life bar is drawn 306 pixels left of
+// its position and the opponent's plain bar 306 to the right, nothing at the
+// position itself; the start banner is centred on the screen's origin.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/backup/backup_mgr.h"
+#include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/chara/player_sync/player_sync.h"
+#include "game/fighter/csd/csd_table.h"
+#include "game/sprite/banner/tc_spr_start_banner.h"
+#include "game/sprite/gauge/tc_spr_gauge.h"
+#include "game/sprite/guide/tc_spr_bullet.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/graphics/lib/gl/picture_check.h"
+#include "tools/formats/common_spr_bank.h"
+#include "tools/formats/hud_spr_banks.h"
+
+namespace {
+
+class HudGaugePicture : public GameFrameTest {
+protected:
+    void SetUp() override {
+        CBackupMgr::Create(kW, kH);
+        GameFrameTest::SetUp();
+    }
+    void TearDown() override {
+        m_system.reset();
+        if (m_madeLife) LifeBullet::Destroy();
+        if (m_madeSync) PlayerSync::Destroy();
+        GameFrameTest::TearDown();
+        CBackupMgr::Destroy();
+    }
+    // Game frames (with this test's tasks' Main) until the banks are ready.
+    void LoadBanks() {
+        for (int32_t bank : {SPR_HUD_BANK, SPR_START_BANNER_BANK}) {
+            if (!DataBank_IsReady(bank)) DataBank_RequestLoad("test", bank);
+        }
+        for (int i = 0; i < 100 && !(DataBank_IsReady(SPR_HUD_BANK) &&
+                                     DataBank_IsReady(SPR_START_BANNER_BANK));
+             ++i) {
+            Frame();
+            EndFrame();
+        }
+    }
+    std::unique_ptr<MlTaskSystem> m_system;
+    bool m_madeSync = false, m_madeLife = false;
+};
+
+TEST_F(HudGaugePicture, BarsSitTheHalvedSideOffsetAwayAndTheStartBannerAtTheOrigin) {
+    ASSERT_EQ(CBackupMgr::IsNarrowScreen(), 1);
+    LoadBanks();
+    ASSERT_TRUE(DataBank_IsReady(SPR_HUD_BANK));
+    ASSERT_TRUE(DataBank_IsReady(SPR_START_BANNER_BANK));
+    CsdLoad();  // the sample parameter table
+    // The store of the lives, as play makes it (kept when the game has one).
+    m_madeSync = PlayerSync::Create() == 1;
+    m_madeLife = LifeBullet::Create() == 1;
+    const int32_t types[3] = {2, 2, 2};
+    LifeBullet::Init(types, 3);
+    PlayerSync::Exchange();
+    ASSERT_GT(LifeBullet::GetMaxLife1P(), 0);
+    ASSERT_EQ(LifeBullet::GetLife1P(), LifeBullet::GetMaxLife1P());
+
+    m_system = std::make_unique<MlTaskSystem>();
+    MlTask* root = new MlTask(m_system.get());
+    const TCSprInfo own = {320.0f, 200.0f, 5000.0f}, rival = {320.0f, 300.0f, 5000.0f};
+    const int32_t ownRecord[5] = {2, 0, 0, 0, 0}, rivalRecord[5] = {11, 0, 0, 0, 0};
+    auto* ownBar = new TCSprGauge(root, &own, ownRecord, 1);
+    auto* rivalBar = new TCSprGauge(root, &rival, rivalRecord, 1);
+    auto* banner = new TCSprStartBanner(root, 0);
+    for (int i = 0;
+         i < 8 && (ownBar->GetStep() < 3 || rivalBar->GetStep() < 3 || banner->GetState() < 1);
+         ++i) {
+        m_system->RunMain();
+        Frame();
+        EndFrame();
+    }
+    ASSERT_EQ(ownBar->GetStep(), 3);
+    ASSERT_EQ(rivalBar->GetStep(), 3);
+    ASSERT_EQ(banner->GetState(), 1);
+    m_system->RunMain();  // evaluated once
+    EXPECT_EQ(ownBar->GetPlayer()->GetFrame(), 0.0f) << "full";
+    m_system->RunDraw();
+    Frame();
+
+    // Screen y runs down from the top: window row kH - y.
+    const SprColour ownColour = HUD_OWN_BAR_COLOUR, rivalColour = HUD_RIVAL_BAR_COLOUR;
+    EXPECT_TRUE(
+        PictureMatchesColour({2, kH - 202, 26, 4}, ownColour[0], ownColour[1], ownColour[2], 2))
+        << "own bar 306 to the left (its right half from x 14 - 20)";
+    EXPECT_TRUE(PictureMatchesColour({612, kH - 302, 26, 4}, rivalColour[0], rivalColour[1],
+                                     rivalColour[2], 2))
+        << "opponent bar 306 to the right";
+    const uint32_t clear = GlGraphics::Pixel(320, kH - 100);
+    const uint8_t r = uint8_t(clear >> 24), g = uint8_t(clear >> 16), b = uint8_t(clear >> 8);
+    EXPECT_TRUE(PictureMatchesColour({304, kH - 202, 32, 4}, r, g, b, 2))
+        << "nothing at the own bar's position";
+    EXPECT_TRUE(PictureMatchesColour({304, kH - 302, 32, 4}, r, g, b, 2))
+        << "nothing at the opponent's";
+    // The banner's band, centred on the origin: its quarter in the top-left
+    // corner, right of the caption.
+    const int w = int(COMMON_SPR_START_BANNER_HALF_WIDTH),
+              h = int(COMMON_SPR_START_BANNER_HALF_HEIGHT);
+    EXPECT_TRUE(PictureMatchesColour({60, kH - h + 4, w - 64, h - 8}, 200, 0, 0, 2)) << "band";
+    EXPECT_TRUE(PictureMatchesColour({w + 4, kH - h + 4, 20, h - 8}, r, g, b, 2))
+        << "clear right of the band";
+    EXPECT_TRUE(PictureMatchesColour({60, kH - h - 24, w - 64, 16}, r, g, b, 2))
+        << "clear below the band";
+    EndFrame();
+}
+
+}  // namespace

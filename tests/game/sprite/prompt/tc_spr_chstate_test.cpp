@@ -1,0 +1,129 @@
+// The state prompts: prompt 0 while the opponent is exposed and there is
+// nothing to aim at, prompt 1 while aiming or zooming; the lamp patterns
+// outside the attract cycle; the blink of prompt 0 in its first 20 frames.
+#include "game/sprite/prompt/tc_spr_chstate.h"
+
+#include <gtest/gtest.h>
+
+#include "game/flow/game_state_placeholder.h"
+#include "game/flow/lamp/lamp.h"
+#include "game/stage/zoom_ctrl_placeholder.h"
+#include "tests/game/sprite/hud_play_fixture.h"
+
+namespace {
+
+class TCSprChstateTest : public HudPlayTest {
+protected:
+    void SetUp() override {
+        HudPlayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        LampReset();
+        // The first rival is the character of side 0 (the rival state code).
+        m_own = AddChara(0, ZpAction::BaseWait, 0, 1);
+        m_rival = AddChara(1, ZpAction::BaseWait, 0, 0);
+    }
+    void TearDown() override {
+        SetPlaceholderPlayerZoomActive(0, 0);
+        TAdvtsCtrl::SetPlaceholderStep(9);
+        HudPlayTest::TearDown();
+    }
+    TCSprChstate* Make(int32_t which) {
+        const TCSprInfo info = {320.0f, 300.0f, 3000.0f};
+        auto* p = new TCSprChstate(m_root, &info, &which);
+        for (int i = 0; i < 5 && p->GetStep() < 3; ++i) Frame();
+        EXPECT_EQ(p->GetStep(), 3);
+        Frame();  // the first frame that tests the conditions
+        return p;
+    }
+    size_t Draws(TCSprChstate* p) {
+        m_recorder->lists.clear();
+        p->Draw();
+        return m_recorder->lists.size();
+    }
+    void SetExposed(bool on) { m_rival->state = on ? ZpAction::Vanish : ZpAction::BaseWait; }
+
+    HudPlayZp* m_own = nullptr;
+    HudPlayZp* m_rival = nullptr;
+};
+
+TEST_F(TCSprChstateTest, PromptZeroWhileExposedWithoutAimPromptOneWhileAiming) {
+    TCSprChstate* shoot = Make(0);
+    TCSprChstate* aim = Make(1);
+    const struct {
+        bool exposed, zooming;
+        bool shootOn, aimOn;
+    } cases[] = {{false, false, false, false},
+                 {true, false, true, false},
+                 {true, true, false, true},
+                 {false, true, false, true}};
+    for (const auto& c : cases) {
+        SetExposed(c.exposed);
+        SetPlaceholderPlayerZoomActive(0, c.zooming ? 1 : 0);
+        Frame();
+        EXPECT_EQ(shoot->IsOn(), c.shootOn) << c.exposed << c.zooming;
+        EXPECT_EQ(aim->IsOn(), c.aimOn) << c.exposed << c.zooming;
+    }
+}
+
+TEST_F(TCSprChstateTest, ChangesSelectLampPatternsOutsideTheAttractCycleOnly) {
+    TCSprChstate* shoot = Make(0);
+    TCSprChstate* aim = Make(1);
+    SetExposed(true);
+    Frame();
+    EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_EXPOSED);
+    SetPlaceholderPlayerZoomActive(0, 1);
+    Frame();  // prompt 0 goes off (10), then prompt 1 comes on (7)
+    EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_AIM);
+    SetPlaceholderPlayerZoomActive(0, 0);
+    SetExposed(false);
+    Frame();
+    EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_OFF);
+    // In the attract cycle the lamps are left alone.
+    TAdvtsCtrl::SetPlaceholderStep(2);
+    LampSetPattern(0);
+    SetExposed(true);
+    Frame();
+    EXPECT_TRUE(shoot->IsOn());
+    EXPECT_EQ(LampGetPattern(), 0);
+    aim->Kill();
+    Frame();
+    EXPECT_EQ(LampGetPattern(), 0);
+    // Destroyed outside it: pattern 10.
+    TAdvtsCtrl::SetPlaceholderStep(9);
+    shoot->Kill();
+    Frame();
+    EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_OFF);
+}
+
+TEST_F(TCSprChstateTest, PromptZeroBlinksInItsFirstTwentyFrames) {
+    TCSprChstate* shoot = Make(0);
+    SetExposed(true);
+    std::vector<int> drawn;
+    for (int frame = 1; frame <= 24; ++frame) {
+        Frame();
+        ASSERT_EQ(shoot->GetShownFrames(), frame);
+        if (Draws(shoot) == 1) drawn.push_back(frame);
+    }
+    const std::vector<int> expected = {1, 2, 3, 7, 8, 9, 13, 14, 15, 19, 20, 21, 22, 23, 24};
+    EXPECT_EQ(drawn, expected);
+    // Prompt 1 does not blink; neither draws without life.
+    SetPlaceholderPlayerZoomActive(0, 1);
+    TCSprChstate* aim = Make(1);
+    EXPECT_EQ(aim->GetShownFrames(), 1);
+    EXPECT_EQ(Draws(aim), 1u);
+    SetLife(0, 0);
+    EXPECT_EQ(Draws(aim), 0u);
+}
+
+TEST_F(TCSprChstateTest, BothConditionsAreFalseWithoutTheOwnCharacter) {
+    SetExposed(true);
+    SetPlaceholderPlayerZoomActive(0, 1);
+    EXPECT_TRUE(TCSprChstate::IsExposed());
+    EXPECT_TRUE(TCSprChstate::IsAim());
+    m_own->Kill();
+    m_charas->Root()->GetSystem()->DeleteKilled();
+    EXPECT_FALSE(TCSprChstate::IsExposed());
+    EXPECT_FALSE(TCSprChstate::IsAim());
+}
+
+}  // namespace
