@@ -37,6 +37,9 @@ struct PlaceholderLink {
     const char* errorFile = nullptr;
     int32_t errorLine = 0;
     int32_t checkCount = 0;
+    int32_t requested = 0;
+    int32_t acknowledged = 0;
+    int32_t errorFlag = 0;
 };
 PlaceholderLink g_link;
 
@@ -60,7 +63,7 @@ void Send(int32_t type, const int32_t* value, const void* payload, int32_t bytes
         WriteWordLe(record + at, uint32_t(*value));
         at += 4;
     }
-    std::memcpy(record + at, payload, size_t(bytes));
+    if (bytes > 0) std::memcpy(record + at, payload, size_t(bytes));
     g_link.sentMark[type] = 1;
 }
 
@@ -198,6 +201,9 @@ int32_t CPrivateNetworkMgr::PlaceholderReceive(const void* record, int32_t size)
             std::memcpy(g_link.inStatus, bytes + 4, LINK_STATUS_BYTES);
             g_link.statusReceived = 1;
             break;
+        case LINK_RECORD_BATTLE_REQUEST: g_link.requested = 1; break;
+        case LINK_RECORD_BATTLE_ACCEPT: g_link.acknowledged = 1; break;
+        case LINK_RECORD_BATTLE_CANCEL: g_link.requested = 0; break;
         default:
             break;
     }
@@ -217,6 +223,32 @@ int32_t CPrivateNetworkMgr::PlaceholderTakeSent(int32_t type, void* out, int32_t
 int32_t CPrivateNetworkMgr::GetSynchValue() { return g_link.synchValue; }
 
 int32_t CPrivateNetworkMgr::PlaceholderGameDataReadyCount() { return g_link.gameDataReadyCount; }
+
+// ---- Battle hand-over ---------------------------------------------------------------
+
+namespace {
+int32_t SendTypeOnly(int32_t type) {
+    if (!Exists()) return 0;
+    Send(type, nullptr, nullptr, 0);
+    return 1;
+}
+}  // namespace
+
+int32_t CPrivateNetworkMgr::SendRequest() { return SendTypeOnly(LINK_RECORD_BATTLE_REQUEST); }
+int32_t CPrivateNetworkMgr::SendAcknowledge() { return SendTypeOnly(LINK_RECORD_BATTLE_ACCEPT); }
+int32_t CPrivateNetworkMgr::SendWithdraw() { return SendTypeOnly(LINK_RECORD_BATTLE_CANCEL); }
+int32_t CPrivateNetworkMgr::IsRequested() { return g_link.requested; }
+void CPrivateNetworkMgr::ClearRequested() { g_link.requested = 0; }
+int32_t CPrivateNetworkMgr::IsAcknowledged() { return g_link.acknowledged; }
+void CPrivateNetworkMgr::ClearAcknowledged() { g_link.acknowledged = 0; }
+
+int32_t CPrivateNetworkMgr::TakeErrorFlag() {
+    const int32_t flag = g_link.errorFlag;
+    g_link.errorFlag = 0;
+    return flag;
+}
+
+void CPrivateNetworkMgr::PlaceholderRaiseErrorFlag() { g_link.errorFlag = 1; }
 
 // ---- Background control: link errors and the check state ------------------------
 

@@ -23,6 +23,9 @@ enum : int32_t {
     LINK_RECORD_SHARED = 2,            // {2, synchronisation value, 16 bytes}: 24 bytes
     LINK_RECORD_SYNCH = 5,             // {5, synchronisation value}: 8 bytes
     LINK_RECORD_STATUS = 6,            // {6, 40-byte status area}: 44 bytes
+    LINK_RECORD_BATTLE_REQUEST = 7,    // {7}: 4 bytes
+    LINK_RECORD_BATTLE_ACCEPT = 8,     // {8}: 4 bytes
+    LINK_RECORD_BATTLE_CANCEL = 9,     // {9}: 4 bytes
     LINK_RECORD_GAME_DATA_READY = 22,  // {22}: 4 bytes
     LINK_RECORD_TYPES = 24,
 };
@@ -62,6 +65,22 @@ public:
     static void SendGameDataReady();
     // The pair channel is never enabled: 0.
     static int32_t ReadAiRecord(uint8_t out[LINK_PAIR_BYTES]);
+
+    // ---- Battle hand-over ---------------------------------------------------------
+    // {7}, {8} and {9}: the battle request, its answer and its withdrawal;
+    // 1 when a manager exists, else 0.
+    static int32_t SendRequest();
+    static int32_t SendAcknowledge();
+    static int32_t SendWithdraw();
+    // Set by the peer's {7} (cleared by its {9}) and by its {8}.
+    static int32_t IsRequested();
+    static void ClearRequested();
+    static int32_t IsAcknowledged();
+    static void ClearAcknowledged();
+    // The pending-error flag: its value, cleared.
+    static int32_t TakeErrorFlag();
+    // Test hook: raises the pending-error flag.
+    static void PlaceholderRaiseErrorFlag();
 
     // ---- Background control: link errors and the check state ---------------------
     // The first error wins: its code, source file and line are kept; the

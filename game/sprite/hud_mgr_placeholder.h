@@ -8,4 +8,7 @@ class THudMgr {
 public:
     static int32_t IsDrawEnabled();
     static void SetDrawEnabled(int32_t on);
+    // The sprite tasks' hide-all switch (on at start).
+    static void SetAllVisible(int32_t on);
+    static int32_t IsAllVisible();
 };
