@@ -7,6 +7,7 @@
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
@@ -107,6 +108,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
     ok = RankingSprBanksWrite(dataDir) && ok;
+    ok = FlowSprBanksWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }
