@@ -1,5 +1,7 @@
 #include "game/flow/chara_select/player_select_screen.h"
 
+#include <initializer_list>
+
 #include "board/backup/backup_mgr.h"
 #include "engine/fade/fade.h"
 #include "engine/render_pass/render_pass_mgr.h"

@@ -1,5 +1,7 @@
 #include "game/flow/chara_select/practice_select_screen.h"
 
+#include <initializer_list>
+
 #include "engine/fade/fade.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/chara/player_sync/input_frame.h"

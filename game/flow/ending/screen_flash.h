@@ -16,7 +16,6 @@ public:
 
 private:
     int32_t m_frame = 0;
-    int32_t m_unused = 0;
     float m_level = 0.0f;
 };
 

@@ -1,6 +1,7 @@
 #include "game/flow/mode_select/mode_select_screen.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "board/backup/backup_mgr.h"
 #include "board/credit/credit_ctrl.h"
