@@ -24,6 +24,21 @@ bool Apply(const std::string& name, JvsInputState* frame) {
     return true;
 }
 
+// "aim=X,Y" with X and Y whole numbers 0..kJvsScriptMaxAim.
+bool ParseAim(const std::string& word, int* x, int* y) {
+    const size_t comma = word.find(',');
+    if (word.compare(0, 4, "aim=") != 0 || comma == std::string::npos) return false;
+    const std::string xs = word.substr(4, comma - 4), ys = word.substr(comma + 1);
+    for (const std::string* s : {&xs, &ys}) {
+        if (s->empty() || s->size() > 6) return false;
+        for (char c : *s)
+            if (c < '0' || c > '9') return false;
+    }
+    *x = std::atoi(xs.c_str());
+    *y = std::atoi(ys.c_str());
+    return *x <= kJvsScriptMaxAim && *y <= kJvsScriptMaxAim;
+}
+
 bool IsCount(const std::string& word) {
     if (word.empty()) return false;
     for (char c : word)
@@ -34,8 +49,10 @@ bool IsCount(const std::string& word) {
 }  // namespace
 
 bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
-                    std::string* error) {
+                    std::string* error, int width, int height, bool* usesAim) {
     std::vector<JvsInputState> out;
+    JvsInputState aim;  // the gun reading kept from line to line
+    bool aimed = false;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -54,6 +71,18 @@ bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
         }
         JvsInputState frame;
         do {
+            if (word.compare(0, 4, "aim=") == 0) {
+                int x = 0, y = 0;
+                if (!ParseAim(word, &x, &y)) {
+                    *error = "line " + std::to_string(number) + ": bad aim \"" + word +
+                             "\" (aim=X,Y in window pixels)";
+                    return false;
+                }
+                aim.gunX = JvsGunReading(x, width);
+                aim.gunY = JvsGunReading(y, height);
+                aimed = true;
+                continue;
+            }
             if (!Apply(word, &frame)) {
                 *error = "line " + std::to_string(number) + ": unknown input \"" + word + "\"";
                 return false;
@@ -64,15 +93,19 @@ bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
                      std::to_string(kJvsScriptMaxFrames) + " frames";
             return false;
         }
+        frame.gunX = aim.gunX;
+        frame.gunY = aim.gunY;
         out.push_back(frame);
         frame.coins[0] = frame.coins[1] = 0;
         out.insert(out.end(), size_t(count - 1), frame);
     }
     *frames = std::move(out);
+    if (usesAim != nullptr) *usesAim = aimed;
     return true;
 }
 
-bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::string* error) {
+bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::string* error, int width,
+                   int height, bool* usesAim) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = std::string("cannot read: ") + std::strerror(errno);
@@ -80,5 +113,5 @@ bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::st
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return JvsParseScript(text.str(), frames, error);
+    return JvsParseScript(text.str(), frames, error, width, height, usesAim);
 }

@@ -3,12 +3,15 @@
 // of the inputs held in those frames ("test", "service", "start", "trigger",
 // "offscreen", "pedala", "pedalb", "coin1", "coin2"); "-" or no name holds
 // nothing. Blank lines and lines starting with '#' are skipped. Coins drop
-// in the first frame of their line only.
+// in the first frame of their line only. "aim=X,Y" points the gun at window
+// pixel (X, Y) of a window of the given size (the gun reading of the live
+// source) from that line on, until another aim changes it.
 //
 //   # three frames of nothing, TEST held for two frames, then released
 //   3
 //   2 test
 //   1 -
+//   30 aim=100,240 trigger
 #pragma once
 
 #include <string>
@@ -20,9 +23,13 @@
 inline constexpr long kJvsScriptMaxFramesPerLine = 100000;
 inline constexpr size_t kJvsScriptMaxFrames = 1000000;
 
+inline constexpr int kJvsScriptMaxAim = 100000;
+
 // True with the frames; false with the first bad line's number and reason,
-// and no frames.
+// and no frames. Aims are read for a window of width x height pixels;
+// usesAim (when given) tells whether any line aims.
 bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
-                    std::string* error);
+                    std::string* error, int width = 640, int height = 480, bool* usesAim = nullptr);
 // The same for a file; a file that cannot be read is an error too.
-bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::string* error);
+bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::string* error,
+                   int width = 640, int height = 480, bool* usesAim = nullptr);

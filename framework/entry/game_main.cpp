@@ -50,7 +50,8 @@ int GameMain(int argc, char** argv) {
     std::string scriptError;
     const char* scriptPath = std::getenv("GAME_JVS_SCRIPT");
     const bool scripted = scriptPath != nullptr && scriptPath[0] != '\0';
-    if (scripted && !JvsLoadScript(scriptPath, &script, &scriptError)) {
+    bool scriptAims = false;
+    if (scripted && !JvsLoadScript(scriptPath, &script, &scriptError, 640, 480, &scriptAims)) {
         PlPrintf("game: the input script \"%s\" is refused: %s\n", scriptPath, scriptError.c_str());
         return 1;
     }
@@ -68,6 +69,10 @@ int GameMain(int argc, char** argv) {
     int32_t windowWidth = 0, windowHeight = 0, displayWidth = 0, displayHeight = 0;
     ScreenModeGetSize(&windowWidth, &windowHeight);
     ScreenModeGetDisplaySize(&displayWidth, &displayHeight);
+    // The script's aims were read for a 640 x 480 window: again for this one.
+    if (scriptAims && (windowWidth != 640 || windowHeight != 480) &&
+        JvsLoadScript(scriptPath, &script, &scriptError, windowWidth, windowHeight))
+        JvsSimCabinetPlay(std::move(script));
     CBackupMgr::Create(uint32_t(windowWidth), uint32_t(windowHeight));
 
     MyApp* app = new (std::nothrow) MyApp(kTitle, windowWidth, windowHeight, displayWidth,

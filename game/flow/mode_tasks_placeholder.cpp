@@ -16,5 +16,3 @@ void TModeStandIn::Main() {
 MlTask* TWarningDispCreate(MlTask* parent) { return new TModeStandIn(parent, 1); }
 
 MlTask* TAdvtsCtrlCreate(MlTask* parent, int32_t) { return new TModeStandIn(parent, 1); }
-
-MlTask* TGameSequenceCreate(MlTask* parent) { return new TModeStandIn(parent, 1); }

@@ -1,5 +1,5 @@
-// Placeholder for the mode tasks of the warning screen, the attract cycle and
-// the game sequence until they land: each shows the gun sight and asks the
+// Placeholder for the mode tasks of the warning screen and the attract cycle
+// until they land: each shows the gun sight and asks the
 // root for the next mode in its first frame.
 #pragma once
 
@@ -20,4 +20,3 @@ private:
 MlTask* TWarningDispCreate(MlTask* parent);
 // Start point 0 (mode 3); mode 5 picks 1, or 2 in region 1.
 MlTask* TAdvtsCtrlCreate(MlTask* parent, int32_t startPoint);
-MlTask* TGameSequenceCreate(MlTask* parent);

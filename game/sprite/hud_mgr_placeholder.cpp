@@ -6,6 +6,7 @@
 namespace {
 
 int32_t g_hudDrawEnabled = 1;
+int32_t g_hudAllVisible = 1;
 
 }  // namespace
 
@@ -47,3 +48,5 @@ void THudMgr::SetPlaceholderIndicator(int32_t kind, TCSpr* indicator) {
     if (kind == 25) g_hudOverrideIndicator = indicator;
     if (kind == 27) g_hudIndicator27 = indicator;
 }
+void THudMgr::SetAllVisible(int32_t on) { g_hudAllVisible = on; }
+int32_t THudMgr::IsAllVisible() { return g_hudAllVisible; }

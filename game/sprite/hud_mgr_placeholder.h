@@ -29,4 +29,7 @@ public:
     // Tests: the danger rate, and the indicators of kinds 25 and 27 (null: none).
     static void SetPlaceholderDangerRate(float rate);
     static void SetPlaceholderIndicator(int32_t kind, TCSpr* indicator);
+    // The sprite tasks' hide-all switch (on at start).
+    static void SetAllVisible(int32_t on);
+    static int32_t IsAllVisible();
 };

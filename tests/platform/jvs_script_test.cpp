@@ -37,6 +37,10 @@ TEST(JvsScript, BadLinesAreNamedAndNothingIsKept) {
         {"0 test\n", "line 1: frame count \"0\""},
         {"99999999999 test\n", "line 1: frame count"},
         {"2 test -3\n", "line 1: unknown input \"-3\""},
+        {"aim=10\n", "line 1: bad aim \"aim=10\""},
+        {"1\naim=-1,5\n", "line 2: bad aim"},
+        {"aim=3,200000 trigger\n", "line 1: bad aim"},
+        {"aim=1x,2\n", "line 1: bad aim"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -50,4 +54,28 @@ TEST(JvsScript, BadLinesAreNamedAndNothingIsKept) {
     std::string error;
     EXPECT_FALSE(JvsLoadScript("/nonexistent/script", &frames, &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(JvsScript, AnAimHoldsTheGunReadingUntilAnotherChangesIt) {
+    std::vector<JvsInputState> frames;
+    std::string error;
+    bool aims = false;
+    ASSERT_TRUE(JvsParseScript("1\n2 aim=100,240 trigger\n1 start\naim=600,40\n", &frames, &error, 640, 480,
+                               &aims))
+        << error;
+    EXPECT_TRUE(aims);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[0].gunX, 0x8000);  // centred before the first aim
+    for (size_t i : {1u, 2u, 3u}) {
+        EXPECT_EQ(frames[i].gunX, JvsGunReading(100, 640)) << i;
+        EXPECT_EQ(frames[i].gunY, JvsGunReading(240, 480)) << i;
+    }
+    EXPECT_TRUE(frames[2].trigger);
+    EXPECT_TRUE(frames[3].start);
+    EXPECT_EQ(frames[4].gunX, JvsGunReading(600, 640));
+    EXPECT_EQ(frames[4].gunY, JvsGunReading(40, 480));
+    ASSERT_TRUE(JvsParseScript("aim=100,240\n", &frames, &error, 1280, 768));
+    EXPECT_EQ(frames[0].gunX, JvsGunReading(100, 1280));
+    ASSERT_TRUE(JvsParseScript("start\n", &frames, &error, 640, 480, &aims));
+    EXPECT_FALSE(aims);
 }

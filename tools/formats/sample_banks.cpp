@@ -8,6 +8,7 @@
 #include "tools/formats/common_spr_bank.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
@@ -110,6 +111,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = RatingSprBankWrite(dataDir) && ok;
     ok = RankingSprBanksWrite(dataDir) && ok;
     ok = ResultSprBanksWrite(dataDir) && ok;
+    ok = FlowSprBanksWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }

@@ -170,3 +170,4 @@ int32_t AppGetModeFrom(MlTask* task) {
 }
 
 void AppSetTraceFlow(int32_t on) { g_traceFlow = on; }
+int32_t AppGetTraceFlow() { return g_traceFlow; }

@@ -84,3 +84,4 @@ int32_t AppGetMode();
 int32_t AppGetModeFrom(MlTask* task);
 // GAME_TRACE_FLOW=1: each mode change printed as "flow: mode N".
 void AppSetTraceFlow(int32_t on);
+int32_t AppGetTraceFlow();

@@ -11,7 +11,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
 #include "game/fighter/zp/zp_damage.h"
-#include "game/flow/screen_flash_placeholder.h"
+#include "game/flow/ending/screen_flash.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/guide/tc_spr_move.h"
 #include "game/sprite/handle/spr_bank_items.h"

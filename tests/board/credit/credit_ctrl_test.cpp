@@ -14,6 +14,8 @@
 #include "framework/core/clock.h"
 #include "framework/core/fake_clock.h"
 #include "game/chara/player_sync/player_sync.h"
+#include "game/flow/game_main_placeholder.h"
+#include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/game_state_placeholder.h"
 #include "tests/support/link_peer.h"
 #include "sound/manager/sound_manager.h"
@@ -49,7 +51,6 @@ protected:
         amCreditExit();
         CBackupMgr::Destroy();
         TAdvtsCtrl::SetPlaceholderStep(9);
-        TGameSequence::SetPlaceholderState(22);
         TGameMain::SetPlaceholderState(26);
         LinkPeer::Get().SetState(0);
         PlayerSync::Destroy();
@@ -247,8 +248,12 @@ TEST_F(CreditCtrlTest, StartLampBlinksWhileAStartCanBePaid) {
     // No attract controller and no continue screen: off.
     TAdvtsCtrl::SetPlaceholderStep(9);
     EXPECT_FALSE(LampAfterUpdate());
-    // The game sequence waiting for its game: the lamp blinks regardless.
-    TGameSequence::SetPlaceholderState(1);
+    // The game sequence waiting for its first game: the lamp blinks regardless.
+    MlTaskSystem system;
+    TGameSequence* sequence = TGameSequence::Create(new MlTask(&system));
+    ASSERT_NE(sequence, nullptr);
+    sequence->Main();
+    ASSERT_EQ(TGameSequence::GetState(), 1);
     amCreditPay(0, 0);
     EXPECT_TRUE(LampAfterUpdate());
     EXPECT_FALSE(LampAfterUpdate(false));

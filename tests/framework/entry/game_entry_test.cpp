@@ -739,3 +739,35 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
+
+// A coined story game on the 1280 x 768 window of a fresh state directory:
+// the gun held on the right half (story, no practice) with the trigger pulled
+// now and then runs the first game, the mode select, the character and
+// practice select, the outline and the game main (stand-ins where the game
+// has none yet), and the sequence hands back to the attract cycle.
+TEST_F(GameFlowEntry, ACoinedStoryGameRunsEveryPhaseAndReturnsToTheAttract) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    ASSERT_TRUE(MakeSampleData(state));
+    {
+        std::ofstream script(state.File("script"));
+        script << "60\n1 coin1\n30\n5 start\n30\naim=1000,400\n";
+        for (int i = 0; i < 250; ++i) script << "20\n1 trigger\n";
+    }
+    GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
+                        WorkingDir(state));
+    ASSERT_TRUE(process.ReadUntil("flow: mode 5\n", kPowerOnWait)) << process.Output();
+    const std::string out = process.Output();
+    size_t at = out.find("flow: mode 4\n");
+    ASSERT_NE(at, std::string::npos) << out;
+    for (const char* phase : {"flow: sequence 1\n", "flow: sequence 2\n", "flow: sequence 3\n",
+                              "flow: sequence 5\n", "flow: sequence 6\n", "flow: mode 5\n"}) {
+        const size_t next = out.find(phase, at);
+        ASSERT_NE(next, std::string::npos) << phase << out;
+        at = next;
+    }
+    EXPECT_EQ(out.find("flow: sequence 4\n"), std::string::npos) << out;  // no practice
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+}

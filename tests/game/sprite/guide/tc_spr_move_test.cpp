@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/app/screen_mode.h"
-#include "game/flow/game_state_placeholder.h"
+#include "game/flow/game_main_placeholder.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_move.h"

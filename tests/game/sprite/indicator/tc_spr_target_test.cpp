@@ -8,7 +8,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/screen_flash_placeholder.h"
+#include "game/flow/ending/screen_flash.h"
 #include "tests/game/sprite/hud_play_fixture.h"
 #include "tools/formats/hud_spr_banks.h"
 
@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         HudPlayTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ScreenFlashPlaceholderClear();
         m_own = AddChara(0);
         m_rival = AddChara(1);
     }
@@ -245,19 +244,20 @@ TEST_F(TCSprTargetTest, KindEightFlashesTheScreenOnTheOwnCharactersHits) {
     TCSprTarget* t = Built(8);
     EXPECT_EQ(t->GetScene(), nullptr) << "no scene";
     for (const auto& c : cases) {
-        ScreenFlashPlaceholderClear();
+        const TScreenFlash* before = ScreenFlashGet();
         m_own->Notice(c.level, c.part, c.value);
-        EXPECT_EQ(ScreenFlashPlaceholderStarts(), c.flash > 0.0f ? 1 : 0)
-            << c.level << " " << c.part;
-        if (c.flash > 0.0f) {
-            EXPECT_FLOAT_EQ(ScreenFlashPlaceholderLevel(), c.flash);
-            EXPECT_EQ(ScreenFlashPlaceholderParent(), t);
+        const TScreenFlash* flash = ScreenFlashGet();
+        const bool started = flash != nullptr && flash != before;
+        EXPECT_EQ(started, c.flash > 0.0f) << c.level << " " << c.part;
+        if (started && c.flash > 0.0f) {
+            EXPECT_FLOAT_EQ(flash->GetLevel(), c.flash);
+            EXPECT_EQ(flash->GetParent(), t);
         }
     }
     m_own->state = 22;
-    ScreenFlashPlaceholderClear();
+    const TScreenFlash* before = ScreenFlashGet();
     m_own->Notice(6);
-    EXPECT_EQ(ScreenFlashPlaceholderStarts(), 0) << "action state 18 to 24";
+    EXPECT_EQ(ScreenFlashGet(), before) << "action state 18 to 24: no new flash";
     EXPECT_EQ(Draws(t), 0u);
 }
 
