@@ -1,6 +1,6 @@
 // The action states' handlers by id: the states of the hiding places, the
-// moves between them, the steps and slides and the zooms. Ids without
-// handlers here do nothing.
+// moves between them, the steps and slides, the zooms and the jumps. Ids
+// without handlers here do nothing.
 #include "game/fighter/zp/zp.h"
 
 using namespace ZpAction;
@@ -33,6 +33,11 @@ void CZp::StateInit(int32_t id) {
         case SlideStart: InitSlideStart(); break;
         case SlideLoop: InitSlideLoop(); break;
         case SlideEnd: InitSlideEnd(); break;
+        case JumpAttack: InitJumpAttack(); break;
+        case CounterAttack: InitCounterAttack(); break;
+        case JumpAttackEnd: InitJumpAttackEnd(); break;
+        case JumpDefense: InitJumpDefense(); break;
+        case CounterDefense: InitCounterDefense(); break;
         default: break;
     }
 }
@@ -57,6 +62,11 @@ void CZp::StateCheck(int32_t id) {
         case SideStep: CheckSideStep(); break;
         case Zoom: CheckZoom(); break;
         case HideTable: CheckHideTable(); break;
+        case JumpAttack:
+        case CounterAttack:
+        case JumpAttackEnd:
+        case JumpDefense:
+        case CounterDefense: CheckJump(); break;
         default: break;
     }
 }
@@ -83,6 +93,11 @@ void CZp::StateExec(int32_t id) {
         case QuickZoomEnd: ExecQuickZoomEnd(); break;
         case HideTable: ExecHideTable(); break;
         case SlideLoop: ExecSlideLoop(); break;
+        case JumpAttack:
+        case CounterAttack: ExecJumpAttack(); break;
+        case JumpAttackEnd: ExecJumpAttackEnd(); break;
+        case JumpDefense:
+        case CounterDefense: ExecJumpDefense(); break;
         default: break;
     }
 }
@@ -101,6 +116,10 @@ void CZp::StateExit(int32_t id) {
         case QuickZoomLoop:
         case QuickZoomEnd: ExitZoomEffect(); break;
         case QuickZoomStart: ExitQuickZoomStart(); break;
+        case JumpAttack:
+        case CounterAttack:
+        case JumpDefense:
+        case CounterDefense: ExitPhase(1); break;
         default: break;
     }
 }

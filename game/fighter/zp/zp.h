@@ -34,6 +34,7 @@ class CHitCollider;
 class CListenerLink;
 class CZpEffect;
 class HyCamera;
+class LckDataSet;
 class TDrawTask;
 struct SHitQuery;
 struct SHitResult;
@@ -46,6 +47,8 @@ public:
     using Rec = CZpStateRec<CZp>;
     using Machine = CZpStateMachine<CZp>;
     static constexpr int32_t kMaxHits = 32;
+    // "player_common": the hit, knock-back and defeat effects.
+    static constexpr int32_t kPlayerCommonBank = 320;
 
     // The seven creation words.
     struct CreateParam {
@@ -165,6 +168,8 @@ public:
     // Turns the frame's deciding hit into a reaction request; 1 when the
     // check sequence ends there.
     virtual int InterruptCheck();
+    // The data set of the cached effect scene of a bank (any item), or null.
+    static LckDataSet* CachedDataSet(int32_t bank);
     // Light, sound and hit model of one recorded hit.
     virtual void HitEffect(const CZpHitRecord* record, int32_t woundRose);
     virtual int32_t GetZoneClass(int32_t zone) const;
@@ -574,8 +579,10 @@ public:
                                               int32_t side);
     void PlanRouteToAppear(int32_t straight);
     void PlanRouteViaCover();
-    // The jump route: jumpLength is the jump motion's path length.
-    void PlanJump(float jumpLength, int32_t closing);
+    // The jump route from the character along the line of the covers behind
+    // and ahead, jumpLength (the jump motion's path length) on; shooting 1
+    // for attack jumps.
+    void PlanJump(float jumpLength, int32_t shooting);
 
     // ---- Route planner -----------------------------------------------------
     const CZpRoutePlanner& GetPlanner() const { return m_planner; }
@@ -826,6 +833,25 @@ protected:
     // True when a held pedal closed the quick-zoom window this frame.
     bool HoldPositionStep();
     bool PassesContactFilter(const QvVector4* normal) const;
+
+    // Jumps and counters.
+    float Track0PathLength() const;
+    // A draw task of a cached scene's item that follows the character.
+    void FollowEffect(int32_t bank, int32_t item);
+    void TellGuns(int32_t pose);
+    // The jump's sound of kind 1, once, past the frame of track 0.
+    void JumpSoundStep(float frame);
+    void CheckJump();
+    void InitJumpAttack();
+    void ExecJumpAttack();
+    void InitCounterAttack();
+    // Phase 4 and the move mode.
+    void ExitPhase(int32_t moveMode);
+    void InitJumpAttackEnd();
+    void ExecJumpAttackEnd();
+    void InitJumpDefense();
+    void ExecJumpDefense();
+    void InitCounterDefense();
 
     CreateParam m_param;
     const TypeTable* m_table;
