@@ -1,6 +1,6 @@
 // The action states' handlers by id: the states of the hiding places, the
-// moves between them, the steps and slides, the zooms and the jumps. Ids
-// without handlers here do nothing.
+// moves between them, the steps and slides, the zooms, the jumps and the
+// knock-backs. Ids without handlers here do nothing.
 #include "game/fighter/zp/zp.h"
 
 using namespace ZpAction;
@@ -38,6 +38,16 @@ void CZp::StateInit(int32_t id) {
         case JumpAttackEnd: InitJumpAttackEnd(); break;
         case JumpDefense: InitJumpDefense(); break;
         case CounterDefense: InitCounterDefense(); break;
+        case HeadShot: InitHeadShot(); break;
+        case GoOffShared: InitDown(); break;
+        case GoOffGuard: InitGoOffGuard(); break;
+        case GoOffStart: InitGoOffStart(); break;
+        case GoOffEnd: InitGoOffEnd(); break;
+        case GoOffDown: InitGoOffDown(); break;
+        case GoOffRecover: InitGoOffRecover(); break;
+        case GoOffWall: InitGoOffWall(); break;
+        case GoOffSmall: InitGoOffSmall(); break;
+        case GoOffSpin: InitGoOffSpin(); break;
         default: break;
     }
 }
@@ -67,6 +77,7 @@ void CZp::StateCheck(int32_t id) {
         case JumpAttackEnd:
         case JumpDefense:
         case CounterDefense: CheckJump(); break;
+        case GoOffEnd: CheckGoOffEnd(); break;
         default: break;
     }
 }
@@ -98,6 +109,16 @@ void CZp::StateExec(int32_t id) {
         case JumpAttackEnd: ExecJumpAttackEnd(); break;
         case JumpDefense:
         case CounterDefense: ExecJumpDefense(); break;
+        case HeadShot: ExecHeadShot(); break;
+        case GoOffShared:
+        case GoOffDown: ExecDown(); break;
+        case GoOffStart: ExecGoOffStart(); break;
+        case GoOffEnd: ExecGoOffEnd(); break;
+        case GoOffRecover: ExecPhaseIdlePop(); break;
+        case GoOffWall: ExecGoOffWall(); break;
+        case GoOffSmall:
+        case GoOffSpin: ExecGoOffBlow(); break;
+        case GoOffGuard: ExecTrackIdlePop(); break;
         default: break;
     }
 }
@@ -119,7 +140,12 @@ void CZp::StateExit(int32_t id) {
         case JumpAttack:
         case CounterAttack:
         case JumpDefense:
-        case CounterDefense: ExitPhase(1); break;
+        case CounterDefense:
+        case GoOffRecover: ExitPhase(1); break;
+        case GoOffSmall:
+        case GoOffSpin: ExitPhase(2); break;
+        case GoOffStart: ExitGoOffStart(); break;
+        case GoOffEnd: ExitGoOffEnd(); break;
         default: break;
     }
 }

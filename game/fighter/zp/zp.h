@@ -853,6 +853,36 @@ protected:
     void ExecJumpDefense();
     void InitCounterDefense();
 
+    // Knock-backs and the head shot.
+    static constexpr int32_t kBlowFromBehind = 3;
+    static constexpr int32_t kBlowFromFront = 4;
+    // The blow-off set of the blow-off direction.
+    const ZpBlowOffSet* CurrentBlowOffSet() const;
+    // Position mode 1 and turn mode 2: the motion moves and turns the body.
+    void HoldByMotion();
+    void StopVelocity();
+    int32_t YawToKnock() const;
+    void ExecPhaseIdlePop();
+    void InitHeadShot();
+    void ExecHeadShot();
+    void InitDown();
+    void ExecDown();
+    void InitGoOffDown();
+    void InitGoOffGuard();
+    void InitGoOffStart();
+    void ExecGoOffStart();
+    void ExitGoOffStart();
+    void InitGoOffEnd();
+    void CheckGoOffEnd();
+    void ExecGoOffEnd();
+    void ExitGoOffEnd();
+    void InitGoOffRecover();
+    void InitGoOffWall();
+    void ExecGoOffWall();
+    void InitGoOffSmall();
+    void InitGoOffSpin();
+    void ExecGoOffBlow();
+
     CreateParam m_param;
     const TypeTable* m_table;
     int32_t m_rootNode;
