@@ -1,6 +1,6 @@
 // The action states' handlers by id: the states of the hiding places, the
-// moves between them, the steps and slides, the zooms, the jumps and the
-// knock-backs. Ids without handlers here do nothing.
+// moves between them, the steps and slides, the zooms, the jumps, the
+// knock-backs and the defeats. Ids without handlers here do nothing.
 #include "game/fighter/zp/zp.h"
 
 using namespace ZpAction;
@@ -48,6 +48,12 @@ void CZp::StateInit(int32_t id) {
         case GoOffWall: InitGoOffWall(); break;
         case GoOffSmall: InitGoOffSmall(); break;
         case GoOffSpin: InitGoOffSpin(); break;
+        case LoseNormal: InitLoseNormal(); break;
+        case LoseTimeOut: InitLoseTimeOut(); break;
+        case LoseFaceUp: InitLoseFaceUp(); break;
+        case LoseFall: InitLoseFall(); break;
+        case LoseFix: InitLoseFix(); break;
+        case Vanish: InitVanish(); break;
         default: break;
     }
 }
@@ -78,6 +84,7 @@ void CZp::StateCheck(int32_t id) {
         case JumpDefense:
         case CounterDefense: CheckJump(); break;
         case GoOffEnd: CheckGoOffEnd(); break;
+        case Vanish: CheckVanish(); break;
         default: break;
     }
 }
@@ -118,6 +125,11 @@ void CZp::StateExec(int32_t id) {
         case GoOffWall: ExecGoOffWall(); break;
         case GoOffSmall:
         case GoOffSpin: ExecGoOffBlow(); break;
+        case LoseNormal: ExecLoseNormal(); break;
+        case LoseTimeOut:
+        case LoseFaceUp: LoseEndTest(); break;
+        case LoseFall: ExecLoseFall(); break;
+        case Vanish: ExecVanish(); break;
         case GoOffGuard: ExecTrackIdlePop(); break;
         default: break;
     }
@@ -146,6 +158,9 @@ void CZp::StateExit(int32_t id) {
         case GoOffSpin: ExitPhase(2); break;
         case GoOffStart: ExitGoOffStart(); break;
         case GoOffEnd: ExitGoOffEnd(); break;
+        case LoseNormal:
+        case LoseTimeOut:
+        case LoseFaceUp: LoseExit(); break;
         default: break;
     }
 }

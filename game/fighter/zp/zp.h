@@ -438,6 +438,8 @@ public:
     int32_t GetStanceMode() const { return m_phase; }
     int32_t GetJumpHit() const { return m_jumpHit; }
     int32_t GetResultValue() const { return m_result; }
+    // 1 while the cameras follow the character (cleared late in a fall).
+    int32_t GetCameraFollow() const { return m_cameraFollow; }
     int32_t GetScoreValue() const { return m_score; }
     int32_t GetBossFlag() const { return m_lose; }
     int32_t GetLosePending() const { return m_losePending; }
@@ -883,6 +885,21 @@ protected:
     void InitGoOffSpin();
     void ExecGoOffBlow();
 
+    // Losing and vanishing.
+    void LoseMotionStart(const ZpMotionPair* record, float blend);
+    void LoseEndTest();
+    void LoseExit();
+    void InitLoseNormal();
+    void ExecLoseNormal();
+    void InitLoseTimeOut();
+    void InitLoseFaceUp();
+    void InitLoseFall();
+    void ExecLoseFall();
+    void InitLoseFix();
+    void InitVanish();
+    void CheckVanish();
+    void ExecVanish();
+
     CreateParam m_param;
     const TypeTable* m_table;
     int32_t m_rootNode;
@@ -923,6 +940,7 @@ protected:
     int32_t m_coverSide = 2, m_coverSideCopy = 2;
     int32_t m_pedalPressSide = 2, m_pedalHoldSide = 2, m_pedalRepeatSide = 2;
     int32_t m_lose = 0, m_losePending = 1, m_result = 0, m_reactEnable = 1;
+    int32_t m_cameraFollow = 1;
     float m_remain = 0.0f;
     int32_t m_hold = 0, m_score = 0, m_baseFlag = 1, m_baseId = 0, m_keepOnBase = 1;
     int32_t m_phase = 4, m_phaseWord = 0, m_poseKind = 0;
