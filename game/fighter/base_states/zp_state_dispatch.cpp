@@ -1,6 +1,7 @@
 // The action states' handlers by id: the states of the hiding places, the
 // moves between them, the steps and slides, the zooms, the jumps, the
-// knock-backs and the defeats. Ids without handlers here do nothing.
+// knock-backs, the defeats, the rides and the tutorial. Ids without handlers
+// here do nothing.
 #include "game/fighter/zp/zp.h"
 
 using namespace ZpAction;
@@ -54,6 +55,18 @@ void CZp::StateInit(int32_t id) {
         case LoseFall: InitLoseFall(); break;
         case LoseFix: InitLoseFix(); break;
         case Vanish: InitVanish(); break;
+        case CraneAttack: InitCraneAttack(); break;
+        case CraneDefense: InitCraneDefense(); break;
+        case CraneDamage: InitCraneDamage(); break;
+        case CarWait: InitCarWait(); break;
+        case CarDamage: InitCarDamage(); break;
+        case CarShared: m_hitEnable = m_active = m_routeFlag = 0; break;
+        case RopeWait: InitRopeWait(); break;
+        case RopeDamage: InitRopeDamage(); break;
+        case KibakuStart: InitKibakuStart(); break;
+        case KibakuLoop: InitKibakuLoop(); break;
+        case KibakuEnd: InitKibakuEnd(); break;
+        case Tutorial: InitTutorial(); break;
         default: break;
     }
 }
@@ -85,6 +98,11 @@ void CZp::StateCheck(int32_t id) {
         case CounterDefense: CheckJump(); break;
         case GoOffEnd: CheckGoOffEnd(); break;
         case Vanish: CheckVanish(); break;
+        case CraneAttack: CheckCraneAttack(); break;
+        case CraneDefense: CheckCraneDefense(); break;
+        case KibakuStart:
+        case KibakuEnd: PedalMoveCheck(); break;
+        case KibakuLoop: CheckKibakuLoop(); break;
         default: break;
     }
 }
@@ -130,7 +148,16 @@ void CZp::StateExec(int32_t id) {
         case LoseFaceUp: LoseEndTest(); break;
         case LoseFall: ExecLoseFall(); break;
         case Vanish: ExecVanish(); break;
-        case GoOffGuard: ExecTrackIdlePop(); break;
+        case CraneAttack:
+        case CraneDefense: CraneAimBlend(); break;
+        case CraneDamage: ExecCraneDamage(); break;
+        case GoOffGuard:
+        case CarDamage:
+        case RopeDamage:
+        case KibakuStart:
+        case KibakuEnd:
+        case Tutorial: ExecTrackIdlePop(); break;
+        case KibakuLoop: ExecKibakuLoop(); break;
         default: break;
     }
 }
@@ -160,7 +187,8 @@ void CZp::StateExit(int32_t id) {
         case GoOffEnd: ExitGoOffEnd(); break;
         case LoseNormal:
         case LoseTimeOut:
-        case LoseFaceUp: LoseExit(); break;
+        case LoseFaceUp:
+        case CarShared: LoseExit(); break;
         default: break;
     }
 }

@@ -900,6 +900,31 @@ protected:
     void CheckVanish();
     void ExecVanish();
 
+    // Rides, the detonator and the tutorial.
+    // The crane-defence test: the crane is registered and defends.
+    static bool CraneDefends();
+    // Track 2's blend weight per aim angle (track 1 takes its negation).
+    static float CraneAimWeight(int32_t angle);
+    void ClearLocalTransform();
+    void CraneAimBlend();
+    void PlayCraneMotions(int32_t a, int32_t b, int32_t c);
+    void InitCraneAttack();
+    void CheckCraneAttack();
+    void InitCraneDefense();
+    void CheckCraneDefense();
+    void InitCraneDamage();
+    void ExecCraneDamage();
+    void InitCarWait();
+    void InitCarDamage();
+    void InitRopeWait();
+    void InitRopeDamage();
+    void InitKibakuStart();
+    void InitKibakuLoop();
+    void CheckKibakuLoop();
+    void ExecKibakuLoop();
+    void InitKibakuEnd();
+    void InitTutorial();
+
     CreateParam m_param;
     const TypeTable* m_table;
     int32_t m_rootNode;
