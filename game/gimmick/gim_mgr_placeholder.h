@@ -63,6 +63,13 @@ public:
     void SetPlaceholderStance(int32_t stance) { m_stance = stance; }
     void SetHideType(int32_t type) { m_hideType = type; }
 
+    // The object a hiding place holds (a detonator's charge; null when none),
+    // told of a use of the place with a status and the user's slot (nothing
+    // in the base).
+    CGimBase* GetHolder() const { return m_holder; }
+    virtual void NotifyHideUse(int32_t, int32_t) {}
+    void SetPlaceholderHolder(CGimBase* holder) { m_holder = holder; }
+
 protected:
     int32_t m_type = 0;
 
@@ -81,6 +88,7 @@ private:
     int32_t m_routeValue = 0;
     float m_radius = 16.0f;
     CGimBase* m_partner = nullptr;
+    CGimBase* m_holder = nullptr;
     int32_t m_stance = 2;
     QvVector4 m_second;
     int m_stateTest = 0;

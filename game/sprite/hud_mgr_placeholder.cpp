@@ -1,4 +1,4 @@
-// Placeholder: the HUD manager's display switch.
+// Placeholder: the HUD manager's switches and the words its users set and read.
 #include "game/sprite/hud_mgr_placeholder.h"
 
 #include "game/sprite/task/tc_spr.h"
@@ -7,6 +7,7 @@ namespace {
 
 int32_t g_hudDrawEnabled = 1;
 int32_t g_hudAllVisible = 1;
+int32_t g_hudPanelVisible = 0;
 
 }  // namespace
 
@@ -50,3 +51,5 @@ void THudMgr::SetPlaceholderIndicator(int32_t kind, TCSpr* indicator) {
 }
 void THudMgr::SetAllVisible(int32_t on) { g_hudAllVisible = on; }
 int32_t THudMgr::IsAllVisible() { return g_hudAllVisible; }
+void THudMgr::SetPanelVisible(int32_t on) { g_hudPanelVisible = on; }
+int32_t THudMgr::IsPanelVisible() { return g_hudPanelVisible; }

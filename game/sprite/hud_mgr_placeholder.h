@@ -1,5 +1,6 @@
-// Stands in for the HUD manager until it is built: only its display switch,
-// which the HUD sprites test before they draw (on at start).
+// Stands in for the HUD manager until it is built: its display switch,
+// which the HUD sprites test before they draw (on at start), and the
+// recovery hint's panel switch (hidden at start).
 #pragma once
 
 #include <cstdint>
@@ -32,4 +33,7 @@ public:
     // The sprite tasks' hide-all switch (on at start).
     static void SetAllVisible(int32_t on);
     static int32_t IsAllVisible();
+    // Shows (1) or hides (0) the recovery-hint panel.
+    static void SetPanelVisible(int32_t on);
+    static int32_t IsPanelVisible();
 };

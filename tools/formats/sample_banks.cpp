@@ -13,6 +13,7 @@
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
 #include "tools/formats/sample_camera_motions.h"
+#include "tools/formats/sample_character.h"
 #include "tools/formats/sample_stage_banks.h"
 
 namespace {
@@ -57,6 +58,9 @@ bool WriteCommon(const std::string& dataDir) {
 bool WriteTutorial(const std::string& dataDir) {
     BankWriter w;
     w.AddRaw(0, "HCAM", SampleCameraMotion());
+    // The character's stand during the gun tutorial.
+    while (w.ItemCount() < SAMPLE_TUTORIAL_STAND_MOTION) w.AddEmpty(0);
+    w.AddRaw(0, "HMOT", SampleCharaMotion(SAMPLE_TUTORIAL_STAND_MOTION));
     return w.WriteFile(dataDir + "/gametutorial1.bnk");
 }
 

@@ -4,7 +4,8 @@
 // 7: a texture of one colour, its texture list and the effect's data and
 // resource list, a raw table at item 8 and the camera motions of items 11 to
 // 48, see sample_camera_motions.h), bank 193 "gametutorial1" (the tutorial's
-// camera motion), bank 466
+// camera motion, and at item 5 the characters' stand during the tutorial, a
+// body motion of the sample character), bank 466
 // "stage_common" (quads in two lists), the HUD's banks 487 "test_spr" and
 // 211 "mission_commonspr" (see hud_spr_banks.h) and bank 162 "commonspr"
 // (see common_spr_bank.h).
@@ -16,6 +17,7 @@
 
 constexpr int SAMPLE_BANK_COMMON = 161;
 constexpr int SAMPLE_BANK_STAGE_COMMON = 466;
+constexpr int SAMPLE_TUTORIAL_STAND_MOTION = 5;
 // The diffuse colour of the quad of "common" (red, green, blue).
 constexpr float SAMPLE_COMMON_QUAD_COLOUR[3] = {0.2f, 0.6f, 1.0f};
 

@@ -79,6 +79,13 @@ void SampleCharaTorso(ModelDesc* d, int32_t material) {
     d->groups.push_back(g);
 }
 
+// The runs of the default records walk, so that a character runs its
+// routes; any other item's shape goes by its number.
+int32_t SampleCharaShapeOf(int32_t number) {
+    const bool run = number >= ZpCommonMotion::kRun && number <= ZpCommonMotion::kLowRun;
+    return run ? 1 : number % 5;
+}
+
 // The key frames of a body motion: shape by number (stand, walk, turn,
 // crouch, aim), length 20 to 50 frames.
 MotionBuilder SampleCharaMotionOf(int32_t number) {
@@ -87,7 +94,7 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
     const float end = 20.0f + float(number % 4) * 10.0f;
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
     const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
-    switch (number % 5) {
+    switch (SampleCharaShapeOf(number)) {
         case 0:  // stand: the chest sways
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}});

@@ -19,12 +19,12 @@ constexpr int32_t kPlayerCommonBank = 320;  // "player_common"
 
 uint32_t Cue(uint32_t sheet, uint32_t cue) { return 0x80000000u | (sheet << 16) | cue; }
 
-LckDataSet* BankData(int32_t bank) {
+}  // namespace
+
+LckDataSet* CZp::CachedDataSet(int32_t bank) {
     CAvpDiamante* scene = ObjCache_Find(bank, -1);
     return scene != nullptr ? scene->GetDataSet() : nullptr;
 }
-
-}  // namespace
 
 void CZp::HitEffect(const CZpHitRecord* record, int32_t woundRose) {
     const QvVector4 direction{record->direction[0], record->direction[1], record->direction[2], 1.0f};
@@ -57,11 +57,11 @@ void CZp::HitEffect(const CZpHitRecord* record, int32_t woundRose) {
     }
     const MotionItemRef effect = GetHitEffectRecord(type);
     if (effect.bank < 0 || effect.item < 0) return;
-    if (LckDataSet* set = BankData(effect.bank)) TDrawTask::CreateWithOwner(this, set, effect.item, this);
+    if (LckDataSet* set = CachedDataSet(effect.bank)) TDrawTask::CreateWithOwner(this, set, effect.item, this);
 }
 
 void CZp::SpawnHitModel(int32_t model, const CZpHitRecord* record) {
-    LckDataSet* set = BankData(kPlayerCommonBank);
+    LckDataSet* set = CachedDataSet(kPlayerCommonBank);
     if (set == nullptr) return;
     const QvVector4 z{0, 0, 1.0f, 1.0f};
     const QvVector4 direction{record->direction[0], record->direction[1], record->direction[2], 1.0f};

@@ -13,12 +13,6 @@ constexpr int32_t kFadeInEmitter = 100;
 constexpr int32_t kLoopEmitter = 200;
 constexpr int32_t kFadeOutEmitter = 300;
 
-
-LckDataSet* EffectDataSetOf(int32_t bank) {
-    CAvpDiamante* scene = ObjCache_Find(bank, -1);
-    return scene != nullptr ? scene->GetDataSet() : nullptr;
-}
-
 }  // namespace
 
 const CZpEffect::Rec& CZpEffect::StateRec(int32_t state) {
@@ -36,7 +30,7 @@ CZpEffect::CZpEffect(CZp* owner, LckDataSet* set, const ZpEffectSetup& setup)
     : TDrawTaskEndless(owner, set, setup.effect, owner), m_machine(this), m_setup(setup) {}
 
 CZpEffect* CZpEffect::Create(CZp* owner, const ZpEffectSetup& setup) {
-    return new CZpEffect(owner, EffectDataSetOf(setup.bank), setup);
+    return new CZpEffect(owner, CZp::CachedDataSet(setup.bank), setup);
 }
 
 void CZpEffect::Main() { m_machine.Step(); }

@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kLookStep = 15.0f;
 constexpr float kLookLineMargin = 10.0f;
+constexpr float kJumpRouteMode = 10.0f;
 
 // Signed distance of p from the horizontal line through a and b.
 float LookLineSide(const QvVector4& a, const QvVector4& b, const QvVector4& p) {
@@ -150,52 +151,54 @@ void CZp::PlanRouteViaCover() {
     m_mover.SetRoute(&points, 0);
 }
 
-void CZp::PlanJump(float jumpLength, int32_t closing) {
-    const int32_t side = m_coverSide == 0 || m_coverSide == 1 ? m_coverSide : 0;
+void CZp::PlanJump(float jumpLength, int32_t shooting) {
+    const int32_t side = m_coverSide;
+    const int32_t behindSide = side == 0 || side == 1 ? 1 - side : 2;
     const QvVector4 self = *m_mover.GetPosition();
-    const CGimBase* behind = FindSideGimmick(&self, 1 - side);
+    const CGimBase* behind = FindSideGimmick(&self, behindSide);
     const CGimBase* ahead = FindSideGimmick(&self, side);
     QvVector4 landing = self;
-    if (behind != nullptr && ahead != nullptr) {
+    // The jump line: through both second points, or across the one cover
+    // when both searches (or only one) find it.
+    const CGimBase* across = behind == ahead || behind == nullptr ? ahead : ahead == nullptr ? behind : nullptr;
+    if (behind != nullptr || ahead != nullptr) {
+        const QvVector4 origin = *(across != nullptr ? across : behind)->GetSecondPoint();
         QvVector4 d;
-        if (behind == ahead) {
-            const int32_t yaw = Math::YawTo(behind->GetPosition(), behind->GetDirectionPoint());
-            d = YawDirection(yaw + (side == 0 ? -0x4000 : 0x4000));
+        if (across != nullptr) {
+            const int32_t yaw = Math::YawTo(across->GetPosition(), across->GetDirectionPoint());
+            d = YawDirection(yaw + static_cast<int32_t>(SideSign(side)) * 0x4000);
         } else {
-            const QvVector4* p = behind->GetPosition();
-            const QvVector4* q = ahead->GetPosition();
-            d = {q->x - p->x, 0.0f, q->z - p->z, 0.0f};
+            const QvVector4* q = ahead->GetSecondPoint();
+            d = {q->x - origin.x, 0.0f, q->z - origin.z, 0.0f};
             const float length = std::sqrt(d.x * d.x + d.z * d.z);
             if (length > 0.0f) d = {d.x / length, 0.0f, d.z / length, 0.0f};
         }
-        const QvVector4* g1 = behind->GetPosition();
-        const float along = (self.x - g1->x) * d.x + (self.z - g1->z) * d.z;
-        const float t = jumpLength + along;
-        landing = {g1->x + d.x * t, self.y, g1->z + d.z * t, 1.0f};
-    }
-    SCollSegment segment{self, landing};
-    SHitResult hit{};
-    if (CCollMgr::NearestSegment(CZpRoutePlanner::kObstacleList, &segment, &hit) != 0) {
-        QvVector4 normal = hit.normal;
-        if (normal.x * (self.x - hit.point.x) + normal.z * (self.z - hit.point.z) < 0.0f) {
-            normal = {-normal.x, -normal.y, -normal.z, 0.0f};
-        }
-        if (PassesContactFilter(&normal)) {
-            landing = {hit.point.x + normal.x * 5.0f, landing.y, hit.point.z + normal.z * 5.0f, 1.0f};
+        const float along = (self.x - origin.x) * d.x + (self.z - origin.z) * d.z;
+        landing = Offset({origin.x, self.y, origin.z, 1.0f}, d, along + jumpLength);
+        // The last cover on that side: a wall beyond it holds the landing.
+        const CGimBase* last = ahead != nullptr ? ahead : behind;
+        const CGimBase* beyond = side == 0 ? last->GetNextHide(0) : side == 1 ? last->GetPrevHide(0) : nullptr;
+        SCollSegment segment{self, landing};
+        SHitResult hit{};
+        if (beyond == nullptr && CCollMgr::NearestSegment(CZpRoutePlanner::kObstacleList, &segment, &hit) != 0) {
+            QvVector4 normal = hit.normal;
+            if (normal.x * (self.x - hit.point.x) + normal.z * (self.z - hit.point.z) < 0.0f) {
+                normal = {-normal.x, -normal.y, -normal.z, 0.0f};
+            }
+            if (PassesContactFilter(&normal)) {
+                landing = {hit.point.x + normal.x * 5.0f, landing.y, hit.point.z + normal.z * 5.0f, 1.0f};
+            }
         }
     }
     const CsdRecord* csd = GetCsdRecord();
     RouteClear();
     m_route.finished = 0;
-    m_route.offset = 10.0f;
+    m_route.offset = kJumpRouteMode;
     m_route.turnAngle = DegreesToAngle(csd != nullptr ? csd->jumpTurn : 0.0f);
-    m_route.side = m_coverSide;
-    m_route.closing = closing;
+    m_route.side = side;
+    m_route.closing = shooting;
     RouteAddPoint(self);
     RouteAddPoint(landing);
-    if (Vec3::DistanceXZ(&self, &m_basePoint) > Vec3::DistanceXZ(&self, &landing)) RouteAddPoint(m_basePoint);
-    m_route.smoothing = 1;
-    RouteAddSmoothed(10.0f);
     m_route.finished = 1;
     const CZpRoutePoints points = m_route.View();
     m_mover.SetRoute(&points, 0);

@@ -34,6 +34,7 @@ class CHitCollider;
 class CListenerLink;
 class CZpEffect;
 class HyCamera;
+class LckDataSet;
 class TDrawTask;
 struct SHitQuery;
 struct SHitResult;
@@ -46,6 +47,8 @@ public:
     using Rec = CZpStateRec<CZp>;
     using Machine = CZpStateMachine<CZp>;
     static constexpr int32_t kMaxHits = 32;
+    // "player_common": the hit, knock-back and defeat effects.
+    static constexpr int32_t kPlayerCommonBank = 320;
 
     // The seven creation words.
     struct CreateParam {
@@ -165,6 +168,8 @@ public:
     // Turns the frame's deciding hit into a reaction request; 1 when the
     // check sequence ends there.
     virtual int InterruptCheck();
+    // The data set of the cached effect scene of a bank (any item), or null.
+    static LckDataSet* CachedDataSet(int32_t bank);
     // Light, sound and hit model of one recorded hit.
     virtual void HitEffect(const CZpHitRecord* record, int32_t woundRose);
     virtual int32_t GetZoneClass(int32_t zone) const;
@@ -433,6 +438,8 @@ public:
     int32_t GetStanceMode() const { return m_phase; }
     int32_t GetJumpHit() const { return m_jumpHit; }
     int32_t GetResultValue() const { return m_result; }
+    // 1 while the cameras follow the character (cleared late in a fall).
+    int32_t GetCameraFollow() const { return m_cameraFollow; }
     int32_t GetScoreValue() const { return m_score; }
     int32_t GetBossFlag() const { return m_lose; }
     int32_t GetLosePending() const { return m_losePending; }
@@ -574,8 +581,10 @@ public:
                                               int32_t side);
     void PlanRouteToAppear(int32_t straight);
     void PlanRouteViaCover();
-    // The jump route: jumpLength is the jump motion's path length.
-    void PlanJump(float jumpLength, int32_t closing);
+    // The jump route from the character along the line of the covers behind
+    // and ahead, jumpLength (the jump motion's path length) on; shooting 1
+    // for attack jumps.
+    void PlanJump(float jumpLength, int32_t shooting);
 
     // ---- Route planner -----------------------------------------------------
     const CZpRoutePlanner& GetPlanner() const { return m_planner; }
@@ -827,6 +836,95 @@ protected:
     bool HoldPositionStep();
     bool PassesContactFilter(const QvVector4* normal) const;
 
+    // Jumps and counters.
+    float Track0PathLength() const;
+    // A draw task of a cached scene's item that follows the character.
+    void FollowEffect(int32_t bank, int32_t item);
+    void TellGuns(int32_t pose);
+    // The jump's sound of kind 1, once, past the frame of track 0.
+    void JumpSoundStep(float frame);
+    void CheckJump();
+    void InitJumpAttack();
+    void ExecJumpAttack();
+    void InitCounterAttack();
+    // Phase 4 and the move mode.
+    void ExitPhase(int32_t moveMode);
+    void InitJumpAttackEnd();
+    void ExecJumpAttackEnd();
+    void InitJumpDefense();
+    void ExecJumpDefense();
+    void InitCounterDefense();
+
+    // Knock-backs and the head shot.
+    static constexpr int32_t kBlowFromBehind = 3;
+    static constexpr int32_t kBlowFromFront = 4;
+    // The blow-off set of the blow-off direction.
+    const ZpBlowOffSet* CurrentBlowOffSet() const;
+    // Position mode 1 and turn mode 2: the motion moves and turns the body.
+    void HoldByMotion();
+    void StopVelocity();
+    int32_t YawToKnock() const;
+    void ExecPhaseIdlePop();
+    void InitHeadShot();
+    void ExecHeadShot();
+    void InitDown();
+    void ExecDown();
+    void InitGoOffDown();
+    void InitGoOffGuard();
+    void InitGoOffStart();
+    void ExecGoOffStart();
+    void ExitGoOffStart();
+    void InitGoOffEnd();
+    void CheckGoOffEnd();
+    void ExecGoOffEnd();
+    void ExitGoOffEnd();
+    void InitGoOffRecover();
+    void InitGoOffWall();
+    void ExecGoOffWall();
+    void InitGoOffSmall();
+    void InitGoOffSpin();
+    void ExecGoOffBlow();
+
+    // Losing and vanishing.
+    void LoseMotionStart(const ZpMotionPair* record, float blend);
+    void LoseEndTest();
+    void LoseExit();
+    void InitLoseNormal();
+    void ExecLoseNormal();
+    void InitLoseTimeOut();
+    void InitLoseFaceUp();
+    void InitLoseFall();
+    void ExecLoseFall();
+    void InitLoseFix();
+    void InitVanish();
+    void CheckVanish();
+    void ExecVanish();
+
+    // Rides, the detonator and the tutorial.
+    // The crane-defence test: the crane is registered and defends.
+    static bool CraneDefends();
+    // Track 2's blend weight per aim angle (track 1 takes its negation).
+    static float CraneAimWeight(int32_t angle);
+    void ClearLocalTransform();
+    void CraneAimBlend();
+    void PlayCraneMotions(int32_t a, int32_t b, int32_t c);
+    void InitCraneAttack();
+    void CheckCraneAttack();
+    void InitCraneDefense();
+    void CheckCraneDefense();
+    void InitCraneDamage();
+    void ExecCraneDamage();
+    void InitCarWait();
+    void InitCarDamage();
+    void InitRopeWait();
+    void InitRopeDamage();
+    void InitKibakuStart();
+    void InitKibakuLoop();
+    void CheckKibakuLoop();
+    void ExecKibakuLoop();
+    void InitKibakuEnd();
+    void InitTutorial();
+
     CreateParam m_param;
     const TypeTable* m_table;
     int32_t m_rootNode;
@@ -867,6 +965,7 @@ protected:
     int32_t m_coverSide = 2, m_coverSideCopy = 2;
     int32_t m_pedalPressSide = 2, m_pedalHoldSide = 2, m_pedalRepeatSide = 2;
     int32_t m_lose = 0, m_losePending = 1, m_result = 0, m_reactEnable = 1;
+    int32_t m_cameraFollow = 1;
     float m_remain = 0.0f;
     int32_t m_hold = 0, m_score = 0, m_baseFlag = 1, m_baseId = 0, m_keepOnBase = 1;
     int32_t m_phase = 4, m_phaseWord = 0, m_poseKind = 0;

@@ -76,11 +76,7 @@ void CZp::RequestDefault(int32_t n) {
             m_knockFactor = 0.5f;
             RequestDefault(48);
             break;
-        case 35: {
-            const auto* crane = dynamic_cast<const CGimCrane*>(GimMgrFindByType(10));
-            RequestDefault(crane != nullptr && crane->IsMovingLeft() ? 37 : 36);
-            break;
-        }
+        case 35: RequestDefault(CraneDefends() ? 37 : 36); break;
         case 39: m_fallOnHit = 1; RequestDefault(7); break;
         case 40: EnterCar(); break;
         case 43:
