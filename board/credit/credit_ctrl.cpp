@@ -9,6 +9,7 @@
 #include "board/io/board.h"
 #include "framework/core/clock.h"
 #include "game/chara/player_sync/player_sync.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/game_state_placeholder.h"
 #include "game/link/private_network_placeholder.h"
 #include "sound/manager/sound_manager.h"

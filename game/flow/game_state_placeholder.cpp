@@ -3,14 +3,11 @@
 
 namespace {
 
-int32_t g_advtsStep = 9;
 int32_t g_sequenceState = 22;
 int32_t g_mainState = 26;
 
 }  // namespace
 
-int32_t TAdvtsCtrl::GetCurrentStep() { return g_advtsStep; }
-void TAdvtsCtrl::SetPlaceholderStep(int32_t step) { g_advtsStep = step; }
 int32_t TGameSequence::GetState() { return g_sequenceState; }
 void TGameSequence::SetPlaceholderState(int32_t state) { g_sequenceState = state; }
 int32_t TGameMain::GetState() { return g_mainState; }

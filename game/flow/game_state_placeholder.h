@@ -1,16 +1,10 @@
 // Placeholder for the game flow's state queries, until the game flow lands:
-// no attract controller, no game sequence and no game main task exist. The
-// Set* hooks stand in for the tasks' states in tests.
+// no game sequence and no game main task exist. The Set* hooks stand in for
+// the tasks' states in tests. (The attract step: TAdvtsCtrl::GetCurrentStep
+// in game/flow/attract/advts_ctrl.h.)
 #pragma once
 
 #include <cstdint>
-
-class TAdvtsCtrl {
-public:
-    // The attract controller's step 0 to 8, or 9 when none exists.
-    static int32_t GetCurrentStep();
-    static void SetPlaceholderStep(int32_t step);
-};
 
 class TGameSequence {
 public:

@@ -13,8 +13,4 @@ void TModeStandIn::Main() {
     if (m_asksNext != 0) AppRequestNextModeFrom(this);
 }
 
-MlTask* TWarningDispCreate(MlTask* parent) { return new TModeStandIn(parent, 1); }
-
-MlTask* TAdvtsCtrlCreate(MlTask* parent, int32_t) { return new TModeStandIn(parent, 1); }
-
 MlTask* TGameSequenceCreate(MlTask* parent) { return new TModeStandIn(parent, 1); }

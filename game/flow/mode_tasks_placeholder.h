@@ -1,6 +1,5 @@
-// Placeholder for the mode tasks of the warning screen, the attract cycle and
-// the game sequence until they land: each shows the gun sight and asks the
-// root for the next mode in its first frame.
+// Placeholder for the mode task of the game sequence until it lands: it
+// shows the gun sight and asks the root for the next mode in its first frame.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +16,4 @@ private:
     int32_t m_asked = 0;
 };
 
-MlTask* TWarningDispCreate(MlTask* parent);
-// Start point 0 (mode 3); mode 5 picks 1, or 2 in region 1.
-MlTask* TAdvtsCtrlCreate(MlTask* parent, int32_t startPoint);
 MlTask* TGameSequenceCreate(MlTask* parent);

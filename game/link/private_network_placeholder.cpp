@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "game/flow/attract/advts_link.h"
+
 namespace {
 
 constexpr int32_t kEntries = 3;
@@ -37,6 +39,7 @@ struct PlaceholderLink {
     const char* errorFile = nullptr;
     int32_t errorLine = 0;
     int32_t checkCount = 0;
+    int32_t errorFlag = 0;
 };
 PlaceholderLink g_link;
 
@@ -166,6 +169,15 @@ void CPrivateNetworkMgr::SendGameDataReady() {
     ++g_link.gameDataReadyCount;
 }
 
+void CPrivateNetworkMgr::SendGameData(const int32_t words[4]) {
+    if (Synchronous()) Send(LINK_RECORD_GAME_DATA, nullptr, words, 16);
+}
+
+void CPrivateNetworkMgr::SendAttractRestart() {
+    const uint8_t none = 0;
+    if (Exists()) Send(LINK_RECORD_ATTRACT_RESTART, nullptr, &none, 0);
+}
+
 int32_t CPrivateNetworkMgr::ReadAiRecord(uint8_t*) { return 0; }
 
 void CPrivateNetworkMgr::SetPlaceholderState(int32_t state, int32_t role) {
@@ -198,6 +210,12 @@ int32_t CPrivateNetworkMgr::PlaceholderReceive(const void* record, int32_t size)
             std::memcpy(g_link.inStatus, bytes + 4, LINK_STATUS_BYTES);
             g_link.statusReceived = 1;
             break;
+        case LINK_RECORD_GAME_DATA: {
+            AdvtsLinkRecord r;
+            std::memcpy(&r, bytes + 4, sizeof r);
+            AdvtsApplyLinkRecord(r);
+            break;
+        }
         default:
             break;
     }
@@ -233,6 +251,17 @@ void CPrivateNetworkMgr::FatalError(int32_t code, const char* file, int32_t line
         g_link.errorLine = line;
     }
     g_link.state = kStateOff;
+    g_link.errorFlag = 1;
+}
+
+int32_t CPrivateNetworkMgr::IsOpen() { return Exists() && g_link.state != kStateOff ? 1 : 0; }
+
+int32_t CPrivateNetworkMgr::IsState9() { return g_link.state == 9 ? 1 : 0; }
+
+int32_t CPrivateNetworkMgr::TakeErrorFlag() {
+    const int32_t flag = g_link.errorFlag;
+    g_link.errorFlag = 0;
+    return flag;
 }
 
 int32_t CPrivateNetworkMgr::IsState4() { return g_link.state == kStateCheck ? 1 : 0; }

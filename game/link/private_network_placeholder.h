@@ -23,6 +23,8 @@ enum : int32_t {
     LINK_RECORD_SHARED = 2,            // {2, synchronisation value, 16 bytes}: 24 bytes
     LINK_RECORD_SYNCH = 5,             // {5, synchronisation value}: 8 bytes
     LINK_RECORD_STATUS = 6,            // {6, 40-byte status area}: 44 bytes
+    LINK_RECORD_ATTRACT_RESTART = 20,  // {20}: 4 bytes
+    LINK_RECORD_GAME_DATA = 21,        // {21, four words of the attract cycle}: 20 bytes
     LINK_RECORD_GAME_DATA_READY = 22,  // {22}: 4 bytes
     LINK_RECORD_TYPES = 24,
 };
@@ -60,6 +62,15 @@ public:
     // While synchronous: {22}, telling the peer's game data task that this
     // cabinet is ready; counted.
     static void SendGameDataReady();
+    // Open: a manager that is not off.
+    static int32_t IsOpen();
+    static int32_t IsState9();
+    // While synchronous: {21, the four words}.
+    static void SendGameData(const int32_t words[4]);
+    // {20}: the attract cycle starts again.
+    static void SendAttractRestart();
+    // The pending-error flag (raised by FatalError), cleared.
+    static int32_t TakeErrorFlag();
     // The pair channel is never enabled: 0.
     static int32_t ReadAiRecord(uint8_t out[LINK_PAIR_BYTES]);
 

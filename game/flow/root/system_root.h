@@ -84,3 +84,5 @@ int32_t AppGetMode();
 int32_t AppGetModeFrom(MlTask* task);
 // GAME_TRACE_FLOW=1: each mode change printed as "flow: mode N".
 void AppSetTraceFlow(int32_t on);
+// With the trace on: "flow: <what> N".
+void AppTraceFlow(const char* what, int32_t n);
