@@ -9,6 +9,7 @@
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/advertise_banks.h"
 #include "tools/formats/result_spr_banks.h"
 #include "tools/formats/sample_camera_motions.h"
 #include "tools/formats/sample_stage_banks.h"
@@ -106,6 +107,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
+    ok = AdvertiseBanksWrite(dataDir) && ok;  // bank 90 as the attract cycle reads it
     ok = RankingSprBanksWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
