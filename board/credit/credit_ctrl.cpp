@@ -11,7 +11,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_main_placeholder.h"
 #include "game/flow/game_sequence/game_sequence.h"
-#include "game/flow/game_state_placeholder.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "sound/manager/sound_manager.h"
 

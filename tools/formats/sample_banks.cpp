@@ -11,6 +11,7 @@
 #include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/advertise_banks.h"
 #include "tools/formats/result_spr_banks.h"
 #include "tools/formats/sample_camera_motions.h"
 #include "tools/formats/sample_character.h"
@@ -113,6 +114,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = CommonSprBankWrite(dataDir) && ok;
     ok = RatingSprBankWrite(dataDir) && ok;
+    ok = AdvertiseBanksWrite(dataDir) && ok;  // bank 90 as the attract cycle reads it
     ok = RankingSprBanksWrite(dataDir) && ok;
     ok = ResultSprBanksWrite(dataDir) && ok;
     ok = FlowSprBanksWrite(dataDir) && ok;

@@ -7,7 +7,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/chara/player_sync/input_frame.h"
 #include "game/flow/game_data/game_data.h"
-#include "game/flow/input_command_placeholder.h"
+#include "game/flow/input_command/input_command.h"
 #include "game/flow/select_screen/select_list.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/sprite/list/spr_anim_list.h"

@@ -13,7 +13,7 @@
 #include "game/flow/game_data/game_data_ctrl.h"
 #include "game/flow/game_data/game_data_task.h"
 #include "game/flow/game_main_placeholder.h"
-#include "game/flow/game_state_placeholder.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/lamp/lamp.h"
 #include "game/flow/mode_select/mode_select_ctrl.h"

@@ -1,10 +1,11 @@
 // The game's eight modes.
 #include "board/backup/backup_mgr.h"
 #include "game/flow/game_sequence/game_sequence.h"
-#include "game/flow/mode_tasks_placeholder.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/power_on/power_on_init.h"
 #include "game/flow/root/app_mode.h"
 #include "game/flow/root/jvs_err.h"
+#include "game/flow/warning/warning_disp.h"
 #include "game/link/net_mode_placeholder.h"
 
 namespace {

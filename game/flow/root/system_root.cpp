@@ -29,11 +29,7 @@ void RootQuit() { PlRequestAppQuit(); }
 constexpr SRootProbes kRootDefaultProbes = {InputRaw_GetP2, CBoard::IsReady, RootQuit, nullptr};
 SRootProbes g_rootProbes = kRootDefaultProbes;
 
-void RootTraceMode(int32_t mode) {
-    if (g_traceFlow == 0) return;
-    std::printf("flow: mode %d\n", int(mode));
-    std::fflush(stdout);
-}
+void RootTraceMode(int32_t mode) { AppTraceFlow("mode", mode); }
 
 // The root of a task's system: its live task with id 1.
 TSystemRoot* RootOf(MlTask* task) {
@@ -171,3 +167,9 @@ int32_t AppGetModeFrom(MlTask* task) {
 
 void AppSetTraceFlow(int32_t on) { g_traceFlow = on; }
 int32_t AppGetTraceFlow() { return g_traceFlow; }
+
+void AppTraceFlow(const char* what, int32_t n) {
+    if (g_traceFlow == 0) return;
+    std::printf("flow: %s %d\n", what, int(n));
+    std::fflush(stdout);
+}

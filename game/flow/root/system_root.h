@@ -85,3 +85,5 @@ int32_t AppGetModeFrom(MlTask* task);
 // GAME_TRACE_FLOW=1: each mode change printed as "flow: mode N".
 void AppSetTraceFlow(int32_t on);
 int32_t AppGetTraceFlow();
+// With the trace on: "flow: <what> N".
+void AppTraceFlow(const char* what, int32_t n);

@@ -5,7 +5,7 @@
 #include "board/backup/backup_mgr.h"
 #include "board/credit/credit_ctrl.h"
 #include "framework/core/debug.h"
-#include "game/flow/advts_link_placeholder.h"
+#include "game/flow/attract/advts_link.h"
 #include "game/flow/game_data/game_data_task.h"
 #include "game/flow/root/system_root.h"
 #include "game/link/manager/private_network_mgr.h"
@@ -231,7 +231,7 @@ void CPrivateNetworkMgr::Handle(const uint8_t* record, int32_t type) {
             words.state = int32_t(LinkReadWord(record + 8));
             words.rankingTurn = int32_t(LinkReadWord(record + 12));
             words.demoTurn = int32_t(LinkReadWord(record + 16));
-            AdvtsApplyLinkRecord(&words);
+            AdvtsApplyLinkRecord(words);
             break;
         }
         case LINK_RECORD_GAME_DATA_READY:

@@ -3,7 +3,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/game_state_placeholder.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/lamp/lamp.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_bullet.h"

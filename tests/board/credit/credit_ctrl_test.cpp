@@ -13,10 +13,11 @@
 #include "board/io/board.h"
 #include "framework/core/clock.h"
 #include "framework/core/fake_clock.h"
+#include "framework/task/task.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_main_placeholder.h"
 #include "game/flow/game_sequence/game_sequence.h"
-#include "game/flow/game_state_placeholder.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "tests/support/link_peer.h"
 #include "sound/manager/sound_manager.h"
 #include "tests/support/sound_test_manager.h"
@@ -38,7 +39,7 @@ protected:
         SetBoardPolling(1);
         CBoard::Create();
         *BoardIoGetBlock() = BoardIoState{};
-        TAdvtsCtrl::SetPlaceholderStep(0);  // the attract cycle runs
+        SetAttract(true);  // the attract cycle runs
         Configure(1, 1, 1);
         CCreditCtrl::Create();
         CCreditCtrl::Update();  // enables
@@ -50,7 +51,7 @@ protected:
         SetBoardEnabled(0);
         amCreditExit();
         CBackupMgr::Destroy();
-        TAdvtsCtrl::SetPlaceholderStep(9);
+        SetAttract(false);
         TGameMain::SetPlaceholderState(26);
         LinkPeer::Get().SetState(0);
         PlayerSync::Destroy();
@@ -58,6 +59,16 @@ protected:
         SetCost2(0);
         SetCost3(0);
         SetCost4(0);
+    }
+
+    // An attract controller showing the information pages, or none.
+    void SetAttract(bool running) {
+        delete m_attract;
+        m_attract = nullptr;
+        if (!running) return;
+        m_attract = new TAdvtsCtrl(&m_taskRoot, ADVTS_START_INFO);
+        m_attract->SetState(4);
+        ASSERT_EQ(TAdvtsCtrl::GetCurrentStep(), 0);
     }
 
     // COST1 to COST4 (COST8 derived), coins per credit, free play; the cost
@@ -98,6 +109,9 @@ protected:
     std::vector<uint32_t> TakeCues() { return m_sound.TakeCues(SoundGetSubPlayer()); }
 
     ScopedStateDir m_state;
+    MlTaskSystem m_tasks;
+    MlTask m_taskRoot{&m_tasks};
+    TAdvtsCtrl* m_attract = nullptr;
     PlFakeClock m_clock{kBase, 0};
     SoundTestManager m_sound;
 };
@@ -246,7 +260,7 @@ TEST_F(CreditCtrlTest, StartLampBlinksWhileAStartCanBePaid) {
     EXPECT_TRUE(LampAfterUpdate());
 
     // No attract controller and no continue screen: off.
-    TAdvtsCtrl::SetPlaceholderStep(9);
+    SetAttract(false);
     EXPECT_FALSE(LampAfterUpdate());
     // The game sequence waiting for its first game: the lamp blinks regardless.
     MlTaskSystem system;
@@ -280,7 +294,7 @@ TEST_F(CreditCtrlTest, EventModeOffersAStartOnlyWhileTheLinkIsSynchronous) {
 TEST_F(CreditCtrlTest, ContinueScreenChecksTheContinuePriceOfTheGameKind) {
     Configure(1, 1, 1, 0, /*cost2=*/1, /*cost4=*/3);
     TGameMain::SetPlaceholderState(17);
-    TAdvtsCtrl::SetPlaceholderStep(9);  // no attract during a game
+    SetAttract(false);  // no attract during a game
     amCreditInsertCoins(0, 2);
     ASSERT_EQ(PlayerSync::Create(), 1);
     const uint8_t story = 0, versus = 1;

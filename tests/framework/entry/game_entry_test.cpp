@@ -752,7 +752,11 @@ TEST_F(GameFlowEntry, ACoinedStoryGameRunsEveryPhaseAndReturnsToTheAttract) {
     ASSERT_TRUE(MakeSampleData(state));
     {
         std::ofstream script(state.File("script"));
-        script << "60\n1 coin1\n30\n5 start\n30\naim=1000,400\n";
+        // START again and again until the attract cycle takes it (the first
+        // start builds shaders for a while); the trigger confirms each choice.
+        // Two coins: START pays the game, the story its extra cost.
+        script << "aim=1000,400\n60\n1 coin1\n10\n1 coin1\n";
+        for (int i = 0; i < 40; ++i) script << "15\n5 start\n15\n1 trigger\n";
         for (int i = 0; i < 250; ++i) script << "20\n1 trigger\n";
     }
     GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),

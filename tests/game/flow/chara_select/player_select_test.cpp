@@ -9,7 +9,7 @@
 #include "framework/core/frame_timer.h"
 #include "game/flow/chara_select/practice_select_screen.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/flow/input_command_placeholder.h"
+#include "game/flow/input_command/input_command.h"
 #include "tests/game/flow/game_sequence/sequence_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Framing of received packets: sequence and size checks, what is dropped
 // and counted, and the records that change this cabinet's settings.
-#include "game/flow/advts_link_placeholder.h"
+#include "game/flow/attract/advts_link.h"
 #include "tests/game/link/link_fixture.h"
 #include "tests/support/debug_capture.h"
 
@@ -176,7 +176,7 @@ TEST_F(LinkFramingTest, SignalRecordsReachTheirFlagsAndTheSorryScreen) {
     Play(4, LinkRecord(LINK_RECORD_WITHDRAW));
     EXPECT_EQ(CPrivateNetworkMgr::IsRequested(), 0);
     Play(5, LinkRecord(LINK_RECORD_GAME_DATA, {1, 2, 3, 0}));
-    EXPECT_EQ(AdvtsPlaceholderLastRecord().rankingTurn, 3);
+    EXPECT_EQ(AdvtsGetPartnerRecord().rankingTurn, 3);
     // The AI ring keeps 1,199 records.
     for (int32_t i = 0; i < 1200; ++i) Play(6 + i, LinkRecord(LINK_RECORD_AI, {i}));
     EXPECT_EQ(LinkTestAccess::AiCount(), 1199);

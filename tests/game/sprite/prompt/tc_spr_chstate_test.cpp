@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/game_state_placeholder.h"
+#include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/lamp/lamp.h"
 #include "game/stage/zoom_ctrl_placeholder.h"
 #include "tests/game/sprite/hud_play_fixture.h"
@@ -24,8 +24,17 @@ protected:
     }
     void TearDown() override {
         SetPlaceholderPlayerZoomActive(0, 0);
-        TAdvtsCtrl::SetPlaceholderStep(9);
+        SetAttract(false);
         HudPlayTest::TearDown();
+    }
+    // An attract controller at its information pages (step 0), or none.
+    void SetAttract(bool running) {
+        delete m_attract;
+        m_attract = nullptr;
+        if (!running) return;
+        m_attract = new TAdvtsCtrl(&m_attractRoot, ADVTS_START_INFO);
+        m_attract->SetState(4);
+        ASSERT_NE(TAdvtsCtrl::GetCurrentStep(), 9);
     }
     TCSprChstate* Make(int32_t which) {
         const TCSprInfo info = {320.0f, 300.0f, 3000.0f};
@@ -44,6 +53,9 @@ protected:
 
     HudPlayZp* m_own = nullptr;
     HudPlayZp* m_rival = nullptr;
+    MlTaskSystem m_attractTasks;
+    MlTask m_attractRoot{&m_attractTasks};
+    TAdvtsCtrl* m_attract = nullptr;
 };
 
 TEST_F(TCSprChstateTest, PromptZeroWhileExposedWithoutAimPromptOneWhileAiming) {
@@ -79,7 +91,7 @@ TEST_F(TCSprChstateTest, ChangesSelectLampPatternsOutsideTheAttractCycleOnly) {
     Frame();
     EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_OFF);
     // In the attract cycle the lamps are left alone.
-    TAdvtsCtrl::SetPlaceholderStep(2);
+    SetAttract(true);
     LampSetPattern(0);
     SetExposed(true);
     Frame();
@@ -89,7 +101,7 @@ TEST_F(TCSprChstateTest, ChangesSelectLampPatternsOutsideTheAttractCycleOnly) {
     Frame();
     EXPECT_EQ(LampGetPattern(), 0);
     // Destroyed outside it: pattern 10.
-    TAdvtsCtrl::SetPlaceholderStep(9);
+    SetAttract(false);
     shoot->Kill();
     Frame();
     EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_OFF);
