@@ -47,3 +47,14 @@ void THudMgr::SetPlaceholderIndicator(int32_t kind, TCSpr* indicator) {
     if (kind == 25) g_hudOverrideIndicator = indicator;
     if (kind == 27) g_hudIndicator27 = indicator;
 }
+
+// ---- The mission point panel ----------------------------------------------------
+
+namespace {
+
+int32_t g_hudPanelValue = 0;
+
+}  // namespace
+
+void THudMgr::SetPanelValue(int32_t value) { g_hudPanelValue = value; }
+int32_t THudMgr::GetPanelValue() { return g_hudPanelValue; }

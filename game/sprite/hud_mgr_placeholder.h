@@ -29,4 +29,8 @@ public:
     // Tests: the danger rate, and the indicators of kinds 25 and 27 (null: none).
     static void SetPlaceholderDangerRate(float rate);
     static void SetPlaceholderIndicator(int32_t kind, TCSpr* indicator);
+    // ---- The mission point panel ----------------------------------------------
+    // The mission point count the HUD shows (0 at start).
+    static void SetPanelValue(int32_t value);
+    static int32_t GetPanelValue();
 };
