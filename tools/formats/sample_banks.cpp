@@ -11,6 +11,7 @@
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
+#include "tools/formats/result_vs_bank.h"
 #include "tools/formats/sample_camera_motions.h"
 #include "tools/formats/sample_stage_banks.h"
 
@@ -110,6 +111,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = RatingSprBankWrite(dataDir) && ok;
     ok = RankingSprBanksWrite(dataDir) && ok;
     ok = ResultSprBanksWrite(dataDir) && ok;
+    ok = ResultVsBankWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }
