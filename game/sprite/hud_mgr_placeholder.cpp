@@ -53,3 +53,14 @@ void THudMgr::SetAllVisible(int32_t on) { g_hudAllVisible = on; }
 int32_t THudMgr::IsAllVisible() { return g_hudAllVisible; }
 void THudMgr::SetPanelVisible(int32_t on) { g_hudPanelVisible = on; }
 int32_t THudMgr::IsPanelVisible() { return g_hudPanelVisible; }
+
+// ---- The mission point panel ----------------------------------------------------
+
+namespace {
+
+int32_t g_hudPanelValue = 0;
+
+}  // namespace
+
+void THudMgr::SetPanelValue(int32_t value) { g_hudPanelValue = value; }
+int32_t THudMgr::GetPanelValue() { return g_hudPanelValue; }

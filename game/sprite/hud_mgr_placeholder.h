@@ -36,4 +36,8 @@ public:
     // Shows (1) or hides (0) the recovery-hint panel.
     static void SetPanelVisible(int32_t on);
     static int32_t IsPanelVisible();
+    // ---- The mission point panel ----------------------------------------------
+    // The mission point count the HUD shows (0 at start).
+    static void SetPanelValue(int32_t value);
+    static int32_t GetPanelValue();
 };

@@ -4,6 +4,7 @@
 
 #include "engine/archive/bank_stems.h"
 #include "platform/atomic_file.h"
+#include "tools/formats/result_page_art.h"
 #include "tools/formats/spr_art.h"
 
 std::vector<uint8_t> RatingSprBank() {
@@ -23,14 +24,14 @@ std::vector<uint8_t> RatingSprBank() {
                        {19, "HCSA", SprWriteScene(scene)}});
 }
 
-namespace {
-
-bool WriteBank(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bank) {
+bool ResultBankFileWrite(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bank) {
     const std::string path = dataDir + "/" + DataBankStem(file) + ".bnk";
     if (PlatformWriteFileAtomic(path, bank.data(), bank.size())) return true;
     std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
     return false;
 }
+
+namespace {
 
 // What the sprite of a ranking item shows, where (scene pixels, full size)
 // and for how many frames.
@@ -92,8 +93,8 @@ void RankingItemPlace(int item, float* x, float* y) {
 bool RatingSprBankWrite(const std::string& dataDir) {
     const std::vector<uint8_t> bank = RatingSprBank();
     // And the 4:3 screens' name.
-    const bool ok = WriteBank(dataDir, RATING_SPR_BANK, bank);
-    return WriteBank(dataDir, RATING_SPR_BANK + 1, bank) && ok;
+    const bool ok = ResultBankFileWrite(dataDir, RATING_SPR_BANK, bank);
+    return ResultBankFileWrite(dataDir, RATING_SPR_BANK + 1, bank) && ok;
 }
 
 std::vector<uint8_t> RankingSprBank(float scale) {
@@ -123,8 +124,8 @@ std::vector<uint8_t> RankingSprBank(float scale) {
 }
 
 bool RankingSprBanksWrite(const std::string& dataDir) {
-    const bool ok = WriteBank(dataDir, RANKING_SPR_BANK, RankingSprBank(1.0f));
-    return WriteBank(dataDir, RANKING_SPR_BANK_SMALL, RankingSprBank(0.5f)) && ok;
+    const bool ok = ResultBankFileWrite(dataDir, RANKING_SPR_BANK, RankingSprBank(1.0f));
+    return ResultBankFileWrite(dataDir, RANKING_SPR_BANK_SMALL, RankingSprBank(0.5f)) && ok;
 }
 
 namespace {
@@ -238,7 +239,7 @@ float ResultRowY(int frameItem) {
     }
 }
 
-std::vector<uint8_t> ResultSprBank(float scale, int missingItem) {
+std::vector<uint8_t> ResultSprBank(float scale, int missingItem, uint32_t lostFrames) {
     std::vector<SprArtItem> items;
     for (int item = 0; item < 104; ++item) {
         std::vector<uint8_t> payload;
@@ -266,6 +267,7 @@ std::vector<uint8_t> ResultSprBank(float scale, int missingItem) {
                 payload = ResultArtItem(d, scale, RESULT_POINTS_X, ResultRowY(frame));
             }
         }
+        if (payload.empty()) payload = ResultPageArtItem(item, scale, lostFrames);
         if (payload.empty()) {
             const char* text = item == 24 || item == 18 ? "SCORE" : item == 40 || item == 39 ? "RESULT" : nullptr;
             payload = text != nullptr ? ResultArtItem(ResultText(text, 100.0f, item == 24 || item == 18 ? 220.0f : 150.0f), scale)
@@ -282,7 +284,7 @@ std::vector<uint8_t> ResultSprBank(float scale, int missingItem) {
 
 bool ResultSprBanksWrite(const std::string& dataDir) {
     const std::vector<uint8_t> wide = ResultSprBank(1.0f);
-    bool ok = WriteBank(dataDir, RESULT_SPR_BANK, wide);
-    ok = WriteBank(dataDir, RESULT_SPR_BANK + 1, wide) && ok;
-    return WriteBank(dataDir, RESULT_SPR_BANK + 2, ResultSprBank(0.5f)) && ok;
+    bool ok = ResultBankFileWrite(dataDir, RESULT_SPR_BANK, wide);
+    ok = ResultBankFileWrite(dataDir, RESULT_SPR_BANK + 1, wide) && ok;
+    return ResultBankFileWrite(dataDir, RESULT_SPR_BANK + 2, ResultSprBank(0.5f)) && ok;
 }

@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/result_page_art.h"
 #include "tools/formats/spr_scene_writer.h"
+
+// Writes a bank image into dataDir under the bank's file name; false with a
+// message when it cannot.
+bool ResultBankFileWrite(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bank);
 
 constexpr int RATING_SPR_BANK = 90;
 // The picture: a quad of this colour over the middle of the screen, the
@@ -53,8 +58,9 @@ constexpr uint32_t RESULT_OPEN_FRAMES = 10;
 constexpr uint32_t RESULT_CLOSE_FRAMES = 10;
 
 // scale: 1 for the wide screens, 0.5 for the 640 x 480 one; `missingItem`
-// (when one of the bank's) left empty.
-std::vector<uint8_t> ResultSprBank(float scale, int missingItem = -1);
+// (when one of the bank's) left empty; `lostFrames` the lost-point
+// animation's length (result_page_art.h).
+std::vector<uint8_t> ResultSprBank(float scale, int missingItem = -1, uint32_t lostFrames = RESULT_LOST_FRAMES);
 // Writes bank 430 into dataDir as "result" and "result_ENG" and at half
 // size as "result_VGA"; false with a message when it cannot.
 bool ResultSprBanksWrite(const std::string& dataDir);

@@ -13,6 +13,7 @@
 #include "tools/formats/quad_model.h"
 #include "tools/formats/advertise_banks.h"
 #include "tools/formats/result_spr_banks.h"
+#include "tools/formats/result_vs_bank.h"
 #include "tools/formats/sample_camera_motions.h"
 #include "tools/formats/sample_character.h"
 #include "tools/formats/sample_stage_banks.h"
@@ -118,6 +119,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = RankingSprBanksWrite(dataDir) && ok;
     ok = ResultSprBanksWrite(dataDir) && ok;
     ok = FlowSprBanksWrite(dataDir) && ok;
+    ok = ResultVsBankWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }

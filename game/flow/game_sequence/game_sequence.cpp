@@ -22,7 +22,7 @@
 #include "game/link/net_sorry_placeholder.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/result/resource/result_resource.h"
-#include "game/result/result_vs_placeholder.h"
+#include "game/result/versus/result_vs_screen.h"
 #include "game/sprite/hud_mgr_placeholder.h"
 #include "game/stage/scene/scene_table.h"
 #include "game/stage/screen_overlay_task_placeholder.h"

@@ -125,32 +125,7 @@ void TCounter::DrawCounterPoints() {
     }
     uint8_t colour[4][4];
     LabelColour(colour);
-    const auto at = [info, &base](int32_t word) {
-        QvMatrix m;
-        qvMtxTranslateXYZ(&m, &base, info->Float(word), info->Float(word + 1), 0.0f);
-        return m;
-    };
-    QvMatrix m;
-    if (p >= 10000) {
-        m = at(INFO_COUNTER_DIGITS);
-        DrawSmallDigit(p / 10000 % 10, &m, colour);
-    }
-    if (p >= 1000) {
-        m = at(INFO_COUNTER_DIGITS + 2);
-        DrawSmallDigit(p / 1000 % 10, &m, colour);
-        m = at(INFO_COUNTER_DIGITS + 10);
-        DrawSmallComma(&m, colour);
-    }
-    if (p >= 100) {
-        m = at(INFO_COUNTER_DIGITS + 4);
-        DrawSmallDigit(p / 100 % 10, &m, colour);
-    }
-    if (p >= 10) {
-        m = at(INFO_COUNTER_DIGITS + 6);
-        DrawSmallDigit(p / 10 % 10, &m, colour);
-    }
-    m = at(INFO_COUNTER_DIGITS + 8);
-    DrawSmallDigit(p % 10, &m, colour);
+    DrawNumber(p, base, INFO_COUNTER_DIGITS, false, colour);
 }
 
 void TCounter::DrawValueDigit(const SInfo* info, int32_t digit, int32_t word) {

@@ -4,6 +4,7 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "game/sprite/handle/spr_bank_items.h"
 #include "game/sprite/player/spr_tex_list.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
 #include "sound/manager/sound_manager.h"
 
 namespace Result {
@@ -165,6 +166,29 @@ int32_t DrawSmallDigit(int32_t digit, const QvMatrix* matrix, const uint8_t (*co
 int32_t DrawSmallComma(const QvMatrix* matrix, const uint8_t (*colour)[4]) {
     TResource* r = Ready();
     return r != nullptr ? DrawAnim(r->Anim(TResource::ANIM_SMALL_COMMA), matrix, colour) : 0;
+}
+
+void DrawNumber(int32_t value, const QvMatrix& base, int32_t firstWord, bool big, const uint8_t (*colour)[4]) {
+    const SInfo* info = GetInfo();
+    if (info == nullptr) return;
+    const auto draw = [&](int32_t slot, int32_t digit) {
+        QvMatrix m;
+        const int32_t word = firstWord + 2 * slot;
+        qvMtxTranslateXYZ(&m, &base, info->Float(word), info->Float(word + 1), 0.0f);
+        if (slot == 5) {
+            big ? DrawBigComma(&m, colour) : DrawSmallComma(&m, colour);
+        } else {
+            big ? DrawBigDigit(digit, &m, colour) : DrawSmallDigit(digit, &m, colour);
+        }
+    };
+    if (value > 9999) draw(0, value / 10000 % 10);
+    if (value > 999) {
+        draw(1, value / 1000 % 10);
+        draw(5, 0);
+    }
+    if (value > 99) draw(2, value / 100 % 10);
+    if (value > 9) draw(3, value / 10 % 10);
+    draw(4, value % 10);
 }
 
 }  // namespace Result

@@ -90,5 +90,10 @@ int32_t DrawBigDigit(int32_t digit, const QvMatrix* matrix, const uint8_t (*colo
 int32_t DrawBigComma(const QvMatrix* matrix, const uint8_t (*colour)[4]);
 int32_t DrawSmallDigit(int32_t digit, const QvMatrix* matrix, const uint8_t (*colour)[4]);
 int32_t DrawSmallComma(const QvMatrix* matrix, const uint8_t (*colour)[4]);
+// A number's last five digits, big or small, on the base translated by the
+// layout record's pairs from `firstWord`: ten-thousands, thousands,
+// hundreds, tens, ones, then the comma (shown from 1000). Leading zeros are
+// not drawn; the ones always are.
+void DrawNumber(int32_t value, const QvMatrix& base, int32_t firstWord, bool big, const uint8_t (*colour)[4]);
 
 }  // namespace Result

@@ -6,7 +6,7 @@
 #include "game/flow/ending/game_outline.h"
 #include "game/flow/game_data/game_data_task.h"
 #include "game/link/net_sorry_placeholder.h"
-#include "game/result/result_vs_placeholder.h"
+#include "game/result/versus/result_vs_screen.h"
 #include "game/sprite/hud_mgr_placeholder.h"
 #include "tests/support/debug_capture.h"
 #include "tests/game/flow/game_sequence/sequence_fixture.h"
@@ -63,8 +63,9 @@ TEST_F(SequenceTest, VersusShowsTheIntroductionThenTheGameMain) {
     RunToCharacterSelectEnd(1);
     Frame();
     ASSERT_EQ(State(), 9);
-    ASSERT_NE(ResultVS::Get(), nullptr);
-    const ResultVS::SInfo& info = ResultVS::Get()->GetInfo();
+    const auto* intro = dynamic_cast<const ResultVS::TRoot*>(m_sequence->GetVersusIntro());
+    ASSERT_NE(intro, nullptr);
+    const ResultVS::SInfo& info = intro->GetInfo();
     EXPECT_EQ(info.number, 3);
     EXPECT_EQ(info.kind, GameDataGetMissionStage(4, 2));
     EXPECT_EQ(info.flagA, 1);

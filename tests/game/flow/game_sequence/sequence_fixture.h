@@ -54,6 +54,12 @@ protected:
         TaskSystemFrame(m_system);
         Fade_Reset();
         if (m_states.empty() || m_states.back() != State()) m_states.push_back(State());
+        // The introduction's bank is never loaded here: it counts as set up.
+        TGameSequence* live = TGameSequence::Get();
+        if (live != nullptr && live->GetVersusIntro() != nullptr) {
+            MlTask* intro = live->GetVersusIntro();
+            intro->SetStatusWord(intro->GetStatusWord() | ML_TASK_STATUS_READY);
+        }
     }
     // Frames while the state stays (at most the limit); the frames run.
     int32_t RunWhile(int32_t state, int32_t limit = 400) {

@@ -1,0 +1,53 @@
+#include "tools/formats/result_vs_bank.h"
+
+#include "tools/formats/result_spr_banks.h"
+#include "tools/formats/spr_art.h"
+
+namespace {
+
+const char* const kStages[9] = {"CITY", "HARBOR", "FACTORY", "TOWER", "DESERT",
+                                "TRAIN", "AIRPORT", "BASE", "ARENA"};
+
+// What item n shows besides its marker.
+SprArtPiece ItemPiece(int item) {
+    const auto text = [](std::string s, float x, float y, float scale) {
+        return SprArtPiece{std::move(s), x, y, 8.0f, 8.0f, scale, SPR_WHITE};
+    };
+    if (item == 0) return {"", 0.0f, 48.0f, 1280.0f, 672.0f, 1.0f, {90, 20, 20, 255}};
+    if (item == 23) return text("PLAYER", 100.0f, 560.0f, 4.0f);
+    if (item == 4) return text("1P", 400.0f, 560.0f, 4.0f);
+    if (item == 1) return text("2P", 800.0f, 560.0f, 4.0f);
+    if (item == 5) return text("WINNER", 460.0f, 200.0f, 6.0f);
+    if (item == 3) return text("DRAW", 520.0f, 300.0f, 6.0f);
+    if (item == 2) return text("VERSUS", 500.0f, 100.0f, 4.0f);
+    if (item >= 6 && item <= 14) return text("ROUND " + std::to_string(item - 5), 460.0f, 320.0f, 4.0f);
+    if (item >= 15 && item <= 22) return text(kStages[item - 15], 460.0f, 400.0f, 4.0f);
+    return text("R" + std::to_string(item), 40.0f, 40.0f, 2.0f);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ResultVsBank(float scale) {
+    std::vector<SprArtItem> items;
+    for (int item = 0; item < RESULT_VS_ITEMS; ++item) {
+        SprArtDesc d;
+        const uint8_t shade = uint8_t(40 + 8 * item);
+        d.pieces = {{"", ResultVsMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}, ItemPiece(item)};
+        for (SprArtPiece& p : d.pieces) {
+            p.x *= scale;
+            p.y *= scale;
+            p.width *= scale;
+            p.height *= scale;
+            p.glyphScale *= scale;
+        }
+        items.push_back({item, "HCSA", SprWriteScene(SprArtScene(d))});
+    }
+    items.push_back({24, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({25, "HTEX", SprArtTexture()});
+    return SprArtBank(items);
+}
+
+bool ResultVsBankWrite(const std::string& dataDir) {
+    const bool ok = ResultBankFileWrite(dataDir, RESULT_VS_BANK, ResultVsBank(1.0f));
+    return ResultBankFileWrite(dataDir, RESULT_VS_BANK + 1, ResultVsBank(0.5f)) && ok;
+}
