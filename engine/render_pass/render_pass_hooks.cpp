@@ -4,7 +4,8 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/light_fog_placeholder.h"
+#include "game/stage/light/light_task.h"
+#include "game/stage/scene_fx/fog_ctrl.h"
 #include "graphics/lib/material/qv_material_pass.h"
 
 int32_t RenderPassMgr_MeshHookRGB(QvMeshDrawState* state) {

@@ -159,3 +159,34 @@ CGimSignPart::CGimSignPart(const QvVector4& position) : CGimBase(0, -1, 25, posi
 CGimBgGate* CGimBgGate::Create(MlTask* parent, const Record& record, int32_t flag) {
     return new CGimBgGate(parent, record, flag);
 }
+
+// ---- Placed gimmicks ------------------------------------------------------------
+
+namespace {
+
+std::vector<CEntity*>& PlacedGimmicks() {
+    static std::vector<CEntity*> list;
+    return list;
+}
+
+}  // namespace
+
+void CGimmickMgr::Register(CEntity* gimmick) {
+    std::vector<CEntity*>& list = PlacedGimmicks();
+    if (gimmick != nullptr && std::find(list.begin(), list.end(), gimmick) == list.end())
+        list.push_back(gimmick);
+}
+
+void CGimmickMgr::Unregister(const MlTask* gimmick) {
+    std::vector<CEntity*>& list = PlacedGimmicks();
+    list.erase(std::remove(list.begin(), list.end(), gimmick), list.end());
+}
+
+int32_t GimMgrGetPlacedCount() { return int32_t(PlacedGimmicks().size()); }
+
+CEntity* GimMgrGetPlaced(int32_t i) {
+    const std::vector<CEntity*>& list = PlacedGimmicks();
+    return i >= 0 && size_t(i) < list.size() ? list[size_t(i)] : nullptr;
+}
+
+int GimMgrAllReady() { return 1; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/task/task.h"
+#include "game/stage/entity/entity.h"
 #include "graphics/lib/math/qv_vector.h"
 
 class CGimBase {
@@ -184,3 +185,25 @@ private:
     Record m_record;
     int32_t m_flag;
 };
+
+// ---- Placed gimmicks: the entity factory's objects and their registry ------
+// Stands in for every gimmick class the entity factory makes until each
+// gimmick points its row at its own class: an entity under its loader.
+class CGimPlacedStandIn : public CEntity {
+public:
+    using CEntity::CEntity;
+};
+
+class CGimmickMgr {
+public:
+    // Registers a placed gimmick (once).
+    static void Register(CEntity* gimmick);
+    // Forgets a placed gimmick; nothing for one that is not registered.
+    static void Unregister(const MlTask* gimmick);
+};
+// The placed gimmicks in registration order (null outside) and their number.
+int32_t GimMgrGetPlacedCount();
+CEntity* GimMgrGetPlaced(int32_t i);
+// Non-zero when every registered gimmick has finished its set-up (always
+// here).
+int GimMgrAllReady();

@@ -57,6 +57,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/placement_file_writer.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/se_package_writer.h"
 #include "tools/formats/sound_key_writer.h"
@@ -379,6 +380,17 @@ void AreaSetSeeds() {
     Seed("area_set_fuzz", "layers",
          WriteAreaSet({AreaRectangle(1, 0, 10, 10, 200, 100), AreaRectangle(2, 1, 50, 50, 250, 150),
                        triangle, AreaWriterPolygon{}}));
+}
+
+void PlacementFileSeeds() {
+    MxeWriterInput input;
+    input.nodes = {{1, 2, 3, 4}, Filled(40, 9), {}};
+    input.entities = {{"*StaticModel", {1}}, {"CGimDrum", {0, 2}}, {"EntityMoveFloor", {}}, {"CGimVulv", {}}};
+    input.targets = {0, -1, 1};
+    input.references = {0, -1, 2, 1};
+    Seed("placement_file_fuzz", "nodes_and_references", MxeWrite(input));
+    Seed("placement_file_fuzz", "classes", MxeWriteClasses({"CGimVulve", "CGimVulvePipe", "CGimHostage"}));
+    Seed("placement_file_fuzz", "empty", MxeWrite({}));
 }
 
 void HitShapeSeeds() {
@@ -789,6 +801,7 @@ int main(int argc, char** argv) {
     JvsSeeds();
     HitMeshSeeds();
     AreaSetSeeds();
+    PlacementFileSeeds();
     HitShapeSeeds();
     PadSeeds();
     BackupSeeds();

@@ -4,13 +4,19 @@
 // current.
 #pragma once
 
+#include "engine/light_fog/light_mgr.h"
 #include "framework/task/task.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/stage/light_fog_placeholder.h"
+#include "game/stage/light/light_task.h"
+#include "game/stage/scene_fx/fog_ctrl.h"
 
 class StageSetUp {
 public:
     StageSetUp() {
+        // The light task loads stage 0's lights: the tests start from cleared
+        // sets in light mode 0 and set their own.
+        LightMgr_Reset();
+        LightMgr_SetMode(0);
         m_setUp.light = &m_light;
         m_setUp.fog = &m_fog;
     }
@@ -28,6 +34,6 @@ public:
 private:
     MlTaskSystem m_lightTasks;  // holds the light task's parent
     TLight m_light{new MlTask(&m_lightTasks)};
-    TFogCtrl m_fog;
+    TFogCtrl m_fog{new MlTask(&m_lightTasks)};
     TCtrlGenerate m_setUp;
 };

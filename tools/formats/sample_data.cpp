@@ -17,6 +17,7 @@
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_character.h"
+#include "tools/formats/sample_placement_files.h"
 #include "tools/formats/std_shader_text.h"
 #include "tools/formats/yuv_compose_shader_text.h"
 
@@ -123,6 +124,11 @@ bool SampleDataWrite(const std::string& top) {
     const std::filesystem::path data = std::filesystem::path(top) / "test";
     std::error_code ec;
     std::filesystem::create_directories(data, ec);
+    for (const auto& [name, bytes] : SamplePlacementFiles()) {
+        ok = WriteFile(std::filesystem::path(top) / "MxTestData" / name,
+                       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) &&
+             ok;
+    }
     ok = SampleBanksWrite(data.string()) && ok;
     ok = SampleCharaBanksWrite(data.string()) && ok;
     ok = SampleResidentStandInsWrite(data.string()) && ok;

@@ -25,7 +25,7 @@
 #include "game/result/versus/result_vs_screen.h"
 #include "game/sprite/hud_mgr_placeholder.h"
 #include "game/stage/scene/scene_table.h"
-#include "game/stage/screen_overlay_task_placeholder.h"
+#include "game/stage/scene_fx/screen_overlay_task.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
 // The stage light task's factory, kept with the camera code.
-#include "game/stage/light_fog_placeholder.h"
+#include "game/stage/light/light_task.h"
 
 TLight* TLight::Create(MlTask* parent) { return new TLight(parent); }

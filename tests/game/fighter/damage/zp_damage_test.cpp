@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include "game/stage/light_fog_placeholder.h"
 #include "game/stage/zoom_ctrl_placeholder.h"
 #include "tests/game/fighter/damage/zp_damage_fixture.h"
 
@@ -177,7 +176,6 @@ TEST_F(DamageTest, FlinchWeightGrowsThenFades) {
 
 TEST_F(DamageTest, WoundsComboAndFace) {
     DamageZp* zp = MakeAt(0, 0);
-    const int32_t lights = PlaceholderLightChannelCount();
     for (float value : {20.0f, 15.0f, 20.0f}) {
         zp->Hit(1, value, 5);
         zp->DamageUpdate();
@@ -188,7 +186,6 @@ TEST_F(DamageTest, WoundsComboAndFace) {
     EXPECT_EQ(zp->GetFaceMotionNo(), 1);
     EXPECT_EQ(zp->GetComboCount(), 3);
     EXPECT_EQ(ScoreGetCount(0), 3) << "the side's maximum combo";
-    EXPECT_EQ(PlaceholderLightChannelCount(), lights) << "no light task: no flash";
     for (int i = 0; i < 31; ++i) zp->TickTimer();
     EXPECT_EQ(zp->GetComboCount(), 0);
     EXPECT_EQ(ScoreGetCount(0), 3);

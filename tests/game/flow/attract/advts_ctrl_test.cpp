@@ -24,11 +24,14 @@ protected:
     // controller asks for mode 3 (or frames run out).
     std::vector<std::string> RunCycle() {
         std::vector<std::string> seen;
+        // A new screen may take the address of one deleted before it: a frame
+        // without a screen forgets the last one.
         MlTask* finished = nullptr;
         for (int frame = 0; frame < 2000 && Ctrl() != nullptr; ++frame) {
             FlowFrame();
             if (m_flowRoot->GetRequestPending() != 0) break;
             MlTask* s = Ctrl()->GetCurrentScreen();
+            if (s == nullptr) finished = nullptr;
             if (s != nullptr && s != finished) {
                 seen.push_back(std::to_string(Ctrl()->GetState()) + " " + ScreenName(s));
                 Finish(s);

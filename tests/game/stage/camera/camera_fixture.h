@@ -21,8 +21,8 @@
 #include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
-#include "game/stage/light_fog_placeholder.h"
-#include "game/stage/scene_effect_ctrl_placeholder.h"
+#include "game/stage/light/light_task.h"
+#include "game/stage/scene_fx/scene_effect_ctrl.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "tests/game/fighter/csd/csd_file.h"
@@ -144,7 +144,8 @@ protected:
     void AddFloor(float h) { Add(8, {-50, h, 50, 1}, {50, h, 50, 1}, {50, h, -50, 1}, {-50, h, -50, 1}); }
     void AddWall(float z) { Add(4, {-50, -50, z, 1}, {50, -50, z, 1}, {50, 50, z, 1}, {-50, 50, z, 1}); }
 
-    TSceneEffectCtrl m_sceneEffect;
+    MlTaskSystem m_effectTasks;  // holds the post-effect control's parent
+    TSceneEffectCtrl m_sceneEffect{new MlTask(&m_effectTasks)};
     TCtrlGenerate m_setUp;
     MlTask* m_charaRoot = nullptr;  // the characters' parent
 

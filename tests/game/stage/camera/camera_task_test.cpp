@@ -106,13 +106,14 @@ TEST_F(CameraTest, ExclusiveKindWaitsAFrameForTheOldOne) {
     Frame();
     camera->RequestState(1, 0, 0);
     Frame();
+    TSceneEffectCtrl::StartDepthBlur(&m_sceneEffect);
     camera->RequestState(6, 0, 0);
     Frame();  // n + 1: made, the view saved
     ASSERT_NE(camera->GetExclusiveState(), nullptr);
     EXPECT_EQ(camera->GetExclusiveKind(), 6);
     EXPECT_EQ(camera->GetExclusiveState()->GetKind(), 6);
     EXPECT_NE(camera->GetCameraFlags() & CAM_FLAG_HOLD_DUEL, 0u);
-    EXPECT_EQ(m_sceneEffect.stopCount, 1);
+    EXPECT_EQ(m_sceneEffect.IsActive(), 0) << "the depth blur stopped";
     camera->RequestState(13, 4, 0);
     Frame();  // n + 1: the old one killed, the request pending
     EXPECT_EQ(camera->GetExclusiveState(), nullptr);

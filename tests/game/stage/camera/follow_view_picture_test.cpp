@@ -12,7 +12,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/duel_views.h"
-#include "game/stage/scene_effect_ctrl_placeholder.h"
+#include "game/stage/scene_fx/scene_effect_ctrl.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/system/hy_system.h"
@@ -100,7 +100,8 @@ protected:
     static void PixelOf(const QvVector4& p, int* x, int* y) { GamePassPixelOf(p, kH, x, y); }
 
     StageSetUp m_stage;
-    TSceneEffectCtrl m_sceneEffect;
+    MlTaskSystem m_effectTasks;  // holds the post-effect control's parent
+    TSceneEffectCtrl m_sceneEffect{new MlTask(&m_effectTasks)};
     MlTaskSystem m_charaSystem, m_cameraSystem;
     CZp* m_own = nullptr;
     CZp* m_rival = nullptr;

@@ -154,18 +154,18 @@ TEST_F(ZoomTest, OnlySlotZeroPlaysTheSoundsAndDrivesTheBlur) {
         TZoomCtrl::SetPlaceholderTarget(slot, 2, 0, CamVec::Make(0, 0, -400));
         camera->RequestState(2, 0, 0);
         Frame();
-        EXPECT_EQ(m_sceneEffect.active, slot == 0 ? 1 : 0) << slot;
+        EXPECT_EQ(m_sceneEffect.IsActive(), slot == 0 ? 1 : 0) << slot;
         ASSERT_TRUE(RunToPhase(camera, 2));
         const std::vector<uint32_t> cues = sound.TakeCues(SoundStateGet().effectPlayer);
         if (slot == 0) {
             EXPECT_EQ(cues, (std::vector<uint32_t>{TCamStateZoomBase::kHoldCue, TCamStateZoomBase::kStartCue}));
-            EXPECT_FLOAT_EQ(m_sceneEffect.focusX, 480.0f / 640.0f);
-            EXPECT_FLOAT_EQ(m_sceneEffect.focusY, 1.0f - 120.0f / 480.0f);
-            EXPECT_FLOAT_EQ(m_sceneEffect.rate, 0.2f);  // strength 1 at the end of the fade-in
-            EXPECT_EQ(m_sceneEffect.fading, 1);
+            EXPECT_FLOAT_EQ(m_sceneEffect.GetRecord().x, 480.0f / 640.0f);
+            EXPECT_FLOAT_EQ(m_sceneEffect.GetRecord().y, 1.0f - 120.0f / 480.0f);
+            EXPECT_FLOAT_EQ(m_sceneEffect.GetRecord().r, 0.2f);  // strength 1 at the end of the fade-in
+            EXPECT_EQ(m_sceneEffect.IsFading(), 1);
         } else {
             EXPECT_TRUE(cues.empty());
-            EXPECT_EQ(m_sceneEffect.fading, 0);
+            EXPECT_EQ(m_sceneEffect.IsFading(), 0);
         }
         camera->Kill();
         Frame();
@@ -254,7 +254,7 @@ TEST_F(ZoomTest, QuickZoomFollowsThePoseAndEndsWhenSteppingBack) {
     own->SetPose(2);  // holding: the blur starts, the fade-in completes at once
     Frame();
     EXPECT_EQ(zoom->GetZoomPhase(), 3);
-    EXPECT_EQ(m_sceneEffect.active, 1);
+    EXPECT_EQ(m_sceneEffect.IsActive(), 1);
     Frame();
     EXPECT_EQ(zoom->GetZoomPhase(), 4);
     Frames(3);
@@ -262,7 +262,7 @@ TEST_F(ZoomTest, QuickZoomFollowsThePoseAndEndsWhenSteppingBack) {
     own->SetPose(3);  // stepping back mid-zoom
     Frame();
     EXPECT_EQ(zoom->GetZoomPhase(), 6);
-    EXPECT_EQ(m_sceneEffect.active, 0);
+    EXPECT_EQ(m_sceneEffect.IsActive(), 0);
     EXPECT_EQ(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy);
     EXPECT_EQ(camera->GetCameraFlags() & CAM_FLAG_NO_FOVY, 0u);
 }

@@ -1,0 +1,82 @@
+// The entity factory: placed objects by class name.
+#include <cstring>
+
+#include "framework/core/debug.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/stage/entity/entity.h"
+#include "game/stage/entity/entity_loader.h"
+#include "game/stage/entity/placement_file.h"
+
+namespace {
+
+using EntityMaker = ApTask* (*)(TEntityLoader*, const uint8_t*, const uint8_t*);
+
+template <class T>
+ApTask* MakeEntity(TEntityLoader* loader, const uint8_t* root, const uint8_t* record) {
+    return new T(loader, root, record);
+}
+
+enum class EntityKind { kStaticModel, kSkipped, kGimmick };
+
+struct EntityFactoryRow {
+    const char* name;
+    EntityKind kind;
+    EntityMaker make;
+};
+
+// Exact names, tried in this order.
+const EntityFactoryRow kEntityFactoryRows[] = {
+    {"*StaticModel", EntityKind::kStaticModel, MakeEntity<CStaticModel>},
+    {"EntityMoveFloor", EntityKind::kSkipped, nullptr},
+    {"CGimRockWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+};
+static_assert(sizeof kEntityFactoryRows / sizeof kEntityFactoryRows[0] == 36);
+
+}  // namespace
+
+ApTask* TEntityLoader::CreateEntity(TEntityLoader* loader, const uint8_t* root, const uint8_t* record) {
+    const char* name = MxeEntityClassName(record);
+    for (const EntityFactoryRow& row : kEntityFactoryRows) {
+        if (std::strcmp(row.name, name) != 0) continue;
+        if (row.make == nullptr) return nullptr;
+        ApTask* object = row.make(loader, root, record);
+        if (object != nullptr && row.kind == EntityKind::kGimmick)
+            CGimmickMgr::Register(static_cast<CEntity*>(object));
+        return object;
+    }
+    PlDebugPrintf("知らないEntityがある: %s", name);
+    return nullptr;
+}
