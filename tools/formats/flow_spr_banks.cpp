@@ -103,12 +103,20 @@ std::vector<uint8_t> FlowSprBank(int32_t bank) {
 
 bool FlowSprBanksWrite(const std::string& dataDir) {
     bool ok = true;
-    for (int32_t bank : {308, 309, 317, 321, 327}) {
-        const std::vector<uint8_t> bytes = FlowSprBank(bank);
-        const std::string path = dataDir + "/" + DataBankStem(bank) + ".bnk";
-        if (!PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) {
-            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-            ok = false;
+    // Each bank also under its overseas and 640x480 variants' names (the
+    // game reads those in another region or screen mode): the same art.
+    const struct {
+        int32_t bank, variants[2];
+    } banks[] = {{308, {-1, -1}}, {309, {310, -1}}, {317, {318, 319}}, {321, {322, 323}}, {327, {328, 329}}};
+    for (const auto& b : banks) {
+        const std::vector<uint8_t> bytes = FlowSprBank(b.bank);
+        for (int32_t file : {b.bank, b.variants[0], b.variants[1]}) {
+            if (file < 0) continue;
+            const std::string path = dataDir + "/" + DataBankStem(file) + ".bnk";
+            if (!PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) {
+                std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
+                ok = false;
+            }
         }
     }
     return ok;
