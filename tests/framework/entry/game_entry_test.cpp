@@ -772,6 +772,56 @@ TEST_F(GameFlowEntry, ACoinedStoryGameRunsEveryPhaseAndReturnsToTheAttract) {
         at = next;
     }
     EXPECT_EQ(out.find("flow: sequence 4\n"), std::string::npos) << out;  // no practice
+    // After a game the attract cycle opens on the ranking.
+    const size_t back = out.find("flow: mode 5\n", at);
+    ASSERT_TRUE(process.ReadUntil("flow: attract ", kWait, back)) << process.Output();
+    EXPECT_EQ(process.Output().find("flow: attract ", back), process.Output().find("flow: attract 5\n", back))
+        << process.Output();
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+}
+
+// Without a coin the attract cycle shows, after the warning, the information
+// pages, the movie, the title, the game explanation, the demonstration and the
+// ranking (steps 0, 1, 2, 6, 4, 5).
+TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    TempDir state;
+    ASSERT_TRUE(MakeSampleData(state));
+    GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    ASSERT_TRUE(process.ReadUntil("flow: attract 5\n", 2 * kPowerOnWait)) << process.Output();
+    const std::string out = process.Output();
+    size_t at = out.find("flow: mode 2\n");  // the warning
+    ASSERT_NE(at, std::string::npos) << out;
+    for (const char* step : {"flow: mode 3\n", "flow: attract 0\n", "flow: attract 1\n", "flow: attract 2\n",
+                             "flow: attract 6\n", "flow: attract 4\n", "flow: attract 5\n"}) {
+        const size_t next = out.find(step, at);
+        ASSERT_NE(next, std::string::npos) << step << out;
+        EXPECT_EQ(out.find("flow: ", at + 1), next) << "before " << step << out;
+        at = next;
+    }
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+}
+
+// A coin during the information pages ends them at once: the title follows
+// without the movie. The coin is key 5 on the game window, tapped once the
+// pages show.
+TEST_F(GameFlowEntry, ACoinDuringTheInformationPagesJumpsToTheTitle) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    if (!Xdotool(server.Name(), {"version"})) GTEST_SKIP() << "xdotool is not installed";
+    TempDir state;
+    ASSERT_TRUE(MakeSampleData(state));
+    GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    ASSERT_TRUE(process.ReadUntil("flow: attract 0\n", kPowerOnWait)) << process.Output();
+    ASSERT_NE(FindGameWindow(server.Get()), 0u) << process.Output();
+    ASSERT_TRUE(Xdotool(server.Name(), {"key", "5"}));
+    ASSERT_TRUE(process.ReadUntil("flow: attract 2\n", kWait)) << process.Output();
+    const std::string out = process.Output();
+    const size_t info = out.find("flow: attract 0\n");
+    EXPECT_EQ(out.find("flow: ", info + 1), out.find("flow: attract 2\n", info)) << out;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
