@@ -37,6 +37,18 @@ std::string ToneArchive(double base, int files, size_t frames) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// A voice archive of 1113 lines: the first 16 tones of `base`, the title's
+// line 1112 a second of 1 kHz, the others empty (they play nothing).
+std::string VoiceArchive(double base) {
+    AfsWriter w;
+    for (int i = 0; i < 16; ++i) w.AddFile(Tone(base * std::pow(2.0, i / 24.0), 4800));
+    while (w.AddFile(std::vector<uint8_t>()) < 1111) {
+    }
+    w.AddFile(Tone(1000.0, 48000));
+    const std::vector<uint8_t> bytes = w.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 bool WriteFile(const std::filesystem::path& path, std::string_view text) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
@@ -109,11 +121,11 @@ bool SampleDataWrite(const std::string& top) {
     }
     // The "bgm+" assign: ../fs/bgm/: the music archive (29 pieces of half a
     // second) and the two voice archives (the first 16 lines, a tenth of a
-    // second each; the other lines are missing and play nothing).
+    // second each, and the title's line; the other lines play nothing).
     const std::filesystem::path bgm = std::filesystem::path(top) / "bgm";
     ok = WriteFile(bgm / "bgm.afs", ToneArchive(220.0, 29, 24000)) && ok;
-    ok = WriteFile(bgm / "voice_jp.afs", ToneArchive(440.0, 16, 4800)) && ok;
-    ok = WriteFile(bgm / "voice_en.afs", ToneArchive(660.0, 16, 4800)) && ok;
+    ok = WriteFile(bgm / "voice_jp.afs", VoiceArchive(440.0)) && ok;
+    ok = WriteFile(bgm / "voice_en.afs", VoiceArchive(660.0)) && ok;
     // The "csd_bin+" assign: ../fs/csd_bin/: the character parameter table.
     const std::vector<uint8_t> csd = CsdWrite(CsdSampleTable());
     ok = WriteFile(std::filesystem::path(top) / "csd_bin" / "csd.bin",

@@ -783,13 +783,20 @@ TEST_F(GameFlowEntry, ACoinedStoryGameRunsEveryPhaseAndReturnsToTheAttract) {
 
 // Without a coin the attract cycle shows, after the warning, the information
 // pages, the movie, the title, the game explanation, the demonstration and the
-// ranking (steps 0, 1, 2, 6, 4, 5).
+// ranking (steps 0, 1, 2, 6, 4, 5); the title speaks its line (the sample
+// voice archive's second of 1 kHz) on the sound output.
 TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
-    GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    const std::string wav = state.File("game.wav");
+    std::vector<std::string> env;
+    for (const std::string& e : FlowEnvironment(server, state, "")) {
+        if (e.rfind("ALSOFT_", 0) != 0) env.push_back(e);
+    }
+    env.push_back("ALSOFT_CONF=" + WriteWaveDeviceConf(wav));
+    GameProcess process(game, {}, env, uid_t(-1), WorkingDir(state));
     ASSERT_TRUE(process.ReadUntil("flow: attract 5\n", 2 * kPowerOnWait)) << process.Output();
     const std::string out = process.Output();
     size_t at = out.find("flow: mode 2\n");  // the warning
@@ -803,6 +810,15 @@ TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     }
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
+    SoxStat whole;
+    ASSERT_TRUE(ReadSoxStat(wav, &whole));
+    bool spoken = false;
+    for (double t = 0.0; t + 0.5 <= whole.seconds && !spoken; t += 0.5) {
+        SoxStat part;
+        spoken = ReadSoxStat(wav, &part, t, 0.5) && part.amplitude > 0.1 && part.frequency > 950.0 &&
+                 part.frequency < 1050.0;
+    }
+    EXPECT_TRUE(spoken) << "no second of 1 kHz in " << whole.seconds << " s of sound";
 }
 
 // A coin during the information pages ends them at once: the title follows
