@@ -26,6 +26,7 @@ public:
     void SetState(int32_t state);
     int32_t GetState() const { return m_state; }
     int32_t GetKey() const { return m_key; }
+    int32_t GetAnimationWord() const { return m_animationWord; }
     const CSprAnim& GetSprite() const { return m_sprite; }
 
 private:
@@ -85,6 +86,7 @@ public:
     TNameEntryButton* GetButton(int32_t i) const { return m_buttons[i]; }
     TNameEntryRefusal* GetRefusal() const { return m_refusal; }
     MlTask* GetCountdown() const { return m_countdown; }
+    MlTask* GetInstruction() const { return m_instruction; }
 
 protected:
     // The entry into the mode's table: 1 when inserted.

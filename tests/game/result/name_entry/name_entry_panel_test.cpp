@@ -4,6 +4,7 @@
 #include "game/result/name_entry/name_entry_panel.h"
 
 #include "game/flow/game_timer/game_timer.h"
+#include "game/result/name_entry/name_entry_elements.h"
 #include "tests/game/result/name_entry/name_entry_fixture.h"
 
 namespace {
@@ -47,6 +48,11 @@ TEST_F(NameEntryPanelTest, TheEndButtonWithAnEmptyNameStoresTheDefaultAtOnce) {
 TEST_F(NameEntryPanelTest, ThreePullsOnOneButtonFillTheName) {
     TNameEntryPanel* panel = RunningPanel(50000);
     ASSERT_NE(panel, nullptr);
+    // Set-up: the buttons by their words, the countdown, the home text.
+    EXPECT_EQ(panel->GetButton(END_BUTTON)->GetAnimationWord(), NameEntry::INFO_BUTTON + END_BUTTON);
+    EXPECT_EQ(panel->GetButton(END_BUTTON)->GetKey(), 31);
+    EXPECT_NE(panel->GetCountdown(), nullptr);
+    EXPECT_NE(dynamic_cast<TNameEntryHomeText*>(panel->GetInstruction()), nullptr);
     AimAt(1);
     Frame();
     for (int i = 0; i < 3; ++i) Shoot(1);
