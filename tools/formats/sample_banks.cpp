@@ -10,6 +10,7 @@
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
+#include "tools/formats/name_entry_banks.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/advertise_banks.h"
 #include "tools/formats/result_spr_banks.h"
@@ -120,6 +121,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = ResultSprBanksWrite(dataDir) && ok;
     ok = FlowSprBanksWrite(dataDir) && ok;
     ok = ResultVsBankWrite(dataDir) && ok;
+    ok = NameEntryBanksWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     return ok;
 }

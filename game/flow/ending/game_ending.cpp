@@ -2,7 +2,7 @@
 
 #include "game/flow/ending_placeholder.h"
 #include "game/flow/game_data/game_data.h"
-#include "game/result/name_entry_placeholder.h"
+#include "game/result/name_entry/name_entry_flow.h"
 
 namespace {
 
