@@ -6,6 +6,7 @@
 #include "game/chara/controller/mission_controller.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "tests/game/chara/controller/controller_fixture.h"
 

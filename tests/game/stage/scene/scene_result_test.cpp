@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/ctrl_generate_placeholder.h"
+#include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 
