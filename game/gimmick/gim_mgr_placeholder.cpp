@@ -190,3 +190,12 @@ CEntity* GimMgrGetPlaced(int32_t i) {
 }
 
 int GimMgrAllReady() { return 1; }
+
+// ---- The enemy crowd's counts (HUD kill counter) ------------------------------
+
+CGimEnemys::CGimEnemys(const QvVector4& position) : CGimBase(0, -1, 0, position, position) { m_type = 9; }
+
+void CGimEnemys::GetCounts(int32_t* kills, int32_t* limit) const {
+    if (kills != nullptr) *kills = m_kills;
+    if (limit != nullptr) *limit = m_limit;
+}

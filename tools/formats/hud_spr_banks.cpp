@@ -4,11 +4,9 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "tools/formats/hud_mission_spr_items.h"
 #include "tools/formats/spr_art.h"
 
-namespace {
-
-// A scene of the pieces whose animations are still, of the given lengths.
 SprSceneDesc HudStillScene(const std::vector<SprArtPiece>& pieces, const std::vector<uint32_t>& frames) {
     SprArtDesc d;
     d.pieces = pieces;
@@ -28,6 +26,8 @@ SprArtPiece HudQuad(float x, float y, float w, float h, SprColour colour) {
 }
 
 SprArtPiece HudText(const char* text, float x, float y) { return {text, x, y, 8.0f, 8.0f, 1.0f, SPR_WHITE}; }
+
+namespace {
 
 // A bar centred on the origin whose width runs from full at frame 0 to none
 // at the last frame (scaled from its left edge).
@@ -161,12 +161,13 @@ std::vector<uint8_t> HudSprBank(int missingItem) {
                           {122, "HTEX", SprArtTexture()},
                       };
     for (SprArtItem& item : HudPlayItems()) items.push_back(std::move(item));
+    for (SprArtItem& item : HudWinSymbolItems()) items.push_back(std::move(item));
     std::sort(items.begin(), items.end(), [](const SprArtItem& a, const SprArtItem& b) { return a.number < b.number; });
     return SprArtBank(items, missingItem);
 }
 
 std::vector<uint8_t> HudMissionSprBank(int missingItem) {
-    return SprArtBank({
+    std::vector<SprArtItem> items = {
                           {0, "HCSA", Scene(HudGaugeScene(HUD_BACK_COLOUR, false))},
                           {2, "HCSA", Caption("YOU", {HUD_MARK_FRAMES})},
                           {6, "HCSA", Scene(HudStillScene({HudText("GO", 0, 0)}, {30}))},
@@ -176,8 +177,10 @@ std::vector<uint8_t> HudMissionSprBank(int missingItem) {
                           {29, "HCSC", TexList()},
                           {35, "HTEX", SprArtTexture()},
                           {36, "HTEX", SprArtTexture()},
-                      },
-                      missingItem);
+                      };
+    for (SprArtItem& item : HudMissionSpriteItems()) items.push_back(std::move(item));
+    std::sort(items.begin(), items.end(), [](const SprArtItem& a, const SprArtItem& b) { return a.number < b.number; });
+    return SprArtBank(items, missingItem);
 }
 
 bool HudSprBanksWrite(const std::string& dataDir) {

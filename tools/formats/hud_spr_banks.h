@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/spr_art.h"
 #include "tools/formats/spr_scene_writer.h"
 
 constexpr int HUD_SPR_BANK = 487;
@@ -43,6 +44,13 @@ constexpr uint32_t HUD_BANNER_FRAMES = 60;
 // The life bars (gauge frames as above) and the danger mark.
 constexpr SprColour HUD_OWN_BAR_COLOUR = {0, 255, 0, 255};
 constexpr SprColour HUD_RIVAL_BAR_COLOUR = {255, 160, 0, 255};
+
+// Art helpers of the HUD's banks: a scene of still pieces with animations of
+// the given lengths (the first piece's tint track dropped), a coloured quad
+// and a caption piece (8 x 8 glyphs).
+SprSceneDesc HudStillScene(const std::vector<SprArtPiece>& pieces, const std::vector<uint32_t>& frames);
+SprArtPiece HudQuad(float x, float y, float w, float h, SprColour colour);
+SprArtPiece HudText(const char* text, float x, float y);
 
 // The bank images; `missingItem` (when one of its items) is left empty.
 std::vector<uint8_t> HudSprBank(int missingItem = -1);

@@ -7,7 +7,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/sprite/mission_sprites_placeholder.h"
+#include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {

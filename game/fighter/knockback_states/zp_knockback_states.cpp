@@ -11,7 +11,7 @@
 #include "game/fighter/types/zp_type_info.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "sound/manager/sound_manager.h"
 
 using namespace ZpAction;

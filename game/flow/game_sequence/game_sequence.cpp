@@ -23,7 +23,7 @@
 #include "game/link/manager/private_network_mgr.h"
 #include "game/result/resource/result_resource.h"
 #include "game/result/versus/result_vs_screen.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "game/stage/scene/scene_table.h"
 #include "game/stage/scene_fx/screen_overlay_task.h"
 

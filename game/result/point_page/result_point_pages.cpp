@@ -5,7 +5,7 @@
 #include "game/result/layout/result_info.h"
 #include "game/result/point_page/result_point_page.h"
 #include "game/result/resource/result_resource.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "sound/manager/sound_manager.h"

@@ -5,7 +5,7 @@
 #include "game/result/layout/result_info.h"
 #include "game/result/resource/result_resource.h"
 #include "game/result/score_page/result_score_page.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 
 namespace Result {
 namespace {

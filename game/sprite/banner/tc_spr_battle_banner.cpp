@@ -7,7 +7,7 @@
 #include "game/sprite/data/hy_spr_scene.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "game/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "sound/manager/sound_manager.h"

@@ -3,7 +3,7 @@
 #include "engine/data_bank/data_bank.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 
 TCSprStartBanner::TCSprStartBanner(MlTask* parent, int32_t variant)

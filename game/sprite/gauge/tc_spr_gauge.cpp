@@ -8,7 +8,7 @@
 #include "framework/core/frame_timer.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "sound/manager/sound_manager.h"
 

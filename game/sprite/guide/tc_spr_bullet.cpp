@@ -2,7 +2,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/guide/tc_spr_move.h"
 #include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

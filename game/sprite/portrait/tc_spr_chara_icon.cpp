@@ -1,11 +1,10 @@
 #include "game/sprite/portrait/tc_spr_chara_icon.h"
 
-#include <cstring>
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 
 namespace {
@@ -29,9 +28,7 @@ int32_t TCSprCharaIcon::PortraitScene(bool alternate, int32_t index) {
 
 TCSprCharaIcon::TCSprCharaIcon(MlTask* parent, const float info[4], const int32_t record[2])
     : TCSpr(parent), m_kind(record[0]), m_portrait(record[1]) {
-    uint32_t word = 0;
-    std::memcpy(&word, &info[3], sizeof word);
-    SetPlacement(info[0], info[1], info[2], word);
+    SetPlacement(info);
     m_bank = SPR_HUD_BANK;
 }
 

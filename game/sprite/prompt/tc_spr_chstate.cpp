@@ -7,7 +7,7 @@
 #include "game/flow/lamp/lamp.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "game/stage/zoom_ctrl_placeholder.h"
 
 namespace {

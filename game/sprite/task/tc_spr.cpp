@@ -1,11 +1,13 @@
 #include "game/sprite/task/tc_spr.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "framework/core/frame_timer.h"
 #include "game/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_bank_items.h"
 #include "game/sprite/player/spr_tex_list.h"
@@ -49,6 +51,12 @@ void TCSpr::SetPlacement(float x, float y, float z, uint32_t word) {
     m_placementWord = word;
 }
 
+void TCSpr::SetPlacement(const float placement[4]) {
+    uint32_t word = 0;
+    std::memcpy(&word, &placement[3], sizeof word);
+    SetPlacement(placement[0], placement[1], placement[2], word);
+}
+
 void TCSpr::SetOffset(float x, float y, float z, float w) {
     m_offset[0] = x;
     m_offset[1] = y;
@@ -87,6 +95,16 @@ QvMatrix TCSpr::PlaceMatrix(bool withOffset) const {
 void TCSpr::DrawOnSpritePass(CSprPlayer* player, const QvMatrix& matrix) {
     RenderPassMgr_SetCurrent(RENDER_PASS_SPRITE);
     player->Draw(&matrix);
+}
+
+void TCSpr::PlayToEnd() {
+    if (m_player.GetFrame() < float(m_player.GetAnimLength())) m_player.Advance(CFrameTimer::GetStep());
+    m_player.Evaluate(false);
+}
+
+void TCSpr::DrawAtPosition() {
+    DrawOnSpritePass(&m_player, PlaceMatrix(false));
+    RenderPassMgr_SetCurrent(RENDER_PASS_GAME);
 }
 
 CSprTexList* SprTaskNewTexList(int32_t bank, int32_t texListItem, int32_t textureItem) {

@@ -40,6 +40,8 @@ public:
     void Hide() { m_visible = 0; }
     // Position x, y, z and the fourth placement word.
     void SetPlacement(float x, float y, float z, uint32_t word);
+    // The same from four f32 words, the fourth kept as its bits.
+    void SetPlacement(const float placement[4]);
     void SetOffset(float x, float y, float z, float w);
     void SetExtra(float value) { m_extra = value; }
 
@@ -71,6 +73,11 @@ protected:
     QvMatrix PlaceMatrix(bool withOffset) const;
     // The sprite pass made current, then the player drawn at the matrix.
     static void DrawOnSpritePass(CSprPlayer* player, const QvMatrix& matrix);
+    // The player advanced by the frame step (no game speed) while short of
+    // its animation's end, then evaluated.
+    void PlayToEnd();
+    // The player drawn at the position alone, then the game pass current again.
+    void DrawAtPosition();
 
     int32_t m_visible = 0;
     float m_position[3] = {};

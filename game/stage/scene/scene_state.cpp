@@ -4,7 +4,7 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/sprite/mission_sprites_placeholder.h"
+#include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {

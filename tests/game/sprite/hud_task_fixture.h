@@ -3,6 +3,8 @@
 // and the life and bullet store, a task tree the sprites live under, and a
 // current draw context whose sprite quads a recorder keeps. A frame runs the
 // four passes with the job queue run dry after Main, then the delete pass.
+// A HUD manager (its own task system, never run) answers the sprites'
+// questions; tests place sprites into its slots.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,11 +16,12 @@
 #include "framework/task/task.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
 #include "game/sprite/task/tc_spr.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/engine/data_bank/bank_fixture.h"
 #include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/support/hud_mgr_scope.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/hud_spr_banks.h"
 
@@ -37,8 +40,10 @@ protected:
         m_system = std::make_unique<MlTaskSystem>();
         m_root = new MlTask(m_system.get());
         m_recorder = std::make_unique<SprPrimRecorder>();
+        m_hud = std::make_unique<HudMgrScope>();
     }
     void TearDown() override {
+        m_hud.reset();
         m_recorder.reset();
         m_system.reset();
         HyDrawContextSetCurrent(nullptr);
@@ -90,4 +95,5 @@ protected:
     std::unique_ptr<MlTaskSystem> m_system;
     MlTask* m_root = nullptr;
     std::unique_ptr<SprPrimRecorder> m_recorder;
+    std::unique_ptr<HudMgrScope> m_hud;
 };

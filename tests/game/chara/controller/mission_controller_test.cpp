@@ -6,7 +6,8 @@
 #include "game/chara/controller/mission_controller.h"
 #include "game/flow/ctrl_generate_placeholder.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/sprite/mission_sprites_placeholder.h"
+#include "game/sprite/mission/tc_spr_mission_arrow.h"
+#include "game/sprite/mission/tc_spr_set.h"
 #include "tests/game/chara/controller/controller_fixture.h"
 
 namespace {
@@ -113,18 +114,23 @@ TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
 }
 
 TEST_F(MissionControllers, TypeEightShowsTheArrowWhileTheSceneRuns) {
-    TCSprSet sprites;
+    MlTaskSystem system;
+    auto* sprites = new TCSprSet(new MlTask(&system));
+    sprites->Main();  // the arrows, hidden
+    ASSERT_NE(sprites->GetArrow(0), nullptr);
     TCtrlGenerate setup;
-    setup.missionSprites = &sprites;
+    setup.missionSprites = sprites;
     g_CtrlGenerate = &setup;
     Aim(8);
-    EXPECT_EQ(sprites.PlaceholderShowCount(), 0);  // argument -1
+    EXPECT_EQ(sprites->GetArrow(0)->IsVisible(), 0);  // argument -1
     SetSceneResultArg(1);
     Aim(8);
-    EXPECT_EQ(sprites.PlaceholderShowCount(), 1);
+    EXPECT_EQ(sprites->GetArrow(0)->IsVisible(), 1);
+    EXPECT_EQ(sprites->GetArrow(1)->IsVisible(), 0);
+    sprites->HideChild();
     SceneCheckFail(1, 120.0f);
     Aim(8);
-    EXPECT_EQ(sprites.PlaceholderShowCount(), 1);
+    EXPECT_EQ(sprites->GetArrow(0)->IsVisible(), 0);
     g_CtrlGenerate = nullptr;
 }
 

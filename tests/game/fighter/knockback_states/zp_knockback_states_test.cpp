@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "game/chara/life_bullet/life_bullet.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/guide/tc_spr_move.h"
+#include "game/sprite/hud/hud_mgr.h"
+#include "tests/support/hud_mgr_scope.h"
 #include "tests/game/fighter/base_states/react_fixture.h"
 
 namespace {
@@ -78,28 +80,33 @@ TEST_F(React, AWallHitInFlight) {
 }
 
 TEST_F(React, TheRecoveryHintShowsOnlyForTheSideZeroCharacter) {
+    HudMgrScope hud;  // the hint is the HUD's move sprite of kind 5
+    TCSprMove* panel = hud.Place(HUD_SLOT_MOVE5, HUD_LIST_MOVE, [](MlTask* parent) {
+        const TCSprInfo info = {0.0f, 0.0f, 5000.0f};
+        return new TCSprMove(parent, &info, 5);
+    });
     for (int32_t side : {0, 1}) {
         ReactZp* zp = MakeReact(1, 0, side);
         zp->blowOff = &ReactZp::kLongLanding;  // 60 frames at rate 1
         THudMgr::SetPanelVisible(side == 0 ? 0 : 1);  // the other player's hint stays
         zp->Enter(GoOffEnd);
-        EXPECT_EQ(THudMgr::IsPanelVisible(), 1) << side;
+        EXPECT_EQ(panel->IsVisible(), 1) << side;
         // Hidden once the landing passes word 49 (30 frames).
         while (zp->TrackFrame() <= 30.0f && zp->GetActionState() == GoOffEnd) {
-            EXPECT_EQ(THudMgr::IsPanelVisible(), 1) << side << " at " << zp->TrackFrame();
+            EXPECT_EQ(panel->IsVisible(), 1) << side << " at " << zp->TrackFrame();
             Frame();
         }
         Frame();
-        EXPECT_EQ(THudMgr::IsPanelVisible(), side == 0 ? 0 : 1) << side;
+        EXPECT_EQ(panel->IsVisible(), side == 0 ? 0 : 1) << side;
         if (side == 0) {
             // Shown again by the next landing; the exit hides it.
             zp->Enter(GoOffEnd);
-            ASSERT_EQ(THudMgr::IsPanelVisible(), 1);
+            ASSERT_EQ(panel->IsVisible(), 1);
             zp->Enter(GoOffDown);
-            EXPECT_EQ(THudMgr::IsPanelVisible(), 0);
+            EXPECT_EQ(panel->IsVisible(), 0);
         } else {
             zp->Enter(GoOffDown);
-            EXPECT_EQ(THudMgr::IsPanelVisible(), 1);
+            EXPECT_EQ(panel->IsVisible(), 1);
         }
         zp->Kill();
     }

@@ -7,7 +7,8 @@
 #include "game/flow/game_data/game_data_task.h"
 #include "game/link/net_sorry_placeholder.h"
 #include "game/result/versus/result_vs_screen.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/task/tc_spr.h"
 #include "tests/support/debug_capture.h"
 #include "tests/game/flow/game_sequence/sequence_fixture.h"
 
@@ -128,7 +129,7 @@ TEST_F(SequenceTest, TheEventModeSkipsTheFirstGameAndTheModeSelect) {
     THudMgr::SetAllVisible(0);
     Frame();
     EXPECT_EQ(State(), 5);
-    EXPECT_EQ(THudMgr::IsAllVisible(), 1);
+    EXPECT_EQ(TCSpr::IsAllHidden(), 0);
     for (int32_t n : {GAME_STATUS_VERSUS, GAME_STATUS_PLAY_MODE, GAME_STATUS_CHALLENGE})
         EXPECT_EQ(GameDataGetStatus(n), 1) << n;
     EXPECT_EQ(m_sequence->GetModeSelect(), nullptr);

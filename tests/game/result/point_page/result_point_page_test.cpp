@@ -10,7 +10,8 @@
 #include <cmath>
 
 #include "engine/archive/bank_stems.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/mission/tc_spr_mission_icons.h"
 #include "platform/atomic_file.h"
 #include "sound/manager/sound_manager.h"
 #include "tests/game/result/result_fixture.h"
@@ -22,10 +23,17 @@ using Result::TPointGauge;
 
 class ResultPointPage : public ResultTest {
 protected:
-    void TearDown() override {
-        THudMgr::SetPanelValue(0);
-        ResultTest::TearDown();
+    void SetUp() override {
+        ResultTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The HUD's mission icons, whose count A the pages pass on.
+        m_icons = m_hud->Place(HUD_SLOT_MISSION_ICONS, HUD_LIST_MISSION, [](MlTask* parent) {
+            const float place[4] = {0.0f, 0.0f, 3000.0f, 1.0f};
+            const int32_t record[3] = {0, 0, 0};
+            return new TCSprMissionIcons(parent, place, record);
+        });
     }
+    TCSprMissionIcons* m_icons = nullptr;
     template <class Pred>
     int FramesUntil(Pred pred, int limit = 1000) {
         for (int i = 1; i <= limit; ++i) {
@@ -101,7 +109,7 @@ TEST_F(ResultPointPage, AGainFillsTheNextSlotTellsTheHudAndClosesSixtyFramesLate
     const int gained = FramesUntil([page] { return page->IsGained() != 0; });
     EXPECT_GE(gained, int(RESULT_GAIN_FRAMES) - 2);
     EXPECT_EQ(page->GetCurrent(), 3);
-    EXPECT_EQ(THudMgr::GetPanelValue(), 3);
+    EXPECT_EQ(m_icons->GetCountA(), 3);
     EXPECT_TRUE(sound.TakeCues(1).empty()) << "no second gain sound";
     const int closed = FramesUntil([page] { return page->GetClose() != 0; });
     EXPECT_GE(closed, 59);
@@ -137,7 +145,7 @@ TEST_F(ResultPointPage, ALostPageTakesTheLastFilledSlotOrTheLastOne) {
     };
     bool first = true;
     for (const Case c : {Case{3, 0, 2, 0}, Case{3, 2, 1, 1}, Case{3, 3, 2, 2}, Case{4, 9, 3, 8}}) {
-        THudMgr::SetPanelValue(-5);
+        m_icons->SetCountA(-5);
         auto* page = static_cast<Result::TPointLost*>(ResultCreateLostPage(m_root, c.max, c.current));
         ASSERT_TRUE(SetUpFrames(page));
         // The sound manager keeps a cue from sounding again at once: the
@@ -149,7 +157,7 @@ TEST_F(ResultPointPage, ALostPageTakesTheLastFilledSlotOrTheLastOne) {
         ASSERT_NE(HeldFrames(page), -1);
         Frame();
         EXPECT_EQ(page->GetCurrent(), c.after);
-        EXPECT_EQ(THudMgr::GetPanelValue(), c.after);
+        EXPECT_EQ(m_icons->GetCountA(), c.after);
         // The loss sounds once the held step passes 30 frames; the page
         // closes as the animation ends.
         EXPECT_NE(FramesUntil([page] { return Finished(page); }, 200), -1);

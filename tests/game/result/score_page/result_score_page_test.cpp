@@ -10,7 +10,11 @@
 
 #include "game/result/counter/result_counter.h"
 #include "game/result/layout/result_info.h"
-#include "game/sprite/hud_mgr_placeholder.h"
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/chara/player_sync/player_sync.h"
+#include "game/sprite/gauge/tc_spr_gauge.h"
+#include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/timer/tc_spr_timer.h"
 #include "tests/game/result/result_fixture.h"
 
 namespace {
@@ -19,12 +23,33 @@ using Result::SPageRecord;
 
 class ResultScorePage : public ResultTest {
 protected:
-    void TearDown() override {
-        THudMgr::SetLifeHold(0);
-        THudMgr::SetLifeGaugeRate(1.0f);
-        THudMgr::SetTimerRate(1.0f);
-        ResultTest::TearDown();
+    // The HUD's own life gauge (life 1000) and timer (no game timer: one
+    // second counted), whose shown values the pages drain.
+    void SetUp() override {
+        ResultTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        LifeBullet::SetLife(0, kLife);
+        PlayerSync::Exchange();
+        m_life = m_hud->Place(HUD_SLOT_OWN_GAUGE2, HUD_LIST_GAUGE, [](MlTask* parent) {
+            const TCSprInfo info = {0.0f, 0.0f, 3000.0f};
+            const int32_t record[5] = {2, 0, 0, 0, 0};
+            return new TCSprGauge(parent, &info, record, 0);
+        });
+        const TCSprInfo info = {0.0f, 0.0f, 2000.0f};
+        const int32_t record[1] = {1};
+        m_timer = new TCSprTimer(m_root, &info, record, 0);
+        m_hud->Mgr()->Place(m_timer, HUD_SLOT_TIMER, HUD_LIST_TIMER);
+        for (int i = 0; i < 10 && m_timer->GetStep() < 3; ++i) Frame();
+        ASSERT_GE(m_timer->GetStep(), 3);
     }
+    float LifeRate() const { return float(m_life->GetShownValue()) / float(kLife); }
+    // The gauge's frame is 100 - (count - 1/60) x rate.
+    float TimerRate() {
+        return (100.0f - m_timer->GetPlayer()->GetFrame()) / (float(m_timer->GetCount()) - 1.0f / 60.0f);
+    }
+    static constexpr int32_t kLife = 1000;
+    TCSprGauge* m_life = nullptr;
+    TCSprTimer* m_timer = nullptr;
     // Mission record: life, time, bonus, attempt points, attempt value.
     static SPageRecord Mission(int32_t attemptValue) { return {{1200, 800, 500, 2000, attemptValue}}; }
     // Frames until the page's rows step (state 5); false after 20.
@@ -126,7 +151,7 @@ TEST_F(ResultScorePage, TheSmallPagePlacesItsRowsAndDrainsTheHud) {
     EXPECT_NEAR(ones.batches[0].vertices[0].x, info->Float(174) + s * (RESULT_POINTS_X * art + info->Float(108)), 1e-3);
     EXPECT_NEAR(ones.batches[0].vertices[0].y, info->Float(175) + s * (ResultRowY(74) * art + info->Float(109)), 1e-3);
     // Row 1 drains the life gauge over 30 frames.
-    const float rate = THudMgr::GetLifeGaugeRate();
+    const float rate = LifeRate();
     EXPECT_GT(rate, 0.0f);
     EXPECT_LT(rate, 1.0f);
     const float expected = 1.0f - std::min((page->GetTime() - 1.0f) / 30.0f, 1.0f);
@@ -140,14 +165,14 @@ TEST_F(ResultScorePage, SkipDuringRowTwoCountsTheRestInSixFramesEach) {
     ASSERT_GT(FramesUntil([page] { return page->GetRowStep() == 2; }), 0);
     Frame();
     Frame();
-    EXPECT_LT(THudMgr::GetTimerRate(), 1.0f);
-    EXPECT_GT(THudMgr::GetTimerRate(), 0.9f) << "a 30-frame drain";
+    EXPECT_LT(TimerRate(), 1.0f);
+    EXPECT_GT(TimerRate(), 0.9f) << "a 30-frame drain";
     EXPECT_TRUE(page->Skip());
     EXPECT_FLOAT_EQ(page->GetDrain(), 6.0f);
     // Row 2 had counted for two frames: four more; rows 3 and 4 six each.
     int frames = FramesUntil([page] { return page->GetRowStep() == 3; });
     EXPECT_LE(frames, 6);
-    EXPECT_LE(THudMgr::GetTimerRate(), 1.0f - 4.0f / 6.0f + 1e-4f) << "the drain runs over 6 frames";
+    EXPECT_LE(TimerRate(), 1.0f - 4.0f / 6.0f + 1e-4f) << "the drain runs over 6 frames";
     for (int n : {2, 3}) {
         EXPECT_FLOAT_EQ(page->GetRow(n)->GetDuration(), 6.0f);
     }

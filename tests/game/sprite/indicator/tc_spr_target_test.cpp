@@ -26,7 +26,6 @@ protected:
         m_rival = AddChara(1);
     }
     void TearDown() override {
-        THudMgr::SetPlaceholderIndicator(25, nullptr);
         SetOutcome(0);
         HudPlayTest::TearDown();
     }
@@ -38,7 +37,7 @@ protected:
     TCSprTarget* Make(int32_t kind) {
         const TCSprInfo info = {0.0f, 0.0f, 5000.0f};
         auto* t = new TCSprTarget(m_root, &info, &kind);
-        if (kind == 25) THudMgr::SetPlaceholderIndicator(25, t);
+        if (kind == 25) m_hud->Mgr()->Place(t, HUD_SLOT_IND25, HUD_LIST_INDICATOR);
         return t;
     }
     // Built and running (step 3).

@@ -23,7 +23,6 @@ protected:
     }
     void TearDown() override {
         THudMgr::SetLifeHold(0);
-        THudMgr::SetPlaceholderIndicator(27, nullptr);
         SetSceneResultArg(0);
         HudPlayTest::TearDown();
     }
@@ -110,7 +109,7 @@ TEST_F(TCSprTimerTest, TheTenSecondWarningShowsAtTenLeftHidesAtEightWithItsCueOn
     const int32_t kind = 27;
     const TCSprInfo origin = {0.0f, 0.0f, 3000.0f};
     auto* warning = new TCSprTarget(m_root, &origin, &kind);
-    THudMgr::SetPlaceholderIndicator(27, warning);
+    m_hud->Mgr()->Place(warning, HUD_SLOT_IND27, HUD_LIST_INDICATOR);
     SetSceneResultArg(1);
     TCSprTimer* t = Start(60.0f);
     ASSERT_EQ(warning->GetStep(), 3);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/ctrl_generate_placeholder.h"
-#include "game/sprite/mission_sprites_placeholder.h"
+#include "game/sprite/mission/tc_spr_mission_arrow.h"
+#include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {
@@ -80,22 +81,33 @@ TEST_F(SceneResultTest, DelayRaisesExpiryInTheFrameAfterItRunsOut) {
 }
 
 TEST_F(SceneResultTest, WaveMissionSpritesAreToldOnceWhenTheResultChanges) {
-    TCSprSet sprites;
+    MlTaskSystem system;
+    auto* sprites = new TCSprSet(new MlTask(&system));
+    sprites->Main();  // the arrows
+    ASSERT_NE(sprites->GetArrow(1), nullptr);
+    auto shown = [sprites] { return sprites->GetArrow(0)->IsVisible() + sprites->GetArrow(1)->IsVisible(); };
+    auto showBoth = [sprites] {
+        sprites->ShowChild();
+        sprites->ShowChild1();
+    };
     TCtrlGenerate setup;
-    setup.missionSprites = &sprites;
+    setup.missionSprites = sprites;
     g_CtrlGenerate = &setup;
 
     SetSceneNo(kWaveScene);
+    showBoth();
     SceneCheckClear(3, 120.0f);  // not in 0x404: nothing decided
-    EXPECT_EQ(sprites.PlaceholderHideAllCount(), 0);
+    EXPECT_EQ(shown(), 2);
     SceneCheckClear(10, 120.0f);
+    EXPECT_EQ(shown(), 0);
+    showBoth();
     SceneCheckFail(1, 120.0f);
     SceneCheckClear(1, 120.0f);
-    EXPECT_EQ(sprites.PlaceholderHideAllCount(), 1);
+    EXPECT_EQ(shown(), 2) << "told once";
 
     SetSceneNo(kDuelScene);  // other kinds tell nothing
     SceneCheckFail(1, 120.0f);
-    EXPECT_EQ(sprites.PlaceholderHideAllCount(), 1);
+    EXPECT_EQ(shown(), 2);
 }
 
 TEST_F(SceneResultTest, ResetAndSceneStartKeepWhatTheyShould) {

@@ -1,0 +1,56 @@
+#include "tools/formats/hud_mission_spr_items.h"
+
+#include <string>
+
+#include "tools/formats/hud_spr_banks.h"
+
+namespace {
+
+std::vector<uint8_t> MissionSquare(float half, SprColour colour, uint32_t frames) {
+    return SprWriteScene(HudStillScene({HudQuad(-half, -half, 2 * half, 2 * half, colour)}, {frames}));
+}
+
+std::vector<uint8_t> MissionCaption(const char* text, uint32_t frames) {
+    const float half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH / 2.0f;
+    return SprWriteScene(HudStillScene({HudText(text, -half, -SPR_ART_GLYPH_HEIGHT / 2.0f)}, {frames}));
+}
+
+// One glyph whose frame n shows the digit n (frames 0 to 9).
+std::vector<uint8_t> MissionDigit() {
+    SprSceneDesc scene = HudStillScene({HudText("0", -4.0f, -8.0f)}, {10});
+    std::vector<SprKeyDesc>& cells = scene.animations[0].elements[1].tracks[SPR_TRACK_CELL].keys;
+    cells.clear();
+    for (int32_t n = 0; n < 10; ++n) cells.push_back(SprIntKey(n, '0' + n, 0));
+    return SprWriteScene(scene);
+}
+
+std::vector<uint8_t> MissionTexList() { return SprWriteTexList(SprArtTexList()); }
+
+}  // namespace
+
+std::vector<SprArtItem> HudWinSymbolItems() {
+    return {{17, "HCSA", MissionSquare(HUD_WIN_MARK_HALF, HUD_WIN_MARK_COLOUR, HUD_WIN_MARK_FRAMES)}};
+}
+
+std::vector<SprArtItem> HudMissionSpriteItems() {
+    const uint32_t text = HUD_MISSION_TEXT_FRAMES;
+    std::vector<SprArtItem> items = {
+        {1, "HCSA", MissionCaption("MISSION COMPLETE", text)},
+        {3, "HCSA", MissionCaption("CASES", 30)},
+        {4, "HCSA", MissionCaption("MISSION FAILED", text)},
+        {5, "HCSA", MissionCaption("TARGETS", 30)},
+        {7, "HCSA", MissionSquare(HUD_MISSION_ICON_HALF, HUD_MISSION_ICON_A_COLOUR, 30)},
+        {10, "HCSA", MissionSquare(HUD_MISSION_ICON_HALF, HUD_MISSION_ICON_B_COLOUR, 30)},
+        {15, "HCSA", MissionCaption("KILLS", 30)},
+        {16, "HCSA", MissionCaption("ITEMS", 30)},
+        {20, "HCSA", MissionCaption("TIME OVER", text)},
+        {22, "HCSA", MissionSquare(24.0f, {40, 40, 40, 255}, 30)},
+        {23, "HCSA", MissionCaption("MISSION CLEAR", text)},
+        {24, "HCSA", MissionDigit()},
+        {25, "HCSA", MissionCaption("LEFT", 30)},
+        {26, "HCSA", MissionCaption("RIGHT", 30)},
+    };
+    for (int list : {27, 30, 31, 32, 33}) items.push_back({list, "HCSC", MissionTexList()});
+    for (int texture : {34, 37, 38, 39, 40}) items.push_back({texture, "HTEX", SprArtTexture()});
+    return items;
+}
