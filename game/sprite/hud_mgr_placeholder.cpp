@@ -64,3 +64,27 @@ int32_t g_hudPanelValue = 0;
 
 void THudMgr::SetPanelValue(int32_t value) { g_hudPanelValue = value; }
 int32_t THudMgr::GetPanelValue() { return g_hudPanelValue; }
+
+// ---- The game main: create, build, delete, groups ---------------------------
+
+namespace {
+int32_t g_hudExists = 0;
+uint32_t g_hudShownGroups = 0xFF;
+}  // namespace
+
+void THudMgr::Create(MlTask*) {
+    if (g_hudExists != 0) return;
+    g_hudExists = 1;
+    g_hudShownGroups = 0xFF;
+}
+
+int32_t THudMgr::Build() { return g_hudExists; }
+void THudMgr::Delete() { g_hudExists = 0; }
+
+void THudMgr::ShowGroup(int32_t group) {
+    if (g_hudExists != 0 && group >= 0 && group < 8 && group != 3) g_hudShownGroups |= 1u << group;
+}
+
+void THudMgr::HideGroup(int32_t group) {
+    if (g_hudExists != 0 && group >= 0 && group < 8) g_hudShownGroups &= ~(1u << group);
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TCSpr;
+class MlTask;
 
 class THudMgr {
 public:
@@ -40,4 +41,12 @@ public:
     // The mission point count the HUD shows (0 at start).
     static void SetPanelValue(int32_t value);
     static int32_t GetPanelValue();
+    // ---- The game main: create, build, delete, groups ------------------------
+    // Here the manager is a flag: made once, built (1) while made, deleted;
+    // the groups' visible words are kept as bits.
+    static void Create(MlTask* parent);
+    static int32_t Build();
+    static void Delete();
+    static void ShowGroup(int32_t group);
+    static void HideGroup(int32_t group);
 };
