@@ -763,7 +763,9 @@ TEST_F(GameFlowEntry, ACoinedGameStartsTheFirstGamesGameMain) {
     const std::string out = process.Output();
     size_t at = out.find("flow: mode 4\n");
     ASSERT_NE(at, std::string::npos) << out;
-    for (const char* line : {"flow: sequence 1\n", "flow: main 0\n", "flow: main 1\n", "flow: main 5\n"}) {
+    EXPECT_NE(out.find("flow: sequence 1\n", at), std::string::npos) << out;
+    // The first game's game main starts as the sequence enters its phase.
+    for (const char* line : {"flow: main 0\n", "flow: main 1\n", "flow: main 5\n"}) {
         const size_t next = out.find(line, at);
         ASSERT_NE(next, std::string::npos) << line << out;
         at = next;
