@@ -9,7 +9,7 @@
 #include "board/io/board.h"
 #include "framework/core/clock.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/game_main_placeholder.h"
+#include "game/flow/game_main/game_main.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/link/manager/private_network_mgr.h"

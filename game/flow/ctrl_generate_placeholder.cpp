@@ -2,3 +2,7 @@
 #include "game/flow/ctrl_generate_placeholder.h"
 
 TCtrlGenerate* g_CtrlGenerate = nullptr;
+
+// ---- Zoom controllers ---------------------------------------------------------
+
+int CtrlGenerateIsReady() { return g_CtrlGenerate != nullptr ? 1 : 0; }

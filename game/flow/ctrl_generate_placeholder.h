@@ -10,6 +10,7 @@ class TFogCtrl;
 class TSceneEffectCtrl;
 class TCSprSet;
 class TCamera;
+class TZoomCtrl;
 
 class TCtrlGenerate {
 public:
@@ -19,6 +20,13 @@ public:
     TSceneEffectCtrl* sceneEffect = nullptr;
     TCSprSet* missionSprites = nullptr;  // kind-17 missions only
     TCamera* cameras[3] = {nullptr, nullptr, nullptr};  // null where absent
+    // -- zoom controllers --
+    TZoomCtrl* zoomCtrls[3] = {nullptr, nullptr, nullptr};  // null where absent
 };
 
 extern TCtrlGenerate* g_CtrlGenerate;
+
+// ---- Zoom controllers ---------------------------------------------------------
+// Non-zero when the set-up task exists and has raised its ready bit (here:
+// whenever it exists).
+int CtrlGenerateIsReady();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,3 +200,48 @@ void CGimEnemys::GetCounts(int32_t* kills, int32_t* limit) const {
     if (kills != nullptr) *kills = m_kills;
     if (limit != nullptr) *limit = m_limit;
 }
+
+// ---- Zoom controllers: a gimmick's zoom object ------------------------------
+
+namespace {
+std::vector<std::pair<const CGimBase*, void*>>& GimZoomObjects() {
+    static std::vector<std::pair<const CGimBase*, void*>> objects;
+    return objects;
+}
+}  // namespace
+
+void* GimMgrGetZoomObject(const CGimBase* gimmick) {
+    for (const auto& entry : GimZoomObjects()) {
+        if (entry.first == gimmick) return entry.second;
+    }
+    return nullptr;
+}
+
+void GimMgrSetPlaceholderZoomObject(const CGimBase* gimmick, void* object) {
+    auto& objects = GimZoomObjects();
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if (it->first == gimmick) {
+            objects.erase(it);
+            break;
+        }
+    }
+    if (object != nullptr) objects.emplace_back(gimmick, object);
+}
+
+// ---- The game main and the stage start --------------------------------------
+
+namespace {
+int32_t g_gimEnable = 1;
+int32_t g_gimStageEnded = 0;
+int32_t g_gimMarks = 0;
+int32_t g_gimPrepares = 0;
+}  // namespace
+
+void GimMgrSetEnable(int32_t value) { g_gimEnable = value; }
+int32_t GimMgrGetEnable() { return g_gimEnable; }
+void GimMgrSetStageEnded(int32_t value) { g_gimStageEnded = value; }
+int32_t GimMgrGetStageEnded() { return g_gimStageEnded; }
+void GimMgrMarkAll() { ++g_gimMarks; }
+void GimMgrPrepareAll() { ++g_gimPrepares; }
+int32_t GimMgrGetPlaceholderMarkCount() { return g_gimMarks; }
+int32_t GimMgrGetPlaceholderPrepareCount() { return g_gimPrepares; }

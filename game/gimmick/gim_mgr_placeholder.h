@@ -224,3 +224,24 @@ private:
     int32_t m_kills = 0;
     int32_t m_limit = 30;
 };
+
+// ---- Zoom controllers: a gimmick's zoom object ------------------------------
+// The object a zoom onto the gimmick aims at; null (the default): the gimmick
+// cannot be zoomed at.
+void* GimMgrGetZoomObject(const CGimBase* gimmick);
+// Test hook: gives the gimmick a zoom object (null takes it away).
+void GimMgrSetPlaceholderZoomObject(const CGimBase* gimmick, void* object);
+
+// ---- The game main and the stage start --------------------------------------
+// The manager's enable word (gimmick drawing tests it; 1 until set) and its
+// stage-ended word (0 until set).
+void GimMgrSetEnable(int32_t value);
+int32_t GimMgrGetEnable();
+void GimMgrSetStageEnded(int32_t value);
+int32_t GimMgrGetStageEnded();
+// Marks every registered gimmick, and the prepare-all call; here they count
+// their calls (tests).
+void GimMgrMarkAll();
+void GimMgrPrepareAll();
+int32_t GimMgrGetPlaceholderMarkCount();
+int32_t GimMgrGetPlaceholderPrepareCount();

@@ -5,7 +5,7 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/damage/zp_hit_types.h"
 #include "game/fighter/zp/zp.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 
 using namespace ZpAction;
 

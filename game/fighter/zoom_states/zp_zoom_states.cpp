@@ -4,7 +4,7 @@
 #include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 
 namespace {
 

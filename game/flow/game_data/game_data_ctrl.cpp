@@ -56,7 +56,12 @@ int32_t SortedBanks(const int32_t* banks, int32_t count, int32_t* out) {
 int32_t GameDataCtrlCreate() {
     if (g_gameDataCtrl != nullptr) return 0;
     g_gameDataCtrl = new (std::nothrow) CGameDataCtrl{};
-    return g_gameDataCtrl != nullptr ? 1 : 0;
+    if (g_gameDataCtrl == nullptr) return 0;
+    // Empty lists until the first list is set: a free or load before it does nothing.
+    for (CGameDataCtrl::Half* half : {&g_gameDataCtrl->current, &g_gameDataCtrl->previous}) {
+        half->releaseList[0] = half->keepList[0] = half->loadList[0] = -1;
+    }
+    return 1;
 }
 
 void GameDataCtrlDestroy() {

@@ -12,7 +12,7 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_data/game_data_ctrl.h"
 #include "game/flow/game_data/game_data_task.h"
-#include "game/flow/game_main_placeholder.h"
+#include "game/flow/game_main/game_main.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/lamp/lamp.h"

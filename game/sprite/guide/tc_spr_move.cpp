@@ -8,7 +8,7 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/game_main_placeholder.h"
+#include "game/flow/game_main/game_main.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_bullet.h"

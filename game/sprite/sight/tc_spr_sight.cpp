@@ -12,7 +12,7 @@
 #include "game/sprite/handle/spr_bank_items.h"
 #include "game/sprite/player/spr_tex_list.h"
 #include "game/sprite/sight/spr_holder.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 
 namespace {

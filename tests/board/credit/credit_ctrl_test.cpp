@@ -15,7 +15,7 @@
 #include "framework/core/fake_clock.h"
 #include "framework/task/task.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/game_main_placeholder.h"
+#include "tests/support/game_main_scope.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "tests/support/link_peer.h"
@@ -52,7 +52,6 @@ protected:
         amCreditExit();
         CBackupMgr::Destroy();
         SetAttract(false);
-        TGameMain::SetPlaceholderState(26);
         LinkPeer::Get().SetState(0);
         PlayerSync::Destroy();
         SetCost1(0);
@@ -293,7 +292,7 @@ TEST_F(CreditCtrlTest, EventModeOffersAStartOnlyWhileTheLinkIsSynchronous) {
 
 TEST_F(CreditCtrlTest, ContinueScreenChecksTheContinuePriceOfTheGameKind) {
     Configure(1, 1, 1, 0, /*cost2=*/1, /*cost4=*/3);
-    TGameMain::SetPlaceholderState(17);
+    GameMainScope gameMain(17);
     SetAttract(false);  // no attract during a game
     amCreditInsertCoins(0, 2);
     ASSERT_EQ(PlayerSync::Create(), 1);

@@ -740,12 +740,12 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
 
-// A coined story game on the 1280 x 768 window of a fresh state directory:
-// the gun held on the right half (story, no practice) with the trigger pulled
-// now and then runs the first game, the mode select, the character and
-// practice select, the outline and the game main (stand-ins where the game
-// has none yet), and the sequence hands back to the attract cycle.
-TEST_F(GameFlowEntry, ACoinedStoryGameRunsEveryPhaseAndReturnsToTheAttract) {
+// A coined game on the 1280 x 768 window of a fresh state directory: the
+// attract cycle takes the coin and START, the game sequence starts the first
+// game, and its game main sets the game up and waits for the scene to stand
+// (state 5; the game-play set-up is still a stand-in that never raises its
+// ready bit).
+TEST_F(GameFlowEntry, ACoinedGameStartsTheFirstGamesGameMain) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
@@ -753,30 +753,23 @@ TEST_F(GameFlowEntry, ACoinedStoryGameRunsEveryPhaseAndReturnsToTheAttract) {
     {
         std::ofstream script(state.File("script"));
         // START again and again until the attract cycle takes it (the first
-        // start builds shaders for a while); the trigger confirms each choice.
-        // Two coins: START pays the game, the story its extra cost.
+        // start builds shaders for a while).
         script << "aim=1000,400\n60\n1 coin1\n10\n1 coin1\n";
         for (int i = 0; i < 40; ++i) script << "15\n5 start\n15\n1 trigger\n";
-        for (int i = 0; i < 250; ++i) script << "20\n1 trigger\n";
     }
     GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
                         WorkingDir(state));
-    ASSERT_TRUE(process.ReadUntil("flow: mode 5\n", kPowerOnWait)) << process.Output();
+    ASSERT_TRUE(process.ReadUntil("flow: main 5\n", kPowerOnWait)) << process.Output();
     const std::string out = process.Output();
     size_t at = out.find("flow: mode 4\n");
     ASSERT_NE(at, std::string::npos) << out;
-    for (const char* phase : {"flow: sequence 1\n", "flow: sequence 2\n", "flow: sequence 3\n",
-                              "flow: sequence 5\n", "flow: sequence 6\n", "flow: mode 5\n"}) {
-        const size_t next = out.find(phase, at);
-        ASSERT_NE(next, std::string::npos) << phase << out;
+    EXPECT_NE(out.find("flow: sequence 1\n", at), std::string::npos) << out;
+    // The first game's game main starts as the sequence enters its phase.
+    for (const char* line : {"flow: main 0\n", "flow: main 1\n", "flow: main 5\n"}) {
+        const size_t next = out.find(line, at);
+        ASSERT_NE(next, std::string::npos) << line << out;
         at = next;
     }
-    EXPECT_EQ(out.find("flow: sequence 4\n"), std::string::npos) << out;  // no practice
-    // After a game the attract cycle opens on the ranking.
-    const size_t back = out.find("flow: mode 5\n", at);
-    ASSERT_TRUE(process.ReadUntil("flow: attract ", kWait, back)) << process.Output();
-    EXPECT_EQ(process.Output().find("flow: attract ", back), process.Output().find("flow: attract 5\n", back))
-        << process.Output();
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }

@@ -4,7 +4,7 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/zoom/zoom_views.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/objects/camera/hy_camera.h"
 
 TCamStateZoom::TCamStateZoom(TCamera* owner) : TCamStateZoomBase(owner, 2) {

@@ -11,7 +11,7 @@
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/zoom/zoom_views.h"
 #include "game/stage/scene_fx/scene_effect_ctrl.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/lib/math/qv_angle.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "sound/manager/sound_manager.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "game/collision/angle/game_angle.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 #include "tests/game/fighter/base_states/duel_fixture.h"
 
 namespace {
@@ -157,21 +157,21 @@ TEST_F(MoveEdges, TheQuickZoomTurnsTowardTheCameraAimOnce) {
     ASSERT_EQ(zp->GetActionState(), QuickZoomStart);
     zp->feed.pedalBHeld = zp->feed.pedalBPressed = 0;
     const QvVector4 first{0.0f, 0.0f, 500.0f, 1.0f}, second{500.0f, 0.0f, 0.0f, 1.0f};
-    SetPlaceholderPlayerCameraAim(0, 1, first);
+    SetTestPlayerCameraAim(0, 1, first);
     int32_t frames = 0;
     for (; frames < 80 && zp->GetSideSwitch() == 0; ++frames) Frame();
-    ClearPlaceholderPlayerCameraAim(0);
+    ClearTestPlayerCameraAim(0);
     ASSERT_EQ(zp->GetSideSwitch(), 1);
     EXPECT_GE(frames, 15) << "not before motion frame 15";
     const int32_t goal = zp->GetMover()->GetTurnGoal();
     // The aim moves; the goal stays while the step out lasts.
-    SetPlaceholderPlayerCameraAim(0, 1, second);
+    SetTestPlayerCameraAim(0, 1, second);
     for (int i = 0; i < 80 && zp->GetActionState() == QuickZoomStart; ++i) {
         Frame();
         if (zp->GetActionState() != QuickZoomStart) break;
         EXPECT_EQ(zp->GetMover()->GetTurnGoal(), goal);
     }
-    ClearPlaceholderPlayerCameraAim(0);
+    ClearTestPlayerCameraAim(0);
     EXPECT_EQ(zp->GetActionState(), QuickZoomLoop);
 
     // No aim from the camera: no turn at all.

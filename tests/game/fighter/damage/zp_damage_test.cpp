@@ -6,7 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
+#include "tests/support/zoom_ctrl_scope.h"
 #include "tests/game/fighter/damage/zp_damage_fixture.h"
 
 namespace {
@@ -226,11 +227,12 @@ TEST_F(DamageTest, SituationsAndScales) {
         if (c.state != 0) zp->Enter(c.state);
         EXPECT_EQ(zp->GetSituation(), c.situation) << c.state;
     }
-    SetPlaceholderPlayerZoomActive(1, 1);
+    ZoomCtrlScope zoom;
+    zoom.SetZoomActive(1, true);
     EXPECT_EQ(zp->GetSituation(), 5);
     zp->Enter(BaseWait);
     EXPECT_EQ(zp->GetReactionKind(1, 3, 0), 7) << "the zoom controller of the slot is active";
-    SetPlaceholderPlayerZoomActive(1, 0);
+    zoom.SetZoomActive(1, false);
     EXPECT_EQ(zp->GetReactionScale(9), 0.0f);
     EXPECT_EQ(zp->GetReactionScale(5), 2.0f);
     EXPECT_EQ(zp->GetReactionScale(12), 1.0f);

@@ -12,7 +12,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/chara_select/player_select_ctrl.h"
 #include "game/flow/mode_select/mode_select_ctrl.h"
-#include "game/flow/game_main_placeholder.h"
+#include "game/flow/game_main/game_main.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "tests/support/link_peer.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -54,6 +54,7 @@ protected:
         TaskSystemFrame(m_system);
         Fade_Reset();
         if (m_states.empty() || m_states.back() != State()) m_states.push_back(State());
+        PlayGameMain();
         // The introduction's bank is never loaded here: it counts as set up.
         TGameSequence* live = TGameSequence::Get();
         if (live != nullptr && live->GetVersusIntro() != nullptr) {
@@ -69,6 +70,17 @@ protected:
             ++frames;
         }
         return frames;
+    }
+    // The game main's stage stands at once (its introduction may end), and
+    // the game lasts kGameFrames frames while the sequence does not hold it.
+    static constexpr int32_t kGameFrames = 120;
+    void PlayGameMain() {
+        TGameMain* main = TGameMain::Get();
+        if (main == nullptr) return;
+        if ((main->GetStatusWord() & GAME_MAIN_INTRO_END) == 0) m_gameFrames = 0;  // a new game main
+        uint32_t status = main->GetStatusWord() | GAME_MAIN_INTRO_END;
+        if ((status & GAME_MAIN_HOLD) == 0 && ++m_gameFrames == kGameFrames) status |= ML_TASK_STATUS_FINISHED;
+        main->SetStatusWord(status);
     }
     static void Finish(MlTask* task) {
         ASSERT_NE(task, nullptr);
@@ -103,4 +115,5 @@ protected:
     TGameSequence* m_sequence = nullptr;
     std::vector<int32_t> m_states;
     bool m_frameTimer = false;
+    int32_t m_gameFrames = 0;
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/app/screen_mode.h"
-#include "game/flow/game_main_placeholder.h"
+#include "tests/support/game_main_scope.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_move.h"
@@ -54,13 +54,13 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ScreenModeInit(0, nullptr, 1, 640);
         SetFrameStep(1.0f);
-        TGameMain::SetPlaceholderState(12);
+        m_gameMain = std::make_unique<GameMainScope>(12);
         LifeBullet::SetLife1P(50);
         PlayerSync::Exchange();  // the life shows one step later
         m_player = m_charas.Add(0);
     }
     void TearDown() override {
-        TGameMain::SetPlaceholderState(26);
+        m_gameMain.reset();
         m_hides.clear();
         HudTaskTest::TearDown();
     }
@@ -87,6 +87,7 @@ protected:
 
     SpriteCharas m_charas;
     SpriteZp* m_player = nullptr;
+    std::unique_ptr<GameMainScope> m_gameMain;
     std::vector<std::unique_ptr<HideGim>> m_hides;
 };
 

@@ -7,7 +7,8 @@
 
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/lamp/lamp.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
+#include "tests/support/zoom_ctrl_scope.h"
 #include "tests/game/sprite/hud_play_fixture.h"
 
 namespace {
@@ -23,7 +24,6 @@ protected:
         m_rival = AddChara(1, ZpAction::BaseWait, 0, 0);
     }
     void TearDown() override {
-        SetPlaceholderPlayerZoomActive(0, 0);
         SetAttract(false);
         HudPlayTest::TearDown();
     }
@@ -56,6 +56,7 @@ protected:
     MlTaskSystem m_attractTasks;
     MlTask m_attractRoot{&m_attractTasks};
     TAdvtsCtrl* m_attract = nullptr;
+    ZoomCtrlScope m_zoom;
 };
 
 TEST_F(TCSprChstateTest, PromptZeroWhileExposedWithoutAimPromptOneWhileAiming) {
@@ -70,7 +71,7 @@ TEST_F(TCSprChstateTest, PromptZeroWhileExposedWithoutAimPromptOneWhileAiming) {
                  {false, true, false, true}};
     for (const auto& c : cases) {
         SetExposed(c.exposed);
-        SetPlaceholderPlayerZoomActive(0, c.zooming ? 1 : 0);
+        m_zoom.SetZoomActive(0, c.zooming);
         Frame();
         EXPECT_EQ(shoot->IsOn(), c.shootOn) << c.exposed << c.zooming;
         EXPECT_EQ(aim->IsOn(), c.aimOn) << c.exposed << c.zooming;
@@ -83,10 +84,10 @@ TEST_F(TCSprChstateTest, ChangesSelectLampPatternsOutsideTheAttractCycleOnly) {
     SetExposed(true);
     Frame();
     EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_EXPOSED);
-    SetPlaceholderPlayerZoomActive(0, 1);
+    m_zoom.SetZoomActive(0, true);
     Frame();  // prompt 0 goes off (10), then prompt 1 comes on (7)
     EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_AIM);
-    SetPlaceholderPlayerZoomActive(0, 0);
+    m_zoom.SetZoomActive(0, false);
     SetExposed(false);
     Frame();
     EXPECT_EQ(LampGetPattern(), SPR_CHSTATE_LAMP_OFF);
@@ -119,7 +120,7 @@ TEST_F(TCSprChstateTest, PromptZeroBlinksInItsFirstTwentyFrames) {
     const std::vector<int> expected = {1, 2, 3, 7, 8, 9, 13, 14, 15, 19, 20, 21, 22, 23, 24};
     EXPECT_EQ(drawn, expected);
     // Prompt 1 does not blink; neither draws without life.
-    SetPlaceholderPlayerZoomActive(0, 1);
+    m_zoom.SetZoomActive(0, true);
     TCSprChstate* aim = Make(1);
     EXPECT_EQ(aim->GetShownFrames(), 1);
     EXPECT_EQ(Draws(aim), 1u);
@@ -129,7 +130,7 @@ TEST_F(TCSprChstateTest, PromptZeroBlinksInItsFirstTwentyFrames) {
 
 TEST_F(TCSprChstateTest, BothConditionsAreFalseWithoutTheOwnCharacter) {
     SetExposed(true);
-    SetPlaceholderPlayerZoomActive(0, 1);
+    m_zoom.SetZoomActive(0, true);
     EXPECT_TRUE(TCSprChstate::IsExposed());
     EXPECT_TRUE(TCSprChstate::IsAim());
     m_own->Kill();

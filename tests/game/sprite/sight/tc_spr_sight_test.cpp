@@ -11,7 +11,8 @@
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "game/sprite/sight/tc_spr_sight.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "game/stage/zoom/zoom_ctrl.h"
+#include "tests/support/zoom_ctrl_scope.h"
 #include "tests/game/sprite/hud_task_fixture.h"
 #include "tests/game/sprite/sprite_chara.h"
 #include "tests/support/sim_cabinet.h"
@@ -40,8 +41,7 @@ protected:
         ASSERT_EQ(m_sight->GetStep(), 3);
     }
     void TearDown() override {
-        TZoomCtrl::SetPlaceholderZoom0(0.0f, 0.0f);
-        SetPlaceholderPlayer0CameraMode(0);
+        SetTestPlayerCameraMode(0, -1);
         m_system.reset();  // the holder and its sight first
         PlayerInput::ResetState();
         m_cabinet.Stop();
@@ -79,6 +79,7 @@ protected:
     SimCabinet m_cabinet{1000};
     TCSprSight* m_sight = nullptr;
     float m_aim[2] = {};  // the gun position sampled
+    ZoomCtrlScope m_zoom;
 };
 
 TEST_F(SightTest, OneHolderAndTheSwitchesReachOnlyAnExistingSight) {
@@ -172,7 +173,7 @@ TEST_F(SightTest, ArcAFollowsTheZoomRatioAndShowsWhileTheRangeLasts) {
         {50.0f, 50.0f, 0.5f * len, 3},   // zoom at the range, camera mode 0
     };
     for (const auto& c : cases) {
-        TZoomCtrl::SetPlaceholderZoom0(c.zoom, c.range);
+        m_zoom.SetZoom0(c.zoom, c.range);
         Frame();
         EXPECT_EQ(m_sight->GetArcA().player.GetAnimation(), 1) << c.zoom;
         EXPECT_FLOAT_EQ(m_sight->GetArcA().player.GetFrame(), c.frame) << c.zoom;
@@ -180,10 +181,10 @@ TEST_F(SightTest, ArcAFollowsTheZoomRatioAndShowsWhileTheRangeLasts) {
         EXPECT_EQ(DrawnColours().size(), c.drawn) << c.zoom;
     }
     // Zoom at the range in another camera mode: the arcs' own test decides.
-    SetPlaceholderPlayer0CameraMode(1);
-    TZoomCtrl::SetPlaceholderZoom0(45.0f, 45.0f);
+    SetTestPlayerCameraMode(0, 1);
+    m_zoom.SetZoom0(45.0f, 45.0f);
     EXPECT_EQ(DrawnColours().size(), 3u);
-    TZoomCtrl::SetPlaceholderZoom0(30.0f, 40.0f);
+    m_zoom.SetZoom0(30.0f, 40.0f);
     EXPECT_EQ(DrawnColours().size(), 5u);
 
     // A quick zoom: the marks at their ends, arc A on animation 0 at C's frame.
@@ -195,7 +196,7 @@ TEST_F(SightTest, ArcAFollowsTheZoomRatioAndShowsWhileTheRangeLasts) {
 
     // Attacking with no zoom: the marks run on by the frame step.
     SetFrameStep(2.0f);
-    TZoomCtrl::SetPlaceholderZoom0(0.0f, 50.0f);
+    m_zoom.SetZoom0(0.0f, 50.0f);
     player->state = ZpAction::BaseAttack;
     ASSERT_TRUE(player->IsAttacking());
     Frame();  // C from its last frame on to its end

@@ -66,7 +66,7 @@ public:
 
 class CameraTest : public ::testing::Test {
 protected:
-    static constexpr float kFadeFrames = 4.0f, kZoomFrames = 10.0f, kSwayFrames = 20.0f;
+    static constexpr float kFixFrames = 3.0f, kFadeFrames = 4.0f, kZoomFrames = 10.0f, kSwayFrames = 20.0f;
 
     void SetUp() override {
         ScreenModeInit(0, nullptr, 1, 640);
@@ -74,7 +74,8 @@ protected:
         ViewMgr_CreatePassTable();
         std::vector<CsdRecord> records = CsdSampleTable();
         records[0].damageCountUnit = 1.0f;  // remain count = 1 + remain value
-        for (float* times : records[0].partOffset) {  // the zoom timings: fade-in, zoom, sway
+        for (float* times : records[0].partOffset) {  // the zoom timings: fix, fade-in, zoom, sway
+            times[0] = kFixFrames;
             times[1] = kFadeFrames;
             times[2] = kZoomFrames;
             times[3] = kSwayFrames;

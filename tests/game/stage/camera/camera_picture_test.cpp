@@ -15,7 +15,7 @@
 #include "game/chara/model_obj/model_obj.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/stage/camera/camera_task.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
+#include "tests/support/zoom_ctrl_scope.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/engine/render_pass/game_pass_front_view.h"
 #include "tests/support/bare_chara.h"
@@ -63,7 +63,6 @@ protected:
     void TearDown() override {
         m_system.KillAll();
         m_system.DeleteKilled();
-        TZoomCtrl::ClearPlaceholder(0);
         m_stage.Remove();
         ModeStack_Reset(ModeStack_Get());
         GameFrameTest::TearDown();
@@ -120,7 +119,8 @@ TEST_F(CameraPicture, AZoomViewNarrowedOntoTheTargetFillsTheScreenWithIt) {
     const uint32_t centre = FrameAt(kW / 2, kH / 2);
     const uint32_t aside = FrameAt(kW / 2 + 150, kH / 2 + 100);
     EXPECT_TRUE(IsQuad(centre, aside)) << std::hex << centre << " " << aside;
-    TZoomCtrl::SetPlaceholderTarget(0, 2, 0, {0, 0, 0, 1.0f});
+    ZoomCtrlScope zoom;
+    zoom.SetTarget(0, 2, 0, {0, 0, 0, 1.0f});
     m_camera->RequestState(2, 0, 0);
     uint32_t zoomed = 0;
     for (int i = 0; i < 6; ++i) zoomed = FrameAt(kW / 2 + 150, kH / 2 + 100);

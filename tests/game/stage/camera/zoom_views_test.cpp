@@ -4,15 +4,16 @@
 // slot plays the sounds and drives the blur.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "game/collision/hit_shape/screen_ray.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/zoom/zoom_views.h"
-#include "game/stage/zoom_ctrl_placeholder.h"
 #include "sound/manager/sound_state.h"
 #include "tests/game/stage/camera/camera_fixture.h"
 #include "graphics/lib/math/qv_angle.h"
 #include "tests/support/sound_test_manager.h"
+#include "tests/support/zoom_ctrl_scope.h"
 
 namespace CameraFixture {
 namespace {
@@ -21,11 +22,12 @@ class ZoomTest : public CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
+        m_zoom = std::make_unique<ZoomCtrlScope>();
         m_charas[0] = AddChara(0, 0, 0, 0);
         m_charas[1] = AddChara(1, 0, 0, -100);
     }
     void TearDown() override {
-        for (int32_t p = 0; p < 3; ++p) TZoomCtrl::ClearPlaceholder(p);
+        m_zoom.reset();
         CameraTest::TearDown();
     }
     // A camera of the slot at the origin looking down -z at 100, its own
@@ -38,6 +40,7 @@ protected:
         return camera;
     }
     TestChara* m_charas[2] = {};
+    std::unique_ptr<ZoomCtrlScope> m_zoom;
     static TCamStateZoomBase* Zoom(TCamera* camera) {
         return dynamic_cast<TCamStateZoomBase*>(camera->GetMainState());
     }
@@ -53,7 +56,7 @@ protected:
 
 TEST_F(ZoomTest, ZoomModeTwoEndsAtExactlyTheNarrowAngleAndTheModeFollowsThePhases) {
     TCamera* camera = MakeCamera(0, 320, 240);
-    TZoomCtrl::SetPlaceholderTarget(0, 2, 0, CamVec::Make(0, 0, -400));
+    m_zoom->SetTarget(0, 2, 0, CamVec::Make(0, 0, -400));
     camera->RequestState(2, 0, 0);
     Frame();
     ASSERT_NE(Zoom(camera), nullptr);
@@ -81,7 +84,7 @@ TEST_F(ZoomTest, ZoomModeTwoEndsAtExactlyTheNarrowAngleAndTheModeFollowsThePhase
 
 TEST_F(ZoomTest, TargetAngleComesFromTheTargetDistanceAndAZoomTimeOfZeroNarrowsAtOnce) {
     TCamera* camera = MakeCamera(0, 320, 240);
-    TZoomCtrl::SetPlaceholderTarget(0, 1, 0, CamVec::Make(0, 0, -250));
+    m_zoom->SetTarget(0, 1, 0, CamVec::Make(0, 0, -250));
     camera->RequestState(2, 0, 0);
     Frame();
     const int32_t expected = qvAtan(25.0f / 250.0f);
@@ -96,7 +99,7 @@ TEST_F(ZoomTest, TargetAngleComesFromTheTargetDistanceAndAZoomTimeOfZeroNarrowsA
     TCamera* other = AddCamera(2);
     Frame();
     PlaceCamera(other, CamVec::Make(0, 0, 0), CamVec::Make(0, 0, -100));
-    TZoomCtrl::SetPlaceholderTarget(2, 2, 0, CamVec::Make(0, 0, -400));
+    m_zoom->SetTarget(2, 2, 0, CamVec::Make(0, 0, -400));
     other->RequestState(2, 0, 0);
     Frames(4);
     EXPECT_GE(Zoom(other)->GetZoomPhase(), 3);
@@ -109,7 +112,7 @@ TEST_F(ZoomTest, ThePointUnderTheAimPixelStaysOnThatPixelThroughTheZoomMove) {
     } cases[] = {{320, 240}, {420, 300}, {200, 150}, {560, 400}};
     for (const Case& c : cases) {
         TCamera* camera = MakeCamera(0, c.x, c.y);
-        TZoomCtrl::SetPlaceholderTarget(0, 2, 0, CamVec::Make(0, 0, -400));
+        m_zoom->SetTarget(0, 2, 0, CamVec::Make(0, 0, -400));
         camera->RequestState(2, 0, 0);
         ASSERT_TRUE(RunToPhase(camera, 2));
         HyCamera* game = camera->GetGameCamera();
@@ -130,7 +133,7 @@ TEST_F(ZoomTest, ThePointUnderTheAimPixelStaysOnThatPixelThroughTheZoomMove) {
 
 TEST_F(ZoomTest, SwayStartsAtItsFullAmplitudeAndNeverFallsBelowItsFloor) {
     TCamera* camera = MakeCamera(0, 320, 240);
-    TZoomCtrl::SetPlaceholderTarget(0, 2, 0, CamVec::Make(0, 0, -400));
+    m_zoom->SetTarget(0, 2, 0, CamVec::Make(0, 0, -400));
     camera->RequestState(2, 0, 0);
     ASSERT_TRUE(RunToPhase(camera, 3));
     EXPECT_FLOAT_EQ(Zoom(camera)->SwayAmplitude(), TCamStateZoomBase::kSwayStart);
@@ -151,7 +154,7 @@ TEST_F(ZoomTest, OnlySlotZeroPlaysTheSoundsAndDrivesTheBlur) {
     sound.LoadCommonSheet({TCamStateZoomBase::kHoldCue, TCamStateZoomBase::kStartCue});
     for (int32_t slot : {1, 0}) {
         TCamera* camera = MakeCamera(slot, 480, 120);
-        TZoomCtrl::SetPlaceholderTarget(slot, 2, 0, CamVec::Make(0, 0, -400));
+        m_zoom->SetTarget(slot, 2, 0, CamVec::Make(0, 0, -400));
         camera->RequestState(2, 0, 0);
         Frame();
         EXPECT_EQ(m_sceneEffect.IsActive(), slot == 0 ? 1 : 0) << slot;
@@ -177,7 +180,7 @@ TEST_F(ZoomTest, ALockedTargetIsLookedAtWhileZoomingAndTheOldOneComesBack) {
     m_charas[0]->action = ZpAction::BaseAttack;  // may be aimed at: the default target follows
     m_charas[0]->SetExposure(1);
     AddChara(2, 100, 0, -300);
-    TZoomCtrl::SetPlaceholderTarget(0, 1, 3, CamVec::Make(100, 0, -300));  // character slot 2
+    m_zoom->SetTarget(0, 1, 3, CamVec::Make(100, 0, -300));  // character slot 2
     ASSERT_EQ(camera->GetTargetPlayer(), 1);
     camera->RequestState(2, 0, 0);
     Frame();
