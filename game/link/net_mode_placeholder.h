@@ -1,9 +1,6 @@
-// Placeholder for the link's mode tasks until the link lands: the
-// negotiation asks the root for the next mode at once; the link error
-// screen does nothing.
+// Placeholder for the link-error mode until it lands: it does nothing.
 #pragma once
 
 class MlTask;
 
-MlTask* CNetNegotiationCreate(MlTask* parent);
 MlTask* CNetErrorModeCreate(MlTask* parent);
