@@ -10,6 +10,7 @@
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
+#include "tools/formats/link_spr_bank.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/advertise_banks.h"
 #include "tools/formats/result_spr_banks.h"
@@ -121,6 +122,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = FlowSprBanksWrite(dataDir) && ok;
     ok = ResultVsBankWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
+    ok = LinkSprBankWrite(dataDir) && ok;
     return ok;
 }
 
