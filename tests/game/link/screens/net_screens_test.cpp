@@ -211,7 +211,8 @@ TEST_F(ErrorModeTest, TheLastDigitOfTheErrorsNumberPicksTheItemShown) {
         int32_t digit;
     };
     for (const Case& c : {Case{NET_ERROR_PACKETLOST, 9}, Case{NET_ERROR_CONNECTION_TIMEOUT, 1},
-                          Case{NET_ERROR_NONE, 0}, Case{NET_ERROR_DIFFERENT_RESOLUTION, 3}}) {
+                          Case{NET_ERROR_NONE, 0}, Case{NET_ERROR_DIFFERENT_RESOLUTION, 3},
+                          Case{99, 0}}) {  // a code outside the table reads as UNKNOWN, 6380
         SCOPED_TRACE(c.code);
         Peer().SetState(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
         if (c.code != NET_ERROR_NONE) CPrivateNetworkMgr::FatalError(c.code, "somewhere", 42);
