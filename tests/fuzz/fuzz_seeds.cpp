@@ -479,6 +479,46 @@ Bytes Words(std::initializer_list<uint32_t> words) {
     return out;
 }
 
+// The other cabinet's well-formed packets for link_packet_fuzz: each one an
+// operation with the sequence in front (0x20), its byte count / 4, the
+// length word and the record; then a frame of the manager (3).
+Bytes LinkSeedPacket(int32_t type, std::vector<uint32_t> words) {
+    const uint32_t size = uint32_t(4 * (words.size() + 1));
+    words.insert(words.begin(), {size, uint32_t(type)});
+    Bytes b = {0x20, uint8_t((4 + size) / 4)};
+    for (uint32_t w : words) b = Cat(b, {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)});
+    return Cat(b, {3});
+}
+
+void LinkSeeds() {
+    // Check (state 4): the class, its answer, probes and their answers.
+    Bytes check = {4};
+    check = Cat(check, LinkSeedPacket(13, {1}));
+    check = Cat(check, LinkSeedPacket(14, {1}));
+    for (uint32_t n = 0; n < 4; ++n) {
+        check = Cat(check, LinkSeedPacket(11, {n}));
+        check = Cat(check, LinkSeedPacket(12, {n, 1, 0, 0, 0, 0, 0, 0, 0}));
+    }
+    Seed("link_packet_fuzz", "check", check);
+    // SynchOn (state 6) as the slave: inputs, values, status, the lockstep wait.
+    Bytes synch = {0x86};
+    for (uint32_t v = 1; v < 4; ++v) {
+        synch = Cat(synch, LinkSeedPacket(1, {v, 0x00640032u, 0x01000001u, 0, 0, 0x3F800000u}));
+        synch = Cat(synch, LinkSeedPacket(2, {v, 1, 2, 3, 4}));
+        synch = Cat(synch, LinkSeedPacket(5, {v}));
+        synch = Cat(synch, {5, 4, 6});
+    }
+    synch = Cat(synch, LinkSeedPacket(6, std::vector<uint32_t>(10, 0x01010101u)));
+    synch = Cat(synch, LinkSeedPacket(3, {}));
+    Seed("link_packet_fuzz", "synch", synch);
+    // WaitGameAssign (state 9): a request and the assignments.
+    const Bytes assign = Cat({9}, LinkSeedPacket(16, {}));
+    Seed("link_packet_fuzz", "assign", Cat(assign, LinkSeedPacket(17, {0x01020202u, 0x00000103u})));
+    // The serial line: records in hexadecimal, each closed by '/'.
+    Seed("serial_line_fuzz", "records", Text("0100/0c00000008000000050000000100000000/ff/"));
+    Seed("serial_line_fuzz", "bad", Text("//0g/0100"));
+}
+
 void CsdAndPlayerSyncSeeds() {
     const Bytes table = CsdWrite(CsdSampleTable());
     Seed("csd_table_fuzz", "sample", table);
@@ -830,6 +870,7 @@ int main(int argc, char** argv) {
     EffectSceneSeeds();
     EffectModuleBlockSeeds();
     CsdAndPlayerSyncSeeds();
+    LinkSeeds();
     Seed("tree_format_fuzz", "nested", Text("a { b { c(p = 1) { d, \"e\" } } }"));
     return g_failures == 0 ? 0 : 1;
 }

@@ -27,25 +27,7 @@ SprArtPiece ItemPiece(int item) {
 
 }  // namespace
 
-std::vector<uint8_t> ResultVsBank(float scale) {
-    std::vector<SprArtItem> items;
-    for (int item = 0; item < RESULT_VS_ITEMS; ++item) {
-        SprArtDesc d;
-        const uint8_t shade = uint8_t(40 + 8 * item);
-        d.pieces = {{"", ResultVsMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}, ItemPiece(item)};
-        for (SprArtPiece& p : d.pieces) {
-            p.x *= scale;
-            p.y *= scale;
-            p.width *= scale;
-            p.height *= scale;
-            p.glyphScale *= scale;
-        }
-        items.push_back({item, "HCSA", SprWriteScene(SprArtScene(d))});
-    }
-    items.push_back({24, "HCSC", SprWriteTexList(SprArtTexList())});
-    items.push_back({25, "HTEX", SprArtTexture()});
-    return SprArtBank(items);
-}
+std::vector<uint8_t> ResultVsBank(float scale) { return SprArtMarkedBank(RESULT_VS_ITEMS, scale, ItemPiece); }
 
 bool ResultVsBankWrite(const std::string& dataDir) {
     const bool ok = ResultBankFileWrite(dataDir, RESULT_VS_BANK, ResultVsBank(1.0f));

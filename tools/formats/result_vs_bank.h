@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/spr_art.h"
+
 constexpr int RESULT_VS_BANK = 435;
 constexpr int RESULT_VS_ITEMS = 24;
 
 // Full-size place of item n's marker (its top-left; y is 4).
-constexpr float ResultVsMarkerX(int item) { return 8.0f + 12.0f * float(item); }
+constexpr float ResultVsMarkerX(int item) { return SprArtMarkerX(item); }
 
 // scale: 1 for the wide screens, 0.5 for the 640 x 480 one.
 std::vector<uint8_t> ResultVsBank(float scale);

@@ -54,6 +54,15 @@ struct SprArtItem {
 // slots in between; `missingItem` (when one of them) is left an empty slot.
 std::vector<uint8_t> SprArtBank(const std::vector<SprArtItem>& items, int missingItem = -1);
 
+// Full-size place of the marker of scene item n of a marked bank (its
+// top-left; y is 4).
+constexpr float SprArtMarkerX(int item) { return 8.0f + 12.0f * float(item); }
+// A bank of scene items 0 to count - 1, item n showing a small marker of its
+// own at (SprArtMarkerX(n), 4), so that a test can tell which item a drawn
+// list belongs to, and the piece `piece` gives; every place and size times
+// `scale`. The texture list follows as item count, its texture as count + 1.
+std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item));
+
 // Places the three items at their numbers (empty slots in between); false,
 // adding nothing, when the numbers are not ascending from the writer's next.
 bool SprArtAdd(BankWriter* writer, const SprArtDesc& desc);

@@ -19,7 +19,7 @@
 #include "game/flow/mode_select/mode_select_ctrl.h"
 #include "game/flow/root/system_root.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/link/net_sorry_placeholder.h"
+#include "game/link/screens/net_sorry_task.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/result/resource/result_resource.h"
 #include "game/result/versus/result_vs_screen.h"

@@ -6,7 +6,8 @@
 #include "game/flow/root/app_mode.h"
 #include "game/flow/root/jvs_err.h"
 #include "game/flow/warning/warning_disp.h"
-#include "game/link/net_mode_placeholder.h"
+#include "game/link/net_check/net_negotiation.h"
+#include "game/link/screens/net_error_mode.h"
 
 namespace {
 

@@ -43,6 +43,7 @@ int32_t CPrivateNetworkMgr::GetInput(int32_t row, InputFrame* out) {
     if (e == nullptr || m->m_synchValue == 0) return 0;
     *out = e->frame;
     std::memset(static_cast<void*>(e), 0, sizeof *e);
+    if (m->m_trace) m->TraceInput(row, *out);
     return 1;
 }
 

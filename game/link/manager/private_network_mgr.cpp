@@ -211,6 +211,7 @@ void CPrivateNetworkMgr::FrameSynchOn() {
 }
 
 void CPrivateNetworkMgr::ExitSynchOn() {
+    if (m_trace) TraceBattle();
     ClearTables();
     m_peerInSynchWait = 0;
     m_peerLeftSynchOn = 0;

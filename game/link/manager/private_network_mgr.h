@@ -202,6 +202,11 @@ private:
     void ClearTables();
     void RaiseError(int32_t code, int32_t line);
     bool Trace() const { return m_trace; }
+    // GAME_TRACE_LINK: every 60 lockstep frames a CRC-32 of the two input
+    // records applied, the master's first; at a lockstep run's end the status
+    // bytes 16, 17 and 26 of both slots.
+    void TraceInput(int32_t row, const InputFrame& frame);
+    void TraceBattle() const;
 
     void EnterReady();
     void FrameReady();
@@ -264,6 +269,8 @@ private:
     NetDropCounters m_drops = {};
     int32_t m_lastType = 0;
     bool m_trace = false;
+    InputFrame m_tracedOwn = {};
+    int32_t m_tracedOwnValue = 0;
     bool m_addressRefused = false;
 
     static CPrivateNetworkMgr* s_instance;

@@ -5,7 +5,7 @@
 
 #include "game/flow/ending/game_outline.h"
 #include "game/flow/game_data/game_data_task.h"
-#include "game/link/net_sorry_placeholder.h"
+#include "game/link/screens/net_sorry_task.h"
 #include "game/result/versus/result_vs_screen.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "game/sprite/task/tc_spr.h"
@@ -242,6 +242,9 @@ TEST_F(SequenceTest, ALinkFailureInABattleShowsTheSorryScreenOfItsKind) {
         EXPECT_EQ(m_sequence->GetGameMain(), nullptr);
         ASSERT_NE(m_sequence->GetSorry(), nullptr);
         EXPECT_EQ(m_sequence->GetSorry()->GetKind(), c.kind);
+        // The sorry screen's own course is the link's to test: here it is done.
+        CNetSorryTask* sorry = m_sequence->GetSorry();
+        sorry->SetStatusWord(sorry->GetStatusWord() | ML_TASK_STATUS_FINISHED);
         RunWhile(20);
         ASSERT_EQ(State(), 14);
         ASSERT_NE(m_sequence->GetGameMain(), nullptr);

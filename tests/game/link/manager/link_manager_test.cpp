@@ -5,101 +5,39 @@
 
 #include "tests/game/link/link_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/link_wire.h"
 
 namespace {
 
 using link_test::LinkTest;
-
-// One end of a wire: what one end writes the other reads. A cut wire loses
-// everything.
-class WireEnd : public CLinkTransport {
-public:
-    int32_t Write(const uint8_t* packet, int32_t length) override {
-        if (other != nullptr && !cut) other->inbox.emplace_back(packet, packet + length);
-        return 1;
-    }
-    int32_t Read(uint8_t* buffer, int32_t capacity) override {
-        if (inbox.empty()) return 0;
-        const std::vector<uint8_t> p = inbox.front();
-        inbox.pop_front();
-        std::memcpy(buffer, p.data(), std::min(p.size(), size_t(capacity)));
-        return int32_t(p.size());
-    }
-    int32_t WaitDescriptor() const override { return -1; }
-    WireEnd* other = nullptr;
-    bool cut = false;
-    std::deque<std::vector<uint8_t>> inbox;
-};
-
-struct Cabinet {
-    CPrivateNetworkMgr* mgr = nullptr;
-    int32_t probeCounter = 0;  // program-wide in each cabinet's program
-    GameSettingsRecord settings{};
-    WireEnd wire;
-};
 
 class LinkManagerTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
         StartRoot(3);
-        for (int32_t id = 0; id < 2; ++id) {
-            Cabinet& c = m_cab[id];
-            c.settings = *CBackupMgr::GetSettings();
-            c.settings.cabinetId = uint8_t(id);
-            c.wire.other = &m_cab[1 - id].wire;
-            CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP);
-            c.mgr = LinkTestAccess::Swap(nullptr);
-        }
+        m_pair.Create();
         // Different assignments: the slave must end with the master's.
         m_cab[0].settings.versusDifficulty = 3;
         m_cab[0].settings.matchCount = 2;
         m_cab[1].settings.versusDifficulty = 1;
         m_cab[1].settings.matchCount = 4;
-        m_active = -1;
     }
     void TearDown() override {
-        for (Cabinet& c : m_cab) {
-            Use(int32_t(&c - m_cab));
-            CPrivateNetworkMgr::Destroy();
-        }
-        m_active = -1;
+        m_pair.Destroy();
         LinkTest::TearDown();
     }
-    // Makes the cabinet's manager and settings the program's.
-    void Use(int32_t id) {
-        if (m_active == id) return;
-        if (m_active >= 0) {
-            m_cab[m_active].settings = *CBackupMgr::GetSettings();
-            m_cab[m_active].probeCounter = LinkTestAccess::ProbeCounter();
-        }
-        LinkTestAccess::Swap(m_cab[id].mgr);
-        LinkTestAccess::SetProbeCounter(m_cab[id].probeCounter);
-        *CBackupMgr::GetSettings() = m_cab[id].settings;
-        m_active = id;
-    }
-    // Both cabinets open on the wire in the state, as Ready leaves them.
-    void Open(int32_t state) {
-        for (int32_t id = 0; id < 2; ++id) {
-            Use(id);
-            LinkTestAccess::Force(&m_cab[id].wire, state, id);
-        }
-    }
-    void Exec(int32_t id) {
-        Use(id);
-        CPrivateNetworkMgr::Exec();
-    }
+    void Use(int32_t id) { m_pair.Use(id); }
+    void Open(int32_t state) { m_pair.Open(state); }
+    void Exec(int32_t id) { m_pair.Exec(id); }
     void Frame() {
         Exec(0);
         Exec(1);
     }
-    int32_t State(int32_t id) {
-        Use(id);
-        return CPrivateNetworkMgr::GetState();
-    }
+    int32_t State(int32_t id) { return m_pair.State(id); }
 
-    Cabinet m_cab[2];
-    int32_t m_active = -1;
+    LinkCabinetPair m_pair;
+    LinkCabinetPair::Cabinet* const m_cab = m_pair.cab;
 };
 
 TEST_F(LinkManagerTest, StandAloneStaysOffAndClosed) {

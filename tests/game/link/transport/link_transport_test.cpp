@@ -20,35 +20,12 @@
 #include "platform/command_runner.h"
 #include "platform/state_paths.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/udp_relay.h"
 
 namespace {
 
 constexpr uint32_t kFirst = 0x7F000001u;
 constexpr uint32_t kSecond = 0x7F000002u;
-
-// A port free for UDP and TCP on both addresses just now.
-uint16_t FreePort() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        int probe = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a = LinkSocketAddress(kFirst, 0);
-        bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        getsockname(probe, reinterpret_cast<sockaddr*>(&a), &size);
-        close(probe);
-        const uint16_t port = ntohs(a.sin_port);
-        bool free = true;
-        for (uint32_t address : {kFirst, kSecond}) {
-            for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
-                int fd = socket(AF_INET, type, 0);
-                sockaddr_in b = LinkSocketAddress(address, port);
-                free = free && bind(fd, reinterpret_cast<sockaddr*>(&b), sizeof b) == 0;
-                close(fd);
-            }
-        }
-        if (free) return port;
-    }
-    return 0;
-}
 
 LinkAddresses Ends(int32_t role, uint16_t port) {
     LinkAddresses a;
@@ -95,7 +72,7 @@ TEST(LinkAddressTest, CabinetsRolesAndTheRefusedAddresses) {
 }
 
 TEST(LinkTransportTest, UdpBetweenTheTwoAddressesDropsStrangers) {
-    const uint16_t port = FreePort();
+    const uint16_t port = LinkFreePort();
     ASSERT_NE(port, 0);
     CUdpLink master, slave;
     ASSERT_TRUE(master.Open(Ends(0, port)));
@@ -127,7 +104,7 @@ TEST(LinkTransportTest, UdpBetweenTheTwoAddressesDropsStrangers) {
 }
 
 TEST(LinkTransportTest, TcpPacketsSplitOrMergedArriveWhole) {
-    const uint16_t port = FreePort();
+    const uint16_t port = LinkFreePort();
     ASSERT_NE(port, 0);
     CTcpLink master, slave;
     ASSERT_TRUE(master.Open(0, Ends(0, port)));

@@ -1,0 +1,95 @@
+// Two cabinets' link managers in one process, joined by a wire in memory:
+// each with its own settings and probe counter. Use(id) makes one of them the
+// program's (its manager, settings and probe counter swapped in).
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "board/backup/backup_mgr.h"
+#include "tests/support/link_peer.h"
+
+// One end of a wire: what one end writes the other reads. A cut wire loses
+// everything.
+class LinkWireEnd : public CLinkTransport {
+public:
+    int32_t Write(const uint8_t* packet, int32_t length) override {
+        if (other != nullptr && !cut) other->inbox.emplace_back(packet, packet + length);
+        return 1;
+    }
+    int32_t Read(uint8_t* buffer, int32_t capacity) override {
+        if (inbox.empty()) return 0;
+        const std::vector<uint8_t> p = inbox.front();
+        inbox.pop_front();
+        std::memcpy(buffer, p.data(), std::min(p.size(), size_t(capacity)));
+        return int32_t(p.size());
+    }
+    int32_t WaitDescriptor() const override { return -1; }
+    LinkWireEnd* other = nullptr;
+    bool cut = false;
+    std::deque<std::vector<uint8_t>> inbox;
+};
+
+class LinkCabinetPair {
+public:
+    struct Cabinet {
+        CPrivateNetworkMgr* mgr = nullptr;
+        int32_t probeCounter = 0;  // program-wide in each cabinet's program
+        GameSettingsRecord settings{};
+        LinkWireEnd wire;
+    };
+
+    // Both managers, on the program's settings with cabinet ids 0 and 1
+    // (the backup manager must exist).
+    void Create() {
+        for (int32_t id = 0; id < 2; ++id) {
+            Cabinet& c = cab[id];
+            c.settings = *CBackupMgr::GetSettings();
+            c.settings.cabinetId = uint8_t(id);
+            c.wire.other = &cab[1 - id].wire;
+            CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP);
+            c.mgr = LinkTestAccess::Swap(nullptr);
+        }
+        active = -1;
+    }
+    void Destroy() {
+        for (int32_t id = 0; id < 2; ++id) {
+            if (cab[id].mgr == nullptr) continue;
+            Use(id);
+            CPrivateNetworkMgr::Destroy();
+            cab[id].mgr = nullptr;
+        }
+        active = -1;
+    }
+    void Use(int32_t id) {
+        if (active == id) return;
+        if (active >= 0) {
+            cab[active].settings = *CBackupMgr::GetSettings();
+            cab[active].probeCounter = LinkTestAccess::ProbeCounter();
+        }
+        LinkTestAccess::Swap(cab[id].mgr);
+        LinkTestAccess::SetProbeCounter(cab[id].probeCounter);
+        *CBackupMgr::GetSettings() = cab[id].settings;
+        active = id;
+    }
+    // Both cabinets open on the wire in the state, as Ready leaves them.
+    void Open(int32_t state) {
+        for (int32_t id = 0; id < 2; ++id) {
+            Use(id);
+            LinkTestAccess::Force(&cab[id].wire, state, id);
+        }
+    }
+    void Exec(int32_t id) {
+        Use(id);
+        CPrivateNetworkMgr::Exec();
+    }
+    int32_t State(int32_t id) {
+        Use(id);
+        return CPrivateNetworkMgr::GetState();
+    }
+
+    Cabinet cab[2];
+    int32_t active = -1;
+};
