@@ -4,8 +4,15 @@
 
 #include <cstdint>
 
-class TCSprSet {
+#include "framework/task/task.h"
+
+class TCSprSet : public ApTask {
 public:
+    // ---- The set-up's arrow pair task ------------------------------------------
+    explicit TCSprSet(MlTask* parent) : ApTask(parent) {}
+    // Under the parent; null when the allocation fails.
+    static TCSprSet* Create(MlTask* parent) { return new TCSprSet(parent); }
+    // -----------------------------------------------------------------------------
     // Shows arrow 0.
     void ShowChild() { ++m_showCount; }
     // Hides both arrows.

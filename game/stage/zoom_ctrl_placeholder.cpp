@@ -115,3 +115,9 @@ void SetPlaceholderPlayerCameraAim(int32_t slot, int32_t answer, const QvVector4
 void ClearPlaceholderPlayerCameraAim(int32_t slot) {
     if (slot >= 0 && slot < 3) g_aimOverride[slot] = {};
 }
+
+// ---- The set-up's zoom controllers -------------------------------------------------
+
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
+
+TZoomCtrl* TZoomCtrl::Create(TCtrlGenerate* setUp, int32_t player) { return new TZoomCtrl(setUp, player); }

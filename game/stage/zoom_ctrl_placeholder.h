@@ -6,10 +6,19 @@
 
 #include <cstdint>
 
+#include "framework/task/task.h"
 #include "graphics/lib/math/qv_vector.h"
 
-class TZoomCtrl {
+class TCtrlGenerate;
+
+class TZoomCtrl : public ApTask {
 public:
+    // ---- The set-up's zoom controllers: a task per player ----------------------
+    TZoomCtrl(MlTask* parent, int32_t player) : ApTask(parent), m_player(player) {}
+    // Under the set-up task; null when the allocation fails.
+    static TZoomCtrl* Create(TCtrlGenerate* setUp, int32_t player);
+    int32_t GetPlayer() const { return m_player; }
+    // -----------------------------------------------------------------------------
     static float GetZoom0();
     static float GetRange0();
     static void SetPlaceholderZoom0(float zoom, float range);
@@ -30,6 +39,9 @@ public:
     static void SetPlaceholderTarget(int32_t player, int32_t rangeLevel, int32_t targetType,
                                      const QvVector4& point);
     static void ClearPlaceholder(int32_t player);
+
+private:
+    int32_t m_player = 0;
 };
 
 // 0 below a distance of 175 between the points, 1 below 250, else 2.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/core/frame_timer.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/sprite/mission_sprites_placeholder.h"
 #include "game/stage/scene/scene_table.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/chara/controller/mission_controller.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/mission_sprites_placeholder.h"
 #include "tests/game/chara/controller/controller_fixture.h"
@@ -113,8 +113,8 @@ TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
 }
 
 TEST_F(MissionControllers, TypeEightShowsTheArrowWhileTheSceneRuns) {
-    TCSprSet sprites;
-    TCtrlGenerate setup;
+    TCSprSet sprites{nullptr};
+    TCtrlGenerate setup{nullptr};
     setup.missionSprites = &sprites;
     g_CtrlGenerate = &setup;
     Aim(8);

@@ -2,7 +2,7 @@
 // decision and the kind-17 mission sprite set.
 #include <gtest/gtest.h>
 
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/sprite/mission_sprites_placeholder.h"
 #include "game/stage/scene/scene_table.h"
 
@@ -80,8 +80,8 @@ TEST_F(SceneResultTest, DelayRaisesExpiryInTheFrameAfterItRunsOut) {
 }
 
 TEST_F(SceneResultTest, WaveMissionSpritesAreToldOnceWhenTheResultChanges) {
-    TCSprSet sprites;
-    TCtrlGenerate setup;
+    TCSprSet sprites{nullptr};
+    TCtrlGenerate setup{nullptr};
     setup.missionSprites = &sprites;
     g_CtrlGenerate = &setup;
 
