@@ -85,6 +85,33 @@ TEST_F(SceneSetUp, TheFirstStoryMissionStandsFrozenWithThePlacedGimmicks) {
     EXPECT_GT(CCharaMgr::GetFrameCounter(), frames);
 }
 
+TEST_F(SceneSetUp, AMissionWithoutRivalsOrWithTwoHasAViewAndACharacterForEach) {
+    // Scene 16: kind 17 without rivals; scene 120: two rivals.
+    for (const int32_t n : {16, 120}) {
+        SCOPED_TRACE(n);
+        SceneRunner scene;
+        ASSERT_TRUE(scene.StartStory(n));
+        ASSERT_TRUE(scene.RunToReady()) << "stopped in state " << scene.SetUp()->GetState();
+        TCtrlGenerate* setUp = scene.SetUp();
+        const int32_t rivals = SceneGetRivalCount(n);
+        EXPECT_EQ(rivals, n == 16 ? 0 : 2);
+        EXPECT_EQ(setUp->GetCharaCount(), rivals + 1);
+        EXPECT_EQ(Count(setUp, IsCamera), rivals + 1);
+        EXPECT_EQ(Count(setUp, IsZoom), rivals + 1);
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            EXPECT_EQ(SceneRunner::Fighter(slot) != nullptr, slot <= rivals) << slot;
+            EXPECT_EQ(setUp->cameras[slot] != nullptr, slot <= rivals) << slot;
+        }
+        for (int32_t i = 1; i <= rivals; ++i) {
+            CZp* rival = SceneRunner::Fighter(i);
+            ASSERT_NE(rival, nullptr);
+            EXPECT_EQ(CCharaMgr::GetRivalChara(i), rival) << "side " << i;
+        }
+        EXPECT_EQ(SceneGetKindAny(n) == 17, n == 16);
+        EXPECT_EQ(setUp->missionSprites != nullptr, n == 16) << "the arrow pair of kind 17";
+    }
+}
+
 TEST_F(SceneSetUp, AVersusGamePutsBothFightersOnTheStageOfTheTable) {
     SceneRunner scene;
     ASSERT_TRUE(scene.StartVersus(kStoryCharacter, 0));
