@@ -103,11 +103,12 @@ public:
         return m_setUp != nullptr && (m_setUp->GetStatusWord() & ML_TASK_STATUS_READY) != 0;
     }
     // Lets the frozen scene run and starts the cameras, as the game main
-    // does when play begins.
-    void Release() {
+    // does when play begins; cameras not started stay where a test puts them.
+    void Release(bool startCameras = true) {
         if (m_setUp == nullptr) return;
         m_setUp->SetFlags(m_setUp->GetFlags() & ~TCtrlGenerate::kFreezeBits);
         for (TCamera* camera : m_setUp->cameras) {
+            if (!startCameras) break;
             if (camera != nullptr) camera->SetStartFlag();
         }
     }

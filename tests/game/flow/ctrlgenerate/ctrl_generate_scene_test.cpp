@@ -1,7 +1,10 @@
 // The game-play set-up on the sample data set, run by the scene runner
-// through the game's frame: the first story mission and a versus game
-// stand up with their cameras, zoom controllers, stage tasks, placed
-// gimmicks and characters, freeze and report ready; play then runs.
+// through the game's frame: story missions with none, one and two rivals and
+// a versus game stand up with their cameras, zoom controllers, stage tasks,
+// placed gimmicks and characters, freeze and report ready; play then runs,
+// the shadow window follows player 0 and the stage, read back from the
+// back buffer, changes with the light configuration.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,10 +14,14 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/entity/entity_loader.h"
+#include "game/stage/light/light_task.h"
 #include "game/stage/scene/scene_table.h"
 #include "game/stage/zoom_ctrl_placeholder.h"
+#include "graphics/lib/shader/qv_shader_cache.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/scene_runner.h"
 
@@ -27,6 +34,19 @@ constexpr int32_t kFirstMissionColumn = 2;
 
 class SceneSetUp : public GameFrameTest {
 protected:
+    // The back buffer after the frame.
+    static std::vector<uint8_t> BackBuffer() {
+        std::vector<uint8_t> pixels(size_t(kW) * kH * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+    static int32_t Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int32_t n = 0;
+        for (size_t i = 0; i < a.size(); i += 4) n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        return n;
+    }
     static int32_t Count(const TCtrlGenerate* setUp, bool (*is)(const MlTask*)) {
         int32_t n = 0;
         for (const MlTask* t = setUp->GetFirstChild(); t != nullptr; t = t->GetNext()) n += is(t) ? 1 : 0;
@@ -148,6 +168,50 @@ TEST_F(SceneSetUp, TheShadowWindowFollowsPlayerZerosDepth) {
         EXPECT_FLOAT_EQ(box.minX, -450.0f);
         EXPECT_FLOAT_EQ(box.maxX, 500.0f);
     }
+}
+
+TEST_F(SceneSetUp, TheLitStageChangesWithTheLightConfiguration) {
+    SceneRunner scene;
+    ASSERT_TRUE(scene.StartStory(SceneNoLookup(kStoryCharacter, kFirstMissionColumn)));
+    ASSERT_TRUE(scene.RunToReady());
+    scene.Release(false);
+    CCharaMgr::Get()->Pause();
+    const StageLightConfig* stage = StageLightGetConfig(scene.SetUp()->GetStage());
+    ASSERT_NE(stage, nullptr);
+    StageLightConfig lit = *stage;
+    StageLightConfig red = *stage;
+    for (StageLightParams (&group)[STAGE_LIGHT_LIGHTS] : red.groups) {
+        for (int32_t light = 0; light < 3; ++light) {  // ambient and the two parallel lights
+            group[light].enable = 1;
+            group[light].p[0] = 1.0f;
+            group[light].p[1] = 0.0f;
+            group[light].p[2] = 0.0f;
+        }
+    }
+    // The player's camera above the stage looking down on the fighters; the
+    // frame read back before its end, once the shader variants are built.
+    HyCamera* camera = GetPlayerCamera0();
+    ASSERT_NE(camera, nullptr);
+    auto picture = [&scene, camera](const StageLightConfig& config) {
+        camera->SetPositionXYZ(0.0f, 300.0f, 500.0f);
+        camera->SetTargetXYZ(0.0f, 0.0f, 0.0f);
+        camera->SetUpVectorXYZ(0.0f, 1.0f, 0.0f);
+        camera->SetAspect(float(kW) / float(kH));
+        TLight::ApplyConfig(config);
+        for (int i = 0; i < 400 && (i < 2 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+        AppFrame();
+        std::vector<uint8_t> pixels = BackBuffer();
+        HyFrameEnd();
+        return pixels;
+    };
+    const std::vector<uint8_t> first = picture(lit);
+    const std::vector<uint8_t> second = picture(red);
+    const std::vector<uint8_t> again = picture(lit);
+    int32_t coloured = 0;
+    for (size_t k = 0; k < first.size(); k += 4) coloured += (first[k] | first[k + 1] | first[k + 2]) != 0;
+    EXPECT_GT(coloured, kW * kH / 10) << "the stage is in the picture";
+    EXPECT_GT(Differences(first, second), kW * kH / 100) << "the stage is lit differently";
+    EXPECT_EQ(Differences(first, again), 0) << "the same lights draw the same picture";
 }
 
 }  // namespace
