@@ -16,7 +16,7 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/zp/zp.h"
 #include "game/fighter/zp/zp_action_table.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/zoom/zoom_ctrl.h"
@@ -49,7 +49,7 @@ void ThreeControllersOverAHundredGimmicks(benchmark::State& state) {
     MlTask* charaRoot = new MlTask(&characters);
     CCharaMgr::Create(new MlTask(&characters));
     MlTask* root = new MlTask(&tasks);
-    TCtrlGenerate setUp;
+    TCtrlGenerate setUp{nullptr};
     g_CtrlGenerate = &setUp;
     ZoomBenchChara* players[3];
     TZoomCtrl* zooms[3];

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/light/light_task.h"
 #include "game/stage/scene_fx/fog_ctrl.h"
 #include "graphics/lib/material/qv_material_pass.h"

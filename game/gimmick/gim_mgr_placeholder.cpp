@@ -245,3 +245,60 @@ void GimMgrMarkAll() { ++g_gimMarks; }
 void GimMgrPrepareAll() { ++g_gimPrepares; }
 int32_t GimMgrGetPlaceholderMarkCount() { return g_gimMarks; }
 int32_t GimMgrGetPlaceholderPrepareCount() { return g_gimPrepares; }
+
+// ---- The game-play set-up ----------------------------------------------------------
+
+#include "game/chara/player_sync/player_sync.h"
+
+namespace {
+
+// Stands in for the manager task: forgets itself when deleted.
+class GimMgrStandInTask : public ApTask {
+public:
+    explicit GimMgrStandInTask(MlTask* parent) : ApTask(parent) { s_task = this; }
+    ~GimMgrStandInTask() override {
+        if (s_task == this) s_task = nullptr;
+    }
+    static inline GimMgrStandInTask* s_task = nullptr;
+};
+
+// Rows 0..10 by stage: side 1's record, then side 2's.
+constexpr int32_t kGimSideTable[11][2][5] = {
+    {{7, 3, 0, 0, 0}, {7, 3, 0, 0, 0}}, {{7, 3, 0, 0, 0}, {7, 4, 0, 0, 0}}, {{7, 2, 0, 0, 0}, {7, 2, 0, 0, 0}},
+    {{7, 3, 0, 0, 0}, {7, 3, 0, 0, 0}}, {{7, 2, 0, 0, 0}, {7, 4, 0, 0, 0}}, {{7, 2, 0, 0, 0}, {7, 2, 0, 0, 0}},
+    {{7, 2, 0, 1, 1}, {7, 2, 0, 2, 2}}, {{7, 2, 0, 3, 3}, {7, 2, 0, 3, 3}}, {{7, 1, 0, 0, 0}, {7, 1, 0, 0, 0}},
+    {{7, 1, 0, 0, 0}, {7, 1, 0, 0, 0}}, {{7, 1, 0, 0, 0}, {7, 1, 0, 0, 0}},
+};
+
+constexpr const char* kGimStageFirstNames[9] = {
+    "stage_souko_01.mxe",  "pos_test_01.mxe", "stage_hongkong_01.mxe", "stage_desert_01.mxe", "stage_subway_01.mxe",
+    "stage_ship_01.mxe", "stage_factory_01.mxe", "stage_japan_01.mxe", "stage_boss_01.mxe",
+};
+
+int32_t g_gimStageIndex = 0;
+int32_t g_gimStageSelected = 0;
+
+}  // namespace
+
+MlTask* GimMgrCreate(MlTask* parent) {
+    if (GimMgrStandInTask::s_task == nullptr) new GimMgrStandInTask(parent);
+    return GimMgrStandInTask::s_task;
+}
+
+int GimMgrAreAllReady() { return GimMgrAllReady(); }
+
+const int32_t* GimMgrGetSideRecord(int32_t side) {
+    PlayerStatus status{};
+    PlayerSync::GetStatus(&status, 0);
+    const int32_t stage = static_cast<int8_t>(status.byte[8]);
+    const int32_t row = stage >= 0 && stage < 11 ? stage : 0;
+    return kGimSideTable[row][side == 1 ? 0 : 1];
+}
+
+int32_t GimMgrGetStageIndex() { return g_gimStageIndex; }
+int32_t GimMgrIsStageSelected() { return g_gimStageSelected; }
+const char* GimMgrGetStageFirstName() {
+    return g_gimStageIndex >= 0 && g_gimStageIndex < 9 ? kGimStageFirstNames[g_gimStageIndex] : nullptr;
+}
+int32_t* GimMgrGetStageIndexPtr() { return &g_gimStageIndex; }
+int32_t* GimMgrGetStageSelectedPtr() { return &g_gimStageSelected; }

@@ -245,3 +245,20 @@ void GimMgrMarkAll();
 void GimMgrPrepareAll();
 int32_t GimMgrGetPlaceholderMarkCount();
 int32_t GimMgrGetPlaceholderPrepareCount();
+
+// ---- The game-play set-up: the manager task, readiness, the versus start
+// table and the placement-file stage choice ------------------------------------
+// Creates the manager task under the parent unless one exists; answers it.
+MlTask* GimMgrCreate(MlTask* parent);
+// Non-zero when every registered gimmick is ready.
+int GimMgrAreAllReady();
+// The five-word start record of side 1 (side 1) or side 2 (any other) for
+// the stage in player 0's status byte 8.
+const int32_t* GimMgrGetSideRecord(int32_t side);
+// The stage chosen through the placement-file table: its row, whether one
+// was chosen (never, unless a tool writes the words) and its first name.
+int32_t GimMgrGetStageIndex();
+int32_t GimMgrIsStageSelected();
+const char* GimMgrGetStageFirstName();
+int32_t* GimMgrGetStageIndexPtr();
+int32_t* GimMgrGetStageSelectedPtr();

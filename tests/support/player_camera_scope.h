@@ -8,7 +8,7 @@
 #include "engine/view/pass_view_table.h"
 #include "framework/task/task.h"
 #include "graphics/objects/resource/hy_object_manager.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 
@@ -39,6 +39,6 @@ private:
     const bool m_ownsManager;
     const bool m_ownsTable;
     TCtrlGenerate* const m_previous;
-    TCtrlGenerate m_setUp;
+    TCtrlGenerate m_setUp{nullptr};
     MlTaskSystem m_system;
 };

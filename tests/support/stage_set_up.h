@@ -6,7 +6,7 @@
 
 #include "engine/light_fog/light_mgr.h"
 #include "framework/task/task.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/light/light_task.h"
 #include "game/stage/scene_fx/fog_ctrl.h"
 
@@ -19,6 +19,7 @@ public:
         LightMgr_SetMode(0);
         m_setUp.light = &m_light;
         m_setUp.fog = &m_fog;
+        g_CtrlGenerate = m_previous;  // current only once installed
     }
     ~StageSetUp() { Remove(); }
     StageSetUp(const StageSetUp&) = delete;
@@ -32,8 +33,9 @@ public:
     TCtrlGenerate* Get() { return &m_setUp; }
 
 private:
+    TCtrlGenerate* const m_previous = g_CtrlGenerate;
     MlTaskSystem m_lightTasks;  // holds the light task's parent
     TLight m_light{new MlTask(&m_lightTasks)};
     TFogCtrl m_fog{new MlTask(&m_lightTasks)};
-    TCtrlGenerate m_setUp;
+    TCtrlGenerate m_setUp{nullptr};
 };

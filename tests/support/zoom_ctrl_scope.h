@@ -6,12 +6,15 @@
 #pragma once
 
 #include "framework/task/task.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 
 class ZoomCtrlScope {
 public:
-    ZoomCtrlScope() { m_root = new MlTask(&m_system); }
+    ZoomCtrlScope() {
+        g_CtrlGenerate = m_previous;  // the scope's own set-up is current only where none is
+        m_root = new MlTask(&m_system);
+    }
     ~ZoomCtrlScope() {
         for (int32_t p = 0; p < 3; ++p) Remove(p);
         if (g_CtrlGenerate == &m_setUp) g_CtrlGenerate = nullptr;
@@ -48,7 +51,8 @@ public:
     void SetZoomActive(int32_t player, bool on) { Get(player)->SetTestZoom(0, on ? 40.0f : 0.0f, 0.0f, 0.0f); }
 
 private:
-    TCtrlGenerate m_setUp;
+    TCtrlGenerate* m_previous = g_CtrlGenerate;
+    TCtrlGenerate m_setUp{nullptr};
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     TZoomCtrl* m_made[3] = {};

@@ -168,13 +168,15 @@ bool SampleResidentStandInsWrite(const std::string& dataDir) {
         "stage_souko_morph",
     };
     bool ok = true;
-    for (const char* name : kResidentBanks) {
-        const std::string path = dataDir + "/" + name + ".bnk";
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) continue;
-        BankWriter w;
-        w.AddRaw(0, "HCCL", {0, 0, 0, 0});
-        ok = w.WriteFile(path) && ok;
-    }
+    for (const char* name : kResidentBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;
     return ok;
+}
+
+bool SampleStandInBankWrite(const std::string& dataDir, const char* name) {
+    const std::string path = dataDir + "/" + name + ".bnk";
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return true;
+    BankWriter w;
+    w.AddRaw(0, "HCCL", {0, 0, 0, 0});
+    return w.WriteFile(path);
 }

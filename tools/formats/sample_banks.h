@@ -43,3 +43,5 @@ bool SampleBanksWrite(const std::string& dataDir);
 // A stand-in bank of one raw item for each bank power-on loads that the set
 // does not make; call after every other bank is written.
 bool SampleResidentStandInsWrite(const std::string& dataDir);
+// A bank of one raw item under the name, unless a bank of that name exists.
+bool SampleStandInBankWrite(const std::string& dataDir, const char* name);

@@ -5,7 +5,7 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"

@@ -6,7 +6,7 @@
 #include "game/collision/angle/game_angle.h"
 #include "game/fighter/damage/zp_hit_types.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/light/light_task.h"
 #include "graphics/lib/math/qv_rotation_convert.h"
 #include "sound/manager/sound_manager.h"

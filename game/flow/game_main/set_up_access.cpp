@@ -3,10 +3,24 @@
 
 #include <algorithm>
 
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 
-MlTask* SetUpCreate(MlTask*) { return nullptr; }
+MlTask* SetUpCreate(MlTask* parent) { return TCtrlGenerate::Create(parent); }
 
-MlTask* SetUpTask() { return nullptr; }
+MlTask* SetUpTask() { return g_CtrlGenerate; }
 
-void SetUpGetStartRecords(int32_t out[15]) { std::fill(out, out + 15, 0); }
+void SetUpGetStartRecords(int32_t out[15]) {
+    std::fill(out, out + 15, 0);
+    if (g_CtrlGenerate == nullptr) return;
+    CZp::StartRecord records[3];
+    g_CtrlGenerate->GetStartRecords(records);
+    for (int32_t i = 0; i < 3; ++i) {
+        const CZp::StartRecord& r = records[i];
+        const int32_t words[5] = {r.request, r.baseId, r.coverSide, r.frameIndex, r.baseFrameIndex};
+        std::copy(words, words + 5, out + i * 5);
+    }
+}
+
+int SetUpIsReady() {
+    return g_CtrlGenerate != nullptr && (g_CtrlGenerate->GetStatusWord() & ML_TASK_STATUS_READY) != 0 ? 1 : 0;
+}

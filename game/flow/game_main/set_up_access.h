@@ -13,3 +13,5 @@ MlTask* SetUpCreate(MlTask* parent);
 MlTask* SetUpTask();
 // Copies the three five-word start records (zeros without a set-up task).
 void SetUpGetStartRecords(int32_t out[15]);
+// Non-zero when the set-up task exists and has raised its ready bit.
+int SetUpIsReady();

@@ -3,7 +3,7 @@
 #include "engine/fade/fade.h"
 #include "engine/screen_overlay/screen_overlay.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"

@@ -3,6 +3,8 @@
 #include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/stage/scene/scene_table.h"
 
+TCSprSet* TCSprSet::Create(MlTask* parent) { return new TCSprSet(parent); }
+
 TCSprSet::TCSprSet(MlTask* parent) : ApTask(parent) {}
 
 void TCSprSet::Main() {

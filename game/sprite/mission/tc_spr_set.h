@@ -12,6 +12,7 @@ class TCSprMissionArrow;
 class TCSprSet : public ApTask {
 public:
     explicit TCSprSet(MlTask* parent);
+    static TCSprSet* Create(MlTask* parent);
 
     void Main() override;
 

@@ -1,7 +1,7 @@
 // The players' cameras through the game-play set-up task.
 #include "game/stage/camera/camera_access.h"
 
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/camera/camera_task.h"
 
 TCamera* GetCameraTask(int32_t n) {

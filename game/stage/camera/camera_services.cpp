@@ -5,7 +5,7 @@
 
 #include "engine/post_effect/post_effect.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/camera_vec.h"

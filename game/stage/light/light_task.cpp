@@ -4,7 +4,7 @@
 #include "engine/light_fog/light_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/event_scene_placeholder.h"
 #include "game/stage/scene/scene_table.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "framework/core/frame_timer.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 

@@ -2,7 +2,7 @@
 // the range level of a distance, and the players' camera modes and aims.
 #include <cmath>
 
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/zoom/zoom_ctrl.h"

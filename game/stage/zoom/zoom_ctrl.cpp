@@ -10,7 +10,8 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/input_frame.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
+#include "game/flow/game_main/set_up_access.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/camera/camera_access.h"
@@ -44,7 +45,7 @@ void TZoomCtrl::RestartCountdown() { m_fixCountdown = m_fixTimes[m_rangeLevel]; 
 
 void TZoomCtrl::Main() {
     if (m_state == kWaiting) {
-        if (CtrlGenerateIsReady() == 0) return;
+        if (SetUpIsReady() == 0) return;
         CZp* chara = Chara();
         if (chara == nullptr) {
             m_state = kInactive;

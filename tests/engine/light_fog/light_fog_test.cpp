@@ -8,7 +8,7 @@
 #include "engine/light_fog/light_mgr.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "tests/support/bg_ctrl_rig.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"

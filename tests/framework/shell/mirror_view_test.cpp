@@ -8,7 +8,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/pass_view_table.h"
 #include "game/chara/player_sync/player_sync.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/bg_ctrl_rig.h"
 #include "graphics/lib/math/qv_matrix.h"

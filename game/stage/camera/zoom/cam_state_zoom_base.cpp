@@ -6,7 +6,7 @@
 #include "framework/app/screen_mode.h"
 #include "game/collision/hit_shape/screen_ray.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/zoom/zoom_views.h"

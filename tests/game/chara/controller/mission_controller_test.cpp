@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/chara/controller/mission_controller.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/sprite/mission/tc_spr_set.h"
@@ -118,7 +118,7 @@ TEST_F(MissionControllers, TypeEightShowsTheArrowWhileTheSceneRuns) {
     auto* sprites = new TCSprSet(new MlTask(&system));
     sprites->Main();  // the arrows, hidden
     ASSERT_NE(sprites->GetArrow(0), nullptr);
-    TCtrlGenerate setup;
+    TCtrlGenerate setup{nullptr};
     setup.missionSprites = sprites;
     g_CtrlGenerate = &setup;
     Aim(8);

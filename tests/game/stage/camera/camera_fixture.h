@@ -17,7 +17,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
@@ -147,7 +147,7 @@ protected:
 
     MlTaskSystem m_effectTasks;  // holds the post-effect control's parent
     TSceneEffectCtrl m_sceneEffect{new MlTask(&m_effectTasks)};
-    TCtrlGenerate m_setUp;
+    TCtrlGenerate m_setUp{nullptr};
     MlTask* m_charaRoot = nullptr;  // the characters' parent
 
 private:

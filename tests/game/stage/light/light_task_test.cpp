@@ -6,7 +6,7 @@
 
 #include "engine/light_fog/light_mgr.h"
 #include "framework/task/task.h"
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/event_scene_placeholder.h"
 #include "game/stage/light/light_task.h"
 #include "tests/support/gl_pass_fixture.h"
@@ -122,7 +122,7 @@ TEST_F(LightTaskTest, AFlashIsRestoredOnTheThirdMainAndNeedsTheSetUp) {
     const float direction[3] = {0.0f, 0.0f, -1.0f};
     TLight::SetChannel(1, 3, direction);  // no set-up
     EXPECT_EQ(m_light->IsFlashing(3), 0);
-    TCtrlGenerate setUp;
+    TCtrlGenerate setUp{nullptr};
     g_CtrlGenerate = &setUp;
     TLight::SetChannel(1, 3, direction);  // set-up without a light task
     EXPECT_EQ(m_light->IsFlashing(3), 0);

@@ -2,7 +2,7 @@
 // decision and the kind-17 mission sprite set.
 #include <gtest/gtest.h>
 
-#include "game/flow/ctrl_generate_placeholder.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
@@ -90,7 +90,7 @@ TEST_F(SceneResultTest, WaveMissionSpritesAreToldOnceWhenTheResultChanges) {
         sprites->ShowChild();
         sprites->ShowChild1();
     };
-    TCtrlGenerate setup;
+    TCtrlGenerate setup{nullptr};
     setup.missionSprites = sprites;
     g_CtrlGenerate = &setup;
 

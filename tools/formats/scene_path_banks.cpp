@@ -1,0 +1,27 @@
+#include "tools/formats/scene_path_banks.h"
+
+#include "tools/formats/sample_banks.h"
+
+bool ScenePathStandInsWrite(const std::string& dataDir) {
+    static const char* const kScenePathBanks[] = {
+        "mission_storage_spr_VGA",  // 232
+        "ENG_mission_zp01_0",       // 238
+        "mission00_spr_VGA",        // 206
+        "ch2_zp08a_morph",          // 145
+        "ch2_zp03_effect",          // 117
+        "ch2_zp04_effect",          // 123
+        "ch2_zp06_effect",          // 134
+        "event00",                  // 188
+        "DDM_ch2_zp04",             // 1
+        "DDM_mission_zp01_0",       // 2
+        "DDM_stage_souko",          // 33
+        "ENG_mission_zp02_5",       // 252: scene 16 (kind 17) and scene 120
+        "stage_japan",              // 472: scene 120 (two rivals)
+        "stage_japan_effect",       // 473
+        "mission_japan_spr_VGA",    // 219
+        "DDM_stage_japan",          // 31
+    };
+    bool ok = true;
+    for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;
+    return ok;
+}
