@@ -48,10 +48,10 @@ void RouteStepThreeCharacters(benchmark::State& state) {
         CCollMgr::Add(1, new CCollMgr::NearestCollider(mesh));
     }
     // A chain of hiding places of area 1 along +z, each covering toward -x.
-    std::vector<std::unique_ptr<CGimBase>> hides;
+    std::vector<std::unique_ptr<CGimHideStandIn>> hides;
     for (int32_t i = 0; i < kHides; ++i) {
         const float z = kSpacing * float(i);
-        hides.push_back(std::make_unique<CGimBase>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
+        hides.push_back(std::make_unique<CGimHideStandIn>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
     }
     {
         MlTaskSystem system;

@@ -72,7 +72,7 @@ void ThreeControllersOverAHundredGimmicks(benchmark::State& state) {
     int token = 0;
     for (int32_t i = 0; i < 100; ++i) {
         const QvVector4 at = {float(i % 10) * 30.0f - 150.0f, float(i / 10) * 10.0f - 50.0f, -300.0f, 1};
-        gimmicks.push_back(std::make_unique<CGimBase>(1 + i % 3, i, 0, at, at));
+        gimmicks.push_back(std::make_unique<CGimHideStandIn>(1 + i % 3, i, 0, at, at));
         GimMgrSetPlaceholderZoomObject(gimmicks.back().get(), &token);
     }
     int32_t taken = 0;

@@ -57,6 +57,7 @@
 #include "tools/formats/model_writer.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/se_package_writer.h"
@@ -391,6 +392,22 @@ void PlacementFileSeeds() {
     Seed("placement_file_fuzz", "nodes_and_references", MxeWrite(input));
     Seed("placement_file_fuzz", "classes", MxeWriteClasses({"CGimVulve", "CGimVulvePipe", "CGimHostage"}));
     Seed("placement_file_fuzz", "empty", MxeWrite({}));
+    {
+        // Every gimmick class with its placement record, hiding places with
+        // their hide record; then the writer-driven form.
+        std::vector<GimEntityDesc> gimmicks;
+        for (const char* name : GIM_CLASS_NAMES) {
+            GimEntityDesc e;
+            e.className = name;
+            e.placement.area = int32_t(gimmicks.size() % 4);
+            e.hasHide = gimmicks.size() % 3 == 0;
+            e.hide.area = e.placement.area;
+            e.hide.sequence = int32_t(gimmicks.size());
+            gimmicks.push_back(e);
+        }
+        Seed("gimmick_entity_fuzz", "all_classes", Cat({0}, GimWritePlacementFile(gimmicks)));
+        Seed("gimmick_entity_fuzz", "built", Bytes{1, 4, 1, 2, 10, 2, 1, 3, 1, 1, 200, 2, 20, 60, 0, 0, 0, 5, 0, 1});
+    }
 }
 
 void HitShapeSeeds() {

@@ -1,6 +1,6 @@
 // Placement files on arbitrary bytes: the check, relocation and reference
-// pass, then every entity through the factory into the gimmick registry
-// stand-in, and every node read of every record.
+// pass, then every entity through the factory into the gimmick manager,
+// and every node read of every record.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file == nullptr) return 0;
     if (size > 0) std::memcpy(file, data, size);
     static MlTaskSystem system;
+    static CGimmickMgr* manager = GimMgrCreate(new MlTask(&system));
+    (void)manager;
     const uint8_t* root = MxePrepare(file, uint32_t(size), "fuzz");
     if (root != nullptr) {
         TEntityLoader* loader = TEntityLoader::Init(new MlTask(&system));
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         delete loader->GetParent();
-        if (GimMgrGetPlacedCount() != 0) __builtin_trap();
+        if (GimMgrGetCount() != 0) __builtin_trap();
     }
     std::free(file);
     return 0;

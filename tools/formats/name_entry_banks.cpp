@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ._?!";
 constexpr char kStageGrades[] = "SABCDE";
-constexpr char kGrades[] = "SABCDEFG";
+constexpr char kEntryGrades[] = "SABCDEFG";
 
 struct SArt {
     float x = 0.0f, y = 0.0f;  // the first element's place
@@ -23,7 +23,7 @@ struct SArt {
     bool still = false;  // drawn at frame 0 of animation 0: shown at once
 };
 
-SprArtPiece Text(std::string s, float x, float y, float scale, SprColour c = SPR_WHITE) {
+SprArtPiece EntryText(std::string s, float x, float y, float scale, SprColour c = SPR_WHITE) {
     return {std::move(s), x, y, 8.0f, 8.0f, scale, c};
 }
 SprArtPiece Quad(float x, float y, float w, float h, SprColour c) { return {"", x, y, w, h, 1.0f, c}; }
@@ -32,7 +32,7 @@ SArt Glyph(char c, float scale) {
     SArt a;
     a.still = true;
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-        a.pieces = {Text(std::string(1, c), 0.0f, 0.0f, scale)};
+        a.pieces = {EntryText(std::string(1, c), 0.0f, 0.0f, scale)};
     } else {  // the art has no glyph for the marks: a small block
         a.pieces = {Quad(2.0f * scale, 12.0f * scale, 4.0f * scale, 4.0f * scale, {255, 220, 0, 255})};
     }
@@ -57,36 +57,36 @@ std::map<int, SArt> Items() {
     m[in.Int(INFO_SEPARATOR)].still = true;
     for (int i = 0; i < STAGE_GRADES; ++i) m[in.Int(INFO_STAGE_GRADE + i)] = Glyph(kStageGrades[i], 2.0f);
     m[in.Int(INFO_BACKGROUND)] = Placed(0, 0, {Quad(0, 0, 1280, 720, {20, 30, 70, 255})});
-    m[in.Int(INFO_TIME_BACKGROUND)] = Placed(40, 10, {Text("TIME ATTACK", 0, 0, 3)});
-    m[in.Int(INFO_SCORE_BACKGROUND)] = Placed(40, 10, {Text("SCORE ATTACK", 0, 0, 3)});
-    m[in.Int(INFO_RESULT_HEADLINE)] = Placed(700, 60, {Text("RESULT", 0, 0, 3)});
-    m[in.Int(INFO_ENTRY_HEADLINE)] = Placed(700, 60, {Text("ENTER YOUR NAME", 0, 0, 3)});
+    m[in.Int(INFO_TIME_BACKGROUND)] = Placed(40, 10, {EntryText("TIME ATTACK", 0, 0, 3)});
+    m[in.Int(INFO_SCORE_BACKGROUND)] = Placed(40, 10, {EntryText("SCORE ATTACK", 0, 0, 3)});
+    m[in.Int(INFO_RESULT_HEADLINE)] = Placed(700, 60, {EntryText("RESULT", 0, 0, 3)});
+    m[in.Int(INFO_ENTRY_HEADLINE)] = Placed(700, 60, {EntryText("ENTER YOUR NAME", 0, 0, 3)});
     m[in.Int(INFO_PANEL)] = Placed(660, 380, {Quad(0, 0, 580, 320, {60, 60, 90, 255})});
     for (int i = 0; i < CHARA_IMAGES; ++i) {
-        m[in.Int(INFO_CHARA + i)] = Placed(680, 390, {Text("PLAYER " + std::to_string(i), 0, 0, 2)});
+        m[in.Int(INFO_CHARA + i)] = Placed(680, 390, {EntryText("PLAYER " + std::to_string(i), 0, 0, 2)});
     }
     for (int i = 0; i < POSITION_LABELS; ++i) {
-        m[in.Int(INFO_POSITION + i)] = Placed(1000, 390, {Text("RANK " + std::to_string(i + 1), 0, 0, 2)});
+        m[in.Int(INFO_POSITION + i)] = Placed(1000, 390, {EntryText("RANK " + std::to_string(i + 1), 0, 0, 2)});
     }
-    m[in.Int(INFO_OVERLAY)] = Placed(680, 470, {Text("TOTAL", 0, 0, 2, {255, 200, 40, 255})});
+    m[in.Int(INFO_OVERLAY)] = Placed(680, 470, {EntryText("TOTAL", 0, 0, 2, {255, 200, 40, 255})});
     for (int i = 0; i < 3; ++i) {
         m[in.Int(INFO_CURSOR + i)] = Placed(755.0f + 155.0f * float(i), 683, {Quad(0, 0, 32, 6, {255, 230, 0, 255})});
     }
     m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {40, 50, 100, 255})});
-    m[in.Int(INFO_TIME_TITLE)] = Placed(50, 110, {Text("STAGE TIME", 0, 0, 2)});
+    m[in.Int(INFO_TIME_TITLE)] = Placed(50, 110, {EntryText("STAGE TIME", 0, 0, 2)});
     m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {40, 50, 100, 255})});
-    m[in.Int(INFO_SCORE_TITLE)] = Placed(50, 110, {Text("STAGE SCORE", 0, 0, 2)});
+    m[in.Int(INFO_SCORE_TITLE)] = Placed(50, 110, {EntryText("STAGE SCORE", 0, 0, 2)});
     m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {50, 40, 100, 255})});
-    m[in.Int(INFO_GRADE_TITLE)] = Placed(50, 110, {Text("STAGE GRADE", 0, 0, 2)});
+    m[in.Int(INFO_GRADE_TITLE)] = Placed(50, 110, {EntryText("STAGE GRADE", 0, 0, 2)});
     for (int i = 0; i < OVERALL_GRADES; ++i) {
-        m[in.Int(INFO_GRADE + i)] = Placed(1100, 200, {Text(std::string(1, kGrades[i]), 0, 0, 6)});
+        m[in.Int(INFO_GRADE + i)] = Placed(1100, 200, {EntryText(std::string(1, kEntryGrades[i]), 0, 0, 6)});
     }
     const char* texts[2][2] = {{"SHOOT THE LETTERS", "PEDALS MOVE AND DELETE"},
                                {"SHOOT END TO CONFIRM", "ENTER YOUR NAME"}};
     const int textItems[4] = {kInfoHome.Int(INFO_TEXT_A), kInfoHome.Int(INFO_TEXT_B), kInfoOverseas.Int(INFO_TEXT_A),
                               kInfoOverseas.Int(INFO_TEXT_B)};
     for (int i = 0; i < 4; ++i) {
-        SArt a = Placed(100, 650, {Text(texts[i / 2][i % 2], 0, 0, 2)});
+        SArt a = Placed(100, 650, {EntryText(texts[i / 2][i % 2], 0, 0, 2)});
         a.openFrames = NAME_ENTRY_TEXT_FRAMES;
         m[textItems[i]] = a;
     }
@@ -94,14 +94,14 @@ std::map<int, SArt> Items() {
         const NameEntryRect r = NameEntryButtonRect(i, 1.0f);
         SArt a = Placed(r.x0, r.y0, {Quad(0, 0, 64, 64, SPR_WHITE)});
         if (i == END_BUTTON) {
-            a.pieces.push_back(Text("END", 8, 24, 2, {0, 0, 0, 255}));
+            a.pieces.push_back(EntryText("END", 8, 24, 2, {0, 0, 0, 255}));
         } else if (i < 26) {
-            a.pieces.push_back(Text(std::string(1, kAlphabet[i]), 16, 0, 4, {0, 0, 0, 255}));
+            a.pieces.push_back(EntryText(std::string(1, kAlphabet[i]), 16, 0, 4, {0, 0, 0, 255}));
         }
         a.button = true;
         m[in.Int(INFO_BUTTON + i)] = a;
     }
-    m[kInfoHome.Int(INFO_REFUSAL)] = Placed(700, 300, {Text("NAME NOT ALLOWED", 0, 0, 2, {255, 80, 80, 255})});
+    m[kInfoHome.Int(INFO_REFUSAL)] = Placed(700, 300, {EntryText("NAME NOT ALLOWED", 0, 0, 2, {255, 80, 80, 255})});
     m[kInfoOverseas.Int(INFO_REFUSAL)] = m[kInfoHome.Int(INFO_REFUSAL)];
     return m;
 }

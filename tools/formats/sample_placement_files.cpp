@@ -1,21 +1,38 @@
 // The sample placement files.
 #include "tools/formats/sample_placement_files.h"
 
+#include <algorithm>
+
+#include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
 
 namespace {
 
-// A static model on node 0, then the gimmicks, each on a node of its own
-// (node data: an x, y, z position as floats).
+// A static model on node 0, then the gimmicks in a row along x at z = 200,
+// active, in area 1: each with its placement record, hiding places also
+// with a hide record (sequence 1, 2, ... in file order, hide type 13).
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
+    int32_t sequence = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i) {
-        const float position[3] = {-150.0f + 100.0f * float(i), 0.0f, 200.0f};
-        const auto* bytes = reinterpret_cast<const uint8_t*>(position);
-        input.nodes.emplace_back(bytes, bytes + sizeof position);
-        input.entities.push_back({gimmicks[i], {uint32_t(i + 1)}});
+        GimEntityDesc e;
+        e.className = gimmicks[i];
+        const float x = -150.0f + 100.0f * float(i), z = 200.0f;
+        e.placement.pos[0] = e.placement.anchor[0] = x;
+        e.placement.pos[2] = e.placement.anchor[2] = z;
+        e.placement.area = 1;
+        e.hasHide = gimmicks[i] == "CGimHidePosition";
+        if (e.hasHide) {
+            e.hide.area = 1;
+            e.hide.sequence = ++sequence;
+            e.hide.hideType = 13;
+            const float base[4] = {x, 0.0f, z, 1.0f}, hide[4] = {x, 0.0f, z - 20.0f, 1.0f};
+            std::copy(base, base + 4, e.hide.basePoint);
+            std::copy(hide, hide + 4, e.hide.hidePoint);
+        }
+        GimAppendEntity(input, e);
     }
     return MxeWrite(input);
 }

@@ -60,18 +60,18 @@ void CMissionController::UpdateAim() {
             AimType8();
             return;
         case 10:
-            if (const CGimBase* gimmick = GimMgrFindById(28)) AimAndStore(*gimmick->GetPosition());
+            if (const CGimBase* gimmick = GimMgrFindByType(28)) AimAndStore(*gimmick->GetPosition());
             return;
         case 13: {
             QvVector4 player{0, 0, 0, 1.0f};
             if (const CZp* chara = CCharaMgr::GetPlayerChara(0)) chara->GetWorldPosition(&player);
-            const CGimBase* gimmick = GimMgrFindById(40);
+            const CGimBase* gimmick = GimMgrFindByType(40);
             const QvVector4 offset = gimmick != nullptr ? *gimmick->GetPosition() : QvVector4{35.0f, 10.0f, -1000.0f, 1.0f};
             AimAndStore(Plus(player, offset.x, offset.y, offset.z));
             return;
         }
         case 14:
-            if (const CGimBase* gimmick = GimMgrFindInArea(2, 1)) AimAndStore(*gimmick->GetSecondPoint());
+            if (const CGimBase* gimmick = GimMgrFindInArea(2, 1)) AimAndStore(*gimmick->GetHidePos());
             return;
         case 17: {
             const CZp* chara = CCharaMgr::GetPlayerChara(0);

@@ -168,8 +168,8 @@ void CThinkBase::Expand(const ThinkTemplate& t, ThinkActRecord* out) const {
 
     const int32_t area = rival != nullptr ? rival->GetAreaNo() : -1;
     if (t.targetCode == 6) {
-        const int32_t count = area >= 0 ? GimMgrGetKindCount(area) : 0;
-        out->gimmick = count > 0 ? RegistryIndex(GimMgrGetInKind(area, int32_t(qvRandomInt(uint32_t(count))))) : -1;
+        const int32_t count = area >= 0 ? GimMgrGetAreaCount(area) : 0;
+        out->gimmick = count > 0 ? RegistryIndex(GimMgrGetInArea(area, int32_t(qvRandomInt(uint32_t(count))))) : -1;
     } else if (t.targetCode == 7 || t.targetCode == 8) {
         out->gimmick = RegistryIndex(rival != nullptr ? rival->GetBaseGimmick() : nullptr);
     } else if (t.targetCode >= 9 && t.targetCode <= 14) {

@@ -25,8 +25,8 @@ ThinkSituation ThinkSense::Situation(const CZp* own, const CZp* rival) {
     s.otherLife = LifeBullet::GetLife(slot == 0 ? 1 : 0);
     s.seconds = static_cast<int32_t>(GameTimerGetRemain() / 60.0f) + 1;
     const int32_t area = own != nullptr ? own->GetAreaNo() : 0;
-    for (int32_t i = 0, n = GimMgrGetKindCount(area); i < n; ++i) {
-        const CGimBase* g = GimMgrGetInKind(area, i);
+    for (int32_t i = 0, n = GimMgrGetAreaCount(area); i < n; ++i) {
+        const CGimBase* g = GimMgrGetInArea(area, i);
         if (g != nullptr && g->IsActive() > 0) ++s.liveGimmicks;
     }
     PlayerStatus status{};
@@ -48,7 +48,7 @@ uint32_t ThinkSense::Flags(const CZp* chara) {
         }
         QvVector4 at;
         chara->GetWorldPosition(&at);
-        const QvVector4* second = base->GetSecondPoint();
+        const QvVector4* second = base->GetHidePos();
         const float dx = second->x - at.x, dy = second->y - at.y, dz = second->z - at.z;
         if (value >= 1 && value <= 5 && dx * dx + dy * dy + dz * dz < kNearBase * kNearBase) {
             flags |= Bit(THINK_FLAG_NEAR_BASE + value - 1);

@@ -50,7 +50,7 @@ void CZp::GetBaseTransform(CZpLookRecord* out, const CGimBase* gimmick) const {
     qvMtxInverse(&inverse, CCharaMgr::GetCharaMatrix(m_frameIndex));
     out->hideType = gimmick->GetHideType();
     qvMtxTransformPoint(&out->a, &inverse, gimmick->GetPosition());
-    qvMtxTransformPoint(&out->b, &inverse, gimmick->GetDirectionPoint());
+    qvMtxTransformPoint(&out->b, &inverse, gimmick->GetBasePos());
     out->a.w = out->b.w = 1.0f;
     out->radius = gimmick->GetRadius();
     out->word = gimmick->GetRouteKind();

@@ -66,7 +66,7 @@ bool CZp::PedalMoveCheck() {
     GetWorldPosition(&position);
     const CGimBase* found = FindSideGimmick(&position, m_pedalHoldSide);
     if (found != nullptr && found == base &&
-        Vec3::DistanceXZ(&m_baseWorldPoint, base->GetDirectionPoint()) > 20.0f) {
+        Vec3::DistanceXZ(&m_baseWorldPoint, base->GetBasePos()) > 20.0f) {
         RequestDefault(1);
         return true;
     }

@@ -182,7 +182,7 @@ void CZp::InitHideTable() {
     PlayTrack0(&table->motion, 10.0f);
     FollowHideRoute(m_basePoint, m_coverSide);
     const CGimBase* base = GetBaseGimmick();
-    int32_t yaw = base != nullptr ? Math::YawTo(base->GetPosition(), base->GetDirectionPoint()) : m_facingYaw;
+    int32_t yaw = base != nullptr ? Math::YawTo(base->GetPosition(), base->GetBasePos()) : m_facingYaw;
     if (ReversesAtTable()) yaw += 0x8000;
     TurnOver(&m_mover, yaw & 0xFFFF, table->frames, 0);
     m_tableTipped = 0;

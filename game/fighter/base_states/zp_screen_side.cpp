@@ -21,5 +21,5 @@ bool CZp::IsHeadLeftOfBase() const {
     QvMatrix part;
     GetPartMatrix(&part, 2);
     head = {part.m[12], part.m[13], part.m[14], 1.0f};
-    return IsLeftInView(GetPlayerCamera(m_param.charaSlot), head, *base->GetDirectionPoint());
+    return IsLeftInView(GetPlayerCamera(m_param.charaSlot), head, *base->GetBasePos());
 }

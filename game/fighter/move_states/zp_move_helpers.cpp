@@ -83,7 +83,7 @@ void CZp::PedalRetarget() {
     if (base != nullptr && m_pedalPressSide == m_coverSide && NeighbourOn(base, m_coverSide) != nullptr) {
         // Aim point for the next cover: the base point plus the base's
         // direction, turned 30 degrees toward the cover side.
-        QvVector4 dir = ZpRouteMath::Sub(*base->GetDirectionPoint(), *base->GetPosition());
+        QvVector4 dir = ZpRouteMath::Sub(*base->GetBasePos(), *base->GetPosition());
         dir = ZpRouteMath::TurnFlat(dir, 30.0f * ZpRouteMath::kDegreesToAngle * ZpRouteMath::SideSign(m_coverSide));
         const QvVector4 aim = ZpRouteMath::Offset(m_baseWorldPoint, dir, 1.0f);
         // The character's side relative to the line from the base point to it.

@@ -20,7 +20,7 @@ void CZpSerif::Main() {
     const CsdRecord* csd = m_chara->GetCsdRecord();
     const CGimBase* base = m_chara->GetBaseGimmick();
     if (csd != nullptr && base != nullptr) {
-        const QvVector4& d = *base->GetDirectionPoint();
+        const QvVector4& d = *base->GetBasePos();
         QvVector4 p;
         m_chara->GetBonePosition(&p, m_chara->GetPartBone(kSerifPart));
         const float t = csd->speechPosition;

@@ -142,7 +142,7 @@ void CZp::PlanRouteViaCover() {
     const CGimBase* base = GetBaseGimmick();
     const CGimBase* near = FindSideGimmick(&self, 2);
     if (near != nullptr && near != base &&
-        LookLineSeparates(*near->GetPosition(), *near->GetDirectionPoint(), self, m_basePoint)) {
+        LookLineSeparates(*near->GetPosition(), *near->GetBasePos(), self, m_basePoint)) {
         RouteAddPoint(*near->GetPosition());
     }
     RouteAddPoint(m_basePoint);
@@ -162,13 +162,13 @@ void CZp::PlanJump(float jumpLength, int32_t shooting) {
     // when both searches (or only one) find it.
     const CGimBase* across = behind == ahead || behind == nullptr ? ahead : ahead == nullptr ? behind : nullptr;
     if (behind != nullptr || ahead != nullptr) {
-        const QvVector4 origin = *(across != nullptr ? across : behind)->GetSecondPoint();
+        const QvVector4 origin = *(across != nullptr ? across : behind)->GetHidePos();
         QvVector4 d;
         if (across != nullptr) {
-            const int32_t yaw = Math::YawTo(across->GetPosition(), across->GetDirectionPoint());
+            const int32_t yaw = Math::YawTo(across->GetPosition(), across->GetBasePos());
             d = YawDirection(yaw + static_cast<int32_t>(SideSign(side)) * 0x4000);
         } else {
-            const QvVector4* q = ahead->GetSecondPoint();
+            const QvVector4* q = ahead->GetHidePos();
             d = {q->x - origin.x, 0.0f, q->z - origin.z, 0.0f};
             const float length = std::sqrt(d.x * d.x + d.z * d.z);
             if (length > 0.0f) d = {d.x / length, 0.0f, d.z / length, 0.0f};

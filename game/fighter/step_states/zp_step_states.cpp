@@ -83,7 +83,7 @@ namespace {
 bool SlidePoint(const CGimBase* g, QvVector4* out) {
     const CGimBase* partner = g != nullptr ? g->GetPartnerHide() : nullptr;
     if (partner == nullptr) return false;
-    *out = *partner->GetDirectionPoint();
+    *out = *partner->GetBasePos();
     out->w = 1.0f;
     return true;
 }
@@ -98,7 +98,7 @@ void CZp::InitSlideStart() {
     FollowTwoPointRoute(m_slideAnchor, 0.0f, 0.0f, m_coverSide);
     const CGimBase* partner = base != nullptr ? base->GetPartnerHide() : nullptr;
     if (partner != nullptr) {
-        const int32_t yaw = Math::YawTo(partner->GetPosition(), partner->GetDirectionPoint());
+        const int32_t yaw = Math::YawTo(partner->GetPosition(), partner->GetBasePos());
         const int32_t turn = yaw + static_cast<int32_t>(ZpRouteMath::SideSign(m_coverSide)) * 0x4000;
         m_mover.TurnToYaw(turn, CZpMover::kSideShorter, 4, 0);
     }
@@ -133,7 +133,7 @@ void CZp::InitSlideEnd() {
     const ZpMotionTriple* slide = GetSlideRecord();
     PlayTrack0(&slide->motions[2], 10.0f);
     const CGimBase* base = GetBaseGimmick();
-    FollowTwoPointRoute(base != nullptr ? *base->GetDirectionPoint() : m_basePoint, 0.0f, 0.0f, m_coverSide);
+    FollowTwoPointRoute(base != nullptr ? *base->GetBasePos() : m_basePoint, 0.0f, 0.0f, m_coverSide);
     m_mover.TurnToYaw(m_facingYaw, CZpMover::kSideShorter, 2, 0);
 }
 

@@ -9,7 +9,7 @@ CGimBase* CZp::FindAreaGimmick(int32_t id) const { return GimMgrFindInArea(m_par
 CGimBase* CZp::GetBaseGimmick() const { return FindAreaGimmick(m_baseId); }
 
 int32_t CZp::SideOfPoint(const CGimBase* gimmick, const QvVector4* point) {
-    const int32_t facing = Math::YawTo(gimmick->GetPosition(), gimmick->GetDirectionPoint());
+    const int32_t facing = Math::YawTo(gimmick->GetPosition(), gimmick->GetBasePos());
     const int32_t towards = Math::YawTo(gimmick->GetPosition(), point);
     return ((towards - facing) & 0x8000) == 0 ? 1 : 0;
 }
@@ -19,7 +19,7 @@ CGimBase* CZp::FindSideGimmick(const QvVector4* point, int32_t side) const {
     if (side != 0 && side != 1) return gimmick;
     // Each step moves one sequence number; a row is never longer than its
     // gimmick count.
-    for (int32_t steps = GimMgrGetKindCount(m_param.areaNo); gimmick != nullptr && steps >= 0;
+    for (int32_t steps = GimMgrGetAreaCount(m_param.areaNo); gimmick != nullptr && steps >= 0;
          --steps) {
         if (SideOfPoint(gimmick, point) == side) return gimmick;
         gimmick = side == 0 ? gimmick->GetNextHide(0) : gimmick->GetPrevHide(0);

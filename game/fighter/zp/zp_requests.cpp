@@ -197,7 +197,7 @@ void CZp::PlaceOnBase() {
     const CGimBase* base = GimMgrFindInArea(m_param.areaNo, m_baseId);
     if (base == nullptr) return;  // no base: the position stays
     m_moveMode = GimHideTypeInSetB(base->GetHideType()) ? 1 : 0;
-    int32_t yaw = Math::YawTo(base->GetPosition(), base->GetDirectionPoint()) & 0xFFFF;
+    int32_t yaw = Math::YawTo(base->GetPosition(), base->GetBasePos()) & 0xFFFF;
     if (GimHideTypeInSetA(base->GetHideType()) && CanTurnAside()) yaw = (yaw + 0x8000) & 0xFFFF;
     m_facingYaw = yaw;
     m_mover.SetAngles(0, yaw, 0, 0);
@@ -284,8 +284,8 @@ void CZp::EnterRope() {
     m_hitEnable = m_vulnerable = 1;
     const CGimBase* base = GimMgrFindInArea(m_param.areaNo, m_baseId);
     if (base != nullptr) {
-        SetLocalPosition(*base->GetDirectionPoint());
-        m_facingYaw = Math::YawTo(base->GetPosition(), base->GetDirectionPoint()) & 0xFFFF;
+        SetLocalPosition(*base->GetBasePos());
+        m_facingYaw = Math::YawTo(base->GetPosition(), base->GetBasePos()) & 0xFFFF;
         m_mover.SetAngles(0, m_facingYaw, 0, 0);
     }
     Queue(kRope);

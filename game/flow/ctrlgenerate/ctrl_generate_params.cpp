@@ -31,8 +31,10 @@ int32_t SetUpStatus(int32_t n) { return GameDataGetStatus(n, 0); }
 // The versus start table's record of an area (1: side 1, else side 2).
 CZp::StartRecord SideStart(int32_t area) {
     CZp::StartRecord start{};
-    if (const int32_t* words = GimMgrGetSideRecord(area == 1 ? 1 : 2))
+    if (const GimSideRecord* record = GimMgrGetSideRecord(area == 1 ? 1 : 2)) {
+        const int32_t* words = record->word;
         start = {words[0], words[1], words[2], words[3], words[4]};
+    }
     return start;
 }
 

@@ -72,7 +72,7 @@ TBGCtrl::~TBGCtrl() {
         SoundVoiceRelease(m_voice);
         m_voice = kSoundNoVoice;
     }
-    if (GimMgrGetCount() > 0) GimMgrClearLists();
+    if (GimMgrGetCount() > 0) GimMgrClear();
 }
 
 void TBGCtrl::ReleaseColliders() {

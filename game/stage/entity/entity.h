@@ -20,6 +20,9 @@ public:
     // The data of the node named by index n of the record; null when n is
     // not below the record's number of node indices (or without a record).
     const uint8_t* GetNode(uint32_t n) const;
+    // GetNode with a bound: the data only when its first `bytes` bytes lie
+    // inside the payload of the file the entity's loader placed; else null.
+    const uint8_t* GetNodeSized(uint32_t n, uint32_t bytes) const;
 
     const uint8_t* GetRoot() const { return m_root; }
     const uint8_t* GetRecord() const { return m_record; }

@@ -74,7 +74,7 @@ ApTask* TEntityLoader::CreateEntity(TEntityLoader* loader, const uint8_t* root, 
         if (row.make == nullptr) return nullptr;
         ApTask* object = row.make(loader, root, record);
         if (object != nullptr && row.kind == EntityKind::kGimmick)
-            CGimmickMgr::Register(static_cast<CEntity*>(object));
+            CGimmickMgr::Register(static_cast<CGimBase*>(object));
         return object;
     }
     PlDebugPrintf("知らないEntityがある: %s", name);

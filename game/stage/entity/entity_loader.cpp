@@ -4,7 +4,7 @@
 #include "framework/core/debug.h"
 #include "framework/file/file_handle.h"
 #include "framework/memory/heap.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/entity/placement_file.h"
 
 namespace {
@@ -44,8 +44,7 @@ TEntityLoader* TEntityLoader::Create(MlTask* parent, const char* directory, cons
 TEntityLoader* TEntityLoader::Init(MlTask* parent) { return new TEntityLoader(parent); }
 
 TEntityLoader::~TEntityLoader() {
-    for (MlTask* child = GetFirstChild(); child != nullptr; child = child->GetNext())
-        CGimmickMgr::Unregister(child);
+    GimMgrClear();
     // The entities point into the buffer: they go first.
     while (MlTask* child = GetFirstChild()) {
         if (!child->IsKilled()) child->Kill();
@@ -74,6 +73,7 @@ int TEntityLoader::Load(const char* directory, const char* name) {
         return 0;
     }
     m_buffer = buffer;
+    m_payloadEnd = MxePayloadEnd(buffer);
     m_root = root;
     const uint32_t count = MxeEntityCount(root);
     for (uint32_t i = 0; i < count; ++i) CreateEntity(this, root, MxeEntityRecord(root, i));

@@ -21,7 +21,8 @@ public:
     // A loader with nothing pending.
     static TEntityLoader* Init(MlTask* parent);
     explicit TEntityLoader(MlTask* parent) : ApTask(parent) {}
-    // Unregisters its own gimmicks, deletes its entities, then frees the buffer.
+    // Empties the gimmick manager's lists, deletes its entities, then frees
+    // the buffer.
     ~TEntityLoader() override;
 
     // Loads a pending file.
@@ -39,12 +40,15 @@ public:
     bool HasPending() const { return m_pending; }
     const uint8_t* GetRoot() const { return m_root; }
     const uint8_t* GetBuffer() const { return m_buffer; }
+    // The end of the placed file's payload (null before a file is placed).
+    const uint8_t* GetPayloadEnd() const { return m_payloadEnd; }
 
 private:
     bool m_pending = false;
     std::string m_directory;
     std::string m_name;
     uint8_t* m_buffer = nullptr;  // framework heap
+    const uint8_t* m_payloadEnd = nullptr;
     uint8_t* m_root = nullptr;
 };
 

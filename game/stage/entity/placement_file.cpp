@@ -156,6 +156,11 @@ uint8_t* MxePrepare(uint8_t* file, uint32_t size, const char* name) {
     return root;
 }
 
+const uint8_t* MxePayloadEnd(const uint8_t* file) {
+    const uint8_t* base = file + MxeWord(file, 8);
+    return base + MxeWord(base, 8) + MxeWord(base, 4);
+}
+
 uint32_t MxeEntityCount(const uint8_t* root) {
     const uint8_t* list = MxePointer(root, MXE_ROOT_ENTITY_LIST);
     return list != nullptr ? MxeWord(list, MXE_ENTITY_LIST_COUNT) : 0;

@@ -47,6 +47,9 @@ enum : uint32_t {
 // lie inside the payload). A refused file must not be used.
 uint8_t* MxePrepare(uint8_t* file, uint32_t size, const char* name);
 
+// The end of a prepared file's payload (the root is its start).
+const uint8_t* MxePayloadEnd(const uint8_t* file);
+
 // Reads of a prepared file (bytewise: records need no alignment).
 uint32_t MxeWord(const uint8_t* record, uint32_t offset);
 const uint8_t* MxePointer(const uint8_t* record, uint32_t offset);

@@ -60,7 +60,8 @@ TEST_F(MissionControllers, GimmickAimsAndKeptPointsWhileMissing) {
     ExpectPoint(Aim(10), 0.0f, 0.0f, 0.0f);  // no gimmick 28: the reset point stays
     ExpectPoint(Target(), 1.0f, 2.0f, 3.0f);
     {
-        CGimBase g28(3, 28, 25, {7.0f, 8.0f, 9.0f, 1.0f}, kDir);
+        CGimHideStandIn g28(3, 28, 25, {7.0f, 8.0f, 9.0f, 1.0f}, kDir);
+        g28.SetPlaceholderType(28);
         m_controller->Update();
         ExpectPoint(*m_controller->GetAimPoint(), 7.0f, 8.0f, 9.0f);
         ExpectPoint(Target(), 7.0f, 8.0f, 9.0f);
@@ -68,15 +69,15 @@ TEST_F(MissionControllers, GimmickAimsAndKeptPointsWhileMissing) {
     m_controller->Update();  // gone again: the last point is kept
     ExpectPoint(*m_controller->GetAimPoint(), 7.0f, 8.0f, 9.0f);
 
-    CGimBase value1(2, 1, 0, {30.0f, 0, 0, 1.0f}, kDir);
+    CGimHideStandIn value1(2, 1, 0, {30.0f, 0, 0, 1.0f}, kDir);
     value1.SetPlaceholderSecondPoint({31.0f, 32.0f, 33.0f, 1.0f});
     ExpectPoint(Aim(14), 31.0f, 32.0f, 33.0f);
     ExpectPoint(Target(), 31.0f, 32.0f, 33.0f);
 
     // Type 17: the player's base value 1 picks value 2, else value 1.
     ExpectPoint(Aim(17), 30.0f, 0.0f, 0.0f);
-    CGimBase value2(2, 2, 0, {40.0f, 0, 0, 1.0f}, kDir);
-    CGimBase base(1, 1, 0, {0, 0, 0, 1.0f}, kDir);
+    CGimHideStandIn value2(2, 2, 0, {40.0f, 0, 0, 1.0f}, kDir);
+    CGimHideStandIn base(1, 1, 0, {0, 0, 0, 1.0f}, kDir);
     m_player->SetBase(1);
     ExpectPoint(Aim(17), 40.0f, 0.0f, 0.0f);
 }
@@ -84,14 +85,15 @@ TEST_F(MissionControllers, GimmickAimsAndKeptPointsWhileMissing) {
 TEST_F(MissionControllers, TypeThirteenAimsOffThePlayer) {
     ExpectPoint(Aim(13, m_rival), 45.0f, 10.0f, -980.0f);
     ExpectPoint(Target(), 45.0f, 10.0f, -980.0f);
-    CGimBase g40(3, 40, 25, {1.0f, 1.0f, 1.0f, 1.0f}, kDir);
+    CGimHideStandIn g40(3, 40, 25, {1.0f, 1.0f, 1.0f, 1.0f}, kDir);
+    g40.SetPlaceholderType(40);
     ExpectPoint(Aim(13, m_rival), 11.0f, 1.0f, 21.0f);
 }
 
 TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
     // The player stands in area 1 at (10, 0, 20); the kind-2 gimmick 19.9 away
     // horizontally and 50 above.
-    CGimBase near(1, 5, 0, {10.0f, 50.0f, 39.9f, 1.0f}, kDir);
+    CGimHideStandIn near(1, 5, 0, {10.0f, 50.0f, 39.9f, 1.0f}, kDir);
     near.SetPlaceholderType(2);
     Aim(8);
     EXPECT_EQ(SceneGetFailCondition(), 8);
@@ -101,7 +103,7 @@ TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
         int32_t kind;
         int nearActive;
     } const cases[] = {{1, 2, 1}, {0, 0, 1}, {0, 2, 0}};  // does not count; not kind 2; the far one
-    CGimBase far(1, 6, 0, {10.0f, 0.0f, 40.1f, 1.0f}, kDir);
+    CGimHideStandIn far(1, 6, 0, {10.0f, 0.0f, 40.1f, 1.0f}, kDir);
     far.SetPlaceholderType(2);
     for (const Case& c : cases) {
         SetSceneNo(2);
@@ -136,7 +138,7 @@ TEST_F(MissionControllers, TypeEightShowsTheArrowWhileTheSceneRuns) {
 
 TEST_F(MissionControllers, TypeNineClearsConditionFourAwayFromKindZero) {
     CController* cpu = Make(m_rival, 9);
-    CGimBase kind0(1, 3, 0, {0, 0, 50.0f, 1.0f}, kDir);
+    CGimHideStandIn kind0(1, 3, 0, {0, 0, 50.0f, 1.0f}, kDir);
     cpu->Update();  // the rival stands in area 1 near a kind-0 gimmick
     EXPECT_EQ(SceneGetClearCondition(), 0);
     kind0.SetPlaceholderType(1);

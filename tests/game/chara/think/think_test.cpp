@@ -131,7 +131,7 @@ TEST_F(Think, RowChoiceTakesTheHighestPriorityAndTheFirstOnTies) {
 }
 
 TEST_F(Think, FillingWeighsByRankAndSkipsWeightZero) {
-    CGimBase base(1, 1, 0, {0, 0, 50.0f, 1.0f}, kDir);
+    CGimHideStandIn base(1, 1, 0, {0, 0, 50.0f, 1.0f}, kDir);
     m_enemy->Enter(BaseWait);
     m_enemy->SetBase(1);  // hiding or waiting at value 1: flags 0 and 1
     std::unique_ptr<CThinkBase> think = ThinkOn(ThinkTables::Default());
@@ -197,8 +197,8 @@ TEST_F(Think, RecoveryCandidates) {
 }
 
 TEST_F(Think, ExpansionOfTemplates) {
-    CGimBase own2(1, 2, 0, {0, 0, 50.0f, 1.0f}, kDir);
-    CGimBase rival3(1, 3, 0, {5.0f, 0, 0, 1.0f}, kDir);
+    CGimHideStandIn own2(1, 2, 0, {0, 0, 50.0f, 1.0f}, kDir);
+    CGimHideStandIn rival3(1, 3, 0, {5.0f, 0, 0, 1.0f}, kDir);
     m_enemy->SetBase(2);
     m_player->SetBase(3);
     std::unique_ptr<CThinkBase> think = ThinkOn(ThinkTables::Default());

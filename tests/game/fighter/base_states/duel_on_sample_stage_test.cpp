@@ -70,7 +70,7 @@ protected:
         for (int32_t i = 0; i < 3; ++i) {
             const float x = 100.0f - 100.0f * float(i);
             m_hides.push_back(
-                std::make_unique<CGimBase>(1, i, 13, QvVector4{x, 0, 0, 1.0f}, QvVector4{x, 0, 20.0f, 1.0f}));
+                std::make_unique<CGimHideStandIn>(1, i, 13, QvVector4{x, 0, 0, 1.0f}, QvVector4{x, 0, 20.0f, 1.0f}));
         }
     }
     void TearDown() override {
@@ -120,7 +120,7 @@ protected:
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     TBGCtrl* m_control = nullptr;
-    std::vector<std::unique_ptr<CGimBase>> m_hides;
+    std::vector<std::unique_ptr<CGimHideStandIn>> m_hides;
     CZp* m_zp = nullptr;
     std::vector<int32_t> m_states;
     std::ostringstream m_trace;

@@ -16,9 +16,9 @@ using namespace DuelFixture;
 using namespace ZpAction;
 
 // A hiding place's holder that notes the uses it is told of.
-class NotedHolder : public CGimBase {
+class NotedHolder : public CGimHideStandIn {
 public:
-    NotedHolder() : CGimBase(3, 0, 0, {0, 0, 0, 1.0f}, {0, 0, 1.0f, 1.0f}) {}
+    NotedHolder() : CGimHideStandIn(3, 0, 0, {0, 0, 0, 1.0f}, {0, 0, 1.0f, 1.0f}) {}
     void NotifyHideUse(int32_t status, int32_t slot) override { uses.emplace_back(status, slot); }
     std::vector<std::pair<int32_t, int32_t>> uses;
 };

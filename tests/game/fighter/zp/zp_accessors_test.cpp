@@ -234,10 +234,10 @@ TEST_F(ZpAccessors, ListenersHearTheCharactersAnnouncementsUntilRemoved) {
 TEST_F(ZpAccessors, AreaGimmicksAndTheSideSearchAlongTheRow) {
     // A row along x, each place facing +z: seen from one, a point at smaller
     // x lies on side 0, at larger x on side 1.
-    CGimBase left(1, 1, 13, {-10.0f, 0, 0, 1.0f}, {-10.0f, 0, 10.0f, 1.0f});
-    CGimBase middle(1, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
-    CGimBase right(1, 3, 13, {10.0f, 0, 0, 1.0f}, {10.0f, 0, 10.0f, 1.0f});
-    CGimBase elsewhere(2, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
+    CGimHideStandIn left(1, 1, 13, {-10.0f, 0, 0, 1.0f}, {-10.0f, 0, 10.0f, 1.0f});
+    CGimHideStandIn middle(1, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
+    CGimHideStandIn right(1, 3, 13, {10.0f, 0, 0, 1.0f}, {10.0f, 0, 10.0f, 1.0f});
+    CGimHideStandIn elsewhere(2, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
     AccessZp* zp = MakeAccess();
     zp->Reset(Start(12, 2));
     EXPECT_EQ(zp->GetBaseGimmick(), &middle);

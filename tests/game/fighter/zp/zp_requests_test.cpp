@@ -227,7 +227,7 @@ TEST_F(ZpRequests, CraneModeLinksTracksAndChangesTheDefaultAndDamageRequests) {
 }
 
 TEST_F(ZpRequests, PlacementStandsOffTheBaseAndTheProbePushesOutOfAWall) {
-    CGimBase base(1, 3, 13, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});  // neither set A nor B
+    CGimHideStandIn base(1, 3, 13, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});  // neither set A nor B
     LoggingZp* zp = Make();
     zp->Reset(Start(7, 3));
     // Facing +z (yaw 0): two units ahead of the base, height of the base.
@@ -240,7 +240,7 @@ TEST_F(ZpRequests, PlacementStandsOffTheBaseAndTheProbePushesOutOfAWall) {
 
     // A base of set A turns a type that may turn aside (the default) by half
     // a turn: it stands two units behind the base.
-    CGimBase turned(1, 4, 0, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});
+    CGimHideStandIn turned(1, 4, 0, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});
     zp->Reset(Start(7, 4));
     EXPECT_EQ(zp->GetFacingYaw(), 0x8000);
     EXPECT_NEAR(zp->GetLocalPosition()->z, -2.0f, 1e-4f);

@@ -215,8 +215,8 @@ TEST_F(CtrlGenerateChoice, TheExplanationIsAlwaysCharacterOneAgainstZeroOnStageZ
     EXPECT_EQ(b.areaNo, 2);
     CZp::StartRecord starts[3];
     setUp->GetStartRecords(starts);
-    const int32_t* side1 = GimMgrGetSideRecord(1);
-    const int32_t* side2 = GimMgrGetSideRecord(2);
+    const int32_t* side1 = GimMgrGetSideRecord(1)->word;
+    const int32_t* side2 = GimMgrGetSideRecord(2)->word;
     EXPECT_EQ(starts[0].baseId, side1[1]);
     EXPECT_EQ(starts[1].baseId, side2[1]);
 }
@@ -315,8 +315,8 @@ TEST_F(CtrlGenerateChoice, OverTheLinkTheRoleOrdersTheRecordsAndTheBattleNumberT
             CZp::StartRecord starts[3];
             setUp->GetStartRecords(starts);
             const int32_t ownArea = own.areaNo;
-            EXPECT_EQ(starts[0].baseId, GimMgrGetSideRecord(ownArea == 1 ? 1 : 2)[1]);
-            EXPECT_EQ(starts[1].baseId, GimMgrGetSideRecord(ownArea == 1 ? 2 : 1)[1]);
+            EXPECT_EQ(starts[0].baseId, GimMgrGetSideRecord(ownArea == 1 ? 1 : 2)->word[1]);
+            EXPECT_EQ(starts[1].baseId, GimMgrGetSideRecord(ownArea == 1 ? 2 : 1)->word[1]);
             delete setUp;
         }
     }

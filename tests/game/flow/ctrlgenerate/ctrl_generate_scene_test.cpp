@@ -94,7 +94,7 @@ TEST_F(SceneSetUp, TheFirstStoryMissionStandsFrozenWithThePlacedGimmicks) {
     ASSERT_GT(files, 0);
     ASSERT_NE(setUp->GetLoaderList(), nullptr);
     for (int32_t i = 0; i < files; ++i) EXPECT_NE(setUp->GetLoaderList()->GetSlot(i), nullptr);
-    EXPECT_EQ(GimMgrGetPlacedCount(), 3 * files);
+    EXPECT_EQ(GimMgrGetCount(), 3 * files);
 
     // Frozen: more frames change nothing on the characters' side.
     const int32_t frames = CCharaMgr::GetFrameCounter();

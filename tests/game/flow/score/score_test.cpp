@@ -182,7 +182,7 @@ TEST_F(ScoreTest, TheCarAndTheRivalAreMeasuredAsPercentLost) {
     QvVector4 at{0.0f, 0.0f, 0.0f, 1.0f};
     EXPECT_EQ(ScoreGatherFacts().carLost, 100);  // no car
     {
-        CGimBase car(0, -1, 0, at, at);
+        CGimHideStandIn car(0, -1, 0, at, at);
         car.SetPlaceholderType(11);
         car.SetPlaceholderHp(30, 50);
         EXPECT_EQ(ScoreGatherFacts().carLost, 40);

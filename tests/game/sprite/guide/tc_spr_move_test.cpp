@@ -21,9 +21,9 @@ namespace {
 using namespace ZpAction;
 
 // A hiding place of kind 2 in area 1.
-class HideGim : public CGimBase {
+class HideGim : public CGimHideStandIn {
 public:
-    HideGim(int32_t seq, const QvVector4& at) : CGimBase(1, seq, 2, at, at) { m_type = 2; }
+    HideGim(int32_t seq, const QvVector4& at) : CGimHideStandIn(1, seq, 2, at, at) { m_type = 2; }
 };
 
 TEST(RivalStateCode, OneRowPerCode) {

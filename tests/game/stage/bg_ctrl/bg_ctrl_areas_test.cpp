@@ -310,7 +310,7 @@ TEST_F(BGAreasTest, HongKongAreasByTheNearestSignCloserThanTwenty) {
     CGimSignPart far(Point(200.0f, 0.0f, 65.0f));   // 25 away
     CGimSignPart near(Point(200.0f, 0.0f, 50.0f));  // 10 away
     CGimSignPart dark(Point(200.0f, 0.0f, 35.0f));  // 5 away, answers 7
-    CGimBase other(0, 0, 0, Point(200.0f, 0.0f, 40.0f), Point(200.0f, 0.0f, 40.0f));
+    CGimHideStandIn other(0, 0, 0, Point(200.0f, 0.0f, 40.0f), Point(200.0f, 0.0f, 40.0f));
     far.SetPlaceholderLightCode(3);
     near.SetPlaceholderLightCode(4);
     dark.SetPlaceholderLightCode(7);

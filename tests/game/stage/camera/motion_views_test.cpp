@@ -43,6 +43,7 @@ protected:
     void SetUp() override {
         MotionTest::SetUp();
         CFrameTimer::Create(FrameTimerConfig{{1, 0, 0, 16'667, 0}});  // step 1, speed scale settable
+        m_gimMgr = GimMgrCreate(nullptr);
         GimMgrSetFocus(0);
         TEventActor::PlaceholderClear();
         m_bytes = SampleCameraMotion();
@@ -51,7 +52,9 @@ protected:
     void TearDown() override {
         MotionTest::TearDown();
         CFrameTimer::Destroy();
+        delete m_gimMgr;
     }
+    CGimmickMgr* m_gimMgr = nullptr;
     // A player of the sample motion given directly under the camera task.
     TCameraMotionPlayer* Play(TCamera* camera, CameraMotionParam param) {
         param.motionNo = -1;
@@ -185,7 +188,7 @@ TEST_F(MotionViewTest, TheWinViewSlowsOnlyBetweenTimes21And27AndOnlyForATypeThat
         camera->RequestState(6, 1, 0);
         Frame();
         ASSERT_NE(Exclusive(camera), nullptr);
-        EXPECT_EQ(GimMgrGetPlaceholderFocus(), 1);  // the winner is the looked-at player
+        EXPECT_EQ(GimMgrGetFocus(), 1);  // the winner is the looked-at player
         EXPECT_EQ(camera->GetScriptedFlag(), 1);
         int slowFrames = 0;
         while (Exclusive(camera) != nullptr && Exclusive(camera)->GetPlayer() != nullptr) {
@@ -198,7 +201,7 @@ TEST_F(MotionViewTest, TheWinViewSlowsOnlyBetweenTimes21And27AndOnlyForATypeThat
         EXPECT_EQ(slowFrames > 40, slow != 0);
         ASSERT_TRUE(RunExclusive(camera));
         EXPECT_EQ(CFrameTimer::GetSpeedScale(), 1.0f);
-        EXPECT_EQ(GimMgrGetPlaceholderFocus(), 0);
+        EXPECT_EQ(GimMgrGetFocus(), 0);
         EXPECT_EQ(camera->GetScriptedFlag(), 0);
         EXPECT_EQ(camera->GetCameraFlags() & 0x94u, 0u);
         camera->Kill();
@@ -282,7 +285,7 @@ TEST_F(MotionViewTest, ThePairedViewSlowsTheGameUntilItsShotEndsAndStays) {
     auto* pair = dynamic_cast<TCamStatePair*>(camera->GetExclusiveState());
     ASSERT_NE(pair, nullptr);
     EXPECT_EQ(camera->GetExclusiveKind(), 14);
-    EXPECT_EQ(GimMgrGetPlaceholderFocus(), 1);
+    EXPECT_EQ(GimMgrGetFocus(), 1);
     EXPECT_EQ(camera->GetPostExtraRequest(), 1);
     Frame();
     EXPECT_FLOAT_EQ(CFrameTimer::GetSpeedScale(), 0.3f);
@@ -304,9 +307,9 @@ TEST_F(MotionViewTest, TheGameMainViewsEndByThemselvesAndClearTheFocus) {
         Frame();
         ASSERT_NE(Exclusive(camera), nullptr) << kind;
         EXPECT_EQ(camera->GetScriptedPlayer(), 1) << kind;
-        EXPECT_EQ(GimMgrGetPlaceholderFocus(), 1) << kind;
+        EXPECT_EQ(GimMgrGetFocus(), 1) << kind;
         ASSERT_TRUE(RunExclusive(camera)) << kind;
-        EXPECT_EQ(GimMgrGetPlaceholderFocus(), 0) << kind;
+        EXPECT_EQ(GimMgrGetFocus(), 0) << kind;
         EXPECT_EQ(camera->GetScriptedFlag(), 0) << kind;
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/game/stage/entity/placement_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_frame.h"
+#include "tools/formats/gimmick_records.h"
 #include "tools/formats/sample_placement_files.h"
 
 namespace {
@@ -16,15 +17,6 @@ int Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-const char* const kGimmickNames[] = {
-    "CGimRockWall",    "CGimDrum",         "CGimVulvePipe",  "CGimVulve",     "CGimWoodenBox",
-    "CGimCardBoard",   "CGimCar",          "CGimPump",       "CGimOutdoorMachine", "CGimHKBgWall",
-    "CGimDummy",       "CGimCrane",        "CGimEnemys",     "CGimHidePosition", "CGimWallWindow",
-    "CGimSignboard",   "CGimFactoryRing",  "CGimFactoryBelt", "CGimTrain",    "CGimHongkongBomb",
-    "CGimSubwayBoard", "CGimBoat",         "CGimTable",      "CGimChair",     "CGimBottle",
-    "CGimDish",        "CGimShipBomb",     "CGimCase",       "CGimStatue",    "CGimBomberMan",
-    "CGimFactoryArmTrapCtrl", "CGimIronBox", "CGimHostage",  "CGimLiftBoard",
-};
 
 }  // namespace
 
@@ -33,7 +25,7 @@ TEST_F(PlacementTest, TheFactoryChoosesByExactClassName) {
         std::vector<std::string> classes;
         int children, gimmicks, unknownMessages;
     };
-    std::vector<std::string> all(std::begin(kGimmickNames), std::end(kGimmickNames));
+    std::vector<std::string> all(std::begin(GIM_CLASS_NAMES), std::end(GIM_CLASS_NAMES));
     const Case cases[] = {
         {{}, 0, 0, 0},
         {{"CGimVulve", "CGimVulvePipe"}, 2, 2, 0},
@@ -45,17 +37,17 @@ TEST_F(PlacementTest, TheFactoryChoosesByExactClassName) {
         DebugCapture capture(3);
         TEntityLoader* loader = LoadBytes(MxeWriteClasses(c.classes));
         EXPECT_EQ(Children(loader), c.children) << c.classes.size();
-        EXPECT_EQ(GimMgrGetPlacedCount(), c.gimmicks);
+        EXPECT_EQ(GimMgrGetCount(), c.gimmicks);
         EXPECT_EQ(Count(capture.Text(), "知らないEntityがある: "), c.unknownMessages);
         if (c.gimmicks == 2) {
-            EXPECT_STREQ(static_cast<CEntity*>(GimMgrGetPlaced(0))->GetClassName(), "CGimVulve");
-            EXPECT_STREQ(static_cast<CEntity*>(GimMgrGetPlaced(1))->GetClassName(), "CGimVulvePipe");
+            EXPECT_STREQ(static_cast<CEntity*>(GimMgrGetAt(0))->GetClassName(), "CGimVulve");
+            EXPECT_STREQ(static_cast<CEntity*>(GimMgrGetAt(1))->GetClassName(), "CGimVulvePipe");
         }
         if (c.unknownMessages > 0) {
             EXPECT_TRUE(capture.Contains("知らないEntityがある: CGimVulv\n"));
         }
         delete loader;
-        EXPECT_EQ(GimMgrGetPlacedCount(), 0);
+        EXPECT_EQ(GimMgrGetCount(), 0);
     }
 }
 
@@ -151,7 +143,7 @@ TEST_F(PlacementTest, EachCorruptFieldRefusesTheWholeFileWithOneMessage) {
         DebugCapture capture;
         TEntityLoader* loader = LoadBytes(bytes);
         EXPECT_EQ(Children(loader), 0) << c.what;
-        EXPECT_EQ(GimMgrGetPlacedCount(), 0) << c.what;
+        EXPECT_EQ(GimMgrGetCount(), 0) << c.what;
         EXPECT_EQ(loader->GetRoot(), nullptr) << c.what;
         EXPECT_EQ(Count(capture.Text(), "[EntityLoader]"), 1) << c.what << ": " << capture.Text();
         delete loader;
@@ -175,14 +167,15 @@ TEST_F(PlacementTest, EachCorruptFieldRefusesTheWholeFileWithOneMessage) {
     EXPECT_EQ(Children(LoadBytes(good)), 2);
 }
 
-TEST_F(PlacementTest, ALoaderUnregistersOnlyItsOwnGimmicks) {
+// A loader's end empties the gimmick manager's lists; the other loader's
+// gimmicks live on.
+TEST_F(PlacementTest, ALoaderEndEmptiesTheManagersLists) {
     TEntityLoader* first = LoadBytes(MxeWriteClasses({"CGimDrum", "CGimCar"}), "a.mxe");
     TEntityLoader* second = LoadBytes(MxeWriteClasses({"CGimBoat"}), "b.mxe");
-    ASSERT_EQ(GimMgrGetPlacedCount(), 3);
+    ASSERT_EQ(GimMgrGetCount(), 3);
     delete first;
-    ASSERT_EQ(GimMgrGetPlacedCount(), 1);
-    EXPECT_STREQ(static_cast<CEntity*>(GimMgrGetPlaced(0))->GetClassName(), "CGimBoat");
-    EXPECT_EQ(GimMgrGetPlaced(0)->GetParent(), second);
+    EXPECT_EQ(GimMgrGetCount(), 0);
+    EXPECT_EQ(Children(second), 1);
 }
 
 TEST_F(PlacementTest, TheListLoadsNamedFilesInTheirFirstFrameAndHoldsFifty) {
@@ -191,19 +184,19 @@ TEST_F(PlacementTest, TheListLoadsNamedFilesInTheirFirstFrameAndHoldsFifty) {
     const char* names[] = {"a.mxe", "b.mxe"};
     TEntityLoaderList* list = TEntityLoaderList::Create(m_root, names, 2);
     EXPECT_TRUE(list->GetSlot(0)->HasPending());
-    EXPECT_EQ(GimMgrGetPlacedCount(), 0);
+    EXPECT_EQ(GimMgrGetCount(), 0);
     TaskSystemFrame(m_system);
     EXPECT_EQ(Children(list->GetSlot(0)), 1);
     EXPECT_EQ(Children(list->GetSlot(1)), 2);
-    EXPECT_EQ(GimMgrGetPlacedCount(), 2);
+    EXPECT_EQ(GimMgrGetCount(), 2);
     for (int i = 2; i < ENTITY_LOADER_LIST_SLOTS; ++i)
         EXPECT_NE(list->LoadNow(ENTITY_LOADER_DIRECTORY, "a.mxe"), nullptr);
-    EXPECT_EQ(GimMgrGetPlacedCount(), 50);
+    EXPECT_EQ(GimMgrGetCount(), 50);
     EXPECT_EQ(list->LoadNow(ENTITY_LOADER_DIRECTORY, "a.mxe"), nullptr);
     EXPECT_EQ(Children(list), 50);
-    EXPECT_EQ(GimMgrGetPlacedCount(), 50);
+    EXPECT_EQ(GimMgrGetCount(), 50);
     delete list;
-    EXPECT_EQ(GimMgrGetPlacedCount(), 0);
+    EXPECT_EQ(GimMgrGetCount(), 0);
 }
 
 TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
@@ -211,7 +204,7 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         DebugCapture capture(3);
         TEntityLoader* loader = LoadBytes(bytes, name);
         EXPECT_EQ(Children(loader), 4) << name;
-        EXPECT_EQ(GimMgrGetPlacedCount(), 3) << name;
+        EXPECT_EQ(GimMgrGetCount(), 3) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
         EXPECT_TRUE(capture.Text().empty()) << name << ": " << capture.Text();
         delete loader;

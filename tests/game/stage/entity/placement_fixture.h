@@ -1,6 +1,6 @@
 // Placement files on disk: a file server whose "fsys+" is a fresh folder
 // with a "MxTestData" folder the tests write writer-made files into, and a
-// task system whose root the loaders live under.
+// task system whose root the gimmick manager and the loaders live under.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@ protected:
         std::filesystem::create_directories(m_dir.File("MxTestData"));
         ASSERT_EQ(PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, m_dir.Path().c_str(), 1), 1);
         m_root = new MlTask(&m_system);
+        GimMgrCreate(m_root);
     }
     void TearDown() override {
         delete m_root;

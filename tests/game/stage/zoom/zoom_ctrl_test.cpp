@@ -143,7 +143,7 @@ TEST_F(ZoomCtrlTest, AGimmickOfTheOwnAreaIsNeverChosen) {
     int token = 0;
     Start();
     for (int32_t area : {1, 0, 2}) {  // the own area, kind 0 (area 2 for area 1), another
-        CGimBase gimmick(area, 7, 0, at, at);
+        CGimHideStandIn gimmick(area, 7, 0, at, at);
         GimMgrSetPlaceholderZoomObject(&gimmick, &token);
         AimBeside(at, 0);
         EXPECT_EQ(m_zoom->SelectTarget(), 1) << area;
@@ -155,7 +155,7 @@ TEST_F(ZoomCtrlTest, AGimmickOfTheOwnAreaIsNeverChosen) {
         m_zoom->SetTestTarget(0, 0, {});
     }
     // Without a zoom object a gimmick of another area is passed over too.
-    CGimBase plain(2, 8, 0, at, at);
+    CGimHideStandIn plain(2, 8, 0, at, at);
     AimBeside(at, 0);
     EXPECT_EQ(m_zoom->SelectTarget(), 1);
     EXPECT_EQ(m_zoom->GetTargetType(), 2);

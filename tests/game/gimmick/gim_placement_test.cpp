@@ -1,0 +1,130 @@
+// Placed gimmicks: the placement record decoded at its offsets, registration
+// in file order, and entities whose records are missing or short.
+#include "tests/game/stage/entity/placement_fixture.h"
+#include "tests/support/debug_capture.h"
+#include "tools/formats/gimmick_records.h"
+#include "tools/formats/sample_placement_files.h"
+
+namespace {
+
+const CGimBase* At(int32_t i) { return GimMgrGetAt(i); }
+
+}  // namespace
+
+TEST_F(PlacementTest, PlacementRecordDecoded) {
+    GimEntityDesc e;
+    e.className = "CGimDrum";
+    e.placement.pos[0] = 10.5f;
+    e.placement.pos[1] = -2.0f;
+    e.placement.pos[2] = 300.0f;
+    e.placement.rotation[0] = 10.0f;
+    e.placement.rotation[1] = -45.5f;
+    e.placement.rotation[2] = 359.9f;
+    e.placement.scale[0] = 2.0f;
+    e.placement.alive = 0;
+    e.placement.active = 1;
+    e.placement.area = 2;
+    e.placement.blastDamage = 40;
+    e.placement.routeKind = 3;
+    LoadBytes(GimWritePlacementFile({e}));
+    ASSERT_EQ(GimMgrGetCount(), 1);
+    CGimBase* g = GimMgrGetAt(0);
+    EXPECT_EQ(g->IsPlaced(), 1);
+    EXPECT_EQ(g->GetPosition()->x, 10.5f);
+    EXPECT_EQ(g->GetPosition()->z, 300.0f);
+    EXPECT_EQ(g->GetPosition()->w, 1.0f);
+    EXPECT_EQ(g->GetRotX(), 1820);    // 1820.44
+    EXPECT_EQ(g->GetRotY(), -8283);   // -8283.02, truncated toward zero
+    EXPECT_EQ(g->GetRotZ(), 65517);   // 65517.8
+    EXPECT_EQ(g->GetScale().x, 2.0f);
+    EXPECT_EQ(g->GetScale().y, 1.0f);
+    EXPECT_FALSE(g->IsAlive());
+    EXPECT_TRUE(g->IsActive());
+    EXPECT_EQ(g->GetAreaNo(), 2);
+    EXPECT_EQ(g->GetBlastDamage(), 40);
+    EXPECT_EQ(g->GetRouteKind(), 3);
+    g->SetActive(0);
+    EXPECT_FALSE(g->IsActive());
+}
+
+TEST_F(PlacementTest, GimmicksRegisterInFileOrder) {
+    std::vector<GimEntityDesc> entities;
+    for (const char* name : {"CGimWoodenBox", "CGimHidePosition", "CGimPump", "CGimCar"}) {
+        GimEntityDesc e;
+        e.className = name;
+        e.placement.pos[0] = float(entities.size());
+        entities.push_back(e);
+    }
+    LoadBytes(GimWritePlacementFile(entities));
+    ASSERT_EQ(GimMgrGetCount(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_STREQ(At(i)->GetClassName(), entities[size_t(i)].className.c_str());
+        EXPECT_EQ(At(i)->GetPosition()->x, float(i));
+    }
+}
+
+// A record shorter than 208 bytes, or none, leaves the gimmick inert.
+TEST_F(PlacementTest, ShortOrMissingRecordRefused) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> nodes;
+        std::vector<std::vector<uint8_t>> data;
+    };
+    const Case cases[] = {
+        {"short", {0}, {std::vector<uint8_t>(100, 0)}},
+        {"null data", {0}, {{}}},
+        {"no node", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MxeWriterInput input;
+        input.entities.push_back({"CGimDrum", c.nodes});
+        input.nodes = c.data;
+        DebugCapture capture;
+        TEntityLoader* loader = LoadBytes(MxeWrite(input));
+        ASSERT_EQ(GimMgrGetCount(), 1);
+        CGimBase* g = GimMgrGetAt(0);
+        EXPECT_TRUE(capture.Contains("CGimDrum: entity without its records"));
+        EXPECT_EQ(g->GetPlacement(), nullptr);
+        EXPECT_EQ(g->IsReady(), 1);
+        EXPECT_FALSE(g->IsActive());
+        EXPECT_EQ(g->IsVisible(), 0);
+        EXPECT_EQ(g->GetAreaNo(), 0);
+        EXPECT_EQ(g->GetAreaPoint(), nullptr);
+        g->SetActive(1);  // nothing to write
+        EXPECT_FALSE(g->IsActive());
+        delete loader;
+        EXPECT_EQ(GimMgrGetCount(), 0);
+    }
+}
+
+// End to end on the sample data's generated stages: every gimmick registers
+// in file order; those breaking in one frame leave every list and are
+// deleted in that frame, the others run on.
+TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
+    for (const auto& [name, bytes] : SamplePlacementFiles()) {
+        if (name != "stage_souko_01.mxe" && name != "mid_0_01.mxe") continue;
+        SCOPED_TRACE(name);
+        TEntityLoader* loader = LoadBytes(bytes, name);
+        ASSERT_EQ(GimMgrGetCount(), 3);
+        // File order: the static model first (not a gimmick), then x = -150, -50, 50.
+        for (int32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(At(i)->GetPosition()->x, -150.0f + 100.0f * float(i));
+            EXPECT_EQ(At(i)->GetParent(), loader);
+        }
+        CGimBase* kept = GimMgrGetAt(1);
+        GimMgrGetAt(0)->RequestBreak();
+        GimMgrGetAt(2)->RequestBreak();
+        const int before = Children(loader);
+        m_system.RunPrepare();
+        m_system.RunMain();
+        m_system.RunFinish();
+        m_system.DeleteKilled();
+        EXPECT_EQ(Children(loader), before - 2);
+        EXPECT_EQ(GimMgrGetCount(), 1);
+        EXPECT_EQ(GimMgrGetAt(0), kept);
+        for (int32_t k = 1; k <= 3; ++k)
+            for (int32_t i = 0; i < GimMgrGetAreaCount(k); ++i) EXPECT_EQ(GimMgrGetInArea(k, i), kept);
+        delete loader;
+    }
+}

@@ -1,0 +1,57 @@
+// Writes the gimmicks' node records (format: game/gimmick/base/
+// gim_placement.h): the 208-byte placement record, the 52-byte hide record
+// of hiding places and each class's parameter record, and placement files
+// whose entities carry them, through the placement-file writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr uint32_t GIM_HIDE_RECORD_BYTES = 52;
+
+// The 34 class names placement files create gimmicks by.
+inline constexpr int GIM_CLASS_NAME_COUNT = 34;
+extern const char* const GIM_CLASS_NAMES[GIM_CLASS_NAME_COUNT];
+
+struct GimPlacementDesc {
+    float pos[3] = {0.0f, 0.0f, 0.0f};
+    float rotation[3] = {0.0f, 0.0f, 0.0f};  // degrees
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    int32_t alive = 1;
+    int32_t active = 1;
+    int32_t area = 0;
+    int32_t blastDamage = 0;
+    int32_t routeKind = 0;
+    int32_t matrixMode = 0;
+    float anchor[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+};
+
+struct GimHideDesc {
+    float basePoint[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float hidePoint[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    float extra = 0.0f;  // +32
+    int32_t area = 0;
+    int32_t sequence = 0;
+    int32_t hideType = 0;
+    int32_t stance = 0;
+};
+
+std::vector<uint8_t> GimWritePlacementRecord(const GimPlacementDesc& desc);
+std::vector<uint8_t> GimWriteHideRecord(const GimHideDesc& desc);
+
+// One placed gimmick: node 0 the placement record, then the hide record
+// (hiding places) and the class's parameter record when given.
+struct GimEntityDesc {
+    std::string className;
+    GimPlacementDesc placement;
+    bool hasHide = false;
+    GimHideDesc hide;
+    std::vector<uint8_t> parameter;  // empty: none
+};
+
+struct MxeWriterInput;
+// Appends the gimmick's entity with nodes of its own to a file being made.
+void GimAppendEntity(MxeWriterInput& input, const GimEntityDesc& entity);
+// A placement file of the gimmicks in order.
+std::vector<uint8_t> GimWritePlacementFile(const std::vector<GimEntityDesc>& entities);
