@@ -190,3 +190,17 @@ CEntity* GimMgrGetPlaced(int32_t i) {
 }
 
 int GimMgrAllReady() { return 1; }
+
+// ---- The computer player's pick and the notice machine's query -----------------
+
+bool CGimBase::IsWeakCover() const {
+    if (!InList(m_type, {1, 2, 12, 20, 24})) return false;
+    return m_state == 2 || (GetHp() >= 1 && GetHp() <= 30);
+}
+
+CGimBase* GimMgrFindByCollider(int32_t owner) {
+    for (CGimBase* g : Registered()) {
+        if (g->OwnsCollider(owner)) return g;
+    }
+    return nullptr;
+}

@@ -71,8 +71,20 @@ public:
     virtual void NotifyHideUse(int32_t, int32_t) {}
     void SetPlaceholderHolder(CGimBase* holder) { m_holder = holder; }
 
+    // ---- The computer player and the notice machine ----------------------------
+    // Whether the collider owner value is one of the gimmick's colliders (it
+    // has none here).
+    virtual bool OwnsCollider(int32_t) const { return false; }
+    // Types 1, 2, 12, 20 and 24 with the state word 2 or 1..30 hit points.
+    virtual bool IsWeakCover() const;
+    // The aim point (the position here).
+    virtual const QvVector4* GetAreaPoint() const { return &m_position; }
+    // Test hook: the state word.
+    void SetPlaceholderState(int32_t state) { m_state = state; }
+
 protected:
     int32_t m_type = 0;
+    int32_t m_state = 0;
 
 private:
     CGimBase* Neighbour(int32_t step) const;
@@ -207,3 +219,8 @@ CEntity* GimMgrGetPlaced(int32_t i);
 // Non-zero when every registered gimmick has finished its set-up (always
 // here).
 int GimMgrAllReady();
+
+// ---- The computer player's pick -----------------------------------------------
+// The first registered gimmick that owns a collider of the owner value, or
+// null.
+CGimBase* GimMgrFindByCollider(int32_t owner);
