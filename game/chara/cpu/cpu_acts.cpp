@@ -1,10 +1,9 @@
 // The computer player's acts: on their first run each pushes its low
 // actions; then the completion step tells when they have all finished.
-#include "game/chara/cpu/cpu_controller.h"
-
 #include <bit>
 #include <cstring>
 
+#include "game/chara/cpu/cpu_controller.h"
 #include "game/chara/player_sync/input_frame.h"
 #include "game/fighter/zp/zp.h"
 #include "graphics/lib/math/qv_random.h"
@@ -64,7 +63,9 @@ int CCpuController::Completion() {
     return 0;
 }
 
-int32_t CCpuController::ModeFlags() const { return m_act.mode == 1 ? 0x05 : m_act.mode == 0 ? 0x09 : 0x01; }
+int32_t CCpuController::ModeFlags() const {
+    return m_act.mode == 1 ? 0x05 : m_act.mode == 0 ? 0x09 : 0x01;
+}
 
 int32_t CCpuController::TypeFlags() const {
     return m_owner != nullptr && m_owner->GetCharaType() == 3 ? 0x03 : 0x01;
@@ -72,11 +73,11 @@ int32_t CCpuController::TypeFlags() const {
 
 void CCpuController::PushShot(int32_t shotType) {
     if (shotType == CPU_LOW_SHOT_ENEMY) {
-        Push(CPU_LOW_SHOT_ENEMY, 0, m_act.part, FloatWord(m_act.aimOffset[0]), FloatWord(m_act.aimOffset[1]),
-             FloatWord(m_act.aimOffset[2]));
+        Push(CPU_LOW_SHOT_ENEMY, 0, m_act.part, FloatWord(m_act.aimOffset[0]),
+             FloatWord(m_act.aimOffset[1]), FloatWord(m_act.aimOffset[2]));
     } else {
-        Push(CPU_LOW_SHOT_GIMMICK, 0, m_act.gimmick, FloatWord(m_act.aimOffset[0]), FloatWord(m_act.aimOffset[1]),
-             FloatWord(m_act.aimOffset[2]));
+        Push(CPU_LOW_SHOT_GIMMICK, 0, m_act.gimmick, FloatWord(m_act.aimOffset[0]),
+             FloatWord(m_act.aimOffset[1]), FloatWord(m_act.aimOffset[2]));
     }
     PushWait(float(m_act.interval), 0);
 }
@@ -193,7 +194,8 @@ int CCpuController::ActJumpDefense() {
 
 int CCpuController::ActJumpAttack() {
     if (m_actMode == 0) {
-        Push(CPU_LOW_JUMP_ATTACK, m_act.mode == 1 ? CPU_IN_LEFT_EDGE : CPU_IN_RIGHT_EDGE, m_act.mode == 0 ? 0 : 1);
+        Push(CPU_LOW_JUMP_ATTACK, m_act.mode == 1 ? CPU_IN_LEFT_EDGE : CPU_IN_RIGHT_EDGE,
+             m_act.mode == 0 ? 0 : 1);
         for (int32_t i = 0; i < m_act.repeat; ++i) PushShot(CPU_LOW_SHOT_ENEMY);
         Push(CPU_LOW_STATE_END, 0, JumpAttack, kShotGiveUpState);
         PushWait(float(m_act.finalWait), 0);
@@ -225,8 +227,10 @@ int CCpuController::ActQuickZoom() {
 
 int CCpuController::ActStandUp() {
     if (m_actMode == 0) {
-        const RawFrame raw(qvRandomInt(2) == 0 ? &InputFrame::specialPressed : &InputFrame::extra1Pressed);
-        Push(CPU_LOW_RAWINPUT, 0, raw.words[0], raw.words[1], raw.words[2], raw.words[3], raw.words[4]);
+        const RawFrame raw(qvRandomInt(2) == 0 ? &InputFrame::specialPressed
+                                               : &InputFrame::extra1Pressed);
+        Push(CPU_LOW_RAWINPUT, 0, raw.words[0], raw.words[1], raw.words[2], raw.words[3],
+             raw.words[4]);
         m_actMode = 1;
     }
     return Completion();
@@ -234,8 +238,10 @@ int CCpuController::ActStandUp() {
 
 int CCpuController::ActRecover() {
     if (m_actMode == 0) {
-        const RawFrame raw(m_act.mode == 0 ? &InputFrame::extra1Pressed : &InputFrame::specialPressed);
-        Push(CPU_LOW_RAWINPUT, 0, raw.words[0], raw.words[1], raw.words[2], raw.words[3], raw.words[4]);
+        const RawFrame raw(m_act.mode == 0 ? &InputFrame::extra1Pressed
+                                           : &InputFrame::specialPressed);
+        Push(CPU_LOW_RAWINPUT, 0, raw.words[0], raw.words[1], raw.words[2], raw.words[3],
+             raw.words[4]);
         m_actMode = 1;
         return 1;
     }
@@ -256,12 +262,13 @@ int CCpuController::ActRecover() {
 int CCpuController::ActShotBeam() {
     if (m_actMode == 0) {
         const RawFrame special(&InputFrame::specialPressed);
-        Push(CPU_LOW_RAWINPUT, 0, special.words[0], special.words[1], special.words[2], special.words[3],
-             special.words[4]);
+        Push(CPU_LOW_RAWINPUT, 0, special.words[0], special.words[1], special.words[2],
+             special.words[3], special.words[4]);
         Push(CPU_LOW_STATE_END, CPU_IN_SPECIAL, KibakuLoop, kShotGiveUpState);
         const RawFrame shot(&InputFrame::triggerPressed, &InputFrame::specialHeld);
         for (int32_t i = 0; i < m_act.repeat; ++i) {
-            Push(CPU_LOW_RAWINPUT, 0, shot.words[0], shot.words[1], shot.words[2], shot.words[3], shot.words[4]);
+            Push(CPU_LOW_RAWINPUT, 0, shot.words[0], shot.words[1], shot.words[2], shot.words[3],
+                 shot.words[4]);
             PushWait(float(m_act.interval), CPU_IN_SPECIAL);
         }
         PushWait(float(m_act.finalWait), CPU_IN_SPECIAL);

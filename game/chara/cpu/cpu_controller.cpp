@@ -17,12 +17,16 @@ namespace {
 constexpr int32_t kSearchBaseKind = 19;
 constexpr float kTargetNear = 900.0f;  // squared
 
-bool IsTargetKind(int32_t kind) { return kind == 1 || kind == 2 || kind == 12 || kind == 20 || kind == 24; }
+bool IsTargetKind(int32_t kind) {
+    return kind == 1 || kind == 2 || kind == 12 || kind == 20 || kind == 24;
+}
 
 }  // namespace
 
 CCpuController::CCpuController(CZp* owner, const ThinkSelector& selector)
-    : CController(owner), m_selector(selector), m_candidates(new (std::nothrow) ThinkCandidateList()) {}
+    : CController(owner),
+      m_selector(selector),
+      m_candidates(new (std::nothrow) ThinkCandidateList()) {}
 
 CCpuController::~CCpuController() = default;
 
@@ -58,7 +62,8 @@ void CCpuController::SetThinkObject(int32_t index, CThinkBase* think) {
 }
 
 int CCpuController::SelectThink(int32_t index) {
-    if (index < 0 || index >= kThinkObjects || m_think[index] == nullptr || index == m_thinkIndex) return 0;
+    if (index < 0 || index >= kThinkObjects || m_think[index] == nullptr || index == m_thinkIndex)
+        return 0;
     m_thinkIndex = index;
     ResetActs();
     m_actRead = m_actCount = 0;

@@ -22,7 +22,7 @@ struct CpuSense {
     CGimBase* target;     // the target gimmick, null without a base gimmick
     int32_t targetState;  // its state value, -1 without one
     CGimBase* base;
-    bool nearKind0;       // a gimmick near of kind 0
+    bool nearKind0;  // a gimmick near of kind 0
     bool nearKind1;
     int32_t life;
     int32_t bullets;
@@ -59,7 +59,9 @@ public:
     static int32_t ChooseCandidate(ThinkCandidateList* list);
 
     // ---- State (debug display, tests) ---------------------------------------
-    CThinkBase* GetThink() const { return m_thinkIndex >= 0 ? m_think[m_thinkIndex].get() : nullptr; }
+    CThinkBase* GetThink() const {
+        return m_thinkIndex >= 0 ? m_think[m_thinkIndex].get() : nullptr;
+    }
     int32_t GetCurrentAct() const { return m_currentAct; }
     int32_t GetActExec() const { return m_actExec; }
     int32_t GetActMode() const { return m_actMode; }
@@ -87,8 +89,8 @@ protected:
     // running, no low action loaded.
     void ResetActs();
     // Pushes a low action of the type with its flags and parameters.
-    void Push(int32_t type, int32_t flags, int32_t p0 = 0, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0,
-              int32_t p4 = 0);
+    void Push(int32_t type, int32_t flags, int32_t p0 = 0, int32_t p1 = 0, int32_t p2 = 0,
+              int32_t p3 = 0, int32_t p4 = 0);
     void PushWait(float frames, int32_t flags);
 
 private:
@@ -153,6 +155,9 @@ private:
     // The rival's body part (plus an offset) on the screen; false when
     // behind the camera or without a rival.
     bool ProjectRivalPart(int32_t part, const float* offset, int32_t* x, int32_t* y) const;
+    // The cursor at a screen point, held to the screen (a point far off it
+    // would not fit the frame's 16-bit words).
+    void SetCursor(int32_t x, int32_t y);
     void AimAndFire(int32_t x, int32_t y);
     void ShotJitter(int32_t* dx, int32_t* dy) const;
 

@@ -26,19 +26,19 @@ enum : int32_t {
     CPU_IN_HOLD_TRIGGER = 0x02,  // after the handler: held whenever pressed or held
     CPU_IN_LEFT_EDGE = 0x04,
     CPU_IN_RIGHT_EDGE = 0x08,
-    CPU_IN_LIMIT_OK = 0x10,      // STATE_WAIT: the time limit is no failure
-    CPU_IN_RIVAL_PART7 = 0x20,   // the rival's body part 7, 32 pixels lower
-    CPU_IN_SPECIAL = 0x40,       // special button held
+    CPU_IN_LIMIT_OK = 0x10,     // STATE_WAIT: the time limit is no failure
+    CPU_IN_RIVAL_PART7 = 0x20,  // the rival's body part 7, 32 pixels lower
+    CPU_IN_SPECIAL = 0x40,      // special button held
 };
 
 struct CpuLowAction {
     int32_t type;
-    int32_t phase;      // 0 at the start, -1 when finished
-    int32_t uid;        // the action number given when pushed
-    float counterF;     // frames
+    int32_t phase;   // 0 at the start, -1 when finished
+    int32_t uid;     // the action number given when pushed
+    float counterF;  // frames
     int32_t counterI;
-    int32_t flags;      // input flags
-    int32_t param[5];   // by type: frames, body part and aim offset, gimmick, pedal, state and limit
+    int32_t flags;     // input flags
+    int32_t param[5];  // by type: frames, body part and aim offset, gimmick, pedal, state and limit
 };
 static_assert(sizeof(CpuLowAction) == 44);
 

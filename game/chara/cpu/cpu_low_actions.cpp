@@ -36,10 +36,12 @@ int32_t Clamp(int32_t v, int32_t high) { return v < 0 ? 0 : v > high ? high : v;
 }  // namespace
 
 const CCpuController::LowHandler CCpuController::kLowHandlers[CPU_LOW_TYPES] = {
-    &CCpuController::LowWait,         &CCpuController::LowShotEnemy,   &CCpuController::LowShotGimmick,
-    &CCpuController::LowJumpDefense,  &CCpuController::LowJumpAttack,  &CCpuController::LowNormalZoom,
-    &CCpuController::LowQuickZoom,    &CCpuController::LowRawInput,    &CCpuController::LowMoveStart,
-    &CCpuController::LowMoveEnd,      &CCpuController::LowStateEnd,    &CCpuController::LowStateWait,
+    &CCpuController::LowWait,        &CCpuController::LowShotEnemy,
+    &CCpuController::LowShotGimmick, &CCpuController::LowJumpDefense,
+    &CCpuController::LowJumpAttack,  &CCpuController::LowNormalZoom,
+    &CCpuController::LowQuickZoom,   &CCpuController::LowRawInput,
+    &CCpuController::LowMoveStart,   &CCpuController::LowMoveEnd,
+    &CCpuController::LowStateEnd,    &CCpuController::LowStateWait,
 };
 
 bool CCpuController::GiveUpAfter(CpuLowAction* low, float frames) {
@@ -62,7 +64,8 @@ bool CCpuController::Project(const QvVector4& point, int32_t* x, int32_t* y) con
     return camera != nullptr && ProjectToScreen(x, y, camera, &point) != 0;
 }
 
-bool CCpuController::ProjectRivalPart(int32_t part, const float* offset, int32_t* x, int32_t* y) const {
+bool CCpuController::ProjectRivalPart(int32_t part, const float* offset, int32_t* x,
+                                      int32_t* y) const {
     const CZp* rival = Rival();
     if (rival == nullptr) return false;
     QvVector4 p;
@@ -89,6 +92,11 @@ void CCpuController::ShotJitter(int32_t* dx, int32_t* dy) const {
         *dx *= 2;
         *dy *= 2;
     }
+}
+
+void CCpuController::SetCursor(int32_t x, int32_t y) {
+    m_current.x = static_cast<int16_t>(Clamp(x, m_width));
+    m_current.y = static_cast<int16_t>(Clamp(y, m_height));
 }
 
 void CCpuController::AimAndFire(int32_t x, int32_t y) {
@@ -118,15 +126,15 @@ int CCpuController::LowWait(CpuLowAction* low) {
 }
 
 int CCpuController::LowShotEnemy(CpuLowAction* low) {
-    const float offset[3] = {WordFloat(low->param[1]), WordFloat(low->param[2]), WordFloat(low->param[3])};
+    const float offset[3] = {WordFloat(low->param[1]), WordFloat(low->param[2]),
+                             WordFloat(low->param[3])};
     int32_t x = m_width / 2, y = m_height / 2;
     if (low->phase == 0) {
         if (!ProjectRivalPart(low->param[0], nullptr, &x, &y)) {
             x = m_width / 2;
             y = m_height / 2;
         }
-        m_current.x = static_cast<int16_t>(x);
-        m_current.y = static_cast<int16_t>(y);
+        SetCursor(x, y);
         m_current.onScreen = 1;
         if (m_owner->CanShoot()) {
             low->phase = 1;
@@ -217,10 +225,7 @@ int CCpuController::LowJumpAttack(CpuLowAction* low) {
 
 int CCpuController::LowNormalZoom(CpuLowAction* low) {
     int32_t x = 0, y = 0;
-    if (ProjectRivalPart(kZoomPart, nullptr, &x, &y)) {
-        m_current.x = static_cast<int16_t>(x);
-        m_current.y = static_cast<int16_t>(y);
-    }
+    if (ProjectRivalPart(kZoomPart, nullptr, &x, &y)) SetCursor(x, y);
     m_current.onScreen = 1;
     if (GetPlayerCameraMode(m_owner->GetCharaSlot()) == kZoomedCameraMode) return 1;
     return GiveUpAfter(low, kZoomGiveUp) ? 1 : 0;
@@ -268,9 +273,11 @@ int CCpuController::LowMoveEnd(CpuLowAction* low) {
         m_owner->GetWorldPosition(&at);
         const QvVector4& second = *base->GetSecondPoint();
         const float dx = second.x - at.x, dy = second.y - at.y, dz = second.z - at.z;
-        if (dx * dx + dy * dy + dz * dz < kArriveNear * kArriveNear) low->flags &= ~CPU_IN_KEEP_CURSOR;
+        if (dx * dx + dy * dy + dz * dz < kArriveNear * kArriveNear)
+            low->flags &= ~CPU_IN_KEEP_CURSOR;
     }
-    const bool there = m_act.destination == 0 || (base != nullptr && base->GetHideSeq() == m_act.destination);
+    const bool there =
+        m_act.destination == 0 || (base != nullptr && base->GetHideSeq() == m_act.destination);
     if (there && (m_owner->IsHiding() || m_owner->IsWaiting())) {
         m_actFlag &= ~1;
         return 1;

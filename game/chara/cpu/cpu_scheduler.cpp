@@ -82,7 +82,8 @@ void CCpuController::NextAct() {
     m_currentAct = m_act.act;
 }
 
-void CCpuController::Push(int32_t type, int32_t flags, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
+void CCpuController::Push(int32_t type, int32_t flags, int32_t p0, int32_t p1, int32_t p2,
+                          int32_t p3, int32_t p4) {
     CpuLowAction low{type, 0, m_actionUid, 0.0f, 0, flags, {p0, p1, p2, p3, p4}};
     if (m_ring.Push(low)) ++m_actionUid;
 }
@@ -107,11 +108,7 @@ void CCpuController::ApplyInputFlags(const CpuLowAction& low) {
     if (low.flags & CPU_IN_RIGHT_EDGE) m_current.x = static_cast<int16_t>(m_width);
     if (low.flags & CPU_IN_RIVAL_PART7) {
         int32_t x = 0, y = 0;
-        if (ProjectRivalPart(kRivalPart, nullptr, &x, &y)) {
-            y += kRivalPartDrop;
-            m_current.x = static_cast<int16_t>(x);
-            m_current.y = static_cast<int16_t>(y < 0 ? 0 : y);
-        }
+        if (ProjectRivalPart(kRivalPart, nullptr, &x, &y)) SetCursor(x, y + kRivalPartDrop);
     }
     if (low.flags & CPU_IN_SPECIAL) m_current.specialHeld = 1;
 }
@@ -123,7 +120,8 @@ void CCpuController::RunLowActions() {
     }
     ApplyInputFlags(m_low);
     const int32_t flags = m_low.flags;
-    const LowHandler handler = kLowHandlers[m_low.type >= 0 && m_low.type < CPU_LOW_TYPES ? m_low.type : 0];
+    const LowHandler handler =
+        kLowHandlers[m_low.type >= 0 && m_low.type < CPU_LOW_TYPES ? m_low.type : 0];
     if ((this->*handler)(&m_low) != 0) {
         m_low.phase = -1;
         ++m_finishUid;
@@ -158,7 +156,8 @@ void CCpuController::Schedule() {
         think->AddRecoveryCandidates(&candidates);
         Choose();
         chosen = true;
-    } else if (think->IsArmed() != 0 && m_currentAct != ACT_STANDUP && m_currentAct != ACT_RECOVER) {
+    } else if (think->IsArmed() != 0 && m_currentAct != ACT_STANDUP &&
+               m_currentAct != ACT_RECOVER) {
         ResetActs();
         m_actRead = m_actCount = 0;
         Choose();

@@ -172,7 +172,8 @@ void CThinkBase::Expand(const ThinkTemplate& t, ThinkActRecord* out) const {
         const int32_t count = area >= 0 ? GimMgrGetKindCount(area) : 0;
         out->gimmick = count > 0 ? RegistryIndex(GimMgrGetInKind(area, int32_t(qvRandomInt(uint32_t(count))))) : -1;
     } else if (t.targetCode == 7 || t.targetCode == 8) {
-        out->gimmick = RegistryIndex(rival != nullptr ? CCpuController::FindTargetGimmick(rival->GetBaseGimmick()) : nullptr);
+        const CGimBase* base = rival != nullptr ? rival->GetBaseGimmick() : nullptr;
+        out->gimmick = RegistryIndex(CCpuController::FindTargetGimmick(base));
     } else if (t.targetCode >= 9 && t.targetCode <= 14) {
         out->gimmick = RegistryIndex(area >= 0 ? GimMgrFindInArea(area, t.targetCode - 8) : nullptr);
     } else {

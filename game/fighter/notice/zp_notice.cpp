@@ -11,8 +11,10 @@ const CZp::Rec& CZp::NoticeRec(int32_t state) {
     // Told apart by their handlers.
     static const Rec kRecs[3] = {
         {"CZp::NoteNone", 1, nullptr, &CZp::NoteNoneInit, &CZp::NoteNoneExec, nullptr, 1, 0},
-        {"CZp::NoteGimmick", 1, nullptr, &CZp::NoteGimmickInit, &CZp::NoteGimmickExec, &CZp::NoteTextExit, 1, 0},
-        {"CZp::NoteFreeze", 1, nullptr, &CZp::NoteFreezeInit, &CZp::NoteFreezeExec, &CZp::NoteTextExit, 1, 0},
+        {"CZp::NoteGimmick", 1, nullptr, &CZp::NoteGimmickInit, &CZp::NoteGimmickExec,
+         &CZp::NoteTextExit, 1, 0},
+        {"CZp::NoteFreeze", 1, nullptr, &CZp::NoteFreezeInit, &CZp::NoteFreezeExec,
+         &CZp::NoteTextExit, 1, 0},
     };
     return kRecs[state >= kNoteNone && state <= kNoteFreeze ? state : kNoteNone];
 }
@@ -36,9 +38,7 @@ bool CZp::IsGimmickNoticed(int32_t id) const {
     return m_gimmickMarks[static_cast<size_t>(id)] != 0;
 }
 
-void CZp::CreateNoticeText() {
-    m_noticeText = CZpSerif::Create(this, IsHeadLeftOfBase() ? 1 : 0);
-}
+void CZp::CreateNoticeText() { m_noticeText = CZpSerif::Create(this, IsHeadLeftOfBase() ? 1 : 0); }
 
 void CZp::NoteTextExit() {
     if (m_noticeText != nullptr) m_noticeText->Kill();
@@ -59,7 +59,8 @@ void CZp::NoteNoneExec() {
 
 void CZp::NoteGimmickInit() {
     m_noticeTimer = 0.0f;
-    if (const CGimBase* base = GetBaseGimmick(); base != nullptr && !IsGimmickNoticed(base->GetHideSeq())) {
+    if (const CGimBase* base = GetBaseGimmick();
+        base != nullptr && !IsGimmickNoticed(base->GetHideSeq())) {
         m_gimmickMarks[static_cast<size_t>(base->GetHideSeq())] = 1;
     }
     if (m_param.side == 0) CreateNoticeText();

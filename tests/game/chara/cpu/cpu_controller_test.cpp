@@ -94,7 +94,8 @@ TEST_F(Cpu, WithoutACandidateItIdlesRepeatingItsLastInputOnce) {
             EXPECT_EQ(m_cpu->GetInputFrame()->onScreen, 1);
             EXPECT_EQ(m_cpu->GetInputFrame()->x, 0) << "leaning to the left edge";
         } else {
-            EXPECT_EQ(std::memcmp(m_cpu->GetInputFrame(), &waiting, sizeof waiting), 0) << "repeated once";
+            EXPECT_EQ(std::memcmp(m_cpu->GetInputFrame(), &waiting, sizeof waiting), 0)
+                << "repeated once";
         }
     }
     EXPECT_EQ(frames, 6) << "five frames of waiting, the act's end";
@@ -192,7 +193,8 @@ protected:
             qvRandomSwapStateB(0x1234u, 0x5678u);
             const int32_t finished = m_cpu->GetFinishUID();
             Step();
-            if (m_cpu->GetFinishUID() != finished) return {*m_cpu->GetInputFrame(), px + dx, py + dy};
+            if (m_cpu->GetFinishUID() != finished)
+                return {*m_cpu->GetInputFrame(), px + dx, py + dy};
         }
         return {};
     }
@@ -207,7 +209,8 @@ TEST_F(CpuShot, AccuracyMovesTheCursorThatShareOfTheWay) {
     const float a = 0.76f;
     EXPECT_EQ(shot.frame.x, int32_t(float(shot.x) * a + float(fromX) * (1.0f - a)));
     EXPECT_EQ(shot.frame.y, int32_t(float(shot.y) * a + float(fromY) * (1.0f - a)));
-    EXPECT_GT(std::abs(shot.x - fromX) + std::abs(shot.y - fromY), 20) << "the target lies off the centre";
+    EXPECT_GT(std::abs(shot.x - fromX) + std::abs(shot.y - fromY), 20)
+        << "the target lies off the centre";
     int16_t cx = 0, cy = 0;
     m_cpu->GetCursor(&cx, &cy);
     EXPECT_EQ(cx, shot.frame.x);
@@ -257,10 +260,8 @@ TEST_F(Cpu, LowActionsGiveUpAfterTheirLimits) {
         int32_t state;
         int32_t limit;
     } cases[] = {
-        {CPU_LOW_SHOT_ENEMY, BaseWait, 120},
-        {CPU_LOW_MOVE_START, BaseWait, 60},
-        {CPU_LOW_NORMAL_ZOOM, BaseWait, 300},
-        {CPU_LOW_STATE_WAIT, BaseWait, 77},
+        {CPU_LOW_SHOT_ENEMY, BaseWait, 120},  {CPU_LOW_MOVE_START, BaseWait, 60},
+        {CPU_LOW_NORMAL_ZOOM, BaseWait, 300}, {CPU_LOW_STATE_WAIT, BaseWait, 77},
         {CPU_LOW_MOVE_END, MoveLoop, 1200},
     };
     for (const Case& c : cases) {

@@ -49,7 +49,9 @@ struct OneActTable {
     ThinkRow row;
     ThinkTable table;
     explicit OneActTable(const ThinkTemplate& t)
-        : act(t), entry{THINK_ENTRY_ALWAYS, 0, &act, 1, {}}, row{THINK_ROW_ALWAYS, 0, 1, 1, &entry},
+        : act(t),
+          entry{THINK_ENTRY_ALWAYS, 0, &act, 1, {}},
+          row{THINK_ROW_ALWAYS, 0, 1, 1, &entry},
           table{1, &row} {
         for (uint16_t& w : entry.weights) w = 100;
     }
@@ -95,16 +97,6 @@ protected:
     void Step() {
         m_cpu->Update();
         Frame();
-    }
-    // Frames until the loaded low action has finished (at most limit).
-    int RunLowAction(int limit) {
-        const int32_t finished = m_cpu->GetFinishUID();
-        int frames = 0;
-        while (m_cpu->GetFinishUID() == finished && frames < limit) {
-            Step();
-            ++frames;
-        }
-        return frames;
     }
     void UseTable(const ThinkTable* table) { m_cpu->GetThink()->SetTable(table); }
 

@@ -42,8 +42,9 @@ protected:
         CsdLoad();
         // Two worn covers of area 1 (rock walls with 30 hit points).
         for (int32_t id = 1; id <= 2; ++id) {
-            auto cover = std::make_unique<CGimBase>(1, id, 13, QvVector4{10.0f * float(id), 0, 0, 1.0f},
-                                                    QvVector4{10.0f * float(id), 0, 20.0f, 1.0f});
+            auto cover =
+                std::make_unique<CGimBase>(1, id, 13, QvVector4{10.0f * float(id), 0, 0, 1.0f},
+                                           QvVector4{10.0f * float(id), 0, 20.0f, 1.0f});
             cover->SetPlaceholderType(1);
             cover->SetPlaceholderHp(30, 100);
             m_covers.push_back(std::move(cover));
@@ -56,7 +57,8 @@ protected:
         ZpTest::TearDown();
     }
     NoticeZp* MakeAt(int32_t side, int32_t base) {
-        auto* zp = new NoticeZp(m_root, {0, 0, side, side, 1, 0, 0}, MotionFixture::BodySetup(), &kTypeTable);
+        auto* zp = new NoticeZp(m_root, {0, 0, side, side, 1, 0, 0}, MotionFixture::BodySetup(),
+                                &kTypeTable);
         zp->OnCreate();
         zp->Reset(Start(12, base));
         zp->Enter(BaseWait);
