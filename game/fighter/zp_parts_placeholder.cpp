@@ -33,16 +33,6 @@ int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
     return 0;
 }
 
-// Notice machine: NoteNone at once.
-void CZp::NoticeReset() {
-    for (int32_t& mark : m_gimmickMarks) mark = 0;
-    m_notice.Request(Rec{"CZp::NoteNone", 1, nullptr, nullptr, nullptr, nullptr, 1, 0});
-    m_notice.Step();
-}
-
-// The notice machine never enters NoteGimmick yet.
-bool CZp::IsNoticingGimmick() const { return false; }
-
 // Effects of the knock-backs.
 void CZp::PlayHitEffect(int32_t, int32_t, const QvVector4*, const QvVector4*) {}
 void CZp::SpawnEffect(int32_t, int32_t, int32_t) {}

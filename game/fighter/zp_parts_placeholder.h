@@ -1,5 +1,5 @@
 // Placeholder for the fighting character's operations whose jobs (body
-// attack, notice machine, voices, contact points, knock-back effects) have
+// attack, voices, contact points, nearest gimmick, knock-back effects) have
 // not landed: neutral bodies, which tests may trace by name.
 #pragma once
 

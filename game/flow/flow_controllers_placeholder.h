@@ -4,7 +4,7 @@
 // the think selector.
 #pragma once
 
-#include "game/chara/cpu_controller_placeholder.h"
+#include "game/chara/cpu/cpu_controller.h"
 
 class CSpecialController : public CCpuController {
 public:

@@ -3,7 +3,7 @@
 // clear condition of the scene result.
 #pragma once
 
-#include "game/chara/cpu_controller_placeholder.h"
+#include "game/chara/cpu/cpu_controller.h"
 
 class CCpuSceneController : public CCpuController {
 public:

@@ -5,6 +5,7 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller/controller.h"
+#include "game/chara/cpu/cpu_controller.h"
 #include "game/chara/think/think_rank.h"
 #include "game/chara/think/think_tables.h"
 #include "game/fighter/zp/zp.h"
@@ -171,7 +172,8 @@ void CThinkBase::Expand(const ThinkTemplate& t, ThinkActRecord* out) const {
         const int32_t count = area >= 0 ? GimMgrGetAreaCount(area) : 0;
         out->gimmick = count > 0 ? RegistryIndex(GimMgrGetInArea(area, int32_t(qvRandomInt(uint32_t(count))))) : -1;
     } else if (t.targetCode == 7 || t.targetCode == 8) {
-        out->gimmick = RegistryIndex(rival != nullptr ? rival->GetBaseGimmick() : nullptr);
+        const CGimBase* base = rival != nullptr ? rival->GetBaseGimmick() : nullptr;
+        out->gimmick = RegistryIndex(CCpuController::FindTargetGimmick(base));
     } else if (t.targetCode >= 9 && t.targetCode <= 14) {
         out->gimmick = RegistryIndex(area >= 0 ? GimMgrFindInArea(area, t.targetCode - 8) : nullptr);
     } else {

@@ -41,8 +41,7 @@ CZp::CZp(MlTask* parent, const CreateParam& param, const MotionSetupRecord& setu
     m_handle = AppNewObjectId();
     CCharaMgr::Register(this, m_param);
     m_soundPort = SoundVoiceAlloc(5);
-    m_gimmickMarks.assign(static_cast<size_t>(GimMgrGetAreaCount(m_param.areaNo)) + 1, 0);
-    NoticeReset();
+    InitNotice();
 }
 
 CZp::~CZp() {

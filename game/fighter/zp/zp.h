@@ -33,6 +33,7 @@ class CGimBase;
 class CHitCollider;
 class CListenerLink;
 class CZpEffect;
+class CZpSerif;
 class HyCamera;
 class LckDataSet;
 class TDrawTask;
@@ -390,6 +391,9 @@ public:
     enum : int32_t { kReloadWait = 0, kReloadStart, kReloadEnd, kReloadBack };
     // The reload machine's records: id 1 each, told apart by their handlers.
     static const Rec& ReloadRec(int32_t state);
+    enum : int32_t { kNoteNone = 0, kNoteGimmick, kNoteFreeze };
+    // The notice machine's records: id 1, priority 1, lock 0 each.
+    static const Rec& NoticeRec(int32_t state);
 
     // ---- Area gimmicks -------------------------------------------------------
     // The gimmick of that id in the area row, and the base gimmick.
@@ -538,7 +542,13 @@ public:
     bool IsSliding() const;
     bool IsVanishing() const { return GetActionState() == ZpAction::Vanish; }
     bool IsBlocked() const;
+    // The notice machine's current state holds the NoteGimmick handlers.
     bool IsNoticingGimmick() const;
+    float GetNoticeTimer() const { return m_noticeTimer; }
+    CZpSerif* GetNoticeText() const { return m_noticeText; }
+    // Whether gimmick id has been noticed; an id outside the array counts
+    // as noticed.
+    bool IsGimmickNoticed(int32_t id) const;
     bool IsHitReacting() const;
     bool IsExposed() const;
     bool CanStartMove() const;
@@ -673,7 +683,22 @@ protected:
     void GroundProbe();
     void GroundDamping();
     void FadeStep();
-    void NoticeReset();
+    // The noticed array for the area (all 0), the timer 0, NoteNone at once.
+    void InitNotice();
+    // The notice machine's transition and Exec (Main, before the reload step).
+    void NoticeStep();
+    // Request 83: NoteNone at once.
+    void NoticeNone();
+    void SwitchNotice(const Rec& state);
+    void NoteNoneInit();
+    void NoteNoneExec();
+    void NoteGimmickInit();
+    void NoteGimmickExec();
+    void NoteFreezeInit();
+    void NoteFreezeExec();
+    void NoteTextExit();
+    // The speech text of the screen-side variant, kept as the notice text.
+    void CreateNoticeText();
     void ReloadToWait();
     void StartReload(int32_t argument);
     // The placement probe of the start request: the point pushed out of
@@ -940,7 +965,9 @@ protected:
     Machine m_reload;
     Machine m_action;
     std::unique_ptr<CController> m_controller;
-    std::vector<int32_t> m_gimmickMarks;
+    std::vector<int32_t> m_gimmickMarks;  // the noticed array
+    float m_noticeTimer = 0.0f;
+    CZpSerif* m_noticeText = nullptr;
     CZpHitRecord m_hits[kMaxHits] = {};
     int32_t m_hitCount = 0;
     int32_t m_hitsSeen = 0;  // evaluated by this frame's damage step

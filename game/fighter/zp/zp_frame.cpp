@@ -73,7 +73,7 @@ void CZp::Main() {
     for (int32_t part = 0; part < 15; ++part) {
         m_player.ShowNodeVariant(GetVariantNode(part), m_woundLevel[part]);
     }
-    m_notice.Step();
+    NoticeStep();
     ReloadStep();
     if (m_fired != 0 && m_controller != nullptr && m_controller->RequestKnock() != 0) m_fired = 0;
     FadeStep();

@@ -175,7 +175,7 @@ void CZp::RequestDefault(int32_t n) {
         case 80: AttachmentKill(1); break;
         case 81: OnDisplayPartRequest(); RequestDefault(7); break;
         case 82: RequestDefault(7); m_hold = 1; break;
-        case 83: NoticeReset(); break;
+        case 83: NoticeNone(); break;
         default: break;  // 0, 70, 71, 72
     }
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "game/chara/controller/controller.h"
-#include "game/chara/cpu_controller_placeholder.h"
+#include "game/chara/cpu/cpu_controller.h"
 #include "game/chara/think/think.h"
 #include "game/chara/think/think_rank.h"
 #include "game/chara/think/think_tables.h"
