@@ -51,6 +51,7 @@ void ThreeControllersOverAHundredGimmicks(benchmark::State& state) {
     MlTask* root = new MlTask(&tasks);
     TCtrlGenerate setUp{nullptr};
     g_CtrlGenerate = &setUp;
+    setUp.SetStatusWord(setUp.GetStatusWord() | ML_TASK_STATUS_READY);
     ZoomBenchChara* players[3];
     TZoomCtrl* zooms[3];
     for (int32_t slot = 0; slot < 3; ++slot) {

@@ -136,6 +136,7 @@ public:
     CGimPlacedStandIn(MlTask* loader, const uint8_t* root, const uint8_t* record)
         : CGimBase(loader, root, record) {
         TakePlacement();
+        m_ready = 1;  // nothing to load
     }
 };
 

@@ -51,14 +51,15 @@ protected:
         SceneTableCreate();
         AppSetExtraServiceCount(0);
         m_root = new MlTask(&m_system);
+        GimMgrCreate(m_root);  // the side table and the stage words (the set-up makes it in state 3)
     }
     void TearDown() override {
+        if (int32_t* selected = GimMgrGetStageSelectedPtr()) *selected = 0;
+        if (int32_t* index = GimMgrGetStageIndexPtr()) *index = 0;
         m_system.KillAll();
         m_system.DeleteKilled();
         m_gameMains.KillAll();
         m_gameMains.DeleteKilled();
-        *GimMgrGetStageSelectedPtr() = 0;
-        *GimMgrGetStageIndexPtr() = 0;
         LinkPeer::Get().SetState(0);
         SceneTableRelease();
         PlayerSync::Destroy();

@@ -60,8 +60,8 @@ TEST_F(SequenceTest, TheFirstGameRunsAsGameMainModeThree) {
 
 TEST_F(SequenceTest, VersusShowsTheIntroductionThenTheGameMain) {
     SetByte(GAME_STATUS_BATTLE_INDEX, 2, 0);
-    SetByte(GAME_STATUS_CHARACTER, 4, 0);
     RunToCharacterSelectEnd(1);
+    SetByte(GAME_STATUS_CHARACTER, 4, 0);  // the choice (the first game's set-up wrote character 1)
     Frame();
     ASSERT_EQ(State(), 9);
     const auto* intro = dynamic_cast<const ResultVS::TRoot*>(m_sequence->GetVersusIntro());

@@ -9,6 +9,7 @@
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/indicator/tc_spr_target.h"
 #include "game/stage/event_scene_placeholder.h"
@@ -23,6 +24,7 @@ protected:
         FlowTest::SetUp();
         m_root = new MlTask(&m_system);
         TGameTimer::Create(m_root);
+        GimMgrCreate(m_root);
         GameTimerSetLimit(60.0f);
     }
     void TearDown() override {

@@ -51,6 +51,7 @@ protected:
         LifeBullet::SetBullets(0, 6);
         m_zoom = TZoomCtrl::Create(m_zoomRoot, 0);
         m_setUp.zoomCtrls[0] = m_zoom;
+        m_setUp.SetStatusWord(m_setUp.GetStatusWord() | ML_TASK_STATUS_READY);  // the scene stands
     }
     void TearDown() override {
         for (int32_t p = 0; p < 3; ++p) SetTestPlayerCameraMode(p, -1);
