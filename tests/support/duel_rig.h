@@ -78,8 +78,6 @@ public:
     // cameras, with the generators set. With thirdRival, a second computer
     // rival of type 0 (slot 2, area 2) waits at the second hiding place.
     explicit DuelRig(TCtrlGenerate* setUp, bool thirdRival = false) : m_setUp(setUp) {
-        qvRandomSwapStateA(0x2468u, 0x1357u);
-        qvRandomSwapStateB(0x8642u, 0x7531u);
         RankSetLevel(kRank);
         ScreenModeInit(0, nullptr, 1, 640);
         if (PlayerSync::GetBlock() == nullptr) PlayerSync::Create();
@@ -107,6 +105,10 @@ public:
                                                              QvVector4{x, 0, z + facing, 1.0f}));
             }
         }
+        // Seeded after the hiding places, whose code-made records draw their
+        // positions from the generator.
+        qvRandomSwapStateA(0x2468u, 0x1357u);
+        qvRandomSwapStateB(0x8642u, 0x7531u);
         m_charaRoot = new MlTask(&m_charaSystem);
         CCharaMgr::Create(m_charaRoot);
         SampleCharaTypeData(0, true);

@@ -41,8 +41,11 @@ TEST_F(ZpDuel, EndsInADefeatTheSameWayEveryRun) {
     first.Print();
     ASSERT_GE(first.loser, 0) << "nobody lost in " << kFrameLimit << " frames";
     EXPECT_EQ(first.result[first.loser], 2) << "the defeat played to its end";
-    for (int32_t side = 0; side < 2; ++side) EXPECT_GT(first.fired[side], 0) << "side " << side << " fired";
-    EXPECT_LT(first.lowestLife[first.loser], first.startLife[first.loser]) << "the loser took damage";
+    for (int32_t side = 0; side < 2; ++side) {
+        EXPECT_GT(first.fired[side], 0) << "side " << side << " fired";
+        EXPECT_LT(first.lowestLife[side], first.startLife[side])
+            << "side " << side << " took damage";
+    }
     EXPECT_GT(first.hits[1 - first.loser], 0);
 
     const DuelOutcome second = Duel();
