@@ -142,6 +142,8 @@ void CFrameTimer::SetSpeedScale(float scale) {
 
 float CFrameTimer::GetSpeedScale() { return g_timer != nullptr ? g_timer->m_speedScale : 1.0f; }
 
+float CFrameTimer::GetScaledStep() { return GetStep() * GetSpeedScale(); }
+
 void CFrameTimer::Pause() {
     if (g_timer != nullptr) g_timer->m_paused = 1;
 }

@@ -46,6 +46,8 @@ public:
     // The game speed scale is only stored here; game code applies it.
     static void SetSpeedScale(float scale);
     static float GetSpeedScale();
+    // The step with the speed scale applied: what game code advances by.
+    static float GetScaledStep();
 
     static void Pause();
     static void Resume();

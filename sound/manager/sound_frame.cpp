@@ -11,7 +11,7 @@ namespace {
 void UpdateBgm(SoundState& s) {
     if (s.bgm.TakeChange()) ArAdxSetVolume(0, s.bgm.appliedLevel * s.bgm.appliedMaster);
     if (s.fadeActive == 0) return;
-    s.fadeElapsed += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    s.fadeElapsed += CFrameTimer::GetScaledStep();
     if (s.fadeElapsed >= s.fadeLength) {
         s.fadeElapsed = s.fadeLength;
         s.fadeActive = 0;

@@ -89,7 +89,7 @@ void CEffectHolder::Advance() {
     if (m_effect == nullptr) return;
     RenderPassMgr_SetCurrent(m_pass);
     Place();
-    m_effect->Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale() * m_speed);
+    m_effect->Advance(CFrameTimer::GetScaledStep() * m_speed);
 }
 
 void CEffectHolder::Draw() {

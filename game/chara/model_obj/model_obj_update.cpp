@@ -10,7 +10,7 @@
 
 void CModelObj::Update() {
     if (m_object == nullptr) return;
-    const float step = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float step = CFrameTimer::GetScaledStep();
     if (CurrentMotion() != nullptr) {
         if (m_blendTarget != nullptr) {
             // The current motion's frame stays frozen during the cross-fade.

@@ -11,7 +11,7 @@
 #include "graphics/objects/pose/hy_pose.h"
 
 void CMotionPlayer::Update() {
-    const float step = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float step = CFrameTimer::GetScaledStep();
     UpdateFace(step);
     for (MotionTrack& t : m_tracks) t.Advance(step);
     UpdateFade(step);

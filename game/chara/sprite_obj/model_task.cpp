@@ -19,7 +19,7 @@ void TModelTask::Main() {
                          m_entries[m_index].sceneItem);  // owned by the tree
         ++m_index;
     }
-    m_time += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_time += CFrameTimer::GetScaledStep();
 }
 
 TModelSprite::TModelSprite(MlTask* parent, CTexAnim* holder, int32_t bank, int32_t sceneItem)

@@ -9,7 +9,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 
-float CZp::FrameStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float CZp::FrameStep() { return CFrameTimer::GetScaledStep(); }
 
 void CZp::PlayTrack0(const MotionRequest* motion, float blend) {
     if (motion == nullptr) return;

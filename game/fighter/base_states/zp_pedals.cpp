@@ -40,5 +40,5 @@ void CZp::StepPedals() {
         m_pedalGap = 0.0f;
         m_lastHoldSide = m_pedalHoldSide;
     }
-    m_pedalGap += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_pedalGap += CFrameTimer::GetScaledStep();
 }

@@ -19,7 +19,7 @@ constexpr float kMaxFrameDamage = 32767.0f;
 // Face motion priorities by face motion number 0..6.
 constexpr int32_t kFacePriority[7] = {0, 2, 6, 1, 3, 4, 5};
 
-float FrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float FrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
 int32_t FacePriority(int32_t face) { return face >= 0 && face < 7 ? kFacePriority[face] : 0; }
 

@@ -116,7 +116,7 @@ void CZpMover::AimTarget() {
 void CZpMover::Turn() {
     const int32_t a = m_angles[1], t = m_targetYaw;
     const int32_t change = m_player != nullptr ? AbsAngle(m_player->GetHeadingDelta()) : 0;
-    const int32_t step = int32_t(float(m_turnSpeed) * CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+    const int32_t step = int32_t(float(m_turnSpeed) * CFrameTimer::GetScaledStep());
     int32_t yaw = a;
     switch (m_turnMode) {
         case 0:

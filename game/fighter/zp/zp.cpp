@@ -191,7 +191,7 @@ int32_t CZp::MapEventType(int32_t code) {
 }
 
 void CZp::TickTimer() {
-    const float advance = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float advance = CFrameTimer::GetScaledStep();
     m_eventTimer -= advance;
     if (m_eventTimer < 0.0f) {
         m_eventTimer = 0.0f;

@@ -22,7 +22,7 @@ constexpr int32_t kPassGamePre = 3;
 constexpr int32_t kPassGame = 4;
 constexpr int32_t kShipStage = 7;
 
-float FrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float FrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
 // Byte 22 of the synchronisation block: the third status byte of player 0.
 int32_t SyncByte22() {

@@ -3,4 +3,4 @@
 
 #include "framework/core/frame_timer.h"
 
-inline float ZpFrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+inline float ZpFrameAdvance() { return CFrameTimer::GetScaledStep(); }

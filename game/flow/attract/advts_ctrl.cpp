@@ -63,7 +63,7 @@ void SetAttractSoundLevel(int32_t setting) {
 
 }  // namespace
 
-float AdvtsFrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float AdvtsFrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
 TAdvtsCtrl::TAdvtsCtrl(MlTask* parent, int32_t startPoint) : ApTask(parent), m_startPoint(startPoint) {
     g_advtsCtrl = this;

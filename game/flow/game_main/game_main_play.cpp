@@ -230,7 +230,7 @@ void TGameMain::SceneResultWonStart() {
 
 void TGameMain::RunResultDelay() {
     if (m_delay > 0.0f) {
-        m_delay -= CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+        m_delay -= CFrameTimer::GetScaledStep();
         if (m_delay > 0.0f) return;
     }
     int32_t record[GAME_RECORD_WORDS];

@@ -27,7 +27,7 @@ TGameTimer::~TGameTimer() {
 void TGameTimer::Main() {
     if (m_running == 0 || m_elapsed >= m_limit) return;
     m_elapsed =
-        std::min(m_elapsed + CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(), m_limit);
+        std::min(m_elapsed + CFrameTimer::GetScaledStep(), m_limit);
 }
 
 void GameTimerSetLimit(float seconds) {

@@ -61,7 +61,7 @@ void CJvsErr::Main() {
     SprHolderSetVisible(0);
     m_player.TickLife(1.0f);
     m_player.Evaluate(false);
-    m_elapsed += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_elapsed += CFrameTimer::GetScaledStep();
 }
 
 void CJvsErr::Draw() {

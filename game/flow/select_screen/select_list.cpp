@@ -75,7 +75,7 @@ void SelectEntryDrawAt(const CSprAnimList* list, int32_t i, float x, float y) {
     SelectEntryDraw(list, i, &m);
 }
 
-float SelectFrameStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float SelectFrameStep() { return CFrameTimer::GetScaledStep(); }
 
 InputFrame SelectInput() {
     InputFrame input{};

@@ -60,7 +60,7 @@ void TPageTask::Main() {
                 m_state = 6;
             }
             m_previousTime = m_time;
-            m_time += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_time += CFrameTimer::GetScaledStep();
             return;
         default:
             return;

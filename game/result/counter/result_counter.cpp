@@ -49,7 +49,7 @@ void TCounter::Main() {
                 SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
                 m_state = 6;
             }
-            m_time += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_time += CFrameTimer::GetScaledStep();
             return;
         default:
             return;

@@ -49,7 +49,7 @@ void NameEntryPlay(CSprAnim* sprite, int32_t n, bool loop) {
     sprite->Play(n);
 }
 
-float NameEntryFrameStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float NameEntryFrameStep() { return CFrameTimer::GetScaledStep(); }
 
 bool NameEntryFirstElement(const CSprAnim& sprite, QvMatrix* matrix, uint8_t colours[4][4]) {
     if (sprite.GetPartMatrix(0, matrix) == 0) {

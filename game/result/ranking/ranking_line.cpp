@@ -65,7 +65,7 @@ void TLine::Main() {
         return;
     }
     Update();
-    m_timer += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_timer += CFrameTimer::GetScaledStep();
 }
 
 bool TLine::IsDone() const { return m_built && (m_frame.player == nullptr || m_frame.IsEnd() != 0); }

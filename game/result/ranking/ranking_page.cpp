@@ -18,7 +18,7 @@ constexpr int32_t kOrderMiddle = 500;
 constexpr int32_t kOrderPicture = 100;
 constexpr int32_t kOrderGrade = 10;
 
-float FrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float FrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
 void Term(CSprAnim* sprites, int32_t count) {
     for (int32_t i = 0; i < count; ++i) sprites[i].Term();

@@ -71,7 +71,7 @@ void TRoot::Main() {
                 m_state = 4;
             }
             m_sprite.Update();
-            m_timer += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_timer += CFrameTimer::GetScaledStep();
             return;
         default:
             return;

@@ -35,7 +35,7 @@ void TScorePage::Main() {
                 m_state = 6;
             } else {
                 m_previousTime = m_time;
-                m_time += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+                m_time += CFrameTimer::GetScaledStep();
             }
             return;
         default:

@@ -91,7 +91,7 @@ void TStageTally::Main() {
                 m_state = 6;
             }
             m_previousTime = m_time;
-            m_time += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_time += CFrameTimer::GetScaledStep();
             return;
         default:
             return;

@@ -103,7 +103,7 @@ void TRoot::Main() {
             }
             if (m_elapsed >= m_info.endTime) MarkFinished();
             m_previousElapsed = m_elapsed;
-            m_elapsed += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_elapsed += CFrameTimer::GetScaledStep();
             return;
         }
         default:

@@ -39,7 +39,7 @@ void SprBannerRunLayer(TCSpr* banner, CSprPlayer* layer) {
         layer->SetVisible(0);
         banner->SetStatusWord(banner->GetStatusWord() | ML_TASK_STATUS_FINISHED);
     } else {
-        layer->Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+        layer->Advance(CFrameTimer::GetScaledStep());
     }
     layer->Evaluate(false);
 }

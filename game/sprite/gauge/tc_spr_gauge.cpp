@@ -136,7 +136,7 @@ void TCSprGauge::RunOpponentBar(int32_t old) {
     if (frame <= target) {
         m_player.SetFrame(target);
     } else {
-        const float step = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale() * 0.5f;
+        const float step = CFrameTimer::GetScaledStep() * 0.5f;
         m_player.SetFrame(std::max(frame - step, target));
     }
 }
@@ -171,7 +171,7 @@ void TCSprGauge::RunDanger(int32_t life) {
         Hide();
         return;
     }
-    m_player.Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+    m_player.Advance(CFrameTimer::GetScaledStep());
     Show();
     m_player.Evaluate(false);
     if (GetKind() == 8 && float(old) > float(LifeBullet::GetMaxLife1P()) * rate) {

@@ -49,7 +49,7 @@ TCSprMove::TCSprMove(MlTask* parent, const TCSprInfo* info, int32_t kind)
     m_bank = SPR_HUD_BANK;
 }
 
-void TCSprMove::AdvanceScaled() { m_player.Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale()); }
+void TCSprMove::AdvanceScaled() { m_player.Advance(CFrameTimer::GetScaledStep()); }
 
 void TCSprMove::Main() {
     if (SprBattleOutcome() != 0) return;

@@ -77,7 +77,7 @@ int32_t CSprAnim::SetLoop(int32_t loop) {
 int32_t CSprAnim::Update() {
     if (player == nullptr) return 0;
     if (paused != 0) return 1;
-    player->Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+    player->Advance(CFrameTimer::GetScaledStep());
     Evaluate();
     return 1;
 }

@@ -129,7 +129,7 @@ void TCSprTarget::SetVisible(int32_t visible) {
 }
 
 void TCSprTarget::AdvanceScaled() {
-    m_player.Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+    m_player.Advance(CFrameTimer::GetScaledStep());
 }
 
 void TCSprTarget::FinishAt(float frame) {
@@ -262,7 +262,7 @@ void TCSprTarget::RunReloadPrompt() {
         m_promptTimer = 0.0f;
         return;
     }
-    const float scaled = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float scaled = CFrameTimer::GetScaledStep();
     Show();
     m_player.Advance(scaled);
     if (m_promptTimer == 0.0f) SoundPlaySe(SPR_TARGET_RELOAD_CUE);

@@ -70,5 +70,5 @@ void TSprSeq::Main() {
             return;
         }
     }
-    m_elapsed += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_elapsed += CFrameTimer::GetScaledStep();
 }

@@ -120,7 +120,7 @@ void TCSprSight::Animate() {
         }
         a.Evaluate(false);
     } else {
-        const float step = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+        const float step = CFrameTimer::GetScaledStep();
         for (CSprPlayer* mark : {&c, &d}) {
             const float len = float(mark->GetAnimLength());
             if (mark->GetFrame() < len) {

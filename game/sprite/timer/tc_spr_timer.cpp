@@ -118,7 +118,7 @@ void TCSprTimer::Count() {
         const bool toCountdown = TimerSecondOf(m_prevElapsed) != s ? NewSecond(s) : true;
         if (toCountdown && m_counting != 0) {
             if (m_elapsed < float(m_count * 60 + 60)) {
-                m_player.Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+                m_player.Advance(CFrameTimer::GetScaledStep());
             } else {
                 SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
                 ReleaseVoice();
@@ -185,7 +185,7 @@ void TCSprTimer::RunGauge(int32_t s) {
 void TCSprTimer::ShowRate(float rate) {
     if (THudMgr::GetLifeHold() == 0 || m_scene == nullptr || m_texList == nullptr) return;
     if (m_gaugeShown == 0) ShowGauge();
-    const float scaled = std::floor(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+    const float scaled = std::floor(CFrameTimer::GetScaledStep());
     m_player.SetFrame(100.0f - (float(m_count) - (m_elapsed + scaled) / 60.0f) * rate);
 }
 

@@ -83,7 +83,7 @@ void TCSprWinMark::Main() {
     if (m_player.GetFrame() >= len) {
         m_player.SetLayer(SPR_WIN_MARK_LAYER);
     } else {
-        m_player.Advance(CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale());
+        m_player.Advance(CFrameTimer::GetScaledStep());
         if (m_player.GetFrame() >= len) {
             m_player.SetFrame(len);
             THudMgr::SetSymbolBusy(0);

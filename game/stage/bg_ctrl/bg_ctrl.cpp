@@ -181,7 +181,7 @@ void TBGCtrl::Run() {
         m_voicePlaying = 0;
     }
     if (m_timer > 0.0f) {
-        m_timer -= CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+        m_timer -= CFrameTimer::GetScaledStep();
         if (m_timer < 0.0f) m_timer = 0.0f;
     }
     if (m_loadRequest != 0) {

@@ -17,7 +17,7 @@ namespace {
 constexpr float kPlatformEnd = -10000.0f;
 constexpr float kPi = 3.14159265358979f;
 
-float FrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float FrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
 bool SceneOneOf(int32_t scene, std::initializer_list<int32_t> scenes) {
     for (int32_t s : scenes) {

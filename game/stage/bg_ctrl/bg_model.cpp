@@ -104,7 +104,7 @@ void TBGModel::Draw() {
     LightEnv_ApplyToPass(RENDER_PASS_GAME, kLightEnvStage, 0.0f, 0.0f, 0.0f);
     const BGPartRecord* parts = DrawList();
     const int32_t stage = m_owner->GetStage();
-    const float advance = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float advance = CFrameTimer::GetScaledStep();
     // Factory parts hand their matrices to the colliders of these slots.
     static const int32_t kFactorySlots[BG_PARTS_MAX][2] = {{0, -1}, {-1, -1}, {1, 5},  {-1, -1},
                                                           {4, -1}, {2, -1},  {-1, -1}, {3, -1}};

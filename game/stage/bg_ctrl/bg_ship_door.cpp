@@ -33,7 +33,7 @@ void TBGShipDoor::Main() {
             break;
         case STATE_OPENING: {
             const float length = m_models[0].GetFrameCount();
-            m_frame += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_frame += CFrameTimer::GetScaledStep();
             if (m_frame > length - 1.0f) m_frame = length - 1.0f;
             if (m_frame < 0.0f) m_frame = 0.0f;
             if (m_soundPlayed == 0 && m_frame > length / 2.5f) {

@@ -39,7 +39,7 @@ bool TCameraState::StartOnce() {
     return true;
 }
 
-float TCameraState::FrameStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float TCameraState::FrameStep() { return CFrameTimer::GetScaledStep(); }
 
 float TCameraState::TargetRate(const QvVector4* goal) const {
     QvVector4 current;

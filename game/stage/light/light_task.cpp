@@ -52,7 +52,7 @@ void TLight::Main() {
         SetStatusWord(GetStatusWord() | ML_TASK_STATUS_READY);
         m_started = 1;
     }
-    const float advance = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    const float advance = CFrameTimer::GetScaledStep();
     for (int32_t n = 0; n < kSets; ++n) {
         if (m_flashActive[n] == 0) continue;
         m_flashCountdown[n] -= advance;

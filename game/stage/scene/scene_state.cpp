@@ -83,7 +83,7 @@ void SceneReset() {
 
 void SceneTickTimer() {
     if (g_scene.result == SCENE_RESULT_RUNNING) return;
-    g_scene.delay -= CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    g_scene.delay -= CFrameTimer::GetScaledStep();
     if (g_scene.delay < 0.0f) g_scene.delayOver = 1;
 }
 

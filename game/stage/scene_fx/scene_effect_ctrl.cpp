@@ -42,7 +42,7 @@ void TSceneEffectCtrl::Main() {
     m_record.width = 10.0f;
     m_record.focus2 = 1.5f;
     HandRecord();
-    m_fadeTime += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m_fadeTime += CFrameTimer::GetScaledStep();
 }
 
 void TSceneEffectCtrl::Draw() { PostEffect_Execute(); }

@@ -28,7 +28,7 @@ QvVector4 ZoomPartPosition(const CZp* chara, int32_t part) {
 // Target type of a character slot 0..2 (3: none).
 int32_t ZoomTypeOfSlot(int32_t slot) { return slot >= 0 && slot <= 2 ? slot + 1 : 0; }
 
-float ZoomFrameAdvance() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float ZoomFrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
 }  // namespace
 

@@ -102,7 +102,7 @@ void TMovieTask::UpdateRow(MovieRow& r) {
     if (r.state != MOVIE_ROW_PLAYING) return;
     p->Pause(ModeStack_IsBelow(1) == 0 || r.pauseRequested != 0 ? 1 : 0);
     if (p->IsPause() != 0 || (p->GetFlags() & MLSFD_CONTROL_SHOWN) == 0) return;
-    float k = CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    float k = CFrameTimer::GetScaledStep();
     if (k <= 0.0f) k = 1.0f;
     int32_t time = 0, unit = 1;
     mwPlyGetTime(p->GetHandle(), &time, &unit);
