@@ -18,6 +18,7 @@ class GimTaskTest : public GimmickMgrTest {
 protected:
     void SetUp() override {
         GimmickMgrTest::SetUp();
+        CFrameTimer::SetGameRate();  // makes the frame timer
         CFrameTimer::Pause();
         CFrameTimer::SetPausedStep(1.0f);
         CBodyMgr::Create();
@@ -28,7 +29,7 @@ protected:
             delete b;
         }
         CBodyMgr::Destroy();
-        CFrameTimer::Resume();
+        CFrameTimer::Destroy();
         GimmickMgrTest::TearDown();
     }
     CBodyCollider* Body(const QvVector4& at, int32_t group) {
