@@ -9,10 +9,6 @@
 
 namespace {
 
-bool InList(int32_t type, std::initializer_list<int32_t> set) {
-    return std::find(set.begin(), set.end(), type) != set.end();
-}
-
 // The manager the stand-ins made for themselves, deleted with the last one.
 CGimmickMgr* g_standInMgr = nullptr;
 int32_t g_standIns = 0;
@@ -21,8 +17,8 @@ int32_t g_standIns = 0;
 
 CGimHideStandIn::CGimHideStandIn(int32_t area, int32_t hideSeq, int32_t hideType, const QvVector4& position,
                                  const QvVector4& direction)
-    : CGimBase(nullptr), m_area(area), m_hideSeq(hideSeq), m_hideType(hideType), m_direction(direction),
-      m_second(position) {
+    : CGimHideBase(nullptr), m_area(area), m_hideSeq(hideSeq), m_direction(direction), m_second(position) {
+    m_hideType = hideType;
     m_pos = position;
     SetActive(1);
     if (GimMgrGet() == nullptr) g_standInMgr = GimMgrCreate(nullptr);
@@ -42,18 +38,6 @@ CGimHideStandIn::~CGimHideStandIn() {
     }
 }
 
-CGimBase* CGimHideStandIn::Neighbour(int32_t step) const {
-    for (int32_t seq = m_hideSeq + step, n = 0; n < 64; seq += step, ++n) {
-        CGimBase* g = GimMgrFindInArea(m_area, seq);
-        if (g == nullptr) return nullptr;
-        if (g->IsActive()) return g;
-    }
-    return nullptr;
-}
-
-CGimBase* CGimHideStandIn::GetNextHide(int32_t) const { return Neighbour(1); }
-CGimBase* CGimHideStandIn::GetPrevHide(int32_t) const { return Neighbour(-1); }
-
 CGimCrane::CGimCrane(const QvVector4& position) : CGimHideStandIn(0, -1, 25, position, position) {
     m_type = 10;
 }
@@ -63,17 +47,6 @@ int32_t GimMgrIndexOf(const CGimBase* gimmick) {
         if (GimMgrGetAt(i) == gimmick) return i;
     return -1;
 }
-
-bool GimHideTypeInSetA(int32_t t) { return InList(t, {0, 2, 5, 6, 7, 8, 19, 23}); }
-bool GimHideTypeInSetB(int32_t t) {
-    return InList(t, {1, 3, 4, 9, 10, 11, 12, 15, 16, 17, 18, 20, 21, 22, 24});
-}
-bool GimHideTypeInSetC(int32_t t) { return InList(t, {2, 3, 7, 8, 9, 10, 19, 21, 22}); }
-bool GimHideTypeInSetD(int32_t t) { return t >= 0 && t <= 25 && t != 19 && t != 24; }
-bool GimHideTypeInSetE(int32_t t) { return InList(t, {0, 4, 5, 6, 11, 12, 23, 25}); }
-bool GimHideTypeInSetF(int32_t t) { return InList(t, {6, 8, 10, 12, 22}); }
-bool GimHideTypeInSetG(int32_t t) { return InList(t, {5, 7, 9, 11, 21}); }
-bool GimHideTypeInSetH(int32_t t) { return InList(t, {1, 18, 19, 21, 22, 23}); }
 
 // ---- Background control ----------------------------------------------------
 

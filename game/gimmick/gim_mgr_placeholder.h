@@ -1,6 +1,6 @@
 // Placeholder for the gimmick classes until they land: hiding places that
 // tests register in an area list, the crane found by its type, the hit
-// points the score reads, the hide-type sets A to H, the signboard parts,
+// points the score reads, the signboard parts,
 // the factory gates and the placed gimmicks of the entity factory.
 #pragma once
 
@@ -8,14 +8,16 @@
 
 #include "framework/task/task.h"
 #include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/hide/gim_hide_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "graphics/lib/math/qv_vector.h"
 
 // A hiding place of an area list with its sequence number, hide type,
 // position and direction point (its base position); registered with the
 // manager (made without a parent when none exists) until destroyed; unlike
-// a placed hiding place, sequence number 0 is also listed in its area.
-class CGimHideStandIn : public CGimBase {
+// a placed hiding place, sequence number 0 is also listed in its area. The
+// chain walks are the hiding-place base's.
+class CGimHideStandIn : public CGimHideBase {
 public:
     CGimHideStandIn(int32_t area, int32_t hideSeq, int32_t hideType, const QvVector4& position,
                     const QvVector4& direction);
@@ -23,8 +25,6 @@ public:
 
     int32_t GetAreaNo() const override { return m_area; }
     int32_t GetHideSeq() const override { return m_hideSeq; }
-    int32_t GetHideType() const override { return m_hideType; }
-    void SetHideType(int32_t type) override { m_hideType = type; }
     const QvVector4* GetBasePos() const override { return &m_direction; }
     // The second point (the position until a test sets one).
     const QvVector4* GetHidePos() const override { return &m_second; }
@@ -37,10 +37,10 @@ public:
         m_hp = hp;
         m_maxHp = maxHp;
     }
-    // The hiding place of the area list one sequence number above (next) or
-    // below (previous), passing over inactive ones; null when none.
-    CGimBase* GetNextHide(int32_t strict) const override;
-    CGimBase* GetPrevHide(int32_t strict) const override;
+
+    // Chains walked from sequence number 0.
+    CGimBase* GetNextHide(int32_t skipNear) const override { return WalkNext(skipNear, 0); }
+    CGimBase* GetPrevHide(int32_t skipNear) const override { return WalkPrev(skipNear, 0); }
 
     int32_t GetRouteKind() const override { return m_routeKind; }
     int32_t GetRouteValue() const override { return m_routeValue; }
@@ -55,11 +55,8 @@ public:
     void SetPlaceholderHolder(CGimBase* holder) { m_holder = holder; }
 
 private:
-    CGimBase* Neighbour(int32_t step) const;
-
     int32_t m_area;
     int32_t m_hideSeq;
-    int32_t m_hideType;
     QvVector4 m_direction;
     int32_t m_routeKind = 0;
     int32_t m_routeValue = 0;
@@ -82,15 +79,6 @@ private:
 
 // The index of a gimmick in list 0 (-1 when it is not registered).
 int32_t GimMgrIndexOf(const CGimBase* gimmick);
-
-bool GimHideTypeInSetA(int32_t type);
-bool GimHideTypeInSetB(int32_t type);
-bool GimHideTypeInSetC(int32_t type);
-bool GimHideTypeInSetD(int32_t type);
-bool GimHideTypeInSetE(int32_t type);
-bool GimHideTypeInSetF(int32_t type);
-bool GimHideTypeInSetG(int32_t type);
-bool GimHideTypeInSetH(int32_t type);
 
 // ---- Background control: the Hong Kong signboard parts' light code and the
 // factory's gates ----------------------------------------------------------------

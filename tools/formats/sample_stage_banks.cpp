@@ -12,6 +12,7 @@
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_stage_claims.h"
 
 namespace {
 
@@ -73,10 +74,33 @@ constexpr float H = kSampleStageHalf;
 constexpr StageBox kGround = {{-H, -10, -H}, {H, 0, H}, {0.3f, 0.6f, 0.3f}};
 constexpr StageBox kSky = {{-3 * H, -H, -3 * H - 10}, {3 * H, 2 * H, -3 * H}, {0.4f, 0.6f, 0.9f}};
 
+// The gimmicks' debris motion: node 0 drops by 40 over 30 frames.
+std::vector<uint8_t> DebrisMotion() {
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, 30.0f);
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {0, 0, 0}}}, {30.0f, {.f = {0, -40.0f, 0}}}});
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+
+constexpr float G = SAMPLE_GIM_BOX_HALF;
+constexpr StageBox kGimmickBox = {{-G, 0, -G}, {G, SAMPLE_GIM_BOX_HEIGHT, G}, {0.8f, 0.2f, 0.2f}};
+
+// The gimmick items (see sample_stage_claims.h).
+void AddGimmickItems(BankWriter& w) {
+    const float* lo = kGimmickBox.min;
+    const float* hi = kGimmickBox.max;
+    AddHitBox(w, SAMPLE_GIM_HIT_ITEM, lo, hi);
+    AddHitBox(w, SAMPLE_GIM_BODY_ITEM, lo, hi);
+    AddHitBox(w, SAMPLE_GIM_WALL_ITEM, lo, hi);
+    PadTo(w, SAMPLE_GIM_DEBRIS_MOTION);
+    w.AddRaw(0, "HMOT", DebrisMotion());
+}
+
 bool WriteTestStage(const std::string& dataDir) {
     BankWriter w;
-    AddObjects(w, 9,
-               {{2, kSky},
+    AddObjects(w, SAMPLE_GIM_BOX_OBJECT + 1,
+               {{SAMPLE_GIM_BOX_OBJECT, kGimmickBox},
+                {2, kSky},
                 {6, kGround},
                 {7, {{H - 50, 0, -H}, {H, 100, H}, {0.5f, 0.5f, 0.4f}}},     // east wall
                 {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
@@ -84,6 +108,7 @@ bool WriteTestStage(const std::string& dataDir) {
     const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
     AddHitBox(w, 24, east[0], east[1]);
     AddHitBox(w, 25, west[0], west[1]);
+    AddGimmickItems(w);
     return Write(w, 490, dataDir);
 }
 

@@ -3,7 +3,7 @@
 // object n; the unused ones are tiny squares), collider and motion numbers
 // are item numbers.
 // Bank 490 "test_stage3" (the test stage: sky 2, ground 6, 7, 8; colliders
-// 20, 24, 25), bank 475 "stage_souko" (the warehouse: parts 100, 101, 109,
+// 20, 24, 25; the gimmick items of sample_stage_claims.h), bank 475 "stage_souko" (the warehouse: parts 100, 101, 109,
 // 112, 113 and 114 on the floor; colliders 372 to 376) and bank 474
 // "stage_ship" (skies 4 and 5, deck 52, door frame 94; door leaves 7 and 8
 // with their opening motions 102 and 103; colliders 245 to 249).

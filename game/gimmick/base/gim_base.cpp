@@ -35,7 +35,7 @@ CGimBase::CGimBase(MlTask* parent) : CEntity(parent) {
 
 CGimBase::~CGimBase() {
     m_drawObj = nullptr;
-    ReleaseColliders();
+    ReleaseAll();
     if (m_ownsPlacement) std::free(m_placement);
     m_placement = nullptr;
 }
@@ -67,29 +67,6 @@ void CGimBase::SetUpBase() {
     m_keepTask = 0;
     m_id = AppNewObjectId();
     m_alive = 1;
-}
-
-void CGimBase::ReleaseColliders() {
-    if (m_hitColl != nullptr) {
-        CHitMgr::Remove(m_hitColl);
-        delete m_hitColl;
-        m_hitColl = nullptr;
-    }
-    if (m_bodyColl != nullptr) {
-        CBodyMgr::Remove(m_bodyColl);
-        delete m_bodyColl;
-        m_bodyColl = nullptr;
-    }
-    if (m_wallColl != nullptr) {
-        CCollMgr::Remove(2, m_wallColl);
-        delete m_wallColl;
-        m_wallColl = nullptr;
-    }
-    if (m_sightColl != nullptr) {
-        CCollMgr::Remove(16, m_sightColl);
-        delete m_sightColl;
-        m_sightColl = nullptr;
-    }
 }
 
 uint8_t* CGimBase::TakeRecord(uint32_t n, uint32_t bytes) const {

@@ -127,9 +127,11 @@ public:
     virtual const QvVector4* GetAreaPoint();
     virtual const QvMatrix* GetMatrix() const { return &m_matrix; }
     virtual const QvVector4* GetPosition() const { return &m_pos; }
-    // The see-through test run by the manager's pass; without a wall
-    // collider nothing changes and the answer is false.
-    virtual bool UpdateSeeThrough() { return false; }
+    // The see-through test run by the manager's pass: whether the wall
+    // collider stands between the focus fighter and player 0's eye (alpha
+    // 0.3) or not (1.0); without a wall collider, camera or fighter nothing
+    // changes and the answer is false.
+    virtual bool UpdateSeeThrough();
     virtual bool IsSeeThrough() const { return m_seeThrough != 0; }
     virtual void NotifyHideUse(int32_t /*status*/, int32_t /*slot*/) {}
 
@@ -143,6 +145,57 @@ public:
     virtual const void* GetZoomObject() const { return nullptr; }
     // The point a camera looks at: the hiding point of a hiding place.
     virtual const QvVector4* GetLookPoint() const { return GetHidePos(); }
+
+    // ---- Colliders from the data bank (items of m_bank) ----------------------
+    // Hit and body: the load's result, 0 without the item's data (out kept).
+    int LoadHitCollTo(int32_t item, CHitCollider** out);
+    int LoadHitColl(int32_t item) { return LoadHitCollTo(item, &m_hitColl); }
+    int LoadBodyCollATo(int32_t item, CBodyCollider** out);
+    int LoadBodyCollBTo(int32_t item, CBodyCollider** out);
+    int LoadBodyCollA(int32_t item) { return LoadBodyCollATo(item, &m_bodyColl); }
+    int LoadBodyCollB(int32_t item) { return LoadBodyCollBTo(item, &m_bodyColl); }
+    // Wall (list bit 2) and sight (list bit 16): an item below 0 does
+    // nothing; a missing one leaves the pointer null.
+    void LoadWallCollTo(int32_t item, CCollMgr::Collider** out, int32_t userValue);
+    void LoadSightCollTo(int32_t item, CCollMgr::Collider** out, int32_t userValue);
+    void LoadWallColl(int32_t item, int32_t userValue) { LoadWallCollTo(item, &m_wallColl, userValue); }
+    void LoadSightColl(int32_t item, int32_t userValue) { LoadSightCollTo(item, &m_sightColl, userValue); }
+    // Out of its list, destroyed, pointer cleared; nothing when null.
+    static void ReleaseHitCollAt(CHitCollider** c);
+    static void ReleaseBodyCollAt(CBodyCollider** c);
+    static void ReleaseWallCollAt(CCollMgr::Collider** c);
+    static void ReleaseSightCollAt(CCollMgr::Collider** c);
+    void ReleaseHitColl() { ReleaseHitCollAt(&m_hitColl); }
+    void ReleaseBodyColl() { ReleaseBodyCollAt(&m_bodyColl); }
+    void ReleaseWallColl() { ReleaseWallCollAt(&m_wallColl); }
+    void ReleaseSightColl() { ReleaseSightCollAt(&m_sightColl); }
+    // Hit, body, wall, sight, in that order.
+    void ReleaseAll();
+    // Every collider to the translation and rotation of m_matrix.
+    void UpdateParts();
+
+    // ---- Shots and contacts -------------------------------------------------
+    // Each hit of the frame becomes damage on m_hp and a hit effect; true
+    // when the collider reported hits. In mission kind 17 (not linked) the
+    // enemy crowd's shots do no damage to an area-2 gimmick.
+    bool CheckHits(CHitCollider* c);
+    // Placed at m_pos with the gimmick's angles first; against *hp, the hit
+    // count written to *count (0 when none).
+    bool CheckHitsPosed(CHitCollider* c, int32_t* hp, uint32_t* count);
+    // Placed at the matrix first; against m_hp or *hp.
+    bool CheckHitsAt(CHitCollider* c, const QvMatrix* matrix);
+    bool CheckHitsAtHp(CHitCollider* c, const QvMatrix* matrix, int32_t* hp);
+    // The body contact of the frame as damage (a contact held unchanged
+    // counts every second frame); no effect.
+    bool CheckBodyHits() { return CheckBodyHitsOf(m_bodyColl, &m_hp); }
+    bool CheckBodyHitsOf(CBodyCollider* c, int32_t* hp);
+    // A fighter cannot finish off a gimmick of his own area.
+    void ApplyDamage(int32_t* hp, float damage, int32_t attacker);
+    // Whether the contact's attack code counts for this type.
+    bool AcceptsHit(CBodyCollider* c);
+    // The model in render pass 4, translucent while the manager's
+    // see-through word and m_seeThrough are set; nothing without a model.
+    void DrawModel();
 
     // ---- Non-virtual --------------------------------------------------------
     int32_t GetType() const { return m_type; }
@@ -233,6 +286,7 @@ protected:
 
 private:
     void SetUpBase();
-    void ReleaseColliders();
+    bool ProcessHits(CHitCollider* c, int32_t* hp, bool missionRule, uint32_t* count);
+    void SpawnHitEffect(CHitCollider* c, int32_t hit);
     bool m_ownsPlacement = false;
 };

@@ -94,6 +94,8 @@ CGimBase* GimMgrFindByCollider(int32_t owner);
 int GimMgrAreAllReady();
 // Whether the point lies inside the view of the camera of render pass 4.
 int GimMgrIsPointOnScreen(const QvVector4* point);
+// Player 0's status byte n (2: linked play, 8: side row); 0 without the block.
+int32_t GimMgrGetPlayerStatusByte(int32_t n);
 const QvVector4* GimMgrGetPlayer1Vector();
 const QvVector4* GimMgrGetPlayer2Vector();
 // Side 1's record (side 1) or side 2's (any other) of the row that player

@@ -9,12 +9,6 @@
 
 namespace {
 
-// Player 0's status byte n; 0 without the block.
-int32_t StatusByte(int32_t n) {
-    const PlayerSyncBlock* block = PlayerSync::GetBlock();
-    return block != nullptr ? block->slot[0].status.byte[n] : 0;
-}
-
 struct SidePair {
     QvVector4 first, second;
 };
@@ -87,7 +81,7 @@ int32_t g_stageSelected = 0;
 }  // namespace
 
 void CGimmickMgr::ComputeSideVectors() {
-    const bool linked = StatusByte(2) != 0;
+    const bool linked = GimMgrGetPlayerStatusByte(2) != 0;
     const SidePair pair = SideVectors(TBGCtrl::GetStageNo(), SceneGetKind(), GetSceneNo(), linked);
     m_sideVec[0] = pair.first;
     m_sideVec[1] = pair.second;
@@ -95,7 +89,7 @@ void CGimmickMgr::ComputeSideVectors() {
 
 const GimSideRecord* GimMgrGetSideRecord(int32_t side) {
     if (GimMgrGet() == nullptr) return nullptr;
-    int32_t row = StatusByte(8);
+    int32_t row = GimMgrGetPlayerStatusByte(8);
     if (row < 0 || row >= GIM_SIDE_ROWS) row = 0;
     return &kSideTable[row][side == 1 ? 0 : 1];
 }
@@ -112,3 +106,9 @@ int32_t GimMgrGetStageIndex() { return GimMgrGet() != nullptr ? g_stageIndex : 0
 int32_t GimMgrIsStageSelected() { return GimMgrGet() != nullptr ? g_stageSelected : 0; }
 int32_t* GimMgrGetStageIndexPtr() { return GimMgrGet() != nullptr ? &g_stageIndex : nullptr; }
 int32_t* GimMgrGetStageSelectedPtr() { return GimMgrGet() != nullptr ? &g_stageSelected : nullptr; }
+
+int32_t GimMgrGetPlayerStatusByte(int32_t n) {
+    const PlayerSyncBlock* block = PlayerSync::GetBlock();
+    if (block == nullptr || n < 0 || n >= PLAYER_STATUS_SIZE) return 0;
+    return block->slot[0].status.byte[n];
+}

@@ -30,6 +30,7 @@ public:
     void Place(const QvVector4& p) { m_pos = p; }
     void SetType(int32_t type) { m_type = type; }
     void SetHp(int32_t hp) { m_hp = hp; }
+    void SetBank(int32_t bank) { m_bank = bank; }
     void SetState(int32_t state) { m_state = state; }
     void Keep() { m_keepTask = 1; }
     void MarkReady() { m_ready = 1; }

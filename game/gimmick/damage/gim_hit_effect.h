@@ -1,0 +1,15 @@
+// Which effect a shot on a gimmick shows: by the hit kind, the shooter's
+// character row and, for kind 3, the gimmick's own bank.
+#pragma once
+
+#include <cstdint>
+
+struct GimHitEffectChoice {
+    bool make;      // false: no effect task
+    int32_t bank;   // -1: a task without effect data
+    int32_t number;
+    uint32_t cue;   // 0: no sound
+};
+
+// row: the shooter's character type mapped by CZp::MapEventType (0..11).
+GimHitEffectChoice GimChooseHitEffect(int32_t hitKind, int32_t row, int32_t gimmickBank);

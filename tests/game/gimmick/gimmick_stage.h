@@ -1,0 +1,116 @@
+// The gimmick tests' stage: a chosen scene set up by the game-play set-up on
+// its generated stage and run through the game's frame at step 1.0, shots as
+// player 0's trigger pull resolves them, and a trace of what the frames did
+// to the gimmicks and the fighters.
+//
+// Needs the game's device objects (GameFrameTest) with the sample data.
+//
+//   GimmickStage stage;
+//   ASSERT_TRUE(stage.Start(scene));        // ready and released
+//   stage.Shoot(point);                     // a world point on player 0's screen
+//   stage.Frames(2);
+//   stage.Trace().back().gimmicks ...
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/collision/hit_mgr/hit_mgr.h"
+#include "game/collision/ray_target/ray_target.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/camera/camera_access.h"
+#include "tests/support/scene_runner.h"
+
+// One gimmick as a frame left it.
+struct GimTraceGimmick {
+    int32_t id, type, state, hp, alive, children;
+};
+// One frame: the registered gimmicks in list order and the fighters' lives.
+struct GimTraceFrame {
+    int32_t frame;
+    std::vector<GimTraceGimmick> gimmicks;
+    int32_t life[2];
+    int32_t shots;  // shots fired through Shoot so far
+};
+
+class GimmickStage {
+public:
+    GimmickStage() : m_runner(1.0f) {}
+
+    // Story play of the scene, run to the set-up's ready bit and released
+    // (cameras started); false when the scene cannot stand up.
+    bool Start(int32_t scene);
+    // Player 0's trigger pull at the pixel of the world point: the gun pick
+    // of player 0's fighter and the broadcast to the collider it struck.
+    // The collider hit, or null (off screen, nothing struck, no fighter).
+    CHitCollider* Shoot(const QvVector4& point);
+    void Frame();
+    void Frames(int n);
+
+    SceneRunner& Runner() { return m_runner; }
+    const std::vector<GimTraceFrame>& Trace() const { return m_trace; }
+    // The gimmick's entry of the last traced frame, or null.
+    const GimTraceGimmick* Last(const CGimBase* gimmick) const;
+
+private:
+    void Record();
+
+    SceneRunner m_runner;
+    std::vector<GimTraceFrame> m_trace;
+    int32_t m_frame = 0;
+    int32_t m_shots = 0;
+};
+
+inline bool GimmickStage::Start(int32_t scene) {
+    if (!m_runner.StartStory(scene) || !m_runner.RunToReady()) return false;
+    m_runner.Release();
+    return true;
+}
+
+inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {
+    CZp* player = SceneRunner::Fighter(0);
+    HyCamera* camera = GetPlayerCamera0();
+    float x = 0.0f, y = 0.0f;
+    if (player == nullptr || camera == nullptr ||
+        CRayTargetMgr::WorldToScreen(&x, &y, &point, nullptr, camera) == 0)
+        return nullptr;
+    ++m_shots;
+    SHitQuery query;
+    player->BuildAttackRecord(&query);
+    CHitCollider* struck = nullptr;
+    SHitResult result{};
+    if (player->PickGun(x, y, &query, &struck, &result) == 0 || struck == nullptr) return nullptr;
+    CHitMgr::Broadcast(struck, &query, &result);
+    return struck;
+}
+
+inline void GimmickStage::Frame() {
+    m_runner.Frame();
+    ++m_frame;
+    Record();
+}
+
+inline void GimmickStage::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+inline void GimmickStage::Record() {
+    GimTraceFrame f{m_frame, {}, {LifeBullet::GetLife(0), LifeBullet::GetLife(1)}, m_shots};
+    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i) {
+        const CGimBase* g = GimMgrGetAt(i);
+        int32_t children = 0;
+        for (const MlTask* t = g->GetFirstChild(); t != nullptr; t = t->GetNext()) ++children;
+        f.gimmicks.push_back({g->GetId(), g->GetType(), g->GetState(), g->GetHp(), g->GetAliveWord(), children});
+    }
+    m_trace.push_back(std::move(f));
+}
+
+inline const GimTraceGimmick* GimmickStage::Last(const CGimBase* gimmick) const {
+    if (m_trace.empty() || gimmick == nullptr) return nullptr;
+    for (const GimTraceGimmick& g : m_trace.back().gimmicks)
+        if (g.id == gimmick->GetId()) return &g;
+    return nullptr;
+}

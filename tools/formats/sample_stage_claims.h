@@ -1,0 +1,36 @@
+// Which writer claims which item of the sample stage banks. Objects are the
+// banks' models by rank and take the item of the same number (the writers
+// put them first); raw items (hit meshes) and motions take their number.
+// Two claims on one item of a bank would overwrite each other: the table
+// keeps every writer's items, and a test keeps it free of collisions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+enum class SampleItemKind { Object, Raw, Motion };
+
+struct SampleStageClaim {
+    int32_t bank;
+    SampleItemKind kind;
+    int32_t number;
+    const char* writer;
+};
+
+// The gimmick items of the test stage (bank 490 "test_stage3"): a box model,
+// its gun-hit, body and wall hit meshes and a debris motion.
+inline constexpr int32_t SAMPLE_GIM_BANK = 490;
+inline constexpr int32_t SAMPLE_GIM_BOX_OBJECT = 9;
+inline constexpr int32_t SAMPLE_GIM_HIT_ITEM = 30;
+inline constexpr int32_t SAMPLE_GIM_BODY_ITEM = 31;
+inline constexpr int32_t SAMPLE_GIM_WALL_ITEM = 32;
+inline constexpr int32_t SAMPLE_GIM_DEBRIS_MOTION = 33;
+// The box: x and z in [-half, half], y in [0, height].
+inline constexpr float SAMPLE_GIM_BOX_HALF = 20.0f;
+inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;
+
+const std::vector<SampleStageClaim>& SampleStageClaims();
+// Index pairs of claims on the same item of the same bank.
+std::vector<std::pair<size_t, size_t>> SampleStageClaimCollisions(const std::vector<SampleStageClaim>& claims);
