@@ -195,7 +195,7 @@ TEST_F(FightOverlay, ALinkBattleShowsSAfterTheTitleAndStoryOnlyTheTitle) {
     SetLinkBattle(false);
 }
 
-TEST_F(FightOverlay, AStoryScenewithoutTitleEndsTheMissionTitleInItsBuild) {
+TEST_F(FightOverlay, AStorySceneWithoutTitleEndsTheMissionTitleInItsBuild) {
     LoadMarked(OVERLAY_MISSION_BANK);
     GameMainScope play(kPlay);
     for (int32_t scene : {22, 0, 132}) {
