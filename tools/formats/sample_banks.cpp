@@ -11,6 +11,7 @@
 #include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/name_entry_banks.h"
+#include "tools/formats/overlay_spr_banks.h"
 #include "tools/formats/link_spr_bank.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/advertise_banks.h"
@@ -125,6 +126,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = NameEntryBanksWrite(dataDir) && ok;
     ok = SampleStageBanksWrite(dataDir) && ok;
     ok = LinkSprBankWrite(dataDir) && ok;
+    ok = OverlaySprBanksWrite(dataDir) && ok;
     return ok;
 }
 

@@ -20,7 +20,7 @@
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/link/manager/private_network_mgr.h"
-#include "game/sprite/fight_overlay_placeholder.h"
+#include "game/sprite/fight_overlay/load_task.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_handle.h"

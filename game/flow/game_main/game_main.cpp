@@ -24,7 +24,7 @@
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/link/manager/private_network_mgr.h"
-#include "game/sprite/battle_hud_placeholder.h"
+#include "game/sprite/battle_hud/battle_hud.h"
 #include "game/stage/camera/camera_handle.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/lib/math/qv_random.h"

@@ -19,7 +19,7 @@
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/link/manager/private_network_mgr.h"
-#include "game/sprite/battle_hud_placeholder.h"
+#include "game/sprite/battle_hud/battle_hud.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"

@@ -8,6 +8,7 @@
 #include "framework/app/app_instance.h"
 #include "framework/core/debug.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/sprite/credit_disp/credit_disp.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "graphics/objects/light/hy_light.h"
 #include "graphics/objects/system/hy_debug_print.h"
@@ -44,7 +45,8 @@ void TSystemRoot::SetProbes(const SRootProbes* probes) {
 }
 
 void TSystemRoot::CreateResidentTasks(MlTask* root) {
-    // The credit display and the gimmick manager's task are not built yet.
+    TCreditDisp::Create(root);
+    // The gimmick manager's task is not built yet.
     TMovieTask::Create(root);
     TGameTimer::Create(root);
     if (SprHolderGet() == nullptr) SprHolderCreate(root);

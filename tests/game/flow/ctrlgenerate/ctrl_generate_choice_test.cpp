@@ -15,7 +15,8 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
-#include "game/sprite/fight_overlay_placeholder.h"
+#include "game/sprite/fight_overlay/mission_title_disp.h"
+#include "game/sprite/fight_overlay/win_count_disp.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/link_peer.h"
@@ -389,12 +390,13 @@ TEST_F(CtrlGenerateChoice, TheSettleStateLastsSixFramesAndTheTimeLimitIsSet) {
 }
 
 TEST_F(CtrlGenerateChoice, TheOverlayIsTheMissionTitleInStoryTheWinCountInVersusAndNoneOutsideMode0) {
+    enum { kNone, kWinCount, kMissionTitle };
     struct Case {
         int32_t mode, versus, kind;
     } cases[] = {
-        {TCtrlGenerate::MODE_GAME, 0, TLoadTask::KIND_MISSION_TITLE},
-        {TCtrlGenerate::MODE_GAME, 1, TLoadTask::KIND_WIN_COUNT},  // the communication mode is not 0
-        {TCtrlGenerate::MODE_PRACTICE, 0, 0},
+        {TCtrlGenerate::MODE_GAME, 0, kMissionTitle},
+        {TCtrlGenerate::MODE_GAME, 1, kWinCount},  // the communication mode is not 0
+        {TCtrlGenerate::MODE_PRACTICE, 0, kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.versus);
@@ -402,8 +404,11 @@ TEST_F(CtrlGenerateChoice, TheOverlayIsTheMissionTitleInStoryTheWinCountInVersus
         TGameMain::Create(new MlTask(&m_gameMains), c.mode, 0);
         TCtrlGenerate* setUp = Make();
         setUp->Main();
-        const TLoadTask* overlay = dynamic_cast<const TLoadTask*>(setUp->GetFirstChild());
-        EXPECT_EQ(overlay != nullptr ? overlay->GetPlaceholderKind() : 0, c.kind);
+        const MlTask* overlay = setUp->GetFirstChild();
+        const int32_t kind = dynamic_cast<const TWinCountDisp*>(overlay) != nullptr       ? kWinCount
+                             : dynamic_cast<const TMissionTitleDisp*>(overlay) != nullptr ? kMissionTitle
+                                                                                          : kNone;
+        EXPECT_EQ(kind, c.kind);
         delete setUp;
         m_gameMains.KillAll();
         m_gameMains.DeleteKilled();
