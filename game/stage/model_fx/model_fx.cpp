@@ -19,6 +19,7 @@ namespace {
 constexpr uint32_t kFxGroundList = 1;
 constexpr float kFxGravity = -980.0f;
 constexpr float kFxBounce = 0.1f;
+constexpr float kFxGroundLift = 0.05f;
 constexpr int32_t kFxLightEnv = 3;
 
 }  // namespace
@@ -59,7 +60,9 @@ void TModelFx::Start() {
 }
 
 bool TModelFx::FindGround() {
+    // From a little above the item: one lying on the floor still finds it.
     SCollSegment down{m_position, m_position};
+    down.a.y += kFxGroundLift;
     down.b.y -= kGroundDepth;
     SHitResult result{};
     if (CCollMgr::NearestSegment(kFxGroundList, &down, &result) == 0) return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "framework/task/task.h"
+#include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_vector.h"
 
 class CTStringModelLoadTask;
@@ -26,6 +27,10 @@ struct StringModelText {
     int32_t object;  // -1: none
 };
 
+// The text's world matrix: translate(position) x RotZYX(pitch, yaw, 0) x
+// scale, turned so that its +z faces along eye - target.
+QvMatrix StringModelBillboard(const QvVector4& eye, const QvVector4& target, const QvVector4& position,
+                              float scale);
 // The text table entry of a text index; object -1 outside 0..3.
 StringModelText StringModelTextOf(int32_t kind);
 

@@ -16,6 +16,16 @@ constexpr int32_t kDispLightEnv = 3;
 
 }  // namespace
 
+QvMatrix StringModelBillboard(const QvVector4& eye, const QvVector4& target, const QvVector4& p, float s) {
+    QvAngle pitch = 0, yaw = 0;
+    Math::DirToYawPitch(eye.x - target.x, eye.y - target.y, eye.z - target.z, &pitch, &yaw);
+    QvMatrix m;
+    qvMtxTranslateXYZ(&m, &kQvMtxIdentity, p.x, p.y, p.z);
+    qvMtxRotateZYX(&m, &m, pitch, yaw, 0);
+    qvMtxScale(&m, &m, s, s, s);
+    return m;
+}
+
 TStringModelDisp::TStringModelDisp(MlTask* parent, CStringModel* owner) : ApTask(parent), m_owner(owner) {}
 
 void TStringModelDisp::Prepare() {
@@ -46,14 +56,7 @@ void TStringModelDisp::Draw() {
         camera->GetPosition(&eye);
         camera->GetTarget(&target);
     }
-    QvAngle pitch = 0, yaw = 0;
-    Math::DirToYawPitch(eye.x - target.x, eye.y - target.y, eye.z - target.z, &pitch, &yaw);
-    const QvVector4& p = m_owner->GetPos();
-    const float s = m_owner->GetScale();
-    QvMatrix m;
-    qvMtxTranslateXYZ(&m, &kQvMtxIdentity, p.x, p.y, p.z);
-    qvMtxRotateZYX(&m, &m, pitch, yaw, 0);
-    qvMtxScale(&m, &m, s, s, s);
+    const QvMatrix m = StringModelBillboard(eye, target, m_owner->GetPos(), m_owner->GetScale());
     pass->LoadMatrix(m.m);
     if (m_object != nullptr) {
         m_object->Draw();
