@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/common_spr_bank.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
@@ -13,6 +14,8 @@
 #include "tools/formats/name_entry_banks.h"
 #include "tools/formats/overlay_spr_banks.h"
 #include "tools/formats/link_spr_bank.h"
+#include "graphics/lib/motion/qv_motion_key.h"
+#include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/advertise_banks.h"
 #include "tools/formats/result_spr_banks.h"
@@ -57,6 +60,14 @@ bool WriteCommon(const std::string& dataDir) {
         while (w.ItemCount() < item) w.AddEmpty(2);
         w.AddRaw(2, "HCAM", motion);
     }
+    // The screen shatter: its motion, then its model (object 1; as the
+    // second model it pairs with the second texture list, item 5).
+    while (w.ItemCount() < SAMPLE_SHATTER_MOTION_ITEM) w.AddEmpty(2);
+    w.AddRaw(2, "HMOT", SampleShatterMotion());
+    const float* s = SAMPLE_SHATTER_COLOUR;
+    ModelDesc shatter = QuadModel(SAMPLE_SHATTER_HALF_SIZE, s[0], s[1], s[2]);
+    shatter.flags = 1;  // the opaque object pass
+    w.AddModel(2, shatter);
     return w.WriteFile(dataDir + "/common.bnk");
 }
 
@@ -69,6 +80,17 @@ bool WriteTutorial(const std::string& dataDir) {
     return w.WriteFile(dataDir + "/gametutorial1.bnk");
 }
 
+// The text models: one quad of its own colour for each of the four texts.
+bool WriteSerif3D(const std::string& dataDir) {
+    BankWriter w;
+    for (const auto& c : SAMPLE_SERIF_COLOURS) {
+        ModelDesc quad = QuadModel(SAMPLE_SERIF_HALF_SIZE, c[0], c[1], c[2]);
+        quad.flags = 1;  // the opaque object pass
+        w.AddModel(0, quad);
+    }
+    return w.WriteFile(dataDir + "/serif3D.bnk");
+}
+
 bool WriteStageCommon(const std::string& dataDir) {
     BankWriter w;
     w.AddModel(0, QuadModel(2.0f, 0.5f, 0.5f, 0.5f));
@@ -78,6 +100,13 @@ bool WriteStageCommon(const std::string& dataDir) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> SampleShatterMotion() {
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_SHATTER_END_FRAME);
+    b.Add<QvMotionKeyWord>({QV_CHANNEL_TRANSLATE_Y, QV_KEY_LINEAR, 0},
+                           {{0.0f, {.f = 0.0f}}, {SAMPLE_SHATTER_END_FRAME, {.f = -2.0f * SAMPLE_SHATTER_HALF_SIZE}}});
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
 
 std::vector<uint8_t> SampleEffectData() {
     EffectLeafDesc leaf;
@@ -113,6 +142,7 @@ std::vector<uint8_t> SampleEffectResources() {
 
 bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);
+    ok = WriteSerif3D(dataDir) && ok;
     ok = WriteStageCommon(dataDir) && ok;
     ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;

@@ -8,7 +8,9 @@
 // body motion of the sample character), bank 466
 // "stage_common" (quads in two lists), the HUD's banks 487 "test_spr" and
 // 211 "mission_commonspr" (see hud_spr_banks.h) and bank 162 "commonspr"
-// (see common_spr_bank.h).
+// (see common_spr_bank.h). "common" also holds the screen shatter: a motion
+// at item 87 and a quad model after it (object 1); bank 459 "serif3D" holds
+// the four text models, quads of their own colours.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,19 @@ constexpr int32_t SAMPLE_EFFECT_TEXTURE_ID = 10010001;
 constexpr uint8_t SAMPLE_EFFECT_COLOUR[3] = {255, 128, 0};
 constexpr float SAMPLE_EFFECT_QUAD_HALF_SIZE = 1.0f;
 
+// The screen shatter of "common": its motion item (the quad falls by its
+// height over the motion) and the quad's half size and colour.
+constexpr int SAMPLE_SHATTER_MOTION_ITEM = 87;
+constexpr float SAMPLE_SHATTER_END_FRAME = 30.0f;
+constexpr float SAMPLE_SHATTER_HALF_SIZE = 40.0f;
+constexpr float SAMPLE_SHATTER_COLOUR[3] = {0.9f, 0.9f, 0.2f};
+// The text models of "serif3D": half size and the colours of texts 0 to 3.
+constexpr int SAMPLE_BANK_SERIF3D = 459;
+constexpr float SAMPLE_SERIF_HALF_SIZE = 10.0f;
+constexpr float SAMPLE_SERIF_COLOURS[4][3] = {
+    {1.0f, 0.2f, 0.2f}, {0.2f, 1.0f, 0.2f}, {0.2f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+
+std::vector<uint8_t> SampleShatterMotion();
 // The effect's data ("LBDA") and resource list ("LBRS") chunks.
 std::vector<uint8_t> SampleEffectData();
 std::vector<uint8_t> SampleEffectResources();

@@ -158,3 +158,16 @@ int GetTriangleCount(CHitCollider* c, int32_t* count) { return Value(c, 21, 0, c
 int QueryCode22(CHitCollider* c, int32_t* value) { return Value(c, 22, 0, value); }
 
 }  // namespace CollQuery
+
+int CHitCollider::GetExtent(CHitCollider* c, QvVector4* out) {
+    if (c == nullptr || out == nullptr) return 0;
+    SCollExchange x = {};
+    if (c->Get(1, &x) == 0) return 0;
+    *out = x.vector;
+    return 1;
+}
+
+int CHitCollider::GetMaterial(CHitCollider* c, int32_t* index) {
+    if (c == nullptr || index == nullptr) return 0;
+    return CollQuery::GetHitAttribute(c, 0, index);
+}

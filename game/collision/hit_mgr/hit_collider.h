@@ -45,4 +45,11 @@ public:
     virtual int BoundTest(const QvVector4* centre, float radius) = 0;
     virtual int Set(int32_t code, SCollExchange* record) = 0;
     virtual int Get(int32_t code, SCollExchange* record) = 0;
+
+    // The collider's extent vector (Get code 1: its centre); 0 and nothing
+    // written when it answers none.
+    static int GetExtent(CHitCollider* c, QvVector4* out);
+    // The material index of the first contact (its surface attribute's low
+    // byte): 1 with the index, 0 without a contact.
+    static int GetMaterial(CHitCollider* c, int32_t* index);
 };

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/stage/string_model_placeholder.h"
+#include "game/stage/string_model/string_model.h"
 
 class CZp;
 

@@ -7,7 +7,7 @@
 #include "game/fighter/parts/zp_part_task.h"
 #include "game/fighter/shooting/zp_weapon_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/stage/model_fx_placeholder.h"
+#include "game/stage/model_fx/model_fx.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

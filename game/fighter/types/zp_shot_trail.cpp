@@ -7,7 +7,7 @@
 #include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/types/zp_types.h"
 #include "game/stage/camera/camera_access.h"
-#include "game/stage/model_fx_placeholder.h"
+#include "game/stage/model_fx/model_fx2.h"
 #include "graphics/objects/camera/hy_camera.h"
 
 namespace {

@@ -53,6 +53,9 @@ public:
     float GetLife() const { return m_life; }
     int32_t GetAngleX() const { return m_angX; }
     int32_t GetAngleY() const { return m_angY; }
+    // The direction copied at construction, or (0, 0, 0, 1) without one.
+    const QvVector4& GetDir() const { return m_dir; }
+    int32_t GetAutoKill() const { return m_autoKill; }
 
 private:
     void DropEffect();

@@ -11,6 +11,13 @@ int32_t BGCabinetStatusByte(int32_t byte, int32_t other) {
     return status.byte[byte];
 }
 
+uint32_t BGCabinetStatusWord(int32_t word) {
+    if (word < 0 || word * 4 + 3 >= PLAYER_STATUS_SIZE) return 0;
+    uint32_t value = 0;
+    for (int32_t k = 3; k >= 0; --k) value = (value << 8) | uint32_t(BGCabinetStatusByte(word * 4 + k, 0));
+    return value;
+}
+
 void BGCabinetStatusWrite(int32_t byte, uint8_t value) {
     const int cabinet = CBackupMgr::GetCabinetId();
     if (cabinet < 0 || cabinet > 1) return;

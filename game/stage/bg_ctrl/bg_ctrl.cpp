@@ -18,7 +18,7 @@
 #include "game/stage/bg_ctrl/bg_cabinet_status.h"
 #include "game/stage/bg_ctrl/bg_model.h"
 #include "game/stage/bg_ctrl/bg_ship_door.h"
-#include "game/stage/bg_objects_placeholder.h"
+#include "game/stage/bg_objects/bg_obj_set.h"
 #include "game/stage/scene/scene_table.h"
 #include "sound/manager/sound_manager.h"
 

@@ -8,7 +8,7 @@
 #include "game/collision/zone/zone_collider.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
-#include "game/stage/bg_objects_placeholder.h"
+#include "game/stage/bg_objects/bg_hit_marks.h"
 #include "game/stage/scene/scene_table.h"
 
 void TBGCtrl::BuildColliders() {

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/types/zp_type_info.h"
 #include "game/fighter/types/zp_types.h"
 #include "game/fighter/zp/zp_common_motions.h"
-#include "game/stage/model_fx_placeholder.h"
+#include "game/stage/model_fx/model_fx2.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -126,30 +128,39 @@ TEST_F(ZpTypes, TypeFlagsAndEffectSetups) {
     EXPECT_EQ(MakeType(4)->GetAttachmentRecord()[0], 129);
 }
 
+// The streaks under the characters' parent task, oldest first.
+std::vector<TModelFx2*> Streaks() {
+    std::vector<TModelFx2*> out;
+    MlTask* parent = CCharaMgr::GetCharaParent();
+    for (MlTask* t = parent != nullptr ? parent->GetFirstChild() : nullptr; t != nullptr; t = t->GetNext()) {
+        if (auto* fx = dynamic_cast<TModelFx2*>(t); fx != nullptr && !fx->IsKilled()) out.push_back(fx);
+    }
+    return out;
+}
+
 TEST_F(ZpTypes, ShotTrailsFromTheHandsGun) {
-    TModelFx2::ClearPlaceholderNoted();
+    ASSERT_NE(CCharaMgr::Create(m_root), nullptr);
     const QvVector4 target{3, 4, 5, 1};
     const struct {
-        int32_t type, bank, effect;
-    } cases[] = {{0, 161, 2}, {6, 139, 6}};
+        int32_t type, effect;
+    } cases[] = {{0, 2}, {6, 6}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         CZpType* zp = MakeType(c.type);
         zp->OnShotFired(0, target);
-        EXPECT_TRUE(TModelFx2::GetPlaceholderNoted().empty()) << "no gun in the hand";
+        EXPECT_TRUE(Streaks().empty()) << "no gun in the hand";
         auto* gun = new MlTask(m_root);
         zp->SetAttachment(0, gun);
         zp->OnShotFired(0, target);
-        ASSERT_EQ(TModelFx2::GetPlaceholderNoted().size(), 1u);
-        const TModelFx2::Noted& noted = TModelFx2::GetPlaceholderNoted()[0];
-        EXPECT_EQ(noted.type, c.effect);
-        EXPECT_EQ(noted.spare, c.bank);
-        EXPECT_EQ(noted.origin.z, 5.0f);
+        ASSERT_EQ(Streaks().size(), 1u);
+        const TModelFx2* streak = Streaks()[0];
+        EXPECT_EQ(streak->GetType(), c.effect);
+        EXPECT_EQ(streak->GetOrigin().z, 5.0f);
         zp->DropAttachment(0, m_root);  // not its task: stays
         EXPECT_EQ(zp->GetAttachment(0), gun);
         zp->DropAttachment(0, gun);
         EXPECT_EQ(zp->GetAttachment(0), nullptr);
-        TModelFx2::ClearPlaceholderNoted();
+        for (TModelFx2* fx : Streaks()) fx->Kill();
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "game/collision/random/random64.h"
 #include "game/stage/bg_ctrl/bg_model.h"
-#include "game/stage/bg_objects_placeholder.h"
+#include "game/stage/bg_objects/bg_obj_set.h"
 #include "tests/game/stage/bg_ctrl/bg_ctrl_fixture.h"
 
 TEST_F(BGCtrlTest, WithoutAControlEveryQueryGivesItsNeutralAnswer) {
@@ -79,7 +79,7 @@ TEST_F(BGCtrlTest, StatesStartLoadAnnounceBuildRun) {
     ASSERT_NE(c->GetObjSet(), nullptr);
     EXPECT_EQ(c->GetObjSet()->GetStageKind(), 9);
     c->StopBgObject();
-    EXPECT_EQ(c->GetObjSet()->GetReseedCount(), 1);
+    EXPECT_EQ(c->GetObjSet()->GetThunder(), nullptr);  // no lightning to re-seed off the ship
     EXPECT_EQ(c->GetAreaMode(0), 0);
 
     // Hide and Show the draw pass, Pause and Resume every pass of the children.
