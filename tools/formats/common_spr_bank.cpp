@@ -43,6 +43,18 @@ SprSceneDesc StartBannerScene(const char* caption, SprColour band) {
     return scene;
 }
 
+// The character-type sprite of item n: a caption, still for 100 + n frames.
+SprSceneDesc TypeScene(int item) {
+    const std::string caption = "TYPE" + std::to_string(item);
+    SprArtDesc d;
+    d.pieces = {{caption, 0.0f, 0.0f, 8.0f, 8.0f, 1.0f, SPR_WHITE}};
+    SprSceneDesc scene = SprArtScene(d);
+    SprAnimationDesc still = scene.animations[1];
+    still.frameCount = CommonSprTypeFrames(item);
+    scene.animations = {still};
+    return scene;
+}
+
 }  // namespace
 
 std::vector<uint8_t> CommonSprBank(int missingItem) {
@@ -51,11 +63,17 @@ std::vector<uint8_t> CommonSprBank(int missingItem) {
     return SprArtBank({
         {0, "HCSA", SprWriteScene(StartBannerScene("FIGHT", {200, 0, 0, 255}))},
         {1, "HCSA", SprWriteScene(StartBannerScene("GO", {0, 0, 200, 255}))},
-        {10, "HCSA", SprWriteScene(OverlayScene())}, {13, "HCSA", SprWriteScene(cover)},
+        {2, "HCSA", SprWriteScene(TypeScene(2))}, {3, "HCSA", SprWriteScene(TypeScene(3))},
+        {4, "HCSA", SprWriteScene(TypeScene(4))}, {5, "HCSA", SprWriteScene(TypeScene(5))},
+        {6, "HCSA", SprWriteScene(TypeScene(6))}, {7, "HCSA", SprWriteScene(TypeScene(7))},
+        {8, "HCSA", SprWriteScene(TypeScene(8))},
+        {10, "HCSA", SprWriteScene(OverlayScene())}, {12, "HCSA", SprWriteScene(TypeScene(12))},
+        {13, "HCSA", SprWriteScene(cover)},
         {14, "HCSA", SprWriteScene(cover)},          {17, "HCSC", SprWriteTexList(SprArtTexList())},
-        {18, "HCSC", SprWriteTexList(SprArtTexList())}, {20, "HCSC", SprWriteTexList(SprArtTexList())},
+        {18, "HCSC", SprWriteTexList(SprArtTexList())}, {19, "HCSC", SprWriteTexList(SprArtTexList())},
+        {20, "HCSC", SprWriteTexList(SprArtTexList())},
         {23, "HTEX", SprArtTexture()},                {24, "HTEX", SprArtTexture()},
-        {26, "HTEX", SprArtTexture()},
+        {25, "HTEX", SprArtTexture()},                {26, "HTEX", SprArtTexture()},
     }, missingItem);
 }
 

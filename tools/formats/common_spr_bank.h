@@ -2,7 +2,9 @@
 // the start banner read it, made of our own 2-D art: the overlay's scene
 // (item 10), texture list (20) and texture (26); the cover's two scenes (13,
 // 14), texture list (17) and texture (23); the start banner's two scenes (0,
-// 1), texture list (18) and texture (24). Every other item is an empty slot.
+// 1), texture list (18) and texture (24); the event's character-type sprites
+// (scenes 2 to 8 and 12, texture list 19, texture 25). Every other item is an
+// empty slot.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,9 @@ constexpr uint32_t CommonSprOverlayFrames(int n) { return 20u + uint32_t(n); }
 // The start banners' animation (frames): a caption over a coloured band.
 constexpr uint32_t COMMON_SPR_START_BANNER_FRAMES = 90;
 constexpr float COMMON_SPR_START_BANNER_HALF_WIDTH = 120.0f, COMMON_SPR_START_BANNER_HALF_HEIGHT = 24.0f;
+
+// A type sprite of scene item n lasts 100 + n frames, so a length tells which plays.
+constexpr uint32_t CommonSprTypeFrames(int item) { return 100u + uint32_t(item); }
 
 // The bank image; `missingItem` (when one of its items) is left an empty slot.
 std::vector<uint8_t> CommonSprBank(int missingItem = -1);

@@ -9,7 +9,7 @@
 #include "framework/core/object.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
-#include "game/stage/event_actor_placeholder.h"
+#include "game/stage/event_actor/event_actor.h"
 #include "graphics/lib/view/qv_light_slots.h"
 #include "sound/manager/sound_manager.h"
 

@@ -47,6 +47,10 @@ public:
     // or 1 for instances.
     void Draw(int32_t pass) override;
     int32_t DrawModel(int32_t pass);
+    // The pose of the node's frame (the rest pose without a motion; the
+    // previous motion's last frame blended in under the blend flag) and the
+    // node matrices from it.
+    void PoseNodes();
     void SetTexOffset(int32_t layer, float s, float t) override;
     int32_t ResetTexOffsets() override;
     void AddTexOffset(int32_t layer, float ds, float dt) override;

@@ -77,7 +77,8 @@ uint32_t ModelMeshMask(int32_t pass) { return pass == 1 ? 5u : pass == 2 ? 2u : 
 
 void LckObjectNode::Draw(int32_t pass) { DrawModel(pass); }
 
-void LckObjectNode::PosesAndMatrices(const LckMatrix* modelview) {
+void LckObjectNode::PoseNodes() {
+    if (model == nullptr) return;
     const int32_t nodes = model->nodeCount;
     if (nodes > 0 && poses[0] != nullptr && poses[1] != nullptr && poses[2] != nullptr) {
         if (motion == nullptr) {
@@ -90,6 +91,13 @@ void LckObjectNode::PosesAndMatrices(const LckMatrix* modelview) {
             qvMotionApply(poses[2], model, motion, GetChannelFrame(0));
         }
     }
+    if (nodes > 0 && nodeMatrices != nullptr && poses[2] != nullptr) {
+        qvNodeCalcMatrices(nodeMatrices, model, poses[2], nullptr);
+    }
+}
+
+void LckObjectNode::PosesAndMatrices(const LckMatrix* modelview) {
+    PoseNodes();
     if (morphMotion != nullptr && material != nullptr && materialModel != nullptr && materialWords != nullptr) {
         qvMorphMotionSample(materialWords, material, morphMotion, GetChannelFrame(1));
         qvMorphVertices(materialModel, model, material, materialWords, LCK_MODEL_ALL_CHANNELS);
@@ -97,9 +105,8 @@ void LckObjectNode::PosesAndMatrices(const LckMatrix* modelview) {
     if (materialMotion != nullptr && materialWork != nullptr) {
         qvMaterialAnimApply(materialWork, model, materialMotion, GetChannelFrame(2));
     }
-    if (nodes > 0 && nodeMatrices != nullptr && poses[2] != nullptr) {
-        qvNodeCalcMatrices(nodeMatrices, model, poses[2], nullptr);
-        if (skinMatrices != nullptr) qvNodeCalcBindMatrices(skinMatrices, model, nodeMatrices, nullptr);
+    if (model->nodeCount > 0 && nodeMatrices != nullptr && poses[2] != nullptr && skinMatrices != nullptr) {
+        qvNodeCalcBindMatrices(skinMatrices, model, nodeMatrices, nullptr);
     }
     if (viewMatrices != nullptr && skinMatrices != nullptr) {
         qvNodeMatrixMul(viewMatrices, modelview, skinMatrices, model->matrixSlotCount);

@@ -33,6 +33,7 @@
 #include "game/flow/rank/rank.h"
 #include "game/flow/score/score.h"
 #include "game/link/manager/private_network_mgr.h"
+#include "game/stage/event_actor/event_actor.h"
 #include "game/stage/scene/scene_table.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/movie/shader_variant/shader_variant.h"
@@ -82,6 +83,7 @@ const SAppHook kAppCreateAll[] = {
     APP_HOOK(CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP)),
     APP_HOOK(LampModuleCreate()),
     APP_HOOK(SpareModuleCreate()),
+    APP_HOOK(TEventActor::CreateAll()),
     APP_HOOK(g_appCollectorCreated = CMemCollector::Create()),
 };
 
@@ -155,6 +157,7 @@ const SAppHook kAppDestroyAll[] = {
     APP_HOOK(ScoreModuleDestroy()),
     APP_HOOK(LampModuleDestroy()),
     APP_HOOK(SpareModuleDestroy()),
+    APP_HOOK(TEventActor::DestroyAll()),
     APP_HOOK(CMemCollector::Destroy()),
 };
 

@@ -18,7 +18,7 @@
 #include "game/sprite/banner/tc_spr_start_banner.h"
 #include "game/sprite/battle_hud/battle_hud.h"
 #include "game/sprite/hud/hud_mgr.h"
-#include "game/stage/event_scene_placeholder.h"
+#include "game/stage/event/event_scene.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {

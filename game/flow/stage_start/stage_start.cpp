@@ -15,7 +15,7 @@
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
-#include "game/stage/event_scene_placeholder.h"
+#include "game/stage/event/event_scene.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "sound/manager/sound_manager.h"

@@ -5,7 +5,7 @@
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/stage/event_scene_placeholder.h"
+#include "game/stage/event/event_scene.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/motion/motion_views.h"
-#include "game/stage/event_actor_placeholder.h"
+#include "game/stage/event_actor/event_actor.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "effects/modules/game/lck_game_blocks.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/effect/zp_effect.h"
-#include "game/stage/event_actor_placeholder.h"
+#include "tests/support/event_actor_calls.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "tests/support/lck_runtime_scope.h"
@@ -20,7 +20,7 @@ protected:
         ZpTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(m_runtime.Ok());
-        TEventActor::PlaceholderClear();
+        EventActorCalls::Clear();
         ASSERT_NE(CCharaMgr::Create(m_root), nullptr);  // finds the character by slot
     }
     // Runs one module's window of (slot, command).
@@ -30,6 +30,7 @@ protected:
         rig.Frame();
     }
     LckRuntimeScope m_runtime;
+    EventActorCalls m_eventActor;
 };
 
 TEST_F(LckCharaCommand, CommandsOneAndTwoStartAndEndTheSlotCharactersEffect) {

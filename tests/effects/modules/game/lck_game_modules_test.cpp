@@ -16,7 +16,7 @@
 #include "effects/runtime/table/lck_key_list.h"
 #include "engine/fade/fade.h"
 #include "engine/light_fog/scene_fog.h"
-#include "game/stage/event_actor_placeholder.h"
+#include "tests/support/event_actor_calls.h"
 #include "graphics/lib/view/qv_light_slots.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
@@ -31,10 +31,11 @@ class LckGameModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_runtime.Ok());
-        TEventActor::PlaceholderClear();
+        EventActorCalls::Clear();
     }
-    void TearDown() override { TEventActor::PlaceholderClear(); }
+    void TearDown() override { EventActorCalls::Clear(); }
     LckRuntimeScope m_runtime;
+    EventActorCalls m_eventActor;
 };
 
 using Call = TEventActorCall;
@@ -45,11 +46,11 @@ bool Same(const Call& a, const Call& b) {
 
 // The calls of one 5200 module over two frames (it acts once a window).
 std::vector<Call> EventCalls(const LckEventCommandBlock& block) {
-    TEventActor::PlaceholderClear();
+    EventActorCalls::Clear();
     ModuleLeafRig rig({EffectBlockModule(5200, block)});
     rig.Frame();
     rig.Frame();
-    return TEventActor::PlaceholderCalls();
+    return EventActorCalls::Get();
 }
 
 TEST_F(LckGameModuleTest, EventCommandsByKind) {
@@ -82,11 +83,11 @@ TEST_F(LckGameModuleTest, BusyFlagsStopMissionCommandsButNotActorCommands) {
     for (int32_t flag = 0; flag < 2; ++flag) {
         for (int32_t kind : {2, 3, 4, 10, 20, 21, 22, 30, 31, 32}) {
             const LckEventCommandBlock block = {kind, 3, 1, 1, {}};
-            TEventActor::PlaceholderClear();
+            EventActorCalls::Clear();
             (flag == 0 ? TEventActor::SetFastForward : TEventActor::SetSkipped)(1);
             ModuleLeafRig rig({EffectBlockModule(5200, block)});
             rig.Frame();
-            EXPECT_EQ(TEventActor::PlaceholderCalls().size(), kind <= 4 ? 1u : 0u) << kind << " flag " << flag;
+            EXPECT_EQ(EventActorCalls::Get().size(), kind <= 4 ? 1u : 0u) << kind << " flag " << flag;
         }
     }
 }

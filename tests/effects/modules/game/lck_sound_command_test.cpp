@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/modules/game/lck_game_blocks.h"
-#include "game/stage/event_actor_placeholder.h"
+#include "tests/support/event_actor_calls.h"
 #include "sound/port/ar_adx.h"
 #include "sound/port/ar_system.h"
 #include "tests/effects/modules/module_leaf_rig.h"
@@ -44,15 +44,16 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_runtime.Ok());
         m_sound.LoadCommonSheet({kSoundCue});
-        TEventActor::PlaceholderClear();
+        EventActorCalls::Clear();
     }
-    void TearDown() override { TEventActor::PlaceholderClear(); }
+    void TearDown() override { EventActorCalls::Clear(); }
     static void Play(int32_t id) {
         ModuleLeafRig rig({EffectBlockModule(5300, LckSoundCommandBlock{id})});
         rig.Frame();
         rig.Frame();  // once a window
     }
     LckRuntimeScope m_runtime;
+    EventActorCalls m_eventActor;
     TempDir m_dir;
     SoundTestManager m_sound{SoundCommandArchives(m_dir)};
 };

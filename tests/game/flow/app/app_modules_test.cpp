@@ -64,6 +64,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP)",
           "LampModuleCreate()",
           "SpareModuleCreate()",
+          "TEventActor::CreateAll()",
           "g_appCollectorCreated = CMemCollector::Create()"}},
         {"per-frame",
          AppModulesFrame,
@@ -116,6 +117,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "ScoreModuleDestroy()",
           "LampModuleDestroy()",
           "SpareModuleDestroy()",
+          "TEventActor::DestroyAll()",
           "CMemCollector::Destroy()"}},
     };
     for (const Case& c : cases) {

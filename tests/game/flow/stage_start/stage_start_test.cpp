@@ -12,7 +12,7 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/indicator/tc_spr_target.h"
-#include "game/stage/event_scene_placeholder.h"
+#include "game/stage/event/event_scene.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/task_frame.h"
 
@@ -139,6 +139,10 @@ TEST_F(StageStartTest, AStoryOpeningEventRunsWhenTheCoverOpensAndEndsBeforePlay)
     ASSERT_NE(m_start->GetEvent(), nullptr);
     EXPECT_EQ(m_start->GetEvent()->GetKind(), 6);
     EXPECT_EQ(m_start->GetState(), 4);
+    // The event's bank is not loaded here: it plays nothing and runs until stopped.
+    Frame();
+    EXPECT_EQ(m_start->GetState(), 4);
+    TEventScene::Stop(m_start->GetEvent());
     ASSERT_TRUE(RunTo(7));
     EXPECT_EQ(m_start->GetEvent(), nullptr);
 }

@@ -13,7 +13,7 @@
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/motion/free_camera.h"
 #include "game/stage/camera/motion/motion_views.h"
-#include "game/stage/event_actor_placeholder.h"
+#include "tests/support/event_actor_calls.h"
 #include "graphics/objects/camera/hy_camera_motion.h"
 #include "tests/game/stage/camera/motion_fixture.h"
 
@@ -45,7 +45,7 @@ protected:
         CFrameTimer::Create(FrameTimerConfig{{1, 0, 0, 16'667, 0}});  // step 1, speed scale settable
         m_gimMgr = GimMgrCreate(nullptr);
         GimMgrSetFocus(0);
-        TEventActor::PlaceholderClear();
+        EventActorCalls::Clear();
         m_bytes = SampleCameraMotion();
         m_motion = std::make_unique<HyCameraMotion>(m_bytes.data(), m_bytes.size());
     }
@@ -55,6 +55,7 @@ protected:
         delete m_gimMgr;
     }
     CGimmickMgr* m_gimMgr = nullptr;
+    EventActorCalls m_eventActor;
     // A player of the sample motion given directly under the camera task.
     TCameraMotionPlayer* Play(TCamera* camera, CameraMotionParam param) {
         param.motionNo = -1;
@@ -233,7 +234,7 @@ TEST_F(MotionViewTest, TheEndingSoundsThreeBeatsAShotOnTheFirstSlotOnly) {
             // One frame step ahead of frames 15 and 30, the first on the shot's first frame seen.
             const std::vector<std::pair<int32_t, float>> expected = {{3, 1}, {3, 14}, {3, 29}, {2, 1}, {2, 14}, {2, 29}};
             EXPECT_EQ(beats, expected);
-            const auto& calls = TEventActor::PlaceholderCalls();
+            const auto& calls = EventActorCalls::Get();
             std::vector<int32_t> ops;
             for (const TEventActorCall& c : calls) ops.push_back(c.op);
             EXPECT_EQ(ops, (std::vector<int32_t>{TEventActorCall::LoadTypeSprites, TEventActorCall::SetTarget,
@@ -244,7 +245,7 @@ TEST_F(MotionViewTest, TheEndingSoundsThreeBeatsAShotOnTheFirstSlotOnly) {
         } else {
             EXPECT_TRUE(beats.empty());
         }
-        TEventActor::PlaceholderClear();
+        EventActorCalls::Clear();
         camera->Kill();
         Frame();
     }

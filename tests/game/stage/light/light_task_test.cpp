@@ -7,7 +7,7 @@
 #include "engine/light_fog/light_mgr.h"
 #include "framework/task/task.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/stage/event_scene_placeholder.h"
+#include "game/stage/event/event_scene.h"
 #include "game/stage/light/light_task.h"
 #include "tests/support/gl_pass_fixture.h"
 
@@ -23,7 +23,7 @@ protected:
     }
     void TearDown() override {
         g_CtrlGenerate = nullptr;
-        EventSceneSetPlaceholderWinVariant(0);
+        EventSceneSetWinVariant(0);
         delete m_root;
         m_root = nullptr;
         LightMgr_Destroy();

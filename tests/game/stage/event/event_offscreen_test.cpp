@@ -1,0 +1,105 @@
+// End to end under Xvfb: the sample data's opening event of the first story
+// mission is drawn off-screen into pass 0 (read back from its render
+// texture) and its full-screen picture is queued in the sprite pass; play
+// stays suspended until the event ends and runs again after.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <vector>
+
+#include "engine/effect_scene/scene_effect.h"
+#include "engine/render_pass/render_pass_mgr.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
+#include "game/stage/entity/entity_loader.h"
+#include "graphics/objects/texture/hy_texture.h"
+#include "tests/game/stage/event/event_scene_fixture.h"
+#include "tests/support/gl_graphics.h"
+#include "tests/support/stage_set_up.h"
+#include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_event_bank.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000FFu;        // as read back: red highest
+constexpr uint32_t kRedQuad = 0xFFFF0000u;    // as the quad takes it
+constexpr int32_t kFirstMissionScene = 2;
+
+bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
+    for (int shift = 8; shift < 32; shift += 8) {
+        const int32_t d = int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF);
+        if (uint32_t(d < 0 ? -d : d) > tolerance) return false;
+    }
+    return true;
+}
+
+// The texel at the middle of pass 0's first render texture (RGBA bytes as
+// one word, red highest).
+uint32_t PassZeroMiddle() {
+    HyTexSurface* texture = RenderPassMgr_GetTexture(TEventScene::kOffscreenPass);
+    if (texture == nullptr || texture->GetGLName() == 0) return 0;
+    const int size = TEventScene::kOffscreenSize;
+    std::vector<uint8_t> pixels(size_t(size) * size * 4);
+    glBindTexture(GL_TEXTURE_2D, texture->GetGLName());
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    const uint8_t* p = pixels.data() + (size_t(size / 2) * size + size / 2) * 4;
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+class EventOffscreenTest : public EventSceneTest {
+protected:
+    // One game frame with a red quad over the game pass under everything:
+    // the test's tasks, the game's frame, the middle of the window read from
+    // the back buffer before the swap.
+    uint32_t FramePixel(uint32_t* passZero = nullptr) {
+        GameQuad(0.0f, 0.0f, float(kW), float(kH), kRedQuad);
+        Frame();
+        m_spritePackets = RenderPassMgr_Get(RENDER_PASS_SPRITE)->PacketCount();
+        AppFrame();
+        const uint32_t pixel = GlGraphics::Pixel(kW / 2, kH / 2);
+        if (passZero != nullptr) *passZero = PassZeroMiddle();
+        HyFrameEnd();
+        return pixel;
+    }
+    int32_t m_spritePackets = 0;  // queued in the sprite pass by the test's tasks
+};
+
+TEST_F(EventOffscreenTest, TheOpeningEventIsShownFullScreenWhilePlayStaysSuspended) {
+    LoadBank(SAMPLE_EVENT_BANK);
+    StageSetUp stage;
+    auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
+    stage.Get()->loaderList = loader;
+    stage.Install();
+    const uint32_t before = FramePixel();
+    ASSERT_TRUE(Near(before, kRed, 8)) << std::hex << before << ": the quad shows before the event";
+
+    const SEventSetup setup = {nullptr, 0, 0, 0, 0, -1, 0};
+    TEventScene* event = TEventScene::Create(m_root, 6, 0, 2, kFirstMissionScene, &setup, 1);
+    ASSERT_EQ(event->IsOffscreen(), 1);
+    ASSERT_NE(event->GetEffectA(), nullptr);
+    EXPECT_FLOAT_EQ(event->GetSkipTime(), 300.0f);
+    EXPECT_EQ(TEventActor::GetActorCount(), 3);
+    const uint32_t effectColour = uint32_t(SAMPLE_EFFECT_COLOUR[0]) << 24 | uint32_t(SAMPLE_EFFECT_COLOUR[1]) << 16 |
+                                  uint32_t(SAMPLE_EFFECT_COLOUR[2]) << 8 | 0xFFu;
+    for (int32_t i = 0; i < 5; ++i) {
+        uint32_t passZero = 0;
+        FramePixel(&passZero);
+        // The scene's effect is drawn into pass 0, and the picture of pass 0
+        // is queued in the sprite pass.
+        EXPECT_TRUE(Near(passZero, effectColour, 12)) << "frame " << i << std::hex << " pass 0 " << passZero;
+        EXPECT_EQ(m_spritePackets, 1) << "frame " << i;
+        EXPECT_NE(loader->GetFlags() & TCtrlGenerate::kStopBits, 0u) << "play stays suspended";
+    }
+    TEventScene::Stop(event);
+    FramePixel();
+    EXPECT_EQ(TEventScene::GetState(event), 1);
+    EXPECT_EQ(loader->GetFlags() & TCtrlGenerate::kStopBits, 0u) << "play runs again";
+    EXPECT_TRUE(Near(FramePixel(), kRed, 8)) << "the game pass shows after the end";
+    EXPECT_EQ(m_spritePackets, 0) << "no picture after the end";
+    event->Kill();
+    m_tasks->DeleteKilled();
+    stage.Get()->loaderList = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "tools/formats/sample_event_bank.h"
+
+#include <cstdio>
+
+#include "platform/atomic_file.h"
+#include "tools/formats/bank_writer.h"
+#include "tools/formats/sample_banks.h"
+#include "tools/formats/spr_art.h"
+
+namespace {
+
+// A caption on a band across a 640 x 480 layout.
+std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool exit) {
+    SprArtDesc d;
+    d.pieces = {{"", 0.0f, y, 640.0f, 48.0f, 1.0f, band}, {caption, 40.0f, y + 8.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}};
+    d.openFrames = 15;
+    d.holdFrames = 90;
+    d.closeFrames = 15;
+    SprSceneDesc scene = SprArtScene(d);
+    if (!exit) scene.animations.resize(2);
+    return SprWriteScene(scene);
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleEventBank() {
+    BankWriter w;
+    w.AddChunk(0, SampleEffectData());
+    w.AddChunk(0, SampleEffectResources());
+    w.AddRaw(0, "HTEX", SprArtTexture());
+    w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
+    w.AddRaw(0, "HCSA", CutIn("MISSION 1", 64.0f, {0, 0, 160, 200}, true));
+    w.AddRaw(0, "HCSA", CutIn("WAREHOUSE", 128.0f, {0, 80, 160, 200}, true));
+    w.AddRaw(0, "HCSA", CutIn("DEFEAT THE RIVAL", 192.0f, {160, 0, 0, 200}, true));
+    w.AddRaw(0, "HTEX", SprArtTexture());
+    w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
+    w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
+    w.AddRaw(0, "HCSA", CutIn("PRESS START TO SKIP", 384.0f, {0, 0, 0, 200}, false));
+    return w.Write();
+}
+
+bool SampleEventBankWrite(const std::string& dataDir) {
+    const std::vector<uint8_t> bank = SampleEventBank();
+    const std::string path = dataDir + "/ENG_mission_zp01_0.bnk";
+    if (bank.empty() || !PlatformWriteFileAtomic(path, bank.data(), bank.size())) {
+        std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
