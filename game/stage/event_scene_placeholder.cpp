@@ -20,6 +20,11 @@ TEventScene* TEventScene::Create(MlTask* parent, int32_t kind, int32_t, int32_t,
     return new TEventScene(parent, kind, sceneNo, closeOverlay);
 }
 
+TEventScene* TEventScene::PlayEvent00(MlTask* parent, int32_t, int32_t kind, const SEventSetup*,
+                                      int32_t closeOverlay) {
+    return new TEventScene(parent, kind, -1, closeOverlay);
+}
+
 void TEventScene::Main() {
     m_ended = 1;
     SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);

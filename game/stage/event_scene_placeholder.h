@@ -28,6 +28,9 @@ public:
     TEventScene(MlTask* parent, int32_t kind, int32_t sceneNo, int32_t closeOverlay);
     static TEventScene* Create(MlTask* parent, int32_t kind, int32_t row, int32_t eventNo, int32_t sceneNo,
                                const SEventSetup* setup, int32_t closeOverlay);
+    // The shared win event (scene -1).
+    static TEventScene* PlayEvent00(MlTask* parent, int32_t ignored, int32_t kind, const SEventSetup* setup,
+                                    int32_t closeOverlay);
     void Main() override;
 
     static int CanSkip(const TEventScene* event);
