@@ -11,24 +11,9 @@ namespace {
 
 using Labels = std::map<int, SprArtPiece>;
 
-SprArtPiece Text(const char* text, float x, float y, float scale = 2.0f) {
-    SprArtPiece p;
-    p.text = text;
-    p.x = x;
-    p.y = y;
-    p.glyphScale = scale;
-    return p;
-}
+SprArtPiece Text(const char* text, float x, float y, float scale = 2.0f) { return SprArtText(text, x, y, scale); }
 
-SprArtPiece Quad(float x, float y, float w, float h, SprColour c) {
-    SprArtPiece p;
-    p.x = x;
-    p.y = y;
-    p.width = w;
-    p.height = h;
-    p.colour = c;
-    return p;
-}
+SprArtPiece Quad(float x, float y, float w, float h, SprColour c) { return SprArtQuad(x, y, w, h, c); }
 
 // Scenes 0..last (a label or panel where given), then the texture list and
 // the texture; animation 0 lasts openFrames.

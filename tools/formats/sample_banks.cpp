@@ -9,6 +9,7 @@
 #include "tools/formats/common_spr_bank.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/end_fight_banks.h"
 #include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/name_entry_banks.h"
@@ -157,6 +158,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = SampleStageBanksWrite(dataDir) && ok;
     ok = LinkSprBankWrite(dataDir) && ok;
     ok = OverlaySprBanksWrite(dataDir) && ok;
+    ok = EndFightBanksWrite(dataDir) && ok;
     return ok;
 }
 

@@ -105,6 +105,9 @@ bool WriteMovies(const std::filesystem::path& folder) {
 
 }  // namespace
 
+std::string SampleMusicArchive() { return ToneArchive(220.0, 29, 24000); }
+double SampleMusicFrequency(int file) { return 220.0 * std::pow(2.0, file / 24.0); }
+
 bool SampleDataWrite(const std::string& top) {
     // The game's "shader+" assign: ../fs/shader/.
     const std::filesystem::path shader = std::filesystem::path(top) / "shader";
@@ -125,7 +128,7 @@ bool SampleDataWrite(const std::string& top) {
     // second) and the two voice archives (the first 16 lines, a tenth of a
     // second each, and the title's line; the other lines play nothing).
     const std::filesystem::path bgm = std::filesystem::path(top) / "bgm";
-    ok = WriteFile(bgm / "bgm.afs", ToneArchive(220.0, 29, 24000)) && ok;
+    ok = WriteFile(bgm / "bgm.afs", SampleMusicArchive()) && ok;
     ok = WriteFile(bgm / "voice_jp.afs", VoiceArchive(440.0)) && ok;
     ok = WriteFile(bgm / "voice_en.afs", VoiceArchive(660.0)) && ok;
     // The "csd_bin+" assign: ../fs/csd_bin/: the character parameter table.

@@ -9,6 +9,11 @@
 // error, when a file cannot be written.
 bool SampleDataWrite(const std::string& top);
 
+// The sample music archive "bgm.afs": 29 pieces of half a second, piece n a
+// tone of SampleMusicFrequency(n) Hz.
+std::string SampleMusicArchive();
+double SampleMusicFrequency(int file);
+
 // Writes what the game reads from its working directory ("buffer.ini"),
 // replaced through a temporary file. False, with a message, on failure.
 bool SampleDataWriteWorkDir(const std::string& dir);

@@ -174,6 +174,25 @@ bool SprArtAdd(BankWriter* writer, const SprArtDesc& desc) {
     return true;
 }
 
+SprArtPiece SprArtText(const std::string& text, float x, float y, float scale) {
+    SprArtPiece p;
+    p.text = text;
+    p.x = x;
+    p.y = y;
+    p.glyphScale = scale;
+    return p;
+}
+
+SprArtPiece SprArtQuad(float x, float y, float width, float height, SprColour colour) {
+    SprArtPiece p;
+    p.x = x;
+    p.y = y;
+    p.width = width;
+    p.height = height;
+    p.colour = colour;
+    return p;
+}
+
 std::vector<uint8_t> SprArtBank(const std::vector<SprArtItem>& items, int missingItem) {
     BankWriter w;
     for (const SprArtItem& item : items) {

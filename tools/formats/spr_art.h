@@ -37,6 +37,10 @@ struct SprArtDesc {
     uint32_t openFrames = 10, holdFrames = 60, closeFrames = 10;
 };
 
+// A text piece at (x, y), and a coloured quad piece.
+SprArtPiece SprArtText(const std::string& text, float x, float y, float scale);
+SprArtPiece SprArtQuad(float x, float y, float width, float height, SprColour colour);
+
 // The texture: 128 x 128 RGBA8 DDS (rows of 16 glyph cells of 8 x 16 texels
 // from '0', '0'-'9' then 'A'-'Z'; the white block at texels 0-7 of rows 64-71).
 std::vector<uint8_t> SprArtTexture();

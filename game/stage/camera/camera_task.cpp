@@ -63,6 +63,12 @@ void TCamera::RequestState(int32_t kind, int32_t a, int32_t b) {
     }
 }
 
+void TCamera::ApplyRequest() {
+    if (m_exclusiveState != nullptr) {
+        m_exclusiveState->SetStatusWord(m_exclusiveState->GetStatusWord() | ML_TASK_STATUS_FINISHED);
+    }
+}
+
 void TCamera::KillState(TCameraState** holder) {
     if (*holder == nullptr) return;
     (*holder)->Kill();

@@ -25,6 +25,8 @@ public:
     // Stores the request; kind 5 raises the overlay request, any other kind
     // the main request. One record serves both.
     void RequestState(int32_t kind, int32_t a, int32_t b);
+    // Ends the running exclusive state so that the next request starts.
+    void ApplyRequest();
     // The game main task's start signal.
     void SetStartFlag() { m_startFlag = 1; }
 
@@ -92,6 +94,12 @@ public:
     void SetFovyWord(int32_t angle) { m_fovy = float(angle); }
 
     int32_t GetRunState() const { return m_runState; }
+    // The pending request: kind and arguments, and whether it waits for the
+    // overlay or the main holder.
+    int32_t GetRequestKind() const { return m_requestKind; }
+    int32_t GetRequestA() const { return m_requestA; }
+    int32_t GetRequestB() const { return m_requestB; }
+    int32_t IsOverlayRequested() const { return m_overlayRequest; }
     int32_t GetMainKind() const { return m_mainKind; }
     int32_t GetOverlayKind() const { return m_overlayKind; }
     int32_t GetExclusiveKind() const { return m_exclusiveKind; }

@@ -17,9 +17,13 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/flow/judge/stage_prologue.h"
+#include "game/result/tally/result_tally.h"
+#include "game/sprite/indicator/tc_spr_target.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/flow/root/system_root.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/game/flow/main_trace.h"
 #include "tests/support/task_frame.h"
 
 class GameMainTest : public FlowTest {
@@ -61,6 +65,17 @@ protected:
         TaskSystemFrame(m_system);
         m_trace += testing::internal::GetCapturedStdout();
         if (Fade_IsDone() == 0) Fade_Start(Fade_GetColour(), Fade_GetDirection(), 0);
+        FinishResultPages();
+    }
+    // The stage result's marks and pages (no banks here) end at once.
+    void FinishResultPages() {
+        auto* result = m_main != nullptr ? dynamic_cast<TStagePrologue*>(m_main->GetStageResult()) : nullptr;
+        if (result == nullptr) return;
+        for (MlTask* page : {static_cast<MlTask*>(result->GetTimeOutMark()), result->GetStagePage(),
+                             result->GetPointsPage(), result->GetRemainPage(),
+                             static_cast<MlTask*>(result->GetMissionInfo())}) {
+            if (page != nullptr) page->SetStatusWord(page->GetStatusWord() | ML_TASK_STATUS_FINISHED);
+        }
     }
     // Frames while the state stays (at most the limit); the frames run.
     int32_t RunWhile(int32_t state, int32_t limit = 400) {
@@ -88,16 +103,7 @@ protected:
         PlayerSync::WriteStatus(&b, n, 1, slot);
     }
     // The states traced so far ("flow: main N").
-    States Traced() const {
-        States states;
-        std::istringstream in(m_trace);
-        std::string line;
-        while (std::getline(in, line)) {
-            int n = 0;
-            if (std::sscanf(line.c_str(), "flow: main %d", &n) == 1) states.push_back(n);
-        }
-        return states;
-    }
+    States Traced() const { return MainTraceStates(m_trace); }
 
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;

@@ -6,7 +6,7 @@
 
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_sequence/game_sequence.h"
-#include "game/flow/judge_placeholder.h"
+#include "game/flow/judge/stage_prologue.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/game/flow/game_main/game_main_fixture.h"

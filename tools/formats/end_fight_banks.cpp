@@ -1,0 +1,81 @@
+#include "tools/formats/end_fight_banks.h"
+
+#include <cstdio>
+
+#include "engine/archive/bank_stems.h"
+#include "platform/atomic_file.h"
+#include "tools/formats/sound_key_writer.h"
+#include "tools/formats/spr_art.h"
+
+namespace {
+
+SprArtItem FightScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames) {
+    SprArtDesc d;
+    d.openFrames = frames;
+    d.pieces = pieces;
+    return {number, "HCSA", SprWriteScene(SprArtScene(d))};
+}
+
+std::vector<uint8_t> ContinueBank() {
+    std::vector<SprArtItem> items;
+    items.push_back(FightScene(0, {SprArtText("CONTINUE", 224, 120, 3.0f)}, 30));
+    for (int entry = 1; entry <= 10; ++entry) {
+        const std::string digit(1, char('0' + (10 - entry)));
+        items.push_back(FightScene(entry, {SprArtText(digit, 296, 200, 6.0f)}, CONTINUE_SPR_NUMBER_FRAMES));
+    }
+    items.push_back(FightScene(11, {SprArtText("HURRY", 260, 340, 3.0f)}, 30));
+    items.push_back({12, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({13, "HTEX", SprArtTexture()});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> PrologueCommonBank() {
+    std::vector<SprArtItem> items;
+    items.push_back(FightScene(0, {SprArtQuad(0, 0, 640, 480, {16, 16, 32, 255})}, PROLOGUE_SPR_LAYER_FRAMES));
+    items.push_back({1, "HTEX", SprArtTexture()});
+    items.push_back({2, "HCSC", SprWriteTexList(SprArtTexList())});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> PrologueCharacterBank() {
+    std::vector<SprArtItem> items;
+    items.push_back(FightScene(0, {SprArtText("PROLOGUE", 224, 80, 3.0f)}, PROLOGUE_SPR_LAYER0_FRAMES));
+    for (int layer = 1; layer <= 4; ++layer) {
+        const SprColour colour{uint8_t(60 * layer), 80, uint8_t(240 - 40 * layer), 255};
+        items.push_back(FightScene(layer, {SprArtQuad(80.0f * float(layer), 300, 64, 64, colour)}, PROLOGUE_SPR_LAYER_FRAMES));
+    }
+    items.push_back({5, "HTEX", SprArtTexture()});
+    items.push_back({6, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({7, "HSND", SoundKeyTableWrite({{30.0f, 0, 10105}, {120.0f, 1, 100001}})});
+    return SprArtBank(items);
+}
+
+bool WriteFightBank(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bytes) {
+    const std::string path = dataDir + "/" + DataBankStem(file) + ".bnk";
+    if (PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) return true;
+    std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EndFightBank(int32_t bank) {
+    switch (bank) {
+        case 165: return ContinueBank();
+        case 330: return PrologueCommonBank();
+        case 333: return PrologueCharacterBank();
+        default: return {};
+    }
+}
+
+bool EndFightBanksWrite(const std::string& dataDir) {
+    bool ok = true;
+    const std::vector<uint8_t> continueBank = ContinueBank();
+    for (int32_t file : {165, 166}) ok = WriteFightBank(dataDir, file, continueBank) && ok;
+    const std::vector<uint8_t> common = PrologueCommonBank();
+    for (int32_t file : {330, 331, 332}) ok = WriteFightBank(dataDir, file, common) && ok;
+    // Characters 1 to 6, each with its overseas and 640x480 names.
+    const std::vector<uint8_t> character = PrologueCharacterBank();
+    for (int32_t file = 333; file <= 350; ++file) ok = WriteFightBank(dataDir, file, character) && ok;
+    return ok;
+}
