@@ -144,6 +144,7 @@ private:
     // The laser's target point and the first attachment point on it.
     void LaserTarget(const QvVector4& rival);
     void LaserFollow(float dt);
+    void PlaceLaserTarget(QvVector4 target);
     bool LaserMayStart() const;
     void KillLaserTasks();
 

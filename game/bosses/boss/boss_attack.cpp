@@ -74,6 +74,12 @@ void CBoss::LaserTarget(const QvVector4& rival) {
         target = {boss.x + (rival.x - boss.x) * t, boss.y + (rival.y - boss.y) * t, boss.z + (rival.z - boss.z) * t,
                   1.0f};
     }
+    PlaceLaserTarget(target);
+}
+
+// The point on the ground under it becomes the target and the first
+// attachment point's translation.
+void CBoss::PlaceLaserTarget(QvVector4 target) {
     QvVector4 ground, normal;
     if (CCollMgr::GroundProbe(&target, &ground, &normal, kGroundFlags) != 0) target = ground;
     target.w = 1.0f;
@@ -95,15 +101,7 @@ void CBoss::LaserFollow(float dt) {
         const float limit = GetLevelParam().laserTracking * (csd != nullptr ? csd->bossRate : 0.0f) * dt;
         target.z += std::fmax(-limit, std::fmin(limit, (at.z - target.z) * dt));
     }
-    QvVector4 ground, normal;
-    if (CCollMgr::GroundProbe(&target, &ground, &normal, kGroundFlags) != 0) target = ground;
-    target.w = 1.0f;
-    m_laserTarget = target;
-    QvMatrix m = kQvMtxIdentity;
-    m.m[12] = target.x;
-    m.m[13] = target.y;
-    m.m[14] = target.z;
-    m_slots[0].SetMatrix(m);
+    PlaceLaserTarget(target);
 }
 
 void CBoss::LaserCheck() {
