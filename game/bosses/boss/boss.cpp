@@ -1,5 +1,5 @@
-// The boss: construction, creation of its units, reset, the Prepare and
-// Finish passes and the operations its units use.
+// The boss: construction, creation of its units, reset, the Prepare pass
+// and the operations its units use. Its Finish pass is the character's.
 #include "game/bosses/boss/boss.h"
 
 #include <cmath>
@@ -121,11 +121,6 @@ void CBoss::Prepare() {
     TickTimer();
     const BossRec& current = m_machine.GetCurrent();
     current.Run(current.check, this);
-}
-
-void CBoss::Finish() {
-    m_player.ClearFlag();
-    ClearHits();
 }
 
 int32_t CBoss::PickAnchor(int32_t previous) const {

@@ -51,7 +51,6 @@ public:
     void Prepare() override;
     void Main() override;
     void Draw() override;
-    void Finish() override;
     int32_t GetActionState() const override { return m_reported; }
     void AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle,
                 const QvVector4* origin, const QvVector4* hitPoint) override;
