@@ -16,6 +16,7 @@
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
 #include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_boss.h"
 #include "tools/formats/sample_character.h"
 #include "tools/formats/sample_event_bank.h"
 #include "tools/formats/sample_placement_files.h"
@@ -149,6 +150,7 @@ bool SampleDataWrite(const std::string& top) {
     ok = SampleBanksWrite(data.string()) && ok;
     ok = SampleCharaBanksWrite(data.string()) && ok;
     ok = SampleEventBankWrite(data.string()) && ok;
+    ok = SampleBossBanksWrite(data.string()) && ok;
     ok = SampleResidentStandInsWrite(data.string()) && ok;
     ok = ScenePathStandInsWrite(data.string()) && ok;
     return ok;

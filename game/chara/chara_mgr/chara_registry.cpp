@@ -3,7 +3,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 
 #include "framework/core/debug.h"
-#include "game/bosses/boss_placeholder.h"
+#include "game/bosses/boss/boss.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/types/zp_types.h"
 

@@ -26,7 +26,11 @@ void CZp::AddHit(int32_t type, int32_t part, float value, int32_t attackerHandle
     if (type == 16 && (state == GoOffStart || state == GoOffEnd || state == GoOffWall)) return;
     if ((CZp::IsAttackType(type) || CZp::IsStrongAttack(type)) && IsBlownOff()) return;
     ZpDamageStats::CountHit(type, m_param.side);
+    AppendHitRecord(type, part, value, attackerHandle, origin, hitPoint);
+}
 
+void CZp::AppendHitRecord(int32_t type, int32_t part, float value, int32_t attackerHandle,
+                          const QvVector4* origin, const QvVector4* hitPoint) {
     const QvVector4 from = origin != nullptr ? *origin : QvVector4{0, 0, 0, 1.0f};
     const QvVector4 at = hitPoint != nullptr ? *hitPoint : QvVector4{0, 0, 0, 1.0f};
     QvVector toward{from.x - at.x, from.y - at.y, from.z - at.z};

@@ -154,6 +154,9 @@ public:
     virtual const int32_t* GetAttachmentRecord() const;
     virtual void CreateParts();
     // ---- Damage --------------------------------------------------------------
+    // The hit appended to the list as it stands (the caller checks room).
+    void AppendHitRecord(int32_t type, int32_t part, float value, int32_t attackerHandle,
+                         const QvVector4* origin, const QvVector4* hitPoint);
     // False for the boss; otherwise blocked, in base stance or in MoveDamage.
     virtual int KeepsOnGround() const;
     // Stagger, flinch, damage count, hits and the last reaction cleared;

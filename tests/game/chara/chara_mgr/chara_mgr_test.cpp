@@ -8,7 +8,7 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/job_que.h"
-#include "game/bosses/boss_placeholder.h"
+#include "game/bosses/boss/boss.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/flow/app/app_task_system.h"
 #include "tests/game/fighter/zp/zp_fixture.h"

@@ -1,0 +1,77 @@
+#include "tools/formats/sample_boss.h"
+
+#include <cstdio>
+
+#include "engine/archive/bank_stems.h"
+#include "game/fighter/types/zp_skeleton.h"
+#include "graphics/lib/motion/qv_motion_key.h"
+#include "tools/formats/bank_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/motion_writer.h"
+#include "tools/formats/quad_model.h"
+#include "tools/formats/sample_character.h"
+
+namespace {
+
+constexpr int32_t kCommonBank = 104;
+constexpr int32_t kHitShapeItem = 44;
+constexpr int32_t kLastMotion = 43;
+
+bool SampleBossWrite(BankWriter& w, int32_t bank, const std::string& dataDir) {
+    const std::string path = dataDir + "/" + DataBankStem(bank) + ".bnk";
+    if (w.WriteFile(path)) return true;
+    std::fprintf(stderr, "sample data: cannot write bank %d\n", bank);
+    return false;
+}
+
+}  // namespace
+
+float SampleBossMotionFrames(int32_t n) {
+    switch (n) {
+        case 10: return 30.0f;   // laser start
+        case 12: return 150.0f;  // laser fire: longer than the 120 frames to the impact
+        case 13: return 40.0f;   // laser charge (loops)
+        case 14: return 60.0f;   // head shot: past the knock-back's frames 20 and 50
+        case 15: return 30.0f;   // middle damage, light-hit flinch
+        case 16: return 90.0f;   // lose: past the cue at frame 66
+        case 33: return 40.0f;   // unit idle
+        case 37: case 38: case 39: case 40: case 41: return 40.0f;  // flight and idle (loop)
+        case 43: return 40.0f;   // model part
+        default: return 0.0f;
+    }
+}
+
+std::vector<uint8_t> SampleBossMotion(float frames) {
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, frames);
+    const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot}, {{0, {.f = {0, rootY, 0}}}});
+    b.Add<QvMotionKeyWord>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kChest},
+                           {{0, {.i = 0}}, {frames / 2, {.i = 0x400}}, {frames, {.i = 0}}});
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+
+bool SampleBossBanksWrite(const std::string& dataDir) {
+    bool ok = true;
+    for (int32_t bank = 101; bank <= 103; ++bank) {
+        BankWriter w;
+        w.AddModel(0, SampleCharaBody(0));
+        w.AddRaw(0, "HMOT", SampleBossMotion(10.0f));
+        ok = SampleBossWrite(w, bank, dataDir) && ok;
+    }
+    BankWriter w;
+    w.AddModel(0, SampleCharaBody(0));    // 0: shadow caster, second extra model
+    w.AddModel(0, QuadModel(0.8f));       // 1: model part
+    w.AddEmpty(0);                        // 2
+    w.AddModel(0, QuadModel(0.5f));       // 3: unit
+    for (int32_t n = 4; n <= kLastMotion; ++n) {
+        const float frames = SampleBossMotionFrames(n);
+        if (frames > 0.0f) {
+            w.AddRaw(0, "HMOT", SampleBossMotion(frames));
+        } else {
+            w.AddEmpty(0);
+        }
+    }
+    for (int32_t part = 0; part < 3; ++part) w.AddRaw(0, "HCCL", SampleCharaHitShapes(part));
+    static_assert(kLastMotion + 1 == kHitShapeItem);
+    return SampleBossWrite(w, kCommonBank, dataDir) && ok;
+}
