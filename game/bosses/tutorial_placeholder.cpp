@@ -7,6 +7,7 @@
 
 namespace {
 CTutorial2* g_tutorial = nullptr;
+int32_t g_tutorialCreateCount = 0;
 }  // namespace
 
 CTutorial2::CTutorial2(MlTask* parent) : ApTask(parent) { g_tutorial = this; }
@@ -16,10 +17,13 @@ CTutorial2::~CTutorial2() {
 }
 
 CTutorial2* CTutorial2::Create(TCtrlGenerate* setup) {
+    ++g_tutorialCreateCount;
     return setup != nullptr ? new CTutorial2(setup) : nullptr;
 }
 
 CTutorial2* CTutorial2::Get() { return g_tutorial; }
+
+int32_t CTutorial2::PlaceholderCreateCount() { return g_tutorialCreateCount; }
 
 void CTutorial2::Main() {
     if (m_ended != 0 || TGameMain::GetState() != GAME_MAIN_STATE_PLAY) return;

@@ -20,6 +20,8 @@ public:
     static CTutorial2* Create(TCtrlGenerate* setup);
     // The running tutorial, or null.
     static CTutorial2* Get();
+    // Calls of Create so far (tests).
+    static int32_t PlaceholderCreateCount();
 
     // Once the game main plays, reports the clear condition once.
     void Main() override;
