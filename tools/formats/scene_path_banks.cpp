@@ -20,6 +20,11 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "stage_japan_effect",       // 473
         "mission_japan_spr_VGA",    // 219
         "DDM_stage_japan",          // 31
+        "mission_storage_spr",      // 232 (and 206, 238 below) on the wide screen
+        "mission00_spr",            // 206
+        "mission_zp01_0",           // 238
+        "gametutorial1_spr",        // 194: the first game's tutorial mission
+        "gametutorial1_spr_VGA",    // 196
     };
     bool ok = true;
     for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;

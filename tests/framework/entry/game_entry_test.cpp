@@ -740,36 +740,50 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
 
-// A coined game on the 1280 x 768 window of a fresh state directory: the
-// attract cycle takes the coin and START, the game sequence starts the first
-// game, and its game main sets the game up and waits for the scene to stand
-// (state 5; the game-play set-up is still a stand-in that never raises its
-// ready bit).
-TEST_F(GameFlowEntry, ACoinedGameStartsTheFirstGamesGameMain) {
+// A coined game on the 1280 x 768 window of a fresh state directory, from
+// power-on into the first story mission's play. The script aims all along at
+// (830, 630): the right half (story; no practice) and the sixth portrait. It
+// drops two coins at once, then presses START and the trigger again and
+// again, so that whatever the frame step (1 to 4 under load) every screen
+// gets them: the first game (the tutorial, cleared as its play begins) runs
+// its game main to the end, then the mode select, the character select, the
+// practice select (phase 4 skipped), the outline, and the story game main
+// reaches play (state 12).
+TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
     {
         std::ofstream script(state.File("script"));
-        // START again and again until the attract cycle takes it (the first
-        // start builds shaders for a while).
-        script << "aim=1000,400\n60\n1 coin1\n10\n1 coin1\n";
-        for (int i = 0; i < 40; ++i) script << "15\n5 start\n15\n1 trigger\n";
+        script << "aim=830,630\n1 coin1\n2\n1 coin1\n";
+        for (int i = 0; i < 400; ++i) script << "10\n1 start\n10\n1 trigger\n";
     }
     GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
                         WorkingDir(state));
-    ASSERT_TRUE(process.ReadUntil("flow: main 5\n", kPowerOnWait)) << process.Output();
+    const std::string play = "flow: main 12\n";
+    ASSERT_TRUE(process.ReadUntil(play, kPowerOnWait)) << process.Output();
+    const size_t firstPlay = process.Output().find(play);
+    ASSERT_TRUE(process.ReadUntil(play, 2 * kPowerOnWait, firstPlay + play.size())) << process.Output();
     const std::string out = process.Output();
-    size_t at = out.find("flow: mode 4\n");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_NE(out.find("flow: sequence 1\n", at), std::string::npos) << out;
-    // The first game's game main starts as the sequence enters its phase.
-    for (const char* line : {"flow: main 0\n", "flow: main 1\n", "flow: main 5\n"}) {
-        const size_t next = out.find(line, at);
-        ASSERT_NE(next, std::string::npos) << line << out;
-        at = next;
-    }
+    const size_t secondPlay = out.find(play, firstPlay + play.size()) + play.size();
+    // The trace lines of one kind up to the story mission's play.
+    const auto lines = [&out, secondPlay](const char* kind) {
+        std::vector<int> numbers;
+        const std::string prefix = std::string("flow: ") + kind + " ";
+        for (size_t at = out.find(prefix); at < secondPlay; at = out.find(prefix, at + 1))
+            numbers.push_back(std::atoi(out.c_str() + at + prefix.size()));
+        return numbers;
+    };
+    // Power-on, the link check, the warning, the attract cycle, the game.
+    EXPECT_EQ(lines("mode"), (std::vector<int>{0, 1, 2, 3, 4})) << out;
+    // First game, mode select, character select, outline, game main.
+    EXPECT_EQ(lines("sequence"), (std::vector<int>{1, 2, 3, 5, 6})) << out;
+    // The first game's game main plays the tutorial to its cleared end
+    // (no fade-in in the first game); the story's fades in and plays.
+    EXPECT_EQ(lines("main"), (std::vector<int>{0, 1, 5, 7, 11, 12, 20, 23, 21, 24, 25, 0, 1, 5, 7, 8, 11, 12}))
+        << out;
+    EXPECT_EQ(out.find("cannot read"), std::string::npos) << "a bank is missing from the sample data\n" << out;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }

@@ -3,9 +3,12 @@
 // in the state already.
 #include <memory>
 
+#include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp_action_table.h"
+#include "game/flow/game_data/game_data.h"
 #include "game/flow/game_main/game_main.h"
 #include "tests/game/stage/camera/camera_fixture.h"
+#include "tests/support/link_peer.h"
 #include "tests/support/zoom_ctrl_scope.h"
 
 namespace CameraFixture {
@@ -73,6 +76,55 @@ TEST_F(GameMainCameraTest, TheZoomTurningOnAsksForTheZoomViewFirst) {
     m_zoom->Get(0)->SetTestZoom(0, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(Direct(), 1);
 }
+
+// The end-camera director examines the slots 1, 0, 2, and in a linked battle
+// 1, 0, 2 for link role 0 and 0, 1, 2 for role 1: with slot 1 falling (action
+// 18: the score view 7) and slot 0 knocked down (action 15: view 6) in the
+// same frame, the first slot examined gets both cameras.
+struct EndCameraCase {
+    int32_t linked, role, view;
+};
+
+class GameMainEndCameraTest : public GameMainCameraTest, public testing::WithParamInterface<EndCameraCase> {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(PlayerSync::Create(), 1);
+        GameMainCameraTest::SetUp();
+    }
+    void TearDown() override {
+        GameMainCameraTest::TearDown();
+        LinkPeer::Get().SetState(0);
+        PlayerSync::Destroy();
+    }
+};
+
+TEST_P(GameMainEndCameraTest, TheFirstSlotInTheOrderOfTheLinkRoleGetsBothCameras) {
+    const EndCameraCase c = GetParam();
+    LinkPeer::Get().SetState(6, c.role);  // a manager of the role
+    const uint8_t linked = uint8_t(c.linked);
+    PlayerSync::WriteStatus(&linked, GAME_STATUS_LINK_BATTLE, 1, 0);
+    PlayerSync::Exchange();
+    ASSERT_EQ(GameDataGetStatus(GAME_STATUS_LINK_BATTLE), c.linked);
+    ASSERT_EQ(CPrivateNetworkMgr::GetRole(), c.role);
+    TCamera* camera1 = AddCamera(1);
+    Frame();
+    auto* chara1 = static_cast<TestChara*>(CCharaMgr::GetPlayerChara(1));
+    ASSERT_NE(chara1, nullptr);
+    chara1->action = 18;
+    m_chara->action = 15;
+    EXPECT_TRUE(m_main->DirectEndCameras());
+    Frame();
+    EXPECT_EQ(m_camera->GetExclusiveKind(), c.view);
+    EXPECT_EQ(camera1->GetExclusiveKind(), c.view);
+    // Nothing more is asked while one of the two views runs.
+    chara1->action = 15;
+    m_chara->action = 18;
+    EXPECT_FALSE(m_main->DirectEndCameras());
+}
+
+INSTANTIATE_TEST_SUITE_P(ByLinkRole, GameMainEndCameraTest,
+                         testing::Values(EndCameraCase{0, 0, 7}, EndCameraCase{0, 1, 7},
+                                         EndCameraCase{1, 0, 7}, EndCameraCase{1, 1, 6}));
 
 }  // namespace
 }  // namespace CameraFixture
