@@ -12,6 +12,7 @@
 
 #include "engine/fade/fade.h"
 #include "framework/task/task.h"
+#include "game/stage/event/event_scene.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_data/game_data.h"
@@ -66,6 +67,14 @@ protected:
         m_trace += testing::internal::GetCapturedStdout();
         if (Fade_IsDone() == 0) Fade_Start(Fade_GetColour(), Fade_GetDirection(), 0);
         FinishResultPages();
+        StopEvents(m_root);
+    }
+    // Event scenes (no banks here) run until stopped: stop every one.
+    static void StopEvents(MlTask* task) {
+        for (MlTask* t = task != nullptr ? task->GetFirstChild() : nullptr; t != nullptr; t = t->GetNext()) {
+            if (auto* event = dynamic_cast<TEventScene*>(t)) TEventScene::Stop(event);
+            StopEvents(t);
+        }
     }
     // The stage result's marks and pages (no banks here) end at once.
     void FinishResultPages() {

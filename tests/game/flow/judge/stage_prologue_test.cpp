@@ -54,6 +54,7 @@ protected:
             FinishIf(task->GetPointsPage());
             FinishIf(task->GetRemainPage());
             FinishIf(task->GetMissionInfo());
+            TEventScene::Stop(task->GetEvent());  // no bank here: it runs until stopped
             if ((task->GetStatusWord() & 0x4u) != 0) {
                 ++m_signals;
                 task->SetStatusWord(task->GetStatusWord() & ~0x4u);

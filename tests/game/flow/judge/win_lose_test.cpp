@@ -128,6 +128,7 @@ TEST_F(WinLoseTest, ADecidedMatchPlaysTheWinEventThenTheMissionPointPage) {
     Frame();
     ASSERT_NE(win->GetEvent(), nullptr);
     EXPECT_EQ(win->GetEvent()->GetKind(), 0) << "the shared win event";
+    TEventScene::Stop(win->GetEvent());  // no bank here: it runs until stopped
     RunWhile(win, 5);
     RunWhile(win, 6);
     ASSERT_EQ(win->GetState(), 7);
