@@ -41,10 +41,14 @@ std::vector<uint8_t> SampleEventBank() {
 
 bool SampleEventBankWrite(const std::string& dataDir) {
     const std::vector<uint8_t> bank = SampleEventBank();
-    const std::string path = dataDir + "/ENG_mission_zp01_0.bnk";
-    if (bank.empty() || !PlatformWriteFileAtomic(path, bank.data(), bank.size())) {
-        std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-        return false;
+    bool ok = true;
+    // The same bank under its narrow-screen and wide-screen names.
+    for (const char* name : {"/ENG_mission_zp01_0.bnk", "/mission_zp01_0.bnk"}) {
+        const std::string path = dataDir + name;
+        if (bank.empty() || !PlatformWriteFileAtomic(path, bank.data(), bank.size())) {
+            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
+            ok = false;
+        }
     }
-    return true;
+    return ok;
 }

@@ -5,7 +5,6 @@
 bool ScenePathStandInsWrite(const std::string& dataDir) {
     static const char* const kScenePathBanks[] = {
         "mission_storage_spr_VGA",  // 232
-        "ENG_mission_zp01_0",       // 238
         "mission00_spr_VGA",        // 206
         "ch2_zp08a_morph",          // 145
         "ch2_zp03_effect",          // 117
@@ -20,9 +19,8 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "stage_japan_effect",       // 473
         "mission_japan_spr_VGA",    // 219
         "DDM_stage_japan",          // 31
-        "mission_storage_spr",      // 232 (and 206, 238 below) on the wide screen
+        "mission_storage_spr",      // 232 (and 206 below) on the wide screen
         "mission00_spr",            // 206
-        "mission_zp01_0",           // 238
         "gametutorial1_spr",        // 194: the first game's tutorial mission
         "gametutorial1_spr_VGA",    // 196
     };
