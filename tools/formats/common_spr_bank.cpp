@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/atomic_file.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -80,12 +81,6 @@ std::vector<uint8_t> CommonSprBank(int missingItem) {
 bool CommonSprBankWrite(const std::string& dataDir) {
     const std::vector<uint8_t> bank = CommonSprBank();
     bool ok = true;
-    for (const char* stem : {"commonspr", "commonspr_ENG", "commonspr_VGA"}) {
-        const std::string path = dataDir + "/" + stem + ".bnk";
-        if (!PlatformWriteFileAtomic(path, bank.data(), bank.size())) {
-            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-            ok = false;
-        }
-    }
+    for (const char* stem : {"commonspr", "commonspr_ENG", "commonspr_VGA"}) ok = SampleBankFileWrite(dataDir, stem, bank) && ok;
     return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/archive/bank_stems.h"
 #include "platform/atomic_file.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/sound_key_writer.h"
 #include "tools/formats/spr_art.h"
 
@@ -51,10 +52,7 @@ std::vector<uint8_t> PrologueCharacterBank() {
 }
 
 bool WriteFightBank(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bytes) {
-    const std::string path = dataDir + "/" + DataBankStem(file) + ".bnk";
-    if (PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) return true;
-    std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-    return false;
+    return SampleBankFileWrite(dataDir, DataBankStem(file), bytes);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/archive/bank_stems.h"
 #include "platform/atomic_file.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -96,12 +97,7 @@ bool FlowSprBanksWrite(const std::string& dataDir) {
     for (const auto& b : banks) {
         const std::vector<uint8_t> bytes = FlowSprBank(b.bank);
         for (int32_t file : {b.bank, b.variants[0], b.variants[1]}) {
-            if (file < 0) continue;
-            const std::string path = dataDir + "/" + DataBankStem(file) + ".bnk";
-            if (!PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) {
-                std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-                ok = false;
-            }
+            if (file >= 0) ok = SampleBankFileWrite(dataDir, DataBankStem(file), bytes) && ok;
         }
     }
     return ok;

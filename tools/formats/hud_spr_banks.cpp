@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "tools/formats/hud_mission_spr_items.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/spr_art.h"
 
 SprSceneDesc HudStillScene(const std::vector<SprArtPiece>& pieces, const std::vector<uint32_t>& frames) {
@@ -194,12 +195,6 @@ bool HudSprBanksWrite(const std::string& dataDir) {
                  {"mission_commonspr", &mission},
                  {"mission_commonspr_VGA", &mission}};
     bool ok = true;
-    for (const auto& f : files) {
-        const std::string path = dataDir + "/" + f.stem + ".bnk";
-        if (!PlatformWriteFileAtomic(path, f.bytes->data(), f.bytes->size())) {
-            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-            ok = false;
-        }
-    }
+    for (const auto& f : files) ok = SampleBankFileWrite(dataDir, f.stem, *f.bytes) && ok;
     return ok;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/atomic_file.h"
 #include "tools/formats/hud_spr_banks.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -155,12 +156,6 @@ bool OverlaySprBanksWrite(const std::string& dataDir) {
                  {"state_mission_ENG", &mission}, {"state_mission_VGA", &missionVga},
                  {"credit", &credit}, {"credit_VGA", &creditVga}};
     bool ok = true;
-    for (const auto& f : files) {
-        const std::string path = dataDir + "/" + f.stem + ".bnk";
-        if (!PlatformWriteFileAtomic(path, f.bytes->data(), f.bytes->size())) {
-            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-            ok = false;
-        }
-    }
+    for (const auto& f : files) ok = SampleBankFileWrite(dataDir, f.stem, *f.bytes) && ok;
     return ok;
 }

@@ -5,6 +5,7 @@
 #include "engine/archive/bank_stems.h"
 #include "platform/atomic_file.h"
 #include "tools/formats/result_page_art.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/spr_art.h"
 
 std::vector<uint8_t> RatingSprBank() {
@@ -25,10 +26,7 @@ std::vector<uint8_t> RatingSprBank() {
 }
 
 bool ResultBankFileWrite(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bank) {
-    const std::string path = dataDir + "/" + DataBankStem(file) + ".bnk";
-    if (PlatformWriteFileAtomic(path, bank.data(), bank.size())) return true;
-    std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-    return false;
+    return SampleBankFileWrite(dataDir, DataBankStem(file), bank);
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "tools/formats/sample_banks.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/common_spr_bank.h"
@@ -204,6 +206,13 @@ bool SampleResidentStandInsWrite(const std::string& dataDir) {
     bool ok = true;
     for (const char* name : kResidentBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;
     return ok;
+}
+
+bool SampleBankFileWrite(const std::string& dataDir, const std::string& stem, const std::vector<uint8_t>& bytes) {
+    const std::string path = dataDir + "/" + stem + ".bnk";
+    if (PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) return true;
+    std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
+    return false;
 }
 
 bool SampleStandInBankWrite(const std::string& dataDir, const char* name) {

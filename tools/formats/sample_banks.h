@@ -58,5 +58,7 @@ bool SampleBanksWrite(const std::string& dataDir);
 // A stand-in bank of one raw item for each bank power-on loads that the set
 // does not make; call after every other bank is written.
 bool SampleResidentStandInsWrite(const std::string& dataDir);
+// Writes a bank's bytes as "<stem>.bnk" in dataDir; false with a message.
+bool SampleBankFileWrite(const std::string& dataDir, const std::string& stem, const std::vector<uint8_t>& bytes);
 // A bank of one raw item under the name, unless a bank of that name exists.
 bool SampleStandInBankWrite(const std::string& dataDir, const char* name);

@@ -41,14 +41,9 @@ std::vector<uint8_t> SampleEventBank() {
 
 bool SampleEventBankWrite(const std::string& dataDir) {
     const std::vector<uint8_t> bank = SampleEventBank();
+    if (bank.empty()) return false;
     bool ok = true;
     // The same bank under its narrow-screen and wide-screen names.
-    for (const char* name : {"/ENG_mission_zp01_0.bnk", "/mission_zp01_0.bnk"}) {
-        const std::string path = dataDir + name;
-        if (bank.empty() || !PlatformWriteFileAtomic(path, bank.data(), bank.size())) {
-            std::fprintf(stderr, "make_sample_data: cannot write %s\n", path.c_str());
-            ok = false;
-        }
-    }
+    for (const char* stem : {"ENG_mission_zp01_0", "mission_zp01_0"}) ok = SampleBankFileWrite(dataDir, stem, bank) && ok;
     return ok;
 }

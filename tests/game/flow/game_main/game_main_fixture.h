@@ -12,7 +12,6 @@
 
 #include "engine/fade/fade.h"
 #include "framework/task/task.h"
-#include "game/stage/event/event_scene.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_data/game_data.h"
@@ -23,6 +22,7 @@
 #include "game/sprite/indicator/tc_spr_target.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/flow/root/system_root.h"
+#include "game/stage/event/event_scene.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/game/flow/main_trace.h"
 #include "tests/support/task_frame.h"
