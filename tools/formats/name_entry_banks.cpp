@@ -118,13 +118,7 @@ std::vector<uint8_t> Scene(const SArt& art, float scale) {
     d.openFrames = art.openFrames;
     d.holdFrames = NAME_ENTRY_HOLD_FRAMES;
     d.closeFrames = NAME_ENTRY_OPEN_FRAMES;
-    for (SprArtPiece& p : d.pieces) {
-        p.x *= scale;
-        p.y *= scale;
-        p.width *= scale;
-        p.height *= scale;
-        p.glyphScale *= scale;
-    }
+    SprArtScalePieces(&d, scale);
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = art.x * scale;
     scene.parts[0].elements[0].y = art.y * scale;

@@ -14,16 +14,6 @@ SprTrackDesc Fade(uint32_t frames, uint8_t from, uint8_t to) {
     return t;
 }
 
-void ScalePieces(SprArtDesc* d, float scale) {
-    for (SprArtPiece& p : d->pieces) {
-        p.x *= scale;
-        p.y *= scale;
-        p.width *= scale;
-        p.height *= scale;
-        p.glyphScale *= scale;
-    }
-}
-
 SprArtDesc Text(const std::string& text, float x, float y, float glyphScale, SprColour c = SPR_WHITE) {
     SprArtDesc d;
     d.pieces = {{text, x, y, 8.0f, 8.0f, glyphScale, c}};
@@ -43,7 +33,7 @@ SprSceneDesc Scene(SprArtDesc d, float scale, float x = 0.0f, float y = 0.0f) {
     d.openFrames = kOpen;
     d.holdFrames = kHold;
     d.closeFrames = kClose;
-    ScalePieces(&d, scale);
+    SprArtScalePieces(&d, scale);
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = x * scale;
     scene.parts[0].elements[0].y = y * scale;

@@ -187,13 +187,7 @@ std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f
                                    const SprColour* rootColour = nullptr) {
     d.openFrames = RESULT_OPEN_FRAMES;
     d.closeFrames = RESULT_CLOSE_FRAMES;
-    for (SprArtPiece& p : d.pieces) {
-        p.x *= scale;
-        p.y *= scale;
-        p.width *= scale;
-        p.height *= scale;
-        p.glyphScale *= scale;
-    }
+    SprArtScalePieces(&d, scale);
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = rootX * scale;
     scene.parts[0].elements[0].y = rootY * scale;

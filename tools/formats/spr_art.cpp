@@ -206,19 +206,23 @@ std::vector<uint8_t> SprArtBank(const std::vector<SprArtItem>& items, int missin
     return w.Write();
 }
 
+void SprArtScalePieces(SprArtDesc* d, float scale) {
+    for (SprArtPiece& p : d->pieces) {
+        p.x *= scale;
+        p.y *= scale;
+        p.width *= scale;
+        p.height *= scale;
+        p.glyphScale *= scale;
+    }
+}
+
 std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item)) {
     std::vector<SprArtItem> items;
     for (int item = 0; item < count; ++item) {
         SprArtDesc d;
         const uint8_t shade = uint8_t(40 + 8 * item);
         d.pieces = {{"", SprArtMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}, piece(item)};
-        for (SprArtPiece& p : d.pieces) {
-            p.x *= scale;
-            p.y *= scale;
-            p.width *= scale;
-            p.height *= scale;
-            p.glyphScale *= scale;
-        }
+        SprArtScalePieces(&d, scale);
         items.push_back({item, "HCSA", SprWriteScene(SprArtScene(d))});
     }
     items.push_back({count, "HCSC", SprWriteTexList(SprArtTexList())});

@@ -48,6 +48,8 @@ std::vector<SprTextureDesc> SprArtTexList();
 // Element 0 groups the pieces (an undrawn image); one element per quad and
 // per character after it, each showing its own image.
 SprSceneDesc SprArtScene(const SprArtDesc& desc);
+// Scales every piece's place, size and glyph size.
+void SprArtScalePieces(SprArtDesc* d, float scale);
 // One raw item of a bank made of art: its number, tag and payload.
 struct SprArtItem {
     int number;
