@@ -126,11 +126,15 @@ TEST_F(DressingPicture, ATextDrawsEveryFrameUntilHiddenAndAgainWhenShown) {
     ASSERT_EQ(text->GetDisplayTask()->GetState(), TStringModelDisp::STATE_READY);
     int32_t draws = text->GetDisplayTask()->GetDraws();
     EXPECT_GT(draws, 0);
+    // Seen from the side, the text has turned to face the camera.
     LookFrom(RENDER_PASS_GAME, 300.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    GameQuad(0.0f, 0.0f, float(kW), float(kH), kBlue, -1000.0f);
     TaskFrame();
     EXPECT_EQ(text->GetDisplayTask()->GetDraws(), draws + 1);
     EXPECT_EQ(RenderPassMgr_Get(RENDER_PASS_GAME)->CurrentAttr()->priority, TStringModelDisp::kPriority);
+    const uint32_t side = GlGraphics::Pixel(kW / 2, kH / 2);
     EndFrame();
+    EXPECT_GT(Channel(side, 0), 2 * Channel(side, 2)) << std::hex << side << ": the text faces the side camera";
 
     // Hidden: no draw from the next frame on; shown: drawn again, no reload.
     draws = text->GetDisplayTask()->GetDraws();
