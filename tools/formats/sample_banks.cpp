@@ -70,6 +70,8 @@ bool WriteCommon(const std::string& dataDir) {
     const float* s = SAMPLE_SHATTER_COLOUR;
     ModelDesc shatter = QuadModel(SAMPLE_SHATTER_HALF_SIZE, s[0], s[1], s[2]);
     shatter.flags = 1;  // the opaque object pass
+    // Its own colour whatever the lights of its pass.
+    for (int i = 0; i < 3; ++i) shatter.materials[0].colour.emission[i] = s[i];
     w.AddModel(2, shatter);
     return w.WriteFile(dataDir + "/common.bnk");
 }

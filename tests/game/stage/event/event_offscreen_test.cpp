@@ -1,6 +1,6 @@
 // End to end under Xvfb: the sample data's opening event of the first story
 // mission is drawn off-screen into pass 0 (read back from its render
-// texture) and its full-screen picture is queued in the sprite pass; play
+// texture) and its full-screen picture covers the window; play
 // stays suspended until the event ends and runs again after.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "board/backup/backup_mgr.h"
 #include "engine/effect_scene/scene_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
@@ -49,6 +50,15 @@ uint32_t PassZeroMiddle() {
 
 class EventOffscreenTest : public EventSceneTest {
 protected:
+    // The picture covers the screen size the backup memory holds.
+    void SetUp() override {
+        CBackupMgr::Create(kW, kH);
+        EventSceneTest::SetUp();
+    }
+    void TearDown() override {
+        EventSceneTest::TearDown();
+        CBackupMgr::Destroy();
+    }
     // One game frame with a red quad over the game pass under everything:
     // the test's tasks, the game's frame, the middle of the window read from
     // the back buffer before the swap.
@@ -84,10 +94,11 @@ TEST_F(EventOffscreenTest, TheOpeningEventIsShownFullScreenWhilePlayStaysSuspend
                                   uint32_t(SAMPLE_EFFECT_COLOUR[2]) << 8 | 0xFFu;
     for (int32_t i = 0; i < 5; ++i) {
         uint32_t passZero = 0;
-        FramePixel(&passZero);
+        const uint32_t shown = FramePixel(&passZero);
         // The scene's effect is drawn into pass 0, and the picture of pass 0
-        // is queued in the sprite pass.
+        // is queued in the sprite pass and covers the window.
         EXPECT_TRUE(Near(passZero, effectColour, 12)) << "frame " << i << std::hex << " pass 0 " << passZero;
+        EXPECT_TRUE(Near(shown, effectColour, 12)) << "frame " << i << std::hex << " window " << shown;
         EXPECT_EQ(m_spritePackets, 1) << "frame " << i;
         EXPECT_NE(loader->GetFlags() & TCtrlGenerate::kStopBits, 0u) << "play stays suspended";
     }

@@ -8,6 +8,7 @@
 #include "game/fighter/effect/zp_effect.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/entity/entity_loader.h"
+#include "tests/game/stage/event/event_objects_bank.h"
 #include "tests/game/stage/event/event_scene_fixture.h"
 #include "tests/support/stage_set_up.h"
 
@@ -186,6 +187,30 @@ TEST_F(EventSceneTest, AnEventWhoseBankIsNotLoadedRunsUntilStopped) {
     Frame();
     EXPECT_TRUE(Finished(event));
     EXPECT_EQ(TEventScene::GetState(event), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EventSceneTest, TheSixteenObjectsOfTheSceneArePosedEveryDraw) {
+    BankWriter w = EventObjectsBank();
+    PutBank(kCommonBank, w);
+    LoadBank(kCommonBank);
+    const SEventSetup setup = {nullptr, 0, 0, 0, 0, -1, 0};
+    auto* event = new TEventScene(m_root, 6, -1, 300.0f, &setup, 0, 0);
+    event->LoadScenes(kCommonBank, kDataItem, kResourceItem, -1, -1);
+    ASSERT_EQ(event->CreateInstances(-1, -1), 1);
+    for (int32_t i = 0; i < TEventScene::kObjects; ++i) {
+        LckObjectNode* object = event->GetObject(i);
+        ASSERT_NE(object, nullptr) << "object " << i;
+        EXPECT_NE(object->model, nullptr) << i;
+    }
+    event->Main();
+    event->Draw();
+    for (int32_t i = 0; i < TEventScene::kObjects; ++i) EXPECT_NE(event->GetObject(i)->nodeMatrices, nullptr) << i;
+    event->Kill();
+    m_tasks->DeleteKilled();
 }
 
 }  // namespace
