@@ -109,11 +109,16 @@ bool WriteTestStage(const std::string& dataDir) {
     BankWriter w;
     AddObjects(w, SAMPLE_GIM_BOX_OBJECT + 1,
                {{SAMPLE_GIM_BOX_OBJECT, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT + 1, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT + 2, kGimmickBox},
                 {2, kSky},
                 {6, kGround},
                 {7, {{H - 50, 0, -H}, {H, 100, H}, {0.5f, 0.5f, 0.4f}}},     // east wall
                 {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
     AddHitGround(w, 20);
+    for (int shape = 0; shape < 3; ++shape)
+        AddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, kGimmickBox.min, kGimmickBox.max);
     const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
     AddHitBox(w, 24, east[0], east[1]);
     AddHitBox(w, 25, west[0], west[1]);
