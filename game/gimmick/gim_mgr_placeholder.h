@@ -48,8 +48,6 @@ public:
         m_routeKind = kind;
         m_routeValue = value;
     }
-    CGimBase* GetPartnerHide() const override { return m_partner; }
-    void SetPlaceholderPartner(CGimBase* partner) { m_partner = partner; }
     int32_t GetHideStance() const override { return m_stance; }
     void SetPlaceholderStance(int32_t stance) { m_stance = stance; }
     void SetPlaceholderHolder(CGimBase* holder) { m_holder = holder; }
@@ -60,7 +58,6 @@ private:
     QvVector4 m_direction;
     int32_t m_routeKind = 0;
     int32_t m_routeValue = 0;
-    CGimBase* m_partner = nullptr;
     int32_t m_stance = 2;
     QvVector4 m_second;
     int m_stateTest = 0;

@@ -33,6 +33,8 @@
 #include "game/flow/app/app_task_system.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/game_data/game_data.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "game/flow/game_data/game_data_ctrl.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
@@ -48,12 +50,16 @@ public:
         CFrameTimer::Pause();
         CFrameTimer::SetPausedStep(step);
         if (CsdGetRecord(0) == nullptr) CsdLoad();
+        // The power-on's "common" bank, which hide positions wait for.
+        DataBank_RequestLoad(kRequester, kCommonBank);
         m_ownsGameData = GameDataCtrlCreate() != 0;
         m_ownsLifeBullet = LifeBullet::Create() != 0;
     }
     ~SceneRunner() {
         m_system.KillAll();
         m_system.DeleteKilled();
+        DataBank_RequestRelease(kRequester, kCommonBank);
+        CJobQue::DoAllJobs();
         AppSetTaskSystem(0, m_previous);
         if (m_ownsLifeBullet) LifeBullet::Destroy();
         if (m_ownsGameData) {
@@ -126,6 +132,8 @@ public:
     MlTask* Root() const { return m_root; }
 
 private:
+    static constexpr const char* kRequester = "scene runner";
+    static constexpr int32_t kCommonBank = 161;
     static void SetStatus(int32_t n, int32_t value) { GameDataSetStatus(n, value); }
     bool Create() {
         m_setUp = TCtrlGenerate::Create(m_root);

@@ -55,6 +55,31 @@ std::vector<uint8_t> GimWriteHideRecord(const GimHideDesc& d) {
     return out;
 }
 
+std::vector<uint8_t> GimWriteHidePositionParam(int32_t distance) {
+    std::vector<uint8_t> out(4, 0);
+    PutWord(out, 0, distance);
+    return out;
+}
+
+std::vector<uint8_t> GimWriteRockWallParam(int32_t life, int32_t variant) {
+    std::vector<uint8_t> out(8, 0);
+    PutWord(out, 0, life);
+    PutWord(out, 4, variant);
+    return out;
+}
+
+std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {
+    std::vector<uint8_t> out(28, 0);
+    PutWord(out, 0, d.life);
+    PutWord(out, 4, d.variant);
+    PutWord(out, 8, d.lifeFromHits);
+    PutWord(out, 12, d.explodes);
+    PutFloats(out, 16, &d.blastSize, 1);
+    PutWord(out, 20, d.drum);
+    PutWord(out, 24, d.stays);
+    return out;
+}
+
 void GimAppendEntity(MxeWriterInput& input, const GimEntityDesc& e) {
     MxeWriterEntity entity{e.className, {}};
     entity.nodes.push_back(uint32_t(input.nodes.size()));

@@ -50,6 +50,24 @@ struct GimEntityDesc {
     std::vector<uint8_t> parameter;  // empty: none
 };
 
+// The classes' parameter records (the entity's third node).
+// Hide position: the distance of the hide point along its own X axis.
+std::vector<uint8_t> GimWriteHidePositionParam(int32_t distance);
+// Rock wall: life and variant.
+std::vector<uint8_t> GimWriteRockWallParam(int32_t life, int32_t variant);
+// Dummy hiding place: life, shape variant, life-from-hits, explodes, blast
+// size, drum word (non-zero: presents itself as a drum), stays.
+struct GimDummyDesc {
+    int32_t life = 1;
+    int32_t variant = 0;
+    int32_t lifeFromHits = 0;
+    int32_t explodes = 0;
+    float blastSize = 0.0f;
+    int32_t drum = 0;
+    int32_t stays = 0;
+};
+std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& desc);
+
 struct MxeWriterInput;
 // Appends the gimmick's entity with nodes of its own to a file being made.
 void GimAppendEntity(MxeWriterInput& input, const GimEntityDesc& entity);

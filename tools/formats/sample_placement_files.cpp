@@ -10,7 +10,9 @@ namespace {
 
 // A static model on node 0, then the gimmicks in a row along x at z = 200,
 // active, in area 1: each with its placement record, hiding places also
-// with a hide record (sequence 1, 2, ... in file order, hide type 13).
+// with a hide record (sequence 1, 2, ... in file order, hide type 13) and
+// hide positions with their distance: turned a quarter about y, the hide
+// point 20 units toward -z.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
@@ -31,6 +33,8 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
             const float base[4] = {x, 0.0f, z, 1.0f}, hide[4] = {x, 0.0f, z - 20.0f, 1.0f};
             std::copy(base, base + 4, e.hide.basePoint);
             std::copy(hide, hide + 4, e.hide.hidePoint);
+            e.placement.rotation[1] = 90.0f;
+            e.parameter = GimWriteHidePositionParam(20);
         }
         GimAppendEntity(input, e);
     }

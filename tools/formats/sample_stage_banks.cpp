@@ -19,6 +19,9 @@ namespace {
 struct StageBox {
     float min[3], max[3];
     float colour[3];
+    // Blends by its alpha (source alpha over the frame), as models that
+    // are drawn see-through.
+    bool blended = false;
 };
 
 void PadTo(BankWriter& w, int item) {
@@ -34,9 +37,15 @@ void AddObjects(BankWriter& w, int count, std::initializer_list<std::pair<int, S
         for (const auto& b : boxes) {
             if (b.first == n) box = &b.second;
         }
-        if (box != nullptr)
-            w.AddModel(0, BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]));
-        else
+        if (box != nullptr) {
+            ModelDesc model = BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
+            if (box->blended) {
+                model.materials[0].blend.flags = 0x11;  // blending and depth test on
+                model.materials[0].blend.srcRgb = model.materials[0].blend.srcAlpha = 0x0302;  // GL_SRC_ALPHA
+                model.materials[0].blend.dstRgb = model.materials[0].blend.dstAlpha = 0x0303;  // 1 - source alpha
+            }
+            w.AddModel(0, model);
+        } else
             w.AddModel(0, QuadModel(0.01f));
     }
 }
@@ -83,7 +92,7 @@ std::vector<uint8_t> DebrisMotion() {
 }
 
 constexpr float G = SAMPLE_GIM_BOX_HALF;
-constexpr StageBox kGimmickBox = {{-G, 0, -G}, {G, SAMPLE_GIM_BOX_HEIGHT, G}, {0.8f, 0.2f, 0.2f}};
+constexpr StageBox kGimmickBox = {{-G, 0, -G}, {G, SAMPLE_GIM_BOX_HEIGHT, G}, {0.8f, 0.2f, 0.2f}, true};
 
 // The gimmick items (see sample_stage_claims.h).
 void AddGimmickItems(BankWriter& w) {
@@ -100,11 +109,16 @@ bool WriteTestStage(const std::string& dataDir) {
     BankWriter w;
     AddObjects(w, SAMPLE_GIM_BOX_OBJECT + 1,
                {{SAMPLE_GIM_BOX_OBJECT, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT + 1, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT + 2, kGimmickBox},
                 {2, kSky},
                 {6, kGround},
                 {7, {{H - 50, 0, -H}, {H, 100, H}, {0.5f, 0.5f, 0.4f}}},     // east wall
                 {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
     AddHitGround(w, 20);
+    for (int shape = 0; shape < 3; ++shape)
+        AddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, kGimmickBox.min, kGimmickBox.max);
     const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
     AddHitBox(w, 24, east[0], east[1]);
     AddHitBox(w, 25, west[0], west[1]);

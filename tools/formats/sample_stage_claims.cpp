@@ -17,6 +17,8 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {SAMPLE_GIM_BANK, R, SAMPLE_GIM_BODY_ITEM, "gimmick body mesh"},
         {SAMPLE_GIM_BANK, R, SAMPLE_GIM_WALL_ITEM, "gimmick wall mesh"},
         {SAMPLE_GIM_BANK, M, SAMPLE_GIM_DEBRIS_MOTION, "gimmick debris motion"},
+        {490, O, 3, "dummy shape 0"}, {490, O, 4, "dummy shape 1"}, {490, O, 5, "dummy shape 2"},
+        {490, R, 21, "dummy hit mesh 0"}, {490, R, 22, "dummy hit mesh 1"}, {490, R, 23, "dummy hit mesh 2"},
         // The warehouse.
         {475, O, 100, "warehouse back wall"}, {475, O, 101, "warehouse upper floor"},
         {475, O, 109, "warehouse side wall"}, {475, O, 112, "warehouse outside"},

@@ -27,6 +27,10 @@ inline constexpr int32_t SAMPLE_GIM_HIT_ITEM = 30;
 inline constexpr int32_t SAMPLE_GIM_BODY_ITEM = 31;
 inline constexpr int32_t SAMPLE_GIM_WALL_ITEM = 32;
 inline constexpr int32_t SAMPLE_GIM_DEBRIS_MOTION = 33;
+// The dummy hiding place's three shapes (objects 3..5, the same box) and
+// their hit meshes (items 21..23).
+inline constexpr int32_t SAMPLE_DUMMY_FIRST_OBJECT = 3;
+inline constexpr int32_t SAMPLE_DUMMY_FIRST_COLLIDER = 21;
 // The box: x and z in [-half, half], y in [0, height].
 inline constexpr float SAMPLE_GIM_BOX_HALF = 20.0f;
 inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;

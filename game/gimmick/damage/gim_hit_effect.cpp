@@ -7,8 +7,6 @@ constexpr int32_t kCommonBank = 466;   // "stage_common"
 constexpr int32_t kSubwayBank = 477;   // "stage_subway"
 constexpr int32_t kDesertBank = 467;   // "stage_desert"
 
-constexpr uint32_t Cue(uint32_t sheet, uint32_t cue) { return 0x80000000u | (sheet << 16) | cue; }
-
 // The three effect numbers of a character row.
 struct Row {
     int32_t first, second, third;
@@ -35,8 +33,8 @@ GimHitEffectChoice GimChooseHitEffect(int32_t hitKind, int32_t row, int32_t gimm
     case 11:
         return {true, -1, -1, 0};
     case 3:
-        if (gimmickBank == kSubwayBank) return {true, kSubwayBank, 1, Cue(5, 30308)};
-        if (gimmickBank == kDesertBank) return {true, kDesertBank, 4, Cue(0, 10104)};
+        if (gimmickBank == kSubwayBank) return {true, kSubwayBank, 1, GimCue(5, 30308)};
+        if (gimmickBank == kDesertBank) return {true, kDesertBank, 4, GimCue(0, 10104)};
         return {false, -1, -1, 0};
     default:
         return {true, kCommonBank, 13, 0};

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// A packed sound cue: cue-sheet slot and cue number.
+constexpr uint32_t GimCue(uint32_t sheet, uint32_t cue) { return 0x80000000u | (sheet << 16) | cue; }
+
 struct GimHitEffectChoice {
     bool make;      // false: no effect task
     int32_t bank;   // -1: a task without effect data

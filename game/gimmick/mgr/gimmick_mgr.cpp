@@ -3,6 +3,7 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 
 #include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/rock_wall/gim_rock_wall.h"
 
 namespace {
 
@@ -50,8 +51,11 @@ CGimBase* CGimmickMgr::CreateByType(int32_t type) {
     case GIM_TYPE_BASE:
         gimmick = new CGimBase(g_gimMgr);
         break;
+    case GIM_TYPE_ROCK_WALL:
+        gimmick = new CGimRockWall(g_gimMgr);
+        break;
     default:
-        // Rock wall, drum, valve, valve pipe and wooden box come with their classes.
+        // Drum, valve, valve pipe and wooden box come with their classes.
         return nullptr;
     }
     if (gimmick != nullptr) Register(gimmick);

@@ -40,7 +40,8 @@ public:
     // area 1..3 also to that area's list. Nothing without a manager.
     static void Register(CGimBase* gimmick);
     // A code-created gimmick of type 0..5 under the manager, registered;
-    // null without a manager, outside 0..5 and until the type's class exists.
+    // null without a manager, outside 0..5 and until the type's class
+    // exists (0: a plain gimmick, 1: a rock wall).
     static CGimBase* CreateByType(int32_t type);
 
     void Main() override { m_started = 1; }

@@ -3,6 +3,9 @@
 
 #include "framework/core/debug.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/dummy/gim_dummy.h"
+#include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/entity/placement_file.h"
@@ -28,7 +31,7 @@ struct EntityFactoryRow {
 const EntityFactoryRow kEntityFactoryRows[] = {
     {"*StaticModel", EntityKind::kStaticModel, MakeEntity<CStaticModel>},
     {"EntityMoveFloor", EntityKind::kSkipped, nullptr},
-    {"CGimRockWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimRockWall", EntityKind::kGimmick, MakeEntity<CGimRockWall>},
     {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
@@ -38,10 +41,10 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
     {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},

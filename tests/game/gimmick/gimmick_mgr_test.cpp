@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "tests/game/gimmick/gimmick_fixture.h"
 #include "tests/support/bg_ctrl_rig.h"
 
@@ -193,8 +194,15 @@ TEST(GimmickMgr, Behaviours) {
              EXPECT_EQ(g->GetScale().x, 1.0f);
              EXPECT_EQ(g->GetMatrix()->m[0], 1.0f);
              EXPECT_EQ(g->GetMatrix()->m[12], 0.0f);
-             for (int type = 1; type <= 6; ++type) EXPECT_EQ(CGimmickMgr::CreateByType(type), nullptr) << type;
+             for (int type = 2; type <= 6; ++type) EXPECT_EQ(CGimmickMgr::CreateByType(type), nullptr) << type;
              EXPECT_EQ(GimMgrGetCount(), 1);
+             // Type 1: a rock wall of its own records, life 10, variant 0.
+             CGimBase* wall = CGimmickMgr::CreateByType(GIM_TYPE_ROCK_WALL);
+             ASSERT_NE(wall, nullptr);
+             EXPECT_NE(dynamic_cast<CGimRockWall*>(wall), nullptr);
+             EXPECT_EQ(wall->GetHp(), 10);
+             EXPECT_EQ(wall->GetBankNo(), 475);
+             EXPECT_EQ(GimMgrGetAt(1), wall);
          }},
         {"weak cover: types 1, 2, 12, 20, 24 at 1..30 hit points or broken",
          [](F& f) {

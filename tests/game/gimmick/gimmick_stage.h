@@ -5,8 +5,15 @@
 //
 // Needs the game's device objects (GameFrameTest) with the sample data.
 //
+// In the released scene the cameras stay where they were made, parked high
+// above the stage (eye (0, 99999, 0), target one unit along -z): no camera
+// state is requested, and the states hold while the fighter's motion-set
+// request word is 0. Tests that shoot or look at the fighter place player
+// 0's camera with LookAt.
+//
 //   GimmickStage stage;
 //   ASSERT_TRUE(stage.Start(scene));        // ready and released
+//   stage.LookAt(eye, target);              // player 0's camera placed
 //   stage.Shoot(point);                     // a world point on player 0's screen
 //   stage.Frames(2);
 //   stage.Trace().back().gimmicks ...
@@ -19,9 +26,12 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/ray_target/ray_target.h"
+#include "game/fighter/csd/csd_table.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
+#include "game/stage/camera/camera_task.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "tests/support/scene_runner.h"
 
 // One gimmick as a frame left it.
@@ -47,6 +57,10 @@ public:
     // of player 0's fighter and the broadcast to the collider it struck.
     // The collider hit, or null (off screen, nothing struck, no fighter).
     CHitCollider* Shoot(const QvVector4& point);
+    // Player 0's Game camera at the eye looking at the target, kept as its
+    // camera task's last view so that the next frames keep it; false
+    // without the camera.
+    bool LookAt(const QvVector4& eye, const QvVector4& target);
     void Frame();
     void Frames(int n);
 
@@ -65,6 +79,9 @@ private:
 };
 
 inline bool GimmickStage::Start(int32_t scene) {
+    // The fighters' parameters, as the power-on loads them (the runner's
+    // own load never runs: the table's records always exist).
+    CsdLoad();
     if (!m_runner.StartStory(scene) || !m_runner.RunToReady()) return false;
     m_runner.Release();
     return true;
@@ -85,6 +102,16 @@ inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {
     if (player->PickGun(x, y, &query, &struck, &result) == 0 || struck == nullptr) return nullptr;
     CHitMgr::Broadcast(struck, &query, &result);
     return struck;
+}
+
+inline bool GimmickStage::LookAt(const QvVector4& eye, const QvVector4& target) {
+    TCamera* task = GetCameraTask(0);
+    HyCamera* camera = GetPlayerCamera0();
+    if (task == nullptr || camera == nullptr) return false;
+    const QvVector e{eye.x, eye.y, eye.z}, t{target.x, target.y, target.z};
+    camera->Set(&e, &t, 0);
+    task->Finish();  // the view the camera task restores every frame
+    return true;
 }
 
 inline void GimmickStage::Frame() {

@@ -89,20 +89,15 @@ protected:
     bool m_bankHeld = false;
 };
 
-// Not yet passing: player 0's gun pick at the screen centre misses the box
-// placed on the camera's line of sight (PickGun answers 0 with four gun-hit
-// colliders listed); to be found out before it is enabled.
-TEST_F(GimmickStageTest, DISABLED_AShotDamagesAGimmickAndStartsItsHitEffect) {
+TEST_F(GimmickStageTest, AShotDamagesAGimmickAndStartsItsHitEffect) {
     GimmickStage stage;
     ASSERT_TRUE(stage.Start(SceneNoLookup(kStoryCharacter, kFirstMissionColumn)));
     HoldBank();
     stage.Frames(2);
-    HyCamera* camera = GetPlayerCamera0();
-    ASSERT_NE(camera, nullptr);
-    // Between the eye and what it looks at, the box's middle on the line.
-    const QvVector4 eye = *camera->GetPositionPtr(), look = *camera->GetTargetPtr();
-    const QvVector4 aim{eye.x + 0.4f * (look.x - eye.x), eye.y + 0.4f * (look.y - eye.y),
-                        eye.z + 0.4f * (look.z - eye.z), 1.0f};
+    // Player 0 looks along -z high above the fighters; the box's middle on
+    // the line of sight, 300 units ahead.
+    const QvVector4 eye{0.0f, 150.0f, 200.0f, 1.0f}, aim{0.0f, 150.0f, -100.0f, 1.0f};
+    ASSERT_TRUE(stage.LookAt(eye, aim));
     const QvVector4 base{aim.x, aim.y - 0.5f * SAMPLE_GIM_BOX_HEIGHT, aim.z, 1.0f};
     auto* target = new ShotTarget(stage.Runner().Root(), base);
     CGimmickMgr::Register(target);
@@ -141,10 +136,7 @@ TEST_F(GimmickStageTest, ABlastSphereAroundPlayerZeroTakesLife) {
     EXPECT_LT(stage.Trace().back().life[0], before);
 }
 
-// Not yet passing: the middle between player 0's eye and feet does not
-// project onto the screen in the released scene; to be found out before it
-// is enabled.
-TEST_F(GimmickStageTest, DISABLED_AGimmickHidingTheFighterBlendsWhileTheSeeThroughWordIsOn) {
+TEST_F(GimmickStageTest, AGimmickHidingTheFighterBlendsWhileTheSeeThroughWordIsOn) {
     GimmickStage stage;
     ASSERT_TRUE(stage.Start(SceneNoLookup(kStoryCharacter, kFirstMissionColumn)));
     HoldBank();
@@ -157,7 +149,9 @@ TEST_F(GimmickStageTest, DISABLED_AGimmickHidingTheFighterBlendsWhileTheSeeThrou
     QvVector4 feet{};
     const QvVector4 origin{0.0f, 0.0f, 0.0f, 1.0f};
     player->LocalToWorld(&feet, &origin);
-    const QvVector4 eye = *camera->GetPositionPtr();
+    // Behind and above the fighter, looking at it.
+    const QvVector4 eye{feet.x, feet.y + 100.0f, feet.z + 200.0f, 1.0f};
+    ASSERT_TRUE(stage.LookAt(eye, {feet.x, feet.y + 20.0f, feet.z, 1.0f}));
     const QvVector4 mid{0.5f * (feet.x + eye.x), 0.5f * (feet.y + eye.y), 0.5f * (feet.z + eye.z), 1.0f};
     auto* wall = new ShotTarget(stage.Runner().Root(), {mid.x, mid.y - 0.5f * SAMPLE_GIM_BOX_HEIGHT, mid.z, 1.0f});
     CGimmickMgr::Register(wall);
