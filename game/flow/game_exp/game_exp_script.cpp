@@ -14,7 +14,6 @@
 #include "game/sprite/list/spr_list.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "game/stage/camera/camera_access.h"
-#include "game/stage/camera/camera_state.h"
 #include "game/stage/camera/camera_task.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -173,9 +172,7 @@ void TAdvtsGameExpScript::CameraView(const float eye[3], const float target[3]) 
 
 void TAdvtsGameExpScript::EndCameraView() {
     TCamera* camera = Camera0();
-    if (!InScriptedView(camera) || camera->GetExclusiveState() == nullptr) return;
-    TCameraState* state = camera->GetExclusiveState();
-    state->SetStatusWord(state->GetStatusWord() | ML_TASK_STATUS_FINISHED);
+    if (InScriptedView(camera)) camera->ApplyRequest();
 }
 
 void TAdvtsGameExpScript::ShowPictures() {

@@ -1,5 +1,7 @@
 #include "game/flow/rival_appear/rival_appear.h"
 
+#include <iterator>
+
 #include "board/backup/backup_mgr.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
@@ -37,13 +39,14 @@ constexpr int32_t kPortraitBanks[kCharacters][5] = {
     {404, 406, 408, 410, 0}, {412, 414, 416, 418, 0}, {364, 366, 368, 370, 0}};
 
 constexpr int32_t kPriority[TRoot::kLayers] = {1500, 1300, 1200, 1300, 1300, 1300, 1200, 1100, 1300};
-constexpr uint32_t kCueEntry = 0x800027B2u;
-constexpr uint32_t kCueClimax = 0x800027B5u;
-constexpr uint32_t kCueClimaxHit = 0x800027B6u;
-constexpr uint32_t kCueClimaxBeat = 0x8000278Eu;
-constexpr int32_t kVoiceEntry = 1088;
-constexpr int32_t kVoiceClimax = 1107;
-constexpr int32_t kMusic = 16;
+// Before the climax, and after it (its timer restarted at 0).
+constexpr TRoot::SoundMark kEntryMarks[] = {
+    {1.0f, TRoot::SOUND_CUE, int32_t(0x800027B2u)}, {40.0f, TRoot::SOUND_VOICE, 1088}, {120.0f, TRoot::SOUND_MUSIC, 16}};
+constexpr TRoot::SoundMark kClimaxMarks[] = {
+    {1.0f, TRoot::SOUND_CUE, int32_t(0x800027B5u)},  {50.0f, TRoot::SOUND_OWN_VOICE, 0},
+    {60.0f, TRoot::SOUND_CUE, int32_t(0x800027B6u)}, {90.0f, TRoot::SOUND_CUE, int32_t(0x8000278Eu)},
+    {100.0f, TRoot::SOUND_CUE, int32_t(0x8000278Eu)}, {140.0f, TRoot::SOUND_VOICE, 1107},
+    {210.0f, TRoot::SOUND_OTHER_VOICE, 0}};
 
 }  // namespace
 
@@ -124,13 +127,13 @@ TRoot::~TRoot() {
     for (CSprAnim& layer : m_layers) layer.Term();
 }
 
-void TRoot::Finish() {
+void TRoot::End() {
     SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
     m_phase = 8;
 }
 
 void TRoot::Fail() {
-    Finish();
+    End();
     m_failed = 1;
 }
 
@@ -235,23 +238,34 @@ void TRoot::AdvanceSetB() {
     m_layers[B5].Update();
     if (m_variant == 0) m_layers[B6].Update();
     m_layers[B7].Update();
-    if (m_layers[B7].IsEnd() != 0) Finish();
+    if (m_layers[B7].IsEnd() != 0) End();
+}
+
+void TRoot::Play(const SoundMark& mark) {
+    const int32_t own = m_cabinet == 1 ? 1 : 0;
+    int32_t id = mark.id;
+    if (mark.kind == SOUND_OWN_VOICE) id = m_snd->voices[m_characters[own]];
+    if (mark.kind == SOUND_OTHER_VOICE) id = m_snd->voices[m_characters[1 - own]];
+    switch (mark.kind) {
+        case SOUND_CUE:
+            SoundPlaySe(uint32_t(id));
+            break;
+        case SOUND_MUSIC:
+            SoundBgmPlay(id);
+            break;
+        default:
+            SoundVoiceStreamPlay(id);
+            break;
+    }
+    if (m_playedCount < kPlayedLog) m_played[m_playedCount++] = id;
 }
 
 void TRoot::SoundTimeLine() {
-    if (m_climax == 0) {
-        if (Mark(1.0f)) SoundPlaySe(kCueEntry);
-        if (Mark(40.0f)) SoundVoiceStreamPlay(kVoiceEntry);
-        if (Mark(120.0f)) SoundBgmPlay(kMusic);
-        return;
+    const SoundMark* marks = m_climax != 0 ? kClimaxMarks : kEntryMarks;
+    const int32_t count = m_climax != 0 ? int32_t(std::size(kClimaxMarks)) : int32_t(std::size(kEntryMarks));
+    for (int32_t i = 0; i < count; ++i) {
+        if (m_previousTimer <= marks[i].at && marks[i].at < m_timer) Play(marks[i]);
     }
-    const int32_t own = m_cabinet == 1 ? 1 : 0;
-    if (Mark(1.0f)) SoundPlaySe(kCueClimax);
-    if (Mark(50.0f)) SoundVoiceStreamPlay(m_snd->voices[m_characters[own]]);
-    if (Mark(60.0f)) SoundPlaySe(kCueClimaxHit);
-    if (Mark(90.0f) || Mark(100.0f)) SoundPlaySe(kCueClimaxBeat);
-    if (Mark(140.0f)) SoundVoiceStreamPlay(kVoiceClimax);
-    if (Mark(210.0f)) SoundVoiceStreamPlay(m_snd->voices[m_characters[1 - own]]);
 }
 
 void TRoot::Main() {

@@ -90,6 +90,15 @@ public:
     enum Layer : int32_t { A1 = 0, A2, B1, B2, B3, B4, B5, B6, B7, kLayers };
     static constexpr float kEntryFrames = 240.0f;
     static constexpr float kClimaxFrames = 500.0f;
+    // A sound of the time line: a cue, a voice, the music, or the voice of
+    // this cabinet's or the other player's character.
+    enum SoundKind : int32_t { SOUND_CUE, SOUND_VOICE, SOUND_MUSIC, SOUND_OWN_VOICE, SOUND_OTHER_VOICE };
+    struct SoundMark {
+        float at;  // fires when previous timer <= at < timer
+        SoundKind kind;
+        int32_t id;
+    };
+    static constexpr int32_t kPlayedLog = 16;
 
     explicit TRoot(MlTask* parent);
     ~TRoot() override;
@@ -113,18 +122,21 @@ public:
     const CSprAnim& GetLayer(int32_t layer) const { return m_layers[layer]; }
     // The scene item a layer was built from, -1 when it was not.
     int32_t GetLayerScene(int32_t layer) const { return m_layerScenes[layer]; }
+    // The sounds played so far (cue, voice or music ids), the first 16.
+    int32_t GetPlayedCount() const { return m_playedCount; }
+    int32_t GetPlayed(int32_t i) const { return i >= 0 && i < m_playedCount ? m_played[i] : 0; }
 
 private:
     bool ReadPlayers();
     bool BuildSetA();
     bool BuildSetB();
-    void Finish();
+    void End();
     // Finished without playing: nothing more happens.
     void Fail();
     void AdvanceSetA();
     void AdvanceSetB();
     void SoundTimeLine();
-    bool Mark(float mark) const { return m_previousTimer <= mark && mark < m_timer; }
+    void Play(const SoundMark& mark);
     bool MakeLayer(int32_t layer, int32_t bank, CSprTexList* texList, int32_t scene, int32_t priority);
 
     int32_t m_cabinet = 0;
@@ -146,6 +158,8 @@ private:
     int32_t m_layerScenes[kLayers] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     int32_t m_buildFailReported = 0;
     int32_t m_failed = 0;
+    int32_t m_played[kPlayedLog] = {};
+    int32_t m_playedCount = 0;
 };
 
 }  // namespace RivalAppear
