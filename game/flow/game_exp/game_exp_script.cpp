@@ -8,7 +8,9 @@
 #include "framework/app/screen_mode.h"
 #include "framework/core/frame_timer.h"
 #include "game/flow/game_exp/advts_demo_controller.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_exp/game_exp_ctrl.h"
+#include "game/flow/root/system_root.h"
 #include "game/sprite/list/spr_anim_list.h"
 #include "game/sprite/list/spr_disp.h"
 #include "game/sprite/list/spr_list.h"
@@ -266,7 +268,22 @@ void TAdvtsGameExpScript::MiddleActions(int32_t step) {
     }
 }
 
+void TAdvtsGameExpScript::TraceAimFollows() const {
+    const CAdvtsDemoController* controller = CAdvtsDemoController::GetSlot(0);
+    const PlayerSyncBlock* block = PlayerSync::GetBlock();
+    if (controller == nullptr || block == nullptr) return;
+    const InputFrame& own = *controller->GetInputFrame();
+    const InputFrame& gun = block->slot[0].input;
+    AppTraceFlow("lesson-aim", own.x == gun.x && own.y == gun.y && own.onScreen == gun.onScreen ? 1 : 0);
+}
+
 void TAdvtsGameExpScript::Main() {
+    const int32_t entryState = m_state;
+    RunState();
+    if (m_state != entryState) AppTraceFlow("explanation", m_state);
+}
+
+void TAdvtsGameExpScript::RunState() {
     const float step = CFrameTimer::GetScaledStep();
     switch (m_state) {
         case 0:
@@ -299,6 +316,7 @@ void TAdvtsGameExpScript::Main() {
             return;
         case 4:
             if (m_timer >= kLessonFrames) {
+                TraceAimFollows();
                 KillLessonSequences();
                 m_state = 5;
             }

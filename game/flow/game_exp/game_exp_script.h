@@ -49,6 +49,10 @@ public:
     static const SSprSeqStep* SequenceSteps(int32_t n, int32_t* count);
 
 private:
+    // One state's work; Main traces the state changes ("flow: explanation N").
+    void RunState();
+    // "flow: lesson-aim 1" when player 0's fighter aims where the gun does.
+    void TraceAimFollows() const;
     TSprSeq* CreateSequence(int32_t n);
     void KillLessonSequences();
     // True once the main sequence has finished (or could not run).
