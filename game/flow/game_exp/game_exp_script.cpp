@@ -113,15 +113,6 @@ void ScriptKill(TSprDisp*& task) {
 
 }  // namespace
 
-const SSprSeqStep* TAdvtsGameExpScript::SequenceSteps(int32_t n, int32_t* count) {
-    if (n < 0 || n >= static_cast<int32_t>(std::size(kSequences))) {
-        *count = 0;
-        return nullptr;
-    }
-    *count = kSequences[n].count;
-    return kSequences[n].steps;
-}
-
 TAdvtsGameExpScript* TAdvtsGameExpScript::Create(MlTask* parent, AdvtsGameExpResources* resources) {
     return new TAdvtsGameExpScript(parent, resources);
 }

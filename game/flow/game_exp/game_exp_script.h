@@ -43,11 +43,6 @@ public:
     TSprSeq* GetSequence(int32_t n) const { return m_seq[n]; }
     TSprSeq* GetMainSequence() const { return m_main; }
 
-    // The sequences' steps (for tests): 0 opening, 1 lesson frame, 2 lesson 1
-    // text, 3 lesson 1 mark, 4 lesson 2 text, 5 lesson 2 mark, 6 middle,
-    // 7 lesson 3 text, 8 closing.
-    static const SSprSeqStep* SequenceSteps(int32_t n, int32_t* count);
-
 private:
     // One state's work; Main traces the state changes ("flow: explanation N").
     void RunState();
