@@ -1,17 +1,11 @@
 // Stands in for the game flow's own computer players until they are built:
-// the special mission's (type 11), the attract cycle's game explanation
-// (type 15) and practice (type 16). Each is a computer player that keeps
+// the special mission's (type 11) and practice (type 16). Each is a computer player that keeps
 // the think selector.
 #pragma once
 
 #include "game/chara/cpu/cpu_controller.h"
 
 class CSpecialController : public CCpuController {
-public:
-    using CCpuController::CCpuController;
-};
-
-class CAdvtsDemoController : public CCpuController {
 public:
     using CCpuController::CCpuController;
 };

@@ -12,6 +12,7 @@
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/end_fight_banks.h"
+#include "tools/formats/scripted_screen_banks.h"
 #include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/name_entry_banks.h"
@@ -163,6 +164,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     ok = LinkSprBankWrite(dataDir) && ok;
     ok = OverlaySprBanksWrite(dataDir) && ok;
     ok = EndFightBanksWrite(dataDir) && ok;
+    ok = ScriptedScreenBanksWrite(dataDir) && ok;
     return ok;
 }
 

@@ -12,7 +12,7 @@
 #include "game/flow/advertise/advts_title.h"
 #include "game/flow/attract/advts_link.h"
 #include "game/flow/game_data/game_data.h"
-#include "game/flow/game_exp_placeholder.h"
+#include "game/flow/game_exp/game_exp_ctrl.h"
 #include "game/flow/info/advts_info.h"
 #include "game/flow/input_command/input_command.h"
 #include "game/flow/lamp/lamp.h"
@@ -109,7 +109,7 @@ void TAdvtsCtrl::KillGameExp() {
 }
 
 void TAdvtsCtrl::CreateGameExpOnce() {
-    if (m_gameExp == nullptr) m_gameExp = new TAdvtsGameExpCtrl(this);
+    if (m_gameExp == nullptr) m_gameExp = TAdvtsGameExpCtrl::Create(this);
 }
 
 void TAdvtsCtrl::CreateRanking() { m_screen = RankingCreateScreen(this); }

@@ -1,6 +1,7 @@
 #include "game/flow/ending/game_ending.h"
 
-#include "game/flow/ending_placeholder.h"
+#include "game/flow/epilogue/epilogue.h"
+#include "game/flow/staff_roll/staff_roll.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/result/name_entry/name_entry_flow.h"
 

@@ -2,7 +2,7 @@
 #include "game/flow/game_data/game_data_task.h"
 
 #include "engine/fade/fade.h"
-#include "game/flow/rival_appear_placeholder.h"
+#include "game/flow/rival_appear/rival_appear.h"
 #include "game/link/manager/private_network_mgr.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -791,30 +792,57 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
 // Without a coin the attract cycle shows, after the warning, the information
 // pages, the movie, the title, the game explanation, the demonstration and the
 // ranking (steps 0, 1, 2, 6, 4, 5); the title speaks its line (the sample
-// voice archive's second of 1 kHz) on the sound output.
+// voice archive's second of 1 kHz) on the sound output. The explanation runs
+// a real game: the game main in its explanation mode reaches play release
+// (11) and play (12), the script goes through its lessons, and with the gun
+// aimed at the screen all along the demonstration fighter aims where the gun
+// does in the first lesson.
 TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    std::ofstream(state.File("script")) << "aim=400,300\n30000\n";
     const std::string wav = state.File("game.wav");
     std::vector<std::string> env;
-    for (const std::string& e : FlowEnvironment(server, state, "")) {
+    for (const std::string& e : FlowEnvironment(server, state, state.File("script"))) {
         if (e.rfind("ALSOFT_", 0) != 0) env.push_back(e);
     }
     env.push_back("ALSOFT_CONF=" + WriteWaveDeviceConf(wav));
     GameProcess process(game, {}, env, uid_t(-1), WorkingDir(state));
     ASSERT_TRUE(process.ReadUntil("flow: attract 5\n", 2 * kPowerOnWait)) << process.Output();
     const std::string out = process.Output();
+    // The next mode or attract line after `from`.
+    const auto nextStep = [&out](size_t from) {
+        return std::min(out.find("flow: mode ", from), out.find("flow: attract ", from));
+    };
     size_t at = out.find("flow: mode 2\n");  // the warning
     ASSERT_NE(at, std::string::npos) << out;
+    size_t explanation = std::string::npos, demonstration = std::string::npos;
     for (const char* step : {"flow: mode 3\n", "flow: attract 0\n", "flow: attract 1\n", "flow: attract 2\n",
                              "flow: attract 6\n", "flow: attract 4\n", "flow: attract 5\n"}) {
         const size_t next = out.find(step, at);
         ASSERT_NE(next, std::string::npos) << step << out;
-        EXPECT_EQ(out.find("flow: ", at + 1), next) << "before " << step << out;
+        EXPECT_EQ(nextStep(at + 1), next) << "before " << step << out;
+        if (std::string(step) == "flow: attract 6\n") explanation = next;
+        if (std::string(step) == "flow: attract 4\n") demonstration = next;
         at = next;
     }
+    // The explanation's game (made while the title ends) and its script.
+    const auto lines = [&out](const char* kind, size_t from, size_t to) {
+        std::vector<int> numbers;
+        const std::string prefix = std::string("flow: ") + kind + " ";
+        for (size_t p = out.find(prefix, from); p < to; p = out.find(prefix, p + 1))
+            numbers.push_back(std::atoi(out.c_str() + p + prefix.size()));
+        return numbers;
+    };
+    const size_t title = out.find("flow: attract 2\n");
+    EXPECT_EQ(lines("main", title, demonstration), (std::vector<int>{0, 1, 5, 7, 11, 12})) << out;
+    EXPECT_EQ(lines("explanation", explanation, demonstration),
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 9, 10, 13}))
+        << out;
+    EXPECT_EQ(lines("lesson-aim", explanation, demonstration), (std::vector<int>{1})) << out;
+    EXPECT_EQ(out.find("cannot read"), std::string::npos) << "a bank is missing from the sample data\n" << out;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
     SoxStat whole;

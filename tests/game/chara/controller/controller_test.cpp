@@ -9,6 +9,7 @@
 #include "game/chara/controller/mission_controller.h"
 #include "game/chara/controller/random_controller.h"
 #include "game/flow/flow_controllers_placeholder.h"
+#include "game/flow/game_exp/advts_demo_controller.h"
 #include "graphics/lib/math/qv_random.h"
 #include "tests/game/chara/controller/controller_fixture.h"
 

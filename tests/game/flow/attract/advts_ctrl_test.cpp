@@ -30,6 +30,10 @@ protected:
         for (int frame = 0; frame < 2000 && Ctrl() != nullptr; ++frame) {
             FlowFrame();
             if (m_flowRoot->GetRequestPending() != 0) break;
+            // The explanation's game does not run here: it reports itself
+            // set up and finished at once.
+            if (MlTask* exp = Ctrl()->GetGameExp(); exp != nullptr && Ctrl()->GetState() == 7)
+                exp->SetStatusWord(exp->GetStatusWord() | ADVTS_GAME_EXP_READY | ML_TASK_STATUS_FINISHED);
             MlTask* s = Ctrl()->GetCurrentScreen();
             if (s == nullptr) finished = nullptr;
             if (s != nullptr && s != finished) {

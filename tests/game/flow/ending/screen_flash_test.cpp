@@ -6,7 +6,8 @@
 
 #include "engine/render_pass/render_pass_internal.h"
 #include "game/flow/ending/game_ending.h"
-#include "game/flow/ending_placeholder.h"
+#include "game/flow/epilogue/epilogue.h"
+#include "game/flow/staff_roll/staff_roll.h"
 #include "game/result/name_entry/name_entry_flow.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/task_frame.h"
@@ -89,9 +90,9 @@ protected:
                                : dynamic_cast<TNameEntryFlow*>(current) != nullptr ? "name"
                                                                                   : "";
             if (!kind.empty() && (seen.empty() || seen.back() != kind)) seen.push_back(kind);
-            // The name entry waits for its bank, which is not loaded here:
-            // the test finishes it.
-            if (kind == "name") current->SetStatusWord(current->GetStatusWord() | ML_TASK_STATUS_FINISHED);
+            // Each screen waits for its bank, which is not loaded here: the
+            // test finishes it.
+            if (!kind.empty()) current->SetStatusWord(current->GetStatusWord() | ML_TASK_STATUS_FINISHED);
         }
         EXPECT_NE(ending->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u);
         TaskSystemFrame(m_system);

@@ -1,41 +1,44 @@
-// The battle introduction with the rival appearance's stand-in: ready at
-// once, the partner signal every frame of the waiting state, proceeding on
-// the partner's signal or on the second waiting frame, the climax bit and
-// the end.
+// The battle introduction with the rival appearance on its sample banks:
+// ready at once, the partner signal every frame of the waiting state once
+// the appearance is prepared, proceeding on the partner's signal or on the
+// second waiting frame, the climax bit and the end with the appearance.
 #include "game/flow/game_data/game_data_task.h"
 
 #include <gtest/gtest.h>
 
 #include "framework/task/task.h"
-#include "game/flow/rival_appear_placeholder.h"
+#include "game/flow/rival_appear/rival_appear.h"
+#include "tests/game/flow/rival_appear/scripted_screen_fixture.h"
 #include "tests/support/link_peer.h"
-#include "tests/support/task_frame.h"
 
 namespace {
 
-class TaskRoot : public MlTask {
-public:
-    explicit TaskRoot(MlTaskSystem* system) : MlTask(system) {}
-};
-
-class GameDataTaskTest : public ::testing::Test {
+class GameDataTaskTest : public ScriptedScreenTest {
 protected:
-    void SetUp() override { LinkPeer::Get().SetState(6); }
-    void TearDown() override { LinkPeer::Get().SetState(0); }
+    void SetUp() override {
+        ScriptedScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        LinkPeer::Get().SetState(6);
+        LoadResident(354);
+        for (int32_t slot = 0; slot < 2; ++slot) {
+            SetStatus(GAME_STATUS_VERSUS, 1, slot);
+            SetStatus(GAME_STATUS_CHARACTER, 1, slot);
+        }
+    }
+    void TearDown() override {
+        LinkPeer::Get().SetState(0);
+        ScriptedScreenTest::TearDown();
+    }
 
-    void Frame() { TaskSystemFrame(m_system); }
-    // Frames until the task leaves the state (at most 100).
+    // Frames until the task leaves the state (at most 1000).
     int RunWhile(TGameDataTask* task, int32_t state) {
         int frames = 0;
-        while (task->GetState() == state && frames < 100) {
+        while (task->GetState() == state && frames < 1000) {
             Frame();
             ++frames;
         }
         return frames;
     }
-
-    MlTaskSystem m_system;
-    TaskRoot* m_root = new TaskRoot(&m_system);
 };
 
 TEST_F(GameDataTaskTest, WithoutThePartnerItProceedsOnTheSecondWaitingFrame) {
@@ -45,7 +48,10 @@ TEST_F(GameDataTaskTest, WithoutThePartnerItProceedsOnTheSecondWaitingFrame) {
     Frame();
     EXPECT_NE(task->GetStatusWord() & ML_TASK_STATUS_READY, 0u);
     ASSERT_NE(task->GetFirstChild(), nullptr);  // the appearance runs under it
-    RunWhile(task, 1);
+    // The appearance's entry part: prepared once its timer reaches 240.
+    const int entry = RunWhile(task, 1);
+    EXPECT_GE(entry, 240);
+    EXPECT_LE(entry, 245);
     ASSERT_EQ(task->GetState(), 2);
     EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 0);
     EXPECT_EQ(RunWhile(task, 2), 2);
@@ -54,18 +60,16 @@ TEST_F(GameDataTaskTest, WithoutThePartnerItProceedsOnTheSecondWaitingFrame) {
     EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 2);
     EXPECT_EQ(LinkPeer::Get().TakeSent(LINK_RECORD_GAME_DATA_READY, nullptr, 0), 1);
 
-    // The climax 10 frames after proceeding, the end 20 frames after.
+    // The climax 500 frames after proceeding, the end with the climax layer.
     int climaxFrame = -1, frame = 0;
-    while (task->GetState() == 3 && frame < 100) {
+    while (task->GetState() == 3 && frame < 1000) {
         Frame();
         ++frame;
-        if (climaxFrame < 0 && (task->GetStatusWord() & GAME_DATA_TASK_CLIMAX) != 0)
-            climaxFrame = frame;
+        if (climaxFrame < 0 && (task->GetStatusWord() & GAME_DATA_TASK_CLIMAX) != 0) climaxFrame = frame;
     }
-    EXPECT_GE(climaxFrame, 9);
-    EXPECT_LE(climaxFrame, 11);
-    EXPECT_GE(frame, 19);
-    EXPECT_LE(frame, 21);
+    EXPECT_GE(climaxFrame, 499);
+    EXPECT_LE(climaxFrame, 502);
+    EXPECT_NEAR(frame, int(RIVAL_SPR_CLIMAX_FRAMES), 3);
     EXPECT_EQ(task->GetState(), 4);
     EXPECT_NE(task->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u);
     Frame();
@@ -84,8 +88,9 @@ TEST_F(GameDataTaskTest, ThePartnersSignalLetsItProceedAtOnce) {
     EXPECT_EQ(LinkPeer::Get().SentCount(LINK_RECORD_GAME_DATA_READY), 1);
 }
 
-TEST_F(GameDataTaskTest, OffTheLinkNothingIsSentAndItStillEnds) {
+TEST_F(GameDataTaskTest, AnAppearanceWithoutPlayersEndsItAndNothingIsSent) {
     LinkPeer::Get().SetState(0);
+    SetStatus(GAME_STATUS_VERSUS, 3, 0);
     TGameDataTask* task = TGameDataTask::Create(m_root);
     for (int i = 0; i < 60 && task->GetState() != 4; ++i) Frame();
     EXPECT_EQ(task->GetState(), 4);

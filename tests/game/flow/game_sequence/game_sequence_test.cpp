@@ -163,6 +163,10 @@ TEST_F(SequenceTest, ABattleIsHandedOverThroughRequestAndAnswer) {
     Frame();  // the countdown reaches 0 in the second frame
     EXPECT_EQ(m_sequence->GetVersusIntro(), nullptr);
     EXPECT_EQ(m_sequence->GetCountdown(), 0);
+    // The rival appearance has no banks here: the test reports its climax.
+    MlTask* intro = m_sequence->GetBattleIntro();
+    ASSERT_NE(intro, nullptr);
+    intro->SetStatusWord(intro->GetStatusWord() | GAME_DATA_TASK_CLIMAX);
     RunWhile(18);
     ASSERT_EQ(State(), 19);
     EXPECT_EQ(m_sequence->GetCountdown(), 0);

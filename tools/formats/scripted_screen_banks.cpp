@@ -1,0 +1,126 @@
+#include "tools/formats/scripted_screen_banks.h"
+
+#include "engine/archive/bank_stems.h"
+#include "tools/formats/bank_writer.h"
+#include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_character.h"
+#include "tools/formats/sound_key_writer.h"
+#include "tools/formats/spr_art.h"
+
+namespace {
+
+SprArtItem Scene(int number, const std::vector<SprArtPiece>& pieces, uint32_t open, uint32_t close = 10) {
+    SprArtDesc d;
+    d.openFrames = open;
+    d.closeFrames = close;
+    d.pieces = pieces;
+    return {number, "HCSA", SprWriteScene(SprArtScene(d))};
+}
+
+// Scenes first..last, each a small coloured block in a row, the texture and
+// the texture list after them in the order given.
+std::vector<SprArtItem> Blocks(int first, int last, uint32_t frames, float y) {
+    std::vector<SprArtItem> items;
+    for (int n = first; n <= last; ++n) {
+        const SprColour colour{uint8_t(40 + 12 * n), uint8_t(200 - 10 * n), 120, 255};
+        items.push_back(Scene(n, {SprArtQuad(16.0f + 36.0f * float(n), y, 32, 32, colour)}, frames));
+    }
+    return items;
+}
+
+std::vector<uint8_t> RaStaticBank() {
+    std::vector<SprArtItem> items = Blocks(0, 4, RIVAL_SPR_ENTRY_FRAMES, 60.0f);
+    items.push_back({5, "HTEX", SprArtTexture()});
+    items.push_back({6, "HCSC", SprWriteTexList(SprArtTexList())});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> RaCommonBank() {
+    std::vector<SprArtItem> items = Blocks(0, 4, RIVAL_SPR_ENTRY_FRAMES, 380.0f);
+    items.push_back(Scene(5, {SprArtText("VERSUS", 224, 200, 4.0f)}, RIVAL_SPR_CLIMAX_FRAMES));
+    for (SprArtItem& item : Blocks(6, 16, RIVAL_SPR_ENTRY_FRAMES, 420.0f)) items.push_back(std::move(item));
+    items.push_back({17, "HTEX", SprArtTexture()});
+    items.push_back({18, "HCSC", SprWriteTexList(SprArtTexList())});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> PortraitBankImage() {
+    std::vector<SprArtItem> items;
+    items.push_back(Scene(0, {SprArtQuad(40, 120, 200, 260, {200, 160, 120, 255})}, RIVAL_SPR_PORTRAIT_FRAMES));
+    items.push_back({1, "HTEX", SprArtTexture()});
+    items.push_back({2, "HCSC", SprWriteTexList(SprArtTexList())});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> EpilogueBank() {
+    std::vector<SprArtItem> items;
+    items.push_back(Scene(0, {SprArtText("EPILOGUE", 224, 80, 3.0f)}, EPILOGUE_SPR_LAYER_FRAMES));
+    items.push_back(Scene(1, {SprArtQuad(0, 300, 640, 120, {40, 40, 90, 255})}, EPILOGUE_SPR_LAYER_FRAMES));
+    items.push_back({2, "HTEX", SprArtTexture()});
+    items.push_back({3, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({4, "HSND", SoundKeyTableWrite({{30.0f, 0, 10105}})});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> StaffBank() {
+    std::vector<SprArtItem> items;
+    items.push_back(Scene(0, {SprArtText("SKIPPED", 232, 200, 3.0f)}, STAFF_SPR_CARD_FRAMES));
+    items.push_back(Scene(1, {SprArtText("THE END", 232, 200, 3.0f)}, STAFF_SPR_CARD_FRAMES));
+    items.push_back({2, "HTEX", SprArtTexture()});
+    items.push_back({3, "HCSC", SprWriteTexList(SprArtTexList())});
+    return SprArtBank(items);
+}
+
+std::vector<uint8_t> GameExpBank() {
+    std::vector<SprArtItem> items;
+    for (int n = 0; n <= 19; ++n) {
+        const std::string text = "LESSON " + std::to_string(n);
+        items.push_back(Scene(n, {SprArtText(text, 40, 40 + 20.0f * float(n % 4), 2.0f)}, GAME_EXP_SPR_CAPTION_FRAMES,
+                             GAME_EXP_SPR_CAPTION_FRAMES));
+    }
+    items.push_back({20, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({21, "HTEX", SprArtTexture()});
+    return SprArtBank(items);
+}
+
+bool WriteMorphBank(const std::string& dataDir) {
+    BankWriter w;
+    w.AddModel(0, SampleCharaFace());
+    w.AddRaw(0, "HMMT", SampleCharaFaceMotion(0));
+    w.AddRaw(0, "HMRT", SampleCharaMorphTargets());
+    return w.WriteFile(dataDir + "/" + DataBankStem(192) + ".bnk");
+}
+
+bool Write(const std::string& dataDir, int32_t file, const std::vector<uint8_t>& bytes) {
+    return SampleBankFileWrite(dataDir, DataBankStem(file), bytes);
+}
+
+}  // namespace
+
+std::vector<uint8_t> ScriptedScreenBank(int32_t bank) {
+    if (bank == 354 || bank == 355) return RaStaticBank();
+    if (bank >= 351 && bank <= 353) return RaCommonBank();
+    if (bank >= 356 && bank <= 419) return PortraitBankImage();
+    if (bank >= 170 && bank <= 187) return EpilogueBank();
+    if (bank >= 460 && bank <= 462) return StaffBank();
+    if (bank >= 189 && bank <= 191) return GameExpBank();
+    return {};
+}
+
+bool ScriptedScreenBanksWrite(const std::string& dataDir) {
+    // Each bank also under its overseas and display-variant names.
+    const std::vector<uint8_t> raStatic = RaStaticBank();
+    bool ok = Write(dataDir, 354, raStatic) && Write(dataDir, 355, raStatic);
+    const std::vector<uint8_t> raCommon = RaCommonBank();
+    for (int32_t file = 351; file <= 353; ++file) ok = Write(dataDir, file, raCommon) && ok;
+    const std::vector<uint8_t> portrait = PortraitBankImage();
+    for (int32_t file = 356; file <= 419; ++file) ok = Write(dataDir, file, portrait) && ok;
+    const std::vector<uint8_t> epilogue = EpilogueBank();
+    for (int32_t file = 170; file <= 187; ++file) ok = Write(dataDir, file, epilogue) && ok;
+    const std::vector<uint8_t> staff = StaffBank();
+    for (int32_t file = 460; file <= 462; ++file) ok = Write(dataDir, file, staff) && ok;
+    const std::vector<uint8_t> explanation = GameExpBank();
+    for (int32_t file = 189; file <= 191; ++file) ok = Write(dataDir, file, explanation) && ok;
+    ok = WriteMorphBank(dataDir) && ok;
+    return ok;
+}

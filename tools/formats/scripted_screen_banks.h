@@ -1,0 +1,33 @@
+// Stand-in art of the scripted screens around play: the rival appearance's
+// banks 354 "ra_static" (scenes 0 to 4, texture 5, texture list 6), 351
+// "ra_common" (scenes 0 to 16, texture 17, texture list 18) and the
+// portraits 356 to 418 (scene 0, texture 1, texture list 2); the epilogue
+// banks 170 to 187 (layer scenes 0 and 1, texture 2, texture list 3, the
+// sound-key table 4); bank 460 "staff" (the skip card 0, the end card 1,
+// texture 2, texture list 3); the explanation's bank 189 "gameexplanation"
+// (captions 0 to 19, texture list 20, texture 21) and bank 192
+// "gameexplanation_morph" (the morph model as object 0, its morph motion 1
+// and morph targets 2). Every scene has animations 0 (open), 1 (hold) and 2
+// (close). Each bank is also written under its overseas and display-variant
+// names, which the bank layer reads by region and screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Frames of animation 0 of the layers.
+constexpr uint32_t RIVAL_SPR_ENTRY_FRAMES = 120;    // A1, A2, B1 to B6
+constexpr uint32_t RIVAL_SPR_CLIMAX_FRAMES = 560;   // B7: the climax
+constexpr uint32_t RIVAL_SPR_PORTRAIT_FRAMES = 300;
+constexpr uint32_t EPILOGUE_SPR_LAYER_FRAMES = 240;
+constexpr uint32_t STAFF_SPR_CARD_FRAMES = 60;
+// Captions: open, hold (played as long as the script holds) and close.
+constexpr uint32_t GAME_EXP_SPR_CAPTION_FRAMES = 30;
+
+// The bank image of one of the numbers above (portraits and epilogues share
+// one image each); empty for another number.
+std::vector<uint8_t> ScriptedScreenBank(int32_t bank);
+// Writes every bank above into dataDir;
+// false with a message when one cannot be written.
+bool ScriptedScreenBanksWrite(const std::string& dataDir);
