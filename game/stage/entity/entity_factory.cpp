@@ -3,6 +3,9 @@
 
 #include "framework/core/debug.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
+#include "game/gimmick/pump/gim_pump.h"
+#include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/entity/placement_file.h"
@@ -35,14 +38,14 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
+    {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
