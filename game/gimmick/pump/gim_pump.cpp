@@ -1,6 +1,8 @@
 // The desert pump.
 #include "game/gimmick/pump/gim_pump.h"
 
+#include <cstring>
+
 #include "engine/data_bank/data_bank.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
@@ -50,7 +52,8 @@ CGimPump::CGimPump(MlTask* parent, const uint8_t* root, const uint8_t* record)
         hide->x = m_pos.x + 0.1f;
         hide->y = m_pos.y + 0.1f;
         hide->z = m_pos.z + 0.1f;
-        hide->w = 2.0f;
+        const float extra = 2.0f;
+        std::memcpy(m_hideRec + GIM_HIDE_EXTRA, &extra, sizeof extra);
     }
     m_hp = m_maxHp = GimRecordWord(parameters, 0);
     PumpWorldMatrix(&m_matrix, m_pos, m_rotX, m_rotY, m_rotZ);
