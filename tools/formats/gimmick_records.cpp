@@ -55,6 +55,13 @@ std::vector<uint8_t> GimWriteHideRecord(const GimHideDesc& d) {
     return out;
 }
 
+std::vector<uint8_t> GimWriteParameterWords(const std::vector<int32_t>& words) {
+    std::vector<uint8_t> out;
+    for (int32_t word : words)
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(uint32_t(word) >> (8 * b)));
+    return out;
+}
+
 void GimAppendEntity(MxeWriterInput& input, const GimEntityDesc& e) {
     MxeWriterEntity entity{e.className, {}};
     entity.nodes.push_back(uint32_t(input.nodes.size()));

@@ -149,8 +149,7 @@ protected:
         e.hasHide = hide;
         e.hide.area = 1;
         e.hide.sequence = 1;
-        for (int32_t word : parameter)
-            for (int b = 0; b < 4; ++b) e.parameter.push_back(uint8_t(uint32_t(word) >> (8 * b)));
+        e.parameter = GimWriteParameterWords(parameter);
         return e;
     }
 
