@@ -8,7 +8,7 @@ SampleBox Flat(float x0, float y0, float x1, float y1) { return {{x0, y0, 0.0f},
 
 }  // namespace
 
-SampleBox SamplePumpBox() { return {{-15.0f, 0.0f, -15.0f}, {15.0f, 40.0f, 15.0f}}; }
+SampleBox SamplePumpBox(int stage) { return {{-15.0f, 0.0f, -15.0f}, {15.0f, 40.0f - 8.0f * float(stage), 15.0f}}; }
 
 SampleBox SamplePumpWreckBox() { return {{-18.0f, 0.0f, -18.0f}, {18.0f, 15.0f, 18.0f}}; }
 

@@ -23,7 +23,8 @@ inline constexpr int32_t SAMPLE_PUMP_OBJECT_DAMAGED = 1;
 inline constexpr int32_t SAMPLE_PUMP_OBJECT_BADLY_DAMAGED = 2;
 inline constexpr int32_t SAMPLE_PUMP_OBJECT_WRECK = 9;
 
-SampleBox SamplePumpBox();
+// The pump intact, and its damage stages 1 and 2, each lower than the last.
+SampleBox SamplePumpBox(int stage = 0);
 SampleBox SamplePumpWreckBox();
 // The lower half of a pane: its broken pieces.
 SampleBox SampleShardBox(const SampleBox& pane);

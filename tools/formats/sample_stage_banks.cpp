@@ -177,8 +177,8 @@ constexpr float kFrame[3] = {0.55f, 0.5f, 0.45f};
 bool WriteDesert(const std::string& dataDir) {
     std::vector<std::pair<int, StageBox>> objects = {
         {SAMPLE_PUMP_OBJECT_INTACT, Box(SamplePumpBox(), 0.3f, 0.4f, 0.6f)},
-        {SAMPLE_PUMP_OBJECT_DAMAGED, Box(SamplePumpBox(), 0.9f, 0.6f, 0.1f)},
-        {SAMPLE_PUMP_OBJECT_BADLY_DAMAGED, Box(SamplePumpBox(), 0.9f, 0.1f, 0.1f)},
+        {SAMPLE_PUMP_OBJECT_DAMAGED, Box(SamplePumpBox(1), 0.9f, 0.6f, 0.1f)},
+        {SAMPLE_PUMP_OBJECT_BADLY_DAMAGED, Box(SamplePumpBox(2), 0.9f, 0.1f, 0.1f)},
         {SAMPLE_PUMP_OBJECT_WRECK, Box(SamplePumpWreckBox(), 0.2f, 0.2f, 0.2f)},
     };
     for (int i = 0; i < SAMPLE_SMALL_WALL_PANES; ++i) {
