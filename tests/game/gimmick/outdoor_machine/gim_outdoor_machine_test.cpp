@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kHit = CGimOutdoorMachine::kCueHit, kBreak = CGimOutdoorMachine::kCueBreak;
-constexpr float kZ = 100.0f;  // where Entity places the row
+constexpr uint32_t kMachineHit = CGimOutdoorMachine::kCueHit, kMachineBreak = CGimOutdoorMachine::kCueBreak;
+constexpr float kMachineZ = 100.0f;  // where Entity places the row
 
 class OutdoorMachineTest : public CoverTest {
 protected:
@@ -26,7 +26,7 @@ protected:
     static QvVector4 Middle(int32_t unit) {
         float c[3];
         SampleBoxCentre(SampleMachineBox(unit), c);
-        return {c[0], c[1], c[2] + kZ, 1.0f};
+        return {c[0], c[1], c[2] + kMachineZ, 1.0f};
     }
 };
 
@@ -39,10 +39,10 @@ TEST_F(OutdoorMachineTest, UnitsBreakIntoSmokeAndASmokeWall) {
         std::vector<uint32_t> cues;
     };
     const Case cases[] = {
-        {"a shot breaks unit 0: its wall 15 toward +z", 0, false, 15.0f, {kHit, kBreak}},
-        {"unit 4 still toward +z", 4, false, 15.0f, {kHit, kBreak}},
-        {"unit 5 toward -z", 5, false, -15.0f, {kHit, kBreak}},
-        {"a contact alone breaks unit 7 without the hit cue", 7, true, -15.0f, {kBreak}},
+        {"a shot breaks unit 0: its wall 15 toward +z", 0, false, 15.0f, {kMachineHit, kMachineBreak}},
+        {"unit 4 still toward +z", 4, false, 15.0f, {kMachineHit, kMachineBreak}},
+        {"unit 5 toward -z", 5, false, -15.0f, {kMachineHit, kMachineBreak}},
+        {"a contact alone breaks unit 7 without the hit cue", 7, true, -15.0f, {kMachineBreak}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,12 +52,12 @@ TEST_F(OutdoorMachineTest, UnitsBreakIntoSmokeAndASmokeWall) {
         EXPECT_EQ(m->GetUnitModel(c.unit), DataBank_GetObject(470, 160 + c.unit));
         QvVector4 at = Middle(c.unit);
         if (c.contact) {
-            at.z = SampleMachineBox(c.unit).max[2] + kZ;  // on its front face
+            at.z = SampleMachineBox(c.unit).max[2] + kMachineZ;  // on its front face
             Touch(at, 5.0f, 2.0f);
         } else {
             Shoot(m->GetUnitHit(c.unit), 1.0f, at);
             Frame();
-            EXPECT_EQ(LastCues(), std::vector<uint32_t>{kHit});
+            EXPECT_EQ(LastCues(), std::vector<uint32_t>{kMachineHit});
             EXPECT_FALSE(m->IsUnitBroken(c.unit));
             Shoot(m->GetUnitHit(c.unit), 1.0f, at);
         }
@@ -84,7 +84,7 @@ TEST_F(OutdoorMachineTest, UnitsBreakIntoSmokeAndASmokeWall) {
         // Broken for good: a further shot only sounds.
         Shoot(m->GetUnitHit(c.unit), 1.0f, at);
         Frame();
-        EXPECT_EQ(LastCues(), std::vector<uint32_t>{kHit});
+        EXPECT_EQ(LastCues(), std::vector<uint32_t>{kMachineHit});
         m->RequestBreak();
         Frame();
     }
@@ -123,7 +123,7 @@ TEST_F(OutdoorMachineTest, TimetableScenesNeverBreakAndSmokeByTheClock) {
             EXPECT_EQ(m->GetUnitModel(unit), DataBank_GetObject(470, unit < 3 ? 91 + unit : 160 + unit));
         Shoot(m->GetUnitHit(4), 3.0f, Middle(4));
         Frame();
-        EXPECT_EQ(LastCues(), std::vector<uint32_t>{kHit});
+        EXPECT_EQ(LastCues(), std::vector<uint32_t>{kMachineHit});
         EXPECT_EQ(m->GetUnitHp(4), -2);
         EXPECT_FALSE(m->IsUnitBroken(4));
         EXPECT_EQ(m->GetSmokeWall(4), nullptr);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kHit = CGimPump::kCueHit, kBoom = CGimPump::kCueExplode;
+constexpr uint32_t kPumpHit = CGimPump::kCueHit, kPumpBoom = CGimPump::kCueExplode;
 
 class PumpTest : public CoverTest {
 protected:
@@ -49,15 +49,15 @@ TEST_F(PumpTest, DamageStagesSmokeAndExplosion) {
         std::vector<std::vector<uint32_t>> cues;
     };
     const Case cases[] = {
-        {"1 hit point: explodes at once", 1, {{false, 1}}, {9}, 0, true, {{kBoom}}},
-        {"above 70 % to below 30 % in one hit: stage 1", 10, {{false, 8}}, {1}, 1, false, {{kHit}}},
-        {"a later hit across 30 %: stage 2", 10, {{false, 5}, {false, 3}}, {1, 2}, 1, false, {{kHit}, {kHit}}},
+        {"1 hit point: explodes at once", 1, {{false, 1}}, {9}, 0, true, {{kPumpBoom}}},
+        {"above 70 % to below 30 % in one hit: stage 1", 10, {{false, 8}}, {1}, 1, false, {{kPumpHit}}},
+        {"a later hit across 30 %: stage 2", 10, {{false, 5}, {false, 3}}, {1, 2}, 1, false, {{kPumpHit}, {kPumpHit}}},
         {"below 30 % without crossing it: no stage 2", 10, {{false, 8}, {false, 1}}, {1, 1}, 1, false,
-         {{kHit}, {kHit}}},
+         {{kPumpHit}, {kPumpHit}}},
         {"smoke at 2 of 5, once", 5, {{false, 1}, {false, 1}, {false, 1}, {false, 1}}, {0, 1, 1, 2}, 1, false,
-         {{kHit}, {kHit}, {kHit}, {kHit}}},
+         {{kPumpHit}, {kPumpHit}, {kPumpHit}, {kPumpHit}}},
         {"a contact wounds silently", 10, {{true, 4}}, {1}, 0, false, {{}}},
-        {"after the explosion a hit only sounds", 2, {{false, 5}, {false, 1}}, {9, 9}, 0, true, {{kBoom}, {kHit}}},
+        {"after the explosion a hit only sounds", 2, {{false, 5}, {false, 1}}, {9, 9}, 0, true, {{kPumpBoom}, {kPumpHit}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr uint32_t kGlass = CGimWallWindow::kCueGlass, kFrame = CGimWallWindow::kCueFrame;
+constexpr uint32_t kWallGlass = CGimWallWindow::kCueGlass, kWallFrame = CGimWallWindow::kCueFrame;
 
 class WallWindowTest : public CoverTest {
 protected:
@@ -55,18 +55,18 @@ TEST_F(WallWindowTest, PanesTakeShotsBreakAndBreakTheirLinkedPanes) {
         int hitEffects;
     };
     const Case cases[] = {
-        {"1 hit point breaks on damage 1", 1, 0, {{0, {1.0f}}}, {0}, {kGlass}, 1},
-        {"damage 0.9 takes nothing", 1, 0, {{0, {0.9f}}}, {}, {kGlass}, 1},
-        {"pane 3 takes 23 and 24 along", 1, 0, {{3, {1.0f}}}, {3, 23, 24}, {kGlass}, 1},
-        {"pane 10 takes 21 and 22 along", 1, 0, {{10, {1.0f}}}, {10, 21, 22}, {kGlass}, 1},
-        {"pane 17 takes 25 and 26 along", 1, 0, {{17, {1.0f}}}, {17, 25, 26}, {kGlass}, 1},
-        {"29 breaks 30, which cannot be shot", 1, 0, {{29, {1.0f}}}, {29, 30}, {kGlass}, 1},
-        {"31 breaks 32", 1, 0, {{31, {1.0f}}}, {31, 32}, {kGlass}, 1},
-        {"pane 22 sounds of the frame; 1 hit point", 5, 0, {{22, {1.0f}}}, {22}, {kFrame}, 1},
+        {"1 hit point breaks on damage 1", 1, 0, {{0, {1.0f}}}, {0}, {kWallGlass}, 1},
+        {"damage 0.9 takes nothing", 1, 0, {{0, {0.9f}}}, {}, {kWallGlass}, 1},
+        {"pane 3 takes 23 and 24 along", 1, 0, {{3, {1.0f}}}, {3, 23, 24}, {kWallGlass}, 1},
+        {"pane 10 takes 21 and 22 along", 1, 0, {{10, {1.0f}}}, {10, 21, 22}, {kWallGlass}, 1},
+        {"pane 17 takes 25 and 26 along", 1, 0, {{17, {1.0f}}}, {17, 25, 26}, {kWallGlass}, 1},
+        {"29 breaks 30, which cannot be shot", 1, 0, {{29, {1.0f}}}, {29, 30}, {kWallGlass}, 1},
+        {"31 breaks 32", 1, 0, {{31, {1.0f}}}, {31, 32}, {kWallGlass}, 1},
+        {"pane 22 sounds of the frame; 1 hit point", 5, 0, {{22, {1.0f}}}, {22}, {kWallFrame}, 1},
         {"27, 28, 35 and 36 never break", 1, 0, {{27, {9.0f}}, {28, {9.0f}}, {35, {9.0f}}, {36, {9.0f}}}, {},
-         {kGlass}, 4},
-        {"each bullet deals its own damage", 5, 0, {{21, {0.5f, 2.0f}}}, {21, 22}, {kGlass}, 2},
-        {"second front: the same panes", 1, 1, {{3, {1.0f}}}, {3, 23, 24}, {kGlass}, 1},
+         {kWallGlass}, 4},
+        {"each bullet deals its own damage", 5, 0, {{21, {0.5f, 2.0f}}}, {21, 22}, {kWallGlass}, 2},
+        {"second front: the same panes", 1, 1, {{3, {1.0f}}}, {3, 23, 24}, {kWallGlass}, 1},
         {"six panes: no sounds, no links", 1, 2, {{3, {1.0f}}}, {3}, {}, 1},
         {"six panes: pane 5 never breaks", 1, 2, {{5, {9.0f}}}, {}, {}, 1},
     };
