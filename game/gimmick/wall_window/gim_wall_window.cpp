@@ -85,14 +85,13 @@ CGimWallWindow::CGimWallWindow(MlTask* parent, const uint8_t* root, const uint8_
 
 CGimWallWindow::~CGimWallWindow() {
     for (Pane& p : m_pane) {
-        delete p.object;
+        if (p.object != nullptr) p.object->Release();
         p.object = nullptr;
     }
     ReleasePanes();
 }
 
 bool CGimWallWindow::SetUp(const uint8_t* window) {
-    m_window = window;
     m_variant = GimRecordWord(window, 4);
     if (m_variant < 0 || m_variant > 2) {
         PlErrorPrintf("CGimWallWindow: variant %d refused", m_variant);
@@ -112,6 +111,7 @@ bool CGimWallWindow::SetUp(const uint8_t* window) {
         m_pane[25].xOffset = m_pane[26].xOffset = 30.0f * side;
     }
     ChooseTables();
+    m_window = window;
     return true;
 }
 
