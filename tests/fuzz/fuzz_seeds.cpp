@@ -407,6 +407,22 @@ void PlacementFileSeeds() {
         }
         Seed("gimmick_entity_fuzz", "all_classes", Cat({0}, GimWritePlacementFile(gimmicks)));
         Seed("gimmick_entity_fuzz", "built", Bytes{1, 4, 1, 2, 10, 2, 1, 3, 1, 1, 200, 2, 20, 60, 0, 0, 0, 5, 0, 1});
+        // The cover gimmicks with their parameter records: a pump, the wall
+        // with windows in its three variants and one refused, the machines.
+        std::vector<GimEntityDesc> cover;
+        auto add = [&cover](const char* name, bool hide, const std::vector<int32_t>& words) {
+            GimEntityDesc e;
+            e.className = name;
+            e.placement.area = 1;
+            e.hasHide = hide;
+            e.hide.area = 1;
+            e.parameter = GimWriteParameterWords(words);
+            cover.push_back(e);
+        };
+        add("CGimPump", true, {5});
+        for (int32_t variant : {0, 1, 2, 7}) add("CGimWallWindow", true, {1, variant});
+        add("CGimOutdoorMachine", false, {3});
+        Seed("gimmick_entity_fuzz", "cover", Cat({0}, GimWritePlacementFile(cover)));
     }
 }
 

@@ -55,17 +55,17 @@ std::vector<uint8_t> GimWriteHideRecord(const GimHideDesc& d) {
     return out;
 }
 
-std::vector<uint8_t> GimWriteHidePositionParam(int32_t distance) {
-    std::vector<uint8_t> out(4, 0);
-    PutWord(out, 0, distance);
+std::vector<uint8_t> GimWriteParameterWords(const std::vector<int32_t>& words) {
+    std::vector<uint8_t> out;
+    for (int32_t word : words)
+        for (int b = 0; b < 4; ++b) out.push_back(uint8_t(uint32_t(word) >> (8 * b)));
     return out;
 }
 
+std::vector<uint8_t> GimWriteHidePositionParam(int32_t distance) { return GimWriteParameterWords({distance}); }
+
 std::vector<uint8_t> GimWriteRockWallParam(int32_t life, int32_t variant) {
-    std::vector<uint8_t> out(8, 0);
-    PutWord(out, 0, life);
-    PutWord(out, 4, variant);
-    return out;
+    return GimWriteParameterWords({life, variant});
 }
 
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {

@@ -38,6 +38,9 @@ struct GimHideDesc {
 };
 
 std::vector<uint8_t> GimWritePlacementRecord(const GimPlacementDesc& desc);
+// A parameter record of little-endian words: the pump's and the outdoor
+// machines' {hit points}, the wall with windows' {hit points, variant}.
+std::vector<uint8_t> GimWriteParameterWords(const std::vector<int32_t>& words);
 std::vector<uint8_t> GimWriteHideRecord(const GimHideDesc& desc);
 
 // One placed gimmick: node 0 the placement record, then the hide record

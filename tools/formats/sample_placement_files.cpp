@@ -13,7 +13,7 @@ namespace {
 // with a hide record (sequence 1, 2, ... in file order, hide type 13) and
 // hide positions with their distance: turned a quarter about y, the hide
 // point 20 units toward -z.
-std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
+std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -25,7 +25,14 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
         e.placement.pos[0] = e.placement.anchor[0] = x;
         e.placement.pos[2] = e.placement.anchor[2] = z;
         e.placement.area = 1;
-        e.hasHide = gimmicks[i] == "CGimHidePosition";
+        // The cover gimmicks carry a hide record (hiding places) and their
+        // parameter records: the pump's and the machines' hit points, the
+        // wall's hit points and variant (the desert's six panes, Hong Kong's 37).
+        const bool pump = gimmicks[i] == "CGimPump", wall = gimmicks[i] == "CGimWallWindow";
+        if (pump) e.parameter = GimWriteParameterWords({20});
+        if (wall) e.parameter = GimWriteParameterWords({1, desert ? 2 : 0});
+        if (gimmicks[i] == "CGimOutdoorMachine") e.parameter = GimWriteParameterWords({10});
+        e.hasHide = gimmicks[i] == "CGimHidePosition" || pump || wall;
         if (e.hasHide) {
             e.hide.area = 1;
             e.hide.sequence = ++sequence;
@@ -33,6 +40,8 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
             const float base[4] = {x, 0.0f, z, 1.0f}, hide[4] = {x, 0.0f, z - 20.0f, 1.0f};
             std::copy(base, base + 4, e.hide.basePoint);
             std::copy(hide, hide + 4, e.hide.hidePoint);
+        }
+        if (gimmicks[i] == "CGimHidePosition") {
             e.placement.rotation[1] = 90.0f;
             e.parameter = GimWriteHidePositionParam(20);
         }
@@ -63,8 +72,15 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    for (const char* name : kStageFiles)
-        files.emplace_back(name, SamplePlacement({"CGimDrum", "CGimWoodenBox", "CGimCardBoard"}));
+    for (const char* name : kStageFiles) {
+        const std::string stage = name;
+        if (stage == "stage_desert_01.mxe")
+            files.emplace_back(name, SamplePlacement({"CGimPump", "CGimPump", "CGimWallWindow"}, true));
+        else if (stage == "stage_hongkong_01.mxe")
+            files.emplace_back(name, SamplePlacement({"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}));
+        else
+            files.emplace_back(name, SamplePlacement({"CGimDrum", "CGimWoodenBox", "CGimCardBoard"}));
+    }
     for (const char* name : kMissionFiles)
         files.emplace_back(name, SamplePlacement({"CGimHidePosition", "CGimHidePosition", "CGimDrum"}));
     return files;

@@ -13,6 +13,7 @@
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_stage_claims.h"
+#include "tools/formats/sample_cover_layout.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void PadTo(BankWriter& w, int item) {
 // The bank's objects are its models by rank: object n is the n-th model.
 // Objects 0 .. count - 1 as items 0 .. count - 1; those without a box are
 // small grey squares that nothing draws.
-void AddObjects(BankWriter& w, int count, std::initializer_list<std::pair<int, StageBox>> boxes) {
+void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, StageBox>>& boxes) {
     for (int n = 0; n < count; ++n) {
         const StageBox* box = nullptr;
         for (const auto& b : boxes) {
@@ -169,11 +170,91 @@ bool WriteShip(const std::string& dataDir) {
     return Write(w, 474, dataDir);
 }
 
+
+// ---- The desert's and Hong Kong's cover gimmicks (sample_cover_layout.h) ----
+
+StageBox Box(const SampleBox& b, float r, float g, float bl) {
+    return {{b.min[0], b.min[1], b.min[2]}, {b.max[0], b.max[1], b.max[2]}, {r, g, bl}};
+}
+
+void AddCoverHitBox(BankWriter& w, int item, const SampleBox& b) { AddHitBox(w, item, b.min, b.max); }
+
+void AddMotions(BankWriter& w, int first, int last) {
+    PadTo(w, first);
+    for (int n = first; n <= last; ++n) w.AddRaw(0, "HMOT", DebrisMotion());
+}
+
+constexpr float kGlass[3] = {0.55f, 0.75f, 0.95f};
+constexpr float kShard[3] = {0.3f, 0.45f, 0.7f};
+constexpr float kFrame[3] = {0.55f, 0.5f, 0.45f};
+
+bool WriteDesert(const std::string& dataDir) {
+    std::vector<std::pair<int, StageBox>> objects = {
+        {SAMPLE_PUMP_OBJECT_INTACT, Box(SamplePumpBox(), 0.3f, 0.4f, 0.6f)},
+        {SAMPLE_PUMP_OBJECT_DAMAGED, Box(SamplePumpBox(1), 0.9f, 0.6f, 0.1f)},
+        {SAMPLE_PUMP_OBJECT_BADLY_DAMAGED, Box(SamplePumpBox(2), 0.9f, 0.1f, 0.1f)},
+        {SAMPLE_PUMP_OBJECT_WRECK, Box(SamplePumpWreckBox(), 0.2f, 0.2f, 0.2f)},
+    };
+    for (int i = 0; i < SAMPLE_SMALL_WALL_PANES; ++i) {
+        const SampleBox pane = SampleSmallPaneBox(i);
+        const float* c = i == 5 ? kFrame : kGlass;
+        objects.push_back({SampleSmallPaneObject(i), Box(pane, c[0], c[1], c[2])});
+        if (i < 5) objects.push_back({4 + i, Box(SampleShardBox(pane), kShard[0], kShard[1], kShard[2])});
+    }
+    BankWriter w;
+    AddObjects(w, 17, objects);
+    AddMotions(w, 23, 28);  // the small panes' break motions, the wreck's
+    AddCoverHitBox(w, 54, SamplePumpBox());
+    AddCoverHitBox(w, 55, SamplePumpWreckBox());
+    PadTo(w, 57);
+    for (int i = 0; i < SAMPLE_SMALL_WALL_PANES; ++i) AddCoverHitBox(w, 57 + i, SampleSmallPaneBox(i));
+    AddCoverHitBox(w, 65, SamplePumpBox());
+    return Write(w, 467, dataDir);
+}
+
+bool WriteHongKong(const std::string& dataDir) {
+    std::vector<std::pair<int, StageBox>> objects;
+    auto put = [&objects](int object, const SampleBox& b, const float* c) {
+        for (const auto& o : objects)
+            if (o.first == object) return;
+        objects.push_back({object, Box(b, c[0], c[1], c[2])});
+    };
+    for (int second = 0; second <= 1; ++second) {
+        for (int pane = 0; pane < SAMPLE_WALL_PANES; ++pane) {
+            const SampleWallPane p = SampleWallPaneItems(pane, second != 0);
+            const SampleBox box = SampleWallPaneBox(pane);
+            put(p.object, box, pane <= 26 ? kGlass : kFrame);
+            if (p.broken >= 0) put(p.broken, SampleShardBox(box), kShard);
+        }
+    }
+    for (int unit = 0; unit < SAMPLE_MACHINE_UNITS; ++unit) {
+        put(160 + unit, SampleMachineBox(unit), kFrame);
+        put(91 + unit, SampleMachineBrokenBox(unit), kShard);
+    }
+    BankWriter w;
+    AddObjects(w, 233, objects);
+    AddMotions(w, 259, 297);
+    PadTo(w, 540);
+    AddCoverHitBox(w, 540, SampleSmokeWallBox());
+    for (int item = 575; item <= 644; ++item) {
+        PadTo(w, item);
+        SampleBox box{};
+        if (item >= 611 && item <= 618)
+            box = SampleMachineBox(item - 611);
+        else if (!SampleWallColliderBox(item, &box))
+            continue;
+        AddCoverHitBox(w, item, box);
+    }
+    return Write(w, 470, dataDir);
+}
+
 }  // namespace
 
 bool SampleStageBanksWrite(const std::string& dataDir) {
     bool ok = WriteTestStage(dataDir);
     ok = WriteWarehouse(dataDir) && ok;
     ok = WriteShip(dataDir) && ok;
+    ok = WriteDesert(dataDir) && ok;
+    ok = WriteHongKong(dataDir) && ok;
     return ok;
 }

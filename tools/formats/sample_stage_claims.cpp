@@ -1,13 +1,54 @@
 #include "tools/formats/sample_stage_claims.h"
 
+#include "tools/formats/sample_cover_layout.h"
+
 namespace {
 
 constexpr SampleItemKind O = SampleItemKind::Object, R = SampleItemKind::Raw, M = SampleItemKind::Motion;
 
+// The cover gimmicks of the desert (467) and Hong Kong (470).
+void AddCoverClaims(std::vector<SampleStageClaim>& out) {
+    for (int32_t n : {SAMPLE_PUMP_OBJECT_INTACT, SAMPLE_PUMP_OBJECT_DAMAGED, SAMPLE_PUMP_OBJECT_BADLY_DAMAGED,
+                      SAMPLE_PUMP_OBJECT_WRECK})
+        out.push_back({467, O, n, "pump model"});
+    out.push_back({467, M, 28, "pump wreck motion"});
+    for (int32_t n : {54, 55, 65}) out.push_back({467, R, n, "pump mesh"});
+    for (int pane = 0; pane < SAMPLE_SMALL_WALL_PANES; ++pane) {
+        const GimWallPaneRow row = GimWallSmallPaneOf(pane);
+        out.push_back({467, O, SampleSmallPaneObject(pane), "six-pane wall pane"});
+        if (row.broken != SampleSmallPaneObject(pane)) out.push_back({467, O, row.broken, "six-pane wall shards"});
+        if (row.motion >= 0) out.push_back({467, M, row.motion, "six-pane wall break motion"});
+        out.push_back({467, R, row.collider, "six-pane wall mesh"});
+    }
+    std::vector<int32_t> seen;
+    auto once = [&](SampleItemKind kind, int32_t n, const char* what) {
+        for (int32_t s : seen)
+            if (s == n) return;
+        seen.push_back(n);
+        out.push_back({470, kind, n, what});
+    };
+    for (int second = 0; second <= 1; ++second) {
+        for (int pane = 0; pane < SAMPLE_WALL_PANES; ++pane) {
+            const SampleWallPane p = SampleWallPaneItems(pane, second != 0);
+            once(O, p.object, "wall pane");
+            if (p.broken >= 0) once(O, p.broken, "wall pane shards");
+            if (p.motion >= 0) once(M, p.motion, "wall pane break motion");
+            if (p.collider >= 0) once(R, p.collider, "wall pane mesh");
+        }
+    }
+    for (int32_t unit = 0; unit < SAMPLE_MACHINE_UNITS; ++unit) {
+        once(O, 160 + unit, "outdoor machine");
+        once(O, 91 + unit, "outdoor machine broken");
+        once(R, 611 + unit, "outdoor machine mesh");
+    }
+    once(R, 540, "smoke wall mesh");
+}
+
 }  // namespace
 
 const std::vector<SampleStageClaim>& SampleStageClaims() {
-    static const std::vector<SampleStageClaim> claims = {
+    static const std::vector<SampleStageClaim> claims = [] {
+        std::vector<SampleStageClaim> v = {
         // The test stage.
         {490, O, 2, "stage sky"}, {490, O, 6, "stage ground"}, {490, O, 7, "stage east wall"},
         {490, O, 8, "stage west wall"}, {490, R, 20, "stage ground mesh"}, {490, R, 24, "stage east wall mesh"},
@@ -32,7 +73,10 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, M, 102, "ship door motion"}, {474, M, 103, "ship door motion 2"},
         {474, R, 245, "ship door frame mesh"}, {474, R, 246, "ship deck mesh"}, {474, R, 247, "ship box mesh"},
         {474, R, 248, "ship door frame mesh 2"}, {474, R, 249, "ship box mesh 2"},
-    };
+        };
+        AddCoverClaims(v);
+        return v;
+    }();
     return claims;
 }
 

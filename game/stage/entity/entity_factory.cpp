@@ -5,7 +5,10 @@
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
+#include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/entity/placement_file.h"
@@ -38,14 +41,14 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
+    {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
     {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
-    {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},

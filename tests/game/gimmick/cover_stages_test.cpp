@@ -1,0 +1,78 @@
+// The sample data's desert and Hong Kong stage files place the cover
+// gimmicks, which stand up on the sample banks and take shots.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
+#include "game/gimmick/pump/gim_pump.h"
+#include "game/gimmick/wall_window/gim_wall_window.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "tests/game/gimmick/cover_fixture.h"
+#include "tools/formats/sample_placement_files.h"
+
+namespace {
+
+class CoverStagesTest : public CoverTest {
+protected:
+    std::vector<CGimBase*> LoadSample(const std::string& name) {
+        for (const auto& [file, bytes] : SamplePlacementFiles()) {
+            if (file != name) continue;
+            std::ofstream(m_dir.File("MxTestData/" + name), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        }
+        TEntityLoader::Init(m_root)->Load(ENTITY_LOADER_DIRECTORY, name.c_str());
+        Frames(2);
+        std::vector<CGimBase*> out;
+        for (int32_t i = 0; i < GimMgrGetCount(); ++i) out.push_back(GimMgrGetAt(i));
+        return out;
+    }
+};
+
+TEST_F(CoverStagesTest, TheHongKongStageHasItsWallAndMachines) {
+    const std::vector<CGimBase*> g = LoadSample("stage_hongkong_01.mxe");
+    ASSERT_EQ(g.size(), 3u);
+    auto* wall = dynamic_cast<CGimWallWindow*>(g[0]);
+    auto* machines = dynamic_cast<CGimOutdoorMachine*>(g[1]);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(machines, nullptr);
+    EXPECT_EQ(wall->GetVariant(), 0);
+    EXPECT_EQ(wall->GetWallState(), 2);
+    EXPECT_EQ(machines->GetMachineState(), 1);
+    Shoot(wall->GetPaneHit(3), 1.0f);
+    Shoot(machines->GetUnitHit(0), 10.0f);
+    Frame();
+    EXPECT_FALSE(wall->IsPaneIntact(3));
+    EXPECT_FALSE(wall->IsPaneIntact(24));
+    EXPECT_TRUE(machines->IsUnitBroken(0));
+    EXPECT_NE(machines->GetSmokeWall(0), nullptr);
+}
+
+TEST_F(CoverStagesTest, TheDesertStageHasPumpsAndTheSixPaneWall) {
+    MlTaskSystem bgSystem;
+    MlTask* bgRoot = new MlTask(&bgSystem);
+    TBGCtrl::Create(bgRoot)->SetStage(2);
+    SetSceneNo(12);
+    GimWallForgetLastChoice();
+    const std::vector<CGimBase*> g = LoadSample("stage_desert_01.mxe");
+    ASSERT_EQ(g.size(), 3u);
+    auto* pump = dynamic_cast<CGimPump*>(g[0]);
+    auto* wall = dynamic_cast<CGimWallWindow*>(g[2]);
+    ASSERT_NE(pump, nullptr);
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(pump->GetPumpState(), 2);
+    EXPECT_EQ(pump->GetMaxHp(), 20);
+    EXPECT_EQ(wall->GetVariant(), 2);
+    EXPECT_EQ(wall->GetTableSet(), GimWallTableSet::SixPane);
+    int objects = 0;
+    for (int32_t i = 0; i < CGimWallWindow::kPanes; ++i) objects += wall->GetPaneObject(i) != nullptr;
+    EXPECT_EQ(objects, 6);
+    Shoot(pump->GetHitColl(), 25.0f);
+    Shoot(wall->GetPaneHit(0), 1.0f);
+    Frame();
+    EXPECT_TRUE(pump->HasExploded());
+    EXPECT_FALSE(wall->IsPaneIntact(0));
+    delete bgRoot;
+}
+
+}  // namespace
