@@ -23,6 +23,12 @@ SprArtPiece LessonPiece(int item) {
     return Text("LESSON " + std::to_string(item), 400.0f, 620.0f, 3.0f);
 }
 
+ModelDesc OpaqueQuad(float h, float red, float green, float blue) {
+    ModelDesc quad = QuadModel(h, red, green, blue);
+    quad.flags = 1;  // the opaque object pass
+    return quad;
+}
+
 }  // namespace
 
 std::vector<uint8_t> TutorialPanelBank(float scale) {
@@ -35,9 +41,10 @@ std::vector<uint8_t> TutorialLessonSprBank(float scale) {
 
 std::vector<uint8_t> TutorialStageBank() {
     BankWriter w;
-    w.AddModel(0, QuadModel(40.0f, 0.45f, 0.5f, 0.45f));
-    while (w.ItemCount() < TUTORIAL_OBJECT_MARK_ITEM) w.AddEmpty(0);
-    w.AddModel(0, QuadModel(2.0f, 1.0f, 0.9f, 0.2f));
+    // Objects count models only: small grey quads fill objects 1 to 76.
+    w.AddModel(0, OpaqueQuad(40.0f, 0.45f, 0.5f, 0.45f));
+    for (int object = 1; object < TUTORIAL_OBJECT_MARK_ITEM; ++object) w.AddModel(0, OpaqueQuad(0.05f, 0.5f, 0.5f, 0.5f));
+    w.AddModel(0, OpaqueQuad(2.0f, 1.0f, 0.9f, 0.2f));
     return w.Write();
 }
 

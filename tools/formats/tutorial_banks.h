@@ -2,8 +2,8 @@
 // demonstration captions and the lesson panel, scenes 0 to 4, texture list 5,
 // texture 6), bank 198 "gametutorial2_spr" (the lesson texts, marks, hints,
 // pedal pictures and the band, scenes 0 to 51, texture list 52, texture 53)
-// and bank 197 "gametutorial2" (the lesson stage model 0 and the background
-// object's highlight model 77). Each scene plays animations 0 (appear),
+// and bank 197 "gametutorial2" (the lesson stage model, object 0, and the
+// background object's highlight quad, object 77, after 76 small fillers). Each scene plays animations 0 (appear),
 // 1 (hold) and 2 (leave). The sprite banks also go out as their overseas
 // (195, 199) and small-screen (196, 200) variants.
 #pragma once
