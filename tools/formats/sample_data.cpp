@@ -21,6 +21,7 @@
 #include "tools/formats/sample_event_bank.h"
 #include "tools/formats/sample_placement_files.h"
 #include "tools/formats/scene_path_banks.h"
+#include "tools/formats/tutorial_banks.h"
 #include "tools/formats/std_shader_text.h"
 #include "tools/formats/yuv_compose_shader_text.h"
 
@@ -152,6 +153,7 @@ bool SampleDataWrite(const std::string& top) {
     ok = SampleEventBankWrite(data.string()) && ok;
     ok = SampleBossBanksWrite(data.string()) && ok;
     ok = SampleResidentStandInsWrite(data.string()) && ok;
+    ok = TutorialBanksWrite(data.string()) && ok;
     ok = ScenePathStandInsWrite(data.string()) && ok;
     return ok;
 }

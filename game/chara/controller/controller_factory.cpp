@@ -2,7 +2,7 @@
 // special missions, then the controller of the type.
 #include <new>
 
-#include "game/bosses/tutorial_ctrl_placeholder.h"
+#include "game/bosses/tutorial/tutorial_ctrl.h"
 #include "game/chara/controller/controller.h"
 #include "game/chara/controller/cpu_scene_controller.h"
 #include "game/chara/controller/link_controller.h"
@@ -27,7 +27,7 @@ CController* CController::Create(CZp* owner, int32_t type) {
         case 11:
             return new (std::nothrow) CSpecialController(owner, selector);
         case 12:
-            return new (std::nothrow) CTutorialCtrl(owner);
+            return CTutorialCtrl::Create(owner);
         case 15:
             return new (std::nothrow) CAdvtsDemoController(owner, selector);
         case 16:

@@ -2,7 +2,7 @@
 // placement files, hooks and the rows called out in the README) are the
 // game's; the rest (most time limits, rivals, controller types, start
 // gimmicks and the csd records 79..173) is ours: see the README.
-#include "game/bosses/tutorial_placeholder.h"
+#include "game/bosses/tutorial/tutorial.h"
 #include "game/flow/mission_hooks_placeholder.h"
 #include "game/stage/scene/scene_records.h"
 

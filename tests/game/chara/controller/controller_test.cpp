@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/io/board.h"
-#include "game/bosses/tutorial_ctrl_placeholder.h"
+#include "game/bosses/tutorial/tutorial_ctrl.h"
 #include "game/chara/controller/cpu_scene_controller.h"
 #include "game/chara/controller/link_controller.h"
 #include "game/chara/controller/mission_controller.h"
