@@ -32,11 +32,15 @@ function(game_library target folder)
   endif()
 endfunction()
 
-# game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...])
+# game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...]
+#            [TIMEOUT <seconds per test, 300 when not given>])
 # Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
 # executable <label>_tests, whose tests are registered with CTest under the label.
 function(game_tests folder label)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "EXCLUDE;LIBS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
   game_gather(tests ${CMAKE_SOURCE_DIR}/tests/${folder} PATTERN *_test.cpp EXCLUDE ${ARG_EXCLUDE})
   if(NOT tests)
     return()
@@ -50,5 +54,5 @@ function(game_tests folder label)
   target_link_libraries(${exe} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} TIMEOUT 300)
+    PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
 endfunction()
