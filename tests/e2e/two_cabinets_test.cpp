@@ -7,10 +7,17 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "board/backup/am_backup.h"
+#include "board/backup/backup_records.h"
 #include "tests/framework/entry/game_flow_entry.h"
 #include "tests/support/udp_relay.h"
 
@@ -54,14 +61,18 @@ protected:
     }
 
     // Reads both outputs, a little at a time so that neither pipe fills,
-    // until each holds its text after its mark or the time runs out.
-    bool ReadBothUntil(const std::string& text, int msec, const size_t from[2] = nullptr) {
+    // until each holds its text (none: nothing awaited) after its mark or
+    // the time runs out.
+    bool ReadBothUntil(const std::vector<std::string>& text, int msec, const size_t from[2] = nullptr) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(msec);
-        bool found[2] = {false, false};
+        bool found[2] = {text[0].empty(), text[1].empty()};
         while (!(found[0] && found[1]) && std::chrono::steady_clock::now() < end) {
             for (int id = 0; id < 2; ++id) {
-                if (!found[id]) found[id] = m_game[id]->ReadUntil(text, 100, from != nullptr ? from[id] : 0);
-                else m_game[id]->ReadFor(1);
+                if (!found[id]) {
+                    found[id] = m_game[id]->ReadUntil(text[id], 100, from != nullptr ? from[id] : 0);
+                } else {
+                    m_game[id]->ReadFor(1);
+                }
             }
         }
         return found[0] && found[1];
@@ -99,6 +110,58 @@ std::vector<size_t> InOrder(const std::string& out, const std::vector<std::strin
 
 std::string LinkState(const char* name) { return std::string("-> CPrivateNetworkMgr::") + name + " "; }
 
+// The relay pumped on a thread of its own, every millisecond; the plan
+// changes between two pumps.
+class RelayThread {
+public:
+    explicit RelayThread(UdpRelay* relay) : m_relay(relay), m_thread([this] { Run(); }) {}
+    ~RelayThread() {
+        m_stop = true;
+        m_thread.join();
+    }
+    void SetPlan(const UdpRelayPlan& plan) {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_relay->SetPlan(plan);
+    }
+    UdpRelayCounts Counts() {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_relay->Counts();
+    }
+
+private:
+    void Run() {
+        while (!m_stop) {
+            {
+                std::lock_guard<std::mutex> hold(m_mutex);
+                m_relay->Pump();
+            }
+            usleep(1000);
+        }
+    }
+    UdpRelay* m_relay;
+    std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// One record pair of a backup image file (the device's bytes from address
+// 0): both copies pass their CRC and identification check; the primary's
+// bytes in `out`.
+bool ReadBackupPair(const std::string& file, const BackupDevice* device, uint32_t primary, uint32_t mirror,
+                    uint32_t size, std::vector<uint8_t>* out) {
+    std::ifstream in(file, std::ios::binary);
+    bool valid = static_cast<bool>(in);
+    for (uint32_t address : {mirror, primary}) {
+        BackupRecordDesc desc{device, address, size, 1, 1, {}};
+        std::memcpy(desc.idText, BACKUP_GAME_ID, std::strlen(BACKUP_GAME_ID));
+        out->assign(size, 0);
+        in.seekg(address);
+        valid = valid && in.read(reinterpret_cast<char*>(out->data()), size) &&
+                amBackupRecordCheckValid(&desc, out->data()) == 0;
+    }
+    return valid;
+}
+
 }  // namespace
 
 // At power-on both cabinets check each other (the network check of mode 1)
@@ -110,7 +173,7 @@ TEST_F(TwoCabinets, BothTraceFromReadyToNonSynchOnInTheAttractCycle) {
     REQUIRE_PRIVATE_X(server);
     ASSERT_TRUE(Prepare(0));
     for (int id = 0; id < 2; ++id) Start(server, id, "");
-    ASSERT_TRUE(ReadBothUntil("flow: mode 3\n", kLinkedWait)) << Outputs();
+    ASSERT_TRUE(ReadBothUntil({"flow: mode 3\n", "flow: mode 3\n"}, kLinkedWait)) << Outputs();
     for (int id = 0; id < 2; ++id) {
         SCOPED_TRACE("cabinet " + std::to_string(id));
         const std::string& out = m_game[id]->Output();
@@ -125,4 +188,71 @@ TEST_F(TwoCabinets, BothTraceFromReadyToNonSynchOnInTheAttractCycle) {
         }
     }
     EndBoth();
+}
+
+// Through the relay (each cabinet's GAME_LINK_PEER its end): passing every
+// datagram, the two cabinets check each other as directly. Then the master's
+// datagrams are dropped, repeated and sent out of turn: the slave refuses
+// them (PACKETLOST, its link Off), and the attract cycle, which takes the
+// link's errors, asks for a new check again and again while the damage
+// lasts; once the relay passes everything again the slave's check ends in
+// NonSynchOn. No link error screen, no crash. After SIGKILL both state
+// directories' settings, bookkeeping and rankings read back valid, primary
+// and mirror, the settings still those make_link_state wrote.
+TEST_F(TwoCabinets, ADamagedLinkInTheAttractCycleIsCheckedAgainAndComesBack) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(Prepare(0));
+    UdpRelay relay;
+    std::string error;
+    ASSERT_TRUE(relay.Open(m_port, m_port, &error)) << error;
+    relay.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});  // everything passes
+    RelayThread pump(&relay);
+    for (int id = 0; id < 2; ++id) Start(server, id, "", {"GAME_LINK_PEER=" + relay.PeerSetting(id)});
+    ASSERT_TRUE(ReadBothUntil({"flow: mode 3\n", "flow: mode 3\n"}, kLinkedWait)) << Outputs();
+    for (int id = 0; id < 2; ++id)
+        EXPECT_NE(m_game[id]->Output().find(LinkState("NonSynchOn")), std::string::npos) << Outputs();
+    EXPECT_GT(pump.Counts().passed, 200) << "the check's probes went through the relay";
+
+    // The master's datagrams damaged until the slave has refused one and
+    // checks again.
+    size_t mark[2] = {m_game[0]->Output().size(), m_game[1]->Output().size()};
+    pump.SetPlan(UdpRelayPlan{7, 1, 10, 10, 10, 0});
+    ASSERT_TRUE(ReadBothUntil({"", LinkState("Check")}, kLinkedWait, mark)) << Outputs();
+    const UdpRelayCounts counts = pump.Counts();
+    EXPECT_GT(counts.dropped + counts.duplicated + counts.reordered, 0);
+    const std::string damaged = m_game[1]->Output().substr(mark[1]);
+    const std::vector<size_t> at = InOrder(damaged, {"link: refused type ", LinkState("Off"), LinkState("Check")});
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << "\n" << Outputs();
+
+    // Mended: the slave's next check goes through.
+    pump.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});
+    mark[0] = m_game[0]->Output().size();
+    mark[1] = m_game[1]->Output().size();
+    ASSERT_TRUE(ReadBothUntil({"", LinkState("NonSynchOn")}, kLinkedWait, mark)) << Outputs();
+    for (int id = 0; id < 2; ++id) {
+        EXPECT_EQ(m_game[id]->Output().find(LinkState("Error")), std::string::npos) << Outputs();
+        EXPECT_EQ(m_game[id]->Output().find("flow: mode 7\n"), std::string::npos) << Outputs();
+    }
+
+    for (int id = 0; id < 2; ++id) {
+        ASSERT_EQ(kill(m_game[id]->Pid(), SIGKILL), 0);
+        int status = 0;
+        ASSERT_TRUE(m_game[id]->Wait(kWait, &status));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "cabinet " << id << " ended before";
+    }
+    amBackupInit();
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE("cabinet " + std::to_string(id));
+        const std::string eeprom = StateDir(id) + "/dev/i2c_0", sram = StateDir(id) + "/dev/lbb.sram";
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadBackupPair(eeprom, &AmBackupEepromDevice, 0x1000, 0x1080, sizeof(GameSettingsRecord), &bytes));
+        GameSettingsRecord settings;
+        std::memcpy(&settings, bytes.data(), sizeof settings);
+        EXPECT_EQ(settings.communicationMode, 1);
+        EXPECT_EQ(settings.cabinetId, id);
+        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC000, 0xC400, sizeof(BookkeepingRecord), &bytes));
+        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC800, 0xCB00, sizeof(RankingRecord), &bytes));
+    }
+    amBackupExit();
 }
