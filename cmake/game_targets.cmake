@@ -32,7 +32,8 @@ function(game_library target folder)
   endif()
 endfunction()
 
-# game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...])
+# game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...]
+#            [TIMEOUT <seconds per test, 300 when not given>])
 # Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
 # executable <label>_tests, whose tests are registered with CTest under the label.
 function(game_tests folder label)

@@ -32,6 +32,7 @@
 #include <X11/extensions/xf86vmode.h>
 
 #include "platform/jvs_input_source.h"
+#include "tests/framework/entry/game_flow_entry.h"
 #include "tests/framework/entry/game_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
@@ -672,35 +673,6 @@ TEST_F(GameEntry, TheTestProgramEntersGameModeWhereTheServerSwitchesModes) {
 // link negotiation, the warning and the attract modes in order, the settings
 // lines print once, and TEST in the script ends the game with status 0.
 // SIGHUP leaves it running; SIGTERM ends it once.
-class GameFlowEntry : public GameEntry {
-protected:
-    // The sample data in <state>/fs, the game's ../fs.
-    static bool MakeSampleData(const TempDir& state) {
-        GameProcess tool(ToolPath("make_sample_data"), {state.File("fs"), WorkingDir(state)},
-                         Environment(false, state.Path()), uid_t(-1), WorkingDir(state));
-        int status = 0;
-        const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        EXPECT_TRUE(ok) << tool.Output();
-        return ok;
-    }
-    static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,
-                                                    const std::string& script) {
-        std::vector<std::string> env = Environment(false, state.Path(), {"GAME_TRACE_FLOW=1"});
-        if (!script.empty()) env.push_back("GAME_JVS_SCRIPT=" + script);
-        env.push_back("DISPLAY=" + server.Name());
-        // Faster code generation of llvmpipe for the power-on shader build.
-        env.push_back("GALLIVM_PERF=nopt");
-        env.push_back("LP_NATIVE_VECTOR_WIDTH=128");
-        return env;
-    }
-    static size_t Count(const std::string& text, const std::string& part) {
-        size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-        return n;
-    }
-    static constexpr int kPowerOnWait = 240000;  // ms: the shader build under load
-};
-
 TEST_F(GameFlowEntry, ModesFollowInOrderAndTestEndsTheGame) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);

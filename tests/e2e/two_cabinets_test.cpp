@@ -1,0 +1,258 @@
+// Two cabinets on one machine: two game processes on the sample data set,
+// each with its own state directory in network mode (cabinet 0 on 127.0.0.1,
+// cabinet 1 on 127.0.0.2, on a free port), under one X server, with the link
+// and flow traces. Waits are on the traces; the limits are generous for two
+// power-on shader builds side by side on a loaded machine.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/backup/am_backup.h"
+#include "board/backup/backup_records.h"
+#include "tests/framework/entry/game_flow_entry.h"
+#include "tests/support/udp_relay.h"
+
+namespace {
+
+constexpr int kLinkedWait = 600000;  // ms: both power-ons, then the network check
+
+class TwoCabinets : public GameFlowEntry {
+protected:
+    // The sample data, then each cabinet's state directory with the network
+    // settings written by make_link_state (a match count when not 0).
+    bool Prepare(int matchCount) {
+        if (!MakeSampleData(m_top)) return false;
+        for (int id = 0; id < 2; ++id) {
+            mkdir(StateDir(id).c_str(), 0755);
+            std::vector<std::string> args = {std::to_string(id)};
+            if (matchCount != 0) args.push_back(std::to_string(matchCount));
+            GameProcess tool(ToolPath("make_link_state"), args, Environment(false, StateDir(id)));
+            int status = 0;
+            const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            EXPECT_TRUE(ok) << tool.Output();
+            if (!ok) return false;
+        }
+        m_port = LinkFreePort();
+        EXPECT_NE(m_port, 0) << "no free port on 127.0.0.1 and 127.0.0.2";
+        return m_port != 0;
+    }
+    std::string StateDir(int id) const { return m_top.File("state" + std::to_string(id)); }
+
+    // Starts cabinet `id` with the link trace, its script when given and the
+    // extra settings.
+    void Start(const PrivateXServer& server, int id, const std::string& script,
+               const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> env = FlowEnvironment(server, StateDir(id), script);
+        env.push_back("GAME_TRACE_LINK=1");
+        env.push_back("GAME_LINK_PORT=" + std::to_string(m_port));
+        for (const std::string& e : extra) env.push_back(e);
+        m_game[id] = std::make_unique<GameProcess>(game, std::vector<std::string>{}, env, uid_t(-1),
+                                                   WorkingDir(m_top));
+        ASSERT_TRUE(m_game[id]->Started());
+    }
+
+    // Reads both outputs, a little at a time so that neither pipe fills,
+    // until each holds its text (none: nothing awaited) after its mark or
+    // the time runs out.
+    bool ReadBothUntil(const std::vector<std::string>& text, int msec, const size_t from[2] = nullptr) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(msec);
+        bool found[2] = {text[0].empty(), text[1].empty()};
+        while (!(found[0] && found[1]) && std::chrono::steady_clock::now() < end) {
+            for (int id = 0; id < 2; ++id) {
+                if (!found[id]) {
+                    found[id] = m_game[id]->ReadUntil(text[id], 100, from != nullptr ? from[id] : 0);
+                } else {
+                    m_game[id]->ReadFor(1);
+                }
+            }
+        }
+        return found[0] && found[1];
+    }
+    std::string Outputs() const {
+        return "--- cabinet 0 ---\n" + m_game[0]->Output() + "--- cabinet 1 ---\n" + m_game[1]->Output();
+    }
+
+    // SIGTERM to both: each ends in order with status 0.
+    void EndBoth() {
+        for (int id = 0; id < 2; ++id) ASSERT_EQ(kill(m_game[id]->Pid(), SIGTERM), 0);
+        for (int id = 0; id < 2; ++id) {
+            SCOPED_TRACE("cabinet " + std::to_string(id));
+            ExpectOrderlyEnd(*m_game[id], "after SIGTERM");
+        }
+    }
+
+    TempDir m_top;
+    uint16_t m_port = 0;
+    std::unique_ptr<GameProcess> m_game[2];
+};
+
+// The positions of the texts in order in the output, each after the one
+// before; npos from the first that is missing on.
+std::vector<size_t> InOrder(const std::string& out, const std::vector<std::string>& texts) {
+    std::vector<size_t> at;
+    size_t from = 0;
+    for (const std::string& t : texts) {
+        const size_t p = from == std::string::npos ? std::string::npos : out.find(t, from);
+        at.push_back(p);
+        from = p == std::string::npos ? p : p + t.size();
+    }
+    return at;
+}
+
+std::string LinkState(const char* name) { return std::string("-> CPrivateNetworkMgr::") + name + " "; }
+
+// The relay pumped on a thread of its own, every millisecond; the plan
+// changes between two pumps.
+class RelayThread {
+public:
+    explicit RelayThread(UdpRelay* relay) : m_relay(relay), m_thread([this] { Run(); }) {}
+    ~RelayThread() {
+        m_stop = true;
+        m_thread.join();
+    }
+    void SetPlan(const UdpRelayPlan& plan) {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        m_relay->SetPlan(plan);
+    }
+    UdpRelayCounts Counts() {
+        std::lock_guard<std::mutex> hold(m_mutex);
+        return m_relay->Counts();
+    }
+
+private:
+    void Run() {
+        while (!m_stop) {
+            {
+                std::lock_guard<std::mutex> hold(m_mutex);
+                m_relay->Pump();
+            }
+            usleep(1000);
+        }
+    }
+    UdpRelay* m_relay;
+    std::mutex m_mutex;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// One record pair of a backup image file (the device's bytes from address
+// 0): both copies pass their CRC and identification check; the primary's
+// bytes in `out`.
+bool ReadBackupPair(const std::string& file, const BackupDevice* device, uint32_t primary, uint32_t mirror,
+                    uint32_t size, std::vector<uint8_t>* out) {
+    std::ifstream in(file, std::ios::binary);
+    bool valid = static_cast<bool>(in);
+    for (uint32_t address : {mirror, primary}) {
+        BackupRecordDesc desc{device, address, size, 1, 1, {}};
+        std::memcpy(desc.idText, BACKUP_GAME_ID, std::strlen(BACKUP_GAME_ID));
+        out->assign(size, 0);
+        in.seekg(address);
+        valid = valid && in.read(reinterpret_cast<char*>(out->data()), size) &&
+                amBackupRecordCheckValid(&desc, out->data()) == 0;
+    }
+    return valid;
+}
+
+}  // namespace
+
+// At power-on both cabinets check each other (the network check of mode 1)
+// and their links go Ready, WaitCheck, Check, WaitGameAssign and NonSynchOn;
+// both reach the attract cycle with the link up and no link error; SIGTERM
+// ends both with status 0.
+TEST_F(TwoCabinets, BothTraceFromReadyToNonSynchOnInTheAttractCycle) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(Prepare(0));
+    for (int id = 0; id < 2; ++id) Start(server, id, "");
+    ASSERT_TRUE(ReadBothUntil({"flow: mode 3\n", "flow: mode 3\n"}, kLinkedWait)) << Outputs();
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE("cabinet " + std::to_string(id));
+        const std::string& out = m_game[id]->Output();
+        const std::vector<size_t> at =
+            InOrder(out, {LinkState("Ready"), LinkState("WaitCheck"), "flow: mode 1\n", LinkState("Check"),
+                          LinkState("WaitGameAssign"), LinkState("NonSynchOn"), "flow: mode 2\n", "flow: mode 3\n"});
+        for (size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << "\n" << Outputs();
+        EXPECT_EQ(out.find(LinkState("Error")), std::string::npos) << Outputs();
+        // The link stays up into the attract cycle.
+        if (at[5] != std::string::npos && at[7] != std::string::npos) {
+            EXPECT_GT(out.find("-> CPrivateNetworkMgr::", at[5] + 1), at[7]) << Outputs();
+        }
+    }
+    EndBoth();
+}
+
+// Through the relay (each cabinet's GAME_LINK_PEER its end): passing every
+// datagram, the two cabinets check each other as directly. Then the master's
+// datagrams are dropped, repeated and sent out of turn: the slave refuses
+// them (PACKETLOST, its link Off), and the attract cycle, which takes the
+// link's errors, asks for a new check again and again while the damage
+// lasts; once the relay passes everything again the slave's check ends in
+// NonSynchOn. No link error screen, no crash. After SIGKILL both state
+// directories' settings, bookkeeping and rankings read back valid, primary
+// and mirror, the settings still those make_link_state wrote.
+TEST_F(TwoCabinets, ADamagedLinkInTheAttractCycleIsCheckedAgainAndComesBack) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(Prepare(0));
+    UdpRelay relay;
+    std::string error;
+    ASSERT_TRUE(relay.Open(m_port, m_port, &error)) << error;
+    relay.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});  // everything passes
+    RelayThread pump(&relay);
+    for (int id = 0; id < 2; ++id) Start(server, id, "", {"GAME_LINK_PEER=" + relay.PeerSetting(id)});
+    ASSERT_TRUE(ReadBothUntil({"flow: mode 3\n", "flow: mode 3\n"}, kLinkedWait)) << Outputs();
+    for (int id = 0; id < 2; ++id)
+        EXPECT_NE(m_game[id]->Output().find(LinkState("NonSynchOn")), std::string::npos) << Outputs();
+    EXPECT_GT(pump.Counts().passed, 200) << "the check's probes went through the relay";
+
+    // The master's datagrams damaged until the slave has refused one and
+    // checks again.
+    size_t mark[2] = {m_game[0]->Output().size(), m_game[1]->Output().size()};
+    pump.SetPlan(UdpRelayPlan{7, 1, 10, 10, 10, 0});
+    ASSERT_TRUE(ReadBothUntil({"", LinkState("Check")}, kLinkedWait, mark)) << Outputs();
+    const UdpRelayCounts counts = pump.Counts();
+    EXPECT_GT(counts.dropped + counts.duplicated + counts.reordered, 0);
+    const std::string damaged = m_game[1]->Output().substr(mark[1]);
+    const std::vector<size_t> at = InOrder(damaged, {"link: refused type ", LinkState("Off"), LinkState("Check")});
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << "\n" << Outputs();
+
+    // Mended: the slave's next check goes through.
+    pump.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});
+    mark[0] = m_game[0]->Output().size();
+    mark[1] = m_game[1]->Output().size();
+    ASSERT_TRUE(ReadBothUntil({"", LinkState("NonSynchOn")}, kLinkedWait, mark)) << Outputs();
+    for (int id = 0; id < 2; ++id) {
+        EXPECT_EQ(m_game[id]->Output().find(LinkState("Error")), std::string::npos) << Outputs();
+        EXPECT_EQ(m_game[id]->Output().find("flow: mode 7\n"), std::string::npos) << Outputs();
+    }
+
+    for (int id = 0; id < 2; ++id) {
+        ASSERT_EQ(kill(m_game[id]->Pid(), SIGKILL), 0);
+        int status = 0;
+        ASSERT_TRUE(m_game[id]->Wait(kWait, &status));
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "cabinet " << id << " ended before";
+    }
+    amBackupInit();
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE("cabinet " + std::to_string(id));
+        const std::string eeprom = StateDir(id) + "/dev/i2c_0", sram = StateDir(id) + "/dev/lbb.sram";
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadBackupPair(eeprom, &AmBackupEepromDevice, 0x1000, 0x1080, sizeof(GameSettingsRecord), &bytes));
+        GameSettingsRecord settings;
+        std::memcpy(&settings, bytes.data(), sizeof settings);
+        EXPECT_EQ(settings.communicationMode, 1);
+        EXPECT_EQ(settings.cabinetId, id);
+        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC000, 0xC400, sizeof(BookkeepingRecord), &bytes));
+        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC800, 0xCB00, sizeof(RankingRecord), &bytes));
+    }
+    amBackupExit();
+}

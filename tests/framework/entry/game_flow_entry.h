@@ -1,0 +1,42 @@
+// The game on the sample data set, run as a child process with the flow
+// trace and a script of inputs: the fixture of the tests that follow the
+// game through its modes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/framework/entry/game_process.h"
+
+class GameFlowEntry : public GameEntry {
+protected:
+    // The sample data in <state>/fs, the game's ../fs.
+    static bool MakeSampleData(const TempDir& state) {
+        GameProcess tool(ToolPath("make_sample_data"), {state.File("fs"), WorkingDir(state)},
+                         Environment(false, state.Path()), uid_t(-1), WorkingDir(state));
+        int status = 0;
+        const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        EXPECT_TRUE(ok) << tool.Output();
+        return ok;
+    }
+    static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,
+                                                    const std::string& script) {
+        return FlowEnvironment(server, state.Path(), script);
+    }
+    static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const std::string& stateDir,
+                                                    const std::string& script) {
+        std::vector<std::string> env = Environment(false, stateDir, {"GAME_TRACE_FLOW=1"});
+        if (!script.empty()) env.push_back("GAME_JVS_SCRIPT=" + script);
+        env.push_back("DISPLAY=" + server.Name());
+        // Faster code generation of llvmpipe for the power-on shader build.
+        env.push_back("GALLIVM_PERF=nopt");
+        env.push_back("LP_NATIVE_VECTOR_WIDTH=128");
+        return env;
+    }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    }
+    static constexpr int kPowerOnWait = 240000;  // ms: the shader build under load
+};

@@ -1,0 +1,69 @@
+// Puts a cabinet's network-mode settings into the state directory
+// ($GAME_STATE_DIR, default ./state), as the test menu's NETWORK ASSIGNMENTS
+// page leaves them: communication mode NETWORK and the cabinet id, optionally
+// the match count. The board starts as the game starts it and the backup
+// manager loads the records (their defaults in fresh backup memory), changes
+// the settings and writes them, CRC, identification and mirror.
+//
+//   make_link_state <cabinet id 0|1> [match count 1-4]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/backup/backup_mgr.h"
+#include "board/io/board.h"
+#include "framework/core/debug.h"
+#include "platform/jvs_sim_cabinet.h"
+#include "platform/state_check.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: make_link_state <cabinet id 0|1> [match count 1-4]\n";
+
+bool ParseNumber(const char* text, int low, int high, int* out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < low || v > high) return false;
+    *out = int(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int cabinet = 0, matchCount = 0;
+    if (argc < 2 || argc > 3 || !ParseNumber(argv[1], 0, 1, &cabinet) ||
+        (argc == 3 && !ParseNumber(argv[2], 1, 4, &matchCount))) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    PlDebugInit();
+    if (!PlatformStateDirReady("make_link_state")) return 1;
+    SetBoardPolling(0);
+    SetBoardEnabled(1);
+    JvsSimCabinetInstall();
+    CBoard::Create();
+    CBoard::StartIo();
+    int result = CBoard::InitDevices();
+    if (result != 0) {
+        std::fprintf(stderr, "make_link_state: the board did not start (%d)\n", result);
+    } else {
+        CBackupMgr::Create(1280, 768);
+        CBackupMgr::Load();
+        GameSettingsRecord* settings = CBackupMgr::GetSettings();
+        settings->communicationMode = 1;
+        settings->cabinetId = uint8_t(cabinet);
+        if (matchCount != 0) settings->matchCount = uint8_t(matchCount);
+        CBackupMgr::MarkSettingsDirty();
+        result = CBackupMgr::Save();
+        if (result != 0)
+            std::fprintf(stderr, "make_link_state: writing the settings failed (%d)\n", result);
+        else
+            std::printf("make_link_state: cabinet id %d, network, match count %d\n", cabinet,
+                        int(settings->matchCount));
+        CBackupMgr::Destroy();
+    }
+    CBoard::Finalize();
+    JvsSimCabinetRemove();
+    return result == 0 ? 0 : 1;
+}
