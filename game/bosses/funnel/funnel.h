@@ -64,6 +64,7 @@ public:
     bool MoveToAnchor();
     bool PickAimAnchor();
     bool PickVisibleAnchor();
+    // Gives the anchor up (its bit in the group mask cleared).
     void ReleaseAnchor();
     // One step towards the target; true once arrived.
     bool FlyToTarget();
