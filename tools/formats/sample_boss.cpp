@@ -76,6 +76,7 @@ QvVector4 SampleUnitNodeOffset(int32_t node) {
 ModelDesc SampleUnitModel() {
     ModelDesc d = QuadChainModel(kUnitNodes, kUnitNodeHalf, 0.0f);
     d.materials = QuadModel(kUnitNodeHalf, SAMPLE_UNIT_COLOUR[0], SAMPLE_UNIT_COLOUR[1], SAMPLE_UNIT_COLOUR[2]).materials;
+    d.flags = 1;  // the opaque object pass
     for (int32_t i = 0; i < kUnitNodes; ++i) {
         const QvVector4 at = SampleUnitNodeOffset(i);
         d.nodes[size_t(i)].parent = int16_t(i > 0 ? 0 : -1);
@@ -106,7 +107,9 @@ bool SampleBossBanksWrite(const std::string& dataDir) {
     w.AddModel(0, QuadModel(0.1f));       // 2
     w.AddModel(0, SampleUnitModel());     // 3: unit
     w.AddModel(0, QuadModel(0.1f));       // 4
-    w.AddModel(0, QuadModel(0.4f, SAMPLE_UNIT_COLOUR[0], SAMPLE_UNIT_COLOUR[1], SAMPLE_UNIT_COLOUR[2]));  // 5: missile
+    ModelDesc missile = QuadModel(0.4f, SAMPLE_UNIT_COLOUR[0], SAMPLE_UNIT_COLOUR[1], SAMPLE_UNIT_COLOUR[2]);
+    missile.flags = 1;
+    w.AddModel(0, missile);               // 5: missile
     for (int32_t n = 6; n <= kLastMotion; ++n) {
         const float frames = SampleBossMotionFrames(n);
         if (n >= kFirstUnitMotion && n <= kLastUnitMotion && frames > 0.0f) {

@@ -21,7 +21,7 @@ CBossHelper::~CBossHelper() { m_model.ReleaseModel(); }
 
 void CBossHelper::Main() { m_model.Update(); }
 
-void CBossHelper::Draw() { BossUnitDrawModel(&m_model); }
+void CBossHelper::Draw() { BossUnitDrawModel(&m_model, m_boss->GetAreaSubNo()); }
 
 void CBossHelper::Finish() {
     QvMatrix bone;

@@ -397,7 +397,7 @@ void CFunnel::Draw() {
     QvMatrix world;
     GetWorldMatrix(&world);
     m_model.SetMatrix(world);
-    BossUnitDrawModel(&m_model);
+    BossUnitDrawModel(&m_model, m_boss->GetAreaSubNo());
 }
 
 void CFunnel::Finish() {

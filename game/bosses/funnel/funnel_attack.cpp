@@ -118,6 +118,8 @@ void CFunnel::UpdateLaserAim() {
 
 void CFunnel::LaserCheck() {
     const float dt = CFrameTimer::GetScaledStep();
+    // From the firing on the timer counts; the aim and the beam follow it.
+    if (m_phase >= 2) m_timer += dt;
     UpdateLaserAim();
     LckDataSet* set = CZp::CachedDataSet(kBank);
     switch (m_phase) {
@@ -139,7 +141,6 @@ void CFunnel::LaserCheck() {
         default:
             break;
     }
-    m_timer += dt;
     // From the firing on the unit faces the beam's end exactly.
     QvMatrix world;
     GetWorldMatrix(&world);

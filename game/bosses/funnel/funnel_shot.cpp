@@ -121,7 +121,8 @@ void CFunnelShot::Prepare() {
                     collider->OnUnregister();
                 }
                 if (LckDataSet* set = CZp::CachedDataSet(CFunnel::kBank)) {
-                    TDrawTask::Create(m_boss, set, kSmokeItem, this);
+                    TDrawTask* smoke = TDrawTask::Create(m_boss, set, kSmokeItem, this);
+                    m_smokeTask = smoke != nullptr ? smoke->GetId() : 0;
                 }
                 SoundPlaySe(ShotCue(21012));
             }
@@ -221,8 +222,16 @@ void CFunnelShot::Main() {
     Blast(21015);
 }
 
+void CFunnelShot::Kill() {
+    if (m_smokeTask != 0) {
+        if (MlTask* smoke = FindLiveTask(m_smokeTask, nullptr)) smoke->Kill();
+        m_smokeTask = 0;
+    }
+    ApTask::Kill();
+}
+
 void CFunnelShot::Draw() {
     if (m_state > kFree) return;
     m_model.SetMatrix(m_matrix);
-    BossUnitDrawModel(&m_model);
+    BossUnitDrawModel(&m_model, m_boss->GetAreaSubNo());
 }

@@ -26,6 +26,8 @@ public:
     void Prepare() override;
     void Main() override;
     void Draw() override;
+    // Also ends the smoke that follows the missile.
+    void Kill() override;
     const QvMatrix* GetMatrix() override { return &m_matrix; }
 
     // The unit lets it go.
@@ -69,4 +71,5 @@ private:
     float m_flight = 0.0f;
     QvVector4 m_prevPos{0, 0, 0, 1.0f};
     CHitCollider* m_collider = nullptr;
+    uint32_t m_smokeTask = 0;
 };

@@ -15,9 +15,11 @@ constexpr int32_t kUnitShadowPass0 = 1;
 
 }  // namespace
 
-void BossUnitDrawModel(CModelObj* model) {
+void BossUnitDrawModel(CModelObj* model, int32_t lightSet) {
     HyDrawContext* before = HyDrawContextGetCurrent();
+    const QvMatrix& at = model->GetMatrix();
     RenderPassMgr_SetCurrent(RENDER_PASS_GAME);
+    LightEnv_ApplyToPass(RENDER_PASS_GAME, lightSet, at.m[12], at.m[13], at.m[14]);
     model->Draw();
     for (int32_t slot = 0; slot < 2; ++slot) {
         if (ShadowMgr_IsCaster(RENDER_PASS_GAME, slot) == 0) continue;

@@ -22,10 +22,16 @@ protected:
         Step();
         m_unit = m_boss->GetUnit(0);
     }
-    // A missile on the unit's node 37, pointing along `forward` from `at`
-    // when given.
-    CFunnelShot* Shot() {
-        CFunnelShot* shot = CFunnelShot::Create(m_boss, m_unit, 37);
+    // A missile on the unit's node 37.
+    CFunnelShot* Shot() { return CFunnelShot::Create(m_boss, m_unit, 37); }
+    // One held for a frame, then released at (60, 40, 60) along +x (to the
+    // rival's side, 100 away) and flown for a frame.
+    CFunnelShot* Released() {
+        CFunnelShot* shot = Shot();
+        Step();
+        Place(shot, {60, 40, 60, 1.0f}, {1, 0, 0, 0});
+        shot->Release();
+        Step();
         return shot;
     }
     static QvVector4 At(const CFunnelShot* shot) {
@@ -72,13 +78,8 @@ TEST_F(FunnelShots, HomingStopsForGoodWithinTheLevelsDistance) {
     for (const auto& [level, stop] : {std::pair{0, 30.0f}, std::pair{12, 17.0f}}) {
         SCOPED_TRACE(level);
         RankSetLevel(level);
-        CFunnelShot* shot = Shot();
+        CFunnelShot* shot = Released();
         const uint32_t id = shot->GetId();
-        Step();
-        // Aimed to the rival's side, 100 away.
-        Place(shot, {60, 40, 60, 1.0f}, {1, 0, 0, 0});
-        shot->Release();
-        Step();
         EXPECT_NE(shot->GetCollider(), nullptr) << "a collider from the release on";
         const int homing = StepsUntil([&] { return shot->GetState() == CFunnelShot::kHoming; }, 20);
         EXPECT_EQ(homing, 9) << "ten frames straight on";
@@ -107,12 +108,8 @@ TEST_F(FunnelShots, HomingStopsForGoodWithinTheLevelsDistance) {
 TEST_F(FunnelShots, OneHitShootsItDownAndKind8DoesNot) {
     for (const auto& [kind, down] : {std::pair{8, false}, std::pair{1, true}}) {
         SCOPED_TRACE(kind);
-        CFunnelShot* shot = Shot();
+        CFunnelShot* shot = Released();
         const uint32_t id = shot->GetId();
-        Step();
-        Place(shot, {60, 40, 60, 1.0f}, {1, 0, 0, 0});
-        shot->Release();
-        Step();
         ASSERT_NE(shot->GetCollider(), nullptr);
         SHitQuery query{};
         query.kind = uint16_t(kind);
