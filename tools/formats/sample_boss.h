@@ -2,14 +2,26 @@
 // 103) each hold the body (object 0, the sample character's body on the
 // characters' skeleton) and a material motion (1) for variant C's parts;
 // "boss_com" (104) holds the shadow caster and second extra model (0), the
-// model part (1), the unit model (3), the boss's motions at the items its
-// states play (loops and one-shots of fixed lengths, below) and the hit
-// shapes of its three parts (44 to 46).
+// model part (1), the remote weapon unit (3: a root and 37 quads on a grid
+// facing +z, one per node), the missile (5), the boss's and the unit's
+// motions at the items their states play (loops and one-shots of fixed
+// lengths, below), the hit shapes of the boss's three parts (44 to 46) and
+// the unit's gun-hit boxes (51 to 72, one around each collider's node;
+// attribute 15, item 51 attribute 16).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "graphics/lib/math/qv_vector.h"
+
+inline constexpr int32_t SAMPLE_UNIT_HIT_FIRST = 51;
+inline constexpr int32_t SAMPLE_UNIT_HIT_LAST = 72;
+// The unit's and the missile's colour (red, green, blue).
+inline constexpr float SAMPLE_UNIT_COLOUR[3] = {1.0f, 0.35f, 0.1f};
+// Where node n of the unit model sits in the unit's frame.
+QvVector4 SampleUnitNodeOffset(int32_t node);
 
 // Length in frames of motion n of bank 104 (0: not written).
 float SampleBossMotionFrames(int32_t n);

@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "framework/core/frame_timer.h"
-#include "game/bosses/funnel_placeholder.h"
+#include "game/bosses/funnel/boss_helper.h"
+#include "game/bosses/funnel/funnel.h"
 #include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/csd/csd_record.h"
 #include "game/fighter/types/zp_type_info.h"

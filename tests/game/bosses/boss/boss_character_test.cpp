@@ -4,6 +4,8 @@
 // variant's limit: one relaunch per frame, a failed one tried again.
 #include "tests/game/bosses/boss/boss_fixture.h"
 
+#include "game/bosses/funnel/boss_helper.h"
+
 #include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/types/zp_type_info.h"
 
@@ -41,10 +43,10 @@ TEST_F(BossTest, EachVariantMakesItsUnitsAndModelPartAndStartsAtHoverPointZero) 
         EXPECT_EQ(CountChildren(boss, IsHelper), c.helpers);
         for (int32_t slot = 0; slot < c.units; ++slot) {
             ASSERT_NE(boss->GetUnit(slot), nullptr);
-            const FunnelLaunchRecord& r = boss->GetUnit(slot)->GetRecord();
-            EXPECT_EQ(r.slot, slot);
-            EXPECT_EQ(r.firstState, c.firstState);
-            EXPECT_EQ(r.homeState, c.firstState);
+            const CFunnel* unit = boss->GetUnit(slot);
+            EXPECT_EQ(unit->GetSlot(), slot);
+            EXPECT_EQ(unit->GetRequestNo(), c.firstState);
+            EXPECT_EQ(unit->GetHomeState(), c.firstState);
         }
         // Reset: at hover point 0 with its random height, reported 29, the
         // router asked for a flight to another point.
@@ -132,15 +134,15 @@ TEST_F(BossTest, VoicesProbePointsAndAnchors) {
 
 TEST_F(BossTest, UnitsAreRelaunchedOnePerFrameAndAFailedOneIsTriedAgain) {
     // A unit that cannot be made at creation is not counted.
-    CFunnel::SetPlaceholderFailures(1);
+    CFunnel::FailNextCreations(1);
     CBoss* boss = Make(2);
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->GetLiveUnitCount(), 3);
     EXPECT_EQ(boss->GetUnit(0), nullptr);
     Frame();
     ASSERT_NE(boss->GetUnit(0), nullptr);
-    EXPECT_EQ(boss->GetUnit(0)->GetRecord().firstState, 10);  // FunnelRecruital
-    EXPECT_EQ(boss->GetUnit(0)->GetRecord().homeState, 0);
+    EXPECT_EQ(boss->GetUnit(0)->GetRequestNo(), 10);  // FunnelRecruital
+    EXPECT_EQ(boss->GetUnit(0)->GetHomeState(), 0);
     EXPECT_EQ(boss->GetLiveUnitCount(), 4);
 
     // Two units destroyed: one new unit per frame, the first empty slot first.
@@ -149,19 +151,19 @@ TEST_F(BossTest, UnitsAreRelaunchedOnePerFrameAndAFailedOneIsTriedAgain) {
         boss->ReleaseUnit(slot);
     }
     EXPECT_EQ(boss->GetLiveUnitCount(), 2);
-    CFunnel::SetPlaceholderFailures(1);
+    CFunnel::FailNextCreations(1);
     Frame();  // the relaunch fails: nothing counted
     EXPECT_EQ(boss->GetLiveUnitCount(), 2);
     EXPECT_EQ(boss->GetUnit(1), nullptr);
     Frame();
     EXPECT_EQ(boss->GetLiveUnitCount(), 3);
     ASSERT_NE(boss->GetUnit(1), nullptr);
-    EXPECT_EQ(boss->GetUnit(1)->GetRecord().slot, 1);
+    EXPECT_EQ(boss->GetUnit(1)->GetSlot(), 1);
     EXPECT_EQ(boss->GetUnit(3), nullptr);
     Frame();
     EXPECT_EQ(boss->GetLiveUnitCount(), 4);
     ASSERT_NE(boss->GetUnit(3), nullptr);
-    EXPECT_FLOAT_EQ(boss->GetUnit(3)->GetRecord().offset[0], -2.5f);
+    EXPECT_FLOAT_EQ(boss->GetUnit(3)->GetMount().x, -2.5f);
     Frame();
     EXPECT_EQ(CountChildren(boss, IsUnit), 4);
 
@@ -171,7 +173,7 @@ TEST_F(BossTest, UnitsAreRelaunchedOnePerFrameAndAFailedOneIsTriedAgain) {
     b->ReleaseUnit(0);
     Frame();
     ASSERT_NE(b->GetUnit(0), nullptr);
-    EXPECT_EQ(b->GetUnit(0)->GetRecord().homeState, 1);
+    EXPECT_EQ(b->GetUnit(0)->GetHomeState(), 1);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "framework/file/file_server.h"
 #include "framework/task/task.h"
 #include "game/bosses/boss/boss.h"
-#include "game/bosses/funnel_placeholder.h"
+#include "game/bosses/funnel/funnel.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
@@ -84,10 +84,10 @@ protected:
         LifeBullet::Init(rows, 3);
         m_root = new MlTask(&m_system);
         ASSERT_NE(CCharaMgr::Create(m_root), nullptr);
-        CFunnel::SetPlaceholderFailures(0);
+        CFunnel::FailNextCreations(0);
     }
     void TearDown() override {
-        CFunnel::SetPlaceholderFailures(0);
+        CFunnel::FailNextCreations(0);
         m_system.KillAll();
         m_system.DeleteKilled();
         LifeBullet::Destroy();

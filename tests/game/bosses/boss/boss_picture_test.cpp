@@ -7,17 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/data_bank/data_bank.h"
-#include "engine/job_queue/data_bank_request.h"
-#include "engine/job_queue/job_que.h"
-#include "engine/view/pass_view_table.h"
-#include "framework/task/task.h"
 #include "game/bosses/boss/boss.h"
-#include "graphics/lib/shader/qv_shader_cache.h"
-#include "graphics/objects/camera/hy_camera.h"
-#include "tests/engine/game_frame_fixture.h"
-#include "tests/engine/render_pass/game_pass_front_view.h"
-#include "tests/support/stage_set_up.h"
+#include "tests/game/bosses/boss/boss_frame_fixture.h"
 
 namespace {
 
@@ -25,17 +16,11 @@ uint32_t Channel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
 // The sample body's blue (read with red in the top byte).
 bool Bluish(uint32_t rgba) { return Channel(rgba, 8) > Channel(rgba, 24) + 40; }
 
-class BossPicture : public GameFrameTest {
+class BossPicture : public BossFrameTest {
 protected:
     void SetUp() override {
-        GameFrameTest::SetUp();
+        BossFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        m_stage.Install();
-        for (int32_t bank = 101; bank <= 104; ++bank) ASSERT_EQ(DataBank_RequestLoad("test", bank), 1);
-        CJobQue::DoAllJobs();
-        for (int32_t bank = 101; bank <= 104; ++bank) ASSERT_TRUE(DataBank_IsReady(bank)) << bank;
-        ASSERT_NE(GamePassFrontView(kW, kH), nullptr);
-        m_root = new MlTask(&m_system);
         // Area 1: the stage light set 0 that the view lit.
         m_boss = CBossA::Create(m_root, {0, 10, 1, 1, 1, 168, 0});
         ASSERT_NE(m_boss, nullptr);
@@ -46,30 +31,9 @@ protected:
         m_boss->GetWorldPosition(&at);
         m_home = at;
         // From in front of its chest (the model faces +z).
-        HyCamera* camera = ViewMgr_GetPassCamera(RENDER_PASS_GAME);
-        camera->SetPositionXYZ(at.x, at.y + 5.0f, at.z + 40.0f);
-        camera->SetTargetXYZ(at.x, at.y + 5.0f, at.z);
-    }
-    void TearDown() override {
-        m_system.KillAll();
-        m_system.DeleteKilled();
-        m_stage.Remove();
-        GameFrameTest::TearDown();
-    }
-    // Draw passes and game frames until no shader variant is left to build;
-    // the last one is read before its end.
-    void Frames() {
-        for (int i = 0; i < 6; ++i) {
-            m_system.RunDraw();
-            Frame();
-            if ((i >= 1 && qvShaderPendingCount() == 0) || i == 5) return;
-            EndFrame();
-        }
+        LookAt({at.x, at.y + 5.0f, at.z + 40.0f, 1.0f}, {at.x, at.y + 5.0f, at.z, 1.0f});
     }
 
-    StageSetUp m_stage;
-    MlTaskSystem m_system;
-    MlTask* m_root = nullptr;
     CBoss* m_boss = nullptr;
     QvVector4 m_home{};
 };

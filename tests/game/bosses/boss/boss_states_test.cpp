@@ -166,6 +166,10 @@ protected:
             CBodyMgr::Remove(m_body);
             m_body->OnUnregister();
         }
+        // The boss and its units first: the camera scope's game-play set-up
+        // deletes every gun-hit collider still listed when it goes.
+        m_system.KillAll();
+        m_system.DeleteKilled();
         m_cameras.reset();
         BossStates::TearDown();
     }
