@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "framework/core/debug.h"
+#include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
@@ -34,7 +35,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
