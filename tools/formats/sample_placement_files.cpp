@@ -2,6 +2,7 @@
 #include "tools/formats/sample_placement_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
@@ -10,7 +11,9 @@ namespace {
 
 // A static model on node 0, then the gimmicks in a row along x at z = 200,
 // active, in area 1: each with its placement record, hiding places also
-// with a hide record (sequence 1, 2, ... in file order, hide type 13).
+// with a hide record (sequence 1, 2, ... in file order, hide type 13; the
+// car's hide type is its own) and the car with its parameter record (life
+// SAMPLE_CAR_LIFE, a body) and blast damage SAMPLE_CAR_BLAST_DAMAGE.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
@@ -23,7 +26,14 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks) {
         e.placement.pos[0] = e.placement.anchor[0] = x;
         e.placement.pos[2] = e.placement.anchor[2] = z;
         e.placement.area = 1;
-        e.hasHide = gimmicks[i] == "CGimHidePosition";
+        const bool car = gimmicks[i] == "CGimCar";
+        e.hasHide = car || gimmicks[i] == "CGimHidePosition";
+        if (car) {
+            e.placement.blastDamage = SAMPLE_CAR_BLAST_DAMAGE;
+            const int32_t words[2] = {SAMPLE_CAR_LIFE, 0};
+            e.parameter.resize(sizeof words);
+            std::memcpy(e.parameter.data(), words, sizeof words);
+        }
         if (e.hasHide) {
             e.hide.area = 1;
             e.hide.sequence = ++sequence;
@@ -59,9 +69,15 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // The desert's versus stage and the car scenes (32, 56, 123) add a car.
+    auto withCar = [](const char* name, std::vector<std::string> gimmicks) {
+        for (const char* carFile : SAMPLE_CAR_FILES)
+            if (std::string(name) == carFile) gimmicks.push_back("CGimCar");
+        return gimmicks;
+    };
     for (const char* name : kStageFiles)
-        files.emplace_back(name, SamplePlacement({"CGimDrum", "CGimWoodenBox", "CGimCardBoard"}));
+        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
     for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement({"CGimHidePosition", "CGimHidePosition", "CGimDrum"}));
+        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
     return files;
 }
