@@ -407,6 +407,14 @@ void PlacementFileSeeds() {
         }
         Seed("gimmick_entity_fuzz", "all_classes", Cat({0}, GimWritePlacementFile(gimmicks)));
         Seed("gimmick_entity_fuzz", "built", Bytes{1, 4, 1, 2, 10, 2, 1, 3, 1, 1, 200, 2, 20, 60, 0, 0, 0, 5, 0, 1});
+        // A car with its hide and parameter records (life 100, a body).
+        GimEntityDesc car;
+        car.className = "CGimCar";
+        car.placement.area = 1;
+        car.hasHide = true;
+        car.hide.area = 1;
+        car.parameter = {100, 0, 0, 0, 0, 0, 0, 0};
+        Seed("gimmick_entity_fuzz", "car", Cat({0}, GimWritePlacementFile({car})));
     }
 }
 

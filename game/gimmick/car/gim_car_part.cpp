@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/data_bank/data_bank.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/collision/gun_hit/coll_query.h"
 #include "game/collision/stage/coll_mgr.h"
@@ -48,7 +49,8 @@ CGimCarPart::CGimCarPart(CGimBase* owner) : CGimBase(owner) {
 }
 
 CGimCarPart::~CGimCarPart() {
-    if (m_drawObj != nullptr) m_drawObj->SetMotion(nullptr);
+    // The bank's shared object keeps no motion of ours (while the bank lives).
+    if (m_drawObj != nullptr && DataBank_IsReady(m_bank)) m_drawObj->SetMotion(nullptr);
     if (m_partVoice > 0 && SoundVoiceRelease(m_partVoice) != 0) m_partVoice = -2;
     m_effectTask.Clear();
     if (CGimmickMgr* mgr = GimMgrGet()) {
