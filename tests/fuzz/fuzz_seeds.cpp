@@ -423,6 +423,14 @@ void PlacementFileSeeds() {
         for (int32_t variant : {0, 1, 2, 7}) add("CGimWallWindow", true, {1, variant});
         add("CGimOutdoorMachine", false, {3});
         Seed("gimmick_entity_fuzz", "cover", Cat({0}, GimWritePlacementFile(cover)));
+        // A car with its hide and parameter records (life 100, a body).
+        GimEntityDesc car;
+        car.className = "CGimCar";
+        car.placement.area = 1;
+        car.hasHide = true;
+        car.hide.area = 1;
+        car.parameter = {100, 0, 0, 0, 0, 0, 0, 0};
+        Seed("gimmick_entity_fuzz", "car", Cat({0}, GimWritePlacementFile({car})));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "tools/formats/sample_placement_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
@@ -10,9 +11,11 @@ namespace {
 
 // A static model on node 0, then the gimmicks in a row along x at z = 200,
 // active, in area 1: each with its placement record, hiding places also
-// with a hide record (sequence 1, 2, ... in file order, hide type 13) and
-// hide positions with their distance: turned a quarter about y, the hide
-// point 20 units toward -z.
+// with a hide record (sequence 1, 2, ... in file order, hide type 13; the
+// car's hide type is its own), hide positions with their distance (turned a
+// quarter about y, the hide point 20 units toward -z) and the car with its
+// parameter record (life SAMPLE_CAR_LIFE, a body) and blast damage
+// SAMPLE_CAR_BLAST_DAMAGE.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
@@ -29,10 +32,15 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
         // parameter records: the pump's and the machines' hit points, the
         // wall's hit points and variant (the desert's six panes, Hong Kong's 37).
         const bool pump = gimmicks[i] == "CGimPump", wall = gimmicks[i] == "CGimWallWindow";
+        const bool car = gimmicks[i] == "CGimCar";
         if (pump) e.parameter = GimWriteParameterWords({20});
         if (wall) e.parameter = GimWriteParameterWords({1, desert ? 2 : 0});
         if (gimmicks[i] == "CGimOutdoorMachine") e.parameter = GimWriteParameterWords({10});
-        e.hasHide = gimmicks[i] == "CGimHidePosition" || pump || wall;
+        if (car) {
+            e.placement.blastDamage = SAMPLE_CAR_BLAST_DAMAGE;
+            e.parameter = GimWriteParameterWords({SAMPLE_CAR_LIFE, 0});
+        }
+        e.hasHide = gimmicks[i] == "CGimHidePosition" || pump || wall || car;
         if (e.hasHide) {
             e.hide.area = 1;
             e.hide.sequence = ++sequence;
@@ -72,16 +80,22 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    // The desert's versus stage and the car scenes (32, 56, 123) add a car.
+    auto withCar = [](const char* name, std::vector<std::string> gimmicks) {
+        for (const char* carFile : SAMPLE_CAR_FILES)
+            if (std::string(name) == carFile) gimmicks.push_back("CGimCar");
+        return gimmicks;
+    };
     for (const char* name : kStageFiles) {
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
-            files.emplace_back(name, SamplePlacement({"CGimPump", "CGimPump", "CGimWallWindow"}, true));
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true));
         else if (stage == "stage_hongkong_01.mxe")
-            files.emplace_back(name, SamplePlacement({"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}));
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
-            files.emplace_back(name, SamplePlacement({"CGimDrum", "CGimWoodenBox", "CGimCardBoard"}));
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
     }
     for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement({"CGimHidePosition", "CGimHidePosition", "CGimDrum"}));
+        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
     return files;
 }

@@ -9,4 +9,12 @@
 #include <utility>
 #include <vector>
 
+// The files that also place a desert car (the fourth gimmick, x = 150,
+// z = 200): the desert's versus stage and the missions of scenes 32, 56 and
+// 123.
+inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_5_01_zp02.mxe",
+                                                    "mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
+inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
+inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();

@@ -12,6 +12,7 @@
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_car_bank.h"
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_cover_layout.h"
 
@@ -25,9 +26,7 @@ struct StageBox {
     bool blended = false;
 };
 
-void PadTo(BankWriter& w, int item) {
-    while (w.ItemCount() < item) w.AddEmpty(0);
-}
+void PadTo(BankWriter& w, int item) { SampleBankPadTo(w, item); }
 
 // The bank's objects are its models by rank: object n is the n-th model.
 // Objects 0 .. count - 1 as items 0 .. count - 1; those without a box are
@@ -54,8 +53,7 @@ void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, Stage
 QvVector4 V(float x, float y, float z) { return QvVector4{x, y, z, 1.0f}; }
 
 void AddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) {
-    PadTo(w, item);
-    w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(min[0], min[1], min[2]), V(max[0], max[1], max[2]), 1)}));
+    SampleBankAddHitBox(w, item, min, max);
 }
 
 // The ground's top face at y = 0, facing up.
@@ -250,11 +248,21 @@ bool WriteHongKong(const std::string& dataDir) {
 
 }  // namespace
 
+void SampleBankPadTo(BankWriter& w, int item) {
+    while (w.ItemCount() < item) w.AddEmpty(0);
+}
+
+void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) {
+    SampleBankPadTo(w, item);
+    w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(min[0], min[1], min[2]), V(max[0], max[1], max[2]), 1)}));
+}
+
 bool SampleStageBanksWrite(const std::string& dataDir) {
     bool ok = WriteTestStage(dataDir);
     ok = WriteWarehouse(dataDir) && ok;
     ok = WriteShip(dataDir) && ok;
     ok = WriteDesert(dataDir) && ok;
     ok = WriteHongKong(dataDir) && ok;
+    ok = SampleCarBankWrite(dataDir) && ok;
     return ok;
 }

@@ -19,6 +19,12 @@ constexpr float SAMPLE_STAGE_FLOOR_COLOUR[3] = {0.7f, 0.7f, 0.6f};
 // The ship deck's colour.
 constexpr float SAMPLE_SHIP_DECK_COLOUR[3] = {0.6f, 0.4f, 0.2f};
 
-// Writes the three banks into dataDir; false with a message on standard
+class BankWriter;
+// Empty items up to (not including) the item number.
+void SampleBankPadTo(BankWriter& w, int item);
+// A box hit mesh as the item (padded up to it).
+void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const float max[3]);
+
+// Writes the three banks (and the car's, sample_car_bank.h) into dataDir; false with a message on standard
 // error when one cannot be written.
 bool SampleStageBanksWrite(const std::string& dataDir);

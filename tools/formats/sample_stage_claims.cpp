@@ -44,6 +44,17 @@ void AddCoverClaims(std::vector<SampleStageClaim>& out) {
     once(R, 540, "smoke wall mesh");
 }
 
+// The car bank (316 "obj_car", sample_car_bank.cpp): objects 0..40, the
+// window, wreck, blow-off, charge and drive motions and the hit meshes.
+void AddCarClaims(std::vector<SampleStageClaim>& claims) {
+    for (int32_t n = 0; n <= 40; ++n) claims.push_back({316, O, n, "car model"});
+    for (int32_t n : {46, 47, 48, 49, 50, 51, 75, 76, 77, 78, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95,
+                      96, 97, 98})
+        claims.push_back({316, M, n, "car motion"});
+    for (int32_t n : {146, 147, 148, 149, 150, 158, 160, 161, 162, 163, 164, 165, 166})
+        claims.push_back({316, R, n, "car hit mesh"});
+}
+
 }  // namespace
 
 const std::vector<SampleStageClaim>& SampleStageClaims() {
@@ -75,6 +86,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, R, 248, "ship door frame mesh 2"}, {474, R, 249, "ship box mesh 2"},
         };
         AddCoverClaims(v);
+        AddCarClaims(v);
         return v;
     }();
     return claims;

@@ -2,8 +2,9 @@
 #include <cstring>
 
 #include "framework/core/debug.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/dummy/gim_dummy.h"
+#include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
@@ -40,7 +41,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},

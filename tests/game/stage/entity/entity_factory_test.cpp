@@ -203,8 +203,11 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
     for (const auto& [name, bytes] : SamplePlacementFiles()) {
         DebugCapture capture(3);
         TEntityLoader* loader = LoadBytes(bytes, name);
-        EXPECT_EQ(Children(loader), 4) << name;
-        EXPECT_EQ(GimMgrGetCount(), 3) << name;
+        // The desert car's files place a car as well.
+        int32_t gimmicks = 3;
+        for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
+        EXPECT_EQ(Children(loader), gimmicks + 1) << name;
+        EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
         EXPECT_TRUE(capture.Text().empty()) << name << ": " << capture.Text();
         delete loader;
