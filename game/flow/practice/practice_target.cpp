@@ -9,6 +9,7 @@
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/practice/practice_controller.h"
 #include "game/flow/practice/practice_sprite.h"
+#include "game/flow/root/system_root.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/handle/spr_bank_items.h"
@@ -119,6 +120,7 @@ void TPracticeTarget::StartPending() {
     if (row.instructionItem >= 0) {
         m_instruction = MakeSprite(row.instructionItem, kLessonLayer, false, false, false, -1.0f);
         SoundPlaySe(kCueInstruction);
+        AppTraceFlow("lesson", lesson);
     }
     m_lessonTimer = 0.0f;
     if (lesson != m_pattern) HandPattern(lesson);
