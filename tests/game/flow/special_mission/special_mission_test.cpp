@@ -184,6 +184,7 @@ protected:
     }
     void TearDown() override {
         delete m_controller;
+        RankSetLevel(-1);  // as before any start
         MissionDoorTest::TearDown();
     }
     // Until the first wave has been asked for.
