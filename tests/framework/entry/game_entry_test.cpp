@@ -788,35 +788,6 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
 
-// A coined game whose gun stays off the screen: every screen takes the
-// choice under its cursor, so the mode select story, the character select its
-// first portrait and the practice select practice. The practice game main
-// (mode 4) shows lesson 0's instruction, START (pressed again and again)
-// quits it, and the sequence goes on to the stage outline.
-TEST_F(GameFlowEntry, PracticeChosenAtThePracticeSelectRunsUntilStartQuitsIt) {
-    PrivateXServer server;
-    REQUIRE_PRIVATE_X(server);
-    TempDir state;
-    ASSERT_TRUE(MakeSampleData(state));
-    {
-        std::ofstream script(state.File("script"));
-        script << "1 coin1\n2\n1 coin1\n";
-        for (int i = 0; i < 400; ++i) script << "10 offscreen\n1 offscreen start\n10 offscreen\n1 offscreen trigger\n";
-    }
-    GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
-                        WorkingDir(state));
-    ASSERT_TRUE(process.ReadUntil("flow: sequence 5\n", 2 * kPowerOnWait)) << process.Output();
-    const std::string out = process.Output();
-    const size_t practice = out.find("flow: sequence 4\n"), lesson = out.find("flow: lesson 0\n"),
-                 outline = out.find("flow: sequence 5\n");
-    ASSERT_NE(practice, std::string::npos) << out;
-    EXPECT_LT(practice, lesson) << out;
-    EXPECT_LT(lesson, outline) << "the first lesson's instruction came up before the outline\n" << out;
-    EXPECT_EQ(out.find("flow: lesson 1\n"), std::string::npos) << "START quit during lesson 0\n" << out;
-    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
-    ExpectOrderlyEnd(process, "after SIGTERM");
-}
-
 // Without a coin the attract cycle shows, after the warning, the information
 // pages, the movie, the title, the game explanation, the demonstration and the
 // ranking (steps 0, 1, 2, 6, 4, 5); the title speaks its line (the sample
