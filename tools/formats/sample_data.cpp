@@ -15,6 +15,7 @@
 #include "tools/formats/csd_writer.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
+#include "tools/formats/practice_banks.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_boss.h"
 #include "tools/formats/sample_character.h"
@@ -152,6 +153,7 @@ bool SampleDataWrite(const std::string& top) {
     ok = SampleCharaBanksWrite(data.string()) && ok;
     ok = SampleEventBankWrite(data.string()) && ok;
     ok = SampleBossBanksWrite(data.string()) && ok;
+    ok = PracticeSprBanksWrite(data.string()) && ok;
     ok = SampleResidentStandInsWrite(data.string()) && ok;
     ok = TutorialBanksWrite(data.string()) && ok;
     ok = ScenePathStandInsWrite(data.string()) && ok;

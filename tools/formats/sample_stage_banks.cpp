@@ -135,6 +135,7 @@ bool WriteWarehouse(const std::string& dataDir) {
                 {112, kSky},                                                      // outside
                 {113, {{-H, -10, -H}, {H, 0, H}, {f[0], f[1], f[2]}}},
                 {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}}});
+    for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
     AddHitBox(w, 372, crate[0], crate[1]);
@@ -165,6 +166,10 @@ bool WriteShip(const std::string& dataDir) {
     AddHitBox(w, 247, box[0], box[1]);
     AddHitBox(w, 248, frame[0], frame[1]);
     AddHitBox(w, 249, box[0], box[1]);
+    // The special mission's door leaves about their pivots: A opens to -x, B to +x.
+    const float leafA[2][3] = {{0, 0, -1}, {19, 40, 1}}, leafB[2][3] = {{-19, 0, -1}, {0, 40, 1}};
+    AddHitBox(w, 251, leafA[0], leafA[1]);
+    AddHitBox(w, 252, leafB[0], leafB[1]);
     return Write(w, 474, dataDir);
 }
 

@@ -8,8 +8,9 @@
 #include "game/chara/controller/link_controller.h"
 #include "game/chara/controller/random_controller.h"
 #include "game/chara/think/think_selector.h"
-#include "game/flow/flow_controllers_placeholder.h"
 #include "game/flow/game_exp/advts_demo_controller.h"
+#include "game/flow/practice/practice_controller.h"
+#include "game/flow/special_mission/special_controller.h"
 
 CController* CController::Create(CZp* owner, int32_t type) {
     const ThinkSelector selector = MakeThinkSelector(type);

@@ -15,6 +15,7 @@
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/judge/gun_damage_receiver.h"
 #include "game/flow/judge/stage_prologue.h"
+#include "game/flow/practice/practice_lessons.h"
 #include "game/flow/rank/rank.h"
 #include "game/flow/score/score.h"
 #include "game/flow/stage_start/stage_start.h"
@@ -254,16 +255,7 @@ void TGameMain::RunResultDelay() {
     result[7] = SceneHasEvent(scene, 7) != 0 ? 1 : 0;
     result[8] = SceneGetKind() == 2 ? 1 : 0;
     result[11] = GameDataGetStatus(GAME_STATUS_MISSION_COLUMN);
-    if (practice) {
-        const int32_t condition = SceneGetClearCondition();
-        if (SceneGetResult() == 0 && condition == 12) {
-            result[12] = 0;
-        } else if (SceneGetResult() == 0 && condition == 2 && SceneGetUserPtr() == 1) {
-            result[12] = 1;
-        } else {
-            result[12] = 2;
-        }
-    }
+    if (practice) result[12] = PracticeGetResult(SceneGetResult() == 0);
     TGameSequence::CopyRecordOut(record);
     for (int32_t i = 0; i < GAME_MAIN_RESULT_WORDS; ++i) record[10 + i] = result[i];
     TGameSequence::CopyRecordIn(record);

@@ -10,7 +10,7 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/judge/game_judge.h"
-#include "game/flow/practice_banner_placeholder.h"
+#include "game/flow/practice/practice_banner.h"
 #include "game/flow/prologue/prologue.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/result/caption/result_banner.h"

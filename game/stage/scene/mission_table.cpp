@@ -3,7 +3,8 @@
 // game's; the rest (most time limits, rivals, controller types, start
 // gimmicks and the csd records 79..173) is ours: see the README.
 #include "game/bosses/tutorial/tutorial.h"
-#include "game/flow/mission_hooks_placeholder.h"
+#include "game/flow/practice/practice_target.h"
+#include "game/flow/special_mission/special_mission.h"
 #include "game/stage/scene/scene_records.h"
 
 namespace {

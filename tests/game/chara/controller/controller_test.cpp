@@ -8,8 +8,9 @@
 #include "game/chara/controller/link_controller.h"
 #include "game/chara/controller/mission_controller.h"
 #include "game/chara/controller/random_controller.h"
-#include "game/flow/flow_controllers_placeholder.h"
 #include "game/flow/game_exp/advts_demo_controller.h"
+#include "game/flow/practice/practice_controller.h"
+#include "game/flow/special_mission/special_controller.h"
 #include "graphics/lib/math/qv_random.h"
 #include "tests/game/chara/controller/controller_fixture.h"
 

@@ -8,7 +8,6 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/judge/stage_prologue.h"
-#include "game/flow/practice_banner_placeholder.h"
 #include "game/flow/prologue/prologue.h"
 #include "game/result/tally/result_tally.h"
 #include "game/sprite/indicator/tc_spr_target.h"
@@ -179,19 +178,6 @@ TEST_F(StagePrologueTest, KilledBeforeTheResultWasShownKeepsWord23) {
     task->Kill();
     Frame();
     EXPECT_EQ(Word23(), 1) << "still carried for a later game main";
-}
-
-TEST(PracticeBannerStandIn, OnlyTypesOneAndTwo) {
-    MlTaskSystem system;
-    MlTask* root = new MlTask(&system);
-    EXPECT_EQ(TPracticeBanner::Create(root, 0), nullptr);
-    EXPECT_EQ(TPracticeBanner::Create(root, 3), nullptr);
-    TPracticeBanner* banner = TPracticeBanner::Create(root, 2);
-    ASSERT_NE(banner, nullptr);
-    for (int i = 0; i < TPracticeBanner::kFrames - 1; ++i) TaskSystemFrame(system);
-    EXPECT_EQ(banner->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u);
-    TaskSystemFrame(system);
-    EXPECT_NE(banner->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u);
 }
 
 }  // namespace

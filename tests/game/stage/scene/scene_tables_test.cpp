@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/bosses/tutorial/tutorial.h"
-#include "game/flow/mission_hooks_placeholder.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/debug_capture.h"
 
@@ -204,16 +203,12 @@ TEST(SceneTables, PlacementFilesAndHooks) {
     EXPECT_EQ(count, 1);
     EXPECT_STREQ(files[0], "stage_desert_01.mxe");
 
-    const int32_t practice = TPracticeTarget::PlaceholderCreateCount();
-    const int32_t special = TSpecialMission::PlaceholderCreateCount();
     SceneRunStartHook(nullptr, 22);  // row 1's tutorial: nothing without a set-up task
     EXPECT_EQ(CTutorial2::Get(), nullptr);
-    SceneRunStartHook(nullptr, 1);
-    SceneRunStartHook(nullptr, 71);  // "mid_3_02_zp04.mxe"
+    SceneRunStartHook(nullptr, 1);   // practice: nothing without a set-up
+    SceneRunStartHook(nullptr, 71);  // "mid_3_02_zp04.mxe", likewise
     SceneRunStartHook(nullptr, 2);   // no hook
     SceneRunLateHook(nullptr, 0);    // none in any mission
-    EXPECT_EQ(TPracticeTarget::PlaceholderCreateCount(), practice + 1);
-    EXPECT_EQ(TSpecialMission::PlaceholderCreateCount(), special + 1);
 }
 
 TEST(SceneTables, NumbersOutsideTheTablesGetNeutralAnswers) {

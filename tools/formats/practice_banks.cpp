@@ -1,0 +1,49 @@
+#include "tools/formats/practice_banks.h"
+
+#include <map>
+
+#include "tools/formats/sample_banks.h"
+#include "tools/formats/spr_art.h"
+
+namespace {
+
+std::map<int, SprArtPiece> Labels() {
+    std::map<int, SprArtPiece> l;
+    static const char* kLessons[12] = {"SHOOT THE TARGET", "BLOW HIM OFF", "SHOOT THE TARGET", "HIDE LEFT",
+                                       "HIDE RIGHT",       "JUMP",         "JUMP ATTACK",      "JUMP AWAY",
+                                       "MOVE",             "QUICK ZOOM",   "HEAD SHOT",        "PRACTICE OVER"};
+    for (int lesson = 0; lesson < 12; ++lesson) l[3 + 2 * lesson] = SprArtText(kLessons[lesson], 120, 360, 2.0f);
+    for (int lesson = 0; lesson < 10; ++lesson) l[4 + 2 * lesson] = SprArtText("CLEAR", 260, 200, 3.0f);
+    l[2] = SprArtText("GOOD", 280, 160, 3.0f);
+    l[25] = SprArtQuad(0, 180, 640, 120, {20, 20, 20, 200});
+    l[26] = SprArtText("PRACTICE", 200, 200, 4.0f);
+    l[27] = SprArtText("START", 260, 260, 3.0f);
+    l[28] = SprArtText("FINISH", 250, 260, 3.0f);
+    l[29] = SprArtText("PRACTICE", 16, 16, 2.0f);
+    return l;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PracticeSprBank() {
+    const std::map<int, SprArtPiece> labels = Labels();
+    std::vector<SprArtItem> items;
+    for (int n = 0; n <= 29; ++n) {
+        SprArtDesc d;
+        d.openFrames = PRACTICE_SPR_OPEN_FRAMES;
+        const auto it = labels.find(n);
+        if (it != labels.end()) d.pieces.push_back(it->second);
+        items.push_back({n, "HCSA", SprWriteScene(SprArtScene(d))});
+    }
+    items.push_back({30, "HCSC", SprWriteTexList(SprArtTexList())});
+    items.push_back({32, "HTEX", SprArtTexture()});
+    return SprArtBank(items);
+}
+
+bool PracticeSprBanksWrite(const std::string& dataDir) {
+    const std::vector<uint8_t> bank = PracticeSprBank();
+    bool ok = true;
+    for (const char* stem : {"practice_spr", "practice_spr_ENG", "practice_spr_VGA"})
+        ok = SampleBankFileWrite(dataDir, stem, bank) && ok;
+    return ok;
+}
