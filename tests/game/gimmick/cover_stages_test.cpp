@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
@@ -55,7 +56,8 @@ TEST_F(CoverStagesTest, TheDesertStageHasPumpsAndTheSixPaneWall) {
     SetSceneNo(12);
     GimWallForgetLastChoice();
     const std::vector<CGimBase*> g = LoadSample("stage_desert_01.mxe");
-    ASSERT_EQ(g.size(), 3u);
+    ASSERT_EQ(g.size(), 4u) << "two pumps, the wall and the car";
+    EXPECT_NE(dynamic_cast<CGimCar*>(g[3]), nullptr);
     auto* pump = dynamic_cast<CGimPump*>(g[0]);
     auto* wall = dynamic_cast<CGimWallWindow*>(g[2]);
     ASSERT_NE(pump, nullptr);
