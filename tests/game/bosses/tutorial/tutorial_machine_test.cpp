@@ -90,7 +90,9 @@ TEST_F(TutorialTest, TheSkipEndsTheMissionFromPracticeOnOnly) {
         Live(Skip());
         t->Step();
         EXPECT_EQ(SceneGetResult(), c.ends ? 0 : 2) << c.lessonNo;
-        if (c.ends) EXPECT_EQ(SceneGetClearCondition(), CTutorial2::kEndCondition);
+        if (c.ends) {
+            EXPECT_EQ(SceneGetClearCondition(), CTutorial2::kEndCondition);
+        }
         Live(InputFrame{});
         t->Kill();
         m_system.DeleteKilled();

@@ -221,7 +221,9 @@ TEST_F(HidePositionTest, RecordsMissingOrShortAreRefused) {
         EXPECT_TRUE(capture.Contains("CGimHidePosition: entity without its records"));
         EXPECT_FALSE(h->IsActive());
         EXPECT_EQ(h->GetHidePos(), nullptr);
-        if (missing == 0) EXPECT_EQ(h->GetPosition()->x, 10.0f);
+        if (missing == 0) {
+            EXPECT_EQ(h->GetPosition()->x, 10.0f);
+        }
         EXPECT_EQ(GimMgrGetAreaCount(1), 0);
         EXPECT_EQ(h->Step(), 0);
         delete loader;

@@ -80,7 +80,9 @@ TEST_F(RockWallTest, PieceDamageAndTheModelSwap) {
         }
         EXPECT_EQ(wall->IsAlive(), wall->GetHp() > 0);
         wall->DamageFromPiece(5, 0);
-        if (c.lives.back() <= 0) EXPECT_EQ(wall->GetHp(), c.lives.back()) << "nothing below 0";
+        if (c.lives.back() <= 0) {
+            EXPECT_EQ(wall->GetHp(), c.lives.back()) << "nothing below 0";
+        }
         delete loader;
     }
 }
