@@ -45,16 +45,8 @@ int32_t Whole(float v) {
 
 CGimDummy::CGimDummy(MlTask* loader, const uint8_t* root, const uint8_t* record)
     : CGimHideBase(loader, root, record) {
-    m_placed = 1;
-    if (TakePlacement() == 0) {
-        m_inert = true;
-        return;
-    }
-    TakeHideRecord();
-    m_param = TakeRecord(2, GIM_DUMMY_PARAM_BYTES);
-    if (m_hideRec == nullptr || m_param == nullptr) {
-        m_hideRec = nullptr;
-        BecomeInert();
+    m_param = TakeHideRecords(GIM_DUMMY_PARAM_BYTES);
+    if (m_param == nullptr) {
         m_inert = true;
         return;
     }

@@ -47,6 +47,18 @@ int CGimHideBase::TakeHideRecord() {
     return m_hideRec != nullptr ? 1 : 0;
 }
 
+const uint8_t* CGimHideBase::TakeHideRecords(uint32_t paramBytes) {
+    if (TakePlacement() == 0) return nullptr;
+    TakeHideRecord();
+    const uint8_t* param = TakeRecord(2, paramBytes);
+    if (m_hideRec == nullptr || param == nullptr) {
+        m_hideRec = nullptr;
+        BecomeInert();
+        return nullptr;
+    }
+    return param;
+}
+
 void CGimHideBase::OwnHideRecord() {
     if (m_hideRec != nullptr) return;
     m_hideRec = static_cast<uint8_t*>(std::calloc(1, GIM_HIDE_BYTES));

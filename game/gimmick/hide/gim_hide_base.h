@@ -60,6 +60,10 @@ protected:
     // Node 1 as the hide record (52 bytes inside the loader's buffer); 0 and
     // the record stays null without it.
     int TakeHideRecord();
+    // The placement, hide and parameter (node 2, `paramBytes`) records of a
+    // placed hiding place: the parameter record, or null with the gimmick
+    // left inert (and without a hide record) when one of them is missing.
+    const uint8_t* TakeHideRecords(uint32_t paramBytes);
     // A zero-filled hide record of the gimmick's own (code-created ones).
     void OwnHideRecord();
     // The walks over the sequence numbers from `lowest` up (1: 0 is no

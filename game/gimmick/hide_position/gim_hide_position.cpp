@@ -27,16 +27,8 @@ float Distance(const QvVector4& a, const QvVector4& b) {
 
 CGimHidePosition::CGimHidePosition(MlTask* loader, const uint8_t* root, const uint8_t* record)
     : CGimHideBase(loader, root, record) {
-    m_placed = 1;
-    if (TakePlacement() == 0) {
-        m_inert = true;
-        return;
-    }
-    TakeHideRecord();
-    m_param = TakeRecord(2, GIM_HIDE_POSITION_PARAM_BYTES);
-    if (m_hideRec == nullptr || m_param == nullptr) {
-        m_hideRec = nullptr;
-        BecomeInert();
+    m_param = TakeHideRecords(GIM_HIDE_POSITION_PARAM_BYTES);
+    if (m_param == nullptr) {
         m_inert = true;
         return;
     }

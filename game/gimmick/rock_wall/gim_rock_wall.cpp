@@ -30,16 +30,8 @@ constexpr int32_t kCodeLife = 10;
 
 CGimRockWall::CGimRockWall(MlTask* loader, const uint8_t* root, const uint8_t* record)
     : CGimHideBase(loader, root, record) {
-    m_placed = 1;
-    if (TakePlacement() == 0) {
-        m_inert = true;
-        return;
-    }
-    TakeHideRecord();
-    m_param = TakeRecord(2, GIM_ROCK_PARAM_BYTES);
-    if (m_hideRec == nullptr || m_param == nullptr) {
-        m_hideRec = nullptr;
-        BecomeInert();
+    m_param = TakeHideRecords(GIM_ROCK_PARAM_BYTES);
+    if (m_param == nullptr) {
         m_inert = true;
         return;
     }
