@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render_pass/render_pass_mgr.h"
+#include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/score/score_internal.h"
 #include "game/result/layout/result_info.h"
@@ -28,7 +29,14 @@ namespace {
 
 class ResultTallyPicture : public GameFrameTest {
 protected:
+    // Frame steps of exactly 1.0, whatever the machine's speed.
+    void SetUp() override {
+        GameFrameTest::SetUp();
+        CFrameTimer::Pause();
+        CFrameTimer::SetPausedStep(1.0f);
+    }
     void TearDown() override {
+        CFrameTimer::Resume();
         m_system.reset();
         if (m_madeBlock) PlayerSync::Destroy();
         ScoreStateGet() = m_saved;
@@ -117,9 +125,12 @@ TEST_F(ResultTallyPicture, AStageResultCountsToTheBannerAndShowsThePairsScore) {
     for (size_t a = 0; a < shapes.size(); ++a) {
         for (size_t b = a + 1; b < shapes.size(); ++b) EXPECT_NE(shapes[a], shapes[b]) << a << " " << b;
     }
-    // The bands black over what lies behind, the background between them.
-    EXPECT_EQ(PixelsNear(0, 0, 640, 48, {0, 0, 0, 255}, 4), 640 * 48);
-    EXPECT_EQ(PixelsNear(0, 432, 640, 48, {0, 0, 0, 255}, 4), 640 * 48);
+    // The bands black over what lies behind (sprites may lie on them), the
+    // background between them.
+    for (int y : {0, 432}) {
+        EXPECT_EQ(PixelsNear(0, y, 640, 48, {0x80, 0x80, 0x80, 255}, 4), 0) << "band at " << y;
+        EXPECT_GT(PixelsNear(0, y, 640, 48, {0, 0, 0, 255}, 4), 640 * 48 * 9 / 10) << "band at " << y;
+    }
     EXPECT_GT(PixelsNear(0, 60, 40, 40, RESULT_BACKGROUND_COLOUR), 1000);
     EndFrame();
 }
