@@ -26,8 +26,6 @@ struct StageBox {
     bool blended = false;
 };
 
-void PadTo(BankWriter& w, int item) { SampleBankPadTo(w, item); }
-
 // The bank's objects are its models by rank: object n is the n-th model.
 // Objects 0 .. count - 1 as items 0 .. count - 1; those without a box are
 // small grey squares that nothing draws.
@@ -52,13 +50,9 @@ void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, Stage
 
 QvVector4 V(float x, float y, float z) { return QvVector4{x, y, z, 1.0f}; }
 
-void AddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) {
-    SampleBankAddHitBox(w, item, min, max);
-}
-
 // The ground's top face at y = 0, facing up.
 void AddHitGround(BankWriter& w, int item) {
-    PadTo(w, item);
+    SampleBankPadTo(w, item);
     const float h = kSampleStageHalf;
     w.AddRaw(0, "HCCL",
              WriteHitMesh({HitMeshQuad(V(-h, 0, h), V(h, 0, h), V(h, 0, -h), V(-h, 0, -h), 1)}));
@@ -97,10 +91,10 @@ constexpr StageBox kGimmickBox = {{-G, 0, -G}, {G, SAMPLE_GIM_BOX_HEIGHT, G}, {0
 void AddGimmickItems(BankWriter& w) {
     const float* lo = kGimmickBox.min;
     const float* hi = kGimmickBox.max;
-    AddHitBox(w, SAMPLE_GIM_HIT_ITEM, lo, hi);
-    AddHitBox(w, SAMPLE_GIM_BODY_ITEM, lo, hi);
-    AddHitBox(w, SAMPLE_GIM_WALL_ITEM, lo, hi);
-    PadTo(w, SAMPLE_GIM_DEBRIS_MOTION);
+    SampleBankAddHitBox(w, SAMPLE_GIM_HIT_ITEM, lo, hi);
+    SampleBankAddHitBox(w, SAMPLE_GIM_BODY_ITEM, lo, hi);
+    SampleBankAddHitBox(w, SAMPLE_GIM_WALL_ITEM, lo, hi);
+    SampleBankPadTo(w, SAMPLE_GIM_DEBRIS_MOTION);
     w.AddRaw(0, "HMOT", DebrisMotion());
 }
 
@@ -117,10 +111,10 @@ bool WriteTestStage(const std::string& dataDir) {
                 {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
     AddHitGround(w, 20);
     for (int shape = 0; shape < 3; ++shape)
-        AddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, kGimmickBox.min, kGimmickBox.max);
+        SampleBankAddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, kGimmickBox.min, kGimmickBox.max);
     const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
-    AddHitBox(w, 24, east[0], east[1]);
-    AddHitBox(w, 25, west[0], west[1]);
+    SampleBankAddHitBox(w, 24, east[0], east[1]);
+    SampleBankAddHitBox(w, 25, west[0], west[1]);
     AddGimmickItems(w);
     return Write(w, 490, dataDir);
 }
@@ -138,10 +132,10 @@ bool WriteWarehouse(const std::string& dataDir) {
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
-    AddHitBox(w, 372, crate[0], crate[1]);
-    AddHitBox(w, 373, crate[0], crate[1]);
-    AddHitBox(w, 374, wall[0], wall[1]);
-    AddHitBox(w, 375, upper[0], upper[1]);
+    SampleBankAddHitBox(w, 372, crate[0], crate[1]);
+    SampleBankAddHitBox(w, 373, crate[0], crate[1]);
+    SampleBankAddHitBox(w, 374, wall[0], wall[1]);
+    SampleBankAddHitBox(w, 375, upper[0], upper[1]);
     AddHitGround(w, 376);
     return Write(w, 475, dataDir);
 }
@@ -156,20 +150,20 @@ bool WriteShip(const std::string& dataDir) {
                 {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
                 {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
                 {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}});  // door frame
-    PadTo(w, 102);
+    SampleBankPadTo(w, 102);
     w.AddRaw(0, "HMOT", DoorMotion(-100.0f));
     w.AddRaw(0, "HMOT", DoorMotion(100.0f));
     const float frame[2][3] = {{-150, 0, -H - 10}, {150, 200, -H}};
     const float box[2][3] = {{-50, 0, -50}, {50, 80, 50}};
-    AddHitBox(w, 245, frame[0], frame[1]);
+    SampleBankAddHitBox(w, 245, frame[0], frame[1]);
     AddHitGround(w, 246);
-    AddHitBox(w, 247, box[0], box[1]);
-    AddHitBox(w, 248, frame[0], frame[1]);
-    AddHitBox(w, 249, box[0], box[1]);
+    SampleBankAddHitBox(w, 247, box[0], box[1]);
+    SampleBankAddHitBox(w, 248, frame[0], frame[1]);
+    SampleBankAddHitBox(w, 249, box[0], box[1]);
     // The special mission's door leaves about their pivots: A opens to -x, B to +x.
     const float leafA[2][3] = {{0, 0, -1}, {19, 40, 1}}, leafB[2][3] = {{-19, 0, -1}, {0, 40, 1}};
-    AddHitBox(w, 251, leafA[0], leafA[1]);
-    AddHitBox(w, 252, leafB[0], leafB[1]);
+    SampleBankAddHitBox(w, 251, leafA[0], leafA[1]);
+    SampleBankAddHitBox(w, 252, leafB[0], leafB[1]);
     return Write(w, 474, dataDir);
 }
 
@@ -180,10 +174,10 @@ StageBox Box(const SampleBox& b, float r, float g, float bl) {
     return {{b.min[0], b.min[1], b.min[2]}, {b.max[0], b.max[1], b.max[2]}, {r, g, bl}};
 }
 
-void AddCoverHitBox(BankWriter& w, int item, const SampleBox& b) { AddHitBox(w, item, b.min, b.max); }
+void AddCoverHitBox(BankWriter& w, int item, const SampleBox& b) { SampleBankAddHitBox(w, item, b.min, b.max); }
 
 void AddMotions(BankWriter& w, int first, int last) {
-    PadTo(w, first);
+    SampleBankPadTo(w, first);
     for (int n = first; n <= last; ++n) w.AddRaw(0, "HMOT", DebrisMotion());
 }
 
@@ -209,7 +203,7 @@ bool WriteDesert(const std::string& dataDir) {
     AddMotions(w, 23, 28);  // the small panes' break motions, the wreck's
     AddCoverHitBox(w, 54, SamplePumpBox());
     AddCoverHitBox(w, 55, SamplePumpWreckBox());
-    PadTo(w, 57);
+    SampleBankPadTo(w, 57);
     for (int i = 0; i < SAMPLE_SMALL_WALL_PANES; ++i) AddCoverHitBox(w, 57 + i, SampleSmallPaneBox(i));
     AddCoverHitBox(w, 65, SamplePumpBox());
     return Write(w, 467, dataDir);
@@ -237,10 +231,10 @@ bool WriteHongKong(const std::string& dataDir) {
     BankWriter w;
     AddObjects(w, 233, objects);
     AddMotions(w, 259, 297);
-    PadTo(w, 540);
+    SampleBankPadTo(w, 540);
     AddCoverHitBox(w, 540, SampleSmokeWallBox());
     for (int item = 575; item <= 644; ++item) {
-        PadTo(w, item);
+        SampleBankPadTo(w, item);
         SampleBox box{};
         if (item >= 611 && item <= 618)
             box = SampleMachineBox(item - 611);

@@ -67,6 +67,10 @@ enum GimType : int32_t {
 inline constexpr int32_t GIM_HIDE_TYPE_NONE = 25;
 inline constexpr float GIM_BASE_RADIUS = 16.0f;
 
+// Hit points less a damage truncated toward zero, kept inside the word's
+// range (a NaN damage takes nothing).
+int32_t GimLifeAfterDamage(int32_t hp, float damage);
+
 class CGimBase : public CEntity {
 public:
     // A placed gimmick under its loader with the file's root and its entity

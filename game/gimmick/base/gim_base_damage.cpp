@@ -26,14 +26,6 @@ float AsFloat(uint32_t word) {
     return f;
 }
 
-// Truncated toward zero, kept inside the word's range (NaN: none).
-int32_t Whole(float damage) {
-    if (!(damage == damage)) return 0;
-    if (damage >= 2147483520.0f) return INT_MAX;
-    if (damage <= -2147483520.0f) return INT_MIN + 1;
-    return int32_t(damage);
-}
-
 // Not linked, mission kind 17, and the attacker is the enemy crowd.
 bool EnemyGroupShot(int32_t attacker, int32_t area) {
     if (GimMgrGetPlayerStatusByte(2) != 0 || SceneGetKind() != kEnemyGroupMission) return false;
@@ -77,6 +69,15 @@ bool CGimBase::CheckHitsPosed(CHitCollider* c, int32_t* hp, uint32_t* count) {
 
 bool CGimBase::CheckHitsAt(CHitCollider* c, const QvMatrix* matrix) { return CheckHitsAtHp(c, matrix, &m_hp); }
 
+int32_t GimLifeAfterDamage(int32_t hp, float damage) {
+    int32_t whole = 0;  // NaN: none
+    if (damage >= 2147483520.0f) whole = INT_MAX;
+    else if (damage <= -2147483520.0f) whole = INT_MIN + 1;
+    else if (damage == damage) whole = int32_t(damage);
+    const int64_t left = int64_t(hp) - whole;
+    return left < INT_MIN ? INT_MIN : left > INT_MAX ? INT_MAX : int32_t(left);
+}
+
 bool CGimBase::CheckHitsAtHp(CHitCollider* c, const QvMatrix* matrix, int32_t* hp) {
     if (c != nullptr && matrix != nullptr) CollQuery::SetMatrix(c, matrix);
     return ProcessHits(c, hp, false, nullptr);
@@ -86,8 +87,7 @@ void CGimBase::ApplyDamage(int32_t* hp, float damage, int32_t attacker) {
     if (!IsDamageable()) return;
     const CZp* chara = CCharaMgr::FindChara(attacker);
     if (chara != nullptr && chara->GetAreaNo() == GetAreaNo() && damage >= float(*hp)) return;
-    const int64_t left = int64_t(*hp) - Whole(damage);
-    *hp = left < INT_MIN ? INT_MIN : left > INT_MAX ? INT_MAX : int32_t(left);
+    *hp = GimLifeAfterDamage(*hp, damage);
     if (m_alive != 0 && *hp <= 0) m_alive = 0;
 }
 

@@ -34,13 +34,6 @@ float FloatAt(const uint8_t* r, uint32_t offset) { return GimRecordFloat(r, offs
 
 void PutPoint(uint8_t* r, uint32_t offset, const QvVector4& p) { std::memcpy(r + offset, &p, sizeof p); }
 
-int32_t Whole(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return INT32_MAX;
-    if (v <= -2147483520.0f) return INT32_MIN + 1;
-    return int32_t(v);
-}
-
 }  // namespace
 
 CGimDummy::CGimDummy(MlTask* loader, const uint8_t* root, const uint8_t* record)
@@ -140,8 +133,7 @@ void CGimDummy::CheckHit() {
         CollQuery::GetHitValue(m_hitColl, 0, &word);
         float damage;
         std::memcpy(&damage, &word, sizeof damage);
-        const int64_t left = int64_t(m_life) - Whole(damage);
-        m_life = left < INT32_MIN ? INT32_MIN : int32_t(left);
+        m_life = GimLifeAfterDamage(m_life, damage);
     }
     if (m_life >= 1) {
         m_request = {m_hitPos, {0, 0, 0, 0}, nullptr, kEffectBank, kHitEffect, -1.0f};
