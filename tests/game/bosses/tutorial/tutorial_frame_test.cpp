@@ -5,26 +5,8 @@
 
 #include <vector>
 
-#include "engine/data_bank/data_bank.h"
-#include "sound/manager/sound_state.h"
-#include "tests/engine/data_bank/bank_fixture.h"
-#include "tests/game/bosses/tutorial/tutorial_fixture.h"
+#include "tests/game/bosses/tutorial/tutorial_bank_fixture.h"
 #include "tests/support/sound_test_manager.h"
-#include "tools/formats/tutorial_banks.h"
-
-namespace {
-
-// The cursor cues let through since the last call.
-int CursorCuesTaken() {
-    int count = 0;
-    for (const SoundRecentCue* at = SoundStateGet().recentUsed; at != nullptr; at = at->next) {
-        if (at->cue == CTutorial2::kCueCursor) ++count;
-    }
-    SoundRecentCuesReset();
-    return count;
-}
-
-}  // namespace
 
 TEST_F(TutorialTest, TheCursorSoundsOnlyInTheFrameTheCursorComesOn) {
     SoundTestManager sound;
@@ -37,7 +19,7 @@ TEST_F(TutorialTest, TheCursorSoundsOnlyInTheFrameTheCursorComesOn) {
     for (size_t frame = 0; frame < cursor.size(); ++frame) {
         t->SetCursorOn(cursor[frame]);
         t->Main();
-        if (CursorCuesTaken() != 0) sounded.push_back(int(frame));
+        if (CuesTaken(CTutorial2::kCueCursor) != 0) sounded.push_back(int(frame));
         if (cursor[frame] != 0 && was == 0) rising.push_back(int(frame));
         was = cursor[frame];
     }
@@ -45,28 +27,10 @@ TEST_F(TutorialTest, TheCursorSoundsOnlyInTheFrameTheCursorComesOn) {
     EXPECT_EQ(sounded, (std::vector<int>{1, 4, 9}));
 }
 
-namespace {
-
-class TutorialResultMark : public TutorialTestOn<BankTest> {
-protected:
-    void SetUp() override {
-        TutorialTestOn<BankTest>::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(TutorialBanksWrite(m_dir.Path()));
-        // The demonstration's character banks: only their readiness counts here.
-        for (int32_t bank : {106, 107, 108}) PutBytes(bank, TutorialStageBank());
-        for (int32_t bank : CTutorial2::kBanks) {
-            DataBank_AddRef(bank);
-            ASSERT_GT(LoadFrames(bank, 5000), 0) << "bank " << bank;
-        }
-    }
-};
-
-}  // namespace
+using TutorialResultMark = TutorialBankTest;
 
 TEST_F(TutorialResultMark, TheMarkHoldsOncePastFrame20UntilItIsFinishedThenLeavesFrom80) {
-    TutorialProbe* t = Make();
-    t->WaitDataExec();
+    TutorialProbe* t = MakeReady();
     t->ShowResult(TUTORIAL_RESULT_MARK_ITEMS[0]);
     ASSERT_EQ(t->GetResultSpr()->HasAnim(), 1);
     int frames = 0;
