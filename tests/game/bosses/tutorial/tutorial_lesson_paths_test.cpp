@@ -276,3 +276,39 @@ TEST_F(TutorialLessonPaths, RightPedalPassesOnlyPedalAAndWaitsForPlaceTwoAfterTh
         m_system.DeleteKilled();
     }
 }
+
+// Kamae03: the character is already out; shoot the opponent, who then takes
+// cover. The world: an aimed pulled trigger hits the opponent, who reacts for
+// a frame and then waits in cover.
+TEST_F(TutorialLessonPaths, Kamae03PlayedSucceedsAndWithoutInputPlaysItselfAfterThePatience) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        Verdict verdict;
+    };
+    const Case cases[] = {{"played", true, Verdict::Good}, {"no input", false, Verdict::Failed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialProbe* t = Start(CTutorial2::kKamae03);
+        m_player->state = ZpAction::BaseAttack;
+        m_rival->state = ZpAction::BaseAttack;
+        const PathResult r = Run(
+            t, [&](int) { return Gun(1, c.trigger); },
+            [&](const InputFrame& player, const InputFrame&) {
+                if (m_rival->state == ZpAction::BaseDamage) {
+                    m_rival->state = ZpAction::BaseWait;
+                } else if (m_rival->state == ZpAction::BaseAttack && player.triggerPressed != 0) {
+                    m_rival->state = ZpAction::BaseDamage;
+                }
+            });
+        EXPECT_EQ(r.verdict, c.verdict);
+        EXPECT_EQ(r.next, CTutorial2::kHaikei);
+        if (c.trigger) {
+            EXPECT_LT(r.verdictFrame, int(CTutorial2::kPatience));
+        } else {
+            EXPECT_GE(r.verdictFrame, int(CTutorial2::kPatience) - 2);
+        }
+        t->Kill();
+        m_system.DeleteKilled();
+    }
+}
