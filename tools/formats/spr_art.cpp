@@ -216,13 +216,15 @@ void SprArtScalePieces(SprArtDesc* d, float scale) {
     }
 }
 
-std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item)) {
+std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
+                                      uint32_t (*openFrames)(int item)) {
     std::vector<SprArtItem> items;
     for (int item = 0; item < count; ++item) {
         SprArtDesc d;
         const uint8_t shade = uint8_t(40 + 8 * item);
         d.pieces = {{"", SprArtMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}, piece(item)};
         SprArtScalePieces(&d, scale);
+        if (openFrames != nullptr) d.openFrames = openFrames(item);
         items.push_back({item, "HCSA", SprWriteScene(SprArtScene(d))});
     }
     items.push_back({count, "HCSC", SprWriteTexList(SprArtTexList())});

@@ -67,7 +67,9 @@ constexpr float SprArtMarkerX(int item) { return 8.0f + 12.0f * float(item); }
 // own at (SprArtMarkerX(n), 4), so that a test can tell which item a drawn
 // list belongs to, and the piece `piece` gives; every place and size times
 // `scale`. The texture list follows as item count, its texture as count + 1.
-std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item));
+// `openFrames`, when given, sets each item's first animation's length.
+std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
+                                      uint32_t (*openFrames)(int item) = nullptr);
 
 // Places the three items at their numbers (empty slots in between); false,
 // adding nothing, when the numbers are not ascending from the writer's next.

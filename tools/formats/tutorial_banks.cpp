@@ -23,6 +23,14 @@ SprArtPiece LessonPiece(int item) {
     return Text("LESSON " + std::to_string(item), 400.0f, 620.0f, 3.0f);
 }
 
+// The lessons' result marks come in, hold from frame 20 and leave from 80.
+uint32_t LessonOpenFrames(int item) {
+    for (int mark : TUTORIAL_RESULT_MARK_ITEMS) {
+        if (item == mark) return TUTORIAL_RESULT_MARK_FRAMES;
+    }
+    return 10;
+}
+
 ModelDesc OpaqueQuad(float h, float red, float green, float blue) {
     ModelDesc quad = QuadModel(h, red, green, blue);
     quad.flags = 1;  // the opaque object pass
@@ -36,7 +44,7 @@ std::vector<uint8_t> TutorialPanelBank(float scale) {
 }
 
 std::vector<uint8_t> TutorialLessonSprBank(float scale) {
-    return SprArtMarkedBank(TUTORIAL_LESSON_SCENES, scale, LessonPiece);
+    return SprArtMarkedBank(TUTORIAL_LESSON_SCENES, scale, LessonPiece, LessonOpenFrames);
 }
 
 std::vector<uint8_t> TutorialStageBank() {

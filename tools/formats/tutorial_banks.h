@@ -18,6 +18,10 @@ constexpr int TUTORIAL_LESSON_SPR_BANK = 198;
 constexpr int TUTORIAL_LESSON_SCENES = 52;
 constexpr int TUTORIAL_STAGE_BANK = 197;
 constexpr int TUTORIAL_OBJECT_MARK_ITEM = 77;
+// The lessons' result marks (bank 198) and the length of their one animation
+// that plays in.
+constexpr int TUTORIAL_RESULT_MARK_ITEMS[] = {13, 15, 17, 23, 26, 28};
+constexpr uint32_t TUTORIAL_RESULT_MARK_FRAMES = 100;
 
 // Places and sizes times `scale` (0.5 for the small screen's variants).
 std::vector<uint8_t> TutorialPanelBank(float scale);

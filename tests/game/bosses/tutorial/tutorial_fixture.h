@@ -28,6 +28,8 @@ public:
         m_Rival = rival;
     }
     void SetPhase(int32_t phase) { m_Step = phase; }
+    void SetCursorOn(int32_t on) { m_CursorOn = on; }
+    using CTutorial2::WaitDataExec;
 };
 
 // A character whose action state and jump hit the test sets; it does not
@@ -44,9 +46,15 @@ public:
     void Finish() override {}
 };
 
-class TutorialTest : public ::testing::Test {
+// The set-up on a test base of the caller's choice (a bank test's GL window
+// and data banks, or nothing).
+template <class Base>
+class TutorialTestOn : public Base {
 protected:
     void SetUp() override {
+        Base::SetUp();
+        if (this->IsSkipped() || this->HasFatalFailure()) return;
+        m_started = true;
         CFrameTimer::SetGameRate();
         CFrameTimer::Pause();
         CFrameTimer::SetPausedStep(1.0f);
@@ -59,13 +67,16 @@ protected:
         m_root = new MlTask(&m_system);
     }
     void TearDown() override {
-        m_system.KillAll();
-        m_system.DeleteKilled();
-        Fade_Destroy();
-        PlayerSync::Destroy();
-        SceneTableRelease();
-        CFrameTimer::SetSpeedScale(1.0f);
-        CFrameTimer::Resume();
+        if (m_started) {
+            m_system.KillAll();
+            m_system.DeleteKilled();
+            Fade_Destroy();
+            PlayerSync::Destroy();
+            SceneTableRelease();
+            CFrameTimer::SetSpeedScale(1.0f);
+            CFrameTimer::Resume();
+        }
+        Base::TearDown();
     }
     TutorialProbe* Make() { return new TutorialProbe(m_root); }
     static void Live(const InputFrame& frame) { PlayerSync::WriteInput(&frame, 0); }
@@ -78,4 +89,7 @@ protected:
 
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
+    bool m_started = false;
 };
+
+using TutorialTest = TutorialTestOn<::testing::Test>;

@@ -1,7 +1,8 @@
 // The ranking screen on our banks 428 and 429 with the fake clock: which
 // pages a requested kind shows, the kindless screen's page and movie, the
-// 50-second cut and the 20-second bank wait, the bars of screen mode 1, the
-// character page's hold, and what a line draws of odd entries.
+// movie each screen loops, the 50-second cut and the 20-second bank wait,
+// the bars of screen mode 1, the character page's hold, and what a line
+// draws of odd entries.
 #include "game/result/ranking/ranking_screen.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "framework/app/screen_mode.h"
 #include "framework/core/fake_clock.h"
 #include "game/result/ranking/ranking_page.h"
+#include "sound/movie/ml_sfd_system.h"
+#include "sound/movie/task/movie_task.h"
 #include "tests/game/result/ranking/ranking_backup.h"
 #include "tests/game/sprite/hud_task_fixture.h"
 #include "tools/formats/result_spr_banks.h"
@@ -154,6 +157,34 @@ TEST_F(RankingScreenTest, AfterKindTwoAKindlessScreenShowsTheTimePageOverTheFirs
     EXPECT_NE(PageOf<Ranking::TTimePage>(screen), nullptr);
     screen->Kill();
     Frame();
+}
+
+// Each screen loops the module's ranking movie (files 6 to 8) on row 0, the
+// next screen the next one, wrapping after the third.
+TEST_F(RankingScreenTest, EachScreenLoopsTheNextRankingMovieOnRowZero) {
+    ASSERT_EQ(MlSfdSystemCreate(60.0f, 1), 1);
+    MlTaskSystem movies;
+    TMovieTask::Create(new MlTask(&movies));
+    ASSERT_NE(MovieTaskGet(), nullptr);
+    std::vector<int32_t> files;
+    for (int i = 0; i < 4; ++i) {
+        RankingRequestKind(RANKING_KIND_NONE);
+        Ranking::TRoot* screen = RankingCreateScreen(m_root);
+        Frame();
+        Frame();
+        const MovieRow* row = MovieTaskGet()->GetRow(0);
+        files.push_back(row->files[0]);
+        EXPECT_EQ(row->loop, 1);
+        EXPECT_EQ(row->startRequested, 1);
+        screen->Kill();
+        Frame();
+    }
+    movies.KillAll();
+    movies.DeleteKilled();
+    MlSfdSystemServer();
+    MlSfdSystemDestroy();
+    TMovieTask::ReleaseProgram();
+    EXPECT_EQ(files, (std::vector<int32_t>{6, 7, 8, 6}));
 }
 
 TEST_F(RankingScreenTest, TheScreenFadesOutFiftySecondsAfterItsConstruction) {
