@@ -10,6 +10,7 @@
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
+#include "game/gimmick/wooden_box/gim_wooden_box.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/entity/placement_file.h"
@@ -39,7 +40,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimWoodenBox>},
     {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
