@@ -6,6 +6,7 @@
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/iron_box/gim_iron_box.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
@@ -67,7 +68,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},
     {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
 };
