@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "framework/core/debug.h"
+#include "game/gimmick/boat/gim_boat.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
@@ -58,7 +59,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimBoat>},
     {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
