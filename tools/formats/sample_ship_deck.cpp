@@ -69,22 +69,23 @@ void SampleShipDeckClaims(std::vector<SampleStageClaim>& out) {
 
 namespace {
 
-GimEntityDesc DeckEntity(const char* name, float x, float z, const std::vector<int32_t>& parameter) {
+GimEntityDesc DeckEntity(const char* name, float x, float z, const std::vector<int32_t>& parameter,
+                         int32_t area = 1) {
     GimEntityDesc e;
     e.className = name;
     e.placement.pos[0] = e.placement.anchor[0] = x;
     e.placement.pos[2] = e.placement.anchor[2] = z;
-    e.placement.area = 1;
+    e.placement.area = area;
     e.parameter = GimWriteParameterWords(parameter);
     return e;
 }
 
 // A hide position at the point whose hide point is the point itself.
-GimEntityDesc HideBeside(float x, float z, int32_t sequence) {
-    GimEntityDesc e = DeckEntity("CGimHidePosition", x, z, {});
+GimEntityDesc HideBeside(float x, float z, int32_t sequence, int32_t area = 1) {
+    GimEntityDesc e = DeckEntity("CGimHidePosition", x, z, {}, area);
     e.parameter = GimWriteHidePositionParam(0);
     e.hasHide = true;
-    e.hide.area = 1;
+    e.hide.area = area;
     e.hide.sequence = sequence;
     e.hide.hideType = 13;
     return e;
@@ -97,10 +98,10 @@ std::vector<GimEntityDesc> SampleShipDeckEntities() {
     return {
         DeckEntity("CGimWoodenBox", -100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
         HideBeside(-100.0f, 50.0f + beside, 1),
-        DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
-        HideBeside(100.0f, 50.0f + beside, 2),
+        DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}, 2),
+        HideBeside(100.0f, 50.0f + beside, 1, 2),
         DeckEntity("CGimIronBox", 0.0f, -50.0f, {100, 0}),
-        HideBeside(0.0f, -28.0f, 3),
+        HideBeside(0.0f, -28.0f, 2),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 0}),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 3}),
     };

@@ -32,8 +32,9 @@ const std::vector<SampleShipDeckPart>& SampleShipDeckMeshes();
 // The claims of these items in the claim table.
 void SampleShipDeckClaims(std::vector<SampleStageClaim>& out);
 
-// The sample ship stage's deck gimmicks (area 1): two crates (life
-// SAMPLE_SHIP_CRATE_LIFE, weight 20) and an iron box, each with a hide
-// position beside it, and boats of types 0 and 3.
+// The sample ship stage's deck gimmicks: two crates (life
+// SAMPLE_SHIP_CRATE_LIFE, weight 20; the first in area 1, the second in
+// area 2) and an iron box (area 1), each with a hide position of its area
+// beside it, and boats of types 0 and 3 (area 1).
 inline constexpr int32_t SAMPLE_SHIP_CRATE_LIFE = 10;
 std::vector<GimEntityDesc> SampleShipDeckEntities();
