@@ -1,5 +1,6 @@
 // The generated ship stage with its rolling deck: the crates and the iron
-// box carry the hide positions beside them, player 0's shots break a crate,
+// box carry the hide positions beside them, player 0's cover point beside a
+// crate goes with its slide, player 0's shots break a crate,
 // hide a fitting of the scenery and swing a boat; and a picture of a crate
 // slid to +50 on a rolled deck against the same crate at rest.
 #include <gtest/gtest.h>
@@ -85,13 +86,31 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
                              static_cast<CGimBase*>(irons[0])})
         EXPECT_NE(dynamic_cast<CGimHidePosition*>(holder->GetAttachedHide()), nullptr) << "a hide position beside it";
 
-    // The deck rolls: the crate slides and its hide point goes with it.
+    // Player 0 takes the hide position beside the crate of his area as his
+    // base; the deck rolls: the crate slides, its hide point and player 0's
+    // base point go with it.
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    CGimWoodenBox* crate = crates[0]->GetAreaNo() == player->GetAreaNo() ? crates[0] : crates[1];
+    CGimWoodenBox* other = crate == crates[0] ? crates[1] : crates[0];
+    ASSERT_EQ(crate->GetAreaNo(), player->GetAreaNo());
+    auto* hide = dynamic_cast<CGimHidePosition*>(crate->GetAttachedHide());
+    ASSERT_NE(hide, nullptr);
+    player->SetBaseFlag(1);
+    player->SetBase(hide->GetHideSeq());
+    ASSERT_EQ(player->GetBaseId(), hide->GetHideSeq());
+    // The cover point player 0 heads for (his look record's base point, in
+    // his frame) in the world.
+    auto coverPoint = [player]() {
+        return Apply(CCharaMgr::GetCharaMatrix(player->GetFrameIndex()), player->GetLook().b);
+    };
+    const QvVector4 baseBefore = coverPoint();
+    const QvVector4 hideBefore = *hide->GetHidePos();
+    EXPECT_NEAR(baseBefore.x, hideBefore.x, 1e-2f);
+    EXPECT_NEAR(baseBefore.z, hideBefore.z, 1e-2f);
     TBGCtrl* background = TBGCtrl::GetInstance();
     ASSERT_NE(background, nullptr);
     background->StartSound();
-    CGimWoodenBox* crate = crates[0];
-    auto* hide = dynamic_cast<CGimHidePosition*>(crate->GetAttachedHide());
-    ASSERT_NE(hide, nullptr);
     const QvVector4 stored{GimRecordFloat(hide->GetHideRecord(), GIM_HIDE_HIDE_POINT),
                            GimRecordFloat(hide->GetHideRecord(), GIM_HIDE_HIDE_POINT + 4),
                            GimRecordFloat(hide->GetHideRecord(), GIM_HIDE_HIDE_POINT + 8), 1.0f};
@@ -107,12 +126,17 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
     }
     EXPECT_GE(std::fabs(furthest), 10.0f) << "the crate slid with the roll";
     background->StopRunning();
+    player->SetBase(hide->GetHideSeq());
+    const QvVector4 baseAfter = coverPoint();
+    const QvVector4 hideAfter = *hide->GetHidePos();
+    EXPECT_NEAR(baseAfter.x - baseBefore.x, hideAfter.x - hideBefore.x, 1e-2f);
+    EXPECT_NEAR(baseAfter.y - baseBefore.y, hideAfter.y - hideBefore.y, 1e-2f);
+    EXPECT_NEAR(baseAfter.z - baseBefore.z, hideAfter.z - hideBefore.z, 1e-2f);
+    EXPECT_GT(std::fabs(hideAfter.z - hideBefore.z), 5.0f);
 
     // Player 0's shots break the crate of the other area (a fighter cannot
     // finish off a gimmick of his own).
-    CZp* player = SceneRunner::Fighter(0);
-    ASSERT_NE(player, nullptr);
-    CGimWoodenBox* target = crates[0]->GetAreaNo() != player->GetAreaNo() ? crates[0] : crates[1];
+    CGimWoodenBox* target = other;
     ASSERT_NE(target->GetAreaNo(), player->GetAreaNo());
     const QvVector4 crateMiddle = Apply(target->GetMatrix(), {0.0f, 15.0f, 0.0f, 1.0f});
     EXPECT_GT(ShootUntil(stage, target, crateMiddle, 2), 0);
