@@ -105,7 +105,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
+            // The wooden crate needs the ship's bank: only the ship's stages place it.
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})));
     }
     for (const char* name : kMissionFiles)
         files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
