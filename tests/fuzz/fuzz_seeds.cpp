@@ -58,6 +58,7 @@
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/gimmick_records.h"
+#include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/placement_file_writer.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/se_package_writer.h"
@@ -431,6 +432,13 @@ void PlacementFileSeeds() {
         car.hide.area = 1;
         car.parameter = {100, 0, 0, 0, 0, 0, 0, 0};
         Seed("gimmick_entity_fuzz", "car", Cat({0}, GimWritePlacementFile({car})));
+        // The ship deck: crates and an iron box with hide positions beside
+        // them, boats of types 0 and 3, and a boat of a refused type.
+        std::vector<GimEntityDesc> deck = SampleShipDeckEntities();
+        GimEntityDesc stray = deck.back();
+        stray.parameter = GimWriteParameterWords({10, 9});
+        deck.push_back(stray);
+        Seed("gimmick_entity_fuzz", "ship_deck", Cat({0}, GimWritePlacementFile(deck)));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
+#include "tools/formats/sample_ship_deck.h"
 
 namespace {
 
@@ -58,6 +59,15 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     return MxeWrite(input);
 }
 
+// The ship's stages: a static model, then the deck's gimmicks.
+std::vector<uint8_t> SampleShipPlacement() {
+    MxeWriterInput input;
+    input.entities.push_back({"*StaticModel", {0}});
+    input.nodes.push_back(std::vector<uint8_t>(12, 0));
+    for (const GimEntityDesc& e : SampleShipDeckEntities()) GimAppendEntity(input, e);
+    return MxeWrite(input);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles() {
@@ -90,10 +100,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true));
+        else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
+            files.emplace_back(name, SampleShipPlacement());
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
+            // The wooden crate needs the ship's bank: only the ship's stages place it.
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})));
     }
     for (const char* name : kMissionFiles)
         files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));

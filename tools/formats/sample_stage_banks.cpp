@@ -15,6 +15,7 @@
 #include "tools/formats/sample_car_bank.h"
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_ship_deck.h"
 
 namespace {
 
@@ -140,19 +141,29 @@ bool WriteWarehouse(const std::string& dataDir) {
     return Write(w, 475, dataDir);
 }
 
+StageBox PartBox(const SampleShipDeckPart& p) {
+    return {{p.box.min[0], p.box.min[1], p.box.min[2]}, {p.box.max[0], p.box.max[1], p.box.max[2]},
+            {p.colour[0], p.colour[1], p.colour[2]}};
+}
+
 bool WriteShip(const std::string& dataDir) {
     BankWriter w;
     const float* d = SAMPLE_SHIP_DECK_COLOUR;
-    AddObjects(w, 95,
-               {{4, kSky},
-                {5, {{-3 * H, -H, -3 * H - 20}, {3 * H, 2 * H, -3 * H - 10}, {0.2f, 0.3f, 0.6f}}},
-                {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
-                {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
-                {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
-                {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}});  // door frame
+    std::vector<std::pair<int, StageBox>> objects = {
+        {4, kSky},
+        {5, {{-3 * H, -H, -3 * H - 20}, {3 * H, 2 * H, -3 * H - 10}, {0.2f, 0.3f, 0.6f}}},
+        {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
+        {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
+        {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
+        {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}};  // door frame
+    for (const SampleShipDeckPart& p : SampleShipDeckObjects()) objects.push_back({p.number, PartBox(p)});
+    AddObjects(w, 95, objects);
     SampleBankPadTo(w, 102);
     w.AddRaw(0, "HMOT", DoorMotion(-100.0f));
     w.AddRaw(0, "HMOT", DoorMotion(100.0f));
+    SampleBankPadTo(w, SAMPLE_SHIP_CRATE_DEBRIS_MOTION);
+    w.AddRaw(0, "HMOT", DebrisMotion());
+    for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     const float frame[2][3] = {{-150, 0, -H - 10}, {150, 200, -H}};
     const float box[2][3] = {{-50, 0, -50}, {50, 80, 50}};
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);

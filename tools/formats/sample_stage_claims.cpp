@@ -1,6 +1,7 @@
 #include "tools/formats/sample_stage_claims.h"
 
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_ship_deck.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         };
         AddCoverClaims(v);
         AddCarClaims(v);
+        SampleShipDeckClaims(v);
         return v;
     }();
     return claims;

@@ -4,6 +4,7 @@
 
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/wooden_box/gim_wooden_box.h"
 
 namespace {
 
@@ -54,8 +55,11 @@ CGimBase* CGimmickMgr::CreateByType(int32_t type) {
     case GIM_TYPE_ROCK_WALL:
         gimmick = new CGimRockWall(g_gimMgr);
         break;
+    case 5:  // the crate (its type id is 6)
+        gimmick = new CGimWoodenBox(g_gimMgr);
+        break;
     default:
-        // Drum, valve, valve pipe and wooden box come with their classes.
+        // Drum, valve and valve pipe come with their classes.
         return nullptr;
     }
     if (gimmick != nullptr) Register(gimmick);

@@ -1,7 +1,7 @@
 // The stage sets of background objects.
 #include "game/stage/bg_objects/bg_obj_set.h"
 
-#include "game/gimmick/gim_ship_break_placeholder.h"
+#include "game/gimmick/ship_break/gim_ship_break.h"
 #include "game/stage/bg_objects/bg_obj_effects.h"
 #include "game/stage/bg_objects/bg_thunder.h"
 #include "game/stage/scene/scene_table.h"

@@ -2,14 +2,17 @@
 #include <cstring>
 
 #include "framework/core/debug.h"
+#include "game/gimmick/boat/gim_boat.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/iron_box/gim_iron_box.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
+#include "game/gimmick/wooden_box/gim_wooden_box.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/entity/placement_file.h"
@@ -39,7 +42,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimWoodenBox>},
     {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
@@ -56,7 +59,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimBoat>},
     {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
@@ -66,7 +69,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},
     {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
 };

@@ -194,7 +194,7 @@ TEST(GimmickMgr, Behaviours) {
              EXPECT_EQ(g->GetScale().x, 1.0f);
              EXPECT_EQ(g->GetMatrix()->m[0], 1.0f);
              EXPECT_EQ(g->GetMatrix()->m[12], 0.0f);
-             for (int type = 2; type <= 6; ++type) EXPECT_EQ(CGimmickMgr::CreateByType(type), nullptr) << type;
+             for (int type : {2, 3, 4, 6}) EXPECT_EQ(CGimmickMgr::CreateByType(type), nullptr) << type;
              EXPECT_EQ(GimMgrGetCount(), 1);
              // Type 1: a rock wall of its own records, life 10, variant 0.
              CGimBase* wall = CGimmickMgr::CreateByType(GIM_TYPE_ROCK_WALL);

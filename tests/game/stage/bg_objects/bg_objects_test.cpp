@@ -13,7 +13,7 @@
 #include "game/collision/random/random64.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/effect_task/gim_effect_task.h"
-#include "game/gimmick/gim_ship_break_placeholder.h"
+#include "game/gimmick/ship_break/gim_ship_break.h"
 #include "game/stage/bg_objects/bg_hit_marks.h"
 #include "game/stage/bg_objects/bg_obj_effects.h"
 #include "game/stage/bg_objects/bg_obj_set.h"

@@ -8,6 +8,7 @@
 #include "tests/support/task_frame.h"
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/sample_placement_files.h"
+#include "tools/formats/sample_ship_deck.h"
 
 namespace {
 
@@ -206,6 +207,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         // The desert car's files place a car as well.
         int32_t gimmicks = 3;
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
+        // The ship's stages place the deck's gimmicks.
+        if (name == "stage_ship_01.mxe" || name == "stage_ship_02.mxe") gimmicks = int32_t(SampleShipDeckEntities().size());
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
