@@ -20,7 +20,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
-    int32_t sequence = 0;
+    int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i) {
         GimEntityDesc e;
         e.className = gimmicks[i];
@@ -48,6 +48,21 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
             const float base[4] = {x, 0.0f, z, 1.0f}, hide[4] = {x, 0.0f, z - 20.0f, 1.0f};
             std::copy(base, base + 4, e.hide.basePoint);
             std::copy(hide, hide + 4, e.hide.hidePoint);
+        }
+        // The ship's case throwers stand on the deck (the first on schedule 0,
+        // the others on schedule 1) and give their cases 1 hit point; the
+        // bomb dispenser stands at the deck's middle, its bombs with 30.
+        if (gimmicks[i] == "CGimCase") {
+            e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_CASE_THROWER_X[cases % 2];
+            e.placement.pos[1] = SAMPLE_CASE_THROWER_Y;
+            e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_CASE_THROWER_Z;
+            e.placement.matrixMode = cases++ == 0 ? 1 : 0;
+            e.parameter = GimWriteParameterWords({SAMPLE_CASE_HP});
+        }
+        if (gimmicks[i] == "CGimShipBomb") {
+            std::copy(SAMPLE_SHIP_BOMB_POS, SAMPLE_SHIP_BOMB_POS + 3, e.placement.pos);
+            e.placement.anchor[0] = e.placement.anchor[2] = 0.0f;
+            e.parameter = GimWriteParameterWords({SAMPLE_SHIP_BOMB_HP});
         }
         if (gimmicks[i] == "CGimHidePosition") {
             e.placement.rotation[1] = 90.0f;
@@ -86,6 +101,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             if (std::string(name) == carFile) gimmicks.push_back("CGimCar");
         return gimmicks;
     };
+    // The ship's shooting mission (scenes 6 and 94) adds two case throwers,
+    // the versus ship stage a bomb dispenser.
+    auto withShip = [](const char* name, std::vector<std::string> gimmicks) {
+        if (std::string(name) == SAMPLE_CASE_FILE) gimmicks.insert(gimmicks.end(), {"CGimCase", "CGimCase"});
+        if (std::string(name) == SAMPLE_SHIP_BOMB_FILE) gimmicks.push_back("CGimShipBomb");
+        return gimmicks;
+    };
     for (const char* name : kStageFiles) {
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
@@ -93,9 +115,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
+            files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"}))));
     }
     for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
+        files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"}))));
     return files;
 }

@@ -140,21 +140,32 @@ bool WriteWarehouse(const std::string& dataDir) {
     return Write(w, 475, dataDir);
 }
 
+// The ship's thrown case (intact and broken), its target and the bouncing
+// bomb, in their own frames.
+constexpr StageBox kShipCase = {{-4.784866f, -3.534843f, -1.0f}, {4.784866f, 3.534843f, 1.25f}, {0.7f, 0.5f, 0.2f}};
+constexpr StageBox kShipCaseBroken = {{-4.8f, -3.5f, -1.0f}, {4.8f, 3.5f, -0.5f}, {0.5f, 0.35f, 0.15f}};
+constexpr StageBox kShipTarget = {{-1.0f, -2.8f, -0.5f}, {1.0f, 2.8f, 0.5f}, {0.95f, 0.95f, 0.1f}, true};
+constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15f, 0.15f, 0.15f}};
+
 bool WriteShip(const std::string& dataDir) {
     BankWriter w;
     const float* d = SAMPLE_SHIP_DECK_COLOUR;
     AddObjects(w, 95,
-               {{4, kSky},
+               {{0, kShipCase}, {1, kShipBomb}, {3, kShipCaseBroken}, {6, kShipTarget},
+                {4, kSky},
                 {5, {{-3 * H, -H, -3 * H - 20}, {3 * H, 2 * H, -3 * H - 10}, {0.2f, 0.3f, 0.6f}}},
                 {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
                 {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
                 {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
                 {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}});  // door frame
-    SampleBankPadTo(w, 102);
+    SampleBankPadTo(w, 101);
+    w.AddRaw(0, "HMOT", DebrisMotion());  // the broken case's
     w.AddRaw(0, "HMOT", DoorMotion(-100.0f));
     w.AddRaw(0, "HMOT", DoorMotion(100.0f));
     const float frame[2][3] = {{-150, 0, -H - 10}, {150, 200, -H}};
     const float box[2][3] = {{-50, 0, -50}, {50, 80, 50}};
+    SampleBankAddHitBox(w, 204, kShipCase.min, kShipCase.max);
+    SampleBankAddHitBox(w, 205, kShipBomb.min, kShipBomb.max);
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);
     AddHitGround(w, 246);
     SampleBankAddHitBox(w, 247, box[0], box[1]);
