@@ -49,10 +49,13 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
             std::copy(base, base + 4, e.hide.basePoint);
             std::copy(hide, hide + 4, e.hide.hidePoint);
         }
-        // The ship's case throwers stand on the deck (the first on schedule 0,
-        // the others on schedule 1) and give their cases 1 hit point; the
-        // bomb dispenser stands at the deck's middle, its bombs with 30.
+        // The ship's case throwers stand on the deck outside the areas (so
+        // that player 0's fighter of area 1 may finish their cases), the
+        // first on schedule 0, the others on schedule 1, and give their
+        // cases 1 hit point; the bomb dispenser stands at the deck's middle,
+        // outside the areas too, its bombs with 30.
         if (gimmicks[i] == "CGimCase") {
+            e.placement.area = 0;
             e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_CASE_THROWER_X[cases % 2];
             e.placement.pos[1] = SAMPLE_CASE_THROWER_Y;
             e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_CASE_THROWER_Z;
@@ -60,6 +63,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
             e.parameter = GimWriteParameterWords({SAMPLE_CASE_HP});
         }
         if (gimmicks[i] == "CGimShipBomb") {
+            e.placement.area = 0;
             std::copy(SAMPLE_SHIP_BOMB_POS, SAMPLE_SHIP_BOMB_POS + 3, e.placement.pos);
             e.placement.anchor[0] = e.placement.anchor[2] = 0.0f;
             e.parameter = GimWriteParameterWords({SAMPLE_SHIP_BOMB_HP});

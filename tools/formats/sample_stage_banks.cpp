@@ -171,6 +171,7 @@ bool WriteShip(const std::string& dataDir) {
     SampleBankAddHitBox(w, 247, box[0], box[1]);
     SampleBankAddHitBox(w, 248, frame[0], frame[1]);
     SampleBankAddHitBox(w, 249, box[0], box[1]);
+    AddHitGround(w, 250);  // the deck of the shooting mission (scenes 6 and 94)
     // The special mission's door leaves about their pivots: A opens to -x, B to +x.
     const float leafA[2][3] = {{0, 0, -1}, {19, 40, 1}}, leafB[2][3] = {{-19, 0, -1}, {0, 40, 1}};
     SampleBankAddHitBox(w, 251, leafA[0], leafA[1]);

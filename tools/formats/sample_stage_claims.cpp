@@ -90,6 +90,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, O, 0, "ship case"}, {474, O, 1, "ship bomb"}, {474, O, 3, "ship case broken"},
         {474, O, 6, "ship case target"}, {474, M, 101, "ship case break motion"},
         {474, R, 204, "ship case mesh"}, {474, R, 205, "ship bomb mesh"},
+        {474, R, 250, "ship shooting mission deck mesh"},
         };
         AddCoverClaims(v);
         AddCarClaims(v);
