@@ -439,6 +439,23 @@ void PlacementFileSeeds() {
         stray.parameter = GimWriteParameterWords({10, 9});
         deck.push_back(stray);
         Seed("gimmick_entity_fuzz", "ship_deck", Cat({0}, GimWritePlacementFile(deck)));
+        // The ship's two case throwers (schedules 0 and 1) and a bomb
+        // dispenser with their parameter records (hit points).
+        std::vector<GimEntityDesc> ship;
+        for (int32_t mode : {1, 0}) {
+            GimEntityDesc thrower;
+            thrower.className = "CGimCase";
+            thrower.placement.area = 1;
+            thrower.placement.matrixMode = mode;
+            thrower.parameter = GimWriteParameterWords({1});
+            ship.push_back(thrower);
+        }
+        GimEntityDesc dispenser;
+        dispenser.className = "CGimShipBomb";
+        dispenser.placement.area = 1;
+        dispenser.parameter = GimWriteParameterWords({30});
+        ship.push_back(dispenser);
+        Seed("gimmick_entity_fuzz", "ship", Cat({0}, GimWritePlacementFile(ship)));
     }
 }
 

@@ -17,54 +17,83 @@ namespace {
 // quarter about y, the hide point 20 units toward -z) and the car with its
 // parameter record (life SAMPLE_CAR_LIFE, a body) and blast damage
 // SAMPLE_CAR_BLAST_DAMAGE.
+//
+// The i-th gimmick of a sample file; `sequence` and `cases` count the hiding
+// places and case throwers made so far.
+GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, bool desert, int32_t* sequence,
+                           int32_t* cases) {
+    GimEntityDesc e;
+    e.className = gimmicks[i];
+    const float x = -150.0f + 100.0f * float(i), z = 200.0f;
+    e.placement.pos[0] = e.placement.anchor[0] = x;
+    e.placement.pos[2] = e.placement.anchor[2] = z;
+    e.placement.area = 1;
+    // The cover gimmicks carry a hide record (hiding places) and their
+    // parameter records: the pump's and the machines' hit points, the
+    // wall's hit points and variant (the desert's six panes, Hong Kong's 37).
+    const bool pump = gimmicks[i] == "CGimPump", wall = gimmicks[i] == "CGimWallWindow";
+    const bool car = gimmicks[i] == "CGimCar";
+    if (pump) e.parameter = GimWriteParameterWords({20});
+    if (wall) e.parameter = GimWriteParameterWords({1, desert ? 2 : 0});
+    if (gimmicks[i] == "CGimOutdoorMachine") e.parameter = GimWriteParameterWords({10});
+    if (car) {
+        e.placement.blastDamage = SAMPLE_CAR_BLAST_DAMAGE;
+        e.parameter = GimWriteParameterWords({SAMPLE_CAR_LIFE, 0});
+    }
+    e.hasHide = gimmicks[i] == "CGimHidePosition" || pump || wall || car;
+    if (e.hasHide) {
+        e.hide.area = 1;
+        e.hide.sequence = ++*sequence;
+        e.hide.hideType = 13;
+        const float base[4] = {x, 0.0f, z, 1.0f}, hide[4] = {x, 0.0f, z - 20.0f, 1.0f};
+        std::copy(base, base + 4, e.hide.basePoint);
+        std::copy(hide, hide + 4, e.hide.hidePoint);
+    }
+    // The ship's case throwers stand on the deck outside the areas (so
+    // that player 0's fighter of area 1 may finish their cases), the
+    // first on schedule 0, the others on schedule 1, and give their
+    // cases 1 hit point; the bomb dispenser stands at the deck's middle,
+    // outside the areas too, its bombs with 30.
+    if (gimmicks[i] == "CGimCase") {
+        e.placement.area = 0;
+        e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_CASE_THROWER_X[*cases % 2];
+        e.placement.pos[1] = SAMPLE_CASE_THROWER_Y;
+        e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_CASE_THROWER_Z;
+        e.placement.matrixMode = (*cases)++ == 0 ? 1 : 0;
+        e.parameter = GimWriteParameterWords({SAMPLE_CASE_HP});
+    }
+    if (gimmicks[i] == "CGimShipBomb") {
+        e.placement.area = 0;
+        std::copy(SAMPLE_SHIP_BOMB_POS, SAMPLE_SHIP_BOMB_POS + 3, e.placement.pos);
+        e.placement.anchor[0] = e.placement.anchor[2] = 0.0f;
+        e.parameter = GimWriteParameterWords({SAMPLE_SHIP_BOMB_HP});
+    }
+    if (gimmicks[i] == "CGimHidePosition") {
+        e.placement.rotation[1] = 90.0f;
+        e.parameter = GimWriteHidePositionParam(20);
+    }
+    return e;
+}
+
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
-    int32_t sequence = 0;
-    for (size_t i = 0; i < gimmicks.size(); ++i) {
-        GimEntityDesc e;
-        e.className = gimmicks[i];
-        const float x = -150.0f + 100.0f * float(i), z = 200.0f;
-        e.placement.pos[0] = e.placement.anchor[0] = x;
-        e.placement.pos[2] = e.placement.anchor[2] = z;
-        e.placement.area = 1;
-        // The cover gimmicks carry a hide record (hiding places) and their
-        // parameter records: the pump's and the machines' hit points, the
-        // wall's hit points and variant (the desert's six panes, Hong Kong's 37).
-        const bool pump = gimmicks[i] == "CGimPump", wall = gimmicks[i] == "CGimWallWindow";
-        const bool car = gimmicks[i] == "CGimCar";
-        if (pump) e.parameter = GimWriteParameterWords({20});
-        if (wall) e.parameter = GimWriteParameterWords({1, desert ? 2 : 0});
-        if (gimmicks[i] == "CGimOutdoorMachine") e.parameter = GimWriteParameterWords({10});
-        if (car) {
-            e.placement.blastDamage = SAMPLE_CAR_BLAST_DAMAGE;
-            e.parameter = GimWriteParameterWords({SAMPLE_CAR_LIFE, 0});
-        }
-        e.hasHide = gimmicks[i] == "CGimHidePosition" || pump || wall || car;
-        if (e.hasHide) {
-            e.hide.area = 1;
-            e.hide.sequence = ++sequence;
-            e.hide.hideType = 13;
-            const float base[4] = {x, 0.0f, z, 1.0f}, hide[4] = {x, 0.0f, z - 20.0f, 1.0f};
-            std::copy(base, base + 4, e.hide.basePoint);
-            std::copy(hide, hide + 4, e.hide.hidePoint);
-        }
-        if (gimmicks[i] == "CGimHidePosition") {
-            e.placement.rotation[1] = 90.0f;
-            e.parameter = GimWriteHidePositionParam(20);
-        }
-        GimAppendEntity(input, e);
-    }
+    int32_t sequence = 0, cases = 0;
+    for (size_t i = 0; i < gimmicks.size(); ++i)
+        GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases));
     return MxeWrite(input);
 }
 
-// The ship's stages: a static model, then the deck's gimmicks.
-std::vector<uint8_t> SampleShipPlacement() {
+// The ship's stages: a static model, the deck's gimmicks, then the others.
+std::vector<uint8_t> SampleShipPlacement(const std::vector<std::string>& others) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     for (const GimEntityDesc& e : SampleShipDeckEntities()) GimAppendEntity(input, e);
+    int32_t sequence = 0, cases = 0;
+    for (size_t i = 0; i < others.size(); ++i)
+        GimAppendEntity(input, SampleEntity(others, i, false, &sequence, &cases));
     return MxeWrite(input);
 }
 
@@ -96,19 +125,27 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             if (std::string(name) == carFile) gimmicks.push_back("CGimCar");
         return gimmicks;
     };
+    // The ship's shooting mission (scenes 6 and 94) adds two case throwers,
+    // the versus ship stage a bomb dispenser.
+    auto withShip = [](const char* name, std::vector<std::string> gimmicks) {
+        if (std::string(name) == SAMPLE_CASE_FILE) gimmicks.insert(gimmicks.end(), {"CGimCase", "CGimCase"});
+        if (std::string(name) == SAMPLE_SHIP_BOMB_FILE) gimmicks.push_back("CGimShipBomb");
+        return gimmicks;
+    };
     for (const char* name : kStageFiles) {
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true));
         else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
-            files.emplace_back(name, SampleShipPlacement());
+            files.emplace_back(name, SampleShipPlacement(withShip(name, {})));
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})));
+            files.emplace_back(name,
+                               SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"}))));
     }
     for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
+        files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"}))));
     return files;
 }

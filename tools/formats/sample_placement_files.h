@@ -17,4 +17,16 @@ inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
 
+// The ship's shooting mission (scenes 6 and 94) adds two case throwers
+// (the first on schedule 0) on the deck; the versus ship stage adds a bomb
+// dispenser at the deck's middle.
+inline constexpr const char* SAMPLE_CASE_FILE = "mid_3_03_zp01_ex.mxe";
+inline constexpr float SAMPLE_CASE_THROWER_X[2] = {-40.0f, 40.0f};
+inline constexpr float SAMPLE_CASE_THROWER_Y = 30.0f;
+inline constexpr float SAMPLE_CASE_THROWER_Z = 60.0f;
+inline constexpr int32_t SAMPLE_CASE_HP = 1;
+inline constexpr const char* SAMPLE_SHIP_BOMB_FILE = "stage_ship_01.mxe";
+inline constexpr float SAMPLE_SHIP_BOMB_POS[3] = {0.0f, 40.0f, 0.0f};
+inline constexpr int32_t SAMPLE_SHIP_BOMB_HP = 30;
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();

@@ -146,10 +146,18 @@ StageBox PartBox(const SampleShipDeckPart& p) {
             {p.colour[0], p.colour[1], p.colour[2]}};
 }
 
+// The ship's thrown case (intact and broken), its target and the bouncing
+// bomb, in their own frames.
+constexpr StageBox kShipCase = {{-4.784866f, -3.534843f, -1.0f}, {4.784866f, 3.534843f, 1.25f}, {0.7f, 0.5f, 0.2f}};
+constexpr StageBox kShipCaseBroken = {{-4.8f, -3.5f, -1.0f}, {4.8f, 3.5f, -0.5f}, {0.5f, 0.35f, 0.15f}};
+constexpr StageBox kShipTarget = {{-1.0f, -2.8f, -0.5f}, {1.0f, 2.8f, 0.5f}, {0.95f, 0.95f, 0.1f}, true};
+constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15f, 0.15f, 0.15f}};
+
 bool WriteShip(const std::string& dataDir) {
     BankWriter w;
     const float* d = SAMPLE_SHIP_DECK_COLOUR;
     std::vector<std::pair<int, StageBox>> objects = {
+        {0, kShipCase}, {1, kShipBomb}, {3, kShipCaseBroken}, {6, kShipTarget},
         {4, kSky},
         {5, {{-3 * H, -H, -3 * H - 20}, {3 * H, 2 * H, -3 * H - 10}, {0.2f, 0.3f, 0.6f}}},
         {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
@@ -158,19 +166,23 @@ bool WriteShip(const std::string& dataDir) {
         {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}};  // door frame
     for (const SampleShipDeckPart& p : SampleShipDeckObjects()) objects.push_back({p.number, PartBox(p)});
     AddObjects(w, 95, objects);
-    SampleBankPadTo(w, 102);
+    SampleBankPadTo(w, 101);
+    w.AddRaw(0, "HMOT", DebrisMotion());  // the broken case's
     w.AddRaw(0, "HMOT", DoorMotion(-100.0f));
     w.AddRaw(0, "HMOT", DoorMotion(100.0f));
     SampleBankPadTo(w, SAMPLE_SHIP_CRATE_DEBRIS_MOTION);
     w.AddRaw(0, "HMOT", DebrisMotion());
-    for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     const float frame[2][3] = {{-150, 0, -H - 10}, {150, 200, -H}};
     const float box[2][3] = {{-50, 0, -50}, {50, 80, 50}};
+    SampleBankAddHitBox(w, 204, kShipCase.min, kShipCase.max);
+    SampleBankAddHitBox(w, 205, kShipBomb.min, kShipBomb.max);
+    for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);
     AddHitGround(w, 246);
     SampleBankAddHitBox(w, 247, box[0], box[1]);
     SampleBankAddHitBox(w, 248, frame[0], frame[1]);
     SampleBankAddHitBox(w, 249, box[0], box[1]);
+    AddHitGround(w, 250);  // the deck of the shooting mission (scenes 6 and 94)
     // The special mission's door leaves about their pivots: A opens to -x, B to +x.
     const float leafA[2][3] = {{0, 0, -1}, {19, 40, 1}}, leafB[2][3] = {{-19, 0, -1}, {0, 40, 1}};
     SampleBankAddHitBox(w, 251, leafA[0], leafA[1]);

@@ -87,6 +87,11 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, R, 245, "ship door frame mesh"}, {474, R, 246, "ship deck mesh"}, {474, R, 247, "ship box mesh"},
         {474, R, 248, "ship door frame mesh 2"}, {474, R, 249, "ship box mesh 2"},
         {474, R, 251, "mission door leaf A mesh"}, {474, R, 252, "mission door leaf B mesh"},
+        // The ship's thrown cases, their targets and the bouncing bomb.
+        {474, O, 0, "ship case"}, {474, O, 1, "ship bomb"}, {474, O, 3, "ship case broken"},
+        {474, O, 6, "ship case target"}, {474, M, 101, "ship case break motion"},
+        {474, R, 204, "ship case mesh"}, {474, R, 205, "ship bomb mesh"},
+        {474, R, 250, "ship shooting mission deck mesh"},
         };
         AddCoverClaims(v);
         AddCarClaims(v);

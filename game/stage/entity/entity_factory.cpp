@@ -11,6 +11,8 @@
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/ship_bomb/gim_ship_bomb.h"
+#include "game/gimmick/ship_case/gim_case.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
 #include "game/stage/entity/entity.h"
@@ -64,8 +66,8 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimShipBomb>},
+    {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimCase>},
     {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},

@@ -204,11 +204,14 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
     for (const auto& [name, bytes] : SamplePlacementFiles()) {
         DebugCapture capture(3);
         TEntityLoader* loader = LoadBytes(bytes, name);
-        // The desert car's files place a car as well.
+        // The desert car's files place a car as well, the ship's shooting
+        // mission two case throwers, the versus ship stage a bomb dispenser.
         int32_t gimmicks = 3;
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
+        gimmicks += name == SAMPLE_CASE_FILE ? 2 : name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0;
         // The ship's stages place the deck's gimmicks.
-        if (name == "stage_ship_01.mxe" || name == "stage_ship_02.mxe") gimmicks = int32_t(SampleShipDeckEntities().size());
+        if (name == "stage_ship_01.mxe" || name == "stage_ship_02.mxe")
+            gimmicks = int32_t(SampleShipDeckEntities().size()) + (name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0);
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
