@@ -53,6 +53,13 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
             e.placement.rotation[1] = 90.0f;
             e.parameter = GimWriteHidePositionParam(20);
         }
+        if (gimmicks[i] == "CGimEnemys") {
+            // The squad's members stand at world points: placed at the origin,
+            // its count switch on.
+            e.placement = GimPlacementDesc{};
+            e.placement.area = 1;
+            e.parameter = GimWriteParameterWords({1});
+        }
         GimAppendEntity(input, e);
     }
     return MxeWrite(input);
@@ -95,7 +102,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
     }
-    for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
+    for (const char* name : kMissionFiles) {
+        if (std::string(name) == "enemys.mxe")  // the enemy crowd's mission
+            files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
+        else
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
+    }
     return files;
 }

@@ -87,6 +87,9 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, R, 248, "ship door frame mesh 2"}, {474, R, 249, "ship box mesh 2"},
         {474, R, 251, "mission door leaf A mesh"}, {474, R, 252, "mission door leaf B mesh"},
         };
+        // The enemy crowd's soldier and warning markers (sample_character.cpp).
+        v.push_back({144, O, 7, "enemy crowd soldier"});
+        for (int32_t n : {0, 1, 2}) v.push_back({144, O, n, "enemy crowd marker (part model)"});
         AddCoverClaims(v);
         AddCarClaims(v);
         return v;

@@ -151,8 +151,13 @@ public:
     const float* GetDrawFrames() const { return m_frames; }
     // The marker look a member shows now: -1 none, else 0 base, 1 far, 2 near.
     int32_t MarkerLookOf(const SCrowdMember& member) const;
-    // Test hooks: a member's shot timer and delay, matrices.
+    // Test hooks: a member's fields; a shot waiting for the next Prepare.
     SCrowdMember& MemberForTest(int32_t i) { return m_members[i]; }
+    void RequestShotForTest(const QvVector4& from, const QvVector4& to) {
+        m_shotFrom = from;
+        m_shotTo = to;
+        m_shotRequest = 1;
+    }
 
 private:
     void SetUp();
