@@ -6,10 +6,12 @@
 
 #include <vector>
 
+#include "engine/render_pass/render_pass_mgr.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/stage/model_fx/model_fx2.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/lib/math/qv_random.h"
+#include "graphics/objects/model/hy_model.h"
 #include "tests/game/gimmick/cover_fixture.h"
 #include "tests/game/gimmick/gim_hit_fakes.h"
 #include "tools/formats/sample_character.h"
@@ -24,6 +26,7 @@ protected:
             DataBank_AddRef(bank);
             ASSERT_GT(LoadFrames(bank, 5000), 0) << "bank " << bank;
         }
+        RenderPassMgr_Create();
         SceneReset();
         SetSceneResultArg(1);
         qvRandomSeed(108);
@@ -33,6 +36,7 @@ protected:
     void TearDown() override {
         SetSceneResultArg(0);
         CoverTest::TearDown();
+        RenderPassMgr_Destroy();
     }
 
     // The squad placed and run to play (loaded, start members spawned).
@@ -52,6 +56,7 @@ protected:
     static QvVector4 BodyOf(const SCrowdMember& m) {
         return {m.bodyMatrix.m[12], m.bodyMatrix.m[13], m.bodyMatrix.m[14], 1.0f};
     }
+    static HyMotion* CrowdMotion(int32_t item) { return dynamic_cast<HyMotion*>(DataBank_GetItem(143, item)); }
     static int Tracers(const CGimEnemys* c) { return int(Children<TModelFx2>(c).size()); }
 
     FakeFighters m_fighters;

@@ -15,13 +15,11 @@ namespace {
 
 using EnemysSquadTest = CrowdTest;
 
-HyMotion* Motion(int32_t item) { return dynamic_cast<HyMotion*>(DataBank_GetItem(143, item)); }
-
 TEST_F(EnemysSquadTest, ASeededRunKeepsTheWaveLimitsAndReportsTheThirtiethKill) {
     CGimEnemys* crowd = Crowd();
     ASSERT_NE(crowd, nullptr);
     ASSERT_EQ(crowd->GetSquadState(), 2);
-    ASSERT_NE(Motion(33), nullptr) << "the squad's motions are in bank 143";
+    ASSERT_NE(CrowdMotion(33), nullptr) << "the squad's motions are in bank 143";
     // 4 of kind 0 and 6 of kind 3 asked at the start: kind 0 has only three points.
     EXPECT_EQ(crowd->GetActiveCount(), 9);
     int kind[4] = {};
@@ -182,7 +180,7 @@ TEST_F(EnemysSquadTest, ShotsAndContactsKillWithTheirReactions) {
         SCOPED_TRACE(c.what);
         SCrowdMember& m = crowd->MemberForTest(active[0]);
         m.memberState = c.state;
-        m.motion = Motion(30);
+        m.motion = CrowdMotion(30);
         m.frame = 0.0f;
         Frames(2);  // the colliders follow
         const int32_t kills = crowd->GetKillCount();
@@ -196,7 +194,7 @@ TEST_F(EnemysSquadTest, ShotsAndContactsKillWithTheirReactions) {
         EXPECT_EQ(crowd->GetKillCount(), kills + 1);
         EXPECT_EQ(m.memberState, 26);
         bool expected = false;
-        for (int32_t n : c.motions) expected = expected || m.motion == Motion(n);
+        for (int32_t n : c.motions) expected = expected || m.motion == CrowdMotion(n);
         EXPECT_TRUE(expected);
         EXPECT_EQ(LastCues(), c.cues);
         // Back to life for the next case.
