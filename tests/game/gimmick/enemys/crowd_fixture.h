@@ -30,6 +30,7 @@ protected:
         SceneReset();
         SetSceneResultArg(1);
         qvRandomSeed(108);
+        qvRandomSwapStateB(108, 0);
         m_player = m_fighters.Add(1);
         m_player->SetLocalPosition({60.0f, 0.0f, 0.0f, 1.0f});
     }
