@@ -431,6 +431,13 @@ void PlacementFileSeeds() {
         car.hide.area = 1;
         car.parameter = {100, 0, 0, 0, 0, 0, 0, 0};
         Seed("gimmick_entity_fuzz", "car", Cat({0}, GimWritePlacementFile({car})));
+        // The enemy crowd with its count switch on, and one without it.
+        GimEntityDesc crowd;
+        crowd.className = "CGimEnemys";
+        crowd.parameter = GimWriteParameterWords({1});
+        GimEntityDesc bare = crowd;
+        bare.parameter.clear();
+        Seed("gimmick_entity_fuzz", "enemy_crowd", Cat({0}, GimWritePlacementFile({crowd, bare})));
     }
 }
 
