@@ -1,7 +1,8 @@
 // The enemy crowd on its generated mission scene, run through the game's
 // frame: player 0's shots kill soldiers and the HUD's kill counter follows
-// the squad's counts; the squad's shots hit player 0's fighter and take the
-// shots' damage from its life; one seed gives one trace.
+// the squad's counts; the direction arrows point to the squad while none of
+// it is drawn; the squad's shots hit player 0's fighter and take life from
+// it; one seed gives one trace.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +14,10 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/gimmick/enemys/gim_enemys.h"
+#include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/mission/tc_spr_mission_arrow.h"
+#include "game/sprite/mission/tc_spr_set.h"
 #include "game/sprite/mission/tc_spr_mission_counter.h"
 #include "game/sprite/mission/tc_spr_mission_parts.h"
 #include "game/stage/model_fx/model_fx2.h"
@@ -88,6 +92,29 @@ TEST_F(EnemysStageTest, PlayerShotsKillSoldiersAndTheCounterFollows) {
         EXPECT_EQ(crowd->GetKillCount(), kill);
         EXPECT_EQ(CounterShows(), kill);
     }
+    // A member was drawn: both direction arrows are hidden the next frame.
+    ASSERT_NE(g_CtrlGenerate, nullptr);
+    TCSprSet* arrows = g_CtrlGenerate->missionSprites;
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_NE(arrows->GetArrow(0), nullptr);
+    EXPECT_GT(crowd->GetVisibleCount(), 0);
+    EXPECT_EQ(arrows->GetArrow(0)->IsVisible() + arrows->GetArrow(1)->IsVisible(), 0);
+    // Looking at the sky: no member on screen, the arrow of the side holding more.
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(stage.LookAt({0.0f, 500.0f, 0.0f, 1.0f}, {0.0f, 900.0f, 1.0f, 1.0f}));
+    stage.Frames(2);
+    EXPECT_EQ(crowd->GetVisibleCount(), 0);
+    const QvVector4 origin{0.0f, 0.0f, 0.0f, 1.0f};
+    QvVector4 p{};
+    player->LocalToWorld(&p, &origin);
+    int32_t behind = 0, ahead = 0;
+    for (int32_t i = 0; i < CROWD_MEMBERS; ++i) {
+        const SCrowdMember& m = crowd->GetMember(i);
+        if (m.active != 0) (m.drawMatrix.m[14] < p.z ? behind : ahead) += 1;
+    }
+    EXPECT_EQ(arrows->GetArrow(0)->IsVisible(), behind > ahead ? 1 : 0) << behind << " behind, " << ahead << " ahead";
+    EXPECT_EQ(arrows->GetArrow(1)->IsVisible(), behind > ahead ? 0 : 1);
 }
 
 template <class T>
