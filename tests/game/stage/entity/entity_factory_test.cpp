@@ -203,8 +203,9 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
     for (const auto& [name, bytes] : SamplePlacementFiles()) {
         DebugCapture capture(3);
         TEntityLoader* loader = LoadBytes(bytes, name);
-        // The desert car's files place a car as well.
-        int32_t gimmicks = 3;
+        // The desert car's files place a car as well; the enemy crowd's
+        // file places the squad alone.
+        int32_t gimmicks = name == "enemys.mxe" ? 1 : 3;
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
