@@ -3,6 +3,7 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
+#include "engine/job_queue/data_bank_request.h"
 #include "framework/memory/heap.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/app/app_main.h"
@@ -39,6 +40,9 @@ CGimEnemys::CGimEnemys(MlTask* parent, const uint8_t* root, const uint8_t* recor
     SetUp();
     ObjCache_Acquire(kMotionBank, 0, 1);
     m_cacheHeld = 1;
+    // The soldier's bank is on no load list of the crowd's missions: the
+    // squad asks for it itself rather than wait for it forever.
+    m_bankHeld = DataBank_RequestLoad("CGimEnemys", kModelBank) != 0 ? 1 : 0;
 }
 
 CGimEnemys::~CGimEnemys() {
@@ -50,6 +54,7 @@ CGimEnemys::~CGimEnemys() {
         if (o != nullptr) o->Release();
     delete[] m_pointTaken;
     if (m_cacheHeld != 0) ObjCache_Release(kMotionBank, 0);
+    if (m_bankHeld != 0) DataBank_RequestRelease("CGimEnemys", kModelBank);
 }
 
 void CGimEnemys::SetUp() {

@@ -210,4 +210,5 @@ private:
     int32_t m_lookFirst = 1;
     QvVector4 m_lookPoint{};
     int32_t m_cacheHeld = 0;
+    int32_t m_bankHeld = 0;
 };
