@@ -58,15 +58,6 @@ CGimBgGate* CGimBgGate::Create(MlTask* parent, const Record& record, int32_t fla
     return new CGimBgGate(parent, record, flag);
 }
 
-// ---- The enemy crowd's counts (HUD kill counter) ------------------------------
-
-CGimEnemys::CGimEnemys(const QvVector4& position) : CGimHideStandIn(0, -1, 0, position, position) { m_type = 9; }
-
-void CGimEnemys::GetCounts(int32_t* kills, int32_t* limit) const {
-    if (kills != nullptr) *kills = m_kills;
-    if (limit != nullptr) *limit = m_limit;
-}
-
 // ---- Zoom controllers: a gimmick's zoom object ------------------------------
 
 namespace {

@@ -125,23 +125,6 @@ public:
     }
 };
 
-// ---- The enemy crowd's counts (HUD kill counter) ------------------------------
-// The enemy crowd (type 9): its progress and target counts (30 targets until
-// a test sets them).
-class CGimEnemys : public CGimHideStandIn {
-public:
-    explicit CGimEnemys(const QvVector4& position);
-    void GetCounts(int32_t* kills, int32_t* limit) const;
-    void SetPlaceholderCounts(int32_t kills, int32_t limit) {
-        m_kills = kills;
-        m_limit = limit;
-    }
-
-private:
-    int32_t m_kills = 0;
-    int32_t m_limit = 30;
-};
-
 // ---- Zoom controllers: a gimmick's zoom object ------------------------------
 // The object a zoom onto the gimmick aims at; null (the default): the gimmick
 // cannot be zoomed at.

@@ -456,6 +456,13 @@ void PlacementFileSeeds() {
         dispenser.parameter = GimWriteParameterWords({30});
         ship.push_back(dispenser);
         Seed("gimmick_entity_fuzz", "ship", Cat({0}, GimWritePlacementFile(ship)));
+        // The enemy crowd with its count switch on, and one without it.
+        GimEntityDesc crowd;
+        crowd.className = "CGimEnemys";
+        crowd.parameter = GimWriteParameterWords({1});
+        GimEntityDesc bare = crowd;
+        bare.parameter.clear();
+        Seed("gimmick_entity_fuzz", "enemy_crowd", Cat({0}, GimWritePlacementFile({crowd, bare})));
     }
 }
 

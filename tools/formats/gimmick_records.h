@@ -39,7 +39,8 @@ struct GimHideDesc {
 
 std::vector<uint8_t> GimWritePlacementRecord(const GimPlacementDesc& desc);
 // A parameter record of little-endian words: the pump's and the outdoor
-// machines' {hit points}, the wall with windows' {hit points, variant}.
+// machines' {hit points}, the wall with windows' {hit points, variant}, the
+// enemy crowd's {count switch} (its second node: it has no hide record).
 std::vector<uint8_t> GimWriteParameterWords(const std::vector<int32_t>& words);
 std::vector<uint8_t> GimWriteHideRecord(const GimHideDesc& desc);
 

@@ -143,7 +143,11 @@ bool SampleCharaModelBank(int32_t bank, const std::string& dataDir) {
     w.AddModel(0, SampleCharaGun());      // 4
     w.AddModel(0, SampleCharaBody(0));    // 5: second extra model
     w.AddModel(0, SampleCharaBody(0));    // 6: shadow caster
-    for (int32_t i = 7; i <= 10; ++i) w.AddModel(0, SampleCharaGun());
+    for (int32_t i = 7; i <= 10; ++i) {
+        // The enemy crowd's soldier: the body on the whole skeleton.
+        const bool soldier = bank == SAMPLE_CROWD_MODEL_BANK && i == SAMPLE_CROWD_MODEL_ITEM;
+        w.AddModel(0, soldier ? SampleCharaBody(0) : SampleCharaGun());
+    }
     return SampleCharaWrite(w, bank, dataDir);
 }
 

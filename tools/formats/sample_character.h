@@ -3,7 +3,7 @@
 // type's banks hold. Its model bank: three part models (0 to 2: a skinned
 // torso and rigid limbs on part 0, the variant nodes 47 to 51 on all three
 // in the part's colour), gun models (3, 4, 7 to 10: a quad for node 43's
-// hand), the second extra model (5) and the shadow caster (6). Its morph
+// hand; bank 144's item 7 is the enemy crowd's soldier), the second extra model (5) and the shadow caster (6). Its morph
 // bank (the model bank + 1): three face objects (0 to 2, a quad on face
 // node 46), the face motions of expressions 0 to 6 (3 to 9) and the morph
 // targets (10 to 12). Its motion bank holds the type's motions at the items
@@ -20,6 +20,10 @@
 #include "tools/formats/model_writer.h"
 
 constexpr int32_t SAMPLE_CHARA_FACE_MOTION_FIRST = 3;
+// The enemy crowd's soldier model in bank 144 (item 7 holds part model 0
+// there instead of a gun); its warning markers are part models 0 to 2.
+constexpr int32_t SAMPLE_CROWD_MODEL_BANK = 144;
+constexpr int32_t SAMPLE_CROWD_MODEL_ITEM = 7;
 constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
 // Motions from item 2 up to the hit-shape data.
 constexpr int32_t SAMPLE_CHARA_MOTION_FIRST = 2;

@@ -72,6 +72,13 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
         e.placement.rotation[1] = 90.0f;
         e.parameter = GimWriteHidePositionParam(20);
     }
+    if (gimmicks[i] == "CGimEnemys") {
+        // The squad's members stand at world points: placed at the origin,
+        // its count switch on.
+        e.placement = GimPlacementDesc{};
+        e.placement.area = 1;
+        e.parameter = GimWriteParameterWords({1});
+    }
     return e;
 }
 
@@ -145,7 +152,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(name,
                                SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"}))));
     }
-    for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"}))));
+    for (const char* name : kMissionFiles) {
+        if (std::string(name) == "enemys.mxe")  // the enemy crowd's mission
+            files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
+        else
+            files.emplace_back(
+                name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"}))));
+    }
     return files;
 }

@@ -93,6 +93,9 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, R, 204, "ship case mesh"}, {474, R, 205, "ship bomb mesh"},
         {474, R, 250, "ship shooting mission deck mesh"},
         };
+        // The enemy crowd's soldier and warning markers (sample_character.cpp).
+        v.push_back({144, O, 7, "enemy crowd soldier"});
+        for (int32_t n : {0, 1, 2}) v.push_back({144, O, n, "enemy crowd marker (part model)"});
         AddCoverClaims(v);
         AddCarClaims(v);
         SampleShipDeckClaims(v);

@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "board/backup/backup_mgr.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/mission/tc_spr_mission_parts.h"
 
 namespace {
-
-constexpr int32_t kEnemyCrowdType = 9;
 
 void MissionCounterSet(TCSprMissionDigit* const (&digits)[2], int32_t n) {
     if (digits[0] != nullptr) digits[0]->SetDigit(n % 10);
@@ -52,7 +51,7 @@ void TCSprMissionCounter::Main() {
         return;
     }
     if (m_mode != 0) return;
-    if (auto* crowd = dynamic_cast<CGimEnemys*>(GimMgrFindByType(kEnemyCrowdType))) {
+    if (auto* crowd = dynamic_cast<CGimEnemys*>(GimMgrFindByType(GIM_TYPE_ENEMYS))) {
         int32_t a = 0, b = 0;
         crowd->GetCounts(&a, &b);
         SetCountA(a);

@@ -5,6 +5,7 @@
 #include "game/gimmick/boat/gim_boat.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/dummy/gim_dummy.h"
+#include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
@@ -52,7 +53,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
     {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimEnemys>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},

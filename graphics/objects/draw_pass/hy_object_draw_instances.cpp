@@ -1,8 +1,8 @@
 // Per-instance poses (draw words D and E): each instance's node matrices in
 // one work block of the per-frame work memory (of the framework heap when
 // that is short), the instances outside the view dropped when culling is on,
-// the rest sorted by the view-space depth of their root node and drawn with
-// their root matrices.
+// the rest sorted by the view-space depth of their root node and drawn each
+// with its own pose.
 #include <cstdlib>
 #include <cstring>
 
@@ -13,6 +13,7 @@
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/model/hy_model_holder.h"
 #include "graphics/objects/object/hy_draw_record.h"
+#include "graphics/objects/pose/hy_pose.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/system/hy_frame_scratch.h"
 
@@ -87,6 +88,25 @@ void HyObjectDrawPerInstance(const HyDrawRecord* r, HyDrawPacket* packet, HyDraw
     const bool translucent = (HyRenderStateGet() & HY_PASS_TRANSLUCENT) != 0;
     std::qsort(order, size_t(count), sizeof *order, translucent ? FarthestFirst : NearestFirst);
 
+    // Each instance posed through the object's node-matrix record as a
+    // one-motion draw would pose it; without the record, copies at their
+    // root matrices.
+    HyNodeMatrices* work = b.nodeMatrices;
+    if (work != nullptr && holder->model->nodeCount > 0) {
+        for (int32_t k = 0; k < count; ++k) {
+            if (order[k]->dropped != 0) continue;
+            const int32_t i = int32_t(order[k] - records);
+            QvMatrix parent = *view;
+            if (r->words.matrices != nullptr) qvMtxMultiply(&parent, view, &r->words.matrices[i]);
+            const HyMotion* motion =
+                r->words.motions != nullptr && r->words.motions[i] != nullptr ? r->words.motions[i] : b.motion;
+            const float frame = r->words.frames != nullptr ? r->words.frames[i] : b.frame;
+            holder->PrepareMotion(nullptr, &parent, motion != nullptr ? motion->GetMotion() : nullptr, frame, work);
+            HyObjectSetNodeFlags(holder, work, false);
+            holder->Draw(work);
+        }
+        return;
+    }
     int32_t drawn = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (order[i]->dropped == 0) roots[drawn++] = order[i]->nodes[0];

@@ -28,9 +28,9 @@ const QvMotion* MotionOf(const HyMotion* motion) {
     return motion != nullptr ? motion->GetMotion() : nullptr;
 }
 
-// Per-node visibility from the instance's node flags; the own-node-matrix
-// paths also take the holder's node range and single node.
-void SetNodeFlags(const HyModelHolder* holder, HyNodeMatrices* work, bool ownMatrices) {
+}  // namespace
+
+void HyObjectSetNodeFlags(const HyModelHolder* holder, HyNodeMatrices* work, bool ownMatrices) {
     if (work == nullptr || !holder->IsInPass()) return;
     const int32_t n = work->nodeCount;
     for (int32_t i = 0; i < n; ++i) work->words[i] = (work->flags[i] & kNodeHideFlag) != 0 ? 1 : 0;
@@ -42,6 +42,8 @@ void SetNodeFlags(const HyModelHolder* holder, HyNodeMatrices* work, bool ownMat
     }
     if (holder->singleNode >= 0 && holder->singleNode < n) work->words[holder->singleNode] = 1;
 }
+
+namespace {
 
 void CullNodes(const HyModelHolder* holder, HyNodeMatrices* work, const QvMatrix* view,
                uint32_t option) {
@@ -121,7 +123,7 @@ void HyObjectDrawRecord(const HyDrawRecord* r, HyObjectDrawPath path, HyDrawPack
         case HY_DRAW_PATH_MORPH_MOTION_OWN:
             work = r->ownNodeMatrices;
             holder->PreparePalette(nullptr, view, work);
-            SetNodeFlags(holder, work, true);
+            HyObjectSetNodeFlags(holder, work, true);
             if (path == HY_DRAW_PATH_OWN_MATRICES) {
                 holder->Draw(work);
             } else {
@@ -131,20 +133,20 @@ void HyObjectDrawRecord(const HyDrawRecord* r, HyObjectDrawPath path, HyDrawPack
             break;
         case HY_DRAW_PATH_BASE:
             Pose(holder, b, path, view);
-            SetNodeFlags(holder, work, false);
+            HyObjectSetNodeFlags(holder, work, false);
             if (cull) CullNodes(holder, work, view, kCullBase);
             holder->DrawShaded(work != nullptr ? work->words : nullptr, view);
             break;
         case HY_DRAW_PATH_MOTION:
         case HY_DRAW_PATH_BLEND:
             if (!Pose(holder, b, path, view)) break;
-            SetNodeFlags(holder, work, false);
+            HyObjectSetNodeFlags(holder, work, false);
             if (path == HY_DRAW_PATH_BLEND) holder->SkinVertices(work, b.vertexSet);
             holder->Draw(work, b.vertexSet);
             break;
         default:  // the morph and morph-motion forms of the three poses
             if (!Pose(holder, b, path, view)) break;
-            SetNodeFlags(holder, work, false);
+            HyObjectSetNodeFlags(holder, work, false);
             if (path == HY_DRAW_PATH_MORPH_BASE || (path == HY_DRAW_PATH_MORPH_MOTION_BASE && cull)) {
                 CullNodes(holder, work, view, kCullMorph);
             }

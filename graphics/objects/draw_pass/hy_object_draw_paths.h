@@ -7,6 +7,8 @@
 #include "graphics/objects/draw_pass/hy_object_draw_pass.h"
 
 class HyDrawContext;
+class HyModelHolder;
+struct HyNodeMatrices;
 class HyDrawPacket;
 struct HyDrawRecord;
 
@@ -22,3 +24,6 @@ void HyObjectDrawPerInstance(const HyDrawRecord* record, HyDrawPacket* packet,
 
 // The cull flag and the executing context's cull switch are both set.
 bool HyObjectCullOn(const HyDrawContext* context);
+// Per-node visibility words from the instance's node flags; the
+// own-node-matrix paths also take the holder's node range and single node.
+void HyObjectSetNodeFlags(const HyModelHolder* holder, HyNodeMatrices* work, bool ownMatrices);

@@ -8,7 +8,9 @@
 #include "board/backup/backup_mgr.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/entity/placement_file.h"
 #include "game/sprite/mission/mission_spr_bank.h"
 #include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/sprite/mission/tc_spr_mission_counter.h"
@@ -18,6 +20,7 @@
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/game/sprite/hud_play_fixture.h"
+#include "tools/formats/gimmick_records.h"
 #include "tools/formats/hud_mission_spr_items.h"
 
 namespace {
@@ -85,14 +88,25 @@ TEST_F(MissionSprites, ModeZeroFollowsTheEnemyCrowdAndOtherModesNeverRead) {
     for (TCSprMissionCounter* p : modes) p->SetCountA(45);
     Frame();
     EXPECT_EQ(Digits(modes[0]), (std::vector<int32_t>{4, 5, 0, 0})) << "no crowd: kept";
-    CGimEnemys crowd({0, 0, 0, 1});
-    crowd.SetPlaceholderCounts(12, 30);
+    // A placed crowd (no kills yet, limit 30) registered with a manager.
+    CGimmickMgr* own = GimMgrGet() == nullptr ? GimMgrCreate(nullptr) : nullptr;
+    GimEntityDesc entity;
+    entity.className = "CGimEnemys";
+    entity.parameter = GimWriteParameterWords({1});
+    std::vector<uint8_t> file = GimWritePlacementFile({entity});
+    const uint8_t* root = MxePrepare(file.data(), uint32_t(file.size()), "crowd.mxe");
+    ASSERT_NE(root, nullptr);
+    auto* crowd = new CGimEnemys(nullptr, root, MxeEntityRecord(root, 0));
+    CGimmickMgr::Register(crowd);
     Frame();
-    EXPECT_EQ(Digits(modes[0]), (std::vector<int32_t>{1, 2, 3, 0}));
+    EXPECT_EQ(Digits(modes[0]), (std::vector<int32_t>{0, 0, 3, 0}));
     for (int32_t m = 1; m < 4; ++m) EXPECT_EQ(Digits(modes[m]), (std::vector<int32_t>{4, 5, 0, 0})) << m;
-    crowd.SetPlaceholderCounts(13, 30);
+    modes[0]->SetCountA(45);
     Frame();
-    EXPECT_EQ(Digits(modes[0]), (std::vector<int32_t>{1, 3, 3, 0})) << "every frame";
+    EXPECT_EQ(Digits(modes[0]), (std::vector<int32_t>{0, 0, 3, 0})) << "every frame";
+    for (int32_t k = 0; k < GIM_MGR_LISTS; ++k) GimMgrGet()->GetList(k).Remove(crowd);
+    delete crowd;
+    delete own;
 }
 
 TEST_F(MissionSprites, ThePanelsChildrenStandAtItsPlace) {

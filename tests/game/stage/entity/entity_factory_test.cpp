@@ -205,8 +205,9 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         DebugCapture capture(3);
         TEntityLoader* loader = LoadBytes(bytes, name);
         // The desert car's files place a car as well, the ship's shooting
-        // mission two case throwers, the versus ship stage a bomb dispenser.
-        int32_t gimmicks = 3;
+        // mission two case throwers, the versus ship stage a bomb dispenser;
+        // the enemy crowd's file places the squad alone.
+        int32_t gimmicks = name == "enemys.mxe" ? 1 : 3;
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
         gimmicks += name == SAMPLE_CASE_FILE ? 2 : name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0;
         // The ship's stages place the deck's gimmicks.
