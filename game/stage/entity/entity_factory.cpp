@@ -3,12 +3,15 @@
 
 #include "framework/core/debug.h"
 #include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/crane/gim_crane.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/subway_board/gim_subway_board.h"
+#include "game/gimmick/train/gim_train.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
@@ -46,16 +49,16 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
-    {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimCrane>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimTrain>},
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimSubwayBoard>},
     {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
