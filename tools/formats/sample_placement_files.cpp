@@ -16,7 +16,8 @@ namespace {
 // quarter about y, the hide point 20 units toward -z) and the car with its
 // parameter record (life SAMPLE_CAR_LIFE, a body) and blast damage
 // SAMPLE_CAR_BLAST_DAMAGE.
-std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false) {
+std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
+                                     const std::vector<GimEntityDesc>& machines = {}) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -55,7 +56,42 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
         }
         GimAppendEntity(input, e);
     }
+    for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     return MxeWrite(input);
+}
+
+// A machine with its parameter record, placed at (x, 0, z) in the area.
+GimEntityDesc Machine(const char* name, int32_t area, const std::vector<uint8_t>& parameter,
+                      float x = 0.0f, float z = 0.0f) {
+    GimEntityDesc e;
+    e.className = name;
+    e.placement.area = area;
+    e.placement.pos[0] = e.placement.anchor[0] = x;
+    e.placement.pos[2] = e.placement.anchor[2] = z;
+    e.parameter = parameter;
+    return e;
+}
+
+// The machines of the warehouse's crane scene and the subway: the crane,
+// the boards of both sides (the versus stage and scene 13), the timed
+// trains (scene 78), the accelerating train (79) and the parked trains (13)
+// on the track at z = 0.
+std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
+    if (file == "crane.mxe") return {Machine("CGimCrane", 1, GimWriteCraneParam(1))};
+    if (file == "stage_subway_01.mxe")
+        return {Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
+                Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
+    if (file == "mid_6_02_zp04.mxe")
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 5)),
+                Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 2))};
+    if (file == "mid_6_03_zp04_ex.mxe")
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -300.0f)};
+    if (file == "mid_6_01_zp01.mxe")
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -100.0f),
+                Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),
+                Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
+                Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
+    return {};
 }
 
 }  // namespace
@@ -93,9 +129,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"}),
+                                                     false, SampleMachines(name)));
     }
     for (const char* name : kMissionFiles)
-        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})));
+        files.emplace_back(name, SamplePlacement(withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"}),
+                                                 false, SampleMachines(name)));
     return files;
 }

@@ -176,13 +176,18 @@ void CGimTrain::SetUpRun() {
     if (m_timedRun != 0) {
         m_schedule = GimTrainSchedule(true, area == 1);
         if ((area == 1 && m_trainType == 5) || (area == 2 && m_trainType == 2)) {
-            const GimBlastRecord blast{{m_matrix.m[12], m_matrix.m[13], m_matrix.m[14], 1.0f},
-                                       kTrainHazardRadius,
-                                       kTrainHazardRadius,
-                                       -1.0f,
-                                       kTrainHazardGrowth,
-                                       1,
-                                       kTrainHazardDamage};
+            // The zone starts where the train stands, not at the stage's
+            // origin, where fighters may stand before the train has run.
+            StartPosition();
+            PlaceWorld();
+            const GimBlastRecord blast{
+                {m_matrix.m[12] - kHazardBack, m_matrix.m[13], m_matrix.m[14], 1.0f},
+                kTrainHazardRadius,
+                kTrainHazardRadius,
+                -1.0f,
+                kTrainHazardGrowth,
+                1,
+                kTrainHazardDamage};
             m_hazardTask = new TGimBlastTask(this, &blast, kTrainHazardCode, 0, 0);
         }
     } else if (m_accelRun != 0 || m_parked != 0) {

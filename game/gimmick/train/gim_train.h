@@ -23,6 +23,8 @@ public:
     static constexpr uint32_t kCueAccelerate = 0x80057667u;
     static constexpr int32_t kNearMissStat = 20;
     static constexpr float kNearMissReach2 = 2025.0f;  // 45 units, squared
+    // The damage zone's centre lies this far along -x (world) of the train's.
+    static constexpr float kHazardBack = 80.0f;
 
     // Node 0: the placement record; node 1: {hit points, train type 0..5}.
     CGimTrain(MlTask* parent, const uint8_t* root, const uint8_t* record);

@@ -18,7 +18,6 @@ namespace {
 constexpr float kTrainRunRate = 0.5f;
 constexpr float kTrainAccelRate = 0.005f;
 constexpr float kTrainRunLimit = 5000.0f;
-constexpr float kTrainHazardBack = 80.0f;
 constexpr float kTrainLightBack = -160.0f, kTrainLightRise = 10.0f;
 constexpr int32_t kTrainHeadLightSet = 3, kTrainLightSlot = 3;
 constexpr float kTrainLightColour = 5.0f, kTrainLightNear = 1.0f, kTrainLightFar = 300.0f;
@@ -33,8 +32,7 @@ bool TrainIsStruckState(int32_t state) {
 void CGimTrain::MoveParts() {
     UpdateParts();
     if (m_hazardTask != nullptr)
-        m_hazardTask->SetCentre(m_matrix.m[12] - kTrainHazardBack, m_matrix.m[13], m_matrix.m[14],
-                                1.0f);
+        m_hazardTask->SetCentre(m_matrix.m[12] - kHazardBack, m_matrix.m[13], m_matrix.m[14], 1.0f);
 }
 
 void CGimTrain::Run() {
