@@ -1,11 +1,15 @@
 // The crane on the generated warehouse crane scene, run through the game's
 // frame: the beam's end strikes player 0's fighter, a fighter of frame
 // index 2 rides the pendulum point, and the crane is drawn hanging.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/collision/ray_target/ray_target.h"
+#include "game/stage/camera/camera_access.h"
 #include "game/gimmick/crane/gim_crane.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
@@ -79,6 +83,43 @@ TEST_F(CraneStageTest, AFighterOfFrameIndexTwoRidesThePendulumPoint) {
     const QvVector4& point = crane->GetNode(14).pos;
     EXPECT_NEAR(last.x, point.x + local->x, 1.0f);
     EXPECT_NEAR(last.z, point.z + local->z, 1.0f);
+}
+
+// After 120 frames the beam hangs below the hook: player 0's camera, level
+// with the beam and looking at its middle from the side, sees the beam's
+// colour there, and the stage behind it once the crane is hidden.
+TEST_F(CraneStageTest, PictureOfTheHangingBeam) {
+    GimmickStage stage;
+    CGimCrane* crane = Start(stage);
+    ASSERT_NE(crane, nullptr);
+    SetSceneResultArg(1);
+    GimMgrEnableDraw();
+    stage.Frames(120);
+    CCharaMgr::Get()->Pause();
+    const QvMatrix& beam = crane->GetPartMatrix(CGimCrane::kBeamPart);
+    const QvVector4 mid{beam.m[12], beam.m[13], beam.m[14], 1.0f};
+    EXPECT_LT(mid.y, crane->GetNode(8).pos.y) << "below the hook";
+    EXPECT_GT(mid.y, CGimCrane::kFloorY - 4.0717297f);
+    ASSERT_TRUE(stage.LookAt({mid.x, mid.y, mid.z + 120.0f, 1.0f}, mid));
+    float sx = 0.0f, sy = 0.0f;
+    ASSERT_EQ(CRayTargetMgr::WorldToScreen(&sx, &sy, &mid, nullptr, GetPlayerCamera0()), 1);
+    const int px = int(sx), py = kH - 1 - int(sy);
+    auto picture = [&](bool shown) {
+        crane->SetVisible(shown ? 1 : 0);
+        AppFrame();
+        uint8_t rgba[4] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        HyFrameEnd();
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const std::vector<int> behind = picture(false);
+    const std::vector<int> hanging = picture(true);
+    EXPECT_NE(hanging, behind) << "the beam is drawn over the stage";
+    // The sample beam is orange: red above green above blue.
+    EXPECT_GT(hanging[0], hanging[1]);
+    EXPECT_GT(hanging[1], hanging[2]);
 }
 
 }  // namespace
