@@ -38,10 +38,6 @@ CGimHideStandIn::~CGimHideStandIn() {
     }
 }
 
-CGimCrane::CGimCrane(const QvVector4& position) : CGimHideStandIn(0, -1, 25, position, position) {
-    m_type = 10;
-}
-
 int32_t GimMgrIndexOf(const CGimBase* gimmick) {
     for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
         if (GimMgrGetAt(i) == gimmick) return i;

@@ -1,6 +1,5 @@
 // Placeholder for the gimmick classes until they land: hiding places that
-// tests register in an area list, the crane found by its type, the hit
-// points the score reads, the signboard parts,
+// tests register in an area list, the hit points the score reads, the signboard parts,
 // the factory gates and the placed gimmicks of the entity factory.
 #pragma once
 
@@ -61,17 +60,6 @@ private:
     int32_t m_stance = 2;
     QvVector4 m_second;
     int m_stateTest = 0;
-};
-
-// The crane (type 10).
-class CGimCrane : public CGimHideStandIn {
-public:
-    CGimCrane(const QvVector4& position);
-    int IsMovingLeft() const { return m_movingLeft; }
-    void SetPlaceholderMovingLeft(int on) { m_movingLeft = on; }
-
-private:
-    int m_movingLeft = 0;
 };
 
 // The index of a gimmick in list 0 (-1 when it is not registered).

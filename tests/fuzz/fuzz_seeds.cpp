@@ -463,6 +463,21 @@ void PlacementFileSeeds() {
         GimEntityDesc bare = crowd;
         bare.parameter.clear();
         Seed("gimmick_entity_fuzz", "enemy_crowd", Cat({0}, GimWritePlacementFile({crowd, bare})));
+        // The machines: the crane with its draw switch, trains of every type
+        // and one refused, boards of both areas.
+        std::vector<GimEntityDesc> machines;
+        auto machine = [&machines](const char* name, int32_t area, const std::vector<uint8_t>& parameter) {
+            GimEntityDesc e;
+            e.className = name;
+            e.placement.area = area;
+            e.parameter = parameter;
+            machines.push_back(e);
+        };
+        machine("CGimCrane", 1, GimWriteCraneParam(1));
+        for (int32_t type : {0, 1, 2, 3, 4, 5, 9}) machine("CGimTrain", 1 + type % 2, GimWriteTrainParam(20, type));
+        machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(3));
+        machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(0));
+        Seed("gimmick_entity_fuzz", "machines", Cat({0}, GimWritePlacementFile(machines)));
     }
 }
 

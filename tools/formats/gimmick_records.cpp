@@ -68,6 +68,12 @@ std::vector<uint8_t> GimWriteRockWallParam(int32_t life, int32_t variant) {
     return GimWriteParameterWords({life, variant});
 }
 
+std::vector<uint8_t> GimWriteCraneParam(int32_t drawSwitch) { return GimWriteParameterWords({drawSwitch}); }
+
+std::vector<uint8_t> GimWriteTrainParam(int32_t hp, int32_t type) { return GimWriteParameterWords({hp, type}); }
+
+std::vector<uint8_t> GimWriteSubwayBoardParam(int32_t hp) { return GimWriteParameterWords({hp}); }
+
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {
     std::vector<uint8_t> out(28, 0);
     PutWord(out, 0, d.life);

@@ -72,6 +72,13 @@ struct GimDummyDesc {
 };
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& desc);
 
+// Crane: the draw switch word (drawn while above 0).
+std::vector<uint8_t> GimWriteCraneParam(int32_t drawSwitch);
+// Subway train: hit points and train type (0..5).
+std::vector<uint8_t> GimWriteTrainParam(int32_t hp, int32_t type);
+// Subway boards: the hit points each board part takes.
+std::vector<uint8_t> GimWriteSubwayBoardParam(int32_t hp);
+
 struct MxeWriterInput;
 // Appends the gimmick's entity with nodes of its own to a file being made.
 void GimAppendEntity(MxeWriterInput& input, const GimEntityDesc& entity);

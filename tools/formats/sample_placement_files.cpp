@@ -82,13 +82,17 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
     return e;
 }
 
-std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false) {
+// The sample file: a static model, the gimmicks in a row, then the machines
+// as they are given.
+std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
+                                     const std::vector<GimEntityDesc>& machines = {}) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i)
         GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases));
+    for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     return MxeWrite(input);
 }
 
@@ -102,6 +106,40 @@ std::vector<uint8_t> SampleShipPlacement(const std::vector<std::string>& others)
     for (size_t i = 0; i < others.size(); ++i)
         GimAppendEntity(input, SampleEntity(others, i, false, &sequence, &cases));
     return MxeWrite(input);
+}
+
+// A machine with its parameter record, placed at (x, 0, z) in the area.
+GimEntityDesc Machine(const char* name, int32_t area, const std::vector<uint8_t>& parameter,
+                      float x = 0.0f, float z = 0.0f) {
+    GimEntityDesc e;
+    e.className = name;
+    e.placement.area = area;
+    e.placement.pos[0] = e.placement.anchor[0] = x;
+    e.placement.pos[2] = e.placement.anchor[2] = z;
+    e.parameter = parameter;
+    return e;
+}
+
+// The machines of the warehouse's crane scene and the subway: the crane,
+// the boards of both sides (the versus stage and scene 13), the timed
+// trains (scene 78), the accelerating train (79) and the parked trains (13)
+// on the track at z = 0.
+std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
+    if (file == "crane.mxe") return {Machine("CGimCrane", 1, GimWriteCraneParam(1))};
+    if (file == "stage_subway_01.mxe")
+        return {Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
+                Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
+    if (file == "mid_6_02_zp04.mxe")
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 5)),
+                Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 2))};
+    if (file == "mid_6_03_zp04_ex.mxe")
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -300.0f)};
+    if (file == "mid_6_01_zp01.mxe")
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -100.0f),
+                Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),
+                Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
+                Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
+    return {};
 }
 
 }  // namespace
@@ -149,15 +187,16 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
-            files.emplace_back(name,
-                               SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"}))));
+            files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
+                                                     false, SampleMachines(name)));
     }
     for (const char* name : kMissionFiles) {
         if (std::string(name) == "enemys.mxe")  // the enemy crowd's mission
             files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
         else
             files.emplace_back(
-                name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"}))));
+                name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})),
+                                      false, SampleMachines(name)));
     }
     return files;
 }

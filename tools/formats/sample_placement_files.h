@@ -28,5 +28,14 @@ inline constexpr int32_t SAMPLE_CASE_HP = 1;
 inline constexpr const char* SAMPLE_SHIP_BOMB_FILE = "stage_ship_01.mxe";
 inline constexpr float SAMPLE_SHIP_BOMB_POS[3] = {0.0f, 40.0f, 0.0f};
 inline constexpr int32_t SAMPLE_SHIP_BOMB_HP = 30;
+// The machines: "crane.mxe" (the warehouse's crane scene 14) places the
+// crane; "stage_subway_01.mxe" the boards of areas 1 and 2; the subway
+// missions their trains on the track (z = 0): "mid_6_02_zp04.mxe" (scene 78)
+// the timed trains of type 5 in area 1 and type 2 in area 2,
+// "mid_6_03_zp04_ex.mxe" (scene 79) an accelerating train of type 0 at
+// x = -300 in area 1, "mid_6_01_zp01.mxe" (scene 13) parked trains of types 0
+// (x = -100, area 1) and 1 (x = 150, area 2) with the boards of both areas.
+inline constexpr int32_t SAMPLE_TRAIN_LIFE = 50;
+inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();

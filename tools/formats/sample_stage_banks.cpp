@@ -14,6 +14,7 @@
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_car_bank.h"
 #include "tools/formats/sample_stage_claims.h"
+#include "tools/formats/sample_subway_bank.h"
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
 
@@ -120,6 +121,15 @@ bool WriteTestStage(const std::string& dataDir) {
     return Write(w, 490, dataDir);
 }
 
+// The crane: girder and trolley above the track, rope segments and slings
+// hanging down their Y axes, the beam about its centre.
+constexpr StageBox kCraneGirder = {{-100, -1, -2}, {100, 1, 2}, {0.5f, 0.45f, 0.1f}};
+constexpr StageBox kCraneTrolley = {{-4, -2, -4}, {4, 2, 4}, {0.6f, 0.5f, 0.1f}};
+constexpr StageBox kCraneRope = {{-0.3f, -1.8f, -0.3f}, {0.3f, 0, 0.3f}, {0.2f, 0.2f, 0.2f}};
+constexpr StageBox kCraneRopeEnd = {{-0.3f, -7.3f, -0.3f}, {0.3f, 0, 0.3f}, {0.2f, 0.2f, 0.2f}};
+constexpr StageBox kCraneSling = {{-0.2f, -35.7f, -0.2f}, {0.2f, 0, 0.2f}, {0.25f, 0.25f, 0.25f}};
+constexpr StageBox kCraneBeam = {{-32.5f, -2, -3}, {32.5f, 2, 3}, {0.8f, 0.55f, 0.1f}};
+
 bool WriteWarehouse(const std::string& dataDir) {
     BankWriter w;
     const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
@@ -129,10 +139,14 @@ bool WriteWarehouse(const std::string& dataDir) {
                 {109, {{-H - 20, 0, -H}, {-H, 300, H}, {0.45f, 0.4f, 0.35f}}},    // side wall
                 {112, kSky},                                                      // outside
                 {113, {{-H, -10, -H}, {H, 0, H}, {f[0], f[1], f[2]}}},
-                {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}}});
+                {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}},
+                // The crane's parts, each in its own frame.
+                {102, kCraneGirder}, {103, kCraneTrolley}, {104, kCraneBeam}, {105, kCraneSling},
+                {106, kCraneSling}, {110, kCraneRope}, {111, kCraneRopeEnd}});
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
+    SampleBankAddHitBox(w, 297, kCraneBeam.min, kCraneBeam.max);  // the crane's beam
     SampleBankAddHitBox(w, 372, crate[0], crate[1]);
     SampleBankAddHitBox(w, 373, crate[0], crate[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
@@ -286,5 +300,6 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = WriteDesert(dataDir) && ok;
     ok = WriteHongKong(dataDir) && ok;
     ok = SampleCarBankWrite(dataDir) && ok;
+    ok = SampleSubwayBankWrite(dataDir) && ok;
     return ok;
 }

@@ -56,6 +56,27 @@ void AddCarClaims(std::vector<SampleStageClaim>& claims) {
         claims.push_back({316, R, n, "car hit mesh"});
 }
 
+// The warehouse crane (475) and the subway bank (477, sample_subway_bank.cpp):
+// boards, broken windows, background, trains, their motions and meshes.
+void AddCraneAndSubwayClaims(std::vector<SampleStageClaim>& claims) {
+    for (int32_t n : {102, 103, 104, 105, 106, 110, 111}) claims.push_back({475, O, n, "crane part"});
+    claims.push_back({475, R, 297, "crane beam mesh"});
+    for (int32_t n = 23; n <= 30; ++n) claims.push_back({477, O, n, "subway board"});
+    for (int32_t n = 31; n <= 42; ++n) claims.push_back({477, O, n, "train window glass"});
+    claims.push_back({477, O, 71, "subway wall"});
+    claims.push_back({477, O, 73, "subway floor"});
+    claims.push_back({477, O, 75, "train model"});
+    claims.push_back({477, O, 77, "train model 2"});
+    for (int32_t n = 103; n <= 110; ++n) claims.push_back({477, M, n, "train path motion"});
+    for (int32_t n = 133; n <= 140; ++n) claims.push_back({477, M, n, "subway board break motion"});
+    for (int32_t n = 141; n <= 152; ++n) claims.push_back({477, M, n, "train window break motion"});
+    for (int32_t n : {239, 240, 251, 351}) claims.push_back({477, R, n, "subway ground mesh"});
+    for (int32_t n = 243; n <= 250; ++n) claims.push_back({477, R, n, "subway board mesh"});
+    for (int32_t n = 275; n <= 297; ++n) claims.push_back({477, R, n, "train window mesh"});
+    for (int32_t n = 304; n <= 323; ++n) claims.push_back({477, R, n, "train window mesh 2"});
+    for (int32_t n : {338, 340, 341, 347, 348, 350}) claims.push_back({477, R, n, "train hull mesh"});
+}
+
 }  // namespace
 
 const std::vector<SampleStageClaim>& SampleStageClaims() {
@@ -99,6 +120,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddCoverClaims(v);
         AddCarClaims(v);
         SampleShipDeckClaims(v);
+        AddCraneAndSubwayClaims(v);
         return v;
     }();
     return claims;

@@ -23,6 +23,7 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "mission00_spr",            // 206
         "gametutorial1_spr",        // 194: the first game's tutorial mission
         "gametutorial1_spr_VGA",    // 196
+        "stage_subway_effect",      // 478: the subway's scenes (13, 78, 79)
     };
     bool ok = true;
     for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;

@@ -6,7 +6,8 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/collision/angle/game_angle.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/crane/gim_crane.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/crane/gim_crane.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 
 using namespace ZpAction;
 

@@ -4,6 +4,7 @@
 #include "framework/core/debug.h"
 #include "game/gimmick/boat/gim_boat.h"
 #include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/crane/gim_crane.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
@@ -14,6 +15,8 @@
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb.h"
 #include "game/gimmick/ship_case/gim_case.h"
+#include "game/gimmick/subway_board/gim_subway_board.h"
+#include "game/gimmick/train/gim_train.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
 #include "game/stage/entity/entity.h"
@@ -52,16 +55,16 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
     {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
-    {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimCrane>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimEnemys>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimTrain>},
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimSubwayBoard>},
     {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimBoat>},
     {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},

@@ -9,6 +9,7 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "tests/game/fighter/base_states/react_fixture.h"
+#include "tests/support/standing_crane.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST_F(React, AnIdleCraneRiderTakesTheCranesSideByItsDefence) {
     zp->RequestDefault(35);
     Frame();
     EXPECT_EQ(zp->GetActionState(), CraneAttack) << "no crane: attack";
-    CGimCrane crane({0, 0, 0, 1.0f});
-    crane.SetPlaceholderMovingLeft(1);
+    StandingCrane crane;
+    crane.SetMovingLeft(true);
     Frames(2);
     EXPECT_EQ(zp->GetActionState(), CraneDefense);
     // A hit plays the damage motions, then the idle machine asks request 35.
@@ -62,7 +63,7 @@ TEST_F(React, AnIdleCraneRiderTakesTheCranesSideByItsDefence) {
     for (int i = 0; i < 30 && zp->GetActionState() == CraneDamage; ++i) Frame();
     Frame();
     EXPECT_EQ(zp->GetActionState(), CraneDefense);
-    crane.SetPlaceholderMovingLeft(0);
+    crane.SetMovingLeft(false);
     Frames(2);
     EXPECT_EQ(zp->GetActionState(), CraneAttack);
 }

@@ -11,6 +11,7 @@
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
+#include "tests/support/standing_crane.h"
 
 namespace {
 
@@ -199,9 +200,10 @@ TEST_F(ZpAccessors, TargetableByStateExposureAndCrane) {
     }
     AccessZp* zp = MakeAccess();
     Enter(zp, 36);
-    CGimCrane crane({0, 0, 0, 1.0f});
+    StandingCrane crane;
+    crane.SetMovingLeft(false);
     EXPECT_TRUE(zp->IsTargetable());
-    crane.SetPlaceholderMovingLeft(1);
+    crane.SetMovingLeft(true);
     EXPECT_FALSE(zp->IsTargetable()) << "the crane defends";
 }
 

@@ -8,6 +8,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
+#include "tests/support/standing_crane.h"
 
 namespace {
 
@@ -220,8 +221,8 @@ TEST_F(ZpRequests, CraneModeLinksTracksAndChangesTheDefaultAndDamageRequests) {
     const_cast<CZp::Machine&>(zp->GetActionMachine()).PopOrIdle();
     Frame();  // Null taken: idle, so request 35 -> 36
     EXPECT_EQ(QueueOf(*zp), (std::vector<int32_t>{CraneAttack}));
-    CGimCrane crane({0, 0, 0, 1.0f});
-    crane.SetPlaceholderMovingLeft(1);
+    StandingCrane crane;
+    crane.SetMovingLeft(true);
     zp->RequestDefault(35);
     EXPECT_EQ(QueueOf(*zp), (std::vector<int32_t>{CraneDefense}));
 }
