@@ -13,6 +13,7 @@
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_car_bank.h"
+#include "tools/formats/sample_japan_bank.h"
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_cover_layout.h"
 
@@ -263,5 +264,7 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = WriteDesert(dataDir) && ok;
     ok = WriteHongKong(dataDir) && ok;
     ok = SampleCarBankWrite(dataDir) && ok;
+    ok = SampleJapanBankWrite(dataDir) && ok;
+    ok = SampleBossStageBankWrite(dataDir) && ok;
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "tools/formats/sample_stage_claims.h"
 
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_japan_bank.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         };
         AddCoverClaims(v);
         AddCarClaims(v);
+        SampleJapanBossClaims(v);
         return v;
     }();
     return claims;

@@ -9,6 +9,10 @@
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/table/gim_table.h"
+#include "game/gimmick/tableware/gim_bottle.h"
+#include "game/gimmick/tableware/gim_chair.h"
+#include "game/gimmick/tableware/gim_dish.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
@@ -57,10 +61,10 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimTable>},
+    {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimChair>},
+    {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimBottle>},
+    {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimDish>},
     {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
