@@ -9,6 +9,7 @@
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/statue/gim_statue.h"
 #include "game/gimmick/table/gim_table.h"
 #include "game/gimmick/tableware/gim_bottle.h"
 #include "game/gimmick/tableware/gim_chair.h"
@@ -67,7 +68,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimDish>},
     {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimStatue>},
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
