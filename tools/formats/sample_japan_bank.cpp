@@ -9,6 +9,7 @@
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_stage_banks.h"
 
 namespace {
@@ -148,7 +149,12 @@ bool SampleBossStageBankWrite(const std::string& dataDir) {
     for (int item = 198; item <= 200; ++item) JapanAddSlide(w, item, SAMPLE_JAPAN_DEBRIS_FRAMES, 0, -20, 0);
     for (int i = 0; i < 3; ++i) JapanAddHit(w, 409 + i, kJpStatuePieces[i]);
     JapanAddHit(w, 412, kJpStatue);
-    return JapanWrite(w, 464, dataDir);
+    bool ok = JapanWrite(w, 464, dataDir);
+    // The boss stage's other banks, empty: its effects, its body data and
+    // its mission sprites.
+    for (const char* name : {"stage_boss_effect", "DDM_stage_boss", "mission_mansion_spr_VGA"})
+        ok = SampleStandInBankWrite(dataDir, name) && ok;
+    return ok;
 }
 
 void SampleJapanBossClaims(std::vector<SampleStageClaim>& out) {

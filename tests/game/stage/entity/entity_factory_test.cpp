@@ -7,6 +7,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_frame.h"
 #include "tools/formats/gimmick_records.h"
+#include "tools/formats/sample_japan_placement.h"
 #include "tools/formats/sample_placement_files.h"
 
 namespace {
@@ -206,6 +207,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         // The desert car's files place a car as well.
         int32_t gimmicks = 3;
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
+        if (name == "stage_japan_01.mxe") gimmicks = SAMPLE_JAPAN_GIMMICKS;
+        if (name == "stage_boss_01.mxe") gimmicks = SAMPLE_BOSS_GIMMICKS;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
