@@ -478,6 +478,25 @@ void PlacementFileSeeds() {
         machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(3));
         machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(0));
         Seed("gimmick_entity_fuzz", "machines", Cat({0}, GimWritePlacementFile(machines)));
+        // The Japan furniture and the boss stage's statue with their
+        // parameter records: tables of every set-up and one beyond, bottles,
+        // dishes and chairs (one variant past the rows), a statue and one
+        // without its parameter record.
+        std::vector<GimEntityDesc> japan;
+        auto furnish = [&japan](const char* name, const std::vector<int32_t>& words) {
+            GimEntityDesc e;
+            e.className = name;
+            e.placement.area = 1;
+            e.parameter = GimWriteParameterWords(words);
+            japan.push_back(e);
+        };
+        for (int32_t setup = 0; setup <= 6; ++setup) furnish("CGimTable", {10, setup});
+        for (int32_t variant : {0, 5, 10, 11}) furnish("CGimBottle", {1, variant});
+        for (int32_t variant : {0, 1, 3, 4}) furnish("CGimDish", {1, variant});
+        for (int32_t variant : {0, 2, 3}) furnish("CGimChair", {5, variant});
+        furnish("CGimStatue", {10});
+        furnish("CGimStatue", {});
+        Seed("gimmick_entity_fuzz", "japan", Cat({0}, GimWritePlacementFile(japan)));
     }
 }
 

@@ -86,6 +86,14 @@ std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {
     return out;
 }
 
+std::vector<uint8_t> GimWriteTableParam(int32_t hp, int32_t setup) { return GimWriteParameterWords({hp, setup}); }
+
+std::vector<uint8_t> GimWriteTablewareParam(int32_t hp, int32_t variant) {
+    return GimWriteParameterWords({hp, variant});
+}
+
+std::vector<uint8_t> GimWriteStatueParam(int32_t hp) { return GimWriteParameterWords({hp}); }
+
 void GimAppendEntity(MxeWriterInput& input, const GimEntityDesc& e) {
     MxeWriterEntity entity{e.className, {}};
     entity.nodes.push_back(uint32_t(input.nodes.size()));

@@ -71,6 +71,12 @@ struct GimDummyDesc {
     int32_t stays = 0;
 };
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& desc);
+// Table: hit points and set-up number (0..5: what stands on it).
+std::vector<uint8_t> GimWriteTableParam(int32_t hp, int32_t setup);
+// Chair, bottle and dish: hit points and variant.
+std::vector<uint8_t> GimWriteTablewareParam(int32_t hp, int32_t variant);
+// Statue: hit points (its pieces take as many).
+std::vector<uint8_t> GimWriteStatueParam(int32_t hp);
 
 // Crane: the draw switch word (drawn while above 0).
 std::vector<uint8_t> GimWriteCraneParam(int32_t drawSwitch);

@@ -24,7 +24,7 @@ struct CarBox {
 
 constexpr float W = SAMPLE_CAR_HALF_WIDTH;
 constexpr float kDark[3] = {0.05f, 0.05f, 0.05f};
-constexpr float kGlass[3] = {0.6f, 0.8f, 0.9f};
+constexpr float kCarGlass[3] = {0.6f, 0.8f, 0.9f};
 constexpr float kPanel[3] = {0.9f, 0.3f, 0.3f};
 constexpr float kBent[3] = {0.4f, 0.4f, 0.4f};
 
@@ -99,7 +99,7 @@ bool SampleCarBankWrite(const std::string& dataDir) {
             w.AddModel(0, BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]));
         } else if (IsWindow(n)) {
             const float lo[3] = {-2.0f, 0.0f, -0.1f}, hi[3] = {2.0f, 2.0f, 0.1f};
-            w.AddModel(0, BoxModel(lo, hi, kGlass[0], kGlass[1], kGlass[2]));
+            w.AddModel(0, BoxModel(lo, hi, kCarGlass[0], kCarGlass[1], kCarGlass[2]));
         } else {
             w.AddModel(0, QuadModel(0.01f));
         }

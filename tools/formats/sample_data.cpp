@@ -25,6 +25,7 @@
 #include "tools/formats/tutorial_banks.h"
 #include "tools/formats/std_shader_text.h"
 #include "tools/formats/yuv_compose_shader_text.h"
+#include "tools/formats/poster_test_files.h"
 
 namespace {
 
@@ -157,6 +158,7 @@ bool SampleDataWrite(const std::string& top) {
     ok = SampleResidentStandInsWrite(data.string()) && ok;
     ok = TutorialBanksWrite(data.string()) && ok;
     ok = ScenePathStandInsWrite(data.string()) && ok;
+    ok = PosterTestFilesWrite(data.string()) && ok;
     return ok;
 }
 

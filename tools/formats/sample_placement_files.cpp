@@ -7,6 +7,7 @@
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
 #include "tools/formats/sample_ship_deck.h"
+#include "tools/formats/sample_japan_placement.h"
 
 namespace {
 
@@ -183,6 +184,10 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true));
         else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
             files.emplace_back(name, SampleShipPlacement(withShip(name, {})));
+        else if (stage == "stage_japan_01.mxe")
+            files.emplace_back(name, SampleJapanPlacement());
+        else if (stage == "stage_boss_01.mxe")
+            files.emplace_back(name, SampleBossPlacement());
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
         else

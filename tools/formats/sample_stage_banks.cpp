@@ -13,6 +13,7 @@
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_car_bank.h"
+#include "tools/formats/sample_japan_bank.h"
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_subway_bank.h"
 #include "tools/formats/sample_cover_layout.h"
@@ -301,5 +302,7 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = WriteHongKong(dataDir) && ok;
     ok = SampleCarBankWrite(dataDir) && ok;
     ok = SampleSubwayBankWrite(dataDir) && ok;
+    ok = SampleJapanBankWrite(dataDir) && ok;
+    ok = SampleBossStageBankWrite(dataDir) && ok;
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
+#include "tools/formats/sample_japan_bank.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddCarClaims(v);
         SampleShipDeckClaims(v);
         AddCraneAndSubwayClaims(v);
+        SampleJapanBossClaims(v);
         return v;
     }();
     return claims;

@@ -15,7 +15,12 @@
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb.h"
 #include "game/gimmick/ship_case/gim_case.h"
+#include "game/gimmick/statue/gim_statue.h"
 #include "game/gimmick/subway_board/gim_subway_board.h"
+#include "game/gimmick/table/gim_table.h"
+#include "game/gimmick/tableware/gim_bottle.h"
+#include "game/gimmick/tableware/gim_chair.h"
+#include "game/gimmick/tableware/gim_dish.h"
 #include "game/gimmick/train/gim_train.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
@@ -66,13 +71,13 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimSubwayBoard>},
     {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimBoat>},
-    {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimTable>},
+    {"CGimChair", EntityKind::kGimmick, MakeEntity<CGimChair>},
+    {"CGimBottle", EntityKind::kGimmick, MakeEntity<CGimBottle>},
+    {"CGimDish", EntityKind::kGimmick, MakeEntity<CGimDish>},
     {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimShipBomb>},
     {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimCase>},
-    {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimStatue>},
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},

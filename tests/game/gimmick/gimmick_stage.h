@@ -53,6 +53,10 @@ public:
     // Story play of the scene, run to the set-up's ready bit and released
     // (cameras started); false when the scene cannot stand up.
     bool Start(int32_t scene);
+    // A two-player game against the computer on the stage (its placement
+    // file), for the first character and battle number whose stage it is,
+    // run to the ready bit and released; false when none stands up.
+    bool StartVersusOn(int32_t stageNo);
     // Player 0's trigger pull at the pixel of the world point: the gun pick
     // of player 0's fighter and the broadcast to the collider it struck.
     // The collider hit, or null (off screen, nothing struck, no fighter).
@@ -85,6 +89,19 @@ inline bool GimmickStage::Start(int32_t scene) {
     if (!m_runner.StartStory(scene) || !m_runner.RunToReady()) return false;
     m_runner.Release();
     return true;
+}
+
+inline bool GimmickStage::StartVersusOn(int32_t stageNo) {
+    CsdLoad();
+    for (int32_t character = 0; character < 10; ++character) {
+        for (int32_t battle = 0; battle < 16; ++battle) {
+            if (GameDataGetMissionStage(character, battle) != stageNo) continue;
+            if (!m_runner.StartVersus(character, battle) || !m_runner.RunToReady()) return false;
+            m_runner.Release();
+            return true;
+        }
+    }
+    return false;
 }
 
 inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {

@@ -7,6 +7,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_frame.h"
 #include "tools/formats/gimmick_records.h"
+#include "tools/formats/sample_japan_placement.h"
 #include "tools/formats/sample_placement_files.h"
 #include "tools/formats/sample_ship_deck.h"
 
@@ -213,6 +214,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         // The ship's stages place the deck's gimmicks.
         if (name == "stage_ship_01.mxe" || name == "stage_ship_02.mxe")
             gimmicks = int32_t(SampleShipDeckEntities().size()) + (name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0);
+        if (name == "stage_japan_01.mxe") gimmicks = SAMPLE_JAPAN_GIMMICKS;
+        if (name == "stage_boss_01.mxe") gimmicks = SAMPLE_BOSS_GIMMICKS;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;

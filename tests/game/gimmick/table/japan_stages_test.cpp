@@ -1,0 +1,212 @@
+// The generated Japan and boss stages run through the game's frame: the
+// tables beside hiding places of hide type 13 topple as the stage starts,
+// the one of hide type 18 when the fighter taking that cover tips it (the
+// hide type it then sets), a harness shot breaks a fallen table's piece; on
+// the boss stage the fighter hiding behind the statue sets off a shot that
+// flies at player 1's fighter.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+#include "engine/data_bank/data_bank.h"
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/fighter/zp/zp.h"
+#include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/statue/gim_statue.h"
+#include "game/gimmick/statue/statue_shot.h"
+#include "game/gimmick/table/gim_table.h"
+#include "game/gimmick/table/gim_table_piece.h"
+#include "game/gimmick/tableware/gim_bottle.h"
+#include "game/gimmick/tableware/gim_dish.h"
+#include "game/gimmick/tableware/gim_tableware.h"
+#include "graphics/objects/system/hy_system.h"
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/objects/object/hy_object.h"
+#include "game/stage/scene/scene_table.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/game/gimmick/gimmick_stage.h"
+#include "tools/formats/sample_japan_placement.h"
+
+namespace {
+
+constexpr int32_t kJapanStage = 4, kBossStage = 5;
+
+template <class T>
+std::vector<T*> Registered() {
+    std::vector<T*> out;
+    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
+        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
+    return out;
+}
+
+template <class T>
+std::vector<T*> ChildrenOf(const MlTask* task) {
+    std::vector<T*> out;
+    for (MlTask* t = task->GetFirstChild(); t != nullptr; t = t->GetNext())
+        if (auto* c = dynamic_cast<T*>(t)) out.push_back(c);
+    return out;
+}
+
+// A model drawn by itself at a matrix, lit as a gimmick there.
+class ModelAlone : public ApTask {
+public:
+    ModelAlone(MlTask* parent, HyObject* object, const QvMatrix& matrix)
+        : ApTask(parent), m_object(object), m_matrix(matrix) {}
+    ~ModelAlone() override { m_object->Release(); }
+    void Draw() override {
+        const QvVector4 at{m_matrix.m[12], m_matrix.m[13], m_matrix.m[14], 1.0f};
+        GimDrawLitModel(nullptr, m_object, m_matrix, at, true);
+    }
+
+private:
+    HyObject* m_object;
+    QvMatrix m_matrix;
+};
+
+class JapanStagesTest : public GameFrameTest {
+protected:
+    // The frame's picture, read from the back buffer before the swap.
+    static std::vector<uint8_t> Picture() {
+        AppFrame();
+        std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        HyFrameEnd();
+        return rgba;
+    }
+    // Pixels whose colour differs by more than the tolerance in a channel.
+    static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size(); i += 4) {
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 2;
+            n += differs;
+        }
+        return n;
+    }
+    // The table of set-up 5 tipped over and lying still, its tableware's
+    // debris faded.
+    CGimTable* TipTheStandingTable(GimmickStage& stage) {
+        for (CGimTable* t : Registered<CGimTable>()) {
+            if (t->GetSetupNo() != SAMPLE_JAPAN_STANDING_SETUP) continue;
+            for (CGimHidePosition* h : Registered<CGimHidePosition>())
+                if (h->GetHolder() == t) h->SetHideType(1);
+            stage.Frames(200);
+            return t;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.StartVersusOn(kJapanStage));
+    stage.Frames(3);
+    const std::vector<CGimTable*> tables = Registered<CGimTable>();
+    ASSERT_EQ(tables.size(), 6u);
+    CGimTable* standing = nullptr;
+    for (CGimTable* t : tables) {
+        SCOPED_TRACE(t->GetSetupNo());
+        if (t->GetSetupNo() == SAMPLE_JAPAN_STANDING_SETUP) {
+            standing = t;
+            EXPECT_FALSE(t->HasFallen()) << "hide type 18 keeps it standing";
+        } else {
+            EXPECT_TRUE(t->HasFallen()) << "hide type 13 topples it on the first linked frame";
+        }
+    }
+    ASSERT_NE(standing, nullptr);
+    CGimHidePosition* cover = nullptr;
+    for (CGimHidePosition* h : Registered<CGimHidePosition>())
+        if (h->GetHolder() == standing) cover = h;
+    ASSERT_NE(cover, nullptr) << "the hide position beside the table holds on to it";
+    // The fighter taking that cover tips the table: the hide type it sets.
+    cover->SetHideType(1);
+    stage.Frame();
+    EXPECT_TRUE(standing->HasFallen());
+    const std::vector<CGimDish*> dishes = ChildrenOf<CGimDish>(standing);
+    const std::vector<CGimBottle*> bottles = ChildrenOf<CGimBottle>(standing);
+    ASSERT_EQ(dishes.size(), 2u);
+    ASSERT_EQ(bottles.size(), 2u);
+    for (CGimDish* d : dishes) EXPECT_EQ(d->IsVisible(), 0) << "the dishes fall with it";
+    for (CGimBottle* b : bottles) EXPECT_EQ(b->IsVisible(), 0) << "the bottles fall with it";
+    stage.Frames(25);
+    ASSERT_EQ(standing->GetRow().model, 13);
+    stage.Frames(2);
+    CGimTablePiece* piece = standing->GetPiece(0);
+    ASSERT_NE(piece, nullptr);
+    ASSERT_NE(piece->GetHitColl(), nullptr);
+    // Player 0 looks at the leg of piece 0 from behind the fallen table.
+    const QvVector4 at = *standing->GetPosition();
+    const QvVector4 leg{at.x - 15.0f, at.y + 2.0f, at.z - 5.0f, 1.0f};
+    ASSERT_TRUE(stage.LookAt({leg.x, leg.y + 30.0f, leg.z + 100.0f, 1.0f}, leg));
+    stage.Frame();
+    for (int shot = 0; shot < 40 && !piece->IsBroken(); ++shot) {
+        ASSERT_EQ(stage.Shoot(leg), piece->GetHitColl()) << "shot " << shot;
+        stage.Frame();
+    }
+    EXPECT_TRUE(piece->IsBroken());
+    EXPECT_NE(standing->GetModel()->GetNodeFlags(), nullptr);
+}
+
+TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.StartVersusOn(kBossStage));
+    stage.Frames(3);
+    const std::vector<CGimStatue*> statues = Registered<CGimStatue>();
+    ASSERT_EQ(statues.size(), 1u);
+    CGimStatue* statue = statues[0];
+    ASSERT_EQ(statue->GetStatueState(), 1);
+    CGimHidePosition* cover = nullptr;
+    for (CGimHidePosition* h : Registered<CGimHidePosition>())
+        if (h->GetHolder() == statue) cover = h;
+    ASSERT_NE(cover, nullptr) << "the hide positions lean on the statue";
+    CZp* target = SceneRunner::Fighter(1);
+    ASSERT_NE(target, nullptr);
+    const int32_t before = LifeBullet::GetLife(1);
+    // Player 0's fighter in that cover reports it, as its hiding loop does.
+    cover->GetHolder()->NotifyHideUse(2, 0);
+    stage.Frame();
+    const std::vector<TStatueShot*> shots = ChildrenOf<TStatueShot>(statue);
+    ASSERT_EQ(shots.size(), 1u) << "one shot";
+    EXPECT_EQ(shots[0]->GetDamage(), 26.0f);
+    EXPECT_EQ(shots[0]->GetSpeed(), 5.0f);
+    QvVector4 launcher;
+    const QvVector local{GIM_STATUE_LAUNCHER[0], GIM_STATUE_LAUNCHER[1], GIM_STATUE_LAUNCHER[2]};
+    qvMtxTransformPoint(&launcher, statue->GetMatrix(), &local);
+    EXPECT_FLOAT_EQ(shots[0]->GetStart().x, launcher.x);
+    EXPECT_FLOAT_EQ(shots[0]->GetStart().z, launcher.z);
+    stage.Frames(5);
+    EXPECT_EQ(shots[0]->GetShotState(), 1) << "the shot flies";
+    EXPECT_EQ(LifeBullet::GetLife(1), before) << "nothing hurt before it crossed x = 0";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JapanStagesTest, PictureOfTheFallenTableAgainstItsFallenModelDrawnAlone) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.StartVersusOn(kJapanStage));
+    stage.Frames(3);
+    CGimTable* table = TipTheStandingTable(stage);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetRow().model, 13);
+    const QvVector4 at = *table->GetPosition();
+    ASSERT_TRUE(stage.LookAt({at.x, at.y + 40.0f, at.z + 120.0f, 1.0f}, {at.x, at.y + 8.0f, at.z, 1.0f}));
+    stage.Frame();
+    const std::vector<uint8_t> lying = Picture();
+    const QvMatrix matrix = *table->GetMatrix();
+    table->SetVisible(0);
+    const std::vector<uint8_t> none = Picture();
+    auto* alone = new ModelAlone(stage.Runner().Root(), DataBank_NewObject(472, 13), matrix);
+    const std::vector<uint8_t> drawnAlone = Picture();
+    delete alone;
+    table->SetVisible(1);
+    EXPECT_GT(Differing(lying, none), 500) << "the fallen table is in the picture";
+    EXPECT_LT(Differing(lying, drawnAlone), 20) << "and looks as its fallen model drawn alone at its place";
+}
+
+}  // namespace
