@@ -431,6 +431,13 @@ void PlacementFileSeeds() {
         car.hide.area = 1;
         car.parameter = {100, 0, 0, 0, 0, 0, 0, 0};
         Seed("gimmick_entity_fuzz", "car", Cat({0}, GimWritePlacementFile({car})));
+        // The mission gimmicks: the bomb, a hostage group and one refused
+        // for a second node.
+        std::vector<GimEntityDesc> missions(3);
+        missions[0].className = "CGimHongkongBomb";
+        missions[1].className = missions[2].className = "CGimHostage";
+        missions[2].parameter = GimWriteParameterWords({1});
+        Seed("gimmick_entity_fuzz", "missions", Cat({0}, GimWritePlacementFile(missions)));
     }
 }
 

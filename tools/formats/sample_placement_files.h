@@ -17,4 +17,9 @@ inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
 
+// The missions whose third gimmick is the Hong Kong time bomb (x = 50,
+// z = 300; scene 10) and the hostage group (x = 50, z = 200; scene 120).
+inline constexpr const char* SAMPLE_BOMB_MISSION_FILE = "mid_2_02_zp01_ex.mxe";
+inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();

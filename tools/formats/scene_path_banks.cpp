@@ -15,7 +15,6 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "DDM_mission_zp01_0",       // 2
         "DDM_stage_souko",          // 33
         "ENG_mission_zp02_5",       // 252: scene 16 (kind 17) and scene 120
-        "stage_japan",              // 472: scene 120 (two rivals)
         "stage_japan_effect",       // 473
         "mission_japan_spr_VGA",    // 219
         "DDM_stage_japan",          // 31

@@ -6,6 +6,8 @@
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
+#include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
@@ -54,7 +56,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimHongkongBomb>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
@@ -67,7 +69,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimHostage>},
     {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
 };
 static_assert(sizeof kEntityFactoryRows / sizeof kEntityFactoryRows[0] == 36);
