@@ -7,7 +7,10 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/collision/ray_target/ray_target.h"
+#include "game/gimmick/hongkong_bomb/gim_bomb_timer.h"
 #include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
+#include "graphics/objects/object/hy_object.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
@@ -118,6 +121,49 @@ TEST_F(BombStageTest, LettingTheTimerRunOutFailsTheMission) {
     RunToResult(10);
     EXPECT_EQ(SceneGetResult(), SCENE_RESULT_FAILED);
     EXPECT_EQ(SceneGetFailCondition(), Bomb::kFailCondition);
+}
+
+TEST_F(BombStageTest, PictureOfAFlashingPartAgainstAnIntactOneAndTheTimerCells) {
+    Bomb* bomb = Start();
+    ASSERT_NE(bomb, nullptr);
+    GimMgrEnableDraw();
+    HyCamera* camera = GetPlayerCamera0();
+    ASSERT_NE(camera, nullptr);
+    int32_t flashing = -1, intact = -1;
+    for (int32_t p = 0; p < Bomb::kParts; ++p) {
+        if (bomb->PartLook(p) == Bomb::kLookFlashing && flashing < 0) flashing = p;
+        if (bomb->PartLook(p) == Bomb::kLookIntact && intact < 0) intact = p;
+    }
+    ASSERT_GE(flashing, 0);
+    ASSERT_GE(intact, 0);
+    // The colour at a part's middle, read from the back buffer before the swap.
+    auto colour = [&](int32_t part) {
+        QvVector4 at = PartFront(bomb, part);
+        at.z -= 1.0f;
+        float sx = 0.0f, sy = 0.0f;
+        EXPECT_EQ(CRayTargetMgr::WorldToScreen(&sx, &sy, &at, nullptr, camera), 1);
+        AppFrame();
+        uint8_t rgba[4] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(int(sx), kH - 1 - int(sy), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        HyFrameEnd();
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const std::vector<int> plain = colour(intact), flash = colour(flashing);
+    // The same box model for both looks: only the pulse's attributes tell
+    // the flashing part from the intact one.
+    EXPECT_NE(flash, plain);
+    // The five timer models carry the cells of the time shown.
+    GimBombCell cells[GIM_BOMB_TIMER_CELLS];
+    GimBombTimerCells(bomb->GetShownMs(), true, cells);
+    EXPECT_GT(bomb->GetShownMs(), 0);
+    for (int32_t c = 0; c < GIM_BOMB_TIMER_CELLS; ++c) {
+        float u = -1.0f, v = -1.0f;
+        bomb->GetModel(Bomb::kModelTimer + c)->GetTexOffset0(&u, &v);
+        EXPECT_EQ(u, cells[c].u) << "cell " << c;
+        EXPECT_EQ(v, cells[c].v) << "cell " << c;
+    }
 }
 
 }  // namespace

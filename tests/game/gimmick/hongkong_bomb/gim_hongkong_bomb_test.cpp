@@ -88,9 +88,7 @@ protected:
     void SetUp() override {
         CoverTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        SetSceneNo(kBombScene);
         SceneStart();
-        ScoreBeginMission();
     }
     // A bomb whose countdown has started (the timer at the seconds given,
     // none when negative), loaded and waiting one frame first.
@@ -162,6 +160,7 @@ TEST_F(HongkongBombTest, CutsInTurnDisarmAndEveryOtherShotOnlySparks) {
     ASSERT_NE(b, nullptr);
     Frames(2);
     const GimBombOrder order = b->GetOrder();
+    const int32_t cutsBefore = ScoreGetCount(25);
     // A part of a later step: sparks and sounds, nothing else.
     const int32_t later = PartOf(order.GetAt(2));
     ShootPart(b, later);
@@ -180,7 +179,7 @@ TEST_F(HongkongBombTest, CutsInTurnDisarmAndEveryOtherShotOnlySparks) {
     ShootPart(b, first, 2);
     Frame();
     EXPECT_EQ(b->GetProgress(), 1);
-    EXPECT_EQ(ScoreGetCount(25), 1);
+    EXPECT_EQ(ScoreGetCount(25) - cutsBefore, 1);
     EXPECT_EQ(b->GetCollider(Bomb::PartCollider(first)), nullptr);
     EXPECT_EQ(b->PartLook(first), Bomb::kLookCut);
     EXPECT_EQ(b->GetOrder().GetCount(), 5);
@@ -197,7 +196,7 @@ TEST_F(HongkongBombTest, CutsInTurnDisarmAndEveryOtherShotOnlySparks) {
         Frame();
     }
     EXPECT_EQ(b->GetProgress(), 8);
-    EXPECT_EQ(ScoreGetCount(25), 8);
+    EXPECT_EQ(ScoreGetCount(25) - cutsBefore, 8);
     EXPECT_EQ(b->GetBombState(), Bomb::kDisarmed);
     EXPECT_EQ(SceneGetResult(), SCENE_RESULT_RUNNING) << "reported on the next frame";
     Frame();
