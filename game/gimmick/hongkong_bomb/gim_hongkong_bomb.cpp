@@ -55,7 +55,7 @@ CGimHongkongBomb::CGimHongkongBomb(MlTask* parent, const uint8_t* root, const ui
 
 CGimHongkongBomb::~CGimHongkongBomb() {
     for (HyObject*& model : m_models) {
-        delete model;
+        if (model != nullptr) model->Release();
         model = nullptr;
     }
     for (CHitCollider*& c : m_colliders) ReleaseHitCollAt(&c);
