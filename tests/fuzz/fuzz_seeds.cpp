@@ -497,6 +497,13 @@ void PlacementFileSeeds() {
         furnish("CGimStatue", {10});
         furnish("CGimStatue", {});
         Seed("gimmick_entity_fuzz", "japan", Cat({0}, GimWritePlacementFile(japan)));
+        // The mission gimmicks: the bomb, a hostage group and one refused
+        // for a second node.
+        std::vector<GimEntityDesc> missions(3);
+        missions[0].className = "CGimHongkongBomb";
+        missions[1].className = missions[2].className = "CGimHostage";
+        missions[2].parameter = GimWriteParameterWords({1});
+        Seed("gimmick_entity_fuzz", "missions", Cat({0}, GimWritePlacementFile(missions)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_stage_banks.h"
 
 namespace {
@@ -114,11 +115,22 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
         shapes.push_back({26 + i, {kJpChair}});
         shapes.push_back({7 + i, {kJpBrokenChair}});
     }
+    // The hostages (sample_mission_gimmicks.h): kneeling models 31..37 and
+    // their second models 17..23.
+    auto hostage = [](int i, float r, float g, float b) {
+        const SampleBox box = SampleHostageBox(i);
+        return JapanBox{{box.min[0], box.min[1], box.min[2]}, {box.max[0], box.max[1], box.max[2]}, {r, g, b}};
+    };
+    for (int i = 0; i < SAMPLE_HOSTAGES; ++i) {
+        shapes.push_back({31 + i, {hostage(i, 0.85f, 0.55f, 0.4f)}});
+        shapes.push_back({17 + i, {hostage(i, 0.75f, 0.45f, 0.3f)}});
+    }
     BankWriter w;
     JapanAddShapes(w, 46, shapes);
     const float D = SAMPLE_JAPAN_DEBRIS_FRAMES;
     JapanAddSlide(w, 51, SAMPLE_TABLE_FALL_FRAMES, 0, 0, -5);
     for (int item : {53, 54, 55, 56, 57, 58}) JapanAddSlide(w, item, D, 0, -10, 0);
+    for (int item = 59; item <= 65; ++item) JapanAddSlide(w, item, 30.0f, 0, -40.0f, 0);  // hostages' deaths
     for (int item = 66; item <= 75; ++item) JapanAddSlide(w, item, D, 0, -10, 0);
     for (int item = 80; item <= 83; ++item) JapanAddSlide(w, item, D, 0, -10, 0);
     JapanAddHit(w, 135, kJpTableOnSide);
@@ -129,6 +141,7 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
     JapanAddHit(w, 152, kJpDish);
     for (int i = 0; i < 3; ++i) JapanAddHit(w, 154 + i, kJpChair);
     JapanAddHit(w, 157, kJpDish);
+    for (int i = 0; i < SAMPLE_HOSTAGES; ++i) JapanAddHit(w, 158 + i, hostage(i, 0, 0, 0));
     for (int item = 166; item <= 170; ++item) JapanAddHit(w, item, kJpBottle);
     JapanAddHit(w, 171, kJpTable);
     for (int i = 0; i < 3; ++i) JapanAddHit(w, 172 + i, kJpLegs[i]);

@@ -25,10 +25,13 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
                            int32_t* cases) {
     GimEntityDesc e;
     e.className = gimmicks[i];
-    const float x = -150.0f + 100.0f * float(i), z = 200.0f;
+    // The bomb stands 100 in front of the row, clear of the stage's walls.
+    const float x = -150.0f + 100.0f * float(i), z = gimmicks[i] == "CGimHongkongBomb" ? 300.0f : 200.0f;
     e.placement.pos[0] = e.placement.anchor[0] = x;
     e.placement.pos[2] = e.placement.anchor[2] = z;
-    e.placement.area = 1;
+    // The hostages stand in area 3, where no fighter stands: a fighter
+    // cannot finish off a gimmick of his own area.
+    e.placement.area = gimmicks[i] == "CGimHostage" ? 3 : 1;
     // The cover gimmicks carry a hide record (hiding places) and their
     // parameter records: the pump's and the machines' hit points, the
     // wall's hit points and variant (the desert's six panes, Hong Kong's 37).
@@ -195,12 +198,18 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
                                                      false, SampleMachines(name)));
     }
+    // The Hong Kong bomb mission (scene 10) and the Japan hostage mission
+    // (scene 120) carry their gimmick in the drum's place.
     for (const char* name : kMissionFiles) {
-        if (std::string(name) == "enemys.mxe")  // the enemy crowd's mission
+        const std::string mission = name;
+        const char* third = mission == SAMPLE_BOMB_MISSION_FILE      ? "CGimHongkongBomb"
+                            : mission == SAMPLE_HOSTAGE_MISSION_FILE ? "CGimHostage"
+                                                                     : "CGimDrum";
+        if (mission == "enemys.mxe")  // the enemy crowd's mission
             files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
         else
             files.emplace_back(
-                name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", "CGimDrum"})),
+                name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
                                       false, SampleMachines(name)));
     }
     return files;

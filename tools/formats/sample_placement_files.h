@@ -37,5 +37,9 @@ inline constexpr int32_t SAMPLE_SHIP_BOMB_HP = 30;
 // (x = -100, area 1) and 1 (x = 150, area 2) with the boards of both areas.
 inline constexpr int32_t SAMPLE_TRAIN_LIFE = 50;
 inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
+// The missions whose third gimmick is the Hong Kong time bomb (x = 50,
+// z = 300; scene 10) and the hostage group (x = 50, z = 200; scene 120).
+inline constexpr const char* SAMPLE_BOMB_MISSION_FILE = "mid_2_02_zp01_ex.mxe";
+inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();

@@ -18,6 +18,7 @@
 #include "tools/formats/sample_subway_bank.h"
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
+#include "tools/formats/sample_mission_gimmicks.h"
 
 namespace {
 
@@ -247,6 +248,28 @@ bool WriteDesert(const std::string& dataDir) {
     return Write(w, 467, dataDir);
 }
 
+// The time bomb's models (sample_mission_gimmicks.h): body 238, timer
+// cells 67..71, second body 6, each part intact, cut (its lower half) and
+// flashing (items 25..33 for parts 0..2, 7..24 for parts 3..8).
+constexpr float kBombBody[3] = {0.35f, 0.35f, 0.38f};
+constexpr float kBombCell[3] = {0.9f, 0.9f, 0.85f};
+constexpr float kBombPart[3] = {0.2f, 0.7f, 0.25f};
+constexpr float kBombCut[3] = {0.15f, 0.15f, 0.15f};
+
+template <class Put>
+void AddBombObjects(Put& put) {
+    put(238, SampleBombBodyBox(), kBombBody);
+    for (int cell = 0; cell < 5; ++cell) put(67 + cell, SampleBombTimerBox(cell), kBombCell);
+    put(6, SampleBombDetonatorBox(), kBombCut);
+    for (int part = 0; part < SAMPLE_BOMB_PARTS; ++part) {
+        const int first = part < 3 ? 25 + 3 * part : 7 + 3 * (part - 3);
+        const SampleBox box = SampleBombPartBox(part);
+        put(first, box, kBombPart);
+        put(first + 1, SampleShardBox(box), kBombCut);
+        put(first + 2, box, kBombPart);
+    }
+}
+
 bool WriteHongKong(const std::string& dataDir) {
     std::vector<std::pair<int, StageBox>> objects;
     auto put = [&objects](int object, const SampleBox& b, const float* c) {
@@ -266,8 +289,9 @@ bool WriteHongKong(const std::string& dataDir) {
         put(160 + unit, SampleMachineBox(unit), kFrame);
         put(91 + unit, SampleMachineBrokenBox(unit), kShard);
     }
+    AddBombObjects(put);
     BankWriter w;
-    AddObjects(w, 233, objects);
+    AddObjects(w, 239, objects);
     AddMotions(w, 259, 297);
     SampleBankPadTo(w, 540);
     AddCoverHitBox(w, 540, SampleSmokeWallBox());
@@ -276,7 +300,7 @@ bool WriteHongKong(const std::string& dataDir) {
         SampleBox box{};
         if (item >= 611 && item <= 618)
             box = SampleMachineBox(item - 611);
-        else if (!SampleWallColliderBox(item, &box))
+        else if (!SampleWallColliderBox(item, &box) && !SampleBombColliderBox(item, &box))
             continue;
         AddCoverHitBox(w, item, box);
     }

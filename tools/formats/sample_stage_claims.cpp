@@ -46,6 +46,21 @@ void AddCoverClaims(std::vector<SampleStageClaim>& out) {
     once(R, 540, "smoke wall mesh");
 }
 
+// The Hong Kong time bomb (470) and the hostages (472).
+void AddMissionGimmickClaims(std::vector<SampleStageClaim>& out) {
+    out.push_back({470, O, 238, "bomb body"});
+    out.push_back({470, O, 6, "bomb second body"});
+    for (int32_t n = 67; n <= 71; ++n) out.push_back({470, O, n, "bomb timer cell"});
+    for (int32_t n = 7; n <= 33; ++n) out.push_back({470, O, n, "bomb part"});
+    for (int32_t n = 633; n <= 643; ++n) out.push_back({470, R, n, "bomb mesh"});
+    for (int32_t i = 0; i < 7; ++i) {
+        out.push_back({472, O, 31 + i, "hostage"});
+        out.push_back({472, O, 17 + i, "hostage second model"});
+        out.push_back({472, M, 59 + i, "hostage death motion"});
+        out.push_back({472, R, 158 + i, "hostage mesh"});
+    }
+}
+
 // The car bank (316 "obj_car", sample_car_bank.cpp): objects 0..40, the
 // window, wreck, blow-off, charge and drive motions and the hit meshes.
 void AddCarClaims(std::vector<SampleStageClaim>& claims) {
@@ -123,6 +138,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         SampleShipDeckClaims(v);
         AddCraneAndSubwayClaims(v);
         SampleJapanBossClaims(v);
+        AddMissionGimmickClaims(v);
         return v;
     }();
     return claims;

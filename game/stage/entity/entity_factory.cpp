@@ -9,6 +9,8 @@
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
+#include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
@@ -68,7 +70,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimTrain>},
-    {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimHongkongBomb>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimSubwayBoard>},
     {"CGimBoat", EntityKind::kGimmick, MakeEntity<CGimBoat>},
     {"CGimTable", EntityKind::kGimmick, MakeEntity<CGimTable>},
@@ -81,7 +83,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},
-    {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimHostage>},
     {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
 };
 static_assert(sizeof kEntityFactoryRows / sizeof kEntityFactoryRows[0] == 36);

@@ -1,0 +1,169 @@
+// The Hong Kong bomb mission from its generated placement file: player 0 shoots the
+// flashing parts in turn and clears it, or lets the clock run out and fails.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
+#include "game/flow/game_timer/game_timer.h"
+#include "game/collision/ray_target/ray_target.h"
+#include "game/gimmick/hongkong_bomb/gim_bomb_timer.h"
+#include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
+#include "graphics/objects/object/hy_object.h"
+#include "game/stage/entity/entity_loader.h"
+#include "game/stage/scene/scene_table.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/game/gimmick/gimmick_stage.h"
+#include "tools/formats/sample_mission_gimmicks.h"
+#include "tools/formats/sample_placement_files.h"
+
+namespace {
+
+using Bomb = CGimHongkongBomb;
+constexpr int32_t kBombStageScene = 10;
+
+class BombStageTest : public GameFrameTest {
+protected:
+    // The Hong Kong stage's own scene data is not in the sample set: the
+    // bomb mission's generated placement file is loaded on the first story
+    // mission's stage, with bank 470 and the bomb scene made current.
+    // Returns the bomb counting down with player 0's camera on it.
+    Bomb* Start() {
+        m_stage = std::make_unique<GimmickStage>();
+        if (!m_stage->Start(SceneNoLookup(0, 2))) {
+            ADD_FAILURE() << "the scene does not stand up";
+            return nullptr;
+        }
+        DataBank_RequestLoad("test", Bomb::kBank);
+        CJobQue::DoAllJobs();
+        m_bankHeld = true;
+        SetSceneNo(kBombStageScene);
+        TEntityLoader::Init(m_stage->Runner().SetUp())->Load(ENTITY_LOADER_DIRECTORY, SAMPLE_BOMB_MISSION_FILE);
+        auto* bomb = dynamic_cast<Bomb*>(GimMgrFindByType(GIM_TYPE_HONGKONG_BOMB));
+        if (bomb == nullptr) {
+            ADD_FAILURE() << "no bomb among " << GimMgrGetCount() << " gimmicks";
+            return nullptr;
+        }
+        for (int i = 0; i < 600 && bomb->GetBombState() != Bomb::kCounting; ++i) {
+            if (GetSceneResultArg() < 1 && bomb->GetBombState() == Bomb::kWaiting) SetSceneResultArg(1);
+            m_stage->Frame();
+        }
+        const QvVector4 p = *bomb->GetPosition();
+        if (!m_stage->LookAt({p.x, p.y + 30.0f, p.z + 150.0f, 1.0f}, {p.x, p.y + 30.0f, p.z, 1.0f})) {
+            ADD_FAILURE() << "no camera";
+            return nullptr;
+        }
+        m_stage->Frame();
+        if (bomb->GetBombState() == Bomb::kCounting) return bomb;
+        ADD_FAILURE() << "bomb state " << bomb->GetBombState() << ", result argument " << GetSceneResultArg();
+        return nullptr;
+    }
+    // The middle of a part's front face in the world.
+    static QvVector4 PartFront(const Bomb* bomb, int32_t part) {
+        float c[3];
+        const SampleBox box = SampleBombPartBox(part);
+        SampleBoxCentre(box, c);
+        const QvVector4 p = *bomb->GetPosition();
+        return {p.x + c[0], p.y + c[1], p.z + box.max[2], 1.0f};
+    }
+    // Frames until the scene result is decided (at most n).
+    void RunToResult(int n) {
+        for (int i = 0; i < n && SceneGetResult() == SCENE_RESULT_RUNNING; ++i) m_stage->Frame();
+    }
+
+    void TearDown() override {
+        m_stage.reset();
+        if (m_bankHeld) {
+            DataBank_RequestRelease("test", Bomb::kBank);
+            CJobQue::DoAllJobs();
+        }
+        GameFrameTest::TearDown();
+    }
+
+    std::unique_ptr<GimmickStage> m_stage;
+    bool m_bankHeld = false;
+};
+
+TEST_F(BombStageTest, ShotsOnTheFlashingPartsClearTheMission) {
+    Bomb* bomb = Start();
+    ASSERT_NE(bomb, nullptr);
+    int32_t cuts = 0;
+    for (int32_t step = 0; step < GimBombOrder::kSteps; ++step) {
+        const uint32_t bits = bomb->GetOrder().Current();
+        ASSERT_NE(bits, 0u) << "step " << step;
+        for (int32_t p = 0; p < Bomb::kParts; ++p) {
+            if ((bits & (1u << p)) == 0) continue;
+            ASSERT_EQ(bomb->PartLook(p), Bomb::kLookFlashing);
+            EXPECT_EQ(m_stage->Shoot(PartFront(bomb, p)), bomb->GetCollider(Bomb::PartCollider(p))) << "part " << p;
+            ++cuts;
+        }
+        m_stage->Frame();
+        EXPECT_EQ(bomb->GetProgress(), cuts);
+    }
+    EXPECT_EQ(bomb->GetBombState(), Bomb::kDisarmed);
+    EXPECT_EQ(bomb->GetProgress(), 8);
+    RunToResult(10);
+    EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED);
+    EXPECT_EQ(SceneGetClearCondition(), Bomb::kClearCondition);
+}
+
+TEST_F(BombStageTest, LettingTheTimerRunOutFailsTheMission) {
+    Bomb* bomb = Start();
+    ASSERT_NE(bomb, nullptr);
+    // A running clock of half a second of our own.
+    TGameTimer::Create(m_stage->Runner().Root());
+    GameTimerSetLimit(0.5f);
+    GameTimerStart();
+    for (int i = 0; i < 60 && bomb->GetBombState() == Bomb::kCounting; ++i) m_stage->Frame();
+    EXPECT_EQ(bomb->GetBombState(), Bomb::kExploded);
+    EXPECT_EQ(bomb->GetShownMs(), 0);
+    RunToResult(10);
+    EXPECT_EQ(SceneGetResult(), SCENE_RESULT_FAILED);
+    EXPECT_EQ(SceneGetFailCondition(), Bomb::kFailCondition);
+}
+
+TEST_F(BombStageTest, PictureOfAFlashingPartAgainstAnIntactOneAndTheTimerCells) {
+    Bomb* bomb = Start();
+    ASSERT_NE(bomb, nullptr);
+    GimMgrEnableDraw();
+    HyCamera* camera = GetPlayerCamera0();
+    ASSERT_NE(camera, nullptr);
+    int32_t flashing = -1, intact = -1;
+    for (int32_t p = 0; p < Bomb::kParts; ++p) {
+        if (bomb->PartLook(p) == Bomb::kLookFlashing && flashing < 0) flashing = p;
+        if (bomb->PartLook(p) == Bomb::kLookIntact && intact < 0) intact = p;
+    }
+    ASSERT_GE(flashing, 0);
+    ASSERT_GE(intact, 0);
+    // The colour at a part's middle, read from the back buffer before the swap.
+    auto colour = [&](int32_t part) {
+        QvVector4 at = PartFront(bomb, part);
+        at.z -= 1.0f;
+        float sx = 0.0f, sy = 0.0f;
+        EXPECT_EQ(CRayTargetMgr::WorldToScreen(&sx, &sy, &at, nullptr, camera), 1);
+        AppFrame();
+        uint8_t rgba[4] = {};
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(int(sx), kH - 1 - int(sy), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        HyFrameEnd();
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const std::vector<int> plain = colour(intact), flash = colour(flashing);
+    // The same box model for both looks: only the pulse's attributes tell
+    // the flashing part from the intact one.
+    EXPECT_NE(flash, plain);
+    // The five timer models carry the cells of the time shown.
+    GimBombCell cells[GIM_BOMB_TIMER_CELLS];
+    GimBombTimerCells(bomb->GetShownMs(), true, cells);
+    EXPECT_GT(bomb->GetShownMs(), 0);
+    for (int32_t c = 0; c < GIM_BOMB_TIMER_CELLS; ++c) {
+        float u = -1.0f, v = -1.0f;
+        bomb->GetModel(Bomb::kModelTimer + c)->GetTexOffset0(&u, &v);
+        EXPECT_EQ(u, cells[c].u) << "cell " << c;
+        EXPECT_EQ(v, cells[c].v) << "cell " << c;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Where the sample banks put the mission gimmicks' pieces, in the gimmick's
+// own frame (x across, y up, the front facing +z): the Hong Kong time bomb
+// (bank 470: body, timer cells, nine parts in a 3 x 3 grid, detonator) and
+// the seven hostages (bank 472). Models are boxes; colliders are hit-mesh
+// boxes of the same extent.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/formats/sample_cover_layout.h"
+
+inline constexpr int SAMPLE_BOMB_PARTS = 9;
+inline constexpr int SAMPLE_HOSTAGES = 7;
+
+// The bomb's casing (also its body model), part p's box (its cut look is
+// the lower half), the detonator zone and timer cell c (0..4).
+SampleBox SampleBombBodyBox();
+SampleBox SampleBombPartBox(int part);
+SampleBox SampleBombDetonatorBox();
+SampleBox SampleBombTimerBox(int cell);
+// The box of a bomb collider item (633..643); false for another item.
+bool SampleBombColliderBox(int32_t item, SampleBox* out);
+
+// Hostage i kneeling.
+SampleBox SampleHostageBox(int hostage);
