@@ -6,9 +6,11 @@
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/hk_bg_wall/gim_hk_bg_wall.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/signboard/gim_signboard.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
@@ -44,13 +46,13 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
-    {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimHKBgWall>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
     {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
-    {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimSignboard>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
