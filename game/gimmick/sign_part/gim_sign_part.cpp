@@ -255,10 +255,11 @@ void CGimSignPart::FallStep() {
 void CGimSignPart::Draw() {
     if (m_refused || !GimMgrIsDrawEnabled() || m_drawObj == nullptr) return;
     HyDrawContext* context = RenderPassMgr_SetCurrent(RENDER_PASS_GAME);
-    if (context == nullptr) return;
-    LightEnv_ApplyToPass(RENDER_PASS_GAME, 3, 0.0f, 0.0f, 0.0f);
+    if (context != nullptr) LightEnv_ApplyToPass(RENDER_PASS_GAME, 3, 0.0f, 0.0f, 0.0f);
     if (m_loopMotion != nullptr && m_animModel != nullptr) m_animModel->CalcMotion(m_loopMotion, m_loopFrame);
-    context->PushMatrix();
+    if (context != nullptr) context->PushMatrix();
+    // Hung from the signboard's matrix (the last frame's), moved by the
+    // drop-and-fall motion's node 0.
     m_drawObj->SetFrame(m_animFrame);
     QvMatrix node;
     m_drawObj->GetNodeMatrix(&node, 0);
@@ -268,6 +269,7 @@ void CGimSignPart::Draw() {
     qvMtxTranslateSelf(&hang, &offset);
     qvMtxMultiply(&m_matrix, &hang, &node);
     m_partPos = MatrixOrigin();
+    if (context == nullptr) return;
     context->LoadMatrix(hang.m);
     DrawModel();
     context->PopMatrix();
