@@ -68,6 +68,12 @@ std::vector<uint8_t> GimWriteRockWallParam(int32_t life, int32_t variant) {
     return GimWriteParameterWords({life, variant});
 }
 
+std::vector<uint8_t> GimWriteSignboardParam(int32_t variant, int32_t partHp) {
+    return GimWriteParameterWords({variant, partHp});
+}
+
+std::vector<uint8_t> GimWriteHKBgWallParam(int32_t hp, int32_t variant) { return GimWriteParameterWords({hp, variant}); }
+
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {
     std::vector<uint8_t> out(28, 0);
     PutWord(out, 0, d.life);

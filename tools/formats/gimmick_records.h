@@ -70,6 +70,10 @@ struct GimDummyDesc {
     int32_t stays = 0;
 };
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& desc);
+// Signboard: variant (0..4) and each part's hit points.
+std::vector<uint8_t> GimWriteSignboardParam(int32_t variant, int32_t partHp);
+// Hong Kong background wall (its second node): hit points and variant.
+std::vector<uint8_t> GimWriteHKBgWallParam(int32_t hp, int32_t variant);
 
 struct MxeWriterInput;
 // Appends the gimmick's entity with nodes of its own to a file being made.

@@ -16,7 +16,10 @@ namespace {
 // quarter about y, the hide point 20 units toward -z) and the car with its
 // parameter record (life SAMPLE_CAR_LIFE, a body) and blast damage
 // SAMPLE_CAR_BLAST_DAMAGE.
-std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false) {
+void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
+
+std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
+                                     bool hongKong = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -55,7 +58,38 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
         }
         GimAppendEntity(input, e);
     }
+    if (hongKong) AppendHongKongSigns(input, sequence);
     return MxeWrite(input);
+}
+
+// Each signboard is the next hiding place of its area (sequence 1 on in
+// area 2, after the first gimmicks' in area 1).
+void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
+    int32_t sequence[2] = {areaOneSequence, 0};
+    for (int32_t area = 1; area <= 2; ++area) {
+        for (int32_t variant = 0; variant <= 4; ++variant) {
+            GimEntityDesc e;
+            e.className = "CGimSignboard";
+            e.placement.pos[0] = SAMPLE_HK_SIGN_X + SAMPLE_HK_SIGN_STEP * float(variant);
+            e.placement.pos[1] = SAMPLE_HK_SIGN_Y;
+            e.placement.pos[2] = SAMPLE_HK_SIGN_Z[area - 1];
+            e.placement.area = area;
+            e.placement.blastDamage = SAMPLE_HK_SIGN_BLAST_DAMAGE;
+            e.hasHide = true;
+            e.hide.area = area;
+            e.hide.sequence = ++sequence[area - 1];
+            e.hide.hideType = 13;
+            e.parameter = GimWriteSignboardParam(variant, SAMPLE_HK_SIGN_HP);
+            GimAppendEntity(input, e);
+        }
+    }
+    GimEntityDesc wall;
+    wall.className = "CGimHKBgWall";
+    wall.placement.pos[0] = -150.0f;
+    wall.placement.pos[2] = 300.0f;
+    wall.placement.area = 2;
+    wall.parameter = GimWriteHKBgWallParam(0, 0);
+    GimAppendEntity(input, wall);
 }
 
 }  // namespace
@@ -91,7 +125,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         if (stage == "stage_desert_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true));
         else if (stage == "stage_hongkong_01.mxe")
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
+            files.emplace_back(
+                name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}), false, true));
         else
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimDrum", "CGimWoodenBox", "CGimCardBoard"})));
     }
