@@ -206,6 +206,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         // The desert car's files place a car as well.
         int32_t gimmicks = 3;
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
+        // Hong Kong's stage adds ten signboards and a background wall.
+        if (name == "stage_hongkong_01.mxe") gimmicks += 2 * 5 + 1;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
