@@ -11,9 +11,9 @@
 
 #include "bench/frame_share.h"
 #include "framework/task/task.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/bg_ctrl/bg_model.h"
+#include "tests/support/lit_sign_part.h"
 
 namespace {
 
@@ -27,11 +27,10 @@ TBGCtrl* BuiltControl(MlTask* root, int32_t stage) {
 void ClassifyAreaHongKong(benchmark::State& state) {
     MlTaskSystem tasks;
     BuiltControl(new MlTask(&tasks), 1);
-    std::vector<std::unique_ptr<CGimSignPart>> signs;
+    std::vector<std::unique_ptr<LitSignPart>> signs;
     for (int i = 0; i < 200; ++i) {
-        signs.push_back(std::make_unique<CGimSignPart>(
-            QvVector4{150.0f + float(i % 20) * 15.0f, 0.0f, float(i / 20) * 9.0f, 1.0f}));
-        signs.back()->SetPlaceholderLightCode(3 + i % 3);
+        signs.push_back(std::make_unique<LitSignPart>(
+            QvVector4{150.0f + float(i % 20) * 15.0f, 0.0f, float(i / 20) * 9.0f, 1.0f}, 3 + i % 3));
     }
     const QvVector4 points[4] = {{160, 0, 10, 1}, {300, 0, 45, 1}, {420, 0, 80, 1}, {200, 0, 60, 1}};
     int32_t sum = 0;

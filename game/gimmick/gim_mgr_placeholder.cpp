@@ -46,10 +46,6 @@ int32_t GimMgrIndexOf(const CGimBase* gimmick) {
 
 // ---- Background control ----------------------------------------------------
 
-CGimSignPart::CGimSignPart(const QvVector4& position) : CGimHideStandIn(0, -1, 25, position, position) {
-    m_type = kKind;
-}
-
 CGimBgGate* CGimBgGate::Create(MlTask* parent, const Record& record, int32_t flag) {
     return new CGimBgGate(parent, record, flag);
 }

@@ -1,5 +1,5 @@
 // Placeholder for the gimmick classes until they land: hiding places that
-// tests register in an area list, the hit points the score reads, the signboard parts,
+// tests register in an area list, the hit points the score reads,
 // the factory gates and the placed gimmicks of the entity factory.
 #pragma once
 
@@ -65,22 +65,7 @@ private:
 // The index of a gimmick in list 0 (-1 when it is not registered).
 int32_t GimMgrIndexOf(const CGimBase* gimmick);
 
-// ---- Background control: the Hong Kong signboard parts' light code and the
-// factory's gates ----------------------------------------------------------------
-// A signboard part (kind 24): its light code is the area answer of the
-// background control's lights.
-class CGimSignPart : public CGimHideStandIn {
-public:
-    static constexpr int32_t kKind = 24;
-    explicit CGimSignPart(const QvVector4& position);
-    int32_t GetLightCode() const { return m_lightCode; }
-    // Test hook: the light code (3, 4, 5 or 7).
-    void SetPlaceholderLightCode(int32_t code) { m_lightCode = code; }
-
-private:
-    int32_t m_lightCode = 7;
-};
-
+// ---- Background control: the factory's gates ----------------------------------
 // A gate of the factory background, made only by the background control as
 // its task child from a record and a flag; not registered.
 class CGimBgGate : public ApTask {

@@ -504,6 +504,26 @@ void PlacementFileSeeds() {
         missions[1].className = missions[2].className = "CGimHostage";
         missions[2].parameter = GimWriteParameterWords({1});
         Seed("gimmick_entity_fuzz", "missions", Cat({0}, GimWritePlacementFile(missions)));
+        // Signboards of every variant and one unknown, part hit points 0 and
+        // 5; the background wall of both variants, one with no hit points.
+        std::vector<GimEntityDesc> signs;
+        for (int32_t variant : {0, 1, 2, 3, 4, 9}) {
+            GimEntityDesc e;
+            e.className = "CGimSignboard";
+            e.placement.area = 1 + variant % 3;
+            e.hasHide = true;
+            e.hide.area = e.placement.area;
+            e.parameter = GimWriteSignboardParam(variant, variant % 2 == 0 ? 5 : 0);
+            signs.push_back(e);
+        }
+        for (int32_t variant : {0, 1}) {
+            GimEntityDesc e;
+            e.className = "CGimHKBgWall";
+            e.placement.area = 1;
+            e.parameter = GimWriteHKBgWallParam(variant, variant);
+            signs.push_back(e);
+        }
+        Seed("gimmick_entity_fuzz", "signboards", Cat({0}, GimWritePlacementFile(signs)));
     }
 }
 

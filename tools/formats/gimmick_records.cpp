@@ -73,6 +73,11 @@ std::vector<uint8_t> GimWriteCraneParam(int32_t drawSwitch) { return GimWritePar
 std::vector<uint8_t> GimWriteTrainParam(int32_t hp, int32_t type) { return GimWriteParameterWords({hp, type}); }
 
 std::vector<uint8_t> GimWriteSubwayBoardParam(int32_t hp) { return GimWriteParameterWords({hp}); }
+std::vector<uint8_t> GimWriteSignboardParam(int32_t variant, int32_t partHp) {
+    return GimWriteParameterWords({variant, partHp});
+}
+
+std::vector<uint8_t> GimWriteHKBgWallParam(int32_t hp, int32_t variant) { return GimWriteParameterWords({hp, variant}); }
 
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {
     std::vector<uint8_t> out(28, 0);

@@ -84,6 +84,10 @@ std::vector<uint8_t> GimWriteCraneParam(int32_t drawSwitch);
 std::vector<uint8_t> GimWriteTrainParam(int32_t hp, int32_t type);
 // Subway boards: the hit points each board part takes.
 std::vector<uint8_t> GimWriteSubwayBoardParam(int32_t hp);
+// Signboard: variant (0..4) and each part's hit points.
+std::vector<uint8_t> GimWriteSignboardParam(int32_t variant, int32_t partHp);
+// Hong Kong background wall (its second node): hit points and variant.
+std::vector<uint8_t> GimWriteHKBgWallParam(int32_t hp, int32_t variant);
 
 struct MxeWriterInput;
 // Appends the gimmick's entity with nodes of its own to a file being made.

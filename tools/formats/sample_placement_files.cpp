@@ -86,10 +86,12 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
     return e;
 }
 
+void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
+
 // The sample file: a static model, the gimmicks in a row, then the machines
-// as they are given.
+// as they are given, and on Hong Kong's stage the signboards and the wall.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
-                                     const std::vector<GimEntityDesc>& machines = {}) {
+                                     const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -97,6 +99,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     for (size_t i = 0; i < gimmicks.size(); ++i)
         GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases));
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
+    if (hongKong) AppendHongKongSigns(input, sequence);
     return MxeWrite(input);
 }
 
@@ -146,6 +149,36 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     return {};
 }
 
+// Each signboard is the next hiding place of its area (sequence 1 on in
+// area 2, after the first gimmicks' in area 1).
+void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
+    int32_t sequence[2] = {areaOneSequence, 0};
+    for (int32_t area = 1; area <= 2; ++area) {
+        for (int32_t variant = 0; variant <= 4; ++variant) {
+            GimEntityDesc e;
+            e.className = "CGimSignboard";
+            e.placement.pos[0] = SAMPLE_HK_SIGN_X + SAMPLE_HK_SIGN_STEP * float(variant);
+            e.placement.pos[1] = SAMPLE_HK_SIGN_Y;
+            e.placement.pos[2] = SAMPLE_HK_SIGN_Z[area - 1];
+            e.placement.area = area;
+            e.placement.blastDamage = SAMPLE_HK_SIGN_BLAST_DAMAGE;
+            e.hasHide = true;
+            e.hide.area = area;
+            e.hide.sequence = ++sequence[area - 1];
+            e.hide.hideType = 13;
+            e.parameter = GimWriteSignboardParam(variant, SAMPLE_HK_SIGN_HP);
+            GimAppendEntity(input, e);
+        }
+    }
+    GimEntityDesc wall;
+    wall.className = "CGimHKBgWall";
+    wall.placement.pos[0] = -150.0f;
+    wall.placement.pos[2] = 300.0f;
+    wall.placement.area = 2;
+    wall.parameter = GimWriteHKBgWallParam(0, 0);
+    GimAppendEntity(input, wall);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles() {
@@ -192,7 +225,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_boss_01.mxe")
             files.emplace_back(name, SampleBossPlacement());
         else if (stage == "stage_hongkong_01.mxe")
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"})));
+            files.emplace_back(
+                name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}), false,
+                                      SampleMachines(name), true));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),

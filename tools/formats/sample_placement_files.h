@@ -41,5 +41,15 @@ inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
 // z = 300; scene 10) and the hostage group (x = 50, z = 200; scene 120).
 inline constexpr const char* SAMPLE_BOMB_MISSION_FILE = "mid_2_02_zp01_ex.mxe";
 inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
+// The Hong Kong stage's signboards, after its wall, machines and drum: one
+// of each variant 0..4 in area 1 (z = 200) and in area 2 (z = 300), 40
+// units apart from x = 200, 10 units up, part hit points 10 and blast
+// damage 20; then a background wall at (-150, 0, 300) without hit points.
+inline constexpr float SAMPLE_HK_SIGN_X = 200.0f;
+inline constexpr float SAMPLE_HK_SIGN_STEP = 40.0f;
+inline constexpr float SAMPLE_HK_SIGN_Y = 10.0f;
+inline constexpr float SAMPLE_HK_SIGN_Z[2] = {200.0f, 300.0f};
+inline constexpr int32_t SAMPLE_HK_SIGN_HP = 10;
+inline constexpr int32_t SAMPLE_HK_SIGN_BLAST_DAMAGE = 20;
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();

@@ -19,6 +19,7 @@
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
+#include "tools/formats/sample_sign_items.h"
 
 namespace {
 
@@ -31,10 +32,11 @@ struct StageBox {
 };
 
 // The bank's objects are its models by rank: object n is the n-th model.
-// Objects 0 .. count - 1 as items 0 .. count - 1; those without a box are
-// small grey squares that nothing draws.
-void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, StageBox>>& boxes) {
-    for (int n = 0; n < count; ++n) {
+// Objects first .. count - 1 as the next items (from item 0 on, items
+// 0 .. count - 1); those without a box are small grey squares that nothing
+// draws.
+void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, StageBox>>& boxes, int first = 0) {
+    for (int n = first; n < count; ++n) {
         const StageBox* box = nullptr;
         for (const auto& b : boxes) {
             if (b.first == n) box = &b.second;
@@ -290,17 +292,29 @@ bool WriteHongKong(const std::string& dataDir) {
         put(91 + unit, SampleMachineBrokenBox(unit), kShard);
     }
     AddBombObjects(put);
+    for (const SampleSignObject& o : SampleSignObjects()) {
+        StageBox b = Box(o.box, o.colour[0], o.colour[1], o.colour[2]);
+        b.blended = o.blended;
+        objects.push_back({o.object, b});
+    }
     BankWriter w;
-    AddObjects(w, 239, objects);
-    AddMotions(w, 259, 297);
+    // The neon signs' light motions take items 3..9: objects 3 on follow them.
+    AddObjects(w, SAMPLE_SIGN_LOOP_FIRST, objects);
+    for (int item = SAMPLE_SIGN_LOOP_FIRST; item <= SAMPLE_SIGN_LOOP_LAST; ++item)
+        w.AddRaw(0, "HMOT", SampleSignLoopMotion(item));
+    AddObjects(w, SAMPLE_HONGKONG_OBJECTS, objects, SAMPLE_SIGN_LOOP_FIRST);
+    SampleBankPadTo(w, 251);
+    for (int item = 251; item <= 297; ++item)
+        w.AddRaw(0, "HMOT", SampleSignFallMotionItem(item) ? SampleSignFallMotion() : DebrisMotion());
     SampleBankPadTo(w, 540);
     AddCoverHitBox(w, 540, SampleSmokeWallBox());
-    for (int item = 575; item <= 644; ++item) {
+    for (int item = 541; item <= 651; ++item) {
         SampleBankPadTo(w, item);
         SampleBox box{};
         if (item >= 611 && item <= 618)
             box = SampleMachineBox(item - 611);
-        else if (!SampleWallColliderBox(item, &box) && !SampleBombColliderBox(item, &box))
+        else if (!SampleWallColliderBox(item, &box) && !SampleBombColliderBox(item, &box) &&
+                 !SampleSignColliderBox(item, &box))
             continue;
         AddCoverHitBox(w, item, box);
     }

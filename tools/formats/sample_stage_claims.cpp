@@ -3,6 +3,7 @@
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
+#include "tools/formats/sample_sign_items.h"
 
 namespace {
 
@@ -91,6 +92,22 @@ void AddCraneAndSubwayClaims(std::vector<SampleStageClaim>& claims) {
     for (int32_t n = 275; n <= 297; ++n) claims.push_back({477, R, n, "train window mesh"});
     for (int32_t n = 304; n <= 323; ++n) claims.push_back({477, R, n, "train window mesh 2"});
     for (int32_t n : {338, 340, 341, 347, 348, 350}) claims.push_back({477, R, n, "train hull mesh"});
+// The Hong Kong signboards' signs, lamp boxes and background wall (470,
+// sample_sign_items.h). Their light motions take items 3..9, so that the
+// bank's objects from 3 on lie seven items further on: the last seven
+// models take items 241..247.
+void AddSignClaims(std::vector<SampleStageClaim>& claims) {
+    for (const SampleSignObject& o : SampleSignObjects()) claims.push_back({470, O, o.object, "Hong Kong sign or wall"});
+    for (int32_t n = SAMPLE_SIGN_LOOP_FIRST; n <= SAMPLE_SIGN_LOOP_LAST; ++n)
+        claims.push_back({470, M, n, "neon sign light motion"});
+    for (int32_t n = 251; n <= 267; ++n)
+        if (SampleSignFallMotionItem(n)) claims.push_back({470, M, n, "sign fall motion"});
+    for (int32_t n = 541; n <= 651; ++n) {
+        SampleBox box{};
+        if (SampleSignColliderBox(n, &box)) claims.push_back({470, R, n, "sign, lamp or wall mesh"});
+    }
+    for (int32_t n = SAMPLE_HONGKONG_OBJECTS; n < SAMPLE_HONGKONG_OBJECTS + 7; ++n)
+        claims.push_back({470, R, n, "Hong Kong model past the light motions"});
 }
 
 }  // namespace
@@ -139,6 +156,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddCraneAndSubwayClaims(v);
         SampleJapanBossClaims(v);
         AddMissionGimmickClaims(v);
+        AddSignClaims(v);
         return v;
     }();
     return claims;

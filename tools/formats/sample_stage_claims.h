@@ -1,6 +1,7 @@
 // Which writer claims which item of the sample stage banks. Objects are the
 // banks' models by rank and take the item of the same number (the writers
-// put them first); raw items (hit meshes) and motions take their number.
+// put them first; in bank 470 the light motions 3..9 come between objects
+// 2 and 3); raw items (hit meshes) and motions take their number.
 // Two claims on one item of a bank would overwrite each other: the table
 // keeps every writer's items, and a test keeps it free of collisions.
 #pragma once

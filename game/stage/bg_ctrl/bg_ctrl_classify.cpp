@@ -3,7 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/sign_part/gim_sign_part.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 
@@ -111,7 +112,7 @@ int32_t TBGCtrl::ClassifyArea(const QvVector4* p) {
     const CGimSignPart* chosen = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         const CGimBase* g = GimMgrGetAt(i);
-        if (g == nullptr || g->GetType() != CGimSignPart::kKind) continue;
+        if (g == nullptr || g->GetType() != GIM_TYPE_SIGN_PART) continue;
         const QvVector4* q = g->GetPosition();
         const float dx = q->x - p->x, dy = q->y - p->y, dz = q->z - p->z;
         const float d = std::sqrt(dx * dx + dy * dy + dz * dz);

@@ -9,6 +9,7 @@
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
+#include "game/gimmick/hk_bg_wall/gim_hk_bg_wall.h"
 #include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
@@ -17,6 +18,7 @@
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb.h"
 #include "game/gimmick/ship_case/gim_case.h"
+#include "game/gimmick/signboard/gim_signboard.h"
 #include "game/gimmick/statue/gim_statue.h"
 #include "game/gimmick/subway_board/gim_subway_board.h"
 #include "game/gimmick/table/gim_table.h"
@@ -60,13 +62,13 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
-    {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimHKBgWall", EntityKind::kGimmick, MakeEntity<CGimHKBgWall>},
     {"CGimDummy", EntityKind::kGimmick, MakeEntity<CGimDummy>},
     {"CGimCrane", EntityKind::kGimmick, MakeEntity<CGimCrane>},
     {"CGimEnemys", EntityKind::kGimmick, MakeEntity<CGimEnemys>},
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
-    {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimSignboard>},
     {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimTrain>},

@@ -9,7 +9,7 @@
 #include "engine/light_fog/scene_fog.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/lit_sign_part.h"
 #include "tests/support/bg_ctrl_rig.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/light/hy_light.h"
@@ -188,7 +188,7 @@ TEST_F(LightFogTest, AreaPresetsFollowTheAreaCode) {
     // origin (7: none), or 6 for points off the street (z < 0).
     BGCtrlRig background;
     background.Build(1);
-    CGimSignPart sign(QvVector4{0.0f, 0.0f, 0.0f, 1.0f});
+    LitSignPart sign(QvVector4{0.0f, 0.0f, 0.0f, 1.0f});
     ASSERT_EQ(LightMgr_CreateLights(1, 2, 0), 1);
     LightMgr_SetParallel(1, 1, 1, 1, 1, 0, 0, 1);
     const LightSet* set = LightMgr_GetSet(1);
@@ -202,7 +202,7 @@ TEST_F(LightFogTest, AreaPresetsFollowTheAreaCode) {
     };
     for (const Case& c : cases) {
         LightMgr_SetMode(c.mode);
-        sign.SetPlaceholderLightCode(c.code);
+        sign.SetLightCode(c.code);
         LightMgr_ApplyToPass(kPass, 1, 0, 0, c.code == 6 ? -10.0f : 0.0f);
         float a[4], f[4], s[4];
         Colour(set->lights[0], a);

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(CoverStagesTest, TheHongKongStageHasItsWallAndMachines) {
     const std::vector<CGimBase*> g = LoadSample("stage_hongkong_01.mxe");
-    ASSERT_EQ(g.size(), 3u);
+    ASSERT_GE(g.size(), 3u) << "then the signboards, the background wall and the signs";
     auto* wall = dynamic_cast<CGimWallWindow*>(g[0]);
     auto* machines = dynamic_cast<CGimOutdoorMachine*>(g[1]);
     ASSERT_NE(wall, nullptr);

@@ -8,6 +8,7 @@
 #include "game/collision/random/random64.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/lit_sign_part.h"
 #include "tests/game/stage/bg_ctrl/bg_ctrl_fixture.h"
 
 namespace {
@@ -307,13 +308,10 @@ TEST_F(BGAreasTest, HongKongAreasByTheNearestSignCloserThanTwenty) {
     const QvVector4 off = Point(100.0f, 0.0f, 95.0f);
     EXPECT_EQ(TBGCtrl::ClassifyArea(&off), 6);
 
-    CGimSignPart far(Point(200.0f, 0.0f, 65.0f));   // 25 away
-    CGimSignPart near(Point(200.0f, 0.0f, 50.0f));  // 10 away
-    CGimSignPart dark(Point(200.0f, 0.0f, 35.0f));  // 5 away, answers 7
+    LitSignPart far(Point(200.0f, 0.0f, 65.0f), 3);   // 25 away
+    LitSignPart near(Point(200.0f, 0.0f, 50.0f), 4);  // 10 away
+    LitSignPart dark(Point(200.0f, 0.0f, 35.0f), 7);  // 5 away, answers 7
     CGimHideStandIn other(0, 0, 0, Point(200.0f, 0.0f, 40.0f), Point(200.0f, 0.0f, 40.0f));
-    far.SetPlaceholderLightCode(3);
-    near.SetPlaceholderLightCode(4);
-    dark.SetPlaceholderLightCode(7);
     struct Case {
         QvVector4 p;
         int32_t area;

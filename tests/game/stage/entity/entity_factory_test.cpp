@@ -216,6 +216,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
             gimmicks = int32_t(SampleShipDeckEntities().size()) + (name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0);
         if (name == "stage_japan_01.mxe") gimmicks = SAMPLE_JAPAN_GIMMICKS;
         if (name == "stage_boss_01.mxe") gimmicks = SAMPLE_BOSS_GIMMICKS;
+        // Hong Kong's stage adds ten signboards and a background wall.
+        if (name == "stage_hongkong_01.mxe") gimmicks += 2 * 5 + 1;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
