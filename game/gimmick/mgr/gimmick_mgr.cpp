@@ -3,7 +3,10 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 
 #include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/valve/gim_vulve.h"
+#include "game/gimmick/valve/gim_vulve_pipe.h"
 
 namespace {
 
@@ -54,8 +57,18 @@ CGimBase* CGimmickMgr::CreateByType(int32_t type) {
     case GIM_TYPE_ROCK_WALL:
         gimmick = new CGimRockWall(g_gimMgr);
         break;
+    // Creation numbers, not type ids: 2 drum, 3 valve, 4 valve pipe.
+    case 2:
+        gimmick = new CGimDrum(g_gimMgr);
+        break;
+    case 3:
+        gimmick = new CGimVulve(g_gimMgr);
+        break;
+    case 4:
+        gimmick = new CGimVulvePipe(g_gimMgr);
+        break;
     default:
-        // Drum, valve, valve pipe and wooden box come with their classes.
+        // The wooden box comes with its class.
         return nullptr;
     }
     if (gimmick != nullptr) Register(gimmick);

@@ -3,12 +3,16 @@
 
 #include "framework/core/debug.h"
 #include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/card_board/gim_card_board.h"
+#include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/valve/gim_vulve.h"
+#include "game/gimmick/valve/gim_vulve_pipe.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
@@ -36,11 +40,11 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"*StaticModel", EntityKind::kStaticModel, MakeEntity<CStaticModel>},
     {"EntityMoveFloor", EntityKind::kSkipped, nullptr},
     {"CGimRockWall", EntityKind::kGimmick, MakeEntity<CGimRockWall>},
-    {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimDrum>},
+    {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimVulvePipe>},
+    {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimVulve>},
     {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimCardBoard>},
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},
