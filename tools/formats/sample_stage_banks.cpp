@@ -15,6 +15,7 @@
 #include "tools/formats/sample_car_bank.h"
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_warehouse_props.h"
 
 namespace {
 
@@ -29,12 +30,13 @@ struct StageBox {
 // The bank's objects are its models by rank: object n is the n-th model.
 // Objects 0 .. count - 1 as items 0 .. count - 1; those without a box are
 // small grey squares that nothing draws.
-void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, StageBox>>& boxes) {
+void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, StageBox>>& boxes,
+                const std::vector<std::pair<int, StageBox>>& more = {}) {
     for (int n = 0; n < count; ++n) {
         const StageBox* box = nullptr;
-        for (const auto& b : boxes) {
-            if (b.first == n) box = &b.second;
-        }
+        for (const auto* list : {&boxes, &more})
+            for (const auto& b : *list)
+                if (b.first == n) box = &b.second;
         if (box != nullptr) {
             ModelDesc model = BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
             if (box->blended) {
@@ -122,14 +124,27 @@ bool WriteTestStage(const std::string& dataDir) {
 bool WriteWarehouse(const std::string& dataDir) {
     BankWriter w;
     const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
+    std::vector<std::pair<int, StageBox>> props;
+    for (const SamplePropModel& m : SampleWarehousePropModels()) {
+        StageBox box{{m.box.min[0], m.box.min[1], m.box.min[2]}, {m.box.max[0], m.box.max[1], m.box.max[2]},
+                     {m.colour[0], m.colour[1], m.colour[2]}, m.blended};
+        if (m.object < 115) props.push_back({m.object, box});
+    }
     AddObjects(w, 115,
                {{100, {{-H, 0, -H - 20}, {H, 300, -H}, {0.5f, 0.45f, 0.4f}}},     // back wall
                 {101, {{-H, 200, -H}, {-H + 200, 210, H}, {0.5f, 0.5f, 0.5f}}},   // upper floor
                 {109, {{-H - 20, 0, -H}, {-H, 300, H}, {0.45f, 0.4f, 0.35f}}},    // side wall
                 {112, kSky},                                                      // outside
                 {113, {{-H, -10, -H}, {H, 0, H}, {f[0], f[1], f[2]}}},
-                {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}}});
+                {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}}},
+               props);
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
+    // Objects 118..124: the valve last.
+    while (w.ItemCount() < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
+    for (const SamplePropModel& m : SampleWarehousePropModels())
+        if (m.object == SAMPLE_VALVE_OBJECT)
+            w.AddModel(0, BoxModel(m.box.min, m.box.max, m.colour[0], m.colour[1], m.colour[2]));
+    SampleWarehousePropItems(w);
     const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
     SampleBankAddHitBox(w, 372, crate[0], crate[1]);
@@ -263,5 +278,6 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = WriteDesert(dataDir) && ok;
     ok = WriteHongKong(dataDir) && ok;
     ok = SampleCarBankWrite(dataDir) && ok;
+    ok = SampleDrumMorphBankWrite(dataDir) && ok;
     return ok;
 }

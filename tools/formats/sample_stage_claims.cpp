@@ -1,6 +1,7 @@
 #include "tools/formats/sample_stage_claims.h"
 
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_warehouse_props.h"
 
 namespace {
 
@@ -55,6 +56,19 @@ void AddCarClaims(std::vector<SampleStageClaim>& claims) {
         claims.push_back({316, R, n, "car hit mesh"});
 }
 
+// The warehouse props (sample_warehouse_props.h) in 475 and the drum's
+// morph bank 476.
+void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
+    for (const SamplePropModel& m : SampleWarehousePropModels()) claims.push_back({475, O, m.object, "warehouse prop"});
+    claims.push_back({475, M, SAMPLE_DRUM_DEBRIS_MOTION, "drum debris motion"});
+    claims.push_back({475, M, SAMPLE_WHEEL_MOTION, "valve wheel motion"});
+    for (int32_t n : {SAMPLE_VALVE_MESH, SAMPLE_STEAM_WALL_MESH, SAMPLE_CARD_BOARD_MESH, SAMPLE_CARD_BOARD_MESH + 1,
+                      SAMPLE_DRUM_MESH, SAMPLE_DRUM_WALL_MESH, SAMPLE_PIPE_MESH})
+        claims.push_back({475, R, n, "warehouse prop mesh"});
+    claims.push_back({SAMPLE_MORPH_BANK, O, 0, "drum model"});
+    claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_DRUM_MORPH_TARGETS, "drum dent targets"});
+}
+
 }  // namespace
 
 const std::vector<SampleStageClaim>& SampleStageClaims() {
@@ -89,6 +103,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         };
         AddCoverClaims(v);
         AddCarClaims(v);
+        AddWarehousePropClaims(v);
         return v;
     }();
     return claims;

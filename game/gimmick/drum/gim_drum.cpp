@@ -70,6 +70,7 @@ void CGimDrum::SetUp() {
         return;
     }
     m_bank = m_stage->bank;
+    GimPosedMatrix(&m_matrix, m_pos, m_rotX, m_rotY, m_rotZ, m_scale);
     m_hp = m_maxHp = GimRecordWord(m_lifeNode, 0);
     if (!DrumIsVersus()) m_dispenser.Choose(RankGetLevel());
 }
@@ -198,6 +199,9 @@ void CGimDrum::Burst() {
 void CGimDrum::Draw() {
     if (m_visible == 0 || !GimMgrIsDrawEnabled() || m_breakRequest != 0 || m_drawObj == nullptr || m_hp <= 0)
         return;
+    // The dent: every weight 1 - life / maximum life.
+    if (m_useMorph != 0 && m_morph != nullptr && m_maxHp > 0)
+        m_morph->SetAllWeights(1.0f - float(m_hp) / float(m_maxHp));
     HyDrawContext* context = RenderPassMgr_SetCurrent(RENDER_PASS_GAME);
     if (context == nullptr) return;
     LightEnv_ApplyToPass(RENDER_PASS_GAME, TBGCtrl::ClassifyPoint(&m_pos), 0.0f, 0.0f, 0.0f);
@@ -205,8 +209,6 @@ void CGimDrum::Draw() {
     QvMatrix world;
     GimPosedMatrix(&world, m_pos, m_rotX, m_rotY, m_rotZ, m_scale);
     context->LoadMatrix(world.m);
-    if (m_useMorph != 0 && m_morph != nullptr && m_maxHp > 0)
-        m_morph->SetAllWeights(1.0f - float(m_hp) / float(m_maxHp));
     DrawModel();
     context->PopMatrix();
 }

@@ -49,7 +49,7 @@ public:
     HyObject* GetDrawObject() const { return m_drawObj; }
     float GetFireTimer() const { return m_fireTimer; }
     const GimDrumStage* GetStage() const { return m_stage; }
-    const GimDrumDispenser& GetDispenser() const { return m_dispenser; }
+    GimDrumDispenser& GetDispenser() { return m_dispenser; }
 
 private:
     void SetUp();
