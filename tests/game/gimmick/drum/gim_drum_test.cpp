@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data_bank/data_bank.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/flow/rank/rank.h"
 #include "game/gimmick/blast/gim_blast_task.h"
 #include "game/gimmick/drum/gim_drum.h"
@@ -203,6 +204,27 @@ TEST_F(DrumTest, AnInvalidKindCodeHoldsTheTimetable) {
     EXPECT_EQ(GimDrumKindOfCode(82), 0);
     EXPECT_EQ(GimDrumKindOfCode(102), 20);
     EXPECT_EQ(GimDrumKindOfCode(103), -1);
+}
+
+TEST_F(DrumTest, AStageWithoutDrumResourcesIsRefused) {
+    ASSERT_EQ(PlayerSync::Create(), 1);
+    struct Case {
+        uint8_t stage;
+        bool refused;
+    };
+    for (const Case& c : {Case{1, true}, Case{9, true}, Case{8, false}}) {
+        SCOPED_TRACE(int(c.stage));
+        PlayerSync::WriteStatus(&c.stage, 8, 1, 0);
+        CGimDrum* drum = Drum(10);
+        ASSERT_NE(drum, nullptr);
+        EXPECT_EQ(drum->GetStage() == nullptr, c.refused);
+        EXPECT_EQ(drum->IsReady(), 1) << "never waits";
+        EXPECT_EQ(drum->GetHitColl() == nullptr, c.refused);
+        EXPECT_EQ(drum->IsVisible(), c.refused ? 0 : 1);
+        EXPECT_EQ(drum->GetBankNo(), c.refused ? 0 : 475);
+        Drop(drum);
+    }
+    PlayerSync::Destroy();
 }
 
 // Rolling drums straight from a dispensing drum, player 0 far off the path
