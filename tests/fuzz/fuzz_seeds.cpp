@@ -524,6 +524,25 @@ void PlacementFileSeeds() {
             signs.push_back(e);
         }
         Seed("gimmick_entity_fuzz", "signboards", Cat({0}, GimWritePlacementFile(signs)));
+        // The warehouse props: cardboard stacks (both shapes and one out of
+        // range), a valve, pipes of life 0 and 2, drums with and without a
+        // life node.
+        std::vector<GimEntityDesc> warehouse;
+        auto prop = [&warehouse](const char* name, bool hide, const std::vector<int32_t>& words) {
+            GimEntityDesc e;
+            e.className = name;
+            e.placement.area = 1;
+            e.hasHide = hide;
+            e.hide.area = 1;
+            e.parameter = GimWriteParameterWords(words);
+            warehouse.push_back(e);
+        };
+        for (int32_t variant : {0, 1, 9}) prop("CGimCardBoard", false, {variant});
+        prop("CGimVulve", false, {1});
+        for (int32_t life : {0, 2}) prop("CGimVulvePipe", false, {life});
+        prop("CGimDrum", true, {20});
+        prop("CGimDrum", true, {});
+        Seed("gimmick_entity_fuzz", "warehouse", Cat({0}, GimWritePlacementFile(warehouse)));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_sign_items.h"
+#include "tools/formats/sample_warehouse_props.h"
 
 namespace {
 
@@ -38,9 +39,8 @@ struct StageBox {
 void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, StageBox>>& boxes, int first = 0) {
     for (int n = first; n < count; ++n) {
         const StageBox* box = nullptr;
-        for (const auto& b : boxes) {
+        for (const auto& b : boxes)
             if (b.first == n) box = &b.second;
-        }
         if (box != nullptr) {
             ModelDesc model = BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
             if (box->blended) {
@@ -137,8 +137,14 @@ constexpr StageBox kCraneBeam = {{-32.5f, -2, -3}, {32.5f, 2, 3}, {0.8f, 0.55f, 
 bool WriteWarehouse(const std::string& dataDir) {
     BankWriter w;
     const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
-    AddObjects(w, 115,
-               {{100, {{-H, 0, -H - 20}, {H, 300, -H}, {0.5f, 0.45f, 0.4f}}},     // back wall
+    std::vector<std::pair<int, StageBox>> props;
+    for (const SamplePropModel& m : SampleWarehousePropModels()) {
+        StageBox box{{m.box.min[0], m.box.min[1], m.box.min[2]}, {m.box.max[0], m.box.max[1], m.box.max[2]},
+                     {m.colour[0], m.colour[1], m.colour[2]}, m.blended};
+        if (m.object < 115) props.push_back({m.object, box});
+    }
+    std::vector<std::pair<int, StageBox>> objects = {
+                {100, {{-H, 0, -H - 20}, {H, 300, -H}, {0.5f, 0.45f, 0.4f}}},     // back wall
                 {101, {{-H, 200, -H}, {-H + 200, 210, H}, {0.5f, 0.5f, 0.5f}}},   // upper floor
                 {109, {{-H - 20, 0, -H}, {-H, 300, H}, {0.45f, 0.4f, 0.35f}}},    // side wall
                 {112, kSky},                                                      // outside
@@ -146,11 +152,20 @@ bool WriteWarehouse(const std::string& dataDir) {
                 {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}},
                 // The crane's parts, each in its own frame.
                 {102, kCraneGirder}, {103, kCraneTrolley}, {104, kCraneBeam}, {105, kCraneSling},
-                {106, kCraneSling}, {110, kCraneRope}, {111, kCraneRopeEnd}});
+                {106, kCraneSling}, {110, kCraneRope}, {111, kCraneRopeEnd}};
+    objects.insert(objects.end(), props.begin(), props.end());
+    AddObjects(w, 115, objects);
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
+    // Objects 118..124: the valve last.
+    while (w.ItemCount() < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
+    for (const SamplePropModel& m : SampleWarehousePropModels())
+        if (m.object == SAMPLE_VALVE_OBJECT)
+            w.AddModel(0, BoxModel(m.box.min, m.box.max, m.colour[0], m.colour[1], m.colour[2]));
     const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
+    SampleWarehousePropItems(w, 0, 296);
     SampleBankAddHitBox(w, 297, kCraneBeam.min, kCraneBeam.max);  // the crane's beam
+    SampleWarehousePropItems(w, 298);
     SampleBankAddHitBox(w, 372, crate[0], crate[1]);
     SampleBankAddHitBox(w, 373, crate[0], crate[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
@@ -342,5 +357,6 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = SampleSubwayBankWrite(dataDir) && ok;
     ok = SampleJapanBankWrite(dataDir) && ok;
     ok = SampleBossStageBankWrite(dataDir) && ok;
+    ok = SampleDrumMorphBankWrite(dataDir) && ok;
     return ok;
 }

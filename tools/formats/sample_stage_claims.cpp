@@ -4,6 +4,7 @@
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
 #include "tools/formats/sample_sign_items.h"
+#include "tools/formats/sample_warehouse_props.h"
 
 namespace {
 
@@ -92,6 +93,8 @@ void AddCraneAndSubwayClaims(std::vector<SampleStageClaim>& claims) {
     for (int32_t n = 275; n <= 297; ++n) claims.push_back({477, R, n, "train window mesh"});
     for (int32_t n = 304; n <= 323; ++n) claims.push_back({477, R, n, "train window mesh 2"});
     for (int32_t n : {338, 340, 341, 347, 348, 350}) claims.push_back({477, R, n, "train hull mesh"});
+}
+
 // The Hong Kong signboards' signs, lamp boxes and background wall (470,
 // sample_sign_items.h). Their light motions take items 3..9, so that the
 // bank's objects from 3 on lie seven items further on: the last seven
@@ -108,6 +111,19 @@ void AddSignClaims(std::vector<SampleStageClaim>& claims) {
     }
     for (int32_t n = SAMPLE_HONGKONG_OBJECTS; n < SAMPLE_HONGKONG_OBJECTS + 7; ++n)
         claims.push_back({470, R, n, "Hong Kong model past the light motions"});
+}
+
+// The warehouse props (sample_warehouse_props.h) in 475 and the drum's
+// morph bank 476.
+void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
+    for (const SamplePropModel& m : SampleWarehousePropModels()) claims.push_back({475, O, m.object, "warehouse prop"});
+    claims.push_back({475, M, SAMPLE_DRUM_DEBRIS_MOTION, "drum debris motion"});
+    claims.push_back({475, M, SAMPLE_WHEEL_MOTION, "valve wheel motion"});
+    for (int32_t n : {SAMPLE_VALVE_MESH, SAMPLE_STEAM_WALL_MESH, SAMPLE_CARD_BOARD_MESH, SAMPLE_CARD_BOARD_MESH + 1,
+                      SAMPLE_DRUM_MESH, SAMPLE_DRUM_WALL_MESH, SAMPLE_PIPE_MESH})
+        claims.push_back({475, R, n, "warehouse prop mesh"});
+    claims.push_back({SAMPLE_MORPH_BANK, O, 0, "drum model"});
+    claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_DRUM_MORPH_TARGETS, "drum dent targets"});
 }
 
 }  // namespace
@@ -157,6 +173,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         SampleJapanBossClaims(v);
         AddMissionGimmickClaims(v);
         AddSignClaims(v);
+        AddWarehousePropClaims(v);
         return v;
     }();
     return claims;

@@ -3,8 +3,11 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 
 #include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
+#include "game/gimmick/valve/gim_vulve.h"
+#include "game/gimmick/valve/gim_vulve_pipe.h"
 
 namespace {
 
@@ -55,11 +58,20 @@ CGimBase* CGimmickMgr::CreateByType(int32_t type) {
     case GIM_TYPE_ROCK_WALL:
         gimmick = new CGimRockWall(g_gimMgr);
         break;
-    case 5:  // the crate (its type id is 6)
+    // Creation numbers, not type ids: 2 drum, 3 valve, 4 valve pipe, 5 crate (type id 6).
+    case 2:
+        gimmick = new CGimDrum(g_gimMgr);
+        break;
+    case 3:
+        gimmick = new CGimVulve(g_gimMgr);
+        break;
+    case 4:
+        gimmick = new CGimVulvePipe(g_gimMgr);
+        break;
+    case 5:
         gimmick = new CGimWoodenBox(g_gimMgr);
         break;
     default:
-        // Drum, valve and valve pipe come with their classes.
         return nullptr;
     }
     if (gimmick != nullptr) Register(gimmick);

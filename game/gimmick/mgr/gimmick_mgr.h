@@ -41,7 +41,8 @@ public:
     static void Register(CGimBase* gimmick);
     // A code-created gimmick of type 0..5 under the manager, registered;
     // null without a manager, outside 0..5 and until the type's class
-    // exists (0: a plain gimmick, 1: a rock wall, 5: a wooden crate).
+    // exists (0: a plain gimmick, 1: a rock wall, 2: a drum, 3: a valve,
+    // 4: a valve pipe, 5: a wooden crate).
     static CGimBase* CreateByType(int32_t type);
 
     void Main() override { m_started = 1; }

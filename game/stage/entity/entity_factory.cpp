@@ -4,7 +4,9 @@
 #include "framework/core/debug.h"
 #include "game/gimmick/boat/gim_boat.h"
 #include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/card_board/gim_card_board.h"
 #include "game/gimmick/crane/gim_crane.h"
+#include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
@@ -26,6 +28,8 @@
 #include "game/gimmick/tableware/gim_chair.h"
 #include "game/gimmick/tableware/gim_dish.h"
 #include "game/gimmick/train/gim_train.h"
+#include "game/gimmick/valve/gim_vulve.h"
+#include "game/gimmick/valve/gim_vulve_pipe.h"
 #include "game/gimmick/wall_window/gim_wall_window.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
 #include "game/stage/entity/entity.h"
@@ -54,11 +58,11 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"*StaticModel", EntityKind::kStaticModel, MakeEntity<CStaticModel>},
     {"EntityMoveFloor", EntityKind::kSkipped, nullptr},
     {"CGimRockWall", EntityKind::kGimmick, MakeEntity<CGimRockWall>},
-    {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimDrum", EntityKind::kGimmick, MakeEntity<CGimDrum>},
+    {"CGimVulvePipe", EntityKind::kGimmick, MakeEntity<CGimVulvePipe>},
+    {"CGimVulve", EntityKind::kGimmick, MakeEntity<CGimVulve>},
     {"CGimWoodenBox", EntityKind::kGimmick, MakeEntity<CGimWoodenBox>},
-    {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimCardBoard", EntityKind::kGimmick, MakeEntity<CGimCardBoard>},
     {"CGimCar", EntityKind::kGimmick, MakeEntity<CGimCar>},
     {"CGimPump", EntityKind::kGimmick, MakeEntity<CGimPump>},
     {"CGimOutdoorMachine", EntityKind::kGimmick, MakeEntity<CGimOutdoorMachine>},

@@ -33,7 +33,9 @@ protected:
         BankTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         ASSERT_TRUE(SampleStageBanksWrite(m_dir.Path()));
-        for (int32_t bank : {467, 470}) {
+        WriteBanks();
+        if (HasFatalFailure()) return;
+        for (int32_t bank : Banks()) {
             DataBank_AddRef(bank);
             ASSERT_GT(LoadFrames(bank, 5000), 0) << "bank " << bank;
             ASSERT_TRUE(DataBank_IsReady(bank));
@@ -62,6 +64,11 @@ protected:
         SceneReset();
         BankTest::TearDown();
     }
+
+    // The banks loaded for the test, after the sample banks are written and
+    // WriteBanks has run.
+    virtual std::vector<int32_t> Banks() const { return {467, 470}; }
+    virtual void WriteBanks() {}
 
     // Places the entities and runs the frames that load them (bank wait,
     // then colliders); the gimmicks in file order.

@@ -26,6 +26,10 @@ TEST_F(PlacementTest, PlacementRecordDecoded) {
     e.placement.area = 2;
     e.placement.blastDamage = 40;
     e.placement.routeKind = 3;
+    // A drum takes its hide record (whose area it answers) and its life.
+    e.hasHide = true;
+    e.hide.area = 2;
+    e.parameter = GimWriteParameterWords({10});
     LoadBytes(GimWritePlacementFile({e}));
     ASSERT_EQ(GimMgrGetCount(), 1);
     CGimBase* g = GimMgrGetAt(0);
@@ -100,7 +104,7 @@ TEST_F(PlacementTest, ShortOrMissingRecordRefused) {
 
 // End to end on the sample data's generated stages: every gimmick registers
 // in file order; those breaking in one frame leave every list and are
-// deleted in that frame, the others run on.
+// deleted in that frame (unless they keep their task), the others run on.
 TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
     for (const auto& [name, bytes] : SamplePlacementFiles()) {
         if (name != "stage_souko_01.mxe" && name != "mid_0_01.mxe") continue;
@@ -113,6 +117,8 @@ TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
             EXPECT_EQ(At(i)->GetParent(), loader);
         }
         CGimBase* kept = GimMgrGetAt(1);
+        // A drum keeps its task when it leaves the lists.
+        const int deleted = (GimMgrGetAt(0)->KeepsTask() == 0) + (GimMgrGetAt(2)->KeepsTask() == 0);
         GimMgrGetAt(0)->RequestBreak();
         GimMgrGetAt(2)->RequestBreak();
         const int before = Children(loader);
@@ -120,7 +126,7 @@ TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
         m_system.RunMain();
         m_system.RunFinish();
         m_system.DeleteKilled();
-        EXPECT_EQ(Children(loader), before - 2);
+        EXPECT_EQ(Children(loader), before - deleted);
         EXPECT_EQ(GimMgrGetCount(), 1);
         EXPECT_EQ(GimMgrGetAt(0), kept);
         for (int32_t k = 1; k <= 3; ++k)

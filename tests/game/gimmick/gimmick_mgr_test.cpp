@@ -4,7 +4,10 @@
 #include <set>
 
 #include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/valve/gim_vulve.h"
+#include "game/gimmick/valve/gim_vulve_pipe.h"
 #include "tests/game/gimmick/gimmick_fixture.h"
 #include "tests/support/bg_ctrl_rig.h"
 
@@ -194,7 +197,26 @@ TEST(GimmickMgr, Behaviours) {
              EXPECT_EQ(g->GetScale().x, 1.0f);
              EXPECT_EQ(g->GetMatrix()->m[0], 1.0f);
              EXPECT_EQ(g->GetMatrix()->m[12], 0.0f);
-             for (int type : {2, 3, 4, 6}) EXPECT_EQ(CGimmickMgr::CreateByType(type), nullptr) << type;
+             EXPECT_EQ(CGimmickMgr::CreateByType(6), nullptr);
+             EXPECT_EQ(GimMgrGetCount(), 1);
+             // 2, 3, 4: a drum, a valve and a valve pipe of their own life word, 10.
+             CGimBase* drum = CGimmickMgr::CreateByType(2);
+             CGimBase* valve = CGimmickMgr::CreateByType(3);
+             CGimBase* pipe = CGimmickMgr::CreateByType(4);
+             ASSERT_NE(dynamic_cast<CGimDrum*>(drum), nullptr);
+             ASSERT_NE(dynamic_cast<CGimVulve*>(valve), nullptr);
+             ASSERT_NE(dynamic_cast<CGimVulvePipe*>(pipe), nullptr);
+             for (CGimBase* g2 : {drum, valve, pipe}) {
+                 EXPECT_EQ(g2->GetHp(), 10);
+                 EXPECT_EQ(g2->GetBankNo(), 475);
+                 EXPECT_EQ(g2->GetParent(), GimMgrGet());
+             }
+             EXPECT_TRUE(drum->IsHitCounted());
+             EXPECT_EQ(GimMgrGetCount(), 4);
+             for (CGimBase* g2 : {drum, valve, pipe}) {
+                 GimMgrGet()->GetList(0).Remove(g2);
+                 g2->Kill();
+             }
              EXPECT_EQ(GimMgrGetCount(), 1);
              // Type 1: a rock wall of its own records, life 10, variant 0.
              CGimBase* wall = CGimmickMgr::CreateByType(GIM_TYPE_ROCK_WALL);

@@ -1,5 +1,7 @@
 // The entity factory and the loader on writer-made placement files.
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/placement_file.h"
@@ -221,7 +223,18 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
-        EXPECT_TRUE(capture.Text().empty()) << name << ": " << capture.Text();
+        // The sample files' drums and cardboard boxes carry no records of
+        // their own: each stays inert with its one message; nothing else.
+        const std::string text = capture.Text();
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.empty()) continue;
+            EXPECT_TRUE(line.find("CGimDrum: entity without its records") != std::string::npos ||
+                        line.find("CGimCardBoard: entity without its records") != std::string::npos)
+                << name << ": " << line;
+        }
         delete loader;
     }
 }
