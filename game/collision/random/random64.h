@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <type_traits>
 
+// X11's X.h names a stacking mode "Below"; a translation unit that included
+// it first must not turn the member below into a number.
+#ifdef Below
+#undef Below
+#endif
+
 struct RandomState;
 
 // A 64-bit generator state as two 32-bit words, low word first.

@@ -8,6 +8,7 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/enemys/gim_enemys.h"
+#include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/math/qv_random.h"
 #include "graphics/objects/model/hy_model.h"
 

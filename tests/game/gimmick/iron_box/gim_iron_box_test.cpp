@@ -5,6 +5,7 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "game/chara/player_sync/player_sync.h"
+#include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
 #include "tests/game/gimmick/wooden_box/ship_deck_fixture.h"

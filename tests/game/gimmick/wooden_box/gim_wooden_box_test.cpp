@@ -7,6 +7,7 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "game/chara/player_sync/player_sync.h"
+#include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
 #include "graphics/objects/object/hy_object.h"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/boat/gim_boat.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
