@@ -181,6 +181,8 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
 
 }  // namespace
 
+size_t SampleMachineCount(const std::string& file) { return SampleMachines(file).size(); }
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles() {
     static const char* const kStageFiles[] = {
         "stage_souko_01.mxe", "stage_hongkong_01.mxe", "stage_desert_01.mxe", "stage_subway_01.mxe",

@@ -97,8 +97,7 @@ void AddCraneAndSubwayClaims(std::vector<SampleStageClaim>& claims) {
 
 // The Hong Kong signboards' signs, lamp boxes and background wall (470,
 // sample_sign_items.h). Their light motions take items 3..9, so that the
-// bank's objects from 3 on lie seven items further on: the last seven
-// models take items 241..247.
+// bank's objects from 3 on lie seven items further on (SampleStageClaimItem).
 void AddSignClaims(std::vector<SampleStageClaim>& claims) {
     for (const SampleSignObject& o : SampleSignObjects()) claims.push_back({470, O, o.object, "Hong Kong sign or wall"});
     for (int32_t n = SAMPLE_SIGN_LOOP_FIRST; n <= SAMPLE_SIGN_LOOP_LAST; ++n)
@@ -109,8 +108,6 @@ void AddSignClaims(std::vector<SampleStageClaim>& claims) {
         SampleBox box{};
         if (SampleSignColliderBox(n, &box)) claims.push_back({470, R, n, "sign, lamp or wall mesh"});
     }
-    for (int32_t n = SAMPLE_HONGKONG_OBJECTS; n < SAMPLE_HONGKONG_OBJECTS + 7; ++n)
-        claims.push_back({470, R, n, "Hong Kong model past the light motions"});
 }
 
 // The warehouse props (sample_warehouse_props.h) in 475 and the drum's
@@ -179,10 +176,17 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
     return claims;
 }
 
+int32_t SampleStageClaimItem(const SampleStageClaim& claim) {
+    // Bank 470's neon light motions come before its objects from 3 on.
+    const bool shifted = claim.bank == 470 && claim.kind == SampleItemKind::Object && claim.number >= SAMPLE_SIGN_LOOP_FIRST;
+    return shifted ? claim.number + (SAMPLE_SIGN_LOOP_LAST - SAMPLE_SIGN_LOOP_FIRST + 1) : claim.number;
+}
+
 std::vector<std::pair<size_t, size_t>> SampleStageClaimCollisions(const std::vector<SampleStageClaim>& claims) {
     std::vector<std::pair<size_t, size_t>> out;
     for (size_t i = 0; i < claims.size(); ++i)
         for (size_t j = i + 1; j < claims.size(); ++j)
-            if (claims[i].bank == claims[j].bank && claims[i].number == claims[j].number) out.emplace_back(i, j);
+            if (claims[i].bank == claims[j].bank && SampleStageClaimItem(claims[i]) == SampleStageClaimItem(claims[j]))
+                out.emplace_back(i, j);
     return out;
 }

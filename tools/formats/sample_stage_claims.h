@@ -37,5 +37,8 @@ inline constexpr float SAMPLE_GIM_BOX_HALF = 20.0f;
 inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;
 
 const std::vector<SampleStageClaim>& SampleStageClaims();
+// The item a claim takes: its number, but for bank 470's objects from 3 on,
+// which lie after the neon signs' light motions (items 3..9).
+int32_t SampleStageClaimItem(const SampleStageClaim& claim);
 // Index pairs of claims on the same item of the same bank.
 std::vector<std::pair<size_t, size_t>> SampleStageClaimCollisions(const std::vector<SampleStageClaim>& claims);

@@ -1,4 +1,5 @@
 // The ship's iron box.
+#include "game/gimmick/deck/gim_deck.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
 
 #include "engine/data_bank/data_bank.h"
@@ -64,7 +65,7 @@ void CGimIronBox::Main() {
 
 void CGimIronBox::Run() {
     if (CheckHits(m_hitColl)) m_state = 1;
-    const QvMatrix* deck = GimDeckFrame();
+    const QvMatrix* deck = GimDeckMatrix();
     if (TBGCtrl::IsRunning() != 0)
         m_offset.z =
             GimDeckSlide(m_offset.z, GimDeckRoll(deck), m_slideBias, CFrameTimer::GetScaledStep(), kSlideLimit);

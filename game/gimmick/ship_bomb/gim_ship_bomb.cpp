@@ -3,7 +3,7 @@
 
 #include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb_body.h"
-#include "game/gimmick/ship_case/gim_deck.h"
+#include "game/gimmick/deck/gim_deck.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/objects/object/hy_object.h"
 

@@ -14,7 +14,7 @@
 #include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/blast/gim_blast_task.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
-#include "game/gimmick/ship_case/gim_deck.h"
+#include "game/gimmick/deck/gim_deck.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"

@@ -2,7 +2,7 @@
 // air, the slide with the deck's slope, settling after landing and the
 // corners' contact with the floor; and its world matrix on the deck.
 #include "game/gimmick/ship_case/gim_case_box.h"
-#include "game/gimmick/ship_case/gim_deck.h"
+#include "game/gimmick/deck/gim_deck.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "sound/manager/sound_manager.h"
 

@@ -5,6 +5,7 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/collision/angle/game_angle.h"
+#include "game/gimmick/deck/gim_deck.h"
 #include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/hide/gim_hide_base.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
@@ -25,23 +26,14 @@ QvAngle GimDeckRoll(const QvMatrix* frame) {
     return x;
 }
 
-float GimDeckPush(QvAngle roll, int32_t weight) {
-    return float(1.0 - (double(qvCos(roll)) - 0.99) * 100.0 - double(weight) / 200.0);
-}
-
 float GimDeckSlide(float z, QvAngle roll, int32_t weight, float step, float limit) {
-    const float push = GimDeckPush(roll, weight);
+    const float push = float(GimDeckSlopeExcess(roll, float(weight)));
     if (push < 0.0f) return z;
     const float n = z + step * (roll >= 0 ? push : -push);
     if (-limit < n && n < limit) return n;
     if (n > limit) return limit;
     if (n < -limit) return -limit;
     return z;
-}
-
-const QvMatrix* GimDeckFrame() {
-    const QvMatrix* deck = TBGCtrl::GetMatrix(1);
-    return deck != nullptr ? deck : &kQvMtxIdentity;
 }
 
 void GimDeckWorldMatrix(QvMatrix* out, const QvMatrix* deck, const QvVector4& pos, const QvVector4& offset,

@@ -15,15 +15,11 @@ class HyObject;
 
 // The roll of the deck frame (its angle about x); 0 without a frame.
 QvAngle GimDeckRoll(const QvMatrix* frame);
-// The push 1 - (cos a - 0.99) x 100 - weight / 200 (the cosine in single
-// precision, the rest in double): below 0 the load stays.
-float GimDeckPush(QvAngle roll, int32_t weight);
-// The offset z after one frame of `step`: moved by the push (towards +z
+// The offset z after one frame of `step`: moved by the deck's slope excess
+// for the weight (none while it is below 0; towards +z
 // for a roll of 0 or more), taken when strictly inside the limit, set to
 // the limit when beyond it and left as it was at exactly the limit.
 float GimDeckSlide(float z, QvAngle roll, int32_t weight, float step, float limit);
-// Background matrix 1 (the identity without a background control).
-const QvMatrix* GimDeckFrame();
 // deck x translation to the position x translation by the offset x the
 // rotation Z-Y-X by the angles.
 void GimDeckWorldMatrix(QvMatrix* out, const QvMatrix* deck, const QvVector4& pos, const QvVector4& offset,

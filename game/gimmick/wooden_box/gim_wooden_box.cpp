@@ -1,4 +1,5 @@
 // The wooden crate on the ship's deck.
+#include "game/gimmick/deck/gim_deck.h"
 #include "game/gimmick/wooden_box/gim_wooden_box.h"
 
 #include "engine/data_bank/data_bank.h"
@@ -127,7 +128,7 @@ void CGimWoodenBox::Break() {
 }
 
 void CGimWoodenBox::Slide() {
-    const QvMatrix* deck = GimDeckFrame();
+    const QvMatrix* deck = GimDeckMatrix();
     m_slideOffset.z =
         GimDeckSlide(m_slideOffset.z, GimDeckRoll(deck), m_weight, CFrameTimer::GetScaledStep(), kSlideLimit);
     GimDeckWorldMatrix(&m_matrix, deck, m_pos, m_slideOffset, m_rotX, m_rotY, m_rotZ);

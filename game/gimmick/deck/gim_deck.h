@@ -1,6 +1,6 @@
-// The ship's rocking deck as the thrown cases and the bouncing bomb see it:
-// background matrix 1, its tilt, the slide test and the swing of an angle
-// inside a shrinking amplitude.
+// The ship's rocking deck as the gimmicks on it see it: background matrix 1,
+// its tilt, the slide test and the swing of an angle inside a shrinking
+// amplitude.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,9 @@
 const QvMatrix* GimDeckMatrix();
 // The deck's tilt about x (pitch) and about z (roll).
 void GimDeckTilt(QvAngle* pitch, QvAngle* roll);
-// How far a tilt by the angle outweighs the bias: 1 - (cos a - 0.99) x 100
-// - bias / 200 (negative while the deck is nearly level: no slide).
+// How far a tilt by the angle outweighs the bias (a load's weight):
+// 1 - (cos a - 0.99) x 100 - bias / 200, the cosine in single precision, the
+// rest in double (negative while the deck is nearly level: no slide).
 double GimDeckSlopeExcess(QvAngle angle, float bias);
 // The angle moved by delta and kept inside +-amplitude; the direction turns
 // back when a bound is reached or passed.

@@ -1,5 +1,5 @@
 // The ship's rocking deck.
-#include "game/gimmick/ship_case/gim_deck.h"
+#include "game/gimmick/deck/gim_deck.h"
 
 #include "game/collision/angle/game_angle.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
