@@ -39,26 +39,13 @@ namespace {
 constexpr int32_t kCases = 10;
 constexpr int32_t kTargetsPerCase = 2;
 
-bool LoadShip() {
-    DataBank_AddRef(474);
-    const uint32_t argument = 474u | (DataBank_GetFlag(474) != 0 ? 0x40000000u : 0u);
-    for (int frame = 0; frame < 5000; ++frame) {
-        const int32_t step = DataBank_RunJob(1, int32_t(argument));
-        HyTexSysService();
-        PlFileServerExecute();
-        PlAdxServerExecute();
-        if (step != 2) return DataBank_IsReady(474);
-    }
-    return false;
-}
-
 void TumblingCases10(benchmark::State& state) {
     if (BenchGraphics(state) == nullptr) return;
     TempDir dir;
     BankServices services;
     std::filesystem::create_directories(dir.File("MxTestData"));
     if (!SampleStageBanksWrite(dir.Path()) || !services.Start(dir.Path()) ||
-        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !LoadShip()) {
+        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !BankServices::Load(474)) {
         state.SkipWithError("no ship bank");
         services.Stop();
         return;

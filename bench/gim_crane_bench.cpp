@@ -29,27 +29,14 @@
 
 namespace {
 
-bool LoadWarehouse() {
-    DataBank_AddRef(CGimCrane::kBank);
-    const uint32_t argument =
-        uint32_t(CGimCrane::kBank) | (DataBank_GetFlag(CGimCrane::kBank) != 0 ? 0x40000000u : 0u);
-    for (int frame = 0; frame < 5000; ++frame) {
-        const int32_t step = DataBank_RunJob(1, int32_t(argument));
-        HyTexSysService();
-        PlFileServerExecute();
-        PlAdxServerExecute();
-        if (step != 2) return DataBank_IsReady(CGimCrane::kBank);
-    }
-    return false;
-}
-
 void CraneStep(benchmark::State& state) {
     if (BenchGraphics(state) == nullptr) return;
     TempDir dir;
     BankServices services;
     std::filesystem::create_directories(dir.File("MxTestData"));
     if (!SampleStageBanksWrite(dir.Path()) || !services.Start(dir.Path()) ||
-        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !LoadWarehouse()) {
+        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 ||
+        !BankServices::Load(CGimCrane::kBank)) {
         state.SkipWithError("no warehouse bank");
         services.Stop();
         return;

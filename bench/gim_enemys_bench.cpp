@@ -35,27 +35,14 @@
 
 namespace {
 
-bool LoadBank(int32_t bank) {
-    DataBank_AddRef(bank);
-    const uint32_t argument = uint32_t(bank) | (DataBank_GetFlag(bank) != 0 ? 0x40000000u : 0u);
-    for (int frame = 0; frame < 5000; ++frame) {
-        const int32_t step = DataBank_RunJob(1, int32_t(argument));
-        HyTexSysService();
-        PlFileServerExecute();
-        PlAdxServerExecute();
-        if (step != 2) return DataBank_IsReady(bank);
-    }
-    return false;
-}
-
 void EnemyCrowd50(benchmark::State& state) {
     if (BenchGraphics(state) == nullptr) return;
     TempDir dir;
     BankServices services;
     std::filesystem::create_directories(dir.File("MxTestData"));
     if (!SampleCharaBanksWrite(dir.Path()) || !services.Start(dir.Path()) ||
-        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !LoadBank(143) ||
-        !LoadBank(144) || !LoadBank(160)) {
+        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !BankServices::Load(143) ||
+        !BankServices::Load(144) || !BankServices::Load(160)) {
         state.SkipWithError("no soldier banks");
         services.Stop();
         return;

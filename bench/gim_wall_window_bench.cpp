@@ -31,26 +31,13 @@ namespace {
 
 constexpr int32_t kWalls = 8;
 
-bool LoadHongKong() {
-    DataBank_AddRef(470);
-    const uint32_t argument = 470u | (DataBank_GetFlag(470) != 0 ? 0x40000000u : 0u);
-    for (int frame = 0; frame < 5000; ++frame) {
-        const int32_t step = DataBank_RunJob(1, int32_t(argument));
-        HyTexSysService();
-        PlFileServerExecute();
-        PlAdxServerExecute();
-        if (step != 2) return DataBank_IsReady(470);
-    }
-    return false;
-}
-
 void WallWindows8(benchmark::State& state) {
     if (BenchGraphics(state) == nullptr) return;
     TempDir dir;
     BankServices services;
     std::filesystem::create_directories(dir.File("MxTestData"));
     if (!SampleStageBanksWrite(dir.Path()) || !services.Start(dir.Path()) ||
-        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !LoadHongKong()) {
+        PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, dir.Path().c_str(), 1) != 1 || !BankServices::Load(470)) {
         state.SkipWithError("no Hong Kong bank");
         services.Stop();
         return;

@@ -384,6 +384,18 @@ void AreaSetSeeds() {
                        triangle, AreaWriterPolygon{}}));
 }
 
+// A gimmick of the class in area 1 with its parameter words, and a hide
+// record of area 1 when asked.
+GimEntityDesc SeedGimmick(const char* name, const std::vector<int32_t>& words, bool hide = false) {
+    GimEntityDesc e;
+    e.className = name;
+    e.placement.area = 1;
+    e.hasHide = hide;
+    e.hide.area = 1;
+    e.parameter = GimWriteParameterWords(words);
+    return e;
+}
+
 void PlacementFileSeeds() {
     MxeWriterInput input;
     input.nodes = {{1, 2, 3, 4}, Filled(40, 9), {}};
@@ -411,18 +423,9 @@ void PlacementFileSeeds() {
         // The cover gimmicks with their parameter records: a pump, the wall
         // with windows in its three variants and one refused, the machines.
         std::vector<GimEntityDesc> cover;
-        auto add = [&cover](const char* name, bool hide, const std::vector<int32_t>& words) {
-            GimEntityDesc e;
-            e.className = name;
-            e.placement.area = 1;
-            e.hasHide = hide;
-            e.hide.area = 1;
-            e.parameter = GimWriteParameterWords(words);
-            cover.push_back(e);
-        };
-        add("CGimPump", true, {5});
-        for (int32_t variant : {0, 1, 2, 7}) add("CGimWallWindow", true, {1, variant});
-        add("CGimOutdoorMachine", false, {3});
+        cover.push_back(SeedGimmick("CGimPump", {5}, true));
+        for (int32_t variant : {0, 1, 2, 7}) cover.push_back(SeedGimmick("CGimWallWindow", {1, variant}, true));
+        cover.push_back(SeedGimmick("CGimOutdoorMachine", {3}));
         Seed("gimmick_entity_fuzz", "cover", Cat({0}, GimWritePlacementFile(cover)));
         // A car with its hide and parameter records (life 100, a body).
         GimEntityDesc car;
@@ -483,19 +486,12 @@ void PlacementFileSeeds() {
         // dishes and chairs (one variant past the rows), a statue and one
         // without its parameter record.
         std::vector<GimEntityDesc> japan;
-        auto furnish = [&japan](const char* name, const std::vector<int32_t>& words) {
-            GimEntityDesc e;
-            e.className = name;
-            e.placement.area = 1;
-            e.parameter = GimWriteParameterWords(words);
-            japan.push_back(e);
-        };
-        for (int32_t setup = 0; setup <= 6; ++setup) furnish("CGimTable", {10, setup});
-        for (int32_t variant : {0, 5, 10, 11}) furnish("CGimBottle", {1, variant});
-        for (int32_t variant : {0, 1, 3, 4}) furnish("CGimDish", {1, variant});
-        for (int32_t variant : {0, 2, 3}) furnish("CGimChair", {5, variant});
-        furnish("CGimStatue", {10});
-        furnish("CGimStatue", {});
+        for (int32_t setup = 0; setup <= 6; ++setup) japan.push_back(SeedGimmick("CGimTable", {10, setup}));
+        for (int32_t variant : {0, 5, 10, 11}) japan.push_back(SeedGimmick("CGimBottle", {1, variant}));
+        for (int32_t variant : {0, 1, 3, 4}) japan.push_back(SeedGimmick("CGimDish", {1, variant}));
+        for (int32_t variant : {0, 2, 3}) japan.push_back(SeedGimmick("CGimChair", {5, variant}));
+        japan.push_back(SeedGimmick("CGimStatue", {10}));
+        japan.push_back(SeedGimmick("CGimStatue", {}));
         Seed("gimmick_entity_fuzz", "japan", Cat({0}, GimWritePlacementFile(japan)));
         // The mission gimmicks: the bomb, a hostage group and one refused
         // for a second node.
@@ -528,20 +524,11 @@ void PlacementFileSeeds() {
         // range), a valve, pipes of life 0 and 2, drums with and without a
         // life node.
         std::vector<GimEntityDesc> warehouse;
-        auto prop = [&warehouse](const char* name, bool hide, const std::vector<int32_t>& words) {
-            GimEntityDesc e;
-            e.className = name;
-            e.placement.area = 1;
-            e.hasHide = hide;
-            e.hide.area = 1;
-            e.parameter = GimWriteParameterWords(words);
-            warehouse.push_back(e);
-        };
-        for (int32_t variant : {0, 1, 9}) prop("CGimCardBoard", false, {variant});
-        prop("CGimVulve", false, {1});
-        for (int32_t life : {0, 2}) prop("CGimVulvePipe", false, {life});
-        prop("CGimDrum", true, {20});
-        prop("CGimDrum", true, {});
+        for (int32_t variant : {0, 1, 9}) warehouse.push_back(SeedGimmick("CGimCardBoard", {variant}));
+        warehouse.push_back(SeedGimmick("CGimVulve", {1}));
+        for (int32_t life : {0, 2}) warehouse.push_back(SeedGimmick("CGimVulvePipe", {life}));
+        warehouse.push_back(SeedGimmick("CGimDrum", {20}, true));
+        warehouse.push_back(SeedGimmick("CGimDrum", {}, true));
         Seed("gimmick_entity_fuzz", "warehouse", Cat({0}, GimWritePlacementFile(warehouse)));
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/data_bank/data_bank.h"
 #include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 
 class BankServices {
 public:
@@ -35,6 +36,21 @@ public:
             PlFileServerUnassign("data+");
         }
         m_ownsServer = false;
+    }
+    // Takes a reference on the bank and runs its load job frame by frame (a
+    // job step, then one texture upload and the file kit's passes) until it
+    // ends, at most `limit` frames: whether the bank is ready.
+    static bool Load(int32_t bank, int limit = 5000) {
+        DataBank_AddRef(bank);
+        const uint32_t argument = uint32_t(bank) | (DataBank_GetFlag(bank) != 0 ? 0x40000000u : 0u);
+        for (int frame = 0; frame < limit; ++frame) {
+            const int32_t step = DataBank_RunJob(1, int32_t(argument));
+            HyTexSysService();
+            PlFileServerExecute();
+            PlAdxServerExecute();
+            if (step != 2) return DataBank_IsReady(bank);
+        }
+        return false;
     }
 
 private:

@@ -106,12 +106,15 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
 
+    // Nobody the character manager knows.
+    static constexpr int32_t kNoShooter = 0x5151;
     // A bullet of this damage recorded on the collider at the point, shot
-    // by nobody the character manager knows.
-    static void Shoot(CHitCollider* c, float damage, const QvVector4& at = {0.0f, 0.0f, 0.0f, 1.0f}) {
+    // by the owner (a character's handle, or nobody).
+    static void Shoot(CHitCollider* c, float damage, const QvVector4& at = {0.0f, 0.0f, 0.0f, 1.0f},
+                      int32_t owner = kNoShooter) {
         ASSERT_NE(c, nullptr);
         SHitQuery query{};
-        query.ownerId = 0x5151;
+        query.ownerId = owner;
         std::memcpy(&query.value, &damage, sizeof damage);
         SHitResult result{};
         result.hit = 1;

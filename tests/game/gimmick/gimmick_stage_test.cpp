@@ -2,7 +2,6 @@
 // player 0 damages a gimmick and starts its hit effect; a blast sphere
 // around player 0's fighter takes life from it; a gimmick between player
 // 0's camera and fighter is drawn see-through while the manager's word is on.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -167,12 +166,9 @@ TEST_F(GimmickStageTest, AGimmickHidingTheFighterBlendsWhileTheSeeThroughWordIsO
         GimMgrSetEnable(word);
         wall->SetVisible(visible ? 1 : 0);
         AppFrame();
-        uint8_t rgba[4] = {};
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        const uint32_t rgba = GlGraphics::Pixel(px, py);
         HyFrameEnd();
-        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+        return std::vector<int>{int(rgba >> 24), int(rgba >> 16 & 0xFF), int(rgba >> 8 & 0xFF)};
     };
     const std::vector<int> behind = picture(1, false);
     const std::vector<int> through = picture(1, true);

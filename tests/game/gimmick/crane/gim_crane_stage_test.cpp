@@ -1,7 +1,6 @@
 // The crane on the generated warehouse crane scene, run through the game's
 // frame: the beam's end strikes player 0's fighter, a fighter of frame
 // index 2 rides the pendulum point, and the crane is drawn hanging.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,12 +106,9 @@ TEST_F(CraneStageTest, PictureOfTheHangingBeam) {
     auto picture = [&](bool shown) {
         crane->SetVisible(shown ? 1 : 0);
         AppFrame();
-        uint8_t rgba[4] = {};
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        const uint32_t rgba = GlGraphics::Pixel(px, py);
         HyFrameEnd();
-        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+        return std::vector<int>{int(rgba >> 24), int(rgba >> 16 & 0xFF), int(rgba >> 8 & 0xFF)};
     };
     const std::vector<int> behind = picture(false);
     const std::vector<int> hanging = picture(true);

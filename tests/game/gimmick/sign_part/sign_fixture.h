@@ -26,24 +26,11 @@ protected:
         e.parameter = GimWriteSignboardParam(variant, partHp);
         return PlaceOne<CGimSignboard>(e, 3);
     }
-    // A bullet of this damage from the fighter (null: from nobody known).
-    static void ShootFrom(CHitCollider* c, float damage, const CZp* shooter) {
-        ASSERT_NE(c, nullptr);
-        SHitQuery query{};
-        query.ownerId = shooter != nullptr ? shooter->GetHandle() : 0x5151;
-        std::memcpy(&query.value, &damage, sizeof damage);
-        SHitResult result{};
-        result.hit = 1;
-        result.point = {0.0f, 0.0f, 0.0f, 1.0f};
-        result.normal = {0.0f, 0.0f, 1.0f, 0.0f};
-        SCollExchange x{};
-        x.pointer = &query;
-        x.pointer2 = &result;
-        c->Set(0, &x);
-    }
-    // Shoots the part and runs one frame.
+    // Shoots the part with a bullet of this damage from the fighter (null:
+    // from nobody known) and runs one frame.
     void Hit(CGimSignPart* part, float damage, const CZp* shooter = nullptr) {
-        ShootFrom(part->GetHitColl(), damage, shooter);
+        Shoot(part->GetHitColl(), damage, {0.0f, 0.0f, 0.0f, 1.0f},
+              shooter != nullptr ? shooter->GetHandle() : kNoShooter);
         Frame();
     }
     static int Count(const std::vector<uint32_t>& cues, uint32_t cue) {

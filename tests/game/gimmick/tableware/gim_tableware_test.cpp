@@ -198,7 +198,8 @@ TEST_F(TablewareTest, TheBottleStatisticCountsOnlyCountedBottlesInItsMissionShot
         CGimBottle* bottle = PlaceOne<CGimBottle>(e);
         ASSERT_NE(bottle, nullptr);
         const int32_t before = ScoreGetCount(23);
-        ShootBy(bottle->GetHitColl(), 1.0f, c.shooter != nullptr ? c.shooter->GetHandle() : 0x5151);
+        Shoot(bottle->GetHitColl(), 1.0f, {0.0f, 0.0f, 0.0f, 1.0f},
+              c.shooter != nullptr ? c.shooter->GetHandle() : kNoShooter);
         Frame();
         EXPECT_EQ(bottle->GetState(), 2);
         EXPECT_EQ(ScoreGetCount(23) - before, c.counted);

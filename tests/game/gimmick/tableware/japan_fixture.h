@@ -46,23 +46,6 @@ protected:
         return PlaceOne<T>(e);
     }
 
-    // A bullet of the damage on the collider, fired by the character of the
-    // handle.
-    static void ShootBy(CHitCollider* c, float damage, int32_t owner) {
-        ASSERT_NE(c, nullptr);
-        SHitQuery query{};
-        query.ownerId = owner;
-        std::memcpy(&query.value, &damage, sizeof damage);
-        SHitResult result{};
-        result.hit = 1;
-        result.point = {0.0f, 0.0f, 0.0f, 1.0f};
-        result.normal = {0.0f, 0.0f, 1.0f, 0.0f};
-        SCollExchange x{};
-        x.pointer = &query;
-        x.pointer2 = &result;
-        c->Set(0, &x);
-    }
-
     // The first scene of the mission kind (or of another kind), as the
     // current scene; false when the table has none.
     static bool UseSceneOfKind(int32_t kind, bool other = false) {
