@@ -1,6 +1,7 @@
 // The transports on loopback (127.0.0.1 and 127.0.0.2, free ports) and the
 // serial line on a pseudo-terminal.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -160,11 +161,19 @@ protected:
         close(m_master);
         unlink(PlatformMapPath("/dev/ttyS0").c_str());
     }
-    // What the port wrote, read from the other side.
+    // What the port wrote up to its line end, read from the other side; a
+    // pseudo-terminal may hand the line over in pieces.
     std::string Line() {
-        char text[4096];
-        const ssize_t n = read(m_master, text, sizeof text);
-        return n > 0 ? std::string(text, size_t(n)) : std::string();
+        std::string line;
+        while (line.empty() || line.back() != '\n') {
+            pollfd ready{m_master, POLLIN, 0};
+            if (poll(&ready, 1, 5000) <= 0) break;
+            char text[4096];
+            const ssize_t n = read(m_master, text, sizeof text);
+            if (n <= 0) break;
+            line.append(text, size_t(n));
+        }
+        return line;
     }
     int m_master = -1, m_slave = -1;
     CSerialPort m_port;
