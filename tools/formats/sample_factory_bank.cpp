@@ -129,7 +129,8 @@ std::vector<GimEntityDesc> SampleFactoryEntities() {
     for (int32_t i = 0; i < CGimFactoryBelt::kSections; ++i)
         v.push_back(FactoryEntity("CGimFactoryBelt", i % 2 == 0 ? -300.0f : 300.0f, 750.0f - 500.0f * float(i / 2),
                                   1 + i / 4, {1, i}));
-    v.push_back(FactoryEntity("CGimLiftBoard", 0.0f, 0.0f, 1, {100}));
-    v.push_back(LeaningHide(0.0f, 20.0f, 1, 2));
+    // Clear of the origin, where gimmicks without their records stand.
+    v.push_back(FactoryEntity("CGimLiftBoard", 0.0f, -100.0f, 1, {100}));
+    v.push_back(LeaningHide(0.0f, -80.0f, 1, 2));
     return v;
 }
