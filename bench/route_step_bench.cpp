@@ -13,7 +13,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tools/formats/hit_mesh_writer.h"
 
 namespace {
@@ -48,10 +48,10 @@ void RouteStepThreeCharacters(benchmark::State& state) {
         CCollMgr::Add(1, new CCollMgr::NearestCollider(mesh));
     }
     // A chain of hiding places of area 1 along +z, each covering toward -x.
-    std::vector<std::unique_ptr<CGimHideStandIn>> hides;
+    std::vector<std::unique_ptr<TestHidePlace>> hides;
     for (int32_t i = 0; i < kHides; ++i) {
         const float z = kSpacing * float(i);
-        hides.push_back(std::make_unique<CGimHideStandIn>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
+        hides.push_back(std::make_unique<TestHidePlace>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
     }
     {
         MlTaskSystem system;

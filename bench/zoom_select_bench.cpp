@@ -17,7 +17,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/fighter/zp/zp_action_table.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -69,12 +69,12 @@ void ThreeControllersOverAHundredGimmicks(benchmark::State& state) {
         setUp.zoomCtrls[slot] = zooms[slot];
         zooms[slot]->Main();  // takes the fix times and the input record
     }
-    std::vector<std::unique_ptr<CGimBase>> gimmicks;
+    std::vector<std::unique_ptr<TestHidePlace>> gimmicks;
     int token = 0;
     for (int32_t i = 0; i < 100; ++i) {
         const QvVector4 at = {float(i % 10) * 30.0f - 150.0f, float(i / 10) * 10.0f - 50.0f, -300.0f, 1};
-        gimmicks.push_back(std::make_unique<CGimHideStandIn>(1 + i % 3, i, 0, at, at));
-        GimMgrSetPlaceholderZoomObject(gimmicks.back().get(), &token);
+        gimmicks.push_back(std::make_unique<TestHidePlace>(1 + i % 3, i, 0, at, at));
+        gimmicks.back()->SetZoomObject(&token);
     }
     int32_t taken = 0;
     for (auto _ : state) {
@@ -82,7 +82,6 @@ void ThreeControllersOverAHundredGimmicks(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(taken);
     FrameShare(state);
-    for (const auto& gimmick : gimmicks) GimMgrSetPlaceholderZoomObject(gimmick.get(), nullptr);
     gimmicks.clear();
     g_CtrlGenerate = nullptr;
     tasks.KillAll();

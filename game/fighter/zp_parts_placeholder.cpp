@@ -4,7 +4,8 @@
 
 #include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 
 namespace {
 

@@ -58,6 +58,7 @@
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/gimmick_records.h"
+#include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/placement_file_writer.h"
 #include "tools/formats/sample_banks.h"
@@ -530,6 +531,14 @@ void PlacementFileSeeds() {
         warehouse.push_back(SeedGimmick("CGimDrum", {20}, true));
         warehouse.push_back(SeedGimmick("CGimDrum", {}, true));
         Seed("gimmick_entity_fuzz", "warehouse", Cat({0}, GimWritePlacementFile(warehouse)));
+        // The factory's moving stage as the sample stage places it, and
+        // belts off the eight sections, a ring and a lift board without
+        // their parameter records.
+        std::vector<GimEntityDesc> factory = SampleFactoryEntities();
+        for (int32_t index : {-1, 8, 1000}) factory.push_back(SeedGimmick("CGimFactoryBelt", {1, index}));
+        factory.push_back(SeedGimmick("CGimFactoryRing", {}));
+        factory.push_back(SeedGimmick("CGimLiftBoard", {}));
+        Seed("gimmick_entity_fuzz", "factory", Cat({0}, GimWritePlacementFile(factory)));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "framework/task/task.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/entity/placement_file.h"

@@ -28,7 +28,8 @@
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/rank/rank.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
+#include "tests/support/test_hide_place.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/duel_views.h"
@@ -100,7 +101,7 @@ public:
             const float z = kCoverZ[area - 1], facing = area == 1 ? 20.0f : -20.0f;
             for (int32_t seq = 1; seq <= 3; ++seq) {
                 const float x = seq == 1 ? 0.0f : seq == 2 ? 60.0f : -60.0f;
-                m_hides.push_back(std::make_unique<CGimHideStandIn>(area, seq, kHideType,
+                m_hides.push_back(std::make_unique<TestHidePlace>(area, seq, kHideType,
                                                              QvVector4{x, 0, z, 1.0f},
                                                              QvVector4{x, 0, z + facing, 1.0f}));
             }

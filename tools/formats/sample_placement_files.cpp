@@ -6,6 +6,7 @@
 
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
+#include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_placement.h"
 
@@ -133,6 +134,9 @@ GimEntityDesc Machine(const char* name, int32_t area, const std::vector<uint8_t>
 // on the track at z = 0.
 std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     if (file == "crane.mxe") return {Machine("CGimCrane", 1, GimWriteCraneParam(1))};
+    // The factory's rings, belt sections and lift board with the hide
+    // positions leaning on them.
+    if (file == "stage_factory_01.mxe") return SampleFactoryEntities();
     if (file == "stage_subway_01.mxe")
         return {Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
                 Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};

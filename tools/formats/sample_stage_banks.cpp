@@ -17,6 +17,7 @@
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_subway_bank.h"
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_sign_items.h"
@@ -358,5 +359,6 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = SampleJapanBankWrite(dataDir) && ok;
     ok = SampleBossStageBankWrite(dataDir) && ok;
     ok = SampleDrumMorphBankWrite(dataDir) && ok;
+    ok = SampleFactoryBankWrite(dataDir) && ok;
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "tools/formats/sample_stage_claims.h"
 
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
 #include "tools/formats/sample_sign_items.h"
@@ -171,6 +172,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddMissionGimmickClaims(v);
         AddSignClaims(v);
         AddWarehousePropClaims(v);
+        SampleFactoryClaims(v);
         return v;
     }();
     return claims;

@@ -6,7 +6,8 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "game/stage/scene/scene_table.h"
 

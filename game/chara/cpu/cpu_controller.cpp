@@ -10,7 +10,8 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/chara/think/think_tables.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "game/chara/cpu/cpu_controller.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 #include "graphics/lib/math/qv_random.h"
 
 namespace {

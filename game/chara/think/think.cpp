@@ -9,7 +9,8 @@
 #include "game/chara/think/think_rank.h"
 #include "game/chara/think/think_tables.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 #include "graphics/lib/math/qv_random.h"
 
 using namespace ZpAction;

@@ -6,7 +6,8 @@
 #include "game/chara/think/think_table.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 
 using namespace ZpAction;
 

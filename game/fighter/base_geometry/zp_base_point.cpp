@@ -6,7 +6,9 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller/controller.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/hide_types/gim_hide_types.h"
 #include "graphics/lib/math/qv_angle.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/hide_types/gim_hide_types.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "game/collision/angle/game_angle.h"
 #include "game/fighter/parts/zp_part_task.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/hide_types/gim_hide_types.h"
 
 namespace {
 

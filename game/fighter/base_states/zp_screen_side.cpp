@@ -1,6 +1,6 @@
 // Which side of the screen a character's head and its base lie on.
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/stage/camera/camera_access.h"
 #include "graphics/objects/camera/hy_camera.h"
 

@@ -10,7 +10,7 @@
 #include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/types/zp_type_info.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "sound/manager/sound_manager.h"
 

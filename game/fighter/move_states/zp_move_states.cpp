@@ -6,7 +6,8 @@
 #include "game/collision/vector/game_vector.h"
 #include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/hide_types/gim_hide_types.h"
 
 using namespace ZpAction;
 

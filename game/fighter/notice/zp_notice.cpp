@@ -4,7 +4,8 @@
 #include "game/fighter/parts/zp_serif.h"
 #include "game/fighter/zp/zp.h"
 #include "game/fighter/zp/zp_frame_step.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 
 const CZp::Rec& CZp::NoticeRec(int32_t state) {

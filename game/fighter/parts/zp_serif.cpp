@@ -3,7 +3,7 @@
 
 
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 
 namespace {
 

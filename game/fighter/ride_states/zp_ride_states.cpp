@@ -7,6 +7,7 @@
 #include "game/collision/angle/game_angle.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/crane/gim_crane.h"
+#include "game/gimmick/hide_types/gim_hide_types.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 
 using namespace ZpRouteMath;
 

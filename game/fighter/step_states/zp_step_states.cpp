@@ -5,7 +5,7 @@
 #include "game/collision/vector/game_vector.h"
 #include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 
 void CZp::SetPhaseRecord(const ZpPhaseRecord& record) {
     m_phaseRecord = record;

@@ -9,7 +9,6 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/effect/zp_effect.h"
 #include "game/flow/app/app_main.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

@@ -2,7 +2,8 @@
 // side search along the row's hiding places.
 #include "game/collision/angle/game_angle.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 
 CGimBase* CZp::FindAreaGimmick(int32_t id) const { return GimMgrFindInArea(m_param.areaNo, id); }
 

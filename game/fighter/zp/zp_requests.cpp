@@ -8,7 +8,9 @@
 #include "game/collision/angle/game_angle.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/hide_types/gim_hide_types.h"
 
 namespace {
 

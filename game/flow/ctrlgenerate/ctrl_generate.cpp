@@ -18,7 +18,7 @@
 #include "game/flow/game_data/game_data_ctrl.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/sprite/fight_overlay/load_task.h"
 #include "game/sprite/mission/tc_spr_set.h"

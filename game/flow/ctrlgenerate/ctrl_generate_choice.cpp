@@ -6,7 +6,7 @@
 #include "framework/core/debug.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_sequence/game_sequence.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/stage/scene/scene_table.h"
 

@@ -4,7 +4,7 @@
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 
 #include "game/flow/game_data/game_data.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/stage/scene/scene_table.h"
 

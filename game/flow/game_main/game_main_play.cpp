@@ -19,7 +19,7 @@
 #include "game/flow/rank/rank.h"
 #include "game/flow/score/score.h"
 #include "game/flow/stage_start/stage_start.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/sprite/battle_hud/battle_hud.h"
 #include "game/sprite/hud/hud_mgr.h"

@@ -9,7 +9,8 @@
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/player_chara_placeholder.h"
 #include "game/flow/score/score_internal.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/stage_start/stage_start.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_state.h"
@@ -24,7 +24,7 @@ TStageIntroCamera::TStageIntroCamera(MlTask* parent, int32_t stage, int32_t vari
         background->CreateShipDoor();
         background->StopBgObject();
     }
-    GimMgrPrepareAll();
+    GimMgrStopAll();
 }
 
 TStageIntroCamera::~TStageIntroCamera() {

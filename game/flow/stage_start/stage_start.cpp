@@ -8,7 +8,7 @@
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_main/set_up_access.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/indicator/tc_spr_target.h"
 #include "game/sprite/sight/spr_holder.h"

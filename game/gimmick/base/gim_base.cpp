@@ -100,6 +100,13 @@ int CGimBase::TakePlacement() {
     return 1;
 }
 
+uint8_t* CGimBase::TakePlacementAndParam(uint32_t bytes) {
+    uint8_t* param = TakeRecord(1, bytes);
+    if (TakePlacement() == 0) return nullptr;
+    if (param == nullptr) BecomeInert();
+    return param;
+}
+
 bool CGimBase::OwnsCollider(int32_t owner) const {
     if (m_hitColl != nullptr && m_hitColl->GetOwner() == owner) return true;
     if (m_bodyColl != nullptr && m_bodyColl->GetOwner() == owner) return true;

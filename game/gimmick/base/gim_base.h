@@ -146,7 +146,7 @@ public:
     // count (no longer alive).
     virtual int32_t TestState(int32_t /*which*/) const { return m_alive == 0 ? 1 : 0; }
     // The object a camera zooms on; null: the gimmick cannot be zoomed at.
-    virtual const void* GetZoomObject() const { return nullptr; }
+    virtual void* GetZoomObject() const { return nullptr; }
     // The point a camera looks at: the hiding point of a hiding place.
     virtual const QvVector4* GetLookPoint() const { return GetHidePos(); }
 
@@ -246,6 +246,10 @@ protected:
     int TakePlacement();
     // A node of the entity record of at least `bytes` bytes, or null.
     uint8_t* TakeRecord(uint32_t n, uint32_t bytes) const;
+    // The placement record (node 0) and the parameter record (node 1, at
+    // least `bytes` bytes): the parameter record, or null when either is
+    // missing, the gimmick then inert after one message.
+    uint8_t* TakePlacementAndParam(uint32_t bytes);
     // Marks the gimmick inert after one message naming its class.
     void BecomeInert();
 

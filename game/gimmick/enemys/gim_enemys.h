@@ -106,6 +106,8 @@ struct SCrowdMember : public IMatrixSource {
 class CGimEnemys : public CGimBase {
 public:
     static constexpr int32_t kModelBank = 144;
+    // The scene result while the scene runs.
+    static constexpr int32_t kSceneRunning = 2;
     static constexpr int32_t kMotionBank = 143;
     static constexpr int32_t kCommonMotionBank = 160;
     static constexpr int32_t kHitEffectBank = 320;

@@ -30,7 +30,6 @@ constexpr int32_t kHitRow = 5;
 constexpr float kAimLead = 80.0f;
 constexpr float kAimSpeed = 0.5f;
 constexpr float kWalkReach = 20.0f;
-constexpr int32_t kSceneRunning = 2;
 constexpr int32_t kHitEffectItem = 10;
 constexpr int32_t kLateMargin = 5;
 constexpr int32_t kBodyNode = 1, kHeadingNode = 2, kEffectNode = 20, kMarkerNode = 34, kMuzzleNode = 43;

@@ -24,7 +24,6 @@ constexpr float kLookHeight = 10.0f;
 constexpr float kLookGlide = 0.1f;
 constexpr float kMarkerWindow = 90.0f, kMarkerNear = 50.0f;
 constexpr float kScreenMargin = 0.1f;
-constexpr int32_t kSceneRunning = 2;
 constexpr int32_t kLightSet = 1;
 
 QvVector4 PlayerPosition(const CZp* player) {

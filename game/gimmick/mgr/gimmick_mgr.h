@@ -80,6 +80,8 @@ void GimMgrClear();
 // ---- Queries -----------------------------------------------------------------
 int32_t GimMgrGetCount();
 CGimBase* GimMgrGetAt(int32_t i);
+// The index of a gimmick in list 0 (-1 when it is not registered).
+int32_t GimMgrIndexOf(const CGimBase* gimmick);
 int32_t GimMgrGetAreaCount(int32_t k);
 CGimBase* GimMgrGetInArea(int32_t k, int32_t i);
 // First gimmick of list k whose hide sequence number is seq (k 0: every one).

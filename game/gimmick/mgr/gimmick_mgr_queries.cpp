@@ -39,6 +39,12 @@ int32_t GimMgrGetCount() { return List(0) != nullptr ? List(0)->GetCount() : 0; 
 
 CGimBase* GimMgrGetAt(int32_t i) { return List(0) != nullptr ? List(0)->GetAt(i) : nullptr; }
 
+int32_t GimMgrIndexOf(const CGimBase* gimmick) {
+    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
+        if (GimMgrGetAt(i) == gimmick) return i;
+    return -1;
+}
+
 int32_t GimMgrGetAreaCount(int32_t k) { return k >= 1 && List(k) != nullptr ? List(k)->GetCount() : 0; }
 
 CGimBase* GimMgrGetInArea(int32_t k, int32_t i) { return k >= 1 && List(k) != nullptr ? List(k)->GetAt(i) : nullptr; }

@@ -2,7 +2,8 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 
 int32_t GetRivalStateCode() {
     const CZp* ch = CCharaMgr::GetRivalChara(0);

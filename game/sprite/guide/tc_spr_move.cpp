@@ -9,7 +9,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_main/game_main.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/hud/hud_mgr.h"

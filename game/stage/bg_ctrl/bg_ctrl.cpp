@@ -13,7 +13,7 @@
 #include "game/collision/random/random64.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/collision/zone/zone_collider.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/stage/bg_ctrl/bg_cabinet_status.h"
 #include "game/stage/bg_ctrl/bg_model.h"

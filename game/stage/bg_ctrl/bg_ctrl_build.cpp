@@ -6,7 +6,7 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/collision/zone/zone_collider.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/bg_gate/gim_bg_gate.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/bg_objects/bg_hit_marks.h"
 #include "game/stage/scene/scene_table.h"

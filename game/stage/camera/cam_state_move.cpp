@@ -4,7 +4,7 @@
 
 #include "engine/maths/math_vec_helpers.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/duel_views.h"
 #include "graphics/lib/math/qv_matrix.h"

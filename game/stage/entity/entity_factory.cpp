@@ -9,12 +9,15 @@
 #include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/enemys/gim_enemys.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/factory_ring/gim_factory_belt.h"
+#include "game/gimmick/factory_ring/gim_factory_ring.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/hk_bg_wall/gim_hk_bg_wall.h"
 #include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/iron_box/gim_iron_box.h"
+#include "game/gimmick/lift_board/gim_lift_board.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
@@ -39,6 +42,17 @@
 namespace {
 
 using EntityMaker = ApTask* (*)(TEntityLoader*, const uint8_t*, const uint8_t*);
+
+// Stands in for the two gimmick classes still to come (the factory's
+// arm-trap controller and the Japan bomber): a gimmick on its placement
+// record and nothing more.
+class CGimPlacedStandIn : public CGimBase {
+public:
+    CGimPlacedStandIn(MlTask* loader, const uint8_t* root, const uint8_t* record) : CGimBase(loader, root, record) {
+        TakePlacement();
+        m_ready = 1;  // nothing to load
+    }
+};
 
 template <class T>
 ApTask* MakeEntity(TEntityLoader* loader, const uint8_t* root, const uint8_t* record) {
@@ -73,8 +87,8 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimHidePosition", EntityKind::kGimmick, MakeEntity<CGimHidePosition>},
     {"CGimWallWindow", EntityKind::kGimmick, MakeEntity<CGimWallWindow>},
     {"CGimSignboard", EntityKind::kGimmick, MakeEntity<CGimSignboard>},
-    {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimFactoryRing", EntityKind::kGimmick, MakeEntity<CGimFactoryRing>},
+    {"CGimFactoryBelt", EntityKind::kGimmick, MakeEntity<CGimFactoryBelt>},
     {"CGimTrain", EntityKind::kGimmick, MakeEntity<CGimTrain>},
     {"CGimHongkongBomb", EntityKind::kGimmick, MakeEntity<CGimHongkongBomb>},
     {"CGimSubwayBoard", EntityKind::kGimmick, MakeEntity<CGimSubwayBoard>},
@@ -90,7 +104,7 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},
     {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimHostage>},
-    {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimLiftBoard>},
 };
 static_assert(sizeof kEntityFactoryRows / sizeof kEntityFactoryRows[0] == 36);
 

@@ -13,7 +13,8 @@
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/game_main/set_up_access.h"
 #include "game/flow/game_data/game_data.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/base/gim_base.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 
@@ -172,7 +173,7 @@ int32_t TZoomCtrl::SelectTarget() {
         if (gim == nullptr) continue;
         int32_t area = gim->GetAreaNo();
         if (area == 0) area = ownArea == 1 ? 2 : 1;
-        void* object = GimMgrGetZoomObject(gim);
+        void* object = gim->GetZoomObject();
         const float d = area == ownArea || object == nullptr ? kCharaSearch : ScreenDistance(*gim->GetPosition());
         if (d < gimDistance) {
             gimDistance = d;

@@ -1,6 +1,6 @@
 // What the motion states share.
 #include "framework/core/frame_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/motion/motion_views.h"
 

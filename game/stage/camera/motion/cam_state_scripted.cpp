@@ -2,7 +2,7 @@
 // view (20).
 #include "engine/data_bank/data_bank.h"
 #include "framework/core/frame_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/motion/motion_views.h"

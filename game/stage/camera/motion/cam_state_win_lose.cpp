@@ -3,7 +3,7 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/camera/motion/motion_views.h"
 

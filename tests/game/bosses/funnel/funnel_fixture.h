@@ -14,7 +14,7 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "graphics/lib/math/qv_random.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/bosses/boss/boss_fixture.h"
@@ -91,8 +91,8 @@ protected:
     }
     // Anchor n (1..) of the boss's area at the point, looking at `look`.
     void AddAnchor(int32_t n, const QvVector4& at, const QvVector4& look) {
-        m_anchors.push_back(std::make_unique<CGimHideStandIn>(kBossArea, n, 1, at, at));
-        m_anchors.back()->SetPlaceholderSecondPoint(look);
+        m_anchors.push_back(std::make_unique<TestHidePlace>(kBossArea, n, 1, at, at));
+        m_anchors.back()->SetSecondPoint(look);
     }
     // A floor of half-size 400 at the height in the stage's list 1.
     void AddFloor(float y = 0.0f) {
@@ -129,7 +129,7 @@ protected:
         return shots;
     }
 
-    std::vector<std::unique_ptr<CGimHideStandIn>> m_anchors;
+    std::vector<std::unique_ptr<TestHidePlace>> m_anchors;
     std::unique_ptr<PlayerCameraScope> m_cameras;
     std::vector<std::vector<uint8_t>> m_meshes;
 };

@@ -11,7 +11,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/zp/zp_action_table.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/bosses/tutorial/tutorial_bank_fixture.h"
 #include "tests/support/sound_test_manager.h"
 
@@ -224,8 +224,8 @@ TEST_F(TutorialLessonPaths, HideTakesCoverOnlyWhenTheGunLeavesTheScreenElseByIts
 // lesson waits for the character to stand at place 2.
 TEST_F(TutorialLessonPaths, RightPedalPassesOnlyPedalAAndWaitsForPlaceTwoAfterTheMove) {
     const int32_t area = m_player->GetAreaNo();
-    CGimHideStandIn place1(area, 1, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
-    CGimHideStandIn place2(area, 2, 13, {30.0f, 0, 0, 1.0f}, {30.0f, 0, 10.0f, 1.0f});
+    TestHidePlace place1(area, 1, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
+    TestHidePlace place2(area, 2, 13, {30.0f, 0, 0, 1.0f}, {30.0f, 0, 10.0f, 1.0f});
     struct Case {
         const char* name;
         bool pedals;

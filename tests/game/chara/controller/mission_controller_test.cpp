@@ -5,7 +5,7 @@
 
 #include "game/chara/controller/mission_controller.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "game/sprite/mission/tc_spr_mission_arrow.h"
 #include "game/sprite/mission/tc_spr_set.h"
 #include "tests/game/chara/controller/controller_fixture.h"
@@ -60,8 +60,8 @@ TEST_F(MissionControllers, GimmickAimsAndKeptPointsWhileMissing) {
     ExpectPoint(Aim(10), 0.0f, 0.0f, 0.0f);  // no gimmick 28: the reset point stays
     ExpectPoint(Target(), 1.0f, 2.0f, 3.0f);
     {
-        CGimHideStandIn g28(3, 28, 25, {7.0f, 8.0f, 9.0f, 1.0f}, kDir);
-        g28.SetPlaceholderType(28);
+        TestHidePlace g28(3, 28, 25, {7.0f, 8.0f, 9.0f, 1.0f}, kDir);
+        g28.SetType(28);
         m_controller->Update();
         ExpectPoint(*m_controller->GetAimPoint(), 7.0f, 8.0f, 9.0f);
         ExpectPoint(Target(), 7.0f, 8.0f, 9.0f);
@@ -69,15 +69,15 @@ TEST_F(MissionControllers, GimmickAimsAndKeptPointsWhileMissing) {
     m_controller->Update();  // gone again: the last point is kept
     ExpectPoint(*m_controller->GetAimPoint(), 7.0f, 8.0f, 9.0f);
 
-    CGimHideStandIn value1(2, 1, 0, {30.0f, 0, 0, 1.0f}, kDir);
-    value1.SetPlaceholderSecondPoint({31.0f, 32.0f, 33.0f, 1.0f});
+    TestHidePlace value1(2, 1, 0, {30.0f, 0, 0, 1.0f}, kDir);
+    value1.SetSecondPoint({31.0f, 32.0f, 33.0f, 1.0f});
     ExpectPoint(Aim(14), 31.0f, 32.0f, 33.0f);
     ExpectPoint(Target(), 31.0f, 32.0f, 33.0f);
 
     // Type 17: the player's base value 1 picks value 2, else value 1.
     ExpectPoint(Aim(17), 30.0f, 0.0f, 0.0f);
-    CGimHideStandIn value2(2, 2, 0, {40.0f, 0, 0, 1.0f}, kDir);
-    CGimHideStandIn base(1, 1, 0, {0, 0, 0, 1.0f}, kDir);
+    TestHidePlace value2(2, 2, 0, {40.0f, 0, 0, 1.0f}, kDir);
+    TestHidePlace base(1, 1, 0, {0, 0, 0, 1.0f}, kDir);
     m_player->SetBase(1);
     ExpectPoint(Aim(17), 40.0f, 0.0f, 0.0f);
 }
@@ -85,16 +85,16 @@ TEST_F(MissionControllers, GimmickAimsAndKeptPointsWhileMissing) {
 TEST_F(MissionControllers, TypeThirteenAimsOffThePlayer) {
     ExpectPoint(Aim(13, m_rival), 45.0f, 10.0f, -980.0f);
     ExpectPoint(Target(), 45.0f, 10.0f, -980.0f);
-    CGimHideStandIn g40(3, 40, 25, {1.0f, 1.0f, 1.0f, 1.0f}, kDir);
-    g40.SetPlaceholderType(40);
+    TestHidePlace g40(3, 40, 25, {1.0f, 1.0f, 1.0f, 1.0f}, kDir);
+    g40.SetType(40);
     ExpectPoint(Aim(13, m_rival), 11.0f, 1.0f, 21.0f);
 }
 
 TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
     // The player stands in area 1 at (10, 0, 20); the kind-2 gimmick 19.9 away
     // horizontally and 50 above.
-    CGimHideStandIn near(1, 5, 0, {10.0f, 50.0f, 39.9f, 1.0f}, kDir);
-    near.SetPlaceholderType(2);
+    TestHidePlace near(1, 5, 0, {10.0f, 50.0f, 39.9f, 1.0f}, kDir);
+    near.SetType(2);
     Aim(8);
     EXPECT_EQ(SceneGetFailCondition(), 8);
 
@@ -103,12 +103,12 @@ TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
         int32_t kind;
         int nearActive;
     } const cases[] = {{1, 2, 1}, {0, 0, 1}, {0, 2, 0}};  // does not count; not kind 2; the far one
-    CGimHideStandIn far(1, 6, 0, {10.0f, 0.0f, 40.1f, 1.0f}, kDir);
-    far.SetPlaceholderType(2);
+    TestHidePlace far(1, 6, 0, {10.0f, 0.0f, 40.1f, 1.0f}, kDir);
+    far.SetType(2);
     for (const Case& c : cases) {
         SetSceneNo(2);
-        near.SetPlaceholderStateTest(c.stateTest);
-        near.SetPlaceholderType(c.kind);
+        near.SetStateTest(c.stateTest);
+        near.SetType(c.kind);
         near.SetActive(c.nearActive);
         Aim(8);
         EXPECT_EQ(SceneGetFailCondition(), 0) << c.stateTest << c.kind << c.nearActive;
@@ -138,10 +138,10 @@ TEST_F(MissionControllers, TypeEightShowsTheArrowWhileTheSceneRuns) {
 
 TEST_F(MissionControllers, TypeNineClearsConditionFourAwayFromKindZero) {
     CController* cpu = Make(m_rival, 9);
-    CGimHideStandIn kind0(1, 3, 0, {0, 0, 50.0f, 1.0f}, kDir);
+    TestHidePlace kind0(1, 3, 0, {0, 0, 50.0f, 1.0f}, kDir);
     cpu->Update();  // the rival stands in area 1 near a kind-0 gimmick
     EXPECT_EQ(SceneGetClearCondition(), 0);
-    kind0.SetPlaceholderType(1);
+    kind0.SetType(1);
     cpu->Update();
     EXPECT_EQ(SceneGetClearCondition(), 4);
     EXPECT_FLOAT_EQ(cpu->GetAimPoint()->x, 10.0f);  // and aims at the player

@@ -218,9 +218,9 @@ TEST_F(CpuShot, AccuracyMovesTheCursorThatShareOfTheWay) {
 }
 
 // A gimmick of the owner's area that owns the collider the pick hits.
-class OwnAreaGimmick : public CGimHideStandIn {
+class OwnAreaGimmick : public TestHidePlace {
 public:
-    OwnAreaGimmick() : CGimHideStandIn(1, 0, 25, {0, 0, 0, 1.0f}, {0, 0, 0, 1.0f}) {}
+    OwnAreaGimmick() : TestHidePlace(1, 0, 25, {0, 0, 0, 1.0f}, {0, 0, 0, 1.0f}) {}
     bool OwnsCollider(int32_t owner) const override { return owner == 77; }
 };
 

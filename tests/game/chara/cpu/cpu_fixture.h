@@ -10,7 +10,6 @@
 #include "game/chara/cpu/cpu_controller.h"
 #include "game/chara/think/think_table.h"
 #include "game/flow/rank/rank.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/stage/camera/camera_access.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/fighter/damage/zp_damage_fixture.h"

@@ -11,7 +11,8 @@
 #include "game/chara/think/think_rank.h"
 #include "game/chara/think/think_tables.h"
 #include "game/flow/rank/rank.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/chara/controller/controller_fixture.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(Think, RowChoiceTakesTheHighestPriorityAndTheFirstOnTies) {
 }
 
 TEST_F(Think, FillingWeighsByRankAndSkipsWeightZero) {
-    CGimHideStandIn base(1, 1, 0, {0, 0, 50.0f, 1.0f}, kDir);
+    TestHidePlace base(1, 1, 0, {0, 0, 50.0f, 1.0f}, kDir);
     m_enemy->Enter(BaseWait);
     m_enemy->SetBase(1);  // hiding or waiting at value 1: flags 0 and 1
     std::unique_ptr<CThinkBase> think = ThinkOn(ThinkTables::Default());
@@ -197,8 +198,8 @@ TEST_F(Think, RecoveryCandidates) {
 }
 
 TEST_F(Think, ExpansionOfTemplates) {
-    CGimHideStandIn own2(1, 2, 0, {0, 0, 50.0f, 1.0f}, kDir);
-    CGimHideStandIn rival3(1, 3, 0, {5.0f, 0, 0, 1.0f}, kDir);
+    TestHidePlace own2(1, 2, 0, {0, 0, 50.0f, 1.0f}, kDir);
+    TestHidePlace rival3(1, 3, 0, {5.0f, 0, 0, 1.0f}, kDir);
     m_enemy->SetBase(2);
     m_player->SetBase(3);
     std::unique_ptr<CThinkBase> think = ThinkOn(ThinkTables::Default());

@@ -7,7 +7,7 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/controller/controller.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
 namespace {
@@ -31,9 +31,9 @@ protected:
     }
     // A base of the hide type in area 1: A at a, B at b.
     void Base(int32_t seq, int32_t type, QvVector4 a, QvVector4 b) {
-        m_bases.push_back(std::make_unique<CGimHideStandIn>(1, seq, type, a, b));
+        m_bases.push_back(std::make_unique<TestHidePlace>(1, seq, type, a, b));
     }
-    std::vector<std::unique_ptr<CGimHideStandIn>> m_bases;
+    std::vector<std::unique_ptr<TestHidePlace>> m_bases;
 };
 
 TEST_F(ZpBaseGeometry, BasePointByHideType) {

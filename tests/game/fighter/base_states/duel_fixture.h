@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/chara/life_bullet/life_bullet.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 
@@ -88,7 +88,7 @@ protected:
         LifeBullet::Init(types, 3);
         for (int32_t i = 0; i < 3; ++i) {
             const float x = 100.0f - 100.0f * float(i);
-            m_hides.push_back(std::make_unique<CGimHideStandIn>(1, i, kHideType, QvVector4{x, 0, 0, 1.0f},
+            m_hides.push_back(std::make_unique<TestHidePlace>(1, i, kHideType, QvVector4{x, 0, 0, 1.0f},
                                                          QvVector4{x, 0, 20.0f, 1.0f}));
         }
     }
@@ -122,7 +122,7 @@ protected:
 
     // Neither of set A nor B: the character stands on the circle around B.
     static constexpr int32_t kHideType = 13;
-    std::vector<std::unique_ptr<CGimHideStandIn>> m_hides;
+    std::vector<std::unique_ptr<TestHidePlace>> m_hides;
     float m_screenWidth = 0.0f;
 };
 

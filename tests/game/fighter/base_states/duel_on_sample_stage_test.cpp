@@ -21,7 +21,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
@@ -70,7 +70,7 @@ protected:
         for (int32_t i = 0; i < 3; ++i) {
             const float x = 100.0f - 100.0f * float(i);
             m_hides.push_back(
-                std::make_unique<CGimHideStandIn>(1, i, 13, QvVector4{x, 0, 0, 1.0f}, QvVector4{x, 0, 20.0f, 1.0f}));
+                std::make_unique<TestHidePlace>(1, i, 13, QvVector4{x, 0, 0, 1.0f}, QvVector4{x, 0, 20.0f, 1.0f}));
         }
     }
     void TearDown() override {
@@ -120,7 +120,7 @@ protected:
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     TBGCtrl* m_control = nullptr;
-    std::vector<std::unique_ptr<CGimHideStandIn>> m_hides;
+    std::vector<std::unique_ptr<TestHidePlace>> m_hides;
     CZp* m_zp = nullptr;
     std::vector<int32_t> m_states;
     std::ostringstream m_trace;

@@ -18,7 +18,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/sample_chara_banks.h"
 #include "tests/support/stage_set_up.h"
@@ -53,7 +53,7 @@ protected:
         // A chain of three hiding places of area 1 along x, covering toward +z.
         for (int32_t i = 0; i < 3; ++i) {
             const float x = 100.0f - 100.0f * float(i);
-            m_hides.push_back(std::make_unique<CGimHideStandIn>(1, i, 13, QvVector4{x, 0, 0, 1.0f},
+            m_hides.push_back(std::make_unique<TestHidePlace>(1, i, 13, QvVector4{x, 0, 0, 1.0f},
                                                          QvVector4{x, 0, 20.0f, 1.0f}));
         }
         m_root = new MlTask(&m_system);
@@ -118,7 +118,7 @@ protected:
     StageSetUp m_stage;
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
-    std::vector<std::unique_ptr<CGimHideStandIn>> m_hides;
+    std::vector<std::unique_ptr<TestHidePlace>> m_hides;
 };
 
 TEST_F(ZpKnockBackStage, AHeavyHitBlowsTheRivalOffAndItComesBackToCover) {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "game/fighter/parts/zp_serif.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
+#include "tests/support/test_hide_place.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 #include "tests/support/zoom_ctrl_scope.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
@@ -44,10 +45,10 @@ protected:
         // Two worn covers of area 1 (rock walls with 30 hit points).
         for (int32_t id = 1; id <= 2; ++id) {
             auto cover =
-                std::make_unique<CGimHideStandIn>(1, id, 13, QvVector4{10.0f * float(id), 0, 0, 1.0f},
+                std::make_unique<TestHidePlace>(1, id, 13, QvVector4{10.0f * float(id), 0, 0, 1.0f},
                                            QvVector4{10.0f * float(id), 0, 20.0f, 1.0f});
-            cover->SetPlaceholderType(1);
-            cover->SetPlaceholderHp(30, 100);
+            cover->SetType(1);
+            cover->SetHp(30, 100);
             m_covers.push_back(std::move(cover));
         }
     }
@@ -152,9 +153,9 @@ TEST_F(Notice, AZoomOf200FramesFreezesForTheNoticeTimeThenAgain) {
 }
 
 TEST_F(Notice, ABaseIdOutsideTheNoticedArrayCountsAsNoticed) {
-    CGimHideStandIn far(1, 9, 13, {90.0f, 0, 0, 1.0f}, {90.0f, 0, 20.0f, 1.0f});
-    far.SetPlaceholderType(1);
-    far.SetPlaceholderHp(30, 100);
+    TestHidePlace far(1, 9, 13, {90.0f, 0, 0, 1.0f}, {90.0f, 0, 20.0f, 1.0f});
+    far.SetType(1);
+    far.SetHp(30, 100);
     NoticeZp* zp = MakeAt(0, 1);  // the array was made for three covers: ids 0..3
     zp->SetBase(9);
     zp->Enter(BaseWait);

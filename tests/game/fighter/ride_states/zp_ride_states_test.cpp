@@ -17,9 +17,9 @@ using namespace DuelFixture;
 using namespace ZpAction;
 
 // A hiding place's holder that notes the uses it is told of.
-class NotedHolder : public CGimHideStandIn {
+class NotedHolder : public TestHidePlace {
 public:
-    NotedHolder() : CGimHideStandIn(3, 0, 0, {0, 0, 0, 1.0f}, {0, 0, 1.0f, 1.0f}) {}
+    NotedHolder() : TestHidePlace(3, 0, 0, {0, 0, 0, 1.0f}, {0, 0, 1.0f, 1.0f}) {}
     void NotifyHideUse(int32_t status, int32_t slot) override { uses.emplace_back(status, slot); }
     std::vector<std::pair<int32_t, int32_t>> uses;
 };
@@ -113,7 +113,7 @@ TEST_F(React, OnlyThePadsSpecialButtonStartsTheDetonator) {
 
 TEST_F(React, TheTriggerSetsOffTheBasesHolderAndAPedalMovesOn) {
     NotedHolder holder;
-    m_hides[1]->SetPlaceholderHolder(&holder);
+    m_hides[1]->SetHolder(&holder);
     ReactZp* zp = MakeReact();
     zp->feed.specialPressed = zp->feed.specialHeld = 1;
     for (int i = 0; i < 30 && zp->GetActionState() != KibakuLoop; ++i) Frame();
@@ -135,7 +135,7 @@ TEST_F(React, TheTriggerSetsOffTheBasesHolderAndAPedalMovesOn) {
     // A pedal in the loop moves like any base state; without a holder the
     // trigger does nothing.
     zp->Kill();
-    m_hides[1]->SetPlaceholderHolder(nullptr);
+    m_hides[1]->SetHolder(nullptr);
     ReactZp* mover = MakeReact();
     mover->feed.specialPressed = mover->feed.specialHeld = 1;
     for (int i = 0; i < 30 && mover->GetActionState() != KibakuLoop; ++i) Frame();

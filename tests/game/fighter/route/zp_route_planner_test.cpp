@@ -7,7 +7,7 @@
 
 #include "game/collision/stage/coll_mgr.h"
 #include "game/collision/zone/zone_collider.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "tools/formats/hit_mesh_writer.h"
 
@@ -176,7 +176,7 @@ TEST_F(RoutePlanner, EmptyInputAndModeOneKeepThePoints) {
 }
 
 TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSideCopy) {
-    CGimHideStandIn base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});  // hide-end: stands on A
+    TestHidePlace base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});  // hide-end: stands on A
     m_zp->Reset({7, 0, 1, 0, 0});
     const QvVector4 end = *m_zp->GetBasePoint();
     ASSERT_NEAR(end.z, 100.0f, 3.0f);  // placed off the base by the route height
@@ -204,10 +204,10 @@ TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSide
 // The chain up to the base fills the room the start, the look point and the
 // base leave: 25 hiding places before the base still make the route.
 TEST_F(RoutePlanner, TheChainToTheBaseTakesUpToTwentyFiveHidingPlaces) {
-    std::vector<std::unique_ptr<CGimHideStandIn>> chain;
+    std::vector<std::unique_ptr<TestHidePlace>> chain;
     for (int32_t i = 0; i < 28; ++i) {
         const float z = 40.0f * float(i);
-        chain.push_back(std::make_unique<CGimHideStandIn>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
+        chain.push_back(std::make_unique<TestHidePlace>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
     }
     struct Case {
         int32_t base, points;

@@ -8,7 +8,8 @@
 #include "game/chara/controller/controller.h"
 #include "game/collision/listener/listener_link.h"
 #include "game/fighter/effect/zp_effect.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
+#include "tests/support/test_hide_place.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "tests/support/standing_crane.h"
@@ -236,10 +237,10 @@ TEST_F(ZpAccessors, ListenersHearTheCharactersAnnouncementsUntilRemoved) {
 TEST_F(ZpAccessors, AreaGimmicksAndTheSideSearchAlongTheRow) {
     // A row along x, each place facing +z: seen from one, a point at smaller
     // x lies on side 0, at larger x on side 1.
-    CGimHideStandIn left(1, 1, 13, {-10.0f, 0, 0, 1.0f}, {-10.0f, 0, 10.0f, 1.0f});
-    CGimHideStandIn middle(1, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
-    CGimHideStandIn right(1, 3, 13, {10.0f, 0, 0, 1.0f}, {10.0f, 0, 10.0f, 1.0f});
-    CGimHideStandIn elsewhere(2, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
+    TestHidePlace left(1, 1, 13, {-10.0f, 0, 0, 1.0f}, {-10.0f, 0, 10.0f, 1.0f});
+    TestHidePlace middle(1, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
+    TestHidePlace right(1, 3, 13, {10.0f, 0, 0, 1.0f}, {10.0f, 0, 10.0f, 1.0f});
+    TestHidePlace elsewhere(2, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
     AccessZp* zp = MakeAccess();
     zp->Reset(Start(12, 2));
     EXPECT_EQ(zp->GetBaseGimmick(), &middle);

@@ -6,7 +6,7 @@
 
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/stage/coll_mgr.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "tests/support/standing_crane.h"
 
@@ -228,7 +228,7 @@ TEST_F(ZpRequests, CraneModeLinksTracksAndChangesTheDefaultAndDamageRequests) {
 }
 
 TEST_F(ZpRequests, PlacementStandsOffTheBaseAndTheProbePushesOutOfAWall) {
-    CGimHideStandIn base(1, 3, 13, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});  // neither set A nor B
+    TestHidePlace base(1, 3, 13, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});  // neither set A nor B
     LoggingZp* zp = Make();
     zp->Reset(Start(7, 3));
     // Facing +z (yaw 0): two units ahead of the base, height of the base.
@@ -241,7 +241,7 @@ TEST_F(ZpRequests, PlacementStandsOffTheBaseAndTheProbePushesOutOfAWall) {
 
     // A base of set A turns a type that may turn aside (the default) by half
     // a turn: it stands two units behind the base.
-    CGimHideStandIn turned(1, 4, 0, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});
+    TestHidePlace turned(1, 4, 0, {0, 2.0f, 0, 1.0f}, {0, 2.0f, 10.0f, 1.0f});
     zp->Reset(Start(7, 4));
     EXPECT_EQ(zp->GetFacingYaw(), 0x8000);
     EXPECT_NEAR(zp->GetLocalPosition()->z, -2.0f, 1e-4f);

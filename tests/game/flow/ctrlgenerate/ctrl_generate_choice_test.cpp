@@ -14,7 +14,7 @@
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_main/game_main.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/fight_overlay/mission_title_disp.h"
 #include "game/sprite/fight_overlay/win_count_disp.h"
 #include "game/stage/entity/entity_loader.h"

@@ -12,7 +12,7 @@
 #include "engine/shadow/shadow_mgr.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/flow/game_data/game_data.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"

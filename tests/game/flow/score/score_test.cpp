@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "game/flow/score/score_internal.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/flow/flow_fixture.h"
 #include "tests/support/debug_capture.h"
 
@@ -182,13 +182,13 @@ TEST_F(ScoreTest, TheCarAndTheRivalAreMeasuredAsPercentLost) {
     QvVector4 at{0.0f, 0.0f, 0.0f, 1.0f};
     EXPECT_EQ(ScoreGatherFacts().carLost, 100);  // no car
     {
-        CGimHideStandIn car(0, -1, 0, at, at);
-        car.SetPlaceholderType(11);
-        car.SetPlaceholderHp(30, 50);
+        TestHidePlace car(0, -1, 0, at, at);
+        car.SetType(11);
+        car.SetHp(30, 50);
         EXPECT_EQ(ScoreGatherFacts().carLost, 40);
-        car.SetPlaceholderHp(80, 50);
+        car.SetHp(80, 50);
         EXPECT_EQ(ScoreGatherFacts().carLost, 0);
-        car.SetPlaceholderHp(0, 0);
+        car.SetHp(0, 0);
         EXPECT_EQ(ScoreGatherFacts().carLost, 100);
     }
     EXPECT_EQ(ScoreGatherFacts().rivalLost, 100);  // no life store: nothing left

@@ -8,7 +8,6 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/stage_start/stage_start.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/indicator/tc_spr_target.h"

@@ -8,7 +8,7 @@
 
 #include "framework/app/screen_mode.h"
 #include "tests/support/game_main_scope.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "game/sprite/guide/rival_state.h"
 #include "game/sprite/guide/tc_spr_move.h"
 #include "sound/manager/sound_state.h"
@@ -21,9 +21,9 @@ namespace {
 using namespace ZpAction;
 
 // A hiding place of kind 2 in area 1.
-class HideGim : public CGimHideStandIn {
+class HideGim : public TestHidePlace {
 public:
-    HideGim(int32_t seq, const QvVector4& at) : CGimHideStandIn(1, seq, 2, at, at) { m_type = 2; }
+    HideGim(int32_t seq, const QvVector4& at) : TestHidePlace(1, seq, 2, at, at) { m_type = 2; }
 };
 
 TEST(RivalStateCode, OneRowPerCode) {

@@ -7,7 +7,8 @@
 
 #include "game/collision/random/random64.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/bg_gate/gim_bg_gate.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/support/lit_sign_part.h"
 #include "tests/game/stage/bg_ctrl/bg_ctrl_fixture.h"
 
@@ -311,7 +312,7 @@ TEST_F(BGAreasTest, HongKongAreasByTheNearestSignCloserThanTwenty) {
     LitSignPart far(Point(200.0f, 0.0f, 65.0f), 3);   // 25 away
     LitSignPart near(Point(200.0f, 0.0f, 50.0f), 4);  // 10 away
     LitSignPart dark(Point(200.0f, 0.0f, 35.0f), 7);  // 5 away, answers 7
-    CGimHideStandIn other(0, 0, 0, Point(200.0f, 0.0f, 40.0f), Point(200.0f, 0.0f, 40.0f));
+    TestHidePlace other(0, 0, 0, Point(200.0f, 0.0f, 40.0f), Point(200.0f, 0.0f, 40.0f));
     struct Case {
         QvVector4 p;
         int32_t area;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/core/frame_timer.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/camera/motion/free_camera.h"
 #include "game/stage/camera/motion/motion_views.h"

@@ -12,7 +12,8 @@
 
 #include "framework/file/file_server.h"
 #include "framework/task/task.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/entity/entity_loader.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/placement_file_writer.h"

@@ -7,7 +7,7 @@
 #include "engine/maths/project_to_screen.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/zp/zp_action_table.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "game/stage/camera/camera_vec.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 #include "tests/game/stage/camera/camera_fixture.h"
@@ -144,19 +144,18 @@ TEST_F(ZoomCtrlTest, AGimmickOfTheOwnAreaIsNeverChosen) {
     int token = 0;
     Start();
     for (int32_t area : {1, 0, 2}) {  // the own area, kind 0 (area 2 for area 1), another
-        CGimHideStandIn gimmick(area, 7, 0, at, at);
-        GimMgrSetPlaceholderZoomObject(&gimmick, &token);
+        TestHidePlace gimmick(area, 7, 0, at, at);
+        gimmick.SetZoomObject(&token);
         AimBeside(at, 0);
         EXPECT_EQ(m_zoom->SelectTarget(), 1) << area;
         const bool own = area == 1;
         EXPECT_EQ(m_zoom->GetTargetType(), own ? 2 : TZoomCtrl::kTargetGimmick) << area;
         EXPECT_EQ(TZoomCtrl::GetTargetObject(0), own ? reinterpret_cast<void*>(intptr_t(1)) : &token);
         EXPECT_EQ(m_zoom->GetZoomGimmickId(), own ? -1 : 7) << area;
-        GimMgrSetPlaceholderZoomObject(&gimmick, nullptr);
         m_zoom->SetTestTarget(0, 0, {});
     }
     // Without a zoom object a gimmick of another area is passed over too.
-    CGimHideStandIn plain(2, 8, 0, at, at);
+    TestHidePlace plain(2, 8, 0, at, at);
     AimBeside(at, 0);
     EXPECT_EQ(m_zoom->SelectTarget(), 1);
     EXPECT_EQ(m_zoom->GetTargetType(), 2);

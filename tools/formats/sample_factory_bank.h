@@ -1,0 +1,41 @@
+// The factory's moving-stage gimmicks in the sample factory bank (469
+// "stage_factory"): the lift board (object 3, colliders 120 and 121), the
+// eight conveyor belt sections (objects 4..11), the ring (objects 12 and 13,
+// colliders 122 and 123), the gates (objects 19..30, colliders 124, 126,
+// 128, 130) and their sills (objects 39..44, colliders 136..139). Models are
+// boxes; colliders are hit-mesh boxes of the same extent. The other objects
+// up to SAMPLE_FACTORY_OBJECTS are small squares that nothing draws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/formats/gimmick_records.h"
+#include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_stage_claims.h"
+
+class BankWriter;
+
+struct SampleFactoryPart {
+    int32_t number;  // object or item
+    SampleBox box;
+    float colour[3];
+};
+
+inline constexpr int32_t SAMPLE_FACTORY_BANK = 469;
+inline constexpr int32_t SAMPLE_FACTORY_OBJECTS = 54;
+
+// The models (object numbers) and the hit meshes (item numbers, rising).
+const std::vector<SampleFactoryPart>& SampleFactoryObjects();
+const std::vector<SampleFactoryPart>& SampleFactoryMeshes();
+void SampleFactoryClaims(std::vector<SampleStageClaim>& out);
+// The bank's models and hit meshes into a writer that holds no item yet.
+void SampleFactoryBankAdd(BankWriter& w);
+bool SampleFactoryBankWrite(const std::string& dataDir);
+
+// The sample factory stage's moving gimmicks: two rings (areas 1 and 2)
+// each with a hide position leaning on it, the eight belt sections and the
+// lift board with a hide position leaning on it.
+inline constexpr int32_t SAMPLE_FACTORY_RING_HP = 100;
+std::vector<GimEntityDesc> SampleFactoryEntities();
