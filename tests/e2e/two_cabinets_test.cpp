@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -28,13 +31,15 @@ constexpr int kLinkedWait = 600000;  // ms: both power-ons, then the network che
 class TwoCabinets : public GameFlowEntry {
 protected:
     // The sample data, then each cabinet's state directory with the network
-    // settings written by make_link_state (a match count when not 0).
-    bool Prepare(int matchCount) {
+    // settings written by make_link_state (a match count when not 0; the
+    // slave's own when given).
+    bool Prepare(int matchCount, int slaveMatchCount = -1) {
         if (!MakeSampleData(m_top)) return false;
         for (int id = 0; id < 2; ++id) {
             mkdir(StateDir(id).c_str(), 0755);
             std::vector<std::string> args = {std::to_string(id)};
-            if (matchCount != 0) args.push_back(std::to_string(matchCount));
+            const int count = id == 1 && slaveMatchCount >= 0 ? slaveMatchCount : matchCount;
+            if (count != 0) args.push_back(std::to_string(count));
             GameProcess tool(ToolPath("make_link_state"), args, Environment(false, StateDir(id)));
             int status = 0;
             const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -89,6 +94,32 @@ protected:
             ExpectOrderlyEnd(*m_game[id], "after SIGTERM");
         }
     }
+
+    // The script of a player who pays for a game, then, aiming at the left
+    // half of the window (versus on the mode select, a portrait on the
+    // character select), presses START and the trigger again and again, so
+    // that every screen gets them whatever the frame step.
+    std::string VersusScript(int rounds) {
+        const std::string file = m_top.File("versus_script");
+        std::ofstream script(file);
+        script << "aim=300,630\n1 coin1\n2\n1 coin1\n";
+        for (int i = 0; i < rounds; ++i) script << "10\n1 start\n10\n1 trigger\n";
+        return file;
+    }
+
+    // SIGKILL to both: neither had ended before.
+    void KillBoth() {
+        for (int id = 0; id < 2; ++id) {
+            ASSERT_EQ(kill(m_game[id]->Pid(), SIGKILL), 0);
+            int status = 0;
+            ASSERT_TRUE(m_game[id]->Wait(kWait, &status));
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "cabinet " << id << " ended before";
+        }
+    }
+    // Both state directories' settings (network mode, the cabinet id, the
+    // match count when not 0), bookkeeping and ranking records read back
+    // valid, primary and mirror.
+    void ExpectRecordsValid(const std::vector<int>& matchCounts);
 
     TempDir m_top;
     uint16_t m_port = 0;
@@ -160,6 +191,45 @@ bool ReadBackupPair(const std::string& file, const BackupDevice* device, uint32_
                 amBackupRecordCheckValid(&desc, out->data()) == 0;
     }
     return valid;
+}
+
+void TwoCabinets::ExpectRecordsValid(const std::vector<int>& matchCounts) {
+    amBackupInit();
+    for (int id = 0; id < 2; ++id) {
+        SCOPED_TRACE("cabinet " + std::to_string(id));
+        const std::string eeprom = StateDir(id) + "/dev/i2c_0", sram = StateDir(id) + "/dev/lbb.sram";
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadBackupPair(eeprom, &AmBackupEepromDevice, 0x1000, 0x1080, sizeof(GameSettingsRecord), &bytes));
+        GameSettingsRecord settings;
+        std::memcpy(&settings, bytes.data(), sizeof settings);
+        EXPECT_EQ(settings.communicationMode, 1);
+        EXPECT_EQ(settings.cabinetId, id);
+        if (matchCounts[id] != 0) {
+            EXPECT_EQ(settings.matchCount, matchCounts[id]);
+        }
+        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC000, 0xC400, sizeof(BookkeepingRecord), &bytes));
+        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC800, 0xCB00, sizeof(RankingRecord), &bytes));
+    }
+    amBackupExit();
+}
+
+// The texts after the prefix of every line that starts with it, in order.
+std::vector<std::string> LinesOf(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at + 1)) {
+        if (at != 0 && out[at - 1] != '\n') continue;
+        const size_t end = out.find('\n', at);
+        if (end == std::string::npos) break;
+        lines.push_back(out.substr(at + prefix.size(), end - at - prefix.size()));
+    }
+    return lines;
+}
+
+// The game main's state traced last before `at`, -1 when none.
+int LastMainStateBefore(const std::string& out, size_t at) {
+    const std::string prefix = "flow: main ";
+    const size_t p = out.rfind(prefix, at);
+    return p == std::string::npos ? -1 : std::atoi(out.c_str() + p + prefix.size());
 }
 
 }  // namespace
@@ -235,24 +305,86 @@ TEST_F(TwoCabinets, ADamagedLinkInTheAttractCycleIsCheckedAgainAndComesBack) {
         EXPECT_EQ(m_game[id]->Output().find("flow: mode 7\n"), std::string::npos) << Outputs();
     }
 
+    KillBoth();
+    ExpectRecordsValid({0, 0});
+}
+
+// Both cabinets pass the network check (the slave, set for two wins, takes
+// the master's one), their players pay, choose versus and a character and
+// shoot, and the match of one battle is played in lockstep to the versus
+// result: one cabinet goes on as the winner, the other as the loser; the
+// battle's trace shows the same wins on both sides (one's wins of slot 0 are
+// the other's of slot 1) and the same two input records at every mark; no
+// link error. SIGTERM ends both with status 0.
+TEST_F(TwoCabinets, PlayAVersusMatchOverTheLinkToTheSameResult) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(Prepare(1, 2));
+    const std::string script = VersusScript(2000);
+    for (int id = 0; id < 2; ++id) Start(server, id, script);
+    ASSERT_TRUE(ReadBothUntil({"link: battle ", "link: battle "}, kLinkedWait)) << Outputs();
+    int wins[2][2] = {}, judged[2] = {};
+    std::vector<std::string> inputs[2];
     for (int id = 0; id < 2; ++id) {
-        ASSERT_EQ(kill(m_game[id]->Pid(), SIGKILL), 0);
-        int status = 0;
-        ASSERT_TRUE(m_game[id]->Wait(kWait, &status));
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "cabinet " << id << " ended before";
+        const std::string& out = m_game[id]->Output();
+        const size_t at = out.find("link: battle ");
+        EXPECT_EQ(std::sscanf(out.c_str() + at, "link: battle slot0 %d %d", &wins[id][0], &wins[id][1]), 2);
+        judged[id] = LastMainStateBefore(out, at);
+        inputs[id] = LinesOf(out, "link: inputs ");
+        EXPECT_LT(out.find(LinkState("SynchOn")), at) << Outputs();
+        EXPECT_EQ(out.find("link: error "), std::string::npos) << Outputs();
     }
-    amBackupInit();
-    for (int id = 0; id < 2; ++id) {
-        SCOPED_TRACE("cabinet " + std::to_string(id));
-        const std::string eeprom = StateDir(id) + "/dev/i2c_0", sram = StateDir(id) + "/dev/lbb.sram";
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ReadBackupPair(eeprom, &AmBackupEepromDevice, 0x1000, 0x1080, sizeof(GameSettingsRecord), &bytes));
-        GameSettingsRecord settings;
-        std::memcpy(&settings, bytes.data(), sizeof settings);
-        EXPECT_EQ(settings.communicationMode, 1);
-        EXPECT_EQ(settings.cabinetId, id);
-        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC000, 0xC400, sizeof(BookkeepingRecord), &bytes));
-        EXPECT_TRUE(ReadBackupPair(sram, &AmBackupSramDevice, 0xC800, 0xCB00, sizeof(RankingRecord), &bytes));
-    }
-    amBackupExit();
+    // The winner's judge (13) on one cabinet, the loser's (15) on the other.
+    EXPECT_EQ(std::min(judged[0], judged[1]), 13) << Outputs();
+    EXPECT_EQ(std::max(judged[0], judged[1]), 15) << Outputs();
+    EXPECT_EQ(wins[0][0], wins[1][1]) << Outputs();
+    EXPECT_EQ(wins[0][1], wins[1][0]) << Outputs();
+    EXPECT_EQ(std::max(wins[0][0], wins[0][1]), 1) << "a match of one battle\n" << Outputs();
+    // The same input records at every mark both traced.
+    EXPECT_GE(std::min(inputs[0].size(), inputs[1].size()), 5u) << Outputs();
+    EXPECT_LE(std::max(inputs[0].size(), inputs[1].size()) - std::min(inputs[0].size(), inputs[1].size()), 1u);
+    for (size_t i = 0; i < std::min(inputs[0].size(), inputs[1].size()); ++i)
+        EXPECT_EQ(inputs[0][i], inputs[1][i]) << i;
+    EndBoth();
+    ExpectRecordsValid({1, 1});  // the slave's match count is the master's
+}
+
+// The link damaged in the middle of a linked battle (the master's datagrams
+// dropped, repeated and sent out of turn): the slave refuses one
+// (PACKETLOST, its link Off), both leave the lockstep without a crash, the
+// game sequence of each puts up the sorry screen of a versus game, whose
+// time runs out while the link stays damaged, and both end in the
+// link-error mode, the slave's showing 6389. After SIGKILL both state directories' records read back valid,
+// the settings as written.
+TEST_F(TwoCabinets, ADamagedLinkInAVersusBattleEndsOnTheSorryScreenAndTheLinkError) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(Prepare(1));
+    UdpRelay relay;
+    std::string error;
+    ASSERT_TRUE(relay.Open(m_port, m_port, &error)) << error;
+    relay.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});
+    RelayThread pump(&relay);
+    const std::string script = VersusScript(2000);
+    for (int id = 0; id < 2; ++id) Start(server, id, script, {"GAME_LINK_PEER=" + relay.PeerSetting(id)});
+    ASSERT_TRUE(ReadBothUntil({"link: inputs ", "link: inputs "}, kLinkedWait)) << Outputs();
+
+    size_t mark[2] = {m_game[0]->Output().size(), m_game[1]->Output().size()};
+    pump.SetPlan(UdpRelayPlan{7, 1, 10, 10, 10, 0});
+    ASSERT_TRUE(ReadBothUntil({"flow: mode 7\n", "link: error screen "}, kLinkedWait, mark)) << Outputs();
+    const UdpRelayCounts counts = pump.Counts();
+    EXPECT_GT(counts.dropped + counts.duplicated + counts.reordered, 0);
+    const std::string slave = m_game[1]->Output().substr(mark[1]);
+    const std::vector<size_t> at = InOrder(slave, {LinkState("Off"), "link: error 13 ", "link: sorry 1\n",
+                                                   "flow: mode 7\n", "link: error screen 6389\n"});
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << "\n" << Outputs();
+    // The master, left by the slave without an error of its own, is sent out
+    // of the lockstep, waits on its sorry screen for an agreement that does
+    // not come and ends on the link-error screen when its time runs out.
+    const std::string master = m_game[0]->Output().substr(mark[0]);
+    const std::vector<size_t> masterAt =
+        InOrder(master, {LinkState("NonSynchOn"), "link: sorry 1\n", LinkState("Error"), "flow: mode 7\n"});
+    for (size_t i = 0; i < masterAt.size(); ++i) EXPECT_NE(masterAt[i], std::string::npos) << i << "\n" << Outputs();
+    KillBoth();
+    ExpectRecordsValid({1, 1});
 }

@@ -38,3 +38,7 @@ void CPrivateNetworkMgr::TraceBattle() const {
              slots[1].byte[kTraceStatusBytes[0]], slots[1].byte[kTraceStatusBytes[1]],
              slots[1].byte[kTraceStatusBytes[2]]);
 }
+
+void CPrivateNetworkMgr::TraceScreen(const char* screen, int32_t number) {
+    if (s_instance != nullptr && s_instance->m_trace) PlPrintf("link: %s %d\n", screen, int(number));
+}

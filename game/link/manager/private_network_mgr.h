@@ -125,6 +125,9 @@ public:
     // The running sorry screen's OK flag, set by the peer's type-23 record;
     // unregistering removes only the flag registered.
     static void RegisterSorryScreen(int32_t* okFlag);
+    // GAME_TRACE_LINK: a link screen as it opens ("link: sorry 1",
+    // "link: error screen 6389").
+    static void TraceScreen(const char* screen, int32_t number);
     static void UnregisterSorryScreen(int32_t* okFlag);
 
     // ---- Transports ------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // signalling records, check counters and link errors.
 #include <cstring>
 
+#include "framework/core/debug.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/link/manager/private_network_mgr.h"
 
@@ -116,6 +117,7 @@ void CPrivateNetworkMgr::FatalError(int32_t code, const char* file, int32_t line
     m->m_errorLine = line;
     m->m_errorFrame = m->m_frame;
     m->m_errorPending = 1;
+    if (m->m_trace) PlPrintf("link: error %d %s line %d (frame %d)\n", int(code), m->m_errorFile, int(line), int(m->m_frame));
     const uint8_t one = 1;
     PlayerSync::WriteStatus(&one, kErrorStatusByte, 1, 0);
 }

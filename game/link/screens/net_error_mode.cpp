@@ -25,6 +25,7 @@ CNetErrorMode::CNetErrorMode(MlTask* parent) : ApTask(parent) {
     m_file = CPrivateNetworkMgr::GetErrorFile();
     m_line = CPrivateNetworkMgr::GetErrorLine();
     m_digit = NetErrorDigit(GetErrorName(m_code).number);
+    CPrivateNetworkMgr::TraceScreen("error screen", GetErrorName(m_code).number);
     CPrivateNetworkMgr::RegisterSorryScreen(&m_registered);
     DataBank_RequestLoad(kErrorMade, NET_SCREEN_BANK);
 }
@@ -32,6 +33,7 @@ CNetErrorMode::CNetErrorMode(MlTask* parent) : ApTask(parent) {
 CNetErrorMode::CNetErrorMode(MlTask* parent, int32_t number) : ApTask(parent) {
     m_code = CPrivateNetworkMgr::GetErrorCode();
     m_digit = NetErrorDigit(number);
+    CPrivateNetworkMgr::TraceScreen("error screen", number);
     CPrivateNetworkMgr::RegisterSorryScreen(&m_registered);
     DataBank_RequestLoad(kErrorMade, NET_SCREEN_BANK);
 }

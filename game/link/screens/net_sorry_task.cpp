@@ -34,6 +34,7 @@ CNetSorryTask::CNetSorryTask(MlTask* parent, ENetSorryType type) : ApTask(parent
         m_textY = 400;
     }
     CPrivateNetworkMgr::RegisterSorryScreen(&m_ok);
+    CPrivateNetworkMgr::TraceScreen("sorry", type);
     DataBank_RequestLoad(kSorryMade, NET_SCREEN_BANK);
     m_states.Switch(kWait);
 }

@@ -3,11 +3,19 @@
 #include "board/backup/backup_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
 
-int32_t BGCabinetStatusByte(int32_t byte, int32_t other) {
+namespace {
+
+bool HasCabinetId() {
     const int cabinet = CBackupMgr::GetCabinetId();
-    if (cabinet < 0 || cabinet > 1 || byte < 0 || byte >= PLAYER_STATUS_SIZE) return 0;
+    return cabinet == 0 || cabinet == 1;
+}
+
+}  // namespace
+
+int32_t BGCabinetStatusByte(int32_t byte, int32_t other) {
+    if (!HasCabinetId() || byte < 0 || byte >= PLAYER_STATUS_SIZE) return 0;
     PlayerStatus status;
-    if (PlayerSync::GetStatus(&status, other != 0 ? 1 - cabinet : cabinet) == 0) return 0;
+    if (PlayerSync::GetStatus(&status, other != 0 ? 1 : 0) == 0) return 0;
     return status.byte[byte];
 }
 
@@ -19,7 +27,6 @@ uint32_t BGCabinetStatusWord(int32_t word) {
 }
 
 void BGCabinetStatusWrite(int32_t byte, uint8_t value) {
-    const int cabinet = CBackupMgr::GetCabinetId();
-    if (cabinet < 0 || cabinet > 1) return;
-    PlayerSync::WriteStatus(&value, byte, 1, cabinet);
+    if (!HasCabinetId()) return;
+    PlayerSync::WriteStatus(&value, byte, 1, 0);
 }

@@ -1,6 +1,7 @@
 // This cabinet's and the other cabinet's status areas of the player
-// synchronisation block, chosen by the cabinet id. With the backup records
-// not ready (cabinet id -1) no area is read or written.
+// synchronisation block: slot 0 is this cabinet's on either cabinet, slot 1
+// the other's as received over the link. With the backup records not ready
+// (cabinet id -1) no area is read or written.
 #pragma once
 
 #include <cstdint>

@@ -150,6 +150,32 @@ TEST_F(BGCtrlTest, LinkWaitForThePeersByteTwentyFourAndErrorFourPast999Frames) {
     EXPECT_EQ(c->IsReady(), 1);
 }
 
+// Slot 0 is this cabinet's area on either cabinet: the second cabinet (id 1)
+// announces in slot 0 and waits for slot 1, the other cabinet's.
+TEST_F(BGCtrlTest, TheSecondCabinetAnnouncesInItsOwnAreaAndWaitsForTheOther) {
+    CBackupMgr::GetSettings()->cabinetId = 1;
+    ASSERT_EQ(CBackupMgr::GetCabinetId(), 1);
+    LinkPeer::Get().SetState(4);
+    Status(0, PLAYER_STATUS_LINK_PLAY, 1);
+    Status(0, TBGCtrl::kStatusSeed, 5);
+    Status(1, TBGCtrl::kStatusSeed, 9);
+    TBGCtrl* c = rig.Create();
+    c->SetStage(9);
+    for (int i = 0; i < 3; ++i) c->Main();
+    ASSERT_EQ(c->GetState(), TBGCtrl::STATE_LINK_WAIT);
+    EXPECT_EQ(StatusByte(0, TBGCtrl::kStatusReady), 1);
+    EXPECT_EQ(StatusByte(1, TBGCtrl::kStatusReady), 0);
+    c->Main();
+    EXPECT_EQ(c->GetState(), TBGCtrl::STATE_LINK_WAIT);
+    Status(1, TBGCtrl::kStatusReady, 1);
+    c->Main();
+    EXPECT_EQ(c->GetState(), TBGCtrl::STATE_BUILD);
+    c->StartSound();  // this cabinet's seed
+    RandomState block;
+    ASSERT_EQ(TBGCtrl::GetRandomBlock(&block), 1);
+    EXPECT_EQ(block.intState.lo, 5u);
+}
+
 TEST_F(BGCtrlTest, WithoutACabinetIdNoStatusAreaIsTouchedAndTheSeedIsZero) {
     Status(0, TBGCtrl::kStatusSeed, 9);
     CBackupMgr::Destroy();
