@@ -24,7 +24,7 @@ constexpr float kLookHeight = 10.0f;
 constexpr float kLookGlide = 0.1f;
 constexpr float kMarkerWindow = 90.0f, kMarkerNear = 50.0f;
 constexpr float kScreenMargin = 0.1f;
-constexpr int32_t kSceneRunning = 2;
+constexpr int32_t kViewSceneRunning = 2;
 constexpr int32_t kLightSet = 1;
 
 QvVector4 PlayerPosition(const CZp* player) {
@@ -92,7 +92,7 @@ int32_t CGimEnemys::MarkerLookOf(const SCrowdMember& m) const {
 
 void CGimEnemys::Draw() {
     if (m_visible == 0 || m_breakRequest != 0 || !GimMgrIsDrawEnabled()) return;
-    if (m_squadState >= 2 && SceneGetResult() == kSceneRunning) ShowDirectionMarkers();
+    if (m_squadState >= 2 && SceneGetResult() == kViewSceneRunning) ShowDirectionMarkers();
     if (m_countSwitch == nullptr || *m_countSwitch <= 0 || m_squadState < 1) return;
     DrawSquad();
 }
