@@ -3,12 +3,14 @@
 
 #include "framework/core/debug.h"
 #include "game/gimmick/boat/gim_boat.h"
+#include "game/gimmick/bomber/gim_bomber_man.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/card_board/gim_card_board.h"
 #include "game/gimmick/crane/gim_crane.h"
 #include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/dummy/gim_dummy.h"
 #include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/factory_trap_ctrl/gim_factory_arm_trap_ctrl.h"
 #include "game/gimmick/gim_mgr_placeholder.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/hk_bg_wall/gim_hk_bg_wall.h"
@@ -86,8 +88,8 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimShipBomb>},
     {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimCase>},
     {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimStatue>},
-    {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimBomberMan>},
+    {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimFactoryArmTrapCtrl>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},
     {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimHostage>},
     {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
