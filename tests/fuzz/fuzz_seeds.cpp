@@ -539,6 +539,18 @@ void PlacementFileSeeds() {
         factory.push_back(SeedGimmick("CGimFactoryRing", {}));
         factory.push_back(SeedGimmick("CGimLiftBoard", {}));
         Seed("gimmick_entity_fuzz", "factory", Cat({0}, GimWritePlacementFile(factory)));
+        // The factory's arm-trap controllers of every mode, one of an unknown
+        // mode and one without its parameter record; the Japan bomb thrower
+        // placed and without records.
+        std::vector<GimEntityDesc> traps;
+        for (int32_t mode : {0, 1, 2, 3, 9}) {
+            GimEntityDesc e = SeedGimmick("CGimFactoryArmTrapCtrl", {});
+            e.parameter = GimWriteArmTrapCtrlParam(mode);
+            traps.push_back(e);
+        }
+        traps.push_back(SeedGimmick("CGimFactoryArmTrapCtrl", {}));
+        traps.push_back(SeedGimmick("CGimBomberMan", {}));
+        Seed("gimmick_entity_fuzz", "factory_traps", Cat({0}, GimWritePlacementFile(traps)));
     }
 }
 

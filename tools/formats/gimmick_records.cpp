@@ -79,6 +79,8 @@ std::vector<uint8_t> GimWriteSignboardParam(int32_t variant, int32_t partHp) {
 
 std::vector<uint8_t> GimWriteHKBgWallParam(int32_t hp, int32_t variant) { return GimWriteParameterWords({hp, variant}); }
 
+std::vector<uint8_t> GimWriteArmTrapCtrlParam(int32_t mode) { return GimWriteParameterWords({mode}); }
+
 std::vector<uint8_t> GimWriteDummyParam(const GimDummyDesc& d) {
     std::vector<uint8_t> out(28, 0);
     PutWord(out, 0, d.life);

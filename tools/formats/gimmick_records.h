@@ -88,6 +88,9 @@ std::vector<uint8_t> GimWriteSubwayBoardParam(int32_t hp);
 std::vector<uint8_t> GimWriteSignboardParam(int32_t variant, int32_t partHp);
 // Hong Kong background wall (its second node): hit points and variant.
 std::vector<uint8_t> GimWriteHKBgWallParam(int32_t hp, int32_t variant);
+// Factory arm-trap controller (its second node): the mode (0 loaded arms,
+// 1 sliding arms, 2 burners with flame, 3 burners without).
+std::vector<uint8_t> GimWriteArmTrapCtrlParam(int32_t mode);
 
 struct MxeWriterInput;
 // Appends the gimmick's entity with nodes of its own to a file being made.

@@ -9,6 +9,7 @@
 #include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_placement.h"
+#include "tools/formats/sample_trap_machines.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),
                 Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
                 Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
-    return {};
+    return SampleTrapMachines(file);
 }
 
 // Each signboard is the next hiding place of its area (sequence 1 on in

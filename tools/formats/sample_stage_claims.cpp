@@ -122,6 +122,7 @@ void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
         claims.push_back({475, R, n, "warehouse prop mesh"});
     claims.push_back({SAMPLE_MORPH_BANK, O, 0, "drum model"});
     claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_DRUM_MORPH_TARGETS, "drum dent targets"});
+    claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_ARM_LOAD_MESH, "factory arm load mesh"});
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ bool SampleDrumMorphBankWrite(const std::string& dataDir) {
     set.Add(MorphTarget(0, {MorphAttrib(QV_ATTR_POSITION, true, QuadFloats(delta))}));
     SampleBankPadTo(w, SAMPLE_DRUM_MORPH_TARGETS);
     w.AddRaw(0, "HMRT", ChunkFileWrite({MorphSetWriteChunk(set)}));
+    // The gun-hit mesh of the factory arms' loads (drum and charge).
+    SampleBankAddHitBox(w, SAMPLE_ARM_LOAD_MESH, b.min, b.max);
     if (w.WriteFile(dataDir + "/" + DataBankStem(SAMPLE_MORPH_BANK) + ".bnk")) return true;
     std::fprintf(stderr, "sample data: cannot write bank %d\n", SAMPLE_MORPH_BANK);
     return false;

@@ -37,6 +37,7 @@ inline constexpr int32_t SAMPLE_CARD_BOARD_ATTRIBUTE = 31;
 // at full weight brings the top down to SAMPLE_DRUM_DENTED_TOP.
 inline constexpr int32_t SAMPLE_MORPH_BANK = 476;
 inline constexpr int32_t SAMPLE_DRUM_MORPH_TARGETS = 2;
+inline constexpr int32_t SAMPLE_ARM_LOAD_MESH = 5;  // the factory arms' loads
 inline constexpr float SAMPLE_DRUM_DENTED_TOP = 4.0f;
 
 SampleBox SampleDrumBox();

@@ -6,30 +6,15 @@
 
 #include <cstdint>
 
-#include "framework/task/task.h"
-#include "graphics/lib/math/qv_matrix.h"
+#include "game/gimmick/factory_arm/gim_scene_fx.h"
 
-class CSceneEffect;
-
-class THongkongBombEffect : public ApTask {
+class THongkongBombEffect : public TGimSceneFx {
 public:
     static constexpr int32_t kEffectBank = 466;
 
-    THongkongBombEffect(MlTask* parent, int32_t number, const QvMatrix& place);
-    ~THongkongBombEffect() override;
-    THongkongBombEffect(const THongkongBombEffect&) = delete;
-    THongkongBombEffect& operator=(const THongkongBombEffect&) = delete;
+    THongkongBombEffect(MlTask* parent, int32_t number, const QvMatrix& place)
+        : TGimSceneFx(parent, number, kEffectBank, place) {}
 
-    void Main() override;
-    void Draw() override;
-    void Finish() override;
-
-    int32_t GetNumber() const { return m_number; }
-    const QvMatrix& GetPlace() const { return m_place; }
-    CSceneEffect* GetEffect() const { return m_effect; }
-
-private:
-    QvMatrix m_place;
-    int32_t m_number;
-    CSceneEffect* m_effect = nullptr;
+    int32_t GetNumber() const { return GetItem(); }
+    const QvMatrix& GetPlace() const { return GetFxMatrix(); }
 };

@@ -3,6 +3,7 @@
 
 #include "framework/core/debug.h"
 #include "game/gimmick/boat/gim_boat.h"
+#include "game/gimmick/bomber/gim_bomber_man.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/card_board/gim_card_board.h"
 #include "game/gimmick/crane/gim_crane.h"
@@ -11,6 +12,7 @@
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/factory_ring/gim_factory_belt.h"
 #include "game/gimmick/factory_ring/gim_factory_ring.h"
+#include "game/gimmick/factory_trap_ctrl/gim_factory_arm_trap_ctrl.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/hk_bg_wall/gim_hk_bg_wall.h"
 #include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
@@ -42,17 +44,6 @@
 namespace {
 
 using EntityMaker = ApTask* (*)(TEntityLoader*, const uint8_t*, const uint8_t*);
-
-// Stands in for the two gimmick classes still to come (the factory's
-// arm-trap controller and the Japan bomber): a gimmick on its placement
-// record and nothing more.
-class CGimPlacedStandIn : public CGimBase {
-public:
-    CGimPlacedStandIn(MlTask* loader, const uint8_t* root, const uint8_t* record) : CGimBase(loader, root, record) {
-        TakePlacement();
-        m_ready = 1;  // nothing to load
-    }
-};
 
 template <class T>
 ApTask* MakeEntity(TEntityLoader* loader, const uint8_t* root, const uint8_t* record) {
@@ -100,8 +91,8 @@ const EntityFactoryRow kEntityFactoryRows[] = {
     {"CGimShipBomb", EntityKind::kGimmick, MakeEntity<CGimShipBomb>},
     {"CGimCase", EntityKind::kGimmick, MakeEntity<CGimCase>},
     {"CGimStatue", EntityKind::kGimmick, MakeEntity<CGimStatue>},
-    {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
-    {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimPlacedStandIn>},
+    {"CGimBomberMan", EntityKind::kGimmick, MakeEntity<CGimBomberMan>},
+    {"CGimFactoryArmTrapCtrl", EntityKind::kGimmick, MakeEntity<CGimFactoryArmTrapCtrl>},
     {"CGimIronBox", EntityKind::kGimmick, MakeEntity<CGimIronBox>},
     {"CGimHostage", EntityKind::kGimmick, MakeEntity<CGimHostage>},
     {"CGimLiftBoard", EntityKind::kGimmick, MakeEntity<CGimLiftBoard>},

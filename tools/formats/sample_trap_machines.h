@@ -1,0 +1,18 @@
+// The factory's arm-trap controllers and the Japan bomb thrower of the
+// sample placement files: a controller of each mode on the factory's files
+// (mode 0 on "mid_8_01_zp01.mxe", scene 17; 1 on "mid_8_01_zp02.mxe"; 3 on
+// "mid_8_02_zp02_ex.mxe"; 2 on the versus stage "stage_factory_01.mxe") and
+// a thrower on "mid_1_02_zp02_ex.mxe" (scene 27).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/formats/gimmick_records.h"
+
+inline constexpr float SAMPLE_BOMBER_X = 164.0f, SAMPLE_BOMBER_Y = 55.0f, SAMPLE_BOMBER_Z = -157.0f;
+
+// The file's controllers and throwers; none for other files.
+std::vector<GimEntityDesc> SampleTrapMachines(const std::string& file);
+// The controller's mode on the file, or -1 without one.
+int32_t SampleTrapMode(const std::string& file);
