@@ -19,6 +19,7 @@
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
+#include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
 #include "tools/formats/sample_warehouse_props.h"
 
@@ -154,7 +155,9 @@ bool WriteWarehouse(const std::string& dataDir) {
                 {102, kCraneGirder}, {103, kCraneTrolley}, {104, kCraneBeam}, {105, kCraneSling},
                 {106, kCraneSling}, {110, kCraneRope}, {111, kCraneRopeEnd}};
     objects.insert(objects.end(), props.begin(), props.end());
-    AddObjects(w, 115, objects);
+    AddObjects(w, SAMPLE_ROCK_WALL_OBJECT, objects);
+    SampleRockWallModels(w);  // 23..25
+    AddObjects(w, 115, objects, GIM_ROCK_SOUKO_DEBRIS + 1);
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     // Objects 118..124: the valve last.
     while (w.ItemCount() < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
@@ -165,12 +168,15 @@ bool WriteWarehouse(const std::string& dataDir) {
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
     SampleWarehousePropItems(w, 0, 296);
     SampleBankAddHitBox(w, 297, kCraneBeam.min, kCraneBeam.max);  // the crane's beam
-    SampleWarehousePropItems(w, 298);
+    SampleWarehousePropItems(w, 298, SAMPLE_ROCK_WALL_WALL_MESH - 1);
+    SampleRockWallItems(w, 0, SAMPLE_ROCK_WALL_WALL_MESH);
+    SampleWarehousePropItems(w, SAMPLE_ROCK_WALL_WALL_MESH + 1);
     SampleBankAddHitBox(w, 372, crate[0], crate[1]);
     SampleBankAddHitBox(w, 373, crate[0], crate[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
     SampleBankAddHitBox(w, 375, upper[0], upper[1]);
     AddHitGround(w, 376);
+    SampleRockWallItems(w, 377);
     return Write(w, 475, dataDir);
 }
 
@@ -345,6 +351,14 @@ void SampleBankPadTo(BankWriter& w, int item) {
 void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) {
     SampleBankPadTo(w, item);
     w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(min[0], min[1], min[2]), V(max[0], max[1], max[2]), 1)}));
+}
+
+void SampleBankAddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz) {
+    SampleBankPadTo(w, item);
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, frames);
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {0, 0, 0}}}, {frames, {.f = {dx, dy, dz}}}});
+    w.AddRaw(0, "HMOT", ChunkFileWrite({MotionWriteChunk("QKMO", b)}));
 }
 
 bool SampleStageBanksWrite(const std::string& dataDir) {

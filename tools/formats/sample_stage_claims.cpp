@@ -3,6 +3,7 @@
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
+#include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
 #include "tools/formats/sample_warehouse_props.h"
 
@@ -171,6 +172,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddMissionGimmickClaims(v);
         AddSignClaims(v);
         AddWarehousePropClaims(v);
+        SampleRockWallClaims(v);
         return v;
     }();
     return claims;
