@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "game/chara/life_bullet/life_bullet.h"
@@ -91,8 +90,42 @@ protected:
         int32_t hurtFrames = 0;           // frames player 1's life fell after the collapse
     };
 
-    // The scenario; its expectations along the way.
-    Run PlayTheStage() {
+    // Player 0's fighter from its start at hide position 3 on along the
+    // chain to 1.
+    static void WalkTheChain(GimmickStage& stage, const std::vector<CGimHidePosition*>& hides) {
+        CZp* player = SceneRunner::Fighter(0);
+        EXPECT_EQ(player->GetBaseGimmick(), hides[kStartBase - 1]);
+        // Player 0's fighter starts at its base and plays, as the game main
+        // lets it at the stage start.
+        int32_t starts[15];
+        SetUpGetStartRecords(starts);
+        player->Reset({starts[0], starts[1], starts[2], starts[3], starts[4]});
+        PlayerSync::SetSampling(0, 0);
+        player->SetActive(1);
+        // The gun on screen brings the fighter out, off it back into cover,
+        // where pedal B moves him on toward sequence 1.
+        InputFrame gun{}, none{}, pedal{};
+        gun.onScreen = 1;
+        gun.x = 540;
+        gun.y = 240;
+        pedal.pedalBPressed = pedal.pedalBHeld = 1;
+        EXPECT_TRUE(Until(stage, gun, ZpAction::BaseAttack, 300));
+        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 300));
+        for (int32_t next = kStartBase - 1; next >= 1; --next) {
+            Until(stage, pedal, -1, 1);
+            EXPECT_EQ(player->GetBaseId(), next);
+            EXPECT_EQ(player->GetBaseGimmick(), hides[next - 1]);
+            Until(stage, none, -1, 30);
+        }
+        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 2000));
+        QvVector4 at;
+        player->GetWorldPosition(&at);
+        EXPECT_LT(Distance2d(at, *hides[0]->GetHidePos()), 10.0f) << "behind hide position 1";
+    }
+
+    // The scenario, with the walk along the chain or without; its
+    // expectations along the way.
+    Run PlayTheStage(bool walk) {
         Run run;
         GimmickStage stage;
         EXPECT_TRUE(stage.StartVersusOn(kWarehouseStage));
@@ -113,33 +146,10 @@ protected:
 
         // Cover along the chain: from hide position 3 on to 2, then 1.
         EXPECT_EQ(player->GetBaseId(), kStartBase);
-        EXPECT_EQ(player->GetBaseGimmick(), hides[kStartBase - 1]);
-        // The gun on screen brings the fighter out, off it back into cover,
-        // where pedal B moves him on toward sequence 1.
-        // Player 0's fighter starts at its base and plays, as the game main
-        // lets it at the stage start.
-        int32_t starts[15];
-        SetUpGetStartRecords(starts);
-        player->Reset({starts[0], starts[1], starts[2], starts[3], starts[4]});
-        PlayerSync::SetSampling(0, 0);
-        player->SetActive(1);
-        InputFrame gun{}, none{}, pedal{};
-        gun.onScreen = 1;
-        gun.x = 540;
-        gun.y = 240;
-        pedal.pedalBPressed = pedal.pedalBHeld = 1;
-        EXPECT_TRUE(Until(stage, gun, ZpAction::BaseAttack, 300));
-        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 300));
-        for (int32_t next = kStartBase - 1; next >= 1; --next) {
-            Until(stage, pedal, -1, 1);
-            EXPECT_EQ(player->GetBaseId(), next);
-            EXPECT_EQ(player->GetBaseGimmick(), hides[next - 1]);
-            Until(stage, none, -1, 30);
+        if (walk) {
+            WalkTheChain(stage, hides);
+            return run;
         }
-        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 2000));
-        QvVector4 at;
-        player->GetWorldPosition(&at);
-        EXPECT_LT(Distance2d(at, *hides[0]->GetHidePos()), 10.0f) << "behind hide position 1";
 
         // Player 0's shots at the wall's standing pieces until it collapses.
         EXPECT_TRUE(FaceTheWall(stage, wall));
@@ -177,8 +187,12 @@ protected:
     }
 };
 
-TEST_F(WarehouseStageTest, CoverAlongTheChainAndTheWallShotDownUntilItCollapses) {
-    const Run first = PlayTheStage();
+TEST_F(WarehouseStageTest, PlayerZerosFighterTakesCoverAlongTheChain) {
+    PlayTheStage(true);
+}
+
+TEST_F(WarehouseStageTest, ShotsKnockTheWallApartUntilItCollapsesTheSameOnEveryRun) {
+    const Run first = PlayTheStage(false);
     ASSERT_FALSE(HasFailure());
     // Each shot takes the player's gun damage off the wall (60): several
     // pieces fall before it collapses.
@@ -190,7 +204,7 @@ TEST_F(WarehouseStageTest, CoverAlongTheChainAndTheWallShotDownUntilItCollapses)
     EXPECT_GT(first.lifeLost, 0);
     EXPECT_LE(first.lifeLost, SAMPLE_SOUKO_WALL_BLAST_DAMAGE);
 
-    const Run second = PlayTheStage();
+    const Run second = PlayTheStage(false);
     EXPECT_EQ(second.knockedOut, first.knockedOut);
     EXPECT_EQ(second.lifeLost, first.lifeLost);
     ASSERT_EQ(second.trace.size(), first.trace.size());
