@@ -35,21 +35,6 @@ namespace {
 constexpr int32_t kWarehouseStage = 0;
 constexpr int32_t kStartBase = 3;  // the warehouse's side table starts both sides at 3
 
-template <class T>
-std::vector<T*> Registered() {
-    std::vector<T*> out;
-    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
-        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
-    return out;
-}
-
-template <class T>
-int32_t ChildCount(const MlTask* task) {
-    int32_t n = 0;
-    for (const MlTask* t = task->GetFirstChild(); t != nullptr; t = t->GetNext()) n += dynamic_cast<const T*>(t) != nullptr;
-    return n;
-}
-
 class WarehouseStageTest : public GameFrameTest {
 protected:
     // A world point on the wall's piece front (the wall stands unturned).
@@ -130,9 +115,9 @@ protected:
         GimmickStage stage;
         EXPECT_TRUE(stage.StartVersusOn(kWarehouseStage));
         stage.Frames(3);
-        const std::vector<CGimHidePosition*> hides = Registered<CGimHidePosition>();
-        const std::vector<CGimRockWall*> walls = Registered<CGimRockWall>();
-        const std::vector<CGimDummy*> dummies = Registered<CGimDummy>();
+        const std::vector<CGimHidePosition*> hides = GimRegistered<CGimHidePosition>();
+        const std::vector<CGimRockWall*> walls = GimRegistered<CGimRockWall>();
+        const std::vector<CGimDummy*> dummies = GimRegistered<CGimDummy>();
         CZp* player = SceneRunner::Fighter(0);
         CZp* rival = SceneRunner::Fighter(1);
         EXPECT_EQ(hides.size(), size_t(SAMPLE_SOUKO_HIDES));
@@ -164,9 +149,9 @@ protected:
             run.knockedOut.push_back(row);
             const CGimRockWallPiece* piece = wall->GetPiece(row);
             EXPECT_EQ(piece->IsBroken(), 1) << row;
-            EXPECT_EQ(ChildCount<TGimDebrisTask>(piece), 1) << "its debris falls, " << row;
+            EXPECT_EQ(GimChildrenOf<TGimDebrisTask>(piece).size(), 1u) << "its debris falls, " << row;
             if (wall->IsCollapsed() != 0) {
-                EXPECT_EQ(ChildCount<TGimBlastTask>(piece), 2) << "the collapse's blasts under the last piece";
+                EXPECT_EQ(GimChildrenOf<TGimBlastTask>(piece).size(), 2u) << "the collapse's blasts under the last piece";
                 break;
             }
             const uint16_t* flags = wall->GetModel()->GetNodeFlags();
@@ -232,7 +217,7 @@ TEST_F(WarehouseStageTest, PictureOfTheWallWithAPieceKnockedOutThenItsDamagedMod
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kWarehouseStage));
     stage.Frames(3);
-    const std::vector<CGimRockWall*> walls = Registered<CGimRockWall>();
+    const std::vector<CGimRockWall*> walls = GimRegistered<CGimRockWall>();
     ASSERT_EQ(walls.size(), 1u);
     CGimRockWall* wall = walls[0];
     ASSERT_EQ(wall->GetWallState(), 2);
