@@ -22,6 +22,7 @@ constexpr int32_t kBlastDamage = 30;
 class RockWallShotTest : public CoverTest {
 protected:
     std::vector<int32_t> Banks() const override { return {475}; }
+    void WriteBanks() override { ASSERT_TRUE(SampleWarehouseBankWrite(m_dir.Path(), true)); }
 
     // A warehouse wall (variant 0) of area 1 at (0, 0, 100), its hide point
     // 20 behind it.

@@ -28,6 +28,7 @@
 #include "tests/support/gl_graphics.h"
 #include "tests/game/gimmick/gimmick_stage.h"
 #include "tools/formats/sample_rock_wall.h"
+#include "tools/formats/sample_stage_banks.h"
 #include "tools/formats/sample_warehouse_cover.h"
 
 namespace {
@@ -37,6 +38,12 @@ constexpr int32_t kStartBase = 3;  // the warehouse's side table starts both sid
 
 class WarehouseStageTest : public GameFrameTest {
 protected:
+    // The data set's warehouse bank with the rock wall's items.
+    void SetUp() override {
+        GameFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(SampleWarehouseBankWrite("../fs/test", true));
+    }
     // A world point on the wall's piece front (the wall stands unturned).
     static QvVector4 PieceFront(const CGimRockWall* wall, int32_t row) {
         float p[3];
