@@ -551,6 +551,22 @@ void PlacementFileSeeds() {
         traps.push_back(SeedGimmick("CGimFactoryArmTrapCtrl", {}));
         traps.push_back(SeedGimmick("CGimBomberMan", {}));
         Seed("gimmick_entity_fuzz", "factory_traps", Cat({0}, GimWritePlacementFile(traps)));
+        // Hide positions at distance 0 and 20 and one without its distance;
+        // rock walls of every variant, two outside them and one without its
+        // parameter record; dummies plain, exploding as a drum, staying.
+        std::vector<GimEntityDesc> hiding;
+        for (int32_t d : {0, 20}) hiding.push_back(SeedGimmick("CGimHidePosition", {d}, true));
+        hiding.push_back(SeedGimmick("CGimHidePosition", {}, true));
+        for (int32_t variant : {0, 1, 2, 3, 4, 5, 6, 7, 9, -2})
+            hiding.push_back(SeedGimmick("CGimRockWall", {9, variant}, true));
+        hiding.push_back(SeedGimmick("CGimRockWall", {}, true));
+        for (const GimDummyDesc& d : {GimDummyDesc{0, 0, 0, 0, 0.0f, 0, 0}, GimDummyDesc{1, 2, 1, 1, 3.0f, 1, 0},
+                                      GimDummyDesc{2, 1, 0, 1, 0.0f, 0, 1}}) {
+            GimEntityDesc dummy = SeedGimmick("CGimDummy", {}, true);
+            dummy.parameter = GimWriteDummyParam(d);
+            hiding.push_back(dummy);
+        }
+        Seed("gimmick_entity_fuzz", "hiding", Cat({0}, GimWritePlacementFile(hiding)));
     }
 }
 

@@ -83,3 +83,21 @@ ModelDesc BoxModel(const float min[3], const float max[3], float red, float gree
     d.primLists[0].primitives = triangles;
     return d;
 }
+
+ModelDesc BoxNodesModel(const std::vector<ModelBox>& boxes) {
+    ModelDesc d = BoxModel(boxes[0].min, boxes[0].max, boxes[0].colour[0], boxes[0].colour[1], boxes[0].colour[2]);
+    for (size_t i = 1; i < boxes.size(); ++i) {
+        const ModelBox& b = boxes[i];
+        const ModelDesc part = BoxModel(b.min, b.max, b.colour[0], b.colour[1], b.colour[2]);
+        ModelNodeDesc node;
+        node.parent = 0;
+        node.paletteSlot = int16_t(i);
+        d.nodes.push_back(node);
+        d.materials.push_back(part.materials[0]);
+        d.buffers.push_back(part.buffers[0]);
+        d.primLists.push_back(part.primLists[0]);
+        const int32_t n = int32_t(i);
+        d.groups[0].meshes.push_back({n, n, n, n, n});
+    }
+    return d;
+}

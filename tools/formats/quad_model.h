@@ -20,3 +20,10 @@ ModelDesc QuadChainModel(int32_t count, float h, float step);
 // triangles with outward normals, one material of the colour; model flag 1
 // (the opaque object pass).
 ModelDesc BoxModel(const float min[3], const float max[3], float red, float green, float blue);
+// Coloured boxes, one per node: node 0 the root (the first box), the others
+// its children, each with its own matrix slot, material and vertex buffer.
+struct ModelBox {
+    float min[3], max[3];
+    float colour[3];
+};
+ModelDesc BoxNodesModel(const std::vector<ModelBox>& boxes);

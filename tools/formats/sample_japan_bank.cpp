@@ -15,10 +15,7 @@
 
 namespace {
 
-struct JapanBox {
-    float min[3], max[3];
-    float colour[3];
-};
+using JapanBox = ModelBox;
 
 // One box per node: node 0 the root, the others its children.
 struct JapanShape {
@@ -26,40 +23,18 @@ struct JapanShape {
     std::vector<JapanBox> nodes;
 };
 
-ModelDesc JapanNodesModel(const std::vector<JapanBox>& boxes) {
-    ModelDesc d = BoxModel(boxes[0].min, boxes[0].max, boxes[0].colour[0], boxes[0].colour[1], boxes[0].colour[2]);
-    for (size_t i = 1; i < boxes.size(); ++i) {
-        const JapanBox& b = boxes[i];
-        const ModelDesc part = BoxModel(b.min, b.max, b.colour[0], b.colour[1], b.colour[2]);
-        ModelNodeDesc node;
-        node.parent = 0;
-        node.paletteSlot = int16_t(i);
-        d.nodes.push_back(node);
-        d.materials.push_back(part.materials[0]);
-        d.buffers.push_back(part.buffers[0]);
-        d.primLists.push_back(part.primLists[0]);
-        const int32_t n = int32_t(i);
-        d.groups[0].meshes.push_back({n, n, n, n, n});
-    }
-    return d;
-}
-
 void JapanAddShapes(BankWriter& w, int count, const std::vector<JapanShape>& shapes) {
     for (int n = 0; n < count; ++n) {
         const JapanShape* shape = nullptr;
         for (const JapanShape& s : shapes)
             if (s.object == n) shape = &s;
-        w.AddModel(0, shape != nullptr ? JapanNodesModel(shape->nodes) : QuadModel(0.01f));
+        w.AddModel(0, shape != nullptr ? BoxNodesModel(shape->nodes) : QuadModel(0.01f));
     }
 }
 
 // Node 0 moves by (dx, dy, dz) over the frames.
 void JapanAddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz) {
-    SampleBankPadTo(w, item);
-    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, frames);
-    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
-                             {{0, {.f = {0, 0, 0}}}, {frames, {.f = {dx, dy, dz}}}});
-    w.AddRaw(0, "HMOT", ChunkFileWrite({MotionWriteChunk("QKMO", b)}));
+    SampleBankAddSlide(w, item, frames, dx, dy, dz);
 }
 
 void JapanAddHit(BankWriter& w, int item, const JapanBox& b) { SampleBankAddHitBox(w, item, b.min, b.max); }

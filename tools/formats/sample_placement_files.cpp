@@ -10,6 +10,7 @@
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_placement.h"
 #include "tools/formats/sample_trap_machines.h"
+#include "tools/formats/sample_warehouse_cover.h"
 
 namespace {
 
@@ -129,7 +130,8 @@ GimEntityDesc Machine(const char* name, int32_t area, const std::vector<uint8_t>
     return e;
 }
 
-// The machines of the warehouse's crane scene and the subway: the crane,
+// The warehouse stage's cover (sample_warehouse_cover.h); the machines of
+// the warehouse's crane scene and the subway: the crane,
 // the boards of both sides (the versus stage and scene 13), the timed
 // trains (scene 78), the accelerating train (79) and the parked trains (13)
 // on the track at z = 0.
@@ -138,6 +140,7 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     // The factory's rings, belt sections and lift board with the hide
     // positions leaning on them.
     if (file == "stage_factory_01.mxe") return SampleFactoryEntities();
+    if (file == "stage_souko_01.mxe") return SampleWarehouseCover();
     if (file == "stage_subway_01.mxe")
         return {Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
                 Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};

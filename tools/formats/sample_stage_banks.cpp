@@ -20,6 +20,7 @@
 #include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
+#include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
 #include "tools/formats/sample_warehouse_props.h"
 
@@ -135,7 +136,7 @@ constexpr StageBox kCraneRopeEnd = {{-0.3f, -7.3f, -0.3f}, {0.3f, 0, 0.3f}, {0.2
 constexpr StageBox kCraneSling = {{-0.2f, -35.7f, -0.2f}, {0.2f, 0, 0.2f}, {0.25f, 0.25f, 0.25f}};
 constexpr StageBox kCraneBeam = {{-32.5f, -2, -3}, {32.5f, 2, 3}, {0.8f, 0.55f, 0.1f}};
 
-bool WriteWarehouse(const std::string& dataDir) {
+bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     BankWriter w;
     const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
     std::vector<std::pair<int, StageBox>> props;
@@ -155,7 +156,13 @@ bool WriteWarehouse(const std::string& dataDir) {
                 {102, kCraneGirder}, {103, kCraneTrolley}, {104, kCraneBeam}, {105, kCraneSling},
                 {106, kCraneSling}, {110, kCraneRope}, {111, kCraneRopeEnd}};
     objects.insert(objects.end(), props.begin(), props.end());
-    AddObjects(w, 115, objects);
+    if (rockWall) {
+        AddObjects(w, SAMPLE_ROCK_WALL_OBJECT, objects);
+        SampleRockWallModels(w);  // 23..25
+        AddObjects(w, 115, objects, GIM_ROCK_SOUKO_DEBRIS + 1);
+    } else {
+        AddObjects(w, 115, objects);
+    }
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     // Objects 118..124: the valve last.
     while (w.ItemCount() < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
@@ -166,12 +173,15 @@ bool WriteWarehouse(const std::string& dataDir) {
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
     SampleWarehousePropItems(w, 0, 296);
     SampleBankAddHitBox(w, 297, kCraneBeam.min, kCraneBeam.max);  // the crane's beam
-    SampleWarehousePropItems(w, 298);
+    SampleWarehousePropItems(w, 298, SAMPLE_ROCK_WALL_WALL_MESH - 1);
+    if (rockWall) SampleRockWallItems(w, 0, SAMPLE_ROCK_WALL_WALL_MESH);
+    SampleWarehousePropItems(w, SAMPLE_ROCK_WALL_WALL_MESH + 1);
     SampleBankAddHitBox(w, 372, crate[0], crate[1]);
     SampleBankAddHitBox(w, 373, crate[0], crate[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
     SampleBankAddHitBox(w, 375, upper[0], upper[1]);
     AddHitGround(w, 376);
+    if (rockWall) SampleRockWallItems(w, 377);
     return Write(w, 475, dataDir);
 }
 
@@ -348,9 +358,21 @@ void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const floa
     w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(min[0], min[1], min[2]), V(max[0], max[1], max[2]), 1)}));
 }
 
+bool SampleWarehouseBankWrite(const std::string& dataDir, bool withRockWall) {
+    return WriteWarehouse(dataDir, withRockWall);
+}
+
+void SampleBankAddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz) {
+    SampleBankPadTo(w, item);
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, frames);
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {0, 0, 0}}}, {frames, {.f = {dx, dy, dz}}}});
+    w.AddRaw(0, "HMOT", ChunkFileWrite({MotionWriteChunk("QKMO", b)}));
+}
+
 bool SampleStageBanksWrite(const std::string& dataDir) {
     bool ok = WriteTestStage(dataDir);
-    ok = WriteWarehouse(dataDir) && ok;
+    ok = WriteWarehouse(dataDir, false) && ok;
     ok = WriteShip(dataDir) && ok;
     ok = WriteDesert(dataDir) && ok;
     ok = WriteHongKong(dataDir) && ok;

@@ -24,7 +24,15 @@ class BankWriter;
 void SampleBankPadTo(BankWriter& w, int item);
 // A box hit mesh as the item (padded up to it).
 void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const float max[3]);
+// A motion as the item (padded up to it): node 0 moves by (dx, dy, dz) over
+// the frames and stays there.
+void SampleBankAddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz);
 
 // Writes the three banks (and the car's, sample_car_bank.h) into dataDir; false with a message on standard
 // error when one cannot be written.
 bool SampleStageBanksWrite(const std::string& dataDir);
+// Bank 475 alone into dataDir, with the rock wall's items
+// (sample_rock_wall.h) or without them as the data set has it: beside
+// them the Hong Kong bank no longer loads in the game-frame tests, so only
+// the tests that need the wall write them.
+bool SampleWarehouseBankWrite(const std::string& dataDir, bool withRockWall);

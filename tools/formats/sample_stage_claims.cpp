@@ -4,6 +4,7 @@
 #include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
+#include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
 #include "tools/formats/sample_warehouse_props.h"
 
@@ -174,6 +175,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddSignClaims(v);
         AddWarehousePropClaims(v);
         SampleFactoryClaims(v);
+        SampleRockWallClaims(v);
         return v;
     }();
     return claims;

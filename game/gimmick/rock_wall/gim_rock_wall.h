@@ -47,6 +47,7 @@ public:
     void SetCollapsed() { m_collapsed = 1; }
     int32_t IsModelSwapped() const { return m_modelSwapped; }
     float GetCollapseTimer() const { return m_collapseTimer; }
+    HyObject* GetModel() const { return m_drawObj; }
 
 private:
     void SetUp();

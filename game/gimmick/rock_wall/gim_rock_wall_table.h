@@ -45,7 +45,9 @@ const GimRockPieceRow* GimRockPieceTable(int32_t variant);
 // Rows before the end row.
 int32_t GimRockPieceCount(const GimRockPieceRow* table);
 // The warehouse wall's first piece collider item and the debris object and
-// motion its pieces share (the sample data writes them).
+// motion its pieces share (the sample data writes them). The motion lies
+// after the colliders: an item among the bank's first models would move
+// every later model's item.
 inline constexpr int32_t GIM_ROCK_SOUKO_FIRST_COLLIDER = 380;
 inline constexpr int32_t GIM_ROCK_SOUKO_DEBRIS = 25;
-inline constexpr int32_t GIM_ROCK_SOUKO_DEBRIS_MOTION = 26;
+inline constexpr int32_t GIM_ROCK_SOUKO_DEBRIS_MOTION = GIM_ROCK_SOUKO_FIRST_COLLIDER + GIM_ROCK_MAX_PIECES;

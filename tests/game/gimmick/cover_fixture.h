@@ -109,12 +109,13 @@ protected:
     // Nobody the character manager knows.
     static constexpr int32_t kNoShooter = 0x5151;
     // A bullet of this damage recorded on the collider at the point, shot
-    // by the owner (a character's handle, or nobody).
+    // by the owner (a character's handle, or nobody), of the attack kind.
     static void Shoot(CHitCollider* c, float damage, const QvVector4& at = {0.0f, 0.0f, 0.0f, 1.0f},
-                      int32_t owner = kNoShooter) {
+                      int32_t owner = kNoShooter, uint16_t kind = 0) {
         ASSERT_NE(c, nullptr);
         SHitQuery query{};
         query.ownerId = owner;
+        query.kind = kind;
         std::memcpy(&query.value, &damage, sizeof damage);
         SHitResult result{};
         result.hit = 1;

@@ -110,13 +110,16 @@ TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
         if (name != "stage_souko_01.mxe" && name != "mid_0_01.mxe") continue;
         SCOPED_TRACE(name);
         TEntityLoader* loader = LoadBytes(bytes, name);
-        ASSERT_EQ(GimMgrGetCount(), 3);
+        // The warehouse's cover follows its row.
+        const int32_t others = int32_t(SampleMachineCount(name));
+        ASSERT_EQ(GimMgrGetCount(), 3 + others);
         // File order: the static model first (not a gimmick), then x = -150, -50, 50.
         for (int32_t i = 0; i < 3; ++i) {
             EXPECT_EQ(At(i)->GetPosition()->x, -150.0f + 100.0f * float(i));
             EXPECT_EQ(At(i)->GetParent(), loader);
         }
         CGimBase* kept = GimMgrGetAt(1);
+        CGimBase* const broken[2] = {GimMgrGetAt(0), GimMgrGetAt(2)};
         // A drum keeps its task when it leaves the lists.
         const int deleted = (GimMgrGetAt(0)->KeepsTask() == 0) + (GimMgrGetAt(2)->KeepsTask() == 0);
         GimMgrGetAt(0)->RequestBreak();
@@ -127,10 +130,11 @@ TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
         m_system.RunFinish();
         m_system.DeleteKilled();
         EXPECT_EQ(Children(loader), before - deleted);
-        EXPECT_EQ(GimMgrGetCount(), 1);
+        EXPECT_EQ(GimMgrGetCount(), 1 + others);
         EXPECT_EQ(GimMgrGetAt(0), kept);
         for (int32_t k = 1; k <= 3; ++k)
-            for (int32_t i = 0; i < GimMgrGetAreaCount(k); ++i) EXPECT_EQ(GimMgrGetInArea(k, i), kept);
+            for (int32_t i = 0; i < GimMgrGetAreaCount(k); ++i)
+                for (CGimBase* b : broken) EXPECT_NE(GimMgrGetInArea(k, i), b);
         delete loader;
     }
 }

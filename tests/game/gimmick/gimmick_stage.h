@@ -46,6 +46,24 @@ struct GimTraceFrame {
     int32_t shots;  // shots fired through Shoot so far
 };
 
+// The registered gimmicks of the class, in list order.
+template <class T>
+std::vector<T*> GimRegistered() {
+    std::vector<T*> out;
+    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
+        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
+    return out;
+}
+
+// The task's children of the class, in order.
+template <class T>
+std::vector<T*> GimChildrenOf(const MlTask* task) {
+    std::vector<T*> out;
+    for (MlTask* t = task->GetFirstChild(); t != nullptr; t = t->GetNext())
+        if (auto* c = dynamic_cast<T*>(t)) out.push_back(c);
+    return out;
+}
+
 class GimmickStage {
 public:
     GimmickStage() : m_runner(1.0f) {}

@@ -33,22 +33,6 @@ namespace {
 
 constexpr int32_t kJapanStage = 4, kBossStage = 5;
 
-template <class T>
-std::vector<T*> Registered() {
-    std::vector<T*> out;
-    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
-        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
-    return out;
-}
-
-template <class T>
-std::vector<T*> ChildrenOf(const MlTask* task) {
-    std::vector<T*> out;
-    for (MlTask* t = task->GetFirstChild(); t != nullptr; t = t->GetNext())
-        if (auto* c = dynamic_cast<T*>(t)) out.push_back(c);
-    return out;
-}
-
 // A model drawn by itself at a matrix, lit as a gimmick there.
 class ModelAlone : public ApTask {
 public:
@@ -90,9 +74,9 @@ protected:
     // The table of set-up 5 tipped over and lying still, its tableware's
     // debris faded.
     CGimTable* TipTheStandingTable(GimmickStage& stage) {
-        for (CGimTable* t : Registered<CGimTable>()) {
+        for (CGimTable* t : GimRegistered<CGimTable>()) {
             if (t->GetSetupNo() != SAMPLE_JAPAN_STANDING_SETUP) continue;
-            for (CGimHidePosition* h : Registered<CGimHidePosition>())
+            for (CGimHidePosition* h : GimRegistered<CGimHidePosition>())
                 if (h->GetHolder() == t) h->SetHideType(1);
             stage.Frames(200);
             return t;
@@ -105,7 +89,7 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kJapanStage));
     stage.Frames(3);
-    const std::vector<CGimTable*> tables = Registered<CGimTable>();
+    const std::vector<CGimTable*> tables = GimRegistered<CGimTable>();
     ASSERT_EQ(tables.size(), 6u);
     CGimTable* standing = nullptr;
     for (CGimTable* t : tables) {
@@ -119,15 +103,15 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     }
     ASSERT_NE(standing, nullptr);
     CGimHidePosition* cover = nullptr;
-    for (CGimHidePosition* h : Registered<CGimHidePosition>())
+    for (CGimHidePosition* h : GimRegistered<CGimHidePosition>())
         if (h->GetHolder() == standing) cover = h;
     ASSERT_NE(cover, nullptr) << "the hide position beside the table holds on to it";
     // The fighter taking that cover tips the table: the hide type it sets.
     cover->SetHideType(1);
     stage.Frame();
     EXPECT_TRUE(standing->HasFallen());
-    const std::vector<CGimDish*> dishes = ChildrenOf<CGimDish>(standing);
-    const std::vector<CGimBottle*> bottles = ChildrenOf<CGimBottle>(standing);
+    const std::vector<CGimDish*> dishes = GimChildrenOf<CGimDish>(standing);
+    const std::vector<CGimBottle*> bottles = GimChildrenOf<CGimBottle>(standing);
     ASSERT_EQ(dishes.size(), 2u);
     ASSERT_EQ(bottles.size(), 2u);
     for (CGimDish* d : dishes) EXPECT_EQ(d->IsVisible(), 0) << "the dishes fall with it";
@@ -155,12 +139,12 @@ TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) 
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kBossStage));
     stage.Frames(3);
-    const std::vector<CGimStatue*> statues = Registered<CGimStatue>();
+    const std::vector<CGimStatue*> statues = GimRegistered<CGimStatue>();
     ASSERT_EQ(statues.size(), 1u);
     CGimStatue* statue = statues[0];
     ASSERT_EQ(statue->GetStatueState(), 1);
     CGimHidePosition* cover = nullptr;
-    for (CGimHidePosition* h : Registered<CGimHidePosition>())
+    for (CGimHidePosition* h : GimRegistered<CGimHidePosition>())
         if (h->GetHolder() == statue) cover = h;
     ASSERT_NE(cover, nullptr) << "the hide positions lean on the statue";
     CZp* target = SceneRunner::Fighter(1);
@@ -169,7 +153,7 @@ TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) 
     // Player 0's fighter in that cover reports it, as its hiding loop does.
     cover->GetHolder()->NotifyHideUse(2, 0);
     stage.Frame();
-    const std::vector<TStatueShot*> shots = ChildrenOf<TStatueShot>(statue);
+    const std::vector<TStatueShot*> shots = GimChildrenOf<TStatueShot>(statue);
     ASSERT_EQ(shots.size(), 1u) << "one shot";
     EXPECT_EQ(shots[0]->GetDamage(), 26.0f);
     EXPECT_EQ(shots[0]->GetSpeed(), 5.0f);

@@ -34,14 +34,6 @@ int32_t ShipScene() {
     return -1;
 }
 
-template <class T>
-std::vector<T*> Registered() {
-    std::vector<T*> out;
-    for (int32_t i = 0; i < GimMgrGetCount(); ++i)
-        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
-    return out;
-}
-
 QvVector4 Apply(const QvMatrix* m, const QvVector4& p) {
     QvVector4 out;
     qvMtxTransformPoint(&out, m, &p);
@@ -75,9 +67,9 @@ protected:
 TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
     GimmickStage stage;
     ASSERT_TRUE(Start(stage));
-    const std::vector<CGimWoodenBox*> crates = Registered<CGimWoodenBox>();
-    const std::vector<CGimIronBox*> irons = Registered<CGimIronBox>();
-    const std::vector<CGimBoat*> boats = Registered<CGimBoat>();
+    const std::vector<CGimWoodenBox*> crates = GimRegistered<CGimWoodenBox>();
+    const std::vector<CGimIronBox*> irons = GimRegistered<CGimIronBox>();
+    const std::vector<CGimBoat*> boats = GimRegistered<CGimBoat>();
     ASSERT_EQ(crates.size(), 2u);
     ASSERT_EQ(irons.size(), 1u);
     ASSERT_EQ(boats.size(), 2u);
@@ -169,7 +161,7 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
 TEST_F(ShipDeckStageTest, PictureACrateSlidToFiftyOnARolledDeckAgainstItAtRest) {
     GimmickStage stage;
     ASSERT_TRUE(Start(stage));
-    const std::vector<CGimWoodenBox*> crates = Registered<CGimWoodenBox>();
+    const std::vector<CGimWoodenBox*> crates = GimRegistered<CGimWoodenBox>();
     ASSERT_EQ(crates.size(), 2u);
     CGimWoodenBox* crate = crates[1];
     const QvVector4 rest = *crate->GetPosition();
