@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -11,6 +12,7 @@
 #include "tools/formats/common_spr_bank.h"
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/end_fight_banks.h"
 #include "tools/formats/scripted_screen_banks.h"
 #include "tools/formats/flow_spr_banks.h"
@@ -97,12 +99,23 @@ bool WriteSerif3D(const std::string& dataDir) {
     return w.WriteFile(dataDir + "/serif3D.bnk");
 }
 
+std::vector<int32_t> SceneNumbers(const int32_t* first, const int32_t* last) { return {first, last}; }
+
 bool WriteStageCommon(const std::string& dataDir) {
     BankWriter w;
+    SampleSceneAdd(w, 0, SceneNumbers(std::begin(SAMPLE_STAGE_COMMON_SCENES), std::end(SAMPLE_STAGE_COMMON_SCENES)),
+                   SAMPLE_STAGE_COMMON_SCENE_COLOUR);  // items 0 and 1
     w.AddModel(0, QuadModel(2.0f, 0.5f, 0.5f, 0.5f));
     w.AddModel(0, QuadModel(0.5f, 1.0f, 0.8f, 0.2f));
     w.AddModel(1, QuadModel(0.25f, 0.9f, 0.1f, 0.1f));
     return w.WriteFile(dataDir + "/stage_common.bnk");
+}
+
+bool WritePlayerCommon(const std::string& dataDir) {
+    BankWriter w;
+    SampleSceneAdd(w, 0, SceneNumbers(std::begin(SAMPLE_PLAYER_COMMON_SCENES), std::end(SAMPLE_PLAYER_COMMON_SCENES)),
+                   SAMPLE_PLAYER_COMMON_SCENE_COLOUR);  // items 0 and 1
+    return w.WriteFile(dataDir + "/player_common.bnk");
 }
 
 }  // namespace
@@ -150,6 +163,7 @@ bool SampleBanksWrite(const std::string& dataDir) {
     bool ok = WriteCommon(dataDir);
     ok = WriteSerif3D(dataDir) && ok;
     ok = WriteStageCommon(dataDir) && ok;
+    ok = WritePlayerCommon(dataDir) && ok;
     ok = WriteTutorial(dataDir) && ok;
     ok = HudSprBanksWrite(dataDir) && ok;
     ok = CommonSprBankWrite(dataDir) && ok;

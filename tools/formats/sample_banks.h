@@ -6,7 +6,9 @@
 // 48, see sample_camera_motions.h), bank 193 "gametutorial1" (the tutorial's
 // camera motion, and at item 5 the characters' stand during the tutorial, a
 // body motion of the sample character), bank 466
-// "stage_common" (quads in two lists), the HUD's banks 487 "test_spr" and
+// "stage_common" (its shared effect scene at items 0 and 1, then quads in
+// two lists), bank 320 "player_common" (its shared effect scene at items 0
+// and 1; see sample_effect_scenes.h), the HUD's banks 487 "test_spr" and
 // 211 "mission_commonspr" (see hud_spr_banks.h) and bank 162 "commonspr"
 // (see common_spr_bank.h). "common" also holds the screen shatter: a motion
 // at item 87 and a quad model after it (object 1); bank 459 "serif3D" holds

@@ -1,6 +1,7 @@
 #include "tools/formats/sample_boss.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/archive/bank_stems.h"
 #include "game/fighter/types/zp_skeleton.h"
@@ -10,6 +11,7 @@
 #include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_character.h"
 
 namespace {
@@ -125,6 +127,12 @@ bool SampleBossBanksWrite(const std::string& dataDir) {
     for (int32_t item = kHitShapeItem + 3; item < SAMPLE_UNIT_HIT_FIRST; ++item) w.AddEmpty(0);
     for (int32_t item = SAMPLE_UNIT_HIT_FIRST; item <= SAMPLE_UNIT_HIT_LAST; ++item) {
         w.AddRaw(0, "HCCL", SampleUnitHitItem(item));
+    }
+    const int scene = SampleSceneAdd(w, 0, {std::begin(SAMPLE_BOSS_SCENES), std::end(SAMPLE_BOSS_SCENES)},
+                                     SAMPLE_BOSS_SCENE_COLOUR);
+    if (scene != SAMPLE_BOSS_SCENE_DATA_ITEM) {
+        std::fprintf(stderr, "sample data: bank 104's effect scene lands at item %d\n", scene);
+        return false;
     }
     return SampleBossWrite(w, kCommonBank, dataDir) && ok;
 }

@@ -7,7 +7,8 @@
 // motions at the items their states play (loops and one-shots of fixed
 // lengths, below), the hit shapes of the boss's three parts (44 to 46) and
 // the unit's gun-hit boxes (51 to 72, one around each collider's node;
-// attribute 15, item 51 attribute 16).
+// attribute 15, item 51 attribute 16), and the unit's and missile's effect
+// scene at items 73 and 74 (sample_effect_scenes.h).
 #pragma once
 
 #include <cstdint>

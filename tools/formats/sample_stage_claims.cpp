@@ -2,6 +2,7 @@
 
 #include "tools/formats/sample_cover_layout.h"
 #include "tools/formats/sample_factory_bank.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
 #include "tools/formats/sample_rock_wall.h"
@@ -126,6 +127,16 @@ void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
     claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_ARM_LOAD_MESH, "factory arm load mesh"});
 }
 
+// The shared effect scenes (sample_effect_scenes.h): data and resource list.
+void AddEffectSceneClaims(std::vector<SampleStageClaim>& claims) {
+    for (int32_t bank : {466, 320, 477}) {
+        claims.push_back({bank, R, 0, "shared effect scene data"});
+        claims.push_back({bank, R, 1, "shared effect scene resources"});
+    }
+    claims.push_back({104, R, SAMPLE_BOSS_SCENE_DATA_ITEM, "boss effect scene data"});
+    claims.push_back({104, R, SAMPLE_BOSS_SCENE_RESOURCE_ITEM, "boss effect scene resources"});
+}
+
 }  // namespace
 
 const std::vector<SampleStageClaim>& SampleStageClaims() {
@@ -176,12 +187,15 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddWarehousePropClaims(v);
         SampleFactoryClaims(v);
         SampleRockWallClaims(v);
+        AddEffectSceneClaims(v);
         return v;
     }();
     return claims;
 }
 
 int32_t SampleStageClaimItem(const SampleStageClaim& claim) {
+    // Bank 477's effect scene (items 0 and 1) comes before all its objects.
+    if (claim.bank == 477 && claim.kind == SampleItemKind::Object) return claim.number + 2;
     // Bank 470's neon light motions come before its objects from 3 on.
     const bool shifted = claim.bank == 470 && claim.kind == SampleItemKind::Object && claim.number >= SAMPLE_SIGN_LOOP_FIRST;
     return shifted ? claim.number + (SAMPLE_SIGN_LOOP_LAST - SAMPLE_SIGN_LOOP_FIRST + 1) : claim.number;

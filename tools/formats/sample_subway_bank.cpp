@@ -1,6 +1,7 @@
 #include "tools/formats/sample_subway_bank.h"
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "engine/archive/bank_stems.h"
@@ -11,6 +12,7 @@
 #include "tools/formats/chunk_file_chunks.h"
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_stage_banks.h"
 
 namespace {
@@ -115,6 +117,10 @@ void SubwayAddColliders(BankWriter& w) {
 
 bool SampleSubwayBankWrite(const std::string& dataDir) {
     BankWriter w;
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    SampleSceneAdd(w, 0, {std::begin(SAMPLE_SUBWAY_SCENES), std::end(SAMPLE_SUBWAY_SCENES)},
+                   SAMPLE_SUBWAY_SCENE_COLOUR,
+                   {std::begin(SAMPLE_SUBWAY_LASTING_SCENES), std::end(SAMPLE_SUBWAY_LASTING_SCENES)});
     SubwayAddObjects(w);
     SubwayAddMotions(w);
     SubwayAddColliders(w);

@@ -1,4 +1,6 @@
-// The sample subway bank (477 "stage_subway"): the tunnel's background and
+// The sample subway bank (477 "stage_subway"): the stage's shared effect
+// scene at items 0 and 1 (sample_effect_scenes.h; the objects follow), the
+// tunnel's background and
 // ground, the train of either model with its path motions, hull and window
 // colliders, broken windows, and the boards along the track with their break
 // motions and colliders, at the object and item numbers the train and the

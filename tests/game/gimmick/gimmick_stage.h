@@ -1,7 +1,8 @@
 // The gimmick tests' stage: a chosen scene set up by the game-play set-up on
 // its generated stage and run through the game's frame at step 1.0, shots as
 // player 0's trigger pull resolves them, and a trace of what the frames did
-// to the gimmicks and the fighters.
+// to the gimmicks and the fighters, the cues they played and the scene's
+// result.
 //
 // Needs the game's device objects (GameFrameTest) with the sample data.
 //
@@ -17,12 +18,19 @@
 //   stage.Shoot(point);                     // a world point on player 0's screen
 //   stage.Frames(2);
 //   stage.Trace().back().gimmicks ...
+//
+// GimCommonScenes scenes;                   // before the stage: effects of 466 and 320 play
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engine/data_bank/data_bank.h"
+#include "engine/effect_scene/obj_cache.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/ray_target/ray_target.h"
@@ -31,7 +39,9 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
+#include "game/stage/scene/scene_table.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "sound/manager/sound_state.h"
 #include "tests/support/scene_runner.h"
 
 // One gimmick as a frame left it.
@@ -44,6 +54,41 @@ struct GimTraceFrame {
     std::vector<GimTraceGimmick> gimmicks;
     int32_t life[2];
     int32_t shots;  // shots fired through Shoot so far
+    // The cues the sound manager let through during the frame (new on its
+    // recent-cue list), in play order, and the scene's result as the frame
+    // left it (SceneGetResult: 2 running, 0 cleared, 1 failed) with the
+    // conditions reported to it.
+    std::vector<uint32_t> cues;
+    int32_t result, clearCondition, failCondition;
+};
+
+// The shared effect scenes the power-on caches ("stage_common" 466 and
+// "player_common" 320, data item 0, resource item 1), which the scene
+// runner's set-up does not: gimmick effects of those banks then play the
+// sample data's scenes. Made before the stage (so that the stage's tasks
+// go first), released when it goes.
+class GimCommonScenes {
+public:
+    GimCommonScenes() {
+        for (int32_t bank : kBanks) DataBank_RequestLoad(kRequester, bank);
+        CJobQue::DoAllJobs();
+        for (int32_t bank : kBanks) ObjCache_Acquire(bank, 0, 1);
+    }
+    ~GimCommonScenes() {
+        for (int32_t bank : kBanks) {
+            ObjCache_Release(bank, 0);
+            DataBank_RequestRelease(kRequester, bank);
+        }
+        CJobQue::DoAllJobs();
+    }
+    GimCommonScenes(const GimCommonScenes&) = delete;
+    GimCommonScenes& operator=(const GimCommonScenes&) = delete;
+    // Both scenes are cached.
+    static bool Ready() { return ObjCache_Find(466, 0) != nullptr && ObjCache_Find(320, 0) != nullptr; }
+
+private:
+    static constexpr int32_t kBanks[2] = {466, 320};
+    static constexpr const char* kRequester = "gimmick scenes";
 };
 
 // The registered gimmicks of the class, in list order.
@@ -93,8 +138,11 @@ public:
 
 private:
     void Record();
+    // The cues new on the sound manager's recent-cue list since the last call.
+    std::vector<uint32_t> NewCues();
 
     SceneRunner m_runner;
+    std::vector<std::pair<uint32_t, int64_t>> m_recentCues;  // (cue, start) last seen
     std::vector<GimTraceFrame> m_trace;
     int32_t m_frame = 0;
     int32_t m_shots = 0;
@@ -160,14 +208,32 @@ inline void GimmickStage::Frames(int n) {
 }
 
 inline void GimmickStage::Record() {
-    GimTraceFrame f{m_frame, {}, {LifeBullet::GetLife(0), LifeBullet::GetLife(1)}, m_shots};
+    GimTraceFrame f{m_frame, {}, {LifeBullet::GetLife(0), LifeBullet::GetLife(1)}, m_shots, {}, 0, 0, 0};
     for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i) {
         const CGimBase* g = GimMgrGetAt(i);
         int32_t children = 0;
         for (const MlTask* t = g->GetFirstChild(); t != nullptr; t = t->GetNext()) ++children;
         f.gimmicks.push_back({g->GetId(), g->GetType(), g->GetState(), g->GetHp(), g->GetAliveWord(), children});
     }
+    f.cues = NewCues();
+    f.result = SceneGetResult();
+    f.clearCondition = SceneGetClearCondition();
+    f.failCondition = SceneGetFailCondition();
     m_trace.push_back(std::move(f));
+}
+
+inline std::vector<uint32_t> GimmickStage::NewCues() {
+    // The list is newest first and keeps a cue until it ages out: an entry
+    // not seen in the last frame's list was let through since.
+    std::vector<std::pair<uint32_t, int64_t>> now;
+    for (const SoundRecentCue* at = SoundStateGet().recentUsed; at != nullptr; at = at->next)
+        now.emplace_back(at->cue, at->start);
+    std::vector<uint32_t> fresh;
+    for (auto it = now.rbegin(); it != now.rend(); ++it) {
+        if (std::find(m_recentCues.begin(), m_recentCues.end(), *it) == m_recentCues.end()) fresh.push_back(it->first);
+    }
+    m_recentCues = std::move(now);
+    return fresh;
 }
 
 inline const GimTraceGimmick* GimmickStage::Last(const CGimBase* gimmick) const {

@@ -4,6 +4,7 @@
 // 0's camera and fighter is drawn see-through while the manager's word is on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/data_bank/data_bank.h"
@@ -20,6 +21,7 @@
 #include "game/collision/ray_target/ray_target.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
+#include "sound/manager/sound_manager.h"
 #include "tools/formats/sample_stage_claims.h"
 
 namespace {
@@ -68,6 +70,20 @@ public:
         for (const MlTask* t = GetFirstChild(); t != nullptr; t = t->GetNext())
             n += dynamic_cast<const TGimEffectTask*>(t) != nullptr ? 1 : 0;
         return n;
+    }
+};
+
+// A target that plays a cue for every frame it was hit in and reports the
+// scene cleared (condition 1) once it has lost 10 hit points.
+class ReportingTarget : public ShotTarget {
+public:
+    static constexpr uint32_t kCue = kSoundCueBit | 10104;
+    using ShotTarget::ShotTarget;
+    void Main() override {
+        const int32_t hp = m_hp;
+        ShotTarget::Main();
+        if (m_hp < hp) SoundPlaySe(kCue);
+        if (m_hp <= m_maxHp - 10) SceneCheckClear(1, 0.0f);
     }
 };
 
@@ -181,6 +197,52 @@ TEST_F(GimmickStageTest, AGimmickHidingTheFighterBlendsWhileTheSeeThroughWordIsO
         EXPECT_NEAR(float(through[size_t(c)]), blend, 24.0f) << "channel " << c;
     }
     wall->ReleaseAll();
+}
+
+TEST_F(GimmickStageTest, AShotStartsTheSampleHitEffectAndTheTraceKeepsItsCueAndTheSceneResult) {
+    GimCommonScenes scenes;
+    ASSERT_TRUE(GimCommonScenes::Ready());
+    GimmickStage stage;
+    ASSERT_TRUE(stage.Start(SceneNoLookup(kStoryCharacter, kFirstMissionColumn)));
+    HoldBank();
+    stage.Frames(2);
+    const QvVector4 eye{0.0f, 150.0f, 200.0f, 1.0f}, aim{0.0f, 150.0f, -100.0f, 1.0f};
+    ASSERT_TRUE(stage.LookAt(eye, aim));
+    auto* target = new ReportingTarget(stage.Runner().Root(), {aim.x, aim.y - 0.5f * SAMPLE_GIM_BOX_HEIGHT, aim.z, 1.0f});
+    CGimmickMgr::Register(target);
+    GimMgrEnableDraw();
+    stage.Frames(2);
+    ASSERT_EQ(target->GetState(), 2);
+    EXPECT_EQ(stage.Trace().back().result, 2) << "running";
+
+    const auto cued = [&] {
+        const std::vector<uint32_t>& cues = stage.Trace().back().cues;
+        return std::count(cues.begin(), cues.end(), ReportingTarget::kCue);
+    };
+    ASSERT_EQ(stage.Shoot(aim), target->GetHitColl());
+    stage.Frame();
+    EXPECT_EQ(cued(), 1) << "the hit frame's cue";
+    // Further hits (their cues within the manager's repeat window dropped).
+    for (int frames = 0; target->GetHp() > 90 && frames < 20; ++frames) {
+        ASSERT_EQ(stage.Shoot(aim), target->GetHitColl());
+        stage.Frame();
+    }
+    ASSERT_LE(target->GetHp(), 90);
+    EXPECT_EQ(stage.Trace().back().result, 0) << "cleared";
+    EXPECT_EQ(stage.Trace().back().clearCondition, 1);
+    // The hit effect plays the sample scene of bank 466.
+    std::vector<TGimEffectTask*> effects;
+    for (MlTask* t = target->GetFirstChild(); t != nullptr; t = t->GetNext())
+        if (auto* e = dynamic_cast<TGimEffectTask*>(t); e != nullptr && !e->IsKilled()) effects.push_back(e);
+    ASSERT_FALSE(effects.empty());
+    for (TGimEffectTask* e : effects) {
+        EXPECT_EQ(e->GetBank(), 466);
+        EXPECT_NE(e->GetStatusWord() & TGimEffectTask::kStatusStarted, 0u) << "effect " << e->GetNumber();
+    }
+    // A frame without a hit has no cue of the target.
+    stage.Frame();
+    EXPECT_EQ(cued(), 0);
+    target->ReleaseAll();
 }
 
 }  // namespace

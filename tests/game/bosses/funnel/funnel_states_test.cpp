@@ -6,30 +6,11 @@
 
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "tests/game/bosses/funnel/funnel_fixture.h"
+#include "tests/game/bosses/funnel/funnel_shoot.h"
 
 namespace {
 
 using namespace FunnelFixture;
-
-// A gun ray at the point from `from`: the collider it hit (and reported
-// the hit to), or null.
-CHitCollider* Shoot(const QvVector4& from, const QvVector4& at, int32_t kind, float damage) {
-    SHitRay ray;
-    ray.origin = from;
-    QvVector d{at.x - from.x, at.y - from.y, at.z - from.z};
-    qvVecNormalize(&d, &d);
-    ray.direction = {d.x, d.y, d.z, 0.0f};
-    SHitQuery query{};
-    query.kind = uint16_t(kind);
-    std::memcpy(&query.value, &damage, sizeof query.value);
-    query.origin = from;
-    query.direction = ray.direction;
-    SHitResult result{};
-    CHitCollider* collider = nullptr;
-    if (CHitMgr::RayCast(&ray, &query, &result, &collider) == 0 || collider == nullptr) return nullptr;
-    CHitMgr::Broadcast(collider, &query, &result);
-    return collider;
-}
 
 // Collider index of the unit, -1 for another collider.
 int32_t ColliderOf(const CFunnel* unit, const CHitCollider* c) {
@@ -214,14 +195,14 @@ TEST_F(FunnelStates, HitsDamageByCodeAndKindAndTheCrashedUnitReturns300FramesLat
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "node " << c.node << " kind " << c.kind);
         const QvVector4 at = node(c.node);
-        ASSERT_EQ(ColliderOf(unit, Shoot(from(at), at, c.kind, c.damage)), c.collider);
+        ASSERT_EQ(ColliderOf(unit, FunnelShoot(from(at), at, c.kind, c.damage)), c.collider);
         Step();
         EXPECT_FLOAT_EQ(unit->GetLife(), c.life);
     }
     // Lethal: the crash frees the slot; the boss relaunches it at once,
     // hidden, and shows it 300 frames later at its path's start.
     const QvVector4 at = node(36);
-    ASSERT_EQ(ColliderOf(unit, Shoot(from(at), at, 1, 2.0f)), 21);
+    ASSERT_EQ(ColliderOf(unit, FunnelShoot(from(at), at, 1, 2.0f)), 21);
     Step();
     EXPECT_EQ(unit->GetStateNo(), CFunnel::kCrash);
     EXPECT_EQ(unit->GetCollider(0), nullptr) << "colliders gone at once";

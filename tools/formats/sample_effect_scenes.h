@@ -1,0 +1,43 @@
+// Plain small effect scenes for the sample banks: the effect data ("LBDA")
+// of a bank's shared scene, in which only the listed numbers have an
+// effect (one emitter started at bind, spawning a textured quad every 10
+// frames, the effect ending after SAMPLE_SCENE_LIFE frames, or lasting
+// until its owner ends it when listed as lasting), and its
+// resource list ("LBRS") of one embedded 8 x 8 texture of one colour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class BankWriter;
+
+inline constexpr float SAMPLE_SCENE_LIFE = 40.0f;
+inline constexpr float SAMPLE_SCENE_QUAD_HALF_SIZE = 2.0f;
+
+// The scenes the sample banks carry, as the game caches them (bank, data
+// item, resource item), their effect numbers and their colours:
+// "stage_common" (466): the gimmicks' effects 1 and 8 to 20, among them the
+// hit marks (8 to 16), the unit's crash (19) and the missile's blast (20);
+inline constexpr int32_t SAMPLE_STAGE_COMMON_SCENES[] = {1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+inline constexpr uint8_t SAMPLE_STAGE_COMMON_SCENE_COLOUR[3] = {255, 200, 40};
+// "player_common" (320): the common streak (2), a spark (4), the crowd's hit
+// (10), a hit (24) and the unit's tracer (161);
+inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2, 4, 10, 24, 161};
+inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SCENE_COLOUR[3] = {40, 255, 255};
+// "boss_com" (104, after its hit shapes): the unit's flash (0), charge (2),
+// firing (3), beam (4) and the missile's smoke (9);
+inline constexpr int32_t SAMPLE_BOSS_SCENE_DATA_ITEM = 73, SAMPLE_BOSS_SCENE_RESOURCE_ITEM = 74;
+inline constexpr int32_t SAMPLE_BOSS_SCENES[] = {0, 2, 3, 4, 9};
+inline constexpr uint8_t SAMPLE_BOSS_SCENE_COLOUR[3] = {255, 60, 220};
+// "stage_subway" (477): a hit (1), and the train's head-light glow (2) and
+// tail glow (4), which last while their train runs.
+inline constexpr int32_t SAMPLE_SUBWAY_SCENES[] = {1, 2, 4};
+inline constexpr int32_t SAMPLE_SUBWAY_LASTING_SCENES[] = {2, 4};
+inline constexpr uint8_t SAMPLE_SUBWAY_SCENE_COLOUR[3] = {255, 255, 170};
+
+std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {});
+std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3]);
+// Appends the data and the resource list to list `list` (the writer's last
+// list), the data first; the data's item number.
+int SampleSceneAdd(BankWriter& w, uint32_t list, const std::vector<int32_t>& numbers, const uint8_t colour[3],
+                   const std::vector<int32_t>& lasting = {});
