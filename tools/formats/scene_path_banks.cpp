@@ -23,6 +23,11 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "gametutorial1_spr",        // 194: the first game's tutorial mission
         "gametutorial1_spr_VGA",    // 196
         "stage_subway_effect",      // 478: the subway's scenes (13, 78, 79)
+        "DDM_stage_desert",         // 28: the desert's scenes (12, 32, 56, 100, 123)
+        "mission_desert_spr",       // 213
+        "stage_desert_effect",      // 468
+        "mission_zp02_1",           // 248: scene 12
+        "mission_zp03_3",           // 260: scene 32
     };
     bool ok = true;
     for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;

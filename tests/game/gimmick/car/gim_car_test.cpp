@@ -64,9 +64,9 @@ struct CarPlace {
 };
 constexpr CarPlace kCarAhead = {0.0f, 100.0f, 1, 0};
 
-// The desert scenes' own stage data is not in the sample set: the car
-// stands on the first story mission's stage, made current as the scene
-// under test, from a placement file of its own.
+// The car stands where each test needs it: on the first story mission's
+// stage, made current as the scene under test, from a placement file of its
+// own (the desert's own stage is tested in gim_car_desert_stage_test).
 class CarTest : public GameFrameTest {
 protected:
     void TearDown() override {
