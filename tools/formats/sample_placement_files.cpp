@@ -154,6 +154,11 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),
                 Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
                 Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
+    // Hong Kong's timetable scenes (29, 54 and 74): the outdoor machines
+    // behind the row.
+    if (file == SAMPLE_MACHINE_TIMETABLE_FILE)
+        return {Machine("CGimOutdoorMachine", 1, GimWriteParameterWords({SAMPLE_MACHINE_HP}), 0.0f,
+                        SAMPLE_MACHINE_TIMETABLE_Z)};
     return SampleTrapMachines(file);
 }
 

@@ -51,8 +51,14 @@ inline constexpr float SAMPLE_HK_SIGN_Y = 10.0f;
 inline constexpr float SAMPLE_HK_SIGN_Z[2] = {200.0f, 300.0f};
 inline constexpr int32_t SAMPLE_HK_SIGN_HP = 10;
 inline constexpr int32_t SAMPLE_HK_SIGN_BLAST_DAMAGE = 20;
+// Hong Kong's timetable scenes 29, 54 and 74 share a placement file, which
+// places the outdoor machines (each unit 10 hit points) after its row, in
+// area 1 at (0, 0, -200).
+inline constexpr const char* SAMPLE_MACHINE_TIMETABLE_FILE = "mid_2_02_zp02.mxe";
+inline constexpr int32_t SAMPLE_MACHINE_HP = 10;
+inline constexpr float SAMPLE_MACHINE_TIMETABLE_Z = -200.0f;
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();
-// How many machines (crane, trains, boards) the file places after its row
+// How many machines (crane, trains, boards, outdoor machines) the file places after its row
 // of gimmicks.
 size_t SampleMachineCount(const std::string& file);

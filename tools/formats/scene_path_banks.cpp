@@ -23,15 +23,18 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "gametutorial1_spr",        // 194: the first game's tutorial mission
         "gametutorial1_spr_VGA",    // 196
         "stage_subway_effect",      // 478: the subway's scenes (13, 78, 79)
-        // The versus stages' companions and effects, so that a versus set-up
-        // whose list ends on one of them finds it ready.
-        "DDM_stage_desert",       // 28
-        "DDM_stage_factory",      // 29
-        "DDM_stage_hongkong",     // 30
-        "DDM_stage_ship",         // 32
-        "DDM_stage_subway",       // 34
-        "stage_desert_effect",    // 468
-        "stage_hongkong_effect",  // 471
+        "DDM_stage_desert",         // 28: the desert's scenes (12, 32, 56, 100, 123) and versus
+        "mission_desert_spr",       // 213
+        "stage_desert_effect",      // 468
+        "mission_zp02_1",           // 248: scene 12
+        "mission_zp03_3",           // 260: scene 32
+        // The other versus stages' companions and effects, so that a versus
+        // set-up whose list ends on one of them finds it ready.
+        "DDM_stage_factory",        // 29
+        "DDM_stage_hongkong",       // 30
+        "DDM_stage_ship",           // 32
+        "DDM_stage_subway",         // 34
+        "stage_hongkong_effect",    // 471
     };
     bool ok = true;
     for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "engine/data_bank/data_bank.h"
+#include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/outdoor_machine/gim_outdoor_machine.h"
 #include "game/gimmick/pump/gim_pump.h"
@@ -75,6 +77,50 @@ TEST_F(CoverStagesTest, TheDesertStageHasPumpsAndTheSixPaneWall) {
     EXPECT_TRUE(pump->HasExploded());
     EXPECT_FALSE(wall->IsPaneIntact(0));
     delete bgRoot;
+}
+
+// Scenes 29, 54 and 74 play on one file: its machines smoke on the
+// timetable from the start, with units 0..2 broken, and a shot unit never
+// breaks.
+TEST_F(CoverStagesTest, TheTimetableScenesFileSmokesByTheMissionClock) {
+    for (int32_t scene : {29, 54, 74}) {
+        const MissionRecord* mission = SceneGetMission(scene);
+        ASSERT_NE(mission, nullptr);
+        EXPECT_STREQ(mission->placement[0], SAMPLE_MACHINE_TIMETABLE_FILE) << "scene " << scene;
+    }
+    TGameTimer::Create(m_root);
+    GameTimerSetLimit(60.0f);
+    GameTimerStart();
+    SetSceneNo(29);
+    SetSceneResultArg(1);
+    CGimOutdoorMachine* m = nullptr;
+    for (CGimBase* g : LoadSample(SAMPLE_MACHINE_TIMETABLE_FILE))
+        if (auto* machines = dynamic_cast<CGimOutdoorMachine*>(g)) m = machines;
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->IsScripted());
+    EXPECT_EQ(m->GetPosition()->z, SAMPLE_MACHINE_TIMETABLE_Z);
+    for (int32_t unit = 0; unit < CGimOutdoorMachine::kUnits; ++unit)
+        EXPECT_EQ(m->GetUnitModel(unit), DataBank_GetObject(470, unit < 3 ? 91 + unit : 160 + unit)) << unit;
+    Shoot(m->GetUnitHit(5), float(SAMPLE_MACHINE_HP));
+    // Which channels smoke at these seconds of the clock.
+    struct Moment {
+        float seconds;
+        bool shows[3];
+    };
+    const Moment moments[] = {
+        {2.0f, {true, true, true}},
+        {5.0f, {true, false, true}},
+        {13.0f, {false, true, true}},
+        {22.0f, {false, false, false}},
+    };
+    for (const Moment& at : moments) {
+        while (GameTimerGetElapsed() < at.seconds * 60.0f) Frame();
+        for (int32_t c = 0; c < 3; ++c)
+            EXPECT_EQ(m->GetChannel(c) != nullptr, at.shows[c]) << at.seconds << " s, channel " << c;
+    }
+    EXPECT_EQ(m->GetUnitHp(5), 0);
+    EXPECT_FALSE(m->IsUnitBroken(5));
+    EXPECT_EQ(m->GetSmokeWall(5), nullptr);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "game/stage/entity/entity_loader.h"
@@ -38,6 +40,7 @@
 #include "game/gimmick/car/gim_car_window.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/object/hy_object.h"
+#include "sound/manager/sound_state.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
 #include "tools/formats/sample_placement_files.h"
@@ -61,9 +64,9 @@ struct CarPlace {
 };
 constexpr CarPlace kCarAhead = {0.0f, 100.0f, 1, 0};
 
-// The desert scenes' own stage data is not in the sample set: the car
-// stands on the first story mission's stage, made current as the scene
-// under test, from a placement file of its own.
+// The car stands where each test needs it: on the first story mission's
+// stage, made current as the scene under test, from a placement file of its
+// own (the desert's own stage is tested in gim_car_desert_stage_test).
 class CarTest : public GameFrameTest {
 protected:
     void TearDown() override {
@@ -165,6 +168,16 @@ protected:
         *Body()->HpWord() = 0;
         m_stage->Frame();
     }
+    // How often the car's cue was let through since ForgetCues (the sound
+    // manager's recent cues; the frame's start ages out those of earlier
+    // frames, so read them after each frame).
+    static int CueCount(int32_t cue) {
+        int n = 0;
+        for (const SoundRecentCue* at = SoundStateGet().recentUsed; at != nullptr; at = at->next)
+            n += at->cue == GimCar::Cue(cue) ? 1 : 0;
+        return n;
+    }
+    static void ForgetCues() { SoundRecentCuesReset(); }
 
     std::unique_ptr<GimmickStage> m_stage;
     bool m_bankHeld = false;
@@ -233,14 +246,20 @@ TEST_F(CarTest, AWindowCracksThenShattersAndADoorWindowHidesAtTheBlowOff) {
     ASSERT_TRUE(Start(kCarChargeScene));
     CGimCarWindow* window = Body()->GetWindow(1);
     ASSERT_NE(window, nullptr);
+    ForgetCues();
     Hit(window->GetHitColl());
     m_stage->Frame();
     EXPECT_EQ(window->GetGlass(), CGimCarWindow::kCracked);
     EXPECT_EQ(window->GetHp(), 1);
     EXPECT_EQ(window->IsPartVisible(), 1);
+    EXPECT_EQ(CueCount(GIM_CAR_CUE_CRACK), 1);
+    EXPECT_EQ(CueCount(GIM_CAR_CUE_SHATTER), 0);
+    ForgetCues();
     Hit(window->GetHitColl());
     m_stage->Frame();
     EXPECT_EQ(window->GetGlass(), CGimCarWindow::kShattered);
+    EXPECT_EQ(CueCount(GIM_CAR_CUE_CRACK), 0);
+    EXPECT_EQ(CueCount(GIM_CAR_CUE_SHATTER), 1);
     EXPECT_EQ(window->GetHitColl(), nullptr);
     EXPECT_EQ(window->IsPartVisible(), 0) << "scene 32 hands the splinters to a debris task";
 
@@ -265,17 +284,28 @@ TEST_F(CarTest, TheChargingCarExplodesOnceAndKeepsItsRamAhead) {
     tyres[0]->GetDrawObject()->GetNodeMatrix(&node, 0);
     for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(tyres[0]->GetMatrix()->m[k], node.m[k]) << k;
 
+    ForgetCues();
     Explode();
     EXPECT_EQ(body->IsExploded(), 1);
     EXPECT_EQ(body->GetState(), 3);
     EXPECT_EQ(Blasts(body), 1) << "the ram only";
+    EXPECT_EQ(CueCount(GIM_CAR_CUE_EXPLODE), 1);
     m_stage->Frames(3);
     const QvVector4 ahead = Ahead(body);
     const QvVector4* centre = body->GetRam()->GetCentre();
     EXPECT_NEAR(centre->x, ahead.x, 1e-3f);
     EXPECT_NEAR(centre->z, ahead.z, 1e-3f);
-    // Later hits never explode the wreck again.
-    m_stage->Frames(200);
+    // Later hits never explode the wreck again; the wreck's cue sounds once
+    // as its motion passes frame 126.
+    int wreckCues = 0, explodeCues = 0;
+    for (int f = 0; f < 200; ++f) {
+        ForgetCues();
+        m_stage->Frame();
+        wreckCues += CueCount(GIM_CAR_CUE_WRECK);
+        explodeCues += CueCount(GIM_CAR_CUE_EXPLODE);
+    }
+    EXPECT_EQ(wreckCues, 1);
+    EXPECT_EQ(explodeCues, 0);
     EXPECT_EQ(body->IsExplosionDone(), 1);
     EXPECT_EQ(body->GetState(), 2);
     Hit(body->GetHitColl());
@@ -369,6 +399,40 @@ TEST_F(CarTest, TheChargeRamsTheFighterAndCarriesFrameOne) {
     for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(frame->m[k], Body()->GetMatrix()->m[k]) << k;
 }
 
+// Scene 32: the rival's fighter given frame index 1 rides the charging car:
+// every frame the character frame is the body's matrix and the rider stands
+// where it puts his local position, travelling with the car.
+TEST_F(CarTest, AFighterOfFrameIndexOneRidesTheChargingCar) {
+    ASSERT_TRUE(Start(kCarChargeScene, {200.0f, 0.0f, 1, 0}));
+    CZp* rider = SceneRunner::Fighter(1);
+    ASSERT_NE(rider, nullptr);
+    rider->SetFrameIndex(1);
+    const QvVector4 origin{0.0f, 0.0f, 0.0f, 1.0f};
+    rider->SetMoverPosition(origin);
+    rider->SetLocalPosition(origin);
+    QvVector4 start{}, last{};
+    rider->GetWorldPosition(&start);
+    float travelled = 0.0f;
+    for (int f = 0; f < 90; ++f) {
+        m_stage->Frame();
+        const QvMatrix* frame = CCharaMgr::GetCharaMatrix(1);
+        ASSERT_NE(frame, nullptr);
+        for (int k = 0; k < 16; ++k) ASSERT_FLOAT_EQ(frame->m[k], Body()->GetMatrix()->m[k]) << "frame " << f << ", " << k;
+        QvVector4 at{};
+        rider->GetWorldPosition(&at);
+        if (f > 0) travelled += std::fabs(at.x - last.x) + std::fabs(at.z - last.z);
+        last = at;
+    }
+    EXPECT_EQ(rider->GetFrameIndex(), 1);
+    EXPECT_GT(travelled, 10.0f) << "the rider travels with the car";
+    const QvMatrix* car = Body()->GetMatrix();
+    const QvVector4* local = rider->GetLocalPosition();
+    QvVector4 expected{};
+    qvMtxTransformPoint(&expected, car, local);
+    EXPECT_NEAR(last.x, expected.x, 1.0f);
+    EXPECT_NEAR(last.z, expected.z, 1.0f);
+}
+
 TEST_F(CarTest, AFighterOnTheCarsAxisTurnsItWithMotion84) {
     ASSERT_TRUE(Start(kCarChargeScene, {0.0f, -200.0f, 1, 0}));
     m_stage->Frames(int(SAMPLE_CAR_RUN_FRAMES / 2.0f) + 2);
@@ -405,10 +469,12 @@ TEST_F(CarTest, ABodyContactCracksAWindow) {
     CGimCarWindow* window = Body()->GetWindow(0);
     const QvVector4* at = window->GetPosition();
     const GimBlastRecord contact{{at->x, at->y + 1.0f, at->z, 1.0f}, 3.0f, 3.0f, 2.0f, 0.0f, 0, 0};
+    ForgetCues();
     new TGimBlastTask(m_stage->Runner().Root(), &contact, 6, 0, 1);
     m_stage->Frames(2);
     EXPECT_EQ(window->GetGlass(), CGimCarWindow::kCracked);
     EXPECT_EQ(window->GetHp(), 1);
+    EXPECT_EQ(CueCount(GIM_CAR_CUE_CRACK), 0) << "a contact cracks it silently";
 }
 
 }  // namespace
