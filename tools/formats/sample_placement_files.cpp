@@ -91,6 +91,31 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
 
 void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 
+// The tutorial's opponent file ("tutorial2.mxe", loaded beside the mission's
+// "tutorial1.mxe"): the same row in the opponent's area 2, facing the
+// player's covers at z = 200 (a character faces from its cover's position to
+// its hide point, the player's toward -z at 180): the covers at z = 0, each
+// hide point 20 units toward +z.
+std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::string>& gimmicks) {
+    MxeWriterInput input;
+    input.entities.push_back({"*StaticModel", {0}});
+    input.nodes.push_back(std::vector<uint8_t>(12, 0));
+    int32_t sequence = 0, cases = 0;
+    for (size_t i = 0; i < gimmicks.size(); ++i) {
+        GimEntityDesc e = SampleEntity(gimmicks, i, false, &sequence, &cases);
+        e.placement.area = 2;
+        e.placement.pos[2] = e.placement.anchor[2] = 0.0f;
+        if (e.hasHide) {
+            e.hide.area = 2;
+            e.hide.basePoint[2] = 0.0f;
+            e.hide.hidePoint[2] = 20.0f;
+        }
+        if (gimmicks[i] == "CGimHidePosition") e.placement.rotation[1] = -90.0f;
+        GimAppendEntity(input, e);
+    }
+    return MxeWrite(input);
+}
+
 // The sample file: a static model, the gimmicks in a row, then the machines
 // as they are given, and on Hong Kong's stage the signboards and the wall.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
@@ -257,6 +282,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                                                      : "CGimDrum";
         if (mission == "enemys.mxe")  // the enemy crowd's mission
             files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
+        else if (mission == "tutorial2.mxe")
+            files.emplace_back(name, SampleTutorialOpponentPlacement({"CGimHidePosition", "CGimHidePosition", third}));
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),

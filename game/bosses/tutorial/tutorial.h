@@ -96,6 +96,9 @@ public:
     int32_t GetClean() const { return m_Clean; }
     int32_t GetResultState() const { return m_ResultState; }
     int32_t GetCursorWas() const { return m_CursorWas; }
+    // The bank-198 items of the last text and result shown (-1 none yet).
+    int32_t GetTextItem() const { return m_textItem; }
+    int32_t GetResultItem() const { return m_resultItem; }
     CZp* GetPlayer() const { return m_Player; }
     CZp* GetRival() const { return m_Rival; }
     CSprite2DObj* GetTextSpr() { return &m_TextSpr; }
@@ -260,4 +263,5 @@ protected:
     int32_t m_hintShown = 0;
     // Lesson 17 changed the game speed scale (the destructor restores it).
     int32_t m_speedChanged = 0;
+    int32_t m_textItem = -1, m_resultItem = -1;
 };

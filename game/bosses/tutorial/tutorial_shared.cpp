@@ -31,6 +31,7 @@ void CTutorial2::ShowText(int32_t item) {
     m_TextSpr.CreateTexSprite(kLessonBank, item);
     m_TextSpr.SetLayerWord(kSpriteLayer);
     m_TextTimer = 60.0f;
+    m_textItem = item;
 }
 
 bool CTutorial2::IsTextDone() const {
@@ -40,6 +41,7 @@ bool CTutorial2::IsTextDone() const {
 void CTutorial2::ShowResult(int32_t item) {
     m_ResultSpr.CreateTexSprite(kLessonBank, item);
     m_ResultState = 1;
+    m_resultItem = item;
 }
 
 void CTutorial2::FinishResult() {

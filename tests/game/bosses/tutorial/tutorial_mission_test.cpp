@@ -17,7 +17,9 @@
 #include "game/bosses/tutorial/tutorial_ctrl.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
+#include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
+#include "game/fighter/zp/zp_action_table.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/game_main_scope.h"
@@ -30,6 +32,8 @@ protected:
     // Set up and released under a game main in play; false when it did not
     // stand up.
     bool Start(SceneRunner* scene) {
+        // The sample character parameters (magazine sizes), as power-on reads them.
+        CsdLoad();
         if (!scene->StartStory(0) || !scene->RunToReady()) return false;
         // The fade's cover bank, which power-on loads in the game.
         if (DataBank_RequestLoad("test", FADE_COVER_BANK) == 0) return false;
@@ -95,8 +99,10 @@ TEST_F(TutorialMission, WithNoInputTheLessonsPlayThemselvesAndTheMissionEndsThro
     for (size_t i = 1; i < lessons.size(); ++i) EXPECT_EQ(lessons[i], lessons[i - 1] + 1) << "in sequence";
     for (const auto& [lesson, clean] : m_verdicts) {
         if (lesson == lessons.back()) continue;  // still running
+        // Hide asks for the gun off the screen, which is what no input is:
+        // it passes without playing itself.
         if (lesson >= CTutorial2::kKamae01 && lesson <= CTutorial2::kCounterShot && lesson != CTutorial2::kMieru &&
-            lesson != CTutorial2::kHeadShot) {
+            lesson != CTutorial2::kHeadShot && lesson != CTutorial2::kHide) {
             EXPECT_EQ(clean, 0) << "lesson " << lesson << " played itself";
         }
     }
@@ -105,6 +111,7 @@ TEST_F(TutorialMission, WithNoInputTheLessonsPlayThemselvesAndTheMissionEndsThro
     ASSERT_NE(t->GetRival(), nullptr) << "the opponent of WaitData";
     EXPECT_EQ(t->GetRival()->GetSide(), 1);
     EXPECT_EQ(t->GetRival()->GetAreaNo(), 2);
+    EXPECT_NE(t->GetRival()->GetBaseGimmick(), nullptr) << "a cover of its own in area 2 (\"tutorial2.mxe\")";
     EXPECT_EQ(t->GetPlayer(), CCharaMgr::GetRivalChara(0));
     EXPECT_NE(dynamic_cast<const CTutorialCtrl*>(t->GetRival()->GetController()), nullptr);
     EXPECT_NE(dynamic_cast<const CTutorialCtrl*>(t->GetPlayer()->GetController()), nullptr);
@@ -125,6 +132,52 @@ TEST_F(TutorialMission, TheSkipFromPracticeOnEndsTheMissionThere) {
     EXPECT_EQ(CTutorial2::Get()->GetCurrentLesson(), CTutorial2::kPractice);
     EXPECT_EQ(CTutorial2::Get()->GetLessonNo(), CTutorial2::kPractice);
     EXPECT_LT(m_frames, 200);
+}
+
+// Lessons 6 to 8 on the real set-up, played as their texts ask, the
+// demonstration played through: the gun on the screen brings the player's
+// character out of its cover into the attack stance (Kamae01's phase 2),
+// where it pulls the trigger; Hide takes the gun off the screen once told,
+// and the character takes cover; RightPedal presses pedal A, and the
+// character moves to its place 2. Hide and RightPedal end with their success
+// marks (clean to their end: the verdict is the success mark).
+TEST_F(TutorialMission, LessonsSixToEightPlayedBringTheCharacterOutIntoCoverAndToPlaceTwo) {
+    SceneRunner scene;
+    ASSERT_TRUE(Start(&scene));
+    std::map<int32_t, int32_t> cleanAtEnd;
+    int32_t lesson = -1;
+    bool attackStance = false, tookCover = false;
+    for (int frame = 0; frame < 4000 && SceneGetResult() == 2; ++frame) {
+        CTutorial2* t = CTutorial2::Get();
+        ASSERT_NE(t, nullptr);
+        if (t->GetCurrentLesson() != lesson) {
+            if (lesson >= 0) cleanAtEnd[lesson] = t->GetClean();
+            lesson = t->GetCurrentLesson();
+            std::printf("tutorial: lesson %d from frame %d\n", lesson, frame);
+        }
+        if (lesson > CTutorial2::kRightPedal) break;
+        const int32_t phase = t->GetPhase();
+        InputFrame live{};
+        live.x = 640;
+        live.y = 360;
+        if (lesson == CTutorial2::kKamae01 || (lesson == CTutorial2::kHide && phase == 0)) live.onScreen = 1;
+        if (lesson == CTutorial2::kKamae01 && phase == 2 && frame % 20 == 0) live.triggerHeld = live.triggerPressed = 1;
+        if (lesson == CTutorial2::kRightPedal && phase >= 2) live.pedalAHeld = live.pedalAPressed = 1;
+        PlayerSync::WriteInput(&live, 0);
+        scene.Frame();
+        if (const CZp* player = t->GetPlayer()) {
+            if (lesson == CTutorial2::kKamae01 && player->GetActionState() == ZpAction::BaseAttack) attackStance = true;
+            if (lesson == CTutorial2::kHide && player->GetActionState() == ZpAction::BaseHide) tookCover = true;
+        }
+    }
+    ASSERT_GT(lesson, CTutorial2::kRightPedal) << "stopped in lesson " << lesson;
+    EXPECT_TRUE(attackStance);
+    EXPECT_TRUE(tookCover);
+    EXPECT_EQ(cleanAtEnd[CTutorial2::kHide], 1) << "Hide's success mark";
+    EXPECT_EQ(cleanAtEnd[CTutorial2::kRightPedal], 1) << "RightPedal's success mark";
+    const CTutorial2* t = CTutorial2::Get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetPlayer()->GetBaseId(), 2) << "at place 2 after RightPedal";
 }
 
 }  // namespace
