@@ -16,7 +16,7 @@
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp_action_table.h"
-#include "game/gimmick/gim_mgr_placeholder.h"
+#include "tests/support/test_hide_place.h"
 #include "tests/game/bosses/tutorial/tutorial_bank_fixture.h"
 #include "tests/support/sound_test_manager.h"
 #include "tools/formats/csd_writer.h"

@@ -23,13 +23,13 @@ struct Places {
     }
     // As Practice leaves them: every gimmick's damage off; the object whole.
     void Reset() {
-        for (CGimHideStandIn* g : {&player1, &player2, &rival1, &rival2}) g->SetDamageable(0);
-        rival1.SetPlaceholderHp(3, 3);
+        for (TestHidePlace* g : {&player1, &player2, &rival1, &rival2}) g->SetDamageable(0);
+        rival1.SetHp(3, 3);
     }
     bool AllDamageable() const {
         return player1.IsDamageable() && player2.IsDamageable() && rival1.IsDamageable() && rival2.IsDamageable();
     }
-    CGimHideStandIn player1, player2, rival1, rival2;
+    TestHidePlace player1, player2, rival1, rival2;
 };
 
 // A character walking from one place to the next: `frames` of MoveLoop,
@@ -91,7 +91,7 @@ TEST_F(TutorialLessonPaths, HaikeiTheObjectsLastHitPointGivesTheVerdictAndTheOpp
                 const bool shot = m_player->state == ZpAction::BaseAttack && player.triggerPressed != 0;
                 if (shot && !places.rival1.IsDamageable()) ++shotsBeforeDamage;
                 if (shot && places.rival1.IsDamageable() && places.rival1.GetHp() > 0) {
-                    places.rival1.SetPlaceholderHp(places.rival1.GetHp() - 1, 3);
+                    places.rival1.SetHp(places.rival1.GetHp() - 1, 3);
                     if (places.rival1.GetHp() == 0) {
                         hitAt = frame;
                         m_rival->state = ZpAction::GoOffDown;
