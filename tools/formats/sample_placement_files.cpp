@@ -8,6 +8,7 @@
 #include "tools/formats/placement_file_writer.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_placement.h"
+#include "tools/formats/sample_warehouse_placement.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ namespace {
 // The i-th gimmick of a sample file; `sequence` and `cases` count the hiding
 // places and case throwers made so far.
 GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, bool desert, int32_t* sequence,
-                           int32_t* cases) {
+                           int32_t* cases, bool props = false) {
     GimEntityDesc e;
     e.className = gimmicks[i];
     // The bomb stands 100 in front of the row, clear of the stage's walls.
@@ -83,6 +84,9 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
         e.placement.area = 1;
         e.parameter = GimWriteParameterWords({1});
     }
+    // Drums and cardboard stacks where their banks are (the two stacks take
+    // the two shapes).
+    if (props) SampleWarehousePropRecords(e, int32_t(i % 2), sequence);
     return e;
 }
 
@@ -91,13 +95,14 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 // The sample file: a static model, the gimmicks in a row, then the machines
 // as they are given, and on Hong Kong's stage the signboards and the wall.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
-                                     const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false) {
+                                     const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
+                                     bool props = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i)
-        GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases));
+        GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases, props));
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
     return MxeWrite(input);
@@ -146,7 +151,7 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),
                 Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
                 Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
-    return {};
+    return SampleWarehouseSceneProps(file);
 }
 
 // Each signboard is the next hiding place of its area (sequence 1 on in
@@ -233,7 +238,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
-                                                     false, SampleMachines(name)));
+                                                     false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
     }
     // The Hong Kong bomb mission (scene 10) and the Japan hostage mission
     // (scene 120) carry their gimmick in the drum's place.
@@ -247,7 +252,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
-                                      false, SampleMachines(name)));
+                                      false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
     }
     return files;
 }

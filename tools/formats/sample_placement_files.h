@@ -53,6 +53,7 @@ inline constexpr int32_t SAMPLE_HK_SIGN_HP = 10;
 inline constexpr int32_t SAMPLE_HK_SIGN_BLAST_DAMAGE = 20;
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();
-// How many machines (crane, trains, boards) the file places after its row
-// of gimmicks.
+// How many machines (crane, trains, boards; the warehouse prop scene's
+// props, sample_warehouse_placement.h) the file places after its row of
+// gimmicks.
 size_t SampleMachineCount(const std::string& file);

@@ -20,6 +20,7 @@
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_sign_items.h"
+#include "tools/formats/sample_souko_cues.h"
 #include "tools/formats/sample_warehouse_props.h"
 
 namespace {
@@ -358,5 +359,6 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = SampleJapanBankWrite(dataDir) && ok;
     ok = SampleBossStageBankWrite(dataDir) && ok;
     ok = SampleDrumMorphBankWrite(dataDir) && ok;
+    ok = SampleSoukoCueBankWrite(dataDir) && ok;
     return ok;
 }

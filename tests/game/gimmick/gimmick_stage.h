@@ -82,6 +82,15 @@ private:
     int32_t m_shots = 0;
 };
 
+// The registered gimmicks of the class, in list order.
+template <class T>
+std::vector<T*> GimStageRegistered() {
+    std::vector<T*> out;
+    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
+        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
+    return out;
+}
+
 inline bool GimmickStage::Start(int32_t scene) {
     // The fighters' parameters, as the power-on loads them (the runner's
     // own load never runs: the table's records always exist).

@@ -11,6 +11,7 @@
 #include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/drum/gim_drum_roller.h"
 #include "graphics/objects/morph/hy_morph.h"
+#include "graphics/objects/object/hy_object.h"
 #include "tests/game/gimmick/warehouse_fixture.h"
 
 namespace {

@@ -34,14 +34,6 @@ namespace {
 constexpr int32_t kJapanStage = 4, kBossStage = 5;
 
 template <class T>
-std::vector<T*> Registered() {
-    std::vector<T*> out;
-    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
-        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
-    return out;
-}
-
-template <class T>
 std::vector<T*> ChildrenOf(const MlTask* task) {
     std::vector<T*> out;
     for (MlTask* t = task->GetFirstChild(); t != nullptr; t = t->GetNext())
@@ -90,9 +82,9 @@ protected:
     // The table of set-up 5 tipped over and lying still, its tableware's
     // debris faded.
     CGimTable* TipTheStandingTable(GimmickStage& stage) {
-        for (CGimTable* t : Registered<CGimTable>()) {
+        for (CGimTable* t : GimStageRegistered<CGimTable>()) {
             if (t->GetSetupNo() != SAMPLE_JAPAN_STANDING_SETUP) continue;
-            for (CGimHidePosition* h : Registered<CGimHidePosition>())
+            for (CGimHidePosition* h : GimStageRegistered<CGimHidePosition>())
                 if (h->GetHolder() == t) h->SetHideType(1);
             stage.Frames(200);
             return t;
@@ -105,7 +97,7 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kJapanStage));
     stage.Frames(3);
-    const std::vector<CGimTable*> tables = Registered<CGimTable>();
+    const std::vector<CGimTable*> tables = GimStageRegistered<CGimTable>();
     ASSERT_EQ(tables.size(), 6u);
     CGimTable* standing = nullptr;
     for (CGimTable* t : tables) {
@@ -119,7 +111,7 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     }
     ASSERT_NE(standing, nullptr);
     CGimHidePosition* cover = nullptr;
-    for (CGimHidePosition* h : Registered<CGimHidePosition>())
+    for (CGimHidePosition* h : GimStageRegistered<CGimHidePosition>())
         if (h->GetHolder() == standing) cover = h;
     ASSERT_NE(cover, nullptr) << "the hide position beside the table holds on to it";
     // The fighter taking that cover tips the table: the hide type it sets.
@@ -155,12 +147,12 @@ TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) 
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kBossStage));
     stage.Frames(3);
-    const std::vector<CGimStatue*> statues = Registered<CGimStatue>();
+    const std::vector<CGimStatue*> statues = GimStageRegistered<CGimStatue>();
     ASSERT_EQ(statues.size(), 1u);
     CGimStatue* statue = statues[0];
     ASSERT_EQ(statue->GetStatueState(), 1);
     CGimHidePosition* cover = nullptr;
-    for (CGimHidePosition* h : Registered<CGimHidePosition>())
+    for (CGimHidePosition* h : GimStageRegistered<CGimHidePosition>())
         if (h->GetHolder() == statue) cover = h;
     ASSERT_NE(cover, nullptr) << "the hide positions lean on the statue";
     CZp* target = SceneRunner::Fighter(1);
