@@ -11,6 +11,7 @@
 #include "tools/formats/sample_japan_placement.h"
 #include "tools/formats/sample_trap_machines.h"
 #include "tools/formats/sample_warehouse_cover.h"
+#include "tools/formats/sample_warehouse_placement.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ namespace {
 // The i-th gimmick of a sample file; `sequence` and `cases` count the hiding
 // places and case throwers made so far.
 GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, bool desert, int32_t* sequence,
-                           int32_t* cases) {
+                           int32_t* cases, bool props = false) {
     GimEntityDesc e;
     e.className = gimmicks[i];
     // The bomb stands 100 in front of the row, clear of the stage's walls.
@@ -86,6 +87,9 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
         e.placement.area = 1;
         e.parameter = GimWriteParameterWords({1});
     }
+    // Drums and cardboard stacks where their banks are (the two stacks take
+    // the two shapes).
+    if (props) SampleWarehousePropRecords(e, int32_t(i % 2), sequence);
     return e;
 }
 
@@ -119,13 +123,14 @@ std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::stri
 // The sample file: a static model, the gimmicks in a row, then the machines
 // as they are given, and on Hong Kong's stage the signboards and the wall.
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
-                                     const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false) {
+                                     const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
+                                     bool props = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i)
-        GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases));
+        GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases, props));
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
     return MxeWrite(input);
@@ -164,7 +169,11 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     if (file == "crane.mxe") return {Machine("CGimCrane", 1, GimWriteCraneParam(1))};
     // The factory's rings, belt sections and lift board with the hide
     // positions leaning on them.
-    if (file == "stage_factory_01.mxe") return SampleFactoryEntities();
+    if (file == "stage_factory_01.mxe") {
+        std::vector<GimEntityDesc> factory = SampleFactoryEntities();
+        for (GimEntityDesc& e : SampleTrapMachines(file)) factory.push_back(std::move(e));
+        return factory;
+    }
     if (file == "stage_souko_01.mxe") return SampleWarehouseCover();
     if (file == "stage_subway_01.mxe")
         return {Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
@@ -184,7 +193,10 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     if (file == SAMPLE_MACHINE_TIMETABLE_FILE)
         return {Machine("CGimOutdoorMachine", 1, GimWriteParameterWords({SAMPLE_MACHINE_HP}), 0.0f,
                         SAMPLE_MACHINE_TIMETABLE_Z)};
-    return SampleTrapMachines(file);
+    // The factory's trap machines, then the warehouse prop scene's props.
+    std::vector<GimEntityDesc> machines = SampleTrapMachines(file);
+    for (GimEntityDesc& e : SampleWarehouseSceneProps(file)) machines.push_back(std::move(e));
+    return machines;
 }
 
 // Each signboard is the next hiding place of its area (sequence 1 on in
@@ -271,7 +283,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
-                                                     false, SampleMachines(name)));
+                                                     false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
     }
     // The Hong Kong bomb mission (scene 10) and the Japan hostage mission
     // (scene 120) carry their gimmick in the drum's place.
@@ -287,7 +299,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
-                                      false, SampleMachines(name)));
+                                      false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
     }
     return files;
 }

@@ -59,6 +59,7 @@ inline constexpr int32_t SAMPLE_MACHINE_HP = 10;
 inline constexpr float SAMPLE_MACHINE_TIMETABLE_Z = -200.0f;
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();
-// How many machines (crane, trains, boards, outdoor machines) the file places after its row
-// of gimmicks.
+// How many machines (crane, trains, boards, outdoor machines; the warehouse
+// prop scene's props, sample_warehouse_placement.h) the file places after its
+// row of gimmicks.
 size_t SampleMachineCount(const std::string& file);

@@ -123,6 +123,14 @@ void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
                       SAMPLE_DRUM_MESH, SAMPLE_DRUM_WALL_MESH, SAMPLE_PIPE_MESH})
         claims.push_back({475, R, n, "warehouse prop mesh"});
     claims.push_back({SAMPLE_MORPH_BANK, O, 0, "drum model"});
+    // The subway's drums: the rolling and plain drum, the rollers' motions
+    // and the drum's meshes.
+    claims.push_back({477, O, SAMPLE_SUBWAY_ROLLER_OBJECT, "rolling drum"});
+    claims.push_back({477, O, SAMPLE_SUBWAY_DRUM_OBJECT, "subway drum"});
+    for (int32_t kind = 0; kind < SAMPLE_ROLLER_KINDS; ++kind)
+        claims.push_back({477, M, SAMPLE_ROLLER_MOTION + kind, "rolling drum motion"});
+    claims.push_back({477, R, SAMPLE_SUBWAY_DRUM_MESH, "subway drum mesh"});
+    claims.push_back({477, R, SAMPLE_SUBWAY_DRUM_MESH + 1, "subway drum mesh 2"});
     claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_DRUM_MORPH_TARGETS, "drum dent targets"});
     claims.push_back({SAMPLE_MORPH_BANK, R, SAMPLE_ARM_LOAD_MESH, "factory arm load mesh"});
 }

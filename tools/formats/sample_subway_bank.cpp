@@ -14,6 +14,7 @@
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_stage_banks.h"
+#include "tools/formats/sample_warehouse_props.h"
 
 namespace {
 
@@ -75,6 +76,9 @@ void SubwayAddObjects(BankWriter& w) {
             w.AddModel(0, BoxModel(lo, hi, 0.35f, 0.35f, 0.4f));
         } else if (n == 73) {
             w.AddModel(0, BoxModel(kSubwayGround.min, kSubwayGround.max, 0.45f, 0.45f, 0.45f));
+        } else if (n == SAMPLE_SUBWAY_ROLLER_OBJECT || n == SAMPLE_SUBWAY_DRUM_OBJECT) {
+            const SampleBox b = SampleDrumBox();
+            w.AddModel(0, BoxModel(b.min, b.max, 0.2f, 0.45f, 0.25f));
         } else if (n == 75 || n == 77) {
             w.AddModel(0, BoxModel(kSubwayHull.min, kSubwayHull.max, n == 75 ? 0.2f : 0.3f, 0.5f,
                                    n == 75 ? 0.3f : 0.7f));
@@ -85,6 +89,7 @@ void SubwayAddObjects(BankWriter& w) {
 }
 
 void SubwayAddMotions(BankWriter& w) {
+    SampleRollerMotions(w);  // 82..102
     SampleBankPadTo(w, 103);
     for (int item = 103; item <= 110; ++item) {
         const bool areaOne = item % 2 == 0;  // 104, 106, 108, 110
@@ -97,6 +102,7 @@ void SubwayAddMotions(BankWriter& w) {
 }
 
 void SubwayAddColliders(BankWriter& w) {
+    SampleSubwayDrumMeshes(w);  // 235, 236
     SubwayAddBox(w, 239, kSubwayGround);
     SubwayAddBox(w, 240, kSubwayGround);
     for (int i = 0; i < GIM_SUBWAY_BOARD_ROWS; ++i)

@@ -75,7 +75,7 @@ void SampleWarehousePropItems(BankWriter& w, int first, int last) {
         int32_t attribute;
     } meshes[] = {
         {SAMPLE_VALVE_MESH, SampleValveBox(), 1},
-        {SAMPLE_STEAM_WALL_MESH, SampleSteamWallBox(), 1},
+        {SAMPLE_STEAM_WALL_MESH, SampleSteamWallBox(), SAMPLE_STEAM_WALL_RULE},
         {SAMPLE_CARD_BOARD_MESH, SampleCardBoardBox(0), SAMPLE_CARD_BOARD_ATTRIBUTE},
         {SAMPLE_CARD_BOARD_MESH + 1, SampleCardBoardBox(1), SAMPLE_CARD_BOARD_ATTRIBUTE},
         {SAMPLE_DRUM_MESH, SampleDrumBox(), 1},
@@ -84,6 +84,26 @@ void SampleWarehousePropItems(BankWriter& w, int first, int last) {
     };
     for (const auto& m : meshes)
         if (in(m.item)) AddMesh(w, m.item, m.box, m.attribute);
+}
+
+float SampleRollerFrames(int32_t kind) { return kind < 8 ? 800.0f : 400.0f; }
+
+void SampleRollerMotions(BankWriter& w) {
+    SampleBankPadTo(w, SAMPLE_ROLLER_MOTION);
+    const float* a = SAMPLE_ROLLER_FROM;
+    const float* b = SAMPLE_ROLLER_TO;
+    for (int32_t kind = 0; kind < SAMPLE_ROLLER_KINDS; ++kind) {
+        const float frames = SampleRollerFrames(kind);
+        MotionBuilder m(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, frames);
+        m.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
+                                 {{0, {.f = {a[0], a[1], a[2]}}}, {frames, {.f = {b[0], b[1], b[2]}}}});
+        w.AddRaw(0, "HMOT", ChunkFileWrite({MotionWriteChunk("QKMO", m)}));
+    }
+}
+
+void SampleSubwayDrumMeshes(BankWriter& w) {
+    AddMesh(w, SAMPLE_SUBWAY_DRUM_MESH, SampleDrumBox(), 1);
+    AddMesh(w, SAMPLE_SUBWAY_DRUM_MESH + 1, SampleDrumBox(), 1);
 }
 
 bool SampleDrumMorphBankWrite(const std::string& dataDir) {

@@ -33,12 +33,33 @@ inline constexpr int32_t SAMPLE_DRUM_MESH = 300;
 inline constexpr int32_t SAMPLE_DRUM_WALL_MESH = 301;
 inline constexpr int32_t SAMPLE_PIPE_MESH = 371;
 inline constexpr int32_t SAMPLE_CARD_BOARD_ATTRIBUTE = 31;
+// The steam wall's zone code: a detour rule for a fighter's route.
+inline constexpr int32_t SAMPLE_STEAM_WALL_RULE = 100;
 // Bank 476: the drum model (object 0) and its one target (item 2), which
 // at full weight brings the top down to SAMPLE_DRUM_DENTED_TOP.
 inline constexpr int32_t SAMPLE_MORPH_BANK = 476;
 inline constexpr int32_t SAMPLE_DRUM_MORPH_TARGETS = 2;
 inline constexpr int32_t SAMPLE_ARM_LOAD_MESH = 5;  // the factory arms' loads
 inline constexpr float SAMPLE_DRUM_DENTED_TOP = 4.0f;
+
+// The subway bank (477) carries the drums of stage 3: the rolling drum
+// (object 0), the plain drum (object 6), the rollers' 21 motions (items
+// 82..102, kind k at 82 + k) and the drum's two meshes (235, 236). Each
+// motion rolls node 0 from the placed drum's spot (SAMPLE_ROLLER_FROM)
+// along -z to SAMPLE_ROLLER_TO, kinds 0..7 in 800 frames (past their
+// scripted explosion frames), kinds 8..20 in 400.
+inline constexpr int32_t SAMPLE_SUBWAY_ROLLER_OBJECT = 0;
+inline constexpr int32_t SAMPLE_SUBWAY_DRUM_OBJECT = 6;
+inline constexpr int32_t SAMPLE_ROLLER_MOTION = 82;
+inline constexpr int32_t SAMPLE_ROLLER_KINDS = 21;
+inline constexpr int32_t SAMPLE_SUBWAY_DRUM_MESH = 235;  // and 236
+inline constexpr float SAMPLE_ROLLER_FROM[3] = {50.0f, 0.0f, 200.0f};
+inline constexpr float SAMPLE_ROLLER_TO[3] = {50.0f, 0.0f, -200.0f};
+float SampleRollerFrames(int32_t kind);
+// The roller motions into the writer, padded from below item 82.
+void SampleRollerMotions(BankWriter& w);
+// The drum's two meshes into the writer, padded from below item 235.
+void SampleSubwayDrumMeshes(BankWriter& w);
 
 SampleBox SampleDrumBox();
 SampleBox SampleCardBoardBox(int variant);

@@ -21,14 +21,6 @@ namespace {
 constexpr int32_t kSubwayTimedScene = 78, kSubwayParkedScene = 13;
 
 template <class T>
-std::vector<T*> SubwayRegistered() {
-    std::vector<T*> out;
-    for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
-        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
-    return out;
-}
-
-template <class T>
 std::vector<T*> SubwayChildrenOf(const MlTask* task) {
     std::vector<T*> out;
     for (MlTask* t = task->GetFirstChild(); t != nullptr; t = t->GetNext())
@@ -38,7 +30,7 @@ std::vector<T*> SubwayChildrenOf(const MlTask* task) {
 
 // The train of the area, or null.
 CGimTrain* SubwayTrainOf(int32_t area) {
-    for (CGimTrain* t : SubwayRegistered<CGimTrain>())
+    for (CGimTrain* t : GimRegistered<CGimTrain>())
         if (t->GetAreaNo() == area) return t;
     return nullptr;
 }
@@ -91,7 +83,7 @@ TEST_F(SubwayStageTest, AFighterWhoStepsClearCountsANearMiss) {
     EXPECT_TRUE(train->IsNearPlayer());
     // Both timed trains wait at the same end of the track: each counts.
     int32_t near = 0;
-    for (CGimTrain* t : SubwayRegistered<CGimTrain>()) near += t->IsNearPlayer() ? 1 : 0;
+    for (CGimTrain* t : GimRegistered<CGimTrain>()) near += t->IsNearPlayer() ? 1 : 0;
     at = *train->GetHazard()->GetCentre();
     at.z += 200.0f;
     SubwayStand(player, at);
@@ -129,7 +121,7 @@ TEST_F(SubwayStageTest, PlayerZerosShotsBreakAWindowAndABoard) {
     const int32_t area = SceneRunner::Fighter(0)->GetAreaNo() == 1 ? 2 : 1;
     const int32_t index = area == 2 ? 0 : 4;
     CGimSubwayBoardPart* board = nullptr;
-    for (CGimSubwayBoardPart* p : SubwayRegistered<CGimSubwayBoardPart>())
+    for (CGimSubwayBoardPart* p : GimRegistered<CGimSubwayBoardPart>())
         if (p->GetIndex() == index) board = p;
     ASSERT_NE(board, nullptr);
     const QvVector4& anchor = GIM_SUBWAY_BOARD_ROW[index].anchor;

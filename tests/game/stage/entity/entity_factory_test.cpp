@@ -225,8 +225,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
-        // The sample files' drums and cardboard boxes carry no records of
-        // their own: each stays inert with its one message; nothing else.
+        // Drums and cardboard boxes away from their banks carry no records
+        // of their own: each stays inert with its one message; nothing else.
         const std::string text = capture.Text();
         for (size_t at = 0; at < text.size();) {
             const size_t end = std::min(text.find('\n', at), text.size());

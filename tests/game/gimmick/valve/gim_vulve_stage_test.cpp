@@ -1,0 +1,53 @@
+// The valve on the generated warehouse prop scene, run through the game's
+// frame: a harness shot bursts it and its steam wall holds a detour rule
+// where the fighter's way runs past it, until the steam ends.
+#include <gtest/gtest.h>
+
+#include "game/gimmick/effect_task/gim_effect_task.h"
+#include "game/gimmick/valve/gim_vulve.h"
+#include "game/stage/scene/scene_table.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/game/gimmick/warehouse_stage.h"
+#include "tools/formats/sample_warehouse_placement.h"
+#include "tools/formats/sample_warehouse_props.h"
+
+namespace {
+
+class ValveStageTest : public GameFrameTest {};
+
+TEST_F(ValveStageTest, AShotBurstsTheValveAndItsSteamWallBlocksTheWayUntilTheSteamEnds) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.Start(kWarehousePropScene));
+    SetSceneResultArg(1);
+    const std::vector<CGimVulve*> valves = GimRegistered<CGimVulve>();
+    ASSERT_EQ(valves.size(), 1u);
+    CGimVulve* valve = valves[0];
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    stage.Frames(3);
+    const float* v = SAMPLE_PROP_VALVE_POS;
+    // The wall stands 10 out from the valve along -x (the valve's x < 0).
+    const QvVector4 way{v[0] - 10.0f, 0.0f, v[2], 1.0f};
+    auto blocked = [&] {
+        WarehouseStand(player, way);
+        stage.Frame();
+        return player->RouteHasFlag(SAMPLE_STEAM_WALL_RULE);
+    };
+    EXPECT_FALSE(blocked()) << "no wall before the burst";
+    const QvVector4 at{v[0], v[1], v[2], 1.0f};
+    ASSERT_TRUE(stage.LookAt({at.x, at.y, at.z + 120.0f, 1.0f}, at));
+    ASSERT_NE(stage.Shoot(at), nullptr);
+    stage.Frame();
+    EXPECT_EQ(stage.Last(valve)->hp, 0);
+    for (int f = 0; f < 30; ++f) EXPECT_TRUE(blocked()) << "frame " << f;
+    // The sample bank carries no steam effect, so the steam task idles:
+    // its finished bit is set here as the effect's end sets it.
+    TGimEffectTask* steam = valve->GetSteamTask();
+    ASSERT_NE(steam, nullptr);
+    steam->SetStatusWord(steam->GetStatusWord() | TGimEffectTask::kStatusFinished);
+    stage.Frame();
+    EXPECT_EQ(stage.Last(valve)->state, 3);
+    EXPECT_FALSE(blocked()) << "the wall leaves with the steam";
+}
+
+}  // namespace
