@@ -11,7 +11,7 @@
 
 namespace {
 
-class BomberTest : public FactoryTest {
+class BomberTest : public FactoryTrapTest {
 protected:
     CGimBomberMan* Bomber() {
         GimEntityDesc e = Entity("CGimBomberMan", {}, false);

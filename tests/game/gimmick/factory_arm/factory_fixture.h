@@ -17,7 +17,7 @@
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/quad_model.h"
 
-class FactoryTest : public CoverTest {
+class FactoryTrapTest : public CoverTest {
 protected:
     void SetUp() override {
         CoverTest::SetUp();

@@ -13,7 +13,7 @@
 
 namespace {
 
-class FactoryArmTest : public FactoryTest {
+class FactoryArmTest : public FactoryTrapTest {
 protected:
     static GimArmRecord Arm(int32_t loadKind, int32_t loadHp = 40, float radius = 200.0f) {
         return GimArmRecord{{0.0f, 60.0f, -100.0f, 1.0f}, 469, 52, 62, radius, loadKind, loadHp, 300};

@@ -8,7 +8,7 @@
 
 namespace {
 
-class FactoryBurnerTest : public FactoryTest {
+class FactoryBurnerTest : public FactoryTrapTest {
 protected:
     static GimBurnerRecord Burner(float warnDelay = -1.0f, float warnTime = 0.0f, int32_t flame = 0) {
         return GimBurnerRecord{{133.08f, 4.28f, 60.31f, 1.0f}, 0, 469, 48, 58, 0, flame, 0.0f, 150.0f,

@@ -15,10 +15,10 @@
 
 namespace {
 
-class TrapCtrlTest : public FactoryTest {
+class TrapCtrlTest : public FactoryTrapTest {
 protected:
     void SetUp() override {
-        FactoryTest::SetUp();
+        FactoryTrapTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         Linked();
         m_rig.Build(6);
@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override {
         m_rig.Remove();
-        FactoryTest::TearDown();
+        FactoryTrapTest::TearDown();
     }
     CGimFactoryArmTrapCtrl* Ctrl(int32_t mode) {
         GimEntityDesc e = Entity("CGimFactoryArmTrapCtrl", {}, false);
