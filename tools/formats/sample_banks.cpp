@@ -128,27 +128,7 @@ std::vector<uint8_t> SampleShatterMotion() {
 }
 
 std::vector<uint8_t> SampleEffectData() {
-    EffectLeafDesc leaf;
-    leaf.record.rendererKind = 8;  // a textured quad
-    leaf.record.kind8Param1 = leaf.record.kind8Param2 = SAMPLE_EFFECT_QUAD_HALF_SIZE;
-    leaf.record.lifeMin = 30.0f;
-    leaf.record.lifeMax = -1.0f;
-    leaf.record.interval = 10.0f;
-    leaf.record.duration = -1.0f;
-    leaf.record.chance = 100.0f;
-    leaf.record.batchMin = 1.0f;
-    leaf.record.batchMax = -1.0f;
-    leaf.record.bandNear = leaf.record.bandFar = -1.0f;
-    leaf.resourceLists[0] = {0};  // resource entry 0: the texture
-    EffectEmitterDesc emitter;
-    emitter.record.flags = 0x001;  // started at bind
-    emitter.record.life = -1.0f;
-    emitter.record.attachNode = -1;
-    emitter.leaves.push_back(leaf);
-    EffectDesc effect;
-    effect.record.life = -1.0f;
-    effect.emitters.push_back(emitter);
-    return WriteEffectData({effect});
+    return WriteEffectData({SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, -1.0f)});
 }
 
 std::vector<uint8_t> SampleEffectResources() {

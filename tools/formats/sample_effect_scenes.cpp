@@ -6,13 +6,11 @@
 #include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_data_writer.h"
 
-namespace {
-
-EffectDesc SampleSceneEffect(float life) {
+EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life) {
     EffectLeafDesc leaf;
     leaf.record.rendererKind = 8;  // a textured quad
-    leaf.record.kind8Param1 = leaf.record.kind8Param2 = SAMPLE_SCENE_QUAD_HALF_SIZE;
-    leaf.record.lifeMin = 20.0f;
+    leaf.record.kind8Param1 = leaf.record.kind8Param2 = halfSize;
+    leaf.record.lifeMin = quadLife;
     leaf.record.lifeMax = -1.0f;
     leaf.record.interval = 10.0f;
     leaf.record.duration = -1.0f;
@@ -31,6 +29,10 @@ EffectDesc SampleSceneEffect(float life) {
     effect.emitters.push_back(emitter);
     return effect;
 }
+
+namespace {
+
+EffectDesc SampleSceneEffect(float life) { return SampleQuadEffect(SAMPLE_SCENE_QUAD_HALF_SIZE, 20.0f, life); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class BankWriter;
+struct EffectDesc;
 
 inline constexpr float SAMPLE_SCENE_LIFE = 40.0f;
 inline constexpr float SAMPLE_SCENE_QUAD_HALF_SIZE = 2.0f;
@@ -35,6 +36,10 @@ inline constexpr int32_t SAMPLE_SUBWAY_SCENES[] = {1, 2, 4};
 inline constexpr int32_t SAMPLE_SUBWAY_LASTING_SCENES[] = {2, 4};
 inline constexpr uint8_t SAMPLE_SUBWAY_SCENE_COLOUR[3] = {255, 255, 170};
 
+// One emitter started at bind spawning a textured quad (resource entry 0)
+// of the half size and life every 10 frames; the effect lasts `life` frames
+// (-1: until its owner ends it).
+EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life);
 std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {});
 std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3]);
 // Appends the data and the resource list to list `list` (the writer's last

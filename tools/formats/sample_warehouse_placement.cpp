@@ -18,8 +18,9 @@ GimEntityDesc Placed(const char* name, const float pos[3], const std::vector<uin
 
 bool SampleWarehousePropsLive(const std::string& file) {
     static const char* const kFiles[] = {
-        // Stages 0 and 8 (the warehouse, bank 475).
-        "stage_souko_01.mxe", "mid_practice.mxe", "mid_0_01.mxe", "mid_0_02.mxe", "mid_7_01.mxe", "mid_7_02.mxe",
+        // Stages 0 and 8 (the warehouse, bank 475); the versus stage's row
+        // stays inert: its own cover holds the area's hiding places.
+        "mid_practice.mxe", "mid_0_01.mxe", "mid_0_02.mxe", "mid_7_01.mxe", "mid_7_02.mxe",
         "mid_7_03_ex.mxe",
         // Stage 3 (the subway, bank 477).
         "stage_subway_01.mxe", "mid_6_01_zp01.mxe", "mid_6_01_zp02.mxe", "mid_6_02_zp02.mxe", "mid_6_02_zp04.mxe",
