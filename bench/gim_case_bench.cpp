@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "bench/bench_graphics.h"
 #include "bench/bench_scene.h"
@@ -29,6 +28,7 @@
 #include "game/stage/entity/entity_loader.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "platform/atomic_file.h"
 #include "tests/support/bank_services.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/gimmick_records.h"
@@ -53,11 +53,8 @@ void TumblingCases10(benchmark::State& state) {
     GimEntityDesc thrower;
     thrower.className = "CGimCase";
     thrower.parameter = GimWriteParameterWords({1});
-    {
-        const std::vector<uint8_t> bytes = GimWritePlacementFile({thrower});
-        std::ofstream out(dir.File("MxTestData/cases.mxe"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    const std::vector<uint8_t> placement = GimWritePlacementFile({thrower});
+    PlatformWriteFileAtomic(dir.File("MxTestData/cases.mxe"), placement.data(), placement.size());
     BenchScene scene(4096);
     RenderPassMgr_Create();
     CFrameTimer::SetGameRate();

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "bench/bench_graphics.h"
 #include "bench/bench_scene.h"
@@ -22,6 +21,7 @@
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "platform/atomic_file.h"
 #include "tests/support/bank_services.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/gimmick_records.h"
@@ -44,11 +44,8 @@ void CraneStep(benchmark::State& state) {
     GimEntityDesc crane;
     crane.className = "CGimCrane";
     crane.parameter = GimWriteCraneParam(1);
-    {
-        const std::vector<uint8_t> bytes = GimWritePlacementFile({crane});
-        std::ofstream out(dir.File("MxTestData/crane.mxe"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    const std::vector<uint8_t> placement = GimWritePlacementFile({crane});
+    PlatformWriteFileAtomic(dir.File("MxTestData/crane.mxe"), placement.data(), placement.size());
     BenchScene scene(4096);
     CFrameTimer::SetGameRate();
     CFrameTimer::Pause();

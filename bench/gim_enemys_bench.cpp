@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 #include "bench/bench_graphics.h"
@@ -28,6 +27,7 @@
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "platform/atomic_file.h"
 #include "tests/support/bank_services.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/gimmick_records.h"
@@ -50,11 +50,8 @@ void EnemyCrowd50(benchmark::State& state) {
     GimEntityDesc e;
     e.className = "CGimEnemys";
     e.parameter = GimWriteParameterWords({1});
-    {
-        const std::vector<uint8_t> bytes = GimWritePlacementFile({e});
-        std::ofstream out(dir.File("MxTestData/crowd.mxe"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    const std::vector<uint8_t> placement = GimWritePlacementFile({e});
+    PlatformWriteFileAtomic(dir.File("MxTestData/crowd.mxe"), placement.data(), placement.size());
     BenchScene scene(4096);
     RenderPassMgr_Create();
     CFrameTimer::SetGameRate();

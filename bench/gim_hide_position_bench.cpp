@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "bench/frame_share.h"
@@ -16,6 +15,7 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/entity/entity_loader.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
+#include "platform/atomic_file.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/gimmick_records.h"
 
@@ -65,9 +65,8 @@ void HidePositions60Among200(benchmark::State& state) {
         e.parameter = GimWriteHidePositionParam(10);
         hides.push_back(e);
     }
-    const std::vector<uint8_t> bytes = GimWritePlacementFile(hides);
-    std::ofstream(dir.File("MxTestData/hides.mxe"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::vector<uint8_t> placement = GimWritePlacementFile(hides);
+    PlatformWriteFileAtomic(dir.File("MxTestData/hides.mxe"), placement.data(), placement.size());
     TEntityLoader::Init(root)->Load(ENTITY_LOADER_DIRECTORY, "hides.mxe");
     std::vector<CGimHidePosition*> positions;
     for (int32_t i = 0; i < GimMgrGetCount(); ++i)

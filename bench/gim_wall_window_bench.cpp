@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "bench/bench_graphics.h"
 #include "bench/bench_scene.h"
@@ -22,6 +21,7 @@
 #include "game/stage/entity/entity_loader.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "platform/atomic_file.h"
 #include "tests/support/bank_services.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/gimmick_records.h"
@@ -51,11 +51,8 @@ void WallWindows8(benchmark::State& state) {
         e.parameter = GimWriteParameterWords({3, i % 2});
         walls.push_back(e);
     }
-    {
-        const std::vector<uint8_t> bytes = GimWritePlacementFile(walls);
-        std::ofstream out(dir.File("MxTestData/walls.mxe"), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    }
+    const std::vector<uint8_t> placement = GimWritePlacementFile(walls);
+    PlatformWriteFileAtomic(dir.File("MxTestData/walls.mxe"), placement.data(), placement.size());
     BenchScene scene(4096);
     RenderPassMgr_Create();
     CFrameTimer::SetGameRate();
