@@ -280,6 +280,11 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(
                 name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}), false,
                                       SampleMachines(name), true));
+        else if (stage == "stage_subway_01.mxe")
+            // The subway's versus stage loads no warehouse bank: its drum
+            // only, no cardboard stacks waiting for bank 475.
+            files.emplace_back(name, SamplePlacement({"CGimDrum"}, false, SampleMachines(name), false,
+                                                     SampleWarehousePropsLive(name)));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),

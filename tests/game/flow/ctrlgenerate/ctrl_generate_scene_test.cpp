@@ -146,6 +146,20 @@ TEST_F(SceneSetUp, AVersusGamePutsBothFightersOnTheStageOfTheTable) {
     EXPECT_EQ(SceneRunner::Fighter(1)->GetCharaType(), GameDataGetStatus(11));
 }
 
+// A linked battle's stage is drawn at random from the first eight (the
+// versus battles' stages): each must stand up on the sample data, or both
+// cabinets wait on their loading screens.
+TEST_F(SceneSetUp, EveryVersusStageStandsReady) {
+    for (int32_t battle = 0; battle < 8; ++battle) {
+        const int32_t stage = GameDataGetMissionStage(kStoryCharacter, battle);
+        SCOPED_TRACE(stage);
+        SceneRunner scene;
+        ASSERT_TRUE(scene.StartVersus(kStoryCharacter, battle));
+        EXPECT_TRUE(scene.RunToReady(1200)) << "stopped in state " << scene.SetUp()->GetState();
+        EXPECT_EQ(scene.SetUp()->GetStage(), stage);
+    }
+}
+
 TEST_F(SceneSetUp, TheShadowWindowFollowsPlayerZerosDepth) {
     SceneRunner scene;
     ASSERT_TRUE(scene.StartStory(SceneNoLookup(kStoryCharacter, kFirstMissionColumn)));

@@ -218,6 +218,7 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
             gimmicks = int32_t(SampleShipDeckEntities().size()) + (name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0);
         if (name == "stage_japan_01.mxe") gimmicks = SAMPLE_JAPAN_GIMMICKS;
         if (name == "stage_boss_01.mxe") gimmicks = SAMPLE_BOSS_GIMMICKS;
+        if (name == "stage_subway_01.mxe") gimmicks = 1;  // its drum: no cardboard without the warehouse bank
         // Hong Kong's stage adds ten signboards and a background wall.
         if (name == "stage_hongkong_01.mxe") gimmicks += 2 * 5 + 1;
         // The crane's scene and the subway's files add their machines.
