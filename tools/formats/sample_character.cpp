@@ -87,11 +87,12 @@ int32_t SampleCharaShapeOf(int32_t number) {
 }
 
 // The key frames of a body motion: shape by number (stand, walk, turn,
-// crouch, aim), length 20 to 50 frames.
+// crouch, aim), length 20 to 50 frames; the table move 40, as the fighter
+// tips its table at frame 30 of it.
 MotionBuilder SampleCharaMotionOf(int32_t number) {
     using Key1 = QvMotionKeyWord;
     using Key3 = QvMotionKeyTriple;
-    const float end = 20.0f + float(number % 4) * 10.0f;
+    const float end = number == ZpCommonMotion::kTable ? 40.0f : 20.0f + float(number % 4) * 10.0f;
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
     const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
     switch (SampleCharaShapeOf(number)) {

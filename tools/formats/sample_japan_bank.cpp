@@ -69,6 +69,11 @@ constexpr JapanBox kJpStatuePieces[3] = {{{-JpSX, JpSY, -5}, {-JpSX + 10, JpSY +
                                   {{-5, JpSY, -5}, {5, JpSY + 10, 5}, {0.8f, 0.2f, 0.2f}},
                                   {{JpSX - 10, JpSY, -5}, {JpSX, JpSY + 10, 5}, {0.3f, 0.3f, 0.7f}}};
 
+// The boss stage's ground: top at y = 0 across the stage.
+constexpr float JpG = kSampleStageHalf;
+constexpr JapanBox kJpGround = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.5f, 0.5f, 0.5f}};
+constexpr int kJpBossGroundMeshes[] = {314, 407};
+
 std::vector<JapanBox> JapanTinted(std::vector<JapanBox> boxes, float r, float g, float b) {
     boxes[0].colour[0] = r;
     boxes[0].colour[1] = g;
@@ -135,6 +140,9 @@ bool SampleBossStageBankWrite(const std::string& dataDir) {
     BankWriter w;
     JapanAddShapes(w, 108, shapes);
     for (int item = 198; item <= 200; ++item) JapanAddSlide(w, item, SAMPLE_JAPAN_DEBRIS_FRAMES, 0, -20, 0);
+    // The stage's ground in its first and last collision lists, so that
+    // the fighters stand on the floor.
+    for (int item : kJpBossGroundMeshes) JapanAddHit(w, item, kJpGround);
     for (int i = 0; i < 3; ++i) JapanAddHit(w, 409 + i, kJpStatuePieces[i]);
     JapanAddHit(w, 412, kJpStatue);
     bool ok = JapanWrite(w, 464, dataDir);
@@ -161,4 +169,5 @@ void SampleJapanBossClaims(std::vector<SampleStageClaim>& out) {
     for (int n : {6, 106, 107, 94, 95, 96}) out.push_back({464, O, n, "statue model"});
     for (int n : {198, 199, 200}) out.push_back({464, M, n, "statue piece motion"});
     for (int n : {409, 410, 411, 412}) out.push_back({464, R, n, "statue mesh"});
+    for (int n : kJpBossGroundMeshes) out.push_back({464, R, n, "boss stage ground mesh"});
 }

@@ -4,7 +4,8 @@
 // falling and broken models; their hit meshes 135..175 and motions) and
 // bank 464 "stage_boss" (the statue 6, cracked 106 and broken 107, each a
 // root and the three piece nodes 1..3; the pieces 94..96; hit meshes
-// 409..412 and the pieces' motions 198..200; with the boss stage's other
+// 409..412, the pieces' motions 198..200 and the stage's ground meshes 314 and 407;
+// with the boss stage's other
 // banks as empty stand-ins). Models are boxes in their own
 // frames; motions slide node 0 (lengths below).
 #pragma once

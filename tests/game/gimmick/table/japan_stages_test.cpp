@@ -1,9 +1,10 @@
 // The generated Japan and boss stages run through the game's frame: the
 // tables beside hiding places of hide type 13 topple as the stage starts,
-// the one of hide type 18 when the fighter taking that cover tips it (the
-// hide type it then sets), a harness shot breaks a fallen table's piece; on
-// the boss stage the fighter hiding behind the statue sets off a shot that
-// flies at player 1's fighter.
+// the one of hide type 18 when player 0's fighter, sent to that hiding
+// place, takes the cover and tips it; a harness shot
+// breaks a fallen table's piece; on the boss stage the fighter hiding behind
+// the statue sets off a shot that flies at player 1's fighter, standing on
+// the stage's ground, and hurts him once it has crossed x = 0.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -12,7 +13,10 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/chara/player_sync/player_sync.h"
+#include "game/flow/game_main/set_up_access.h"
 #include "game/fighter/zp/zp.h"
+#include "game/fighter/zp/zp_action_table.h"
 #include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/statue/gim_statue.h"
 #include "game/gimmick/statue/statue_shot.h"
@@ -71,6 +75,30 @@ protected:
         }
         return n;
     }
+    // Player 0's fighter reset as the game main does at the stage start,
+    // but on its way to the base (request 1, move to the current base), and
+    // playing, its input written by the test.
+    static CZp* PlayerZeroPlays(int32_t base) {
+        CZp* player = SceneRunner::Fighter(0);
+        if (player == nullptr) return nullptr;
+        int32_t starts[15];
+        SetUpGetStartRecords(starts);
+        player->Reset({1, base, starts[2], starts[3], starts[4]});
+        PlayerSync::SetSampling(0, 0);
+        player->SetActive(1);
+        return player;
+    }
+    // Frames with this input in player 0's slot until the test holds;
+    // false after the limit.
+    template <class Done>
+    static bool Until(GimmickStage& stage, const InputFrame& input, int limit, Done done) {
+        for (int i = 0; i < limit; ++i) {
+            PlayerSync::WriteInput(&input, 0);
+            stage.Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
     // The table of set-up 5 tipped over and lying still, its tableware's
     // debris faded.
     CGimTable* TipTheStandingTable(GimmickStage& stage) {
@@ -106,14 +134,28 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     for (CGimHidePosition* h : GimRegistered<CGimHidePosition>())
         if (h->GetHolder() == standing) cover = h;
     ASSERT_NE(cover, nullptr) << "the hide position beside the table holds on to it";
-    // The fighter taking that cover tips the table: the hide type it sets.
-    cover->SetHideType(1);
-    stage.Frame();
-    EXPECT_TRUE(standing->HasFallen());
     const std::vector<CGimDish*> dishes = GimChildrenOf<CGimDish>(standing);
     const std::vector<CGimBottle*> bottles = GimChildrenOf<CGimBottle>(standing);
     ASSERT_EQ(dishes.size(), 2u);
     ASSERT_EQ(bottles.size(), 2u);
+    // Player 0's fighter, playing, told to go to the hiding place beside
+    // the standing table (its base, request 1: move to the current base).
+    const int32_t target = SAMPLE_JAPAN_STANDING_SETUP + 1;
+    CZp* player = PlayerZeroPlays(target);
+    ASSERT_NE(player, nullptr);
+    stage.Frame();
+    ASSERT_EQ(player->GetBaseId(), target);
+    ASSERT_EQ(player->GetBaseGimmick(), cover);
+    InputFrame none{};
+    EXPECT_FALSE(standing->HasFallen()) << "not before the fighter gets there";
+    // There, the hiding place of hide type 18 makes him tip the table over.
+    bool tipping = false;
+    ASSERT_TRUE(Until(stage, none, 2000, [&] {
+        tipping = tipping || player->GetActionState() == ZpAction::HideTable;
+        return standing->HasFallen();
+    }));
+    EXPECT_TRUE(tipping) << "the fighter's own table move tips it";
+    EXPECT_NE(cover->GetHideType(), 18);
     for (CGimDish* d : dishes) EXPECT_EQ(d->IsVisible(), 0) << "the dishes fall with it";
     for (CGimBottle* b : bottles) EXPECT_EQ(b->IsVisible(), 0) << "the bottles fall with it";
     stage.Frames(25);
@@ -165,6 +207,14 @@ TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) 
     stage.Frames(5);
     EXPECT_EQ(shots[0]->GetShotState(), 1) << "the shot flies";
     EXPECT_EQ(LifeBullet::GetLife(1), before) << "nothing hurt before it crossed x = 0";
+    // Player 1's fighter, walking about the stage, stands on its ground.
+    for (int f = 0; f < 120; ++f) {
+        stage.Frame();
+        QvVector4 feet;
+        target->GetWorldPosition(&feet);
+        ASSERT_GT(feet.y, -1.0f) << "player 1's fighter does not fall through the floor, frame " << f;
+        ASSERT_LT(feet.y, 10.0f) << f;
+    }
 }
 
 }  // namespace
