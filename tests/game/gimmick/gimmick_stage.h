@@ -128,6 +128,11 @@ public:
     // camera task's last view so that the next frames keep it; false
     // without the camera.
     bool LookAt(const QvVector4& eye, const QvVector4& target);
+    // The same for the fighter of another player slot (1: the rival of a
+    // versus game): his trigger pull through his own camera, that camera
+    // placed.
+    CHitCollider* ShootAs(int32_t slot, const QvVector4& point);
+    bool LookAtAs(int32_t slot, const QvVector4& eye, const QvVector4& target);
     void Frame();
     void Frames(int n);
 
@@ -170,9 +175,11 @@ inline bool GimmickStage::StartVersusOn(int32_t stageNo) {
     return false;
 }
 
-inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {
-    CZp* player = SceneRunner::Fighter(0);
-    HyCamera* camera = GetPlayerCamera0();
+inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) { return ShootAs(0, point); }
+
+inline CHitCollider* GimmickStage::ShootAs(int32_t slot, const QvVector4& point) {
+    CZp* player = SceneRunner::Fighter(slot);
+    HyCamera* camera = GetPlayerCamera(slot);
     float x = 0.0f, y = 0.0f;
     if (player == nullptr || camera == nullptr ||
         CRayTargetMgr::WorldToScreen(&x, &y, &point, nullptr, camera) == 0)
@@ -187,9 +194,11 @@ inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {
     return struck;
 }
 
-inline bool GimmickStage::LookAt(const QvVector4& eye, const QvVector4& target) {
-    TCamera* task = GetCameraTask(0);
-    HyCamera* camera = GetPlayerCamera0();
+inline bool GimmickStage::LookAt(const QvVector4& eye, const QvVector4& target) { return LookAtAs(0, eye, target); }
+
+inline bool GimmickStage::LookAtAs(int32_t slot, const QvVector4& eye, const QvVector4& target) {
+    TCamera* task = GetCameraTask(slot);
+    HyCamera* camera = GetPlayerCamera(slot);
     if (task == nullptr || camera == nullptr) return false;
     const QvVector e{eye.x, eye.y, eye.z}, t{target.x, target.y, target.z};
     camera->Set(&e, &t, 0);
