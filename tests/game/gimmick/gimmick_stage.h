@@ -32,9 +32,11 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/ray_target/ray_target.h"
 #include "game/fighter/csd/csd_table.h"
+#include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
@@ -135,6 +137,10 @@ public:
     bool LookAtAs(int32_t slot, const QvVector4& eye, const QvVector4& target);
     void Frame();
     void Frames(int n);
+    // Frames with this input in player 0's slot (its own sampling switched
+    // off by the caller) until his fighter's action state is reached (-1:
+    // none, all limit frames run); false after limit frames.
+    bool InputUntil(const InputFrame& input, int32_t state, int limit);
 
     SceneRunner& Runner() { return m_runner; }
     const std::vector<GimTraceFrame>& Trace() const { return m_trace; }
@@ -214,6 +220,15 @@ inline void GimmickStage::Frame() {
 
 inline void GimmickStage::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
+}
+
+inline bool GimmickStage::InputUntil(const InputFrame& input, int32_t state, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        PlayerSync::WriteInput(&input, 0);
+        Frame();
+        if (SceneRunner::Fighter(0)->GetActionState() == state) return true;
+    }
+    return false;
 }
 
 inline void GimmickStage::Record() {

@@ -52,16 +52,6 @@ protected:
     // from the stage's first gimmicks, the board at x = 200 being 2).
     CGimSignboard* Board(int32_t base) const { return m_boards[size_t(base - kSignNeonBase)]; }
 
-    // Frames with this input in player 0's slot until the fighter's action
-    // state is reached (any state: -1); false after limit.
-    static bool Until(GimmickStage& stage, const InputFrame& input, int32_t state, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            PlayerSync::WriteInput(&input, 0);
-            stage.Frame();
-            if (SceneRunner::Fighter(0)->GetActionState() == state) return true;
-        }
-        return false;
-    }
     // Player 0's fighter playing from its start record, as the game main
     // lets it at the stage start: out of cover on the gun, back in cover
     // without it.
@@ -76,17 +66,17 @@ protected:
         gun.onScreen = 1;
         gun.x = 540;
         gun.y = 240;
-        EXPECT_TRUE(Until(stage, gun, ZpAction::BaseAttack, 300));
-        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 300));
+        EXPECT_TRUE(stage.InputUntil(gun, ZpAction::BaseAttack, 300));
+        EXPECT_TRUE(stage.InputUntil(none, ZpAction::BaseWait, 300));
     }
     // Pedal B: the fighter moves on to the next hiding place toward 1 and
     // settles there.
     static void MoveOn(GimmickStage& stage) {
         InputFrame pedal{}, none{};
         pedal.pedalBPressed = pedal.pedalBHeld = 1;
-        Until(stage, pedal, -1, 1);
-        Until(stage, none, -1, 30);
-        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 2000));
+        stage.InputUntil(pedal, -1, 1);
+        stage.InputUntil(none, -1, 30);
+        EXPECT_TRUE(stage.InputUntil(none, ZpAction::BaseWait, 2000));
     }
     static QvVector4 Feet(int32_t slot) {
         QvVector4 at{};
