@@ -35,6 +35,10 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "DDM_stage_ship",           // 32
         "DDM_stage_subway",         // 34
         "stage_hongkong_effect",    // 471
+        // The Hong Kong bomb mission (scene 10): its sprites and mission bank.
+        "mission_hongkong_spr",     // 216
+        "mission_hongkong_spr_VGA", // 218
+        "mission_zp01_9",           // 246
     };
     bool ok = true;
     for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;

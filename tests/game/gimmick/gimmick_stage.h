@@ -32,9 +32,11 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/ray_target/ray_target.h"
 #include "game/fighter/csd/csd_table.h"
+#include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
@@ -128,8 +130,17 @@ public:
     // camera task's last view so that the next frames keep it; false
     // without the camera.
     bool LookAt(const QvVector4& eye, const QvVector4& target);
+    // The same for the fighter of another player slot (1: the rival of a
+    // versus game): his trigger pull through his own camera, that camera
+    // placed.
+    CHitCollider* ShootAs(int32_t slot, const QvVector4& point);
+    bool LookAtAs(int32_t slot, const QvVector4& eye, const QvVector4& target);
     void Frame();
     void Frames(int n);
+    // Frames with this input in player 0's slot (its own sampling switched
+    // off by the caller) until his fighter's action state is reached (-1:
+    // none, all limit frames run); false after limit frames.
+    bool InputUntil(const InputFrame& input, int32_t state, int limit);
 
     SceneRunner& Runner() { return m_runner; }
     const std::vector<GimTraceFrame>& Trace() const { return m_trace; }
@@ -170,9 +181,11 @@ inline bool GimmickStage::StartVersusOn(int32_t stageNo) {
     return false;
 }
 
-inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {
-    CZp* player = SceneRunner::Fighter(0);
-    HyCamera* camera = GetPlayerCamera0();
+inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) { return ShootAs(0, point); }
+
+inline CHitCollider* GimmickStage::ShootAs(int32_t slot, const QvVector4& point) {
+    CZp* player = SceneRunner::Fighter(slot);
+    HyCamera* camera = GetPlayerCamera(slot);
     float x = 0.0f, y = 0.0f;
     if (player == nullptr || camera == nullptr ||
         CRayTargetMgr::WorldToScreen(&x, &y, &point, nullptr, camera) == 0)
@@ -187,9 +200,11 @@ inline CHitCollider* GimmickStage::Shoot(const QvVector4& point) {
     return struck;
 }
 
-inline bool GimmickStage::LookAt(const QvVector4& eye, const QvVector4& target) {
-    TCamera* task = GetCameraTask(0);
-    HyCamera* camera = GetPlayerCamera0();
+inline bool GimmickStage::LookAt(const QvVector4& eye, const QvVector4& target) { return LookAtAs(0, eye, target); }
+
+inline bool GimmickStage::LookAtAs(int32_t slot, const QvVector4& eye, const QvVector4& target) {
+    TCamera* task = GetCameraTask(slot);
+    HyCamera* camera = GetPlayerCamera(slot);
     if (task == nullptr || camera == nullptr) return false;
     const QvVector e{eye.x, eye.y, eye.z}, t{target.x, target.y, target.z};
     camera->Set(&e, &t, 0);
@@ -205,6 +220,15 @@ inline void GimmickStage::Frame() {
 
 inline void GimmickStage::Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
+}
+
+inline bool GimmickStage::InputUntil(const InputFrame& input, int32_t state, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        PlayerSync::WriteInput(&input, 0);
+        Frame();
+        if (SceneRunner::Fighter(0)->GetActionState() == state) return true;
+    }
+    return false;
 }
 
 inline void GimmickStage::Record() {

@@ -1,17 +1,20 @@
-// The Hong Kong bomb mission from its generated placement file: player 0 shoots the
-// flashing parts in turn and clears it, or lets the clock run out and fails.
+// The Hong Kong bomb mission on its own scene (10, its generated placement
+// file on the Hong Kong stage, with a HUD built as the game main builds it):
+// player 0 shoots the flashing parts in turn and clears it, the mission
+// panel counting the cuts out of 8, or lets the clock run out and fails.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/job_queue/data_bank_request.h"
-#include "engine/job_queue/job_que.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/collision/ray_target/ray_target.h"
 #include "game/gimmick/hongkong_bomb/gim_bomb_timer.h"
 #include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
+#include "game/sprite/hud/hud_mgr.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "game/sprite/mission/tc_spr_mission_counter.h"
+#include "game/sprite/mission/tc_spr_mission_parts.h"
 #include "graphics/objects/object/hy_object.h"
-#include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
@@ -22,24 +25,23 @@ namespace {
 
 using Bomb = CGimHongkongBomb;
 constexpr int32_t kBombStageScene = 10;
+constexpr int32_t kHongKongStage = 1;
 
 class BombStageTest : public GameFrameTest {
 protected:
-    // The Hong Kong stage's own scene data is not in the sample set: the
-    // bomb mission's generated placement file is loaded on the first story
-    // mission's stage, with bank 470 and the bomb scene made current.
-    // Returns the bomb counting down with player 0's camera on it.
+    // Scene 10 set up, released, with the HUD built; the fight begun once
+    // the mission panel stands. Returns the bomb counting down with player
+    // 0's camera on it.
     Bomb* Start() {
         m_stage = std::make_unique<GimmickStage>();
-        if (!m_stage->Start(SceneNoLookup(0, 2))) {
-            ADD_FAILURE() << "the scene does not stand up";
+        if (!m_stage->Start(kBombStageScene)) {
+            ADD_FAILURE() << "scene " << kBombStageScene << " does not stand up";
             return nullptr;
         }
-        DataBank_RequestLoad("test", Bomb::kBank);
-        CJobQue::DoAllJobs();
-        m_bankHeld = true;
-        SetSceneNo(kBombStageScene);
-        TEntityLoader::Init(m_stage->Runner().SetUp())->Load(ENTITY_LOADER_DIRECTORY, SAMPLE_BOMB_MISSION_FILE);
+        EXPECT_EQ(TBGCtrl::GetStageNo(), kHongKongStage);
+        THudMgr::Create(m_stage->Runner().Root());
+        THudMgr::Build();
+        m_stage->Frames(3);  // the panel's digits
         auto* bomb = dynamic_cast<Bomb*>(GimMgrFindByType(GIM_TYPE_HONGKONG_BOMB));
         if (bomb == nullptr) {
             ADD_FAILURE() << "no bomb among " << GimMgrGetCount() << " gimmicks";
@@ -67,6 +69,17 @@ protected:
         const QvVector4 p = *bomb->GetPosition();
         return {p.x + c[0], p.y + c[1], p.z + box.max[2], 1.0f};
     }
+    // The mission panel's counter (A: cut so far, B: to cut) as its digits
+    // show it, or -1 without the panel.
+    static int32_t Panel(bool second) {
+        THudMgr* hud = THudMgr::Get();
+        auto* counter = hud != nullptr ? dynamic_cast<TCSprMissionCounter*>(hud->GetSlot(HUD_SLOT_MISSION_COUNTER)) : nullptr;
+        if (counter == nullptr) return -1;
+        TCSprMissionDigit* ones = second ? counter->GetDigitB(0) : counter->GetDigitA(0);
+        TCSprMissionDigit* tens = second ? counter->GetDigitB(1) : counter->GetDigitA(1);
+        if (ones == nullptr || tens == nullptr) return -1;
+        return tens->GetDigit() * 10 + ones->GetDigit();
+    }
     // Frames until the scene result is decided (at most n).
     void RunToResult(int n) {
         for (int i = 0; i < n && SceneGetResult() == SCENE_RESULT_RUNNING; ++i) m_stage->Frame();
@@ -74,20 +87,17 @@ protected:
 
     void TearDown() override {
         m_stage.reset();
-        if (m_bankHeld) {
-            DataBank_RequestRelease("test", Bomb::kBank);
-            CJobQue::DoAllJobs();
-        }
         GameFrameTest::TearDown();
     }
 
     std::unique_ptr<GimmickStage> m_stage;
-    bool m_bankHeld = false;
 };
 
 TEST_F(BombStageTest, ShotsOnTheFlashingPartsClearTheMission) {
     Bomb* bomb = Start();
     ASSERT_NE(bomb, nullptr);
+    EXPECT_EQ(Panel(true), 8) << "the panel's parts to cut";
+    EXPECT_EQ(Panel(false), 0);
     int32_t cuts = 0;
     for (int32_t step = 0; step < GimBombOrder::kSteps; ++step) {
         const uint32_t bits = bomb->GetOrder().Current();
@@ -100,6 +110,7 @@ TEST_F(BombStageTest, ShotsOnTheFlashingPartsClearTheMission) {
         }
         m_stage->Frame();
         EXPECT_EQ(bomb->GetProgress(), cuts);
+        EXPECT_EQ(Panel(false), cuts);
     }
     EXPECT_EQ(bomb->GetBombState(), Bomb::kDisarmed);
     EXPECT_EQ(bomb->GetProgress(), 8);

@@ -63,16 +63,6 @@ protected:
             if (wall->GetPiece(row)->GetHitColl() == c) return row;
         return -1;
     }
-    // Frames with this input in player 0's slot (the stage's own sampling
-    // off) until the fighter's action state is reached; false after limit.
-    static bool Until(GimmickStage& stage, const InputFrame& input, int32_t state, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            PlayerSync::WriteInput(&input, 0);
-            stage.Frame();
-            if (SceneRunner::Fighter(0)->GetActionState() == state) return true;
-        }
-        return false;
-    }
     static float Distance2d(const QvVector4& a, const QvVector4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     struct Run {
@@ -101,15 +91,15 @@ protected:
         gun.x = 540;
         gun.y = 240;
         pedal.pedalBPressed = pedal.pedalBHeld = 1;
-        EXPECT_TRUE(Until(stage, gun, ZpAction::BaseAttack, 300));
-        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 300));
+        EXPECT_TRUE(stage.InputUntil(gun, ZpAction::BaseAttack, 300));
+        EXPECT_TRUE(stage.InputUntil(none, ZpAction::BaseWait, 300));
         for (int32_t next = kStartBase - 1; next >= 1; --next) {
-            Until(stage, pedal, -1, 1);
+            stage.InputUntil(pedal, -1, 1);
             EXPECT_EQ(player->GetBaseId(), next);
             EXPECT_EQ(player->GetBaseGimmick(), hides[next - 1]);
-            Until(stage, none, -1, 30);
+            stage.InputUntil(none, -1, 30);
         }
-        EXPECT_TRUE(Until(stage, none, ZpAction::BaseWait, 2000));
+        EXPECT_TRUE(stage.InputUntil(none, ZpAction::BaseWait, 2000));
         QvVector4 at;
         player->GetWorldPosition(&at);
         EXPECT_LT(Distance2d(at, *hides[0]->GetHidePos()), 10.0f) << "behind hide position 1";
