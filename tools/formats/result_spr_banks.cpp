@@ -64,7 +64,7 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         *frames = RANKING_BACKGROUND_FRAMES;
         glyph("RANKING", 4.0f);
     } else if (item >= 85 && item < 89) {
-        *frames = RANKING_LINE_FRAMES;
+        *frames = item == 85 ? RANKING_FIRST_LINE_FRAMES : RANKING_LINE_FRAMES;
         quad(560.0f, 48.0f, {30, 30, 80, 255});
     } else if (item == 112) {
         quad(4.0f, 4.0f, SPR_WHITE);
@@ -117,7 +117,7 @@ std::vector<uint8_t> RankingSprBank(float scale) {
         items.push_back({item, "HCSA", SprWriteScene(scene)});
     }
     items.push_back({122, "HCSC", SprWriteTexList(SprArtTexList())});
-    items.push_back({123, "HTEX", SprArtTexture()});
+    items.push_back({123, "HTEX", SprArtTexture(RANKING_DIGIT_INKS)});
     return SprArtBank(items);
 }
 

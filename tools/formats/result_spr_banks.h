@@ -34,6 +34,13 @@ constexpr int RANKING_SPR_BANK_SMALL = 429;  // screen mode 1
 constexpr uint32_t RANKING_BACKGROUND_FRAMES = 500;
 constexpr uint32_t RANKING_LINE_FRAMES = 90;
 constexpr uint32_t RANKING_OTHER_FRAMES = 300;
+// The first place's line frame: the count-up, then its value held.
+constexpr uint32_t RANKING_FIRST_LINE_FRAMES = 180;
+// The ink of each digit '0'..'9' on the ranking banks' texture (positions
+// and values), so that a picture reads the digits by colour.
+constexpr SprColour RANKING_DIGIT_INKS[10] = {
+    {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255}, {0, 255, 255, 255},
+    {255, 0, 255, 255}, {255, 128, 0, 255}, {128, 0, 255, 255}, {0, 128, 0, 255},   {128, 64, 0, 255}};
 
 // scale: 1 for bank 428, 0.5 for the small screen's bank 429.
 std::vector<uint8_t> RankingSprBank(float scale);

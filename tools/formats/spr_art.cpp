@@ -44,7 +44,9 @@ SprTrackDesc ArtFade(uint32_t frames, uint8_t from, uint8_t to) {
 
 }  // namespace
 
-std::vector<uint8_t> SprArtTexture() {
+std::vector<uint8_t> SprArtTexture() { return SprArtTexture(nullptr); }
+
+std::vector<uint8_t> SprArtTexture(const SprColour* digitInks) {
     DdsDesc desc;
     desc.format = 7;
     desc.width = desc.height = SPR_ART_TEXTURE_SIZE;
@@ -54,11 +56,13 @@ std::vector<uint8_t> SprArtTexture() {
     const std::string& chars = ArtCharacters();
     for (size_t i = 0; i < chars.size(); ++i) {
         const int cellX = int(i % 16) * SPR_ART_GLYPH_WIDTH, cellY = int(i / 16) * SPR_ART_GLYPH_HEIGHT;
+        const bool digit = digitInks != nullptr && chars[i] >= '0' && chars[i] <= '9';
+        const std::array<uint8_t, 4>& cellInk = digit ? digitInks[chars[i] - '0'] : ink;
         for (int y = 0; y < 7; ++y) {
             for (int x = 0; x < 5; ++x) {
                 if (!BootFontDot(chars[i], x, y)) continue;
-                ArtPutTexel(pixels, cellX + 1 + x, cellY + 1 + 2 * y, ink);
-                ArtPutTexel(pixels, cellX + 1 + x, cellY + 2 + 2 * y, ink);
+                ArtPutTexel(pixels, cellX + 1 + x, cellY + 1 + 2 * y, cellInk);
+                ArtPutTexel(pixels, cellX + 1 + x, cellY + 2 + 2 * y, cellInk);
             }
         }
     }

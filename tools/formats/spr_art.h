@@ -44,6 +44,9 @@ SprArtPiece SprArtQuad(float x, float y, float width, float height, SprColour co
 // The texture: 128 x 128 RGBA8 DDS (rows of 16 glyph cells of 8 x 16 texels
 // from '0', '0'-'9' then 'A'-'Z'; the white block at texels 0-7 of rows 64-71).
 std::vector<uint8_t> SprArtTexture();
+// The same with the digits '0'..'9' in the ten inks given (white when null),
+// so that a picture tells the digits apart by colour.
+std::vector<uint8_t> SprArtTexture(const SprColour* digitInks);
 std::vector<SprTextureDesc> SprArtTexList();
 // Element 0 groups the pieces (an undrawn image); one element per quad and
 // per character after it, each showing its own image.

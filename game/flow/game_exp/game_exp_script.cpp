@@ -1,5 +1,6 @@
 #include "game/flow/game_exp/game_exp_script.h"
 
+#include <cstdio>
 #include <iterator>
 #include <new>
 
@@ -8,7 +9,8 @@
 #include "framework/app/screen_mode.h"
 #include "framework/core/frame_timer.h"
 #include "game/flow/game_exp/advts_demo_controller.h"
-#include "game/chara/player_sync/player_sync.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/fighter/zp/zp.h"
 #include "game/flow/game_exp/game_exp_ctrl.h"
 #include "game/flow/root/system_root.h"
 #include "game/sprite/list/spr_anim_list.h"
@@ -260,12 +262,14 @@ void TAdvtsGameExpScript::MiddleActions(int32_t step) {
 }
 
 void TAdvtsGameExpScript::TraceAimFollows() const {
-    const CAdvtsDemoController* controller = CAdvtsDemoController::GetSlot(0);
-    const PlayerSyncBlock* block = PlayerSync::GetBlock();
-    if (controller == nullptr || block == nullptr) return;
-    const InputFrame& own = *controller->GetInputFrame();
-    const InputFrame& gun = block->slot[0].input;
-    AppTraceFlow("lesson-aim", own.x == gun.x && own.y == gun.y && own.onScreen == gun.onScreen ? 1 : 0);
+    // Where player 0's fighter aims (its own input, window pixels) and
+    // whether the gun points at the screen.
+    if (AppGetTraceFlow() == 0) return;
+    const CZp* fighter = CCharaMgr::GetPlayerChara(0);
+    if (fighter == nullptr) return;
+    const InputFrame& aim = fighter->GetInput();
+    std::printf("flow: lesson-aim %d %d %d\n", int(aim.x), int(aim.y), int(aim.onScreen));
+    std::fflush(stdout);
 }
 
 void TAdvtsGameExpScript::Main() {

@@ -46,7 +46,8 @@ public:
 private:
     // One state's work; Main traces the state changes ("flow: explanation N").
     void RunState();
-    // "flow: lesson-aim 1" when player 0's fighter aims where the gun does.
+    // "flow: lesson-aim X Y S": where player 0's fighter aims (window
+    // pixels) and whether its gun is on the screen (1) at the lesson's end.
     void TraceAimFollows() const;
     TSprSeq* CreateSequence(int32_t n);
     void KillLessonSequences();

@@ -767,8 +767,8 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
 // voice archive's second of 1 kHz) on the sound output. The explanation runs
 // a real game: the game main in its explanation mode reaches play release
 // (11) and play (12), the script goes through its lessons, and with the gun
-// aimed at the screen all along the demonstration fighter aims where the gun
-// does in the first lesson.
+// aimed at window pixel (400, 300) all along the demonstration fighter aims
+// at that pixel at the end of the first lesson.
 TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
@@ -813,7 +813,16 @@ TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     EXPECT_EQ(lines("explanation", explanation, demonstration),
               (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 9, 10, 13}))
         << out;
-    EXPECT_EQ(lines("lesson-aim", explanation, demonstration), (std::vector<int>{1})) << out;
+    // At the end of the first lesson the fighter aims at the window pixel
+    // the script's gun points at (the gun reading rounds to a pixel).
+    const size_t aimLine = out.find("flow: lesson-aim ", explanation);
+    ASSERT_LT(aimLine, demonstration) << out;
+    EXPECT_EQ(out.find("flow: lesson-aim ", aimLine + 1), out.find("flow: lesson-aim ", demonstration)) << out;
+    int aimX = -1, aimY = -1, onScreen = -1;
+    ASSERT_EQ(std::sscanf(out.c_str() + aimLine, "flow: lesson-aim %d %d %d", &aimX, &aimY, &onScreen), 3) << out;
+    EXPECT_NEAR(aimX, 400, 1) << out;
+    EXPECT_NEAR(aimY, 300, 1) << out;
+    EXPECT_EQ(onScreen, 1) << out;
     EXPECT_EQ(out.find("cannot read"), std::string::npos) << "a bank is missing from the sample data\n" << out;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");

@@ -1,0 +1,184 @@
+// Under Xvfb through the game's own frame on the sample data set (the 1280 x
+// 768 screen): a new fastest time saved into the state directory's SRAM image
+// before the game starts is loaded by power-on, and when the attract cycle
+// that follows a game opens with the ranking screen, the time page's first
+// place reads back as that time over the ranking movie. The picture is read
+// from GL_BACK before the swap; the sample ranking art inks each digit in a
+// colour of its own, so that the digits are read by colour.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board/backup/backup_mgr.h"
+#include "framework/app/screen_mode.h"
+#include "framework/core/fake_clock.h"
+#include "framework/core/frame_timer.h"
+#include "game/flow/attract/advts_ctrl.h"
+#include "game/flow/root/system_root.h"
+#include "game/result/ranking/ranking_page.h"
+#include "game/result/ranking/ranking_screen.h"
+#include "game/result/ranking/ranking_table.h"
+#include "graphics/objects/system/hy_system.h"
+#include "tests/game/result/ranking/ranking_backup.h"
+#include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/support/game_frame_run.h"
+#include "tests/support/gl_graphics.h"
+#include "tests/support/temp_dir.h"
+#include "tools/formats/result_spr_banks.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 768;
+
+// The digit whose ink the pixel shows, or -1.
+int DigitOfPixel(const uint8_t* p) {
+    for (int d = 0; d < 10; ++d) {
+        const SprColour& c = RANKING_DIGIT_INKS[d];
+        if (std::abs(int(p[0]) - c[0]) <= 40 && std::abs(int(p[1]) - c[1]) <= 40 && std::abs(int(p[2]) - c[2]) <= 40)
+            return d;
+    }
+    return -1;
+}
+
+// The inked digits of columns [x0, x1] and rows [y0, y1) of the picture
+// (rows bottom to top), left to right: columns holding ink group into one glyph until a gap of
+// `gap` columns; each glyph reads as its most frequent ink.
+std::vector<int> ReadDigits(const std::vector<uint8_t>& picture, int x0, int x1, int y0, int y1, int gap = 3) {
+    std::vector<int> digits;
+    std::vector<int> votes(10, 0);
+    int empty = gap;
+    for (int x = x0; x <= x1 + gap; ++x) {
+        bool inked = false;
+        for (int y = y0; y < y1 && x <= x1; ++y) {
+            const int d = DigitOfPixel(picture.data() + (size_t(y) * kW + size_t(x)) * 4);
+            if (d >= 0) ++votes[d], inked = true;
+        }
+        if (inked) {
+            empty = 0;
+        } else if (++empty == gap) {
+            const auto most = std::max_element(votes.begin(), votes.end());
+            if (*most > 0) digits.push_back(int(most - votes.begin()));
+            std::fill(votes.begin(), votes.end(), 0);
+        }
+    }
+    return digits;
+}
+
+TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirstPlaceLine) {
+    ScopedStateDir state;
+    GameDataDirectory dir;
+    ASSERT_TRUE(dir.Ok());
+    ScreenModeInit(0, nullptr, 7, 800);
+    GlGraphics gl(kW, kH, 4 << 20);
+    REQUIRE_GL_GRAPHICS(gl);
+
+    // 1:23.45, faster than the factory's first place (10:00.00): saved into
+    // the SRAM image and read back from it before the game starts.
+    ASSERT_EQ(RankingBackup::PowerOn(), 1);
+    RankingBackup::Start();
+    SRankEntry fastest{3, 8345, {'Z', 'Z', 'Z', ' '}, 0};
+    ASSERT_EQ(RankingInsertTop(&fastest), 1);
+    ASSERT_EQ(CBackupMgr::Save(), 0);
+    CBackupMgr::Destroy();
+    RankingRecord stored{};
+    ASSERT_EQ(RankingBackup::ReadBack(&stored), 0);
+    ASSERT_EQ(stored.timeTable[0].m_Value, 8345);
+
+    // The game: power-on loads the records and hands over to the attract
+    // cycle (mode 3); the warning's marker is there, as after its first run.
+    std::filesystem::create_directories(state.Path() + "/var");
+    std::ofstream(state.Path() + "/var/warning") << "";
+    CBackupMgr::Create(kW, kH);
+    Ranking::ResetModule();
+    ASSERT_TRUE(GameFrameStart());
+    for (int i = 0; i < 600 && AppGetMode() != 3; ++i) {
+        AppFrame();
+        HyFrameEnd();
+    }
+    ASSERT_EQ(AppGetMode(), 3) << "power-on, link negotiation and the warning hand over";
+    SRankEntry loaded{};
+    ASSERT_EQ(RankingGetTopEntry(&loaded, 0), 1);
+    EXPECT_EQ(loaded.m_Value, 8345) << "power-on read the ranking from the image";
+
+    // After a game the attract cycle (mode 5) opens with the ranking. Fixed
+    // frame steps, and the clock moves 1/60 s a frame however slowly the
+    // frames run.
+    PlFakeClock clock(2000000000, 0);
+    CFrameTimer::SetGameRate();
+    CFrameTimer::Pause();
+    CFrameTimer::SetPausedStep(1.0f);
+    AppRequestMode(5);
+    Ranking::TTimePage* page = nullptr;
+    bool counted = false;
+    std::string seen, last;  // mode, controller state, screen state, page step as they change
+    for (int i = 0; i < 2000 && !counted; ++i) {
+        clock.Advance(16667);
+        AppFrame();
+        HyFrameEnd();
+        TAdvtsCtrl* ctrl = TAdvtsCtrl::Get();
+        auto* screen = ctrl != nullptr ? dynamic_cast<Ranking::TRoot*>(ctrl->GetCurrentScreen()) : nullptr;
+        page = screen != nullptr ? dynamic_cast<Ranking::TTimePage*>(screen->GetPage()) : nullptr;
+        counted = page != nullptr && page->GetStep() == 3 && page->GetLine(0) != nullptr &&
+                  page->GetLine(0)->GetTimer() >= Ranking::TLine::kCountFrames + 2.0f;
+        const std::string now = std::to_string(AppGetMode()) + "/" +
+                                std::to_string(ctrl != nullptr ? ctrl->GetState() : -1) + "/" +
+                                std::to_string(screen != nullptr ? screen->GetState() : -1) + "/" +
+                                std::to_string(page != nullptr ? page->GetStep() : -1) + "/" +
+                                std::to_string(page != nullptr && page->GetLine(0) != nullptr
+                                                   ? int(page->GetLine(0)->GetTimer()) / 30
+                                                   : -1);
+        if (now != last) seen += " " + now;
+        last = now;
+    }
+    ASSERT_TRUE(counted) << "the time page's first place counted up in the attract cycle; seen" << seen;
+    ASSERT_EQ(page->GetLine(0)->ShownValue(), 8345);
+
+    clock.Advance(16667);
+    AppFrame();
+    const std::vector<uint8_t> picture = PictureReadBack({0, 0, kW, kH});
+    HyFrameEnd();
+    // The first place's line frame: the rows and columns of its colour.
+    int top = -1, bottom = -1, left = kW, right = -1;
+    for (int y = 0; y < kH; ++y) {
+        int frame = 0;
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = picture.data() + (size_t(y) * kW + size_t(x)) * 4;
+            if (std::abs(int(p[0]) - 30) > 12 || std::abs(int(p[1]) - 30) > 12 || std::abs(int(p[2]) - 80) > 12)
+                continue;
+            ++frame;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        if (frame > kW / 4) {
+            if (bottom < 0) bottom = y;
+            top = y + 1;
+        }
+    }
+    ASSERT_GE(bottom, 0) << "the first place's line frame is drawn";
+    // Its value: 01:23.45.
+    EXPECT_EQ(ReadDigits(picture, left, right, bottom, top), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Over the ranking movie: its colour bars fill the picture beside the line.
+    int coloured = 0;
+    std::vector<int> hues(8, 0);
+    for (int y = 0; y < bottom; y += 4) {
+        for (int x = 0; x < kW; x += 4) {
+            const uint8_t* p = picture.data() + (size_t(y) * kW + size_t(x)) * 4;
+            const int hue = (p[0] > 128 ? 4 : 0) + (p[1] > 128 ? 2 : 0) + (p[2] > 128 ? 1 : 0);
+            if (hue != 0) ++coloured;
+            ++hues[size_t(hue)];
+        }
+    }
+    EXPECT_GT(coloured, (bottom / 4) * (kW / 4) / 4) << "the movie shows below the line";
+    EXPECT_GE(std::count_if(hues.begin(), hues.end(), [](int n) { return n > 50; }), 4) << "several bars";
+
+    GameFrameStop();
+    CBackupMgr::Destroy();
+    RankingBackup::PowerOff();
+}
+
+}  // namespace
