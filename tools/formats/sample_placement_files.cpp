@@ -160,6 +160,26 @@ GimEntityDesc Machine(const char* name, int32_t area, const std::vector<uint8_t>
     return e;
 }
 
+// The desert's far car (SAMPLE_FAR_CAR_POS), a hiding place of area 2.
+GimEntityDesc SampleFarCar() {
+    GimEntityDesc e;
+    e.className = "CGimCar";
+    std::copy(SAMPLE_FAR_CAR_POS, SAMPLE_FAR_CAR_POS + 3, e.placement.pos);
+    std::copy(SAMPLE_FAR_CAR_POS, SAMPLE_FAR_CAR_POS + 3, e.placement.anchor);
+    e.placement.area = 2;
+    e.placement.blastDamage = SAMPLE_CAR_BLAST_DAMAGE;
+    e.parameter = GimWriteParameterWords({SAMPLE_CAR_LIFE, 0});
+    e.hasHide = true;
+    e.hide.area = 2;
+    e.hide.sequence = 1;
+    e.hide.hideType = 13;
+    const float* p = SAMPLE_FAR_CAR_POS;
+    const float base[4] = {p[0], 0.0f, p[2], 1.0f}, hide[4] = {p[0], 0.0f, p[2] + 20.0f, 1.0f};
+    std::copy(base, base + 4, e.hide.basePoint);
+    std::copy(hide, hide + 4, e.hide.hidePoint);
+    return e;
+}
+
 // The warehouse stage's cover (sample_warehouse_cover.h); the machines of
 // the warehouse's crane scene and the subway: the crane,
 // the boards of both sides (the versus stage and scene 13), the timed
@@ -175,6 +195,7 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
         return factory;
     }
     if (file == "stage_souko_01.mxe") return SampleWarehouseCover();
+    if (file == "stage_desert_01.mxe") return {SampleFarCar()};
     if (file == "stage_subway_01.mxe")
         return {Machine("CGimSubwayBoard", 1, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE)),
                 Machine("CGimSubwayBoard", 2, GimWriteSubwayBoardParam(SAMPLE_SUBWAY_BOARD_LIFE))};
@@ -269,7 +290,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
     for (const char* name : kStageFiles) {
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
-            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true));
+            files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true,
+                                                     SampleMachines(name)));
         else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
             files.emplace_back(name, SampleShipPlacement(withShip(name, {})));
         else if (stage == "stage_japan_01.mxe")

@@ -16,6 +16,10 @@ inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_
                                                     "mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
+// The desert's versus stage also parks a car in area 2 (the opponent's,
+// where player 0's shots may finish a gimmick off), behind the row, the
+// first hiding place of its area.
+inline constexpr float SAMPLE_FAR_CAR_POS[3] = {-100.0f, 0.0f, 350.0f};
 
 // The ship's shooting mission (scenes 6 and 94) adds two case throwers
 // (the first on schedule 0) on the deck; the versus ship stage adds a bomb

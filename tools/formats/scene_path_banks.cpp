@@ -35,6 +35,15 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "DDM_stage_ship",           // 32
         "DDM_stage_subway",         // 34
         "stage_hongkong_effect",    // 471
+        // The desert car's drive scenes (56 and 123): their missions'
+        // banks, the desert's mission sprites on the 4:3 screen and scene
+        // 123's rival (type 8) banks.
+        "DDM_mission_zp04_9",       // 16
+        "ENG_mission_zp04_9",       // 274
+        "mission_desert_spr_VGA",   // 213
+        "ENG_mission_zp02_8",       // 255: scene 123
+        "ch2_zp12_effect",          // 155: type 8's effect bank
+        "ch2_zp12a_morph",          // 157: type 8's first variant's face
         // The Hong Kong bomb mission (scene 10): its sprites and mission bank.
         "mission_hongkong_spr",     // 216
         "mission_hongkong_spr_VGA", // 218

@@ -58,8 +58,9 @@ TEST_F(CoverStagesTest, TheDesertStageHasPumpsAndTheSixPaneWall) {
     SetSceneNo(12);
     GimWallForgetLastChoice();
     const std::vector<CGimBase*> g = LoadSample("stage_desert_01.mxe");
-    ASSERT_EQ(g.size(), 4u) << "two pumps, the wall and the car";
+    ASSERT_EQ(g.size(), 5u) << "two pumps, the wall, the car and the far car";
     EXPECT_NE(dynamic_cast<CGimCar*>(g[3]), nullptr);
+    EXPECT_NE(dynamic_cast<CGimCar*>(g[4]), nullptr);
     auto* pump = dynamic_cast<CGimPump*>(g[0]);
     auto* wall = dynamic_cast<CGimWallWindow*>(g[2]);
     ASSERT_NE(pump, nullptr);

@@ -1,14 +1,19 @@
 // The desert's versus stage from its sample placement file, set up by the
 // game-play set-up on the sample banks and run through the game's frame:
-// player 0's shots at a pump and at the parked car's doors.
+// player 0's shots at a pump and at the parked car's doors, and at the far
+// car of area 2, which they bring down: its blast hurts the opponent's
+// fighter beside it, not his, and its parts blow off.
 #include <gtest/gtest.h>
 
 #include "engine/data_bank/data_bank.h"
 #include "game/collision/gun_hit/coll_query.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/car/gim_car_bonnet.h"
+#include "game/gimmick/car/gim_car_boot.h"
 #include "game/gimmick/car/gim_car_door.h"
 #include "game/gimmick/pump/gim_pump.h"
+#include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
 #include "tools/formats/sample_cover_layout.h"
@@ -86,6 +91,80 @@ TEST_F(DesertStageTest, PlayerZerosShotsWearDownHisOwnAreasPumpAndParkedCar) {
     EXPECT_GE(lowered, 5) << "the doors pass the shots on";
     EXPECT_GE(car->GetHp(), 1);
     EXPECT_EQ(body->IsExploded(), 0);
+}
+
+// The far car stands in area 2, the opponent's: player 0's shots at its
+// left door (seen from its own side) bring it to zero; it explodes once and
+// its doors, bonnet and boot lid blow off. Its blast carries area code 1
+// (area 2's), so it takes life from the opponent's fighter beside it and
+// spares player 0's, who stands as close on the other side.
+TEST_F(DesertStageTest, PlayerZerosShotsBringTheFarCarDownItsBlastHurtsTheOpponentAndItsPartsBlowOff) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.StartVersusOn(kDesertStage));
+    SetSceneResultArg(1);  // the fight running, as the stage start leaves it
+    stage.Frames(3);
+    CGimCar* car = nullptr;
+    for (CGimCar* c : GimRegistered<CGimCar>())
+        if (c->GetAreaNo() == 2) car = c;
+    ASSERT_NE(car, nullptr) << "the sample file parks a car in area 2";
+    EXPECT_EQ(car->GetPosition()->x, SAMPLE_FAR_CAR_POS[0]);
+    EXPECT_EQ(car->GetPosition()->z, SAMPLE_FAR_CAR_POS[2]);
+    CGimCarBody* body = car->GetBody();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(car->GetHp(), SAMPLE_CAR_LIFE);
+    CZp* fighters[2] = {SceneRunner::Fighter(0), SceneRunner::Fighter(1)};
+    ASSERT_NE(fighters[0], nullptr);
+    ASSERT_NE(fighters[1], nullptr);
+    ASSERT_EQ(fighters[1]->GetAreaNo(), 2);
+    const float* c = SAMPLE_FAR_CAR_POS;
+    const QvVector4 beside[2] = {{c[0], 0.0f, c[2] - 40.0f, 1.0f}, {c[0], 0.0f, c[2] + 40.0f, 1.0f}};
+    auto stand = [&] {
+        for (int i = 0; i < 2; ++i) {
+            fighters[i]->SetMoverPosition(beside[i]);
+            fighters[i]->SetLocalPosition(beside[i]);
+        }
+    };
+    CGimCarDoor* door = nullptr;
+    for (int32_t n = 0; n < 2; ++n) {
+        QvVector4 at{};
+        CollQuery::GetPosition(body->GetDoor(n)->GetHitColl(), &at);
+        if (at.x < car->GetPosition()->x) door = body->GetDoor(n);
+    }
+    ASSERT_NE(door, nullptr);
+    stand();
+    stage.Frame();
+    const int32_t life[2] = {stage.Trace().back().life[0], stage.Trace().back().life[1]};
+    ASSERT_GT(life[0], 0);
+    ASSERT_GT(life[1], 0);
+    int shots = 0;
+    for (; shots < 80 && car->GetHp() > 0; ++shots) {
+        QvVector4 at{};
+        CollQuery::GetPosition(door->GetHitColl(), &at);
+        const QvVector4 low{at.x, at.y - 3.0f, at.z + 3.0f, 1.0f};
+        ASSERT_TRUE(LookAt(stage, low, -1.0f, 0.0f));
+        stand();
+        stage.Frame();
+        ASSERT_EQ(stage.Shoot(low), door->GetHitColl()) << "shot " << shots;
+        stand();
+        stage.Frame();
+    }
+    ASSERT_EQ(car->GetHp(), 0) << "after " << shots << " shots";
+    for (int f = 0; f < 10; ++f) {
+        stand();
+        stage.Frame();
+    }
+    EXPECT_EQ(body->IsExploded(), 1);
+    EXPECT_LT(stage.Trace().back().life[1], life[1]) << "the blast reaches the opponent 40 away";
+    EXPECT_EQ(stage.Trace().back().life[0], life[0]) << "player 0's fighter is spared";
+    for (int32_t n = 0; n < 2; ++n) EXPECT_EQ(body->GetDoor(n)->GetState(), 2) << "door " << n;
+    int lids = 0;
+    for (CGimCarPart* p : GimRegistered<CGimCarPart>()) {
+        const bool lid = dynamic_cast<CGimCarBonnet*>(p) != nullptr || dynamic_cast<CGimCarBoot*>(p) != nullptr;
+        if (p->GetOwner() != body || !lid) continue;
+        ++lids;
+        EXPECT_EQ(p->GetState(), 2) << "bonnet or boot lid";
+    }
+    EXPECT_EQ(lids, 2);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // burst the prop scene's drum, whose blast hurts a fighter beside it and
 // whose linked hide position drops out of the hiding chain; in the
 // rolling-drum scene the dispenser sends its rollers in its timetable's
-// order and one explodes next to player 0's fighter.
+// order and one explodes next to player 0's fighter, its blast lowering his
+// life.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -64,7 +65,7 @@ TEST_F(DrumStageTest, ShotsBurstTheDrumItsBlastHurtsAFighterAndItsHidePositionDr
     EXPECT_EQ(stage.Last(drum)->state, 2) << "burning";
 }
 
-TEST_F(DrumStageTest, TheDispenserSendsItsRollersInOrderAndOneExplodesNextToTheFighter) {
+TEST_F(DrumStageTest, TheDispenserSendsItsRollersInOrderAndOneExplodesNextToTheFighterHurtingHim) {
     GimmickStage stage;
     ASSERT_TRUE(stage.Start(kRollingDrumScene));
     SetSceneResultArg(1);
@@ -97,11 +98,16 @@ TEST_F(DrumStageTest, TheDispenserSendsItsRollersInOrderAndOneExplodesNextToTheF
     EXPECT_EQ(kinds, (std::vector<int32_t>{8, 9, 10, 11, 13, 1}));
     EXPECT_EQ(stage.Last(drums[0])->hp, SAMPLE_DRUM_LIFE) << "the dispenser is no target";
 
-    // The newest roller meets the fighter.
+    // The newest roller meets the fighter, player 0's camera behind him as
+    // the game's follows him: the roller bursts in view, so that its blast
+    // reaches every body.
     CGimDrumRoller* roller = GimRegistered<CGimDrumRoller>().back();
     ASSERT_FALSE(roller->HasExploded());
     const QvMatrix* m = roller->GetMatrix();
     const QvVector4 at{m->m[12], 0.0f, m->m[14], 1.0f};
+    ASSERT_TRUE(stage.LookAt({at.x, at.y + 30.0f, at.z - 80.0f, 1.0f}, {at.x, at.y + 10.0f, at.z, 1.0f}));
+    const int32_t life = stage.Trace().back().life[0];
+    ASSERT_GT(life, 0);
     for (int f = 0; f < 3 && !roller->HasExploded(); ++f) {
         WarehouseStand(player, at);
         stage.Frame();
@@ -109,6 +115,11 @@ TEST_F(DrumStageTest, TheDispenserSendsItsRollersInOrderAndOneExplodesNextToTheF
     EXPECT_TRUE(roller->HasExploded());
     EXPECT_EQ(roller->IsVisible(), 0);
     EXPECT_EQ(roller->GetHitColl(), nullptr) << "an exploded roller keeps no colliders";
+    for (int f = 0; f < 10; ++f) {
+        WarehouseStand(player, at);
+        stage.Frame();
+    }
+    EXPECT_LT(stage.Trace().back().life[0], life) << "the roller's blast reaches the fighter";
 }
 
 }  // namespace
