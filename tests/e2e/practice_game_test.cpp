@@ -72,7 +72,7 @@ TEST_F(PracticeGame, PracticeChosenAtThePracticeSelectRunsThePracticeGameToItsPl
     // First game, mode select, character select, then the practice.
     EXPECT_EQ(lines("sequence"), (std::vector<int>{1, 2, 3, 4})) << out;
     // The first game's game main (mode 3), then the practice's (mode 4).
-    EXPECT_EQ(lines("game-main", out.find("flow: sequence 1\n")), (std::vector<int>{3, 4})) << out;
+    EXPECT_EQ(lines("game-main", out.find("flow: mode 4\n")), (std::vector<int>{3, 4})) << out;
     // The practice art (bank 324) came with the practice scene's banks.
     EXPECT_EQ(out.find("of bank 324"), std::string::npos) << out;
     EXPECT_EQ(out.find("[TPracticeTarget]"), std::string::npos) << "the practice art was not loaded\n" << out;
