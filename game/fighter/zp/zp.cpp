@@ -53,6 +53,9 @@ CZp::~CZp() {
 }
 
 void CZp::OnCreate() {
+    // The motion set the character stands with: its player's camera runs
+    // only while this word is not 0 (a win event requests sets 4 to 6).
+    m_motionRequest = 1;
     m_controller.reset(CController::Create(this, m_param.controllerType));
     CreateParts();
     m_effect[0] = CZpEffect::Create(this, *GetEffectSetup());

@@ -50,6 +50,7 @@ TGameMain* TGameMain::Create(MlTask* parent, int32_t mode, int32_t argument) {
 
 TGameMain::TGameMain(MlTask* parent, int32_t mode, int32_t argument)
     : ApTask(parent), m_mode(mode), m_argument(argument) {
+    AppTraceFlow("game-main", mode);
     LifeBullet::Create();
     m_battleHud = TBattleHud::Create(this);
     if (m_battleHud != nullptr) m_battleHud->Hide();

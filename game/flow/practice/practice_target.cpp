@@ -1,6 +1,7 @@
 #include "game/flow/practice/practice_target.h"
 
 #include "engine/data_bank/data_bank.h"
+#include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/player_sync/player_sync.h"
@@ -95,6 +96,9 @@ void TPracticeTarget::HandPattern(int32_t lesson) {
 void TPracticeTarget::SetUp() {
     m_texture = SprTextureFromBank(PRACTICE_BANK, PRACTICE_TEXTURE_ITEM);
     m_texList = SprTaskNewTexList(PRACTICE_BANK, PRACTICE_TEXLIST_ITEM, PRACTICE_TEXTURE_ITEM);
+    if (m_texture == nullptr) {
+        PlErrorPrintf("[TPracticeTarget] bank %d is not loaded: the lessons show no pictures", PRACTICE_BANK);
+    }
     m_pending = 0;
     m_current = -1;
     for (int32_t k = 0; k < PRACTICE_MARKERS; ++k)

@@ -84,7 +84,7 @@ constexpr SceneRecord Scene(int32_t mission, int32_t bank1, int32_t bank2, int32
 // Scene(mission record, scene banks (words 1 to 3), events).
 const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 0: row 0 step 0
-    Scene(1, 228, -1, -1, SceneEvent::Practice),    // 1: row 0 step 1
+    Scene(1, 228, 324, -1, SceneEvent::Practice),   // 1: row 0 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 2: row 0 step 2
     Scene(3, 239, -1, -1, SceneEvent::Mission),     // 3: row 0 step 3
     Scene(4, 240, -1, -1, SceneEvent::Mission),     // 4: row 0 step 4
@@ -106,7 +106,7 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(79, 260, -1, -1, SceneEvent::Boss),       // 20: row 0 step 20
     Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 21: row 0 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 22: row 1 step 0
-    Scene(1, 228, -1, -1, SceneEvent::Practice),    // 23: row 1 step 1
+    Scene(1, 228, 324, -1, SceneEvent::Practice),   // 23: row 1 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 24: row 1 step 2
     Scene(3, 239, -1, -1, SceneEvent::Mission),     // 25: row 1 step 3
     Scene(18, 254, -1, -1, SceneEvent::Mission),    // 26: row 1 step 4
@@ -128,7 +128,7 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(79, 260, -1, -1, SceneEvent::Boss),       // 42: row 1 step 20
     Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 43: row 1 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 44: row 2 step 0
-    Scene(1, 228, -1, -1, SceneEvent::Practice),    // 45: row 2 step 1
+    Scene(1, 228, 324, -1, SceneEvent::Practice),   // 45: row 2 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 46: row 2 step 2
     Scene(3, 239, -1, -1, SceneEvent::Mission),     // 47: row 2 step 3
     Scene(30, 266, -1, -1, SceneEvent::Mission),    // 48: row 2 step 4
@@ -150,7 +150,7 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(79, 260, -1, -1, SceneEvent::Boss),       // 64: row 2 step 20
     Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 65: row 2 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 66: row 3 step 0
-    Scene(1, 228, -1, -1, SceneEvent::Practice),    // 67: row 3 step 1
+    Scene(1, 228, 324, -1, SceneEvent::Practice),   // 67: row 3 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 68: row 3 step 2
     Scene(3, 239, -1, -1, SceneEvent::Mission),     // 69: row 3 step 3
     Scene(42, 278, -1, -1, SceneEvent::Mission),    // 70: row 3 step 4
@@ -172,7 +172,7 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(79, 260, -1, -1, SceneEvent::Boss),       // 86: row 3 step 20
     Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 87: row 3 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 88: row 4 step 0
-    Scene(1, 228, -1, -1, SceneEvent::Practice),    // 89: row 4 step 1
+    Scene(1, 228, 324, -1, SceneEvent::Practice),   // 89: row 4 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 90: row 4 step 2
     Scene(3, 239, -1, -1, SceneEvent::Mission),     // 91: row 4 step 3
     Scene(54, 290, -1, -1, SceneEvent::Mission),    // 92: row 4 step 4
@@ -194,7 +194,7 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(79, 260, -1, -1, SceneEvent::Boss),       // 108: row 4 step 20
     Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 109: row 4 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 110: row 5 step 0
-    Scene(1, 228, -1, -1, SceneEvent::Practice),    // 111: row 5 step 1
+    Scene(1, 228, 324, -1, SceneEvent::Practice),   // 111: row 5 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 112: row 5 step 2
     Scene(3, 239, -1, -1, SceneEvent::Mission),     // 113: row 5 step 3
     Scene(66, 247, -1, -1, SceneEvent::Mission),    // 114: row 5 step 4

@@ -4,6 +4,7 @@
 // its banks, creates the opponent and runs its lessons to the end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
+#include "engine/maths/project_to_screen.h"
 #include "game/bosses/tutorial/tutorial.h"
 #include "game/bosses/tutorial/tutorial_ctrl.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
@@ -20,12 +22,31 @@
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
 #include "game/fighter/zp/zp_action_table.h"
+#include "game/stage/camera/camera_access.h"
+#include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
 
 namespace {
+
+// The camera flags the game main sets at the stage start.
+constexpr uint32_t kPlayCameraFlags = 0x12;
+
+// Where player 0's camera shows the opponent's body part 2 (false when it
+// is not in front of it).
+bool RivalOnScreen(const CZp* rival, int16_t* x, int16_t* y) {
+    if (rival == nullptr) return false;
+    QvMatrix part;
+    rival->GetPartMatrix(&part, 2);
+    const QvVector4 point{part.m[12], part.m[13], part.m[14], 1.0f};
+    int32_t sx = 0, sy = 0;
+    if (ProjectToScreen(&sx, &sy, GetPlayerCamera(0), &point) == 0) return false;
+    *x = int16_t(sx);
+    *y = int16_t(sy);
+    return true;
+}
 
 class TutorialMission : public GameFrameTest {
 protected:
@@ -38,10 +59,20 @@ protected:
         // The fade's cover bank, which power-on loads in the game.
         if (DataBank_RequestLoad("test", FADE_COVER_BANK) == 0) return false;
         CJobQue::DoAllJobs();
-        m_play = std::make_unique<GameMainScope>(GAME_MAIN_STATE_PLAY);
         PlayerSync::SetSampling(0, 0);
         PlayerSync::WriteInput(&m_live, 0);
         scene->Release();
+        // The stage start's camera views, as the game main requests them
+        // before play: without them player 0's camera would stay where its
+        // task placed it, far above the stage.
+        for (int32_t n = 0; n < 3; ++n) {
+            if (TCamera* camera = GetCameraTask(n)) {
+                camera->RequestState(4, 0, 0);
+                camera->SetFlags(0xFFFFFFFFu, kPlayCameraFlags);
+            }
+        }
+        scene->Frame();
+        m_play = std::make_unique<GameMainScope>(GAME_MAIN_STATE_PLAY);
         return CTutorial2::Get() != nullptr;
     }
     // Frames until the scene result is decided (at most `limit`); the
@@ -66,6 +97,7 @@ protected:
         }
         return lessons;
     }
+    float SkipAndWatchPractice(SceneRunner* scene, int skipAt, bool* ran);
     void TearDown() override {
         m_play.reset();
         GameFrameTest::TearDown();
@@ -137,21 +169,27 @@ TEST_F(TutorialMission, TheSkipFromPracticeOnEndsTheMissionThere) {
 // Lessons 6 to 8 on the real set-up, played as their texts ask, the
 // demonstration played through: the gun on the screen brings the player's
 // character out of its cover into the attack stance (Kamae01's phase 2),
-// where it pulls the trigger; Hide takes the gun off the screen once told,
-// and the character takes cover; RightPedal presses pedal A, and the
+// where it aims at the opponent through player 0's camera and pulls the
+// trigger until the opponent reacts to a hit (the success mark); Hide takes
+// the gun off the screen once told, and the character takes cover; RightPedal presses pedal A, and the
 // character moves to its place 2. Hide and RightPedal end with their success
-// marks (clean to their end: the verdict is the success mark).
+// marks too (clean to their end: the verdict is the success mark).
 TEST_F(TutorialMission, LessonsSixToEightPlayedBringTheCharacterOutIntoCoverAndToPlaceTwo) {
     SceneRunner scene;
     ASSERT_TRUE(Start(&scene));
     std::map<int32_t, int32_t> cleanAtEnd;
     int32_t lesson = -1;
-    bool attackStance = false, tookCover = false;
+    bool attackStance = false, tookCover = false, aimed = false, kamae01Success = false;
+    int32_t kamae01Bullets = 0;
     for (int frame = 0; frame < 4000 && SceneGetResult() == 2; ++frame) {
         CTutorial2* t = CTutorial2::Get();
         ASSERT_NE(t, nullptr);
         if (t->GetCurrentLesson() != lesson) {
             if (lesson >= 0) cleanAtEnd[lesson] = t->GetClean();
+            if (lesson == CTutorial2::kKamae01) {
+                kamae01Success = t->GetSuccessSpr()->HasAnim() != 0 && t->GetFailSpr()->HasAnim() == 0;
+                kamae01Bullets = t->GetPlayer()->GetBullets();
+            }
             lesson = t->GetCurrentLesson();
             std::printf("tutorial: lesson %d from frame %d\n", lesson, frame);
         }
@@ -161,7 +199,11 @@ TEST_F(TutorialMission, LessonsSixToEightPlayedBringTheCharacterOutIntoCoverAndT
         live.x = 640;
         live.y = 360;
         if (lesson == CTutorial2::kKamae01 || (lesson == CTutorial2::kHide && phase == 0)) live.onScreen = 1;
-        if (lesson == CTutorial2::kKamae01 && phase == 2 && frame % 20 == 0) live.triggerHeld = live.triggerPressed = 1;
+        // Out of cover, the gun on the opponent, a shot every 20 frames.
+        if (lesson == CTutorial2::kKamae01 && phase == 2 && RivalOnScreen(t->GetRival(), &live.x, &live.y)) {
+            aimed = true;
+            if (frame % 20 == 0) live.triggerHeld = live.triggerPressed = 1;
+        }
         if (lesson == CTutorial2::kRightPedal && phase >= 2) live.pedalAHeld = live.pedalAPressed = 1;
         PlayerSync::WriteInput(&live, 0);
         scene.Frame();
@@ -172,12 +214,57 @@ TEST_F(TutorialMission, LessonsSixToEightPlayedBringTheCharacterOutIntoCoverAndT
     }
     ASSERT_GT(lesson, CTutorial2::kRightPedal) << "stopped in lesson " << lesson;
     EXPECT_TRUE(attackStance);
+    EXPECT_TRUE(aimed) << "player 0's camera shows the opponent";
+    EXPECT_TRUE(kamae01Success) << "Kamae01's success mark: the opponent was hit with " << kamae01Bullets
+                                << " bullets left";
+    EXPECT_EQ(cleanAtEnd[CTutorial2::kKamae01], 1);
     EXPECT_TRUE(tookCover);
     EXPECT_EQ(cleanAtEnd[CTutorial2::kHide], 1) << "Hide's success mark";
     EXPECT_EQ(cleanAtEnd[CTutorial2::kRightPedal], 1) << "RightPedal's success mark";
     const CTutorial2* t = CTutorial2::Get();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetPlayer()->GetBaseId(), 2) << "at place 2 after RightPedal";
+}
+
+// START pressed once during the demonstration: from Practice on the
+// character stays at its cover (it settles into it within a few units of
+// its base point, and never runs) until Kamae01 brings it out. Returns the
+// farthest distance from the base point in Practice.
+float TutorialMission::SkipAndWatchPractice(SceneRunner* scene, int skipAt, bool* ran) {
+    float farthest = 0.0f;
+    *ran = false;
+    for (int frame = 0; frame < 1500 && SceneGetResult() == 2; ++frame) {
+        CTutorial2* t = CTutorial2::Get();
+        if (t == nullptr || t->GetCurrentLesson() >= CTutorial2::kKamae01) break;
+        InputFrame live{};
+        live.extra1Pressed = frame == skipAt ? 1 : 0;
+        PlayerSync::WriteInput(&live, 0);
+        scene->Frame();
+        const CZp* player = t->GetPlayer();
+        if (player == nullptr || t->GetCurrentLesson() != CTutorial2::kPractice) continue;
+        QvVector4 at;
+        player->GetWorldPosition(&at);
+        const QvVector4* base = player->GetBasePoint();
+        farthest = std::max(farthest, std::hypot(at.x - base->x, at.z - base->z));
+        *ran = *ran || player->GetActionState() == ZpAction::MoveLoop;
+    }
+    return farthest;
+}
+
+// While the character still plays its demonstration motion (frame 5) and
+// while it runs back to its cover (frame 300).
+TEST_F(TutorialMission, AStartDuringTheDemonstrationLeavesTheCharacterAtItsCoverInPractice) {
+    for (const int skipAt : {5, 300}) {
+        SCOPED_TRACE(skipAt);
+        SceneRunner scene;
+        ASSERT_TRUE(Start(&scene));
+        bool ran = false;
+        EXPECT_LT(SkipAndWatchPractice(&scene, skipAt, &ran), 10.0f) << "off its cover";
+        EXPECT_FALSE(ran) << "running in Practice";
+        ASSERT_NE(CTutorial2::Get(), nullptr);
+        EXPECT_EQ(CTutorial2::Get()->GetCurrentLesson(), CTutorial2::kKamae01);
+        m_play.reset();
+    }
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(SceneTables, LoadListsOfScenes) {
     EXPECT_EQ(CountOf(SceneList(0, 1, 0), 206), 0);
     EXPECT_EQ(CountOf(SceneList(0, 2, 0), 206), 1);
     EXPECT_EQ(CountOf(SceneList(0, 0, 0), 160), 1);
+    // The practice's art (bank 324) comes with its scenes, in every row.
+    for (int32_t row = 0; row < SCENE_ROWS; ++row) EXPECT_EQ(CountOf(SceneList(0, SceneNoLookup(row, 1), 0), 324), 1) << row;
 
     // Scene 32: 316 from the mission's extra bank and again from word 2.
     EXPECT_EQ(CountOf(SceneList(1, 32, 0), 316), 2);
