@@ -2,8 +2,10 @@
 // "stage_factory"): the lift board (object 3, colliders 120 and 121), the
 // eight conveyor belt sections (objects 4..11), the ring (objects 12 and 13,
 // colliders 122 and 123), the gates (objects 19..30, colliders 124, 126,
-// 128, 130) and their sills (objects 39..44, colliders 136..139). Models are
-// boxes; colliders are hit-mesh boxes of the same extent. The other objects
+// 128, 130) and their sills (objects 39..44, colliders 136..139); the
+// arm-trap machines' stand-ins: the charge (object 0), the burners (45,
+// 47..51, motions 56, 58, 60) and the arms (52, 53, motions 62, 63). Models
+// are boxes; colliders are hit-mesh boxes of the same extent. The other objects
 // up to SAMPLE_FACTORY_OBJECTS are small squares that nothing draws.
 #pragma once
 
