@@ -8,7 +8,10 @@
 #include "game/gimmick/factory_ring/gim_factory_belt.h"
 #include "game/gimmick/factory_ring/gim_factory_ring.h"
 #include "game/gimmick/lift_board/gim_lift_board.h"
+#include "graphics/lib/draw/qv_tex_role.h"
+#include "graphics/lib/model/qv_object.h"
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/grid_texture.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_stage_banks.h"
 
@@ -56,6 +59,25 @@ ModelDesc BurnerModel(float red, float green, float blue) {
     d.nodes[7].translation[0] = -110.0f;
     d.nodes[7].translation[1] = 2.0f;
     d.nodes[7].angles[2] = 0x4000;
+    return d;
+}
+
+// A belt section: the box with its texture coordinates taken from x and z
+// (u across, v along the belt, SAMPLE_FACTORY_BELT_REPEATS times over its
+// length) and the stripes as its base texture.
+ModelDesc BeltModel(const SampleBox& box) {
+    ModelDesc d = BoxModel(box.min, box.max, 1.0f, 1.0f, 1.0f);
+    std::vector<float> uv;
+    const ModelAttribDesc& positions = d.buffers[0].attribs[0];
+    const auto* p = reinterpret_cast<const float*>(positions.data.data());
+    for (uint32_t i = 0; i < d.buffers[0].vertexCount; ++i) {
+        uv.push_back((p[3 * i] - box.min[0]) / (box.max[0] - box.min[0]));
+        uv.push_back((p[3 * i + 2] - box.min[2]) / (box.max[2] - box.min[2]) * SAMPLE_FACTORY_BELT_REPEATS);
+    }
+    d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_TEXCOORD0, 2, QV_GL_FLOAT, QuadFloats(uv)));
+    ModelTextureDesc stripes;
+    stripes.flags = QV_ROLE_BASE;
+    d.materials[0].textures = {stripes};
     return d;
 }
 
@@ -126,6 +148,8 @@ void SampleFactoryBankAdd(BankWriter& w) {
             w.AddModel(0, ArmModel(0.9f, 0.6f, 0.1f));
         else if (burner)
             w.AddModel(0, BurnerModel(0.3f, 0.3f, 0.35f));
+        else if (n >= CGimFactoryBelt::kFirstObject && n < CGimFactoryBelt::kFirstObject + CGimFactoryBelt::kSections)
+            w.AddModel(0, BeltModel(part->box));
         else if (part != nullptr)
             w.AddModel(0, BoxModel(part->box.min, part->box.max, part->colour[0], part->colour[1], part->colour[2]));
         else
@@ -134,6 +158,11 @@ void SampleFactoryBankAdd(BankWriter& w) {
     for (int32_t n : kBurnerMotions) SampleBankAddSlide(w, n, 20.0f, -10.0f, 0.0f, 0.0f);
     for (int32_t n : kArmMotions) SampleBankAddSlide(w, n, 30.0f, 0.0f, 5.0f, 0.0f);
     for (const SampleFactoryPart& p : SampleFactoryMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
+    // The stripes in a list of their own (after every item of list 0), and
+    // a texture list for each object up to the last belt: objects take the
+    // texture lists by rank.
+    w.AddRaw(1, "HTEX", GridDds(1, 2, 4, {SAMPLE_FACTORY_STRIPE_LIGHT, SAMPLE_FACTORY_STRIPE_DARK}));
+    for (int32_t n = 0; n < CGimFactoryBelt::kFirstObject + CGimFactoryBelt::kSections; ++n) w.AddTexList(1, {0});
 }
 
 bool SampleFactoryBankWrite(const std::string& dataDir) {

@@ -27,6 +27,10 @@ struct SampleFactoryPart {
 
 inline constexpr int32_t SAMPLE_FACTORY_BANK = 469;
 inline constexpr int32_t SAMPLE_FACTORY_OBJECTS = 54;
+// The belt sections' stripes (0xRRGGBB), light then dark along v, repeated
+// this many times over a section's length (200 along z).
+inline constexpr uint32_t SAMPLE_FACTORY_STRIPE_LIGHT = 0xF0F0F0, SAMPLE_FACTORY_STRIPE_DARK = 0x101010;
+inline constexpr float SAMPLE_FACTORY_BELT_REPEATS = 4.0f;
 
 // The models (object numbers) and the hit meshes (item numbers, rising).
 const std::vector<SampleFactoryPart>& SampleFactoryObjects();

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t kFactoryStage = 6;
-constexpr float kWalk = 5.0f;  // along -z a frame
+constexpr int32_t kGateStage = 6;
+constexpr float kGateWalk = 5.0f;  // along -z a frame
 
 class GateStageTest : public GameFrameTest {};
 
@@ -26,7 +26,7 @@ float GateZ(const CGimBgGate* gate) { return gate->GetMatrix()->m[14]; }
 
 TEST_F(GateStageTest, GatesRiseAsPlayer0ComesWithin100AndLowerAsHeLeaves) {
     GimmickStage stage;
-    ASSERT_TRUE(stage.StartVersusOn(kFactoryStage));
+    ASSERT_TRUE(stage.StartVersusOn(kGateStage));
     stage.Frames(2);
     ASSERT_EQ(TBGCtrl::IsRunning(), 0) << "the line stays still";
     std::vector<CGimBgGate*> gates = GimChildrenOf<CGimBgGate>(TBGCtrl::GetInstance());
@@ -52,7 +52,7 @@ TEST_F(GateStageTest, GatesRiseAsPlayer0ComesWithin100AndLowerAsHeLeaves) {
     float rise = 0.0f, peak = 0.0f;
     int cues = 0, nearFrames = 0;
     bool left = false;
-    for (float z = start.z; z > far - 400.0f; z -= kWalk) {
+    for (float z = start.z; z > far - 400.0f; z -= kGateWalk) {
         player->SetLocalPosition({start.x, start.y, z, 1.0f});
         player->GetWorldPosition(&at);
         const bool near = std::fabs(far - at.z) < CGimBgGate::kNear;
@@ -69,7 +69,7 @@ TEST_F(GateStageTest, GatesRiseAsPlayer0ComesWithin100AndLowerAsHeLeaves) {
         rise = expected;
         peak = std::max(peak, rise);
     }
-    EXPECT_EQ(nearFrames, int(2.0f * CGimBgGate::kNear / kWalk));
+    EXPECT_EQ(nearFrames, int(2.0f * CGimBgGate::kNear / kGateWalk));
     EXPECT_EQ(peak, float(nearFrames));
     EXPECT_TRUE(left);
     EXPECT_EQ(rise, 0.0f) << "down again once he has gone";

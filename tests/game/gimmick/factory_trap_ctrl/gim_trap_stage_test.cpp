@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t kTrapScene = 17;
 constexpr int32_t kMorphBank = 476;  // resident from the power-on
-constexpr int32_t kFactoryStage = 6;
+constexpr int32_t kTrapVersusStage = 6;
 
 class TrapStageTest : public GameFrameTest {
 protected:
@@ -120,7 +120,7 @@ TEST_F(TrapStageTest, ALoadExplodesAsTheFighterWalksUpToItAndItsBlastHurtsHim) {
 TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndABurnersFlameHurtsTheFighter) {
     GimmickStage stage;
     // Versus play on the factory places its stage file's controller (mode 2).
-    ASSERT_TRUE(stage.StartVersusOn(kFactoryStage));
+    ASSERT_TRUE(stage.StartVersusOn(kTrapVersusStage));
     SetSceneResultArg(1);
     CGimFactoryArmTrapCtrl* ctrl = Controller();
     ASSERT_NE(ctrl, nullptr);
