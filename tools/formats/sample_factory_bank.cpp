@@ -8,7 +8,10 @@
 #include "game/gimmick/factory_ring/gim_factory_belt.h"
 #include "game/gimmick/factory_ring/gim_factory_ring.h"
 #include "game/gimmick/lift_board/gim_lift_board.h"
+#include "graphics/lib/draw/qv_tex_role.h"
+#include "graphics/lib/model/qv_object.h"
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/grid_texture.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_stage_banks.h"
 
@@ -20,6 +23,63 @@ constexpr SampleBox kBelt = {{-50, 0, -100}, {50, 5, 100}};
 constexpr SampleBox kGate = {{-100, 0, -5}, {100, 150, 5}};
 constexpr SampleBox kSill = {{-100, 0, -10}, {100, 5, 10}};
 constexpr SampleBox kLiftBoard = {{-50, 0, -50}, {50, 10, 50}};
+
+// The trap machines' stand-ins. An arm stands on its base (node 0): a post
+// 30 high, a forearm (node 2) hanging from its top and the hand (node 3) 12
+// above the base, so that a load hangs 3 above it; its motion lifts the
+// whole arm 5 over 30 frames. A burner stands on its wall plate
+// (node 0) with a boom 2 above it reaching 110 towards the track (-x); node 7 at the
+// boom's end is turned a quarter about z, so that its y axis, along which
+// the flame is tested, points on along -x; its motion pushes the boom 10
+// further out over 20 frames.
+constexpr int32_t kArmModels[] = {52, 53};
+constexpr int32_t kArmMotions[] = {62, 63};
+constexpr int32_t kBurnerModels[] = {45, 47, 48, 49, 50, 51};
+constexpr int32_t kBurnerMotions[] = {56, 58, 60};
+constexpr int32_t kChargeObject = 0;
+constexpr SampleBox kCharge = {{-2, -4, -2}, {2, 0, 2}};
+
+ModelDesc ArmModel(float red, float green, float blue) {
+    ModelDesc d = BoxNodesModel({{{-4, 0, -4}, {4, 4, 4}, {red, green, blue}},
+                                 {{-1.5f, 0, -1.5f}, {1.5f, 30, 1.5f}, {0.5f, 0.5f, 0.5f}},
+                                 {{-1.5f, -18, -1.5f}, {1.5f, 0, 1.5f}, {0.5f, 0.5f, 0.5f}},
+                                 {{-3, 0, -3}, {3, 2, 3}, {red, green, blue}}});
+    d.nodes[2].translation[1] = 30.0f;
+    d.nodes[3].translation[1] = 12.0f;
+    return d;
+}
+
+ModelDesc BurnerModel(float red, float green, float blue) {
+    std::vector<ModelBox> boxes = {{{-2, 0, -10}, {2, 30, 10}, {red, green, blue}}};
+    for (int32_t i = 1; i < 8; ++i) boxes.push_back({{-1, -1, -1}, {1, 1, 1}, {0.4f, 0.4f, 0.4f}});
+    boxes[4] = {{-110, 0, -2}, {0, 4, 2}, {0.4f, 0.4f, 0.4f}};  // the boom
+    ModelDesc d = BoxNodesModel(boxes);
+    d.nodes[2].translation[0] = -110.0f;  // the nozzle
+    d.nodes[2].translation[1] = 2.0f;
+    d.nodes[7].translation[0] = -110.0f;
+    d.nodes[7].translation[1] = 2.0f;
+    d.nodes[7].angles[2] = 0x4000;
+    return d;
+}
+
+// A belt section: the box with its texture coordinates taken from x and z
+// (u across, v along the belt, SAMPLE_FACTORY_BELT_REPEATS times over its
+// length) and the stripes as its base texture.
+ModelDesc BeltModel(const SampleBox& box) {
+    ModelDesc d = BoxModel(box.min, box.max, 1.0f, 1.0f, 1.0f);
+    std::vector<float> uv;
+    const ModelAttribDesc& positions = d.buffers[0].attribs[0];
+    const auto* p = reinterpret_cast<const float*>(positions.data.data());
+    for (uint32_t i = 0; i < d.buffers[0].vertexCount; ++i) {
+        uv.push_back((p[3 * i] - box.min[0]) / (box.max[0] - box.min[0]));
+        uv.push_back((p[3 * i + 2] - box.min[2]) / (box.max[2] - box.min[2]) * SAMPLE_FACTORY_BELT_REPEATS);
+    }
+    d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_TEXCOORD0, 2, QV_GL_FLOAT, QuadFloats(uv)));
+    ModelTextureDesc stripes;
+    stripes.flags = QV_ROLE_BASE;
+    d.materials[0].textures = {stripes};
+    return d;
+}
 
 }  // namespace
 
@@ -36,6 +96,7 @@ const std::vector<SampleFactoryPart>& SampleFactoryObjects() {
             v.push_back({CGimBgGate::Variant(variant)->object, kGate, {0.4f, 0.45f, 0.5f}});
         for (int32_t sill = 0; sill < CGimBgGateSill::kSills; ++sill)
             v.push_back({CGimBgGateSill::ObjectOf(sill), kSill, {0.3f, 0.3f, 0.3f}});
+        v.push_back({kChargeObject, kCharge, {0.8f, 0.1f, 0.1f}});
         return v;
     }();
     return parts;
@@ -65,6 +126,12 @@ void SampleFactoryClaims(std::vector<SampleStageClaim>& out) {
         seen.push_back(p.number);
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, p.number, "factory moving-stage model"});
     }
+    for (int32_t n : kArmModels) out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory trap arm"});
+    for (int32_t n : kBurnerModels)
+        out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory trap burner"});
+    for (int32_t n : kArmMotions) out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Motion, n, "factory arm motion"});
+    for (int32_t n : kBurnerMotions)
+        out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Motion, n, "factory burner motion"});
     for (const SampleFactoryPart& p : SampleFactoryMeshes())
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Raw, p.number, "factory moving-stage mesh"});
 }
@@ -74,12 +141,28 @@ void SampleFactoryBankAdd(BankWriter& w) {
         const SampleFactoryPart* part = nullptr;
         for (const SampleFactoryPart& p : SampleFactoryObjects())
             if (p.number == n) part = &p;
-        if (part != nullptr)
+        bool arm = false, burner = false;
+        for (int32_t m : kArmModels) arm = arm || m == n;
+        for (int32_t m : kBurnerModels) burner = burner || m == n;
+        if (arm)
+            w.AddModel(0, ArmModel(0.9f, 0.6f, 0.1f));
+        else if (burner)
+            w.AddModel(0, BurnerModel(0.3f, 0.3f, 0.35f));
+        else if (n >= CGimFactoryBelt::kFirstObject && n < CGimFactoryBelt::kFirstObject + CGimFactoryBelt::kSections)
+            w.AddModel(0, BeltModel(part->box));
+        else if (part != nullptr)
             w.AddModel(0, BoxModel(part->box.min, part->box.max, part->colour[0], part->colour[1], part->colour[2]));
         else
             w.AddModel(0, QuadModel(0.01f));
     }
+    for (int32_t n : kBurnerMotions) SampleBankAddSlide(w, n, 20.0f, -10.0f, 0.0f, 0.0f);
+    for (int32_t n : kArmMotions) SampleBankAddSlide(w, n, 30.0f, 0.0f, 5.0f, 0.0f);
     for (const SampleFactoryPart& p : SampleFactoryMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
+    // The stripes in a list of their own (after every item of list 0), and
+    // a texture list for each object up to the last belt: objects take the
+    // texture lists by rank.
+    w.AddRaw(1, "HTEX", GridDds(1, 2, 4, {SAMPLE_FACTORY_STRIPE_LIGHT, SAMPLE_FACTORY_STRIPE_DARK}));
+    for (int32_t n = 0; n < CGimFactoryBelt::kFirstObject + CGimFactoryBelt::kSections; ++n) w.AddTexList(1, {0});
 }
 
 bool SampleFactoryBankWrite(const std::string& dataDir) {

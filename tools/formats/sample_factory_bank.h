@@ -2,8 +2,10 @@
 // "stage_factory"): the lift board (object 3, colliders 120 and 121), the
 // eight conveyor belt sections (objects 4..11), the ring (objects 12 and 13,
 // colliders 122 and 123), the gates (objects 19..30, colliders 124, 126,
-// 128, 130) and their sills (objects 39..44, colliders 136..139). Models are
-// boxes; colliders are hit-mesh boxes of the same extent. The other objects
+// 128, 130) and their sills (objects 39..44, colliders 136..139); the
+// arm-trap machines' stand-ins: the charge (object 0), the burners (45,
+// 47..51, motions 56, 58, 60) and the arms (52, 53, motions 62, 63). Models
+// are boxes; colliders are hit-mesh boxes of the same extent. The other objects
 // up to SAMPLE_FACTORY_OBJECTS are small squares that nothing draws.
 #pragma once
 
@@ -25,6 +27,10 @@ struct SampleFactoryPart {
 
 inline constexpr int32_t SAMPLE_FACTORY_BANK = 469;
 inline constexpr int32_t SAMPLE_FACTORY_OBJECTS = 54;
+// The belt sections' stripes (0xRRGGBB), light then dark along v, repeated
+// this many times over a section's length (200 along z).
+inline constexpr uint32_t SAMPLE_FACTORY_STRIPE_LIGHT = 0xF0F0F0, SAMPLE_FACTORY_STRIPE_DARK = 0x101010;
+inline constexpr float SAMPLE_FACTORY_BELT_REPEATS = 4.0f;
 
 // The models (object numbers) and the hit meshes (item numbers, rising).
 const std::vector<SampleFactoryPart>& SampleFactoryObjects();

@@ -39,6 +39,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
@@ -93,6 +94,27 @@ private:
     static constexpr const char* kRequester = "gimmick scenes";
 };
 
+// A bank the power-on keeps resident and the scene runner's set-up does not
+// load (e.g. 476, whose drum and gun-hit mesh the factory's arm loads use):
+// requested before the stage as the power-on does, released when it goes.
+class GimResidentBank {
+public:
+    explicit GimResidentBank(int32_t bank) : m_bank(bank) {
+        DataBank_RequestLoad(kRequester, bank);
+        CJobQue::DoAllJobs();
+    }
+    ~GimResidentBank() {
+        DataBank_RequestRelease(kRequester, m_bank);
+        CJobQue::DoAllJobs();
+    }
+    GimResidentBank(const GimResidentBank&) = delete;
+    GimResidentBank& operator=(const GimResidentBank&) = delete;
+
+private:
+    int32_t m_bank;
+    static constexpr const char* kRequester = "gimmick resident bank";
+};
+
 // The registered gimmicks of the class, in list order.
 template <class T>
 std::vector<T*> GimRegistered() {
@@ -130,6 +152,10 @@ public:
     // camera task's last view so that the next frames keep it; false
     // without the camera.
     bool LookAt(const QvVector4& eye, const QvVector4& target);
+    // The background's moving line (the factory's platforms) set running as
+    // the game main does when play begins, which Release leaves out; false
+    // without a background control.
+    bool StartLine();
     // The same for the fighter of another player slot (1: the rival of a
     // versus game): his trigger pull through his own camera, that camera
     // placed.
@@ -209,6 +235,13 @@ inline bool GimmickStage::LookAtAs(int32_t slot, const QvVector4& eye, const QvV
     const QvVector e{eye.x, eye.y, eye.z}, t{target.x, target.y, target.z};
     camera->Set(&e, &t, 0);
     task->Finish();  // the view the camera task restores every frame
+    return true;
+}
+
+inline bool GimmickStage::StartLine() {
+    TBGCtrl* background = TBGCtrl::GetInstance();
+    if (background == nullptr) return false;
+    background->StartSound();
     return true;
 }
 
