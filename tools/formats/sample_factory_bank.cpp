@@ -70,7 +70,7 @@ ModelDesc BeltModel(const SampleBox& box) {
     std::vector<float> uv;
     const ModelAttribDesc& positions = d.buffers[0].attribs[0];
     const auto* p = reinterpret_cast<const float*>(positions.data.data());
-    for (uint32_t i = 0; i < d.buffers[0].vertexCount; ++i) {
+    for (int32_t i = 0; i < int32_t(d.buffers[0].vertexCount); ++i) {
         uv.push_back((p[3 * i] - box.min[0]) / (box.max[0] - box.min[0]));
         uv.push_back((p[3 * i + 2] - box.min[2]) / (box.max[2] - box.min[2]) * SAMPLE_FACTORY_BELT_REPEATS);
     }
