@@ -30,6 +30,7 @@
 #include "graphics/objects/object/hy_object.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/game/gimmick/frame_picture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
 #include "tools/formats/sample_japan_placement.h"
 
@@ -55,25 +56,9 @@ private:
 
 class JapanStagesTest : public GameFrameTest {
 protected:
-    // The frame's picture, read from the back buffer before the swap.
-    static std::vector<uint8_t> Picture() {
-        AppFrame();
-        std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        HyFrameEnd();
-        return rgba;
-    }
-    // Pixels whose colour differs by more than the tolerance in a channel.
+    static std::vector<uint8_t> Picture() { return GimFramePicture(kW, kH); }
     static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i < a.size(); i += 4) {
-            bool differs = false;
-            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 2;
-            n += differs;
-        }
-        return n;
+        return GimDifferingPixels(a, b);
     }
     // Player 0's fighter reset as the game main does at the stage start,
     // but on its way to the base (request 1, move to the current base), and

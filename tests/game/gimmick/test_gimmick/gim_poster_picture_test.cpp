@@ -19,6 +19,7 @@
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/morph/hy_morph.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/game/gimmick/frame_picture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/poster_test_files.h"
@@ -66,23 +67,9 @@ protected:
         GameFrameTest::TearDown();
     }
     static constexpr const char* kRequester = "poster picture";
-    static std::vector<uint8_t> Picture() {
-        AppFrame();
-        std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        HyFrameEnd();
-        return rgba;
-    }
+    static std::vector<uint8_t> Picture() { return GimFramePicture(kW, kH); }
     static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-        int n = 0;
-        for (size_t i = 0; i < a.size(); i += 4) {
-            bool differs = false;
-            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 2;
-            n += differs;
-        }
-        return n;
+        return GimDifferingPixels(a, b);
     }
 };
 
