@@ -31,6 +31,7 @@
 #include "engine/effect_scene/obj_cache.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
@@ -43,6 +44,7 @@
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
+#include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "sound/manager/sound_state.h"
 #include "tests/support/scene_runner.h"
@@ -122,6 +124,19 @@ std::vector<T*> GimRegistered() {
     for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i)
         if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
     return out;
+}
+
+// A point of the matrix's frame in the world.
+inline QvVector4 GimWorldPoint(const QvMatrix* m, const QvVector4& p) {
+    QvVector4 out;
+    qvMtxTransformPoint(&out, m, &p);
+    return out;
+}
+
+// The cover point the fighter heads for (his look record's base point, in
+// his frame) in the world.
+inline QvVector4 GimCoverPoint(const CZp* fighter) {
+    return GimWorldPoint(CCharaMgr::GetCharaMatrix(fighter->GetFrameIndex()), fighter->GetLook().b);
 }
 
 // The task's children of the class, in order.

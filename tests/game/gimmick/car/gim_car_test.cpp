@@ -20,6 +20,7 @@
 #include "game/stage/entity/entity_loader.h"
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/sample_car_bank.h"
+#include "tests/game/gimmick/gimmick_stage.h"
 
 #include "game/collision/gun_hit/coll_query.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
@@ -127,13 +128,6 @@ protected:
     }
     static CGimCar* Car() { return dynamic_cast<CGimCar*>(GimMgrFindByType(GIM_TYPE_CAR)); }
     static CGimCarBody* Body() { return Car() != nullptr ? Car()->GetBody() : nullptr; }
-    template <class T>
-    static std::vector<T*> Parts() {
-        std::vector<T*> out;
-        for (int32_t i = 0; i < GimMgrGetCount(); ++i)
-            if (auto* p = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(p);
-        return out;
-    }
     // Player 0's shot of the damage on the collider, straight through the
     // collision layer.
     static void Hit(CHitCollider* c, float damage = kCarShotDamage) {
@@ -210,7 +204,7 @@ TEST_F(CarTest, TheBodyMakesItsPartsInOrderAndRegistersThem) {
     }
     EXPECT_EQ(types, (std::vector<int32_t>{13, 14, 17, 17, 17, 17, 15, 15, 16, 16, 16, 16, 16, 16}));
     std::vector<int32_t> tyres;
-    for (CGimCarTyre* t : Parts<CGimCarTyre>()) tyres.push_back(t->GetIndex());
+    for (CGimCarTyre* t : GimRegistered<CGimCarTyre>()) tyres.push_back(t->GetIndex());
     EXPECT_EQ(tyres, (std::vector<int32_t>{0, 2, 1, 3}));
     ASSERT_NE(Body()->GetDoor(0), nullptr);
     ASSERT_NE(Body()->GetDoor(0)->GetWindow(), nullptr);
@@ -227,10 +221,10 @@ TEST_F(CarTest, OnlyTheBonnetAndTheDoorsLowerTheCarsLife) {
         bool lowers;
     };
     const Case cases[] = {
-        {"tyre", Parts<CGimCarTyre>().at(0), false},
-        {"boot lid", Parts<CGimCarBoot>().at(0), false},
+        {"tyre", GimRegistered<CGimCarTyre>().at(0), false},
+        {"boot lid", GimRegistered<CGimCarBoot>().at(0), false},
         {"window", Body()->GetWindow(0), false},
-        {"bonnet", Parts<CGimCarBonnet>().at(0), true},
+        {"bonnet", GimRegistered<CGimCarBonnet>().at(0), true},
         {"door", Body()->GetDoor(1), true},
     };
     for (const Case& c : cases) {
@@ -277,7 +271,7 @@ TEST_F(CarTest, TheChargingCarExplodesOnceAndKeepsItsRamAhead) {
     ASSERT_TRUE(Start(kCarChargeScene));
     CGimCarBody* body = Body();
     ASSERT_NE(body->GetRam(), nullptr);
-    std::vector<CGimCarTyre*> tyres = Parts<CGimCarTyre>();
+    std::vector<CGimCarTyre*> tyres = GimRegistered<CGimCarTyre>();
     ASSERT_EQ(tyres.size(), 4u);
     // Until the explosion a charging tyre is placed by its motion alone.
     QvMatrix node;
@@ -342,7 +336,7 @@ TEST_F(CarTest, TheDrivingCarShowsWithTheSceneAndIsMovedByItsExplosion) {
 
 TEST_F(CarTest, TheBonnetSmokesOnceForOneHundredTwentyFrames) {
     ASSERT_TRUE(Start(kCarChargeScene));
-    CGimCarBonnet* bonnet = Parts<CGimCarBonnet>().at(0);
+    CGimCarBonnet* bonnet = GimRegistered<CGimCarBonnet>().at(0);
     *Body()->HpWord() = SAMPLE_CAR_LIFE / 2 + 1;
     m_stage->Frame();
     EXPECT_EQ(bonnet->IsEffectStarted(), 0);
@@ -383,8 +377,8 @@ TEST_F(CarTest, AParkedCarShotDownThroughItsDoorsBlowsUpAndHurtsTheFighter) {
     EXPECT_LT(LifeBullet::GetLife(0), life) << "the blast reaches the fighter 30 away";
     EXPECT_EQ(Body()->GetDoor(0)->IsExploded(), 1);
     EXPECT_EQ(Body()->GetDoor(1)->GetState(), 2);
-    EXPECT_EQ(Parts<CGimCarBonnet>().at(0)->GetState(), 2);
-    EXPECT_EQ(Parts<CGimCarBoot>().at(0)->GetState(), 2);
+    EXPECT_EQ(GimRegistered<CGimCarBonnet>().at(0)->GetState(), 2);
+    EXPECT_EQ(GimRegistered<CGimCarBoot>().at(0)->GetState(), 2);
     EXPECT_EQ(Body()->GetWindow(0)->IsPartVisible(), 0);
 }
 

@@ -19,20 +19,6 @@
 
 namespace {
 
-template <class T>
-std::vector<T*> Registered() {
-    std::vector<T*> out;
-    for (int32_t i = 0; i < GimMgrGetCount(); ++i)
-        if (auto* g = dynamic_cast<T*>(GimMgrGetAt(i))) out.push_back(g);
-    return out;
-}
-
-QvVector4 Apply(const QvMatrix* m, const QvVector4& p) {
-    QvVector4 out;
-    qvMtxTransformPoint(&out, m, &p);
-    return out;
-}
-
 class FactoryStageTest : public GameFrameTest {};
 
 TEST_F(FactoryStageTest, TheMachinesStandAndMoveWithTheBackground) {
@@ -40,9 +26,9 @@ TEST_F(FactoryStageTest, TheMachinesStandAndMoveWithTheBackground) {
     // Versus play on the factory (stage 6) places its stage file.
     ASSERT_TRUE(stage.StartVersusOn(6));
     stage.Frames(3);
-    const std::vector<CGimFactoryRing*> rings = Registered<CGimFactoryRing>();
-    const std::vector<CGimFactoryBelt*> belts = Registered<CGimFactoryBelt>();
-    const std::vector<CGimLiftBoard*> lifts = Registered<CGimLiftBoard>();
+    const std::vector<CGimFactoryRing*> rings = GimRegistered<CGimFactoryRing>();
+    const std::vector<CGimFactoryBelt*> belts = GimRegistered<CGimFactoryBelt>();
+    const std::vector<CGimLiftBoard*> lifts = GimRegistered<CGimLiftBoard>();
     ASSERT_EQ(rings.size(), 2u);
     ASSERT_EQ(belts.size(), 8u);
     ASSERT_EQ(lifts.size(), 1u);
@@ -69,13 +55,13 @@ TEST_F(FactoryStageTest, TheMachinesStandAndMoveWithTheBackground) {
     ASSERT_NE(player, nullptr);
     CGimFactoryRing* ring = rings[0]->GetAreaNo() != player->GetAreaNo() ? rings[0] : rings[1];
     const int32_t base = ring->GetBaseYaw();
-    const QvVector4 corner = Apply(ring->GetMatrix(), {25.0f, 20.0f, 25.0f, 1.0f});
+    const QvVector4 corner = GimWorldPoint(ring->GetMatrix(), {25.0f, 20.0f, 25.0f, 1.0f});
     const QvVector4 eye{corner.x, corner.y + 120.0f, corner.z + 120.0f, 1.0f};
     ASSERT_TRUE(stage.LookAt(eye, corner));
     stage.Frame();
     int32_t turns = 0;
     for (int shot = 0; shot < 3; ++shot) {
-        const QvVector4 at = Apply(ring->GetMatrix(), {25.0f, 20.0f, 25.0f, 1.0f});
+        const QvVector4 at = GimWorldPoint(ring->GetMatrix(), {25.0f, 20.0f, 25.0f, 1.0f});
         if (stage.Shoot(at) != nullptr) ++turns;
         stage.Frames(8);
         EXPECT_EQ(ring->GetTargetYaw(), base + turns * CGimFactoryRing::kStep) << "shot " << shot;
@@ -90,17 +76,14 @@ TEST_F(FactoryStageTest, TheMachinesStandAndMoveWithTheBackground) {
     player->SetBaseFlag(1);
     player->SetBase(hide->GetHideSeq());
     ASSERT_EQ(player->GetBaseId(), hide->GetHideSeq());
-    auto coverPoint = [player]() {
-        return Apply(CCharaMgr::GetCharaMatrix(player->GetFrameIndex()), player->GetLook().b);
-    };
-    const QvVector4 coverBefore = coverPoint();
+    const QvVector4 coverBefore = GimCoverPoint(player);
     const QvVector4 liftBefore = {lift->GetMatrix()->m[12], lift->GetMatrix()->m[13], lift->GetMatrix()->m[14], 1};
     background->StartSound();
     stage.Frames(60);
     background->StopRunning();
     const QvVector4 liftAfter = {lift->GetMatrix()->m[12], lift->GetMatrix()->m[13], lift->GetMatrix()->m[14], 1};
     ASSERT_GT(std::fabs(liftAfter.z - liftBefore.z), 10.0f) << "the lift moved";
-    const QvVector4 coverAfter = coverPoint();
+    const QvVector4 coverAfter = GimCoverPoint(player);
     EXPECT_NEAR(coverAfter.x - coverBefore.x, liftAfter.x - liftBefore.x, 1e-2f);
     EXPECT_NEAR(coverAfter.z - coverBefore.z, liftAfter.z - liftBefore.z, 1e-2f);
 }

@@ -34,12 +34,6 @@ int32_t ShipScene() {
     return -1;
 }
 
-QvVector4 Apply(const QvMatrix* m, const QvVector4& p) {
-    QvVector4 out;
-    qvMtxTransformPoint(&out, m, &p);
-    return out;
-}
-
 class ShipDeckStageTest : public GameFrameTest {
 protected:
     // A ship scene started, its gimmicks loaded.
@@ -92,12 +86,7 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
     player->SetBaseFlag(1);
     player->SetBase(hide->GetHideSeq());
     ASSERT_EQ(player->GetBaseId(), hide->GetHideSeq());
-    // The cover point player 0 heads for (his look record's base point, in
-    // his frame) in the world.
-    auto coverPoint = [player]() {
-        return Apply(CCharaMgr::GetCharaMatrix(player->GetFrameIndex()), player->GetLook().b);
-    };
-    const QvVector4 baseBefore = coverPoint();
+    const QvVector4 baseBefore = GimCoverPoint(player);
     const QvVector4 hideBefore = *hide->GetHidePos();
     EXPECT_NEAR(baseBefore.x, hideBefore.x, 1e-2f);
     EXPECT_NEAR(baseBefore.z, hideBefore.z, 1e-2f);
@@ -113,14 +102,14 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
         const float z = crate->GetSlideOffset().z;
         if (std::fabs(z) > std::fabs(furthest)) furthest = z;
         ASSERT_EQ(hide->GetHideOffset().z, z);
-        const QvVector4 expected = Apply(TBGCtrl::GetMatrix(1), {stored.x, stored.y, stored.z + z, 1.0f});
+        const QvVector4 expected = GimWorldPoint(TBGCtrl::GetMatrix(1), {stored.x, stored.y, stored.z + z, 1.0f});
         ASSERT_NEAR(hide->GetHidePos()->z, expected.z, 1e-2f) << "frame " << i;
         ASSERT_NEAR(hide->GetHidePos()->y, expected.y, 1e-2f) << "frame " << i;
     }
     EXPECT_GE(std::fabs(furthest), 10.0f) << "the crate slid with the roll";
     background->StopRunning();
     player->SetBase(hide->GetHideSeq());
-    const QvVector4 baseAfter = coverPoint();
+    const QvVector4 baseAfter = GimCoverPoint(player);
     const QvVector4 hideAfter = *hide->GetHidePos();
     EXPECT_NEAR(baseAfter.x - baseBefore.x, hideAfter.x - hideBefore.x, 1e-2f);
     EXPECT_NEAR(baseAfter.y - baseBefore.y, hideAfter.y - hideBefore.y, 1e-2f);
@@ -131,7 +120,7 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
     // finish off a gimmick of his own).
     CGimWoodenBox* target = other;
     ASSERT_NE(target->GetAreaNo(), player->GetAreaNo());
-    const QvVector4 crateMiddle = Apply(target->GetMatrix(), {0.0f, 15.0f, 0.0f, 1.0f});
+    const QvVector4 crateMiddle = GimWorldPoint(target->GetMatrix(), {0.0f, 15.0f, 0.0f, 1.0f});
     EXPECT_GT(ShootUntil(stage, target, crateMiddle, 2), 0);
     EXPECT_EQ(target->GetState(), 2);
     EXPECT_EQ(target->GetHitColl(), nullptr);
@@ -145,13 +134,13 @@ TEST_F(ShipDeckStageTest, TheRollingDeckCarriesCoverAndShotsBreakHideAndSwing) {
     for (MlTask* t = set->GetFirstChild(); t != nullptr; t = t->GetNext())
         if (auto* p = dynamic_cast<CGimShipBreakPiece*>(t); p != nullptr && p->GetPieceIndex() == 2) piece = p;
     ASSERT_NE(piece, nullptr);
-    const QvVector4 fitting = Apply(TBGCtrl::GetMatrix(1), {-40.0f, 5.0f, -300.0f, 1.0f});
+    const QvVector4 fitting = GimWorldPoint(TBGCtrl::GetMatrix(1), {-40.0f, 5.0f, -300.0f, 1.0f});
     EXPECT_GT(ShootUntil(stage, piece, fitting, 2), 0);
     EXPECT_EQ(piece->IsVisible(), 0);
 
     // ... and swing a boat.
     CGimBoat* boat = boats[0];
-    const QvVector4 hull = Apply(boat->GetMatrix(), {0.0f, -4.0f, 0.0f, 1.0f});
+    const QvVector4 hull = GimWorldPoint(boat->GetMatrix(), {0.0f, -4.0f, 0.0f, 1.0f});
     EXPECT_GT(ShootUntil(stage, boat, hull, 2), 0);
     EXPECT_GT(boat->GetSwing(), 0.1f);
 }
