@@ -2,8 +2,8 @@
 // the random stage, the last-stage word, the result codes of the character
 // slots and the aim record.
 #include "framework/core/debug.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/flow/game_data/game_data.h"
-#include "game/flow/player_chara_placeholder.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/lib/math/qv_random.h"
 #include "sound/manager/sound_manager.h"
@@ -142,7 +142,7 @@ void GameDataSetLastStage(int32_t n) { g_lastStage = n; }
 int32_t GameDataGetLastStage() { return g_lastStage; }
 
 int32_t GameDataBothCharactersExist() {
-    return PlayerCharaExists(0) != 0 && PlayerCharaExists(1) != 0 ? 1 : 0;
+    return CCharaMgr::GetPlayerChara(0) != nullptr && CCharaMgr::GetPlayerChara(1) != nullptr ? 1 : 0;
 }
 
 GameAimRecord* GameDataGetAimRecord(int32_t player) {

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "framework/core/debug.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/flow/player_chara_placeholder.h"
+#include "game/fighter/zp/zp.h"
 #include "game/flow/score/score_internal.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/gimmick/base/gim_base.h"
@@ -148,8 +149,9 @@ ScoreStageFacts ScoreGatherFacts() {
         f.bonusCondition[i] = pair.condition;
         f.bonusPoints[i] = pair.points;
     }
-    f.hasChara = PlayerCharaExists(0) != 0;
-    f.hitRatio = PlayerCharaHitRatio(0);
+    const CZp* chara = CCharaMgr::GetPlayerChara(0);
+    f.hasChara = chara != nullptr;
+    f.hitRatio = chara != nullptr ? chara->GetHitRatio() : 0.0f;
     f.life2Full = LifeBullet::GetLife(2) == LifeBullet::GetMaxLife(2);
     const CGimBase* car = GimMgrFindByType(kCarGimmickType);
     f.carLost = car != nullptr ? PercentLost(car->GetHp(), car->GetMaxHp()) : 100;

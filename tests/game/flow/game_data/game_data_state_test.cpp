@@ -5,7 +5,9 @@
 
 #include <set>
 
-#include "game/flow/player_chara_placeholder.h"
+#include "framework/task/task.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/fighter/zp/zp.h"
 #include "graphics/lib/math/qv_random.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/manager/sound_state.h"
@@ -280,13 +282,18 @@ TEST_F(GameDataState, SwitchesCharactersAndAimRecord) {
     EXPECT_EQ(GameDataGetCpuRivals(), 1);
     EXPECT_EQ(GameDataGetFirstGameEnabled(), 1);
     EXPECT_EQ(GameDataGetZoomParamB(), 1);
+    EXPECT_EQ(GameDataBothCharactersExist(), 0);  // no character manager
+    {
+        MlTaskSystem tasks;
+        auto* root = new MlTask(&tasks);
+        CCharaMgr::Create(root);
+        EXPECT_EQ(GameDataBothCharactersExist(), 0);
+        new CZp(root, {2, 0, 0, 0, 1, 0, 0}, MotionSetupRecord{}, nullptr);
+        EXPECT_EQ(GameDataBothCharactersExist(), 0);
+        new CZp(root, {2, 0, 1, 1, 2, 0, 0}, MotionSetupRecord{}, nullptr);
+        EXPECT_EQ(GameDataBothCharactersExist(), 1);
+    }
     EXPECT_EQ(GameDataBothCharactersExist(), 0);
-    PlayerCharaSetPlaceholder(0, 1, 0.0f);
-    EXPECT_EQ(GameDataBothCharactersExist(), 0);
-    PlayerCharaSetPlaceholder(1, 1, 0.0f);
-    EXPECT_EQ(GameDataBothCharactersExist(), 1);
-    PlayerCharaSetPlaceholder(0, 0, 0.0f);
-    PlayerCharaSetPlaceholder(1, 0, 0.0f);
     ASSERT_NE(GameDataGetAimRecord(1), nullptr);
     GameDataGetAimRecord(1)->x = -12;
     EXPECT_EQ(GameDataGetAimRecord(1)->x, -12);

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+#include "framework/task/task.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/fighter/zp/zp.h"
 #include "game/flow/score/score_internal.h"
 #include "tests/support/test_hide_place.h"
 #include "tests/game/flow/flow_fixture.h"
@@ -176,6 +179,30 @@ TEST_F(ScoreTest, SpecialKindsMeasureTheirValueAgainstTheReference) {
     EXPECT_EQ(ScoreGetTotalRecord().bonus, 0);
     // The stage records are left alone.
     EXPECT_EQ(ScoreGetStageRecord(0).scene, -1);
+}
+
+// A fighter whose shots the test records.
+struct ShootingZp : CZp {
+    using CZp::CZp;
+    using CZp::RecordHit;
+};
+
+TEST_F(ScoreTest, TheAccuracyIsPlayerZerosOwnCharacters) {
+    EXPECT_FALSE(ScoreGatherFacts().hasChara);  // no character manager
+    MlTaskSystem tasks;
+    auto* root = new MlTask(&tasks);
+    CCharaMgr::Create(root);
+    EXPECT_FALSE(ScoreGatherFacts().hasChara);
+    auto* player = new ShootingZp(root, {2, 0, 0, 0, 1, 0, 0}, MotionSetupRecord{}, nullptr);
+    auto* rival = new CZp(root, {2, 0, 1, 1, 2, 0, 0}, MotionSetupRecord{}, nullptr);
+    EXPECT_TRUE(ScoreGatherFacts().hasChara);
+    EXPECT_EQ(ScoreGatherFacts().hitRatio, 0.0f);
+    const QvVector4 at{0.0f, 0.0f, 0.0f, 1.0f};
+    player->RecordHit(at, rival->GetHandle());
+    player->RecordHit(at, -1);  // scenery
+    player->RecordHit(at, -1);
+    player->RecordHit(at, rival->GetHandle());
+    EXPECT_EQ(ScoreGatherFacts().hitRatio, 0.5f);
 }
 
 TEST_F(ScoreTest, TheCarAndTheRivalAreMeasuredAsPercentLost) {
