@@ -17,6 +17,7 @@
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_subway_bank.h"
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
@@ -139,6 +140,10 @@ constexpr StageBox kCraneBeam = {{-32.5f, -2, -3}, {32.5f, 2, 3}, {0.8f, 0.55f, 
 
 bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     BankWriter w;
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    const int sceneItems =
+        SampleSceneAdd(w, 0, {std::begin(SAMPLE_WAREHOUSE_SCENES), std::end(SAMPLE_WAREHOUSE_SCENES)},
+                       SAMPLE_WAREHOUSE_SCENE_COLOUR) + 2;
     const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
     std::vector<std::pair<int, StageBox>> props;
     for (const SamplePropModel& m : SampleWarehousePropModels()) {
@@ -166,7 +171,7 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     }
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     // Objects 118..124: the valve last.
-    while (w.ItemCount() < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
+    while (w.ItemCount() - sceneItems < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
     for (const SamplePropModel& m : SampleWarehousePropModels())
         if (m.object == SAMPLE_VALVE_OBJECT)
             w.AddModel(0, BoxModel(m.box.min, m.box.max, m.colour[0], m.colour[1], m.colour[2]));

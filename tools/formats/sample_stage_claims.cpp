@@ -137,7 +137,7 @@ void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
 
 // The shared effect scenes (sample_effect_scenes.h): data and resource list.
 void AddEffectSceneClaims(std::vector<SampleStageClaim>& claims) {
-    for (int32_t bank : {466, 320, 477}) {
+    for (int32_t bank : {466, 320, 477, 475}) {
         claims.push_back({bank, R, 0, "shared effect scene data"});
         claims.push_back({bank, R, 1, "shared effect scene resources"});
     }
@@ -202,8 +202,8 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
 }
 
 int32_t SampleStageClaimItem(const SampleStageClaim& claim) {
-    // Bank 477's effect scene (items 0 and 1) comes before all its objects.
-    if (claim.bank == 477 && claim.kind == SampleItemKind::Object) return claim.number + 2;
+    // The effect scenes of banks 477 and 475 (items 0 and 1) come before all their objects.
+    if ((claim.bank == 477 || claim.bank == 475) && claim.kind == SampleItemKind::Object) return claim.number + 2;
     // Bank 470's neon light motions come before its objects from 3 on.
     const bool shifted = claim.bank == 470 && claim.kind == SampleItemKind::Object && claim.number >= SAMPLE_SIGN_LOOP_FIRST;
     return shifted ? claim.number + (SAMPLE_SIGN_LOOP_LAST - SAMPLE_SIGN_LOOP_FIRST + 1) : claim.number;
