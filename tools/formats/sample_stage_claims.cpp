@@ -5,6 +5,7 @@
 #include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
+#include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
 #include "tools/formats/sample_warehouse_props.h"
@@ -58,6 +59,9 @@ void AddMissionGimmickClaims(std::vector<SampleStageClaim>& out) {
     for (int32_t n = 67; n <= 71; ++n) out.push_back({470, O, n, "bomb timer cell"});
     for (int32_t n = 7; n <= 33; ++n) out.push_back({470, O, n, "bomb part"});
     for (int32_t n = 633; n <= 643; ++n) out.push_back({470, R, n, "bomb mesh"});
+    out.push_back({470, R, SAMPLE_BOMB_DIGIT_SHEET_ITEM, "bomb timer digit sheet"});
+    for (int32_t n = 0; n <= SAMPLE_BOMB_TIMER_LAST_OBJECT; ++n)
+        out.push_back({470, R, SAMPLE_BOMB_DIGIT_SHEET_ITEM + 1 + n, "bomb timer texture list"});
     for (int32_t i = 0; i < 7; ++i) {
         out.push_back({472, O, 31 + i, "hostage"});
         out.push_back({472, O, 17 + i, "hostage second model"});
