@@ -12,6 +12,7 @@
 #include "framework/core/debug.h"
 #include "framework/file/file_handle.h"
 #include "framework/memory/heap.h"
+#include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/resource/hy_resource.h"
 #include "graphics/objects/texture/hy_tex_system.h"
 #include "graphics/objects/texture/hy_texture.h"
@@ -45,6 +46,23 @@ int32_t Fail(DataBankMgr* m) {
     CloseFile(m);
     r->state = DATA_BANK_FAILED;
     return DATA_BANK_STEP_BUILT;
+}
+
+// Items whose object failed: most often the object heap, which keeps every
+// item's data, had no room for a copy.
+void ReportFailedItems(const DataBankMgr* m, int32_t failed, int32_t first) {
+    PlHeapInfo heap{};
+    HyObjectManager_GetHeapInfo(&heap);
+    if (heap.areaSize == 0) {
+        PlErrorPrintf("[DataBank] bank %d (\"%s.bnk\"): %d item(s) did not build, the first %d (%u bytes); "
+                      "the bank is not loaded",
+                      m->bank, DataBank_GetName(m->bank), failed, first, m->record->items[first].size);
+        return;
+    }
+    PlErrorPrintf("[DataBank] bank %d (\"%s.bnk\"): %d item(s) did not build, the first %d (%u bytes); "
+                  "object heap %u bytes, %u free, largest free block %u; the bank is not loaded",
+                  m->bank, DataBank_GetName(m->bank), failed, first, m->record->items[first].size,
+                  heap.areaSize, heap.freeBytes, heap.largestFree);
 }
 
 int32_t LoadStart(DataBankMgr* m, int32_t bank) {
@@ -188,16 +206,19 @@ int32_t LoadInit(DataBankMgr* m) {
         return Fail(m);
     }
     CloseFile(m);
-    bool failed = false;
+    int32_t failed = 0, first = -1;
     for (int32_t i = 0; i < r->itemCount; ++i) {
         const DataBankItem& item = r->items[i];
         if (item.kind >= DATA_BANK_KIND_MODEL && item.kind <= DATA_BANK_KIND_SKDB &&
             item.object != nullptr && item.object->IsFailed()) {
             PlDebugPrintf("couldn't init databank (%s,%d)", DataBank_GetName(m->bank), i);
-            failed = true;
+            if (failed++ == 0) first = i;
         }
     }
-    if (failed) return Fail(m);
+    if (failed > 0) {
+        ReportFailedItems(m, failed, first);
+        return Fail(m);
+    }
     PlDebugPrintf("entry load end: (%d)%s", r->refCount, DataBankRowStem(m->bank));
     r->state = DATA_BANK_LOADED;
     return DATA_BANK_STEP_BUILT;

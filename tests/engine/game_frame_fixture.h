@@ -32,7 +32,11 @@ protected:
         ASSERT_EQ(PlFileServerCreate(), 1);
         m_server = true;
         ScreenModeInit(0, nullptr, 1, kW);
-        m_gl = std::make_unique<GlGraphics>(kW, kH);
+        // The game's own object heap: the stage tests hold a scene's banks
+        // and the stage banks together, past the helper's default.
+        HyGraphicsSetup game;
+        AppFillGraphicsSetup(&game, kW, kH);
+        m_gl = std::make_unique<GlGraphics>(kW, kH, 1 << 20, 64 * 1024, game.objectHeapSize);
         REQUIRE_GL_GRAPHICS(*m_gl);
         // The game's renderer registry becomes current, not the test
         // runtime's empty one: effect leaves get the game's renderers.

@@ -20,7 +20,10 @@
 
 class GlGraphics {
 public:
-    GlGraphics(int width, int height, uint32_t frameMemory = 1 << 20, uint32_t openPool = 64 * 1024)
+    // objectHeap: the object manager's heap, which holds the data of every
+    // loaded bank item (the game's own set-up gives it 100 MiB).
+    GlGraphics(int width, int height, uint32_t frameMemory = 1 << 20, uint32_t openPool = 64 * 1024,
+               uint32_t objectHeap = 1 << 20)
         : m_window(width, height) {
         if (!m_window.Ok()) return;
         qvGlLoadEntryPoints(0);
@@ -31,7 +34,7 @@ public:
         s.screenWidth = s.layoutWidth = uint32_t(width);
         s.screenHeight = s.layoutHeight = uint32_t(height);
         s.uniformCount = 8;
-        s.objectHeapSize = 1 << 20;
+        s.objectHeapSize = objectHeap;
         s.textureHeapSize = 1 << 20;
         s.textureEntryCount = 64;
         s.frameMemorySize = frameMemory;

@@ -35,6 +35,10 @@ inline constexpr uint8_t SAMPLE_BOSS_SCENE_COLOUR[3] = {255, 60, 220};
 inline constexpr int32_t SAMPLE_SUBWAY_SCENES[] = {1, 2, 4};
 inline constexpr int32_t SAMPLE_SUBWAY_LASTING_SCENES[] = {2, 4};
 inline constexpr uint8_t SAMPLE_SUBWAY_SCENE_COLOUR[3] = {255, 255, 170};
+// "stage_souko" (475): the valve's steam (0), which ends by itself, and the
+// pipe's puff (1).
+inline constexpr int32_t SAMPLE_WAREHOUSE_SCENES[] = {0, 1};
+inline constexpr uint8_t SAMPLE_WAREHOUSE_SCENE_COLOUR[3] = {235, 235, 240};
 
 // One emitter started at bind spawning a textured quad (resource entry 0)
 // of the half size and life every 10 frames; the effect lasts `life` frames

@@ -1,5 +1,7 @@
 #include "tools/formats/sample_mission_gimmicks.h"
 
+#include "tools/formats/dds_writer.h"
+
 SampleBox SampleBombBodyBox() { return {{-40.0f, 0.0f, -10.0f}, {40.0f, 60.0f, 0.0f}}; }
 
 SampleBox SampleBombPartBox(int part) {
@@ -26,4 +28,26 @@ bool SampleBombColliderBox(int32_t item, SampleBox* out) {
 SampleBox SampleHostageBox(int hostage) {
     const float x = -90.0f + 30.0f * float(hostage);
     return {{x - 8.0f, 0.0f, -8.0f}, {x + 8.0f, 30.0f, 8.0f}};
+}
+
+uint32_t SampleBombDigitColour(int digit) {
+    // Ten hues apart at any brightness.
+    static constexpr uint32_t kColours[10] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF,
+                                              0x00FFFF, 0xFFFFFF, 0xFF8000, 0x0080FF, 0x80FF00};
+    return kColours[((digit % 10) + 10) % 10];
+}
+
+std::vector<uint8_t> SampleBombDigitSheet() {
+    DdsDesc desc;
+    desc.width = 256;
+    desc.height = 16;
+    std::vector<uint8_t> image = DdsHeader(desc);
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        for (uint32_t x = 0; x < desc.width; ++x) {
+            const uint32_t column = x / 45, index = y / 8 * 5 + column;
+            const uint32_t c = column < 5 ? SampleBombDigitColour(int(index + 1)) : 0;
+            image.insert(image.end(), {uint8_t(c & 0xFF), uint8_t(c >> 8 & 0xFF), uint8_t(c >> 16), 255});
+        }
+    }
+    return image;
 }

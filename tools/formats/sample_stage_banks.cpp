@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/archive/bank_stems.h"
+#include "graphics/lib/model/qv_object.h"
 #include "graphics/lib/motion/qv_motion_key.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
@@ -17,6 +18,7 @@
 #include "tools/formats/sample_stage_claims.h"
 #include "tools/formats/sample_subway_bank.h"
 #include "tools/formats/sample_cover_layout.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_mission_gimmicks.h"
@@ -33,7 +35,27 @@ struct StageBox {
     // Blends by its alpha (source alpha over the frame), as models that
     // are drawn see-through.
     bool blended = false;
+    // Unlit, every face showing the first cell of its object's texture
+    // list (the bomb's timer cells).
+    bool digitCell = false;
 };
+
+// The box with texture coordinates over one digit-sheet cell (inset a
+// little) on every face, its material emissive white with the sheet as its
+// base texture.
+ModelDesc DigitCellModel(const float min[3], const float max[3]) {
+    ModelDesc model = BoxModel(min, max, 0.0f, 0.0f, 0.0f);
+    ModelColourDesc& colour = model.materials[0].colour;
+    for (int i = 0; i < 3; ++i) colour.ambient[i] = colour.diffuse[i] = 0.0f, colour.emission[i] = 1.0f;
+    ModelTextureDesc base;
+    base.flags = 0x2;  // the base role
+    model.materials[0].textures.push_back(base);
+    const float u0 = 0.02f, u1 = 0.15f, v0 = 0.05f, v1 = 0.45f;
+    std::vector<float> uv;
+    for (int face = 0; face < 6; ++face) uv.insert(uv.end(), {u0, v0, u1, v0, u1, v1, u0, v1});
+    model.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_TEXCOORD0, 2, QV_GL_FLOAT, QuadFloats(uv)));
+    return model;
+}
 
 // The bank's objects are its models by rank: object n is the n-th model.
 // Objects first .. count - 1 as the next items (from item 0 on, items
@@ -45,7 +67,8 @@ void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, Stage
         for (const auto& b : boxes)
             if (b.first == n) box = &b.second;
         if (box != nullptr) {
-            ModelDesc model = BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
+            ModelDesc model = box->digitCell ? DigitCellModel(box->min, box->max)
+                                             : BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
             if (box->blended) {
                 model.materials[0].blend.flags = 0x11;  // blending and depth test on
                 model.materials[0].blend.srcRgb = model.materials[0].blend.srcAlpha = 0x0302;  // GL_SRC_ALPHA
@@ -139,6 +162,10 @@ constexpr StageBox kCraneBeam = {{-32.5f, -2, -3}, {32.5f, 2, 3}, {0.8f, 0.55f, 
 
 bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     BankWriter w;
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    const int sceneItems =
+        SampleSceneAdd(w, 0, {std::begin(SAMPLE_WAREHOUSE_SCENES), std::end(SAMPLE_WAREHOUSE_SCENES)},
+                       SAMPLE_WAREHOUSE_SCENE_COLOUR) + 2;
     const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
     std::vector<std::pair<int, StageBox>> props;
     for (const SamplePropModel& m : SampleWarehousePropModels()) {
@@ -166,7 +193,7 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     }
     for (int marker = 0; marker < 3; ++marker) w.AddModel(0, QuadModel(12.0f, 1.0f, 0.9f, 0.2f));  // 115..117
     // Objects 118..124: the valve last.
-    while (w.ItemCount() < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
+    while (w.ItemCount() - sceneItems < SAMPLE_VALVE_OBJECT) w.AddModel(0, QuadModel(0.01f));
     for (const SamplePropModel& m : SampleWarehousePropModels())
         if (m.object == SAMPLE_VALVE_OBJECT)
             w.AddModel(0, BoxModel(m.box.min, m.box.max, m.colour[0], m.colour[1], m.colour[2]));
@@ -319,6 +346,8 @@ bool WriteHongKong(const std::string& dataDir) {
         put(91 + unit, SampleMachineBrokenBox(unit), kShard);
     }
     AddBombObjects(put);
+    for (auto& o : objects)
+        if (o.first >= 67 && o.first <= SAMPLE_BOMB_TIMER_LAST_OBJECT) o.second.digitCell = true;
     for (const SampleSignObject& o : SampleSignObjects()) {
         StageBox b = Box(o.box, o.colour[0], o.colour[1], o.colour[2]);
         b.blended = o.blended;
@@ -345,6 +374,11 @@ bool WriteHongKong(const std::string& dataDir) {
             continue;
         AddCoverHitBox(w, item, box);
     }
+    // The timer's digit sheet in a list of its own, and the texture lists
+    // that pair with the objects by rank up to the last timer cell.
+    SampleBankPadTo(w, SAMPLE_BOMB_DIGIT_SHEET_ITEM);
+    w.AddRaw(1, "HTEX", SampleBombDigitSheet());
+    for (int object = 0; object <= SAMPLE_BOMB_TIMER_LAST_OBJECT; ++object) w.AddTexList(1, {0});
     return Write(w, 470, dataDir);
 }
 

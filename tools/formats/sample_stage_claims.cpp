@@ -5,6 +5,7 @@
 #include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/sample_japan_bank.h"
+#include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
 #include "tools/formats/sample_warehouse_props.h"
@@ -58,6 +59,9 @@ void AddMissionGimmickClaims(std::vector<SampleStageClaim>& out) {
     for (int32_t n = 67; n <= 71; ++n) out.push_back({470, O, n, "bomb timer cell"});
     for (int32_t n = 7; n <= 33; ++n) out.push_back({470, O, n, "bomb part"});
     for (int32_t n = 633; n <= 643; ++n) out.push_back({470, R, n, "bomb mesh"});
+    out.push_back({470, R, SAMPLE_BOMB_DIGIT_SHEET_ITEM, "bomb timer digit sheet"});
+    for (int32_t n = 0; n <= SAMPLE_BOMB_TIMER_LAST_OBJECT; ++n)
+        out.push_back({470, R, SAMPLE_BOMB_DIGIT_SHEET_ITEM + 1 + n, "bomb timer texture list"});
     for (int32_t i = 0; i < 7; ++i) {
         out.push_back({472, O, 31 + i, "hostage"});
         out.push_back({472, O, 17 + i, "hostage second model"});
@@ -137,7 +141,7 @@ void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
 
 // The shared effect scenes (sample_effect_scenes.h): data and resource list.
 void AddEffectSceneClaims(std::vector<SampleStageClaim>& claims) {
-    for (int32_t bank : {466, 320, 477}) {
+    for (int32_t bank : {466, 320, 477, 475}) {
         claims.push_back({bank, R, 0, "shared effect scene data"});
         claims.push_back({bank, R, 1, "shared effect scene resources"});
     }
@@ -202,8 +206,8 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
 }
 
 int32_t SampleStageClaimItem(const SampleStageClaim& claim) {
-    // Bank 477's effect scene (items 0 and 1) comes before all its objects.
-    if (claim.bank == 477 && claim.kind == SampleItemKind::Object) return claim.number + 2;
+    // The effect scenes of banks 477 and 475 (items 0 and 1) come before all their objects.
+    if ((claim.bank == 477 || claim.bank == 475) && claim.kind == SampleItemKind::Object) return claim.number + 2;
     // Bank 470's neon light motions come before its objects from 3 on.
     const bool shifted = claim.bank == 470 && claim.kind == SampleItemKind::Object && claim.number >= SAMPLE_SIGN_LOOP_FIRST;
     return shifted ? claim.number + (SAMPLE_SIGN_LOOP_LAST - SAMPLE_SIGN_LOOP_FIRST + 1) : claim.number;

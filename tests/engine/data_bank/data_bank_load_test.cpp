@@ -224,6 +224,13 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
         w.AddRaw(0, "HMDL", Bytes(64, 5));  // no model file
         badModel = w.Write();
     }
+    std::vector<uint8_t> pastHeap;  // an item bigger than the whole object heap (1 MiB here)
+    {
+        BankWriter w;
+        w.AddRaw(0, "HCCL", Bytes(32, 3));
+        w.AddRaw(0, "HCCL", Bytes(2 << 20, 7));
+        pastHeap = w.Write();
+    }
     std::vector<uint8_t> wrongTag = image;
     wrongTag[0] = 'X';
     std::vector<uint8_t> flagged = image;  // claims to be relocated already
@@ -257,6 +264,11 @@ TEST_F(BankTest, BadFilesFailTheBankAndALaterLoadRetries) {
         {"empty", true, std::vector<uint8_t>(3, 0), "is no bank image"},
         {"chunk past the end", true, tooLong, "[DataBank]"},
         {"model that fails", true, badModel, "couldn't init databank (player_common,1)"},
+        // The object heap refuses the item's copy: the load ends, failed,
+        // with an error naming the item and the heap's room.
+        {"item past the object heap", true, pastHeap,
+         "[DataBank] bank 320 (\"player_common.bnk\"): 1 item(s) did not build, the first 1 (2097152 bytes); "
+         "object heap 1048576 bytes"},
     };
     DataBank_AddRef(kBank);
     for (const Case& c : cases) {

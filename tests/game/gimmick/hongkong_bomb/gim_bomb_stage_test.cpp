@@ -4,7 +4,10 @@
 // panel counting the cuts out of 8, or lets the clock run out and fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "game/flow/game_timer/game_timer.h"
 #include "game/collision/ray_target/ray_target.h"
@@ -31,8 +34,8 @@ class BombStageTest : public GameFrameTest {
 protected:
     // Scene 10 set up, released, with the HUD built; the fight begun once
     // the mission panel stands. Returns the bomb counting down with player
-    // 0's camera on it.
-    Bomb* Start() {
+    // 0's camera on it, 150 in front, looking at the height given.
+    Bomb* Start(float lookHeight = 30.0f) {
         m_stage = std::make_unique<GimmickStage>();
         if (!m_stage->Start(kBombStageScene)) {
             ADD_FAILURE() << "scene " << kBombStageScene << " does not stand up";
@@ -52,7 +55,7 @@ protected:
             m_stage->Frame();
         }
         const QvVector4 p = *bomb->GetPosition();
-        if (!m_stage->LookAt({p.x, p.y + 30.0f, p.z + 150.0f, 1.0f}, {p.x, p.y + 30.0f, p.z, 1.0f})) {
+        if (!m_stage->LookAt({p.x, p.y + lookHeight, p.z + 150.0f, 1.0f}, {p.x, p.y + lookHeight, p.z, 1.0f})) {
             ADD_FAILURE() << "no camera";
             return nullptr;
         }
@@ -175,6 +178,61 @@ TEST_F(BombStageTest, PictureOfAFlashingPartAgainstAnIntactOneAndTheTimerCells) 
         EXPECT_EQ(u, cells[c].u) << "cell " << c;
         EXPECT_EQ(v, cells[c].v) << "cell " << c;
     }
+}
+
+TEST_F(BombStageTest, PictureOfTheTimerAtAKnownRemainingTime) {
+    const SampleBox first = SampleBombTimerBox(0);
+    const float rowHeight = 0.5f * (first.min[1] + first.max[1]);
+    Bomb* bomb = Start();  // the cells' row near the top of the view
+    ASSERT_NE(bomb, nullptr);
+    // The stopped clock set to 12.5 s: 750 frames, shown as 12499 ms by
+    // the frame drawn.
+    GameTimerSetLimit(12.5f);
+    GimMgrEnableDraw();
+    // The digit whose sheet colour the pixel shows (lit: all channels
+    // scaled alike, so compared at the brightest channel's level), or -1.
+    auto digitOf = [](const uint8_t rgb[3]) {
+        const int top = std::max({int(rgb[0]), int(rgb[1]), int(rgb[2]), 1});
+        for (int d = 0; d < 10; ++d) {
+            const uint32_t c = SampleBombDigitColour(d);
+            const int want[3] = {int(c >> 16), int(c >> 8 & 0xFF), int(c & 0xFF)};
+            const int wantTop = std::max({want[0], want[1], want[2]});
+            int off = 0;
+            for (int k = 0; k < 3; ++k) off += std::abs(int(rgb[k]) * wantTop / top - want[k]);
+            if (off < 60) return d;
+        }
+        return -1;
+    };
+    // The row of cells across the middle of the screen: their centres lie
+    // off the middle by their offsets times the view's pixels per unit,
+    // taken from the vertical (the screen point of the world's x is not
+    // exact off the middle).
+    HyCamera* camera = GetPlayerCamera0();
+    ASSERT_NE(camera, nullptr);
+    const QvVector4 p = *bomb->GetPosition();
+    const QvVector4 mid{p.x, p.y + rowHeight, first.max[2] + p.z, 1.0f};
+    const QvVector4 up{p.x, p.y + rowHeight - 10.0f, first.max[2] + p.z, 1.0f};
+    float mx = 0.0f, my = 0.0f, ux = 0.0f, uy = 0.0f;
+    ASSERT_EQ(CRayTargetMgr::WorldToScreen(&mx, &my, &mid, nullptr, camera), 1);
+    ASSERT_EQ(CRayTargetMgr::WorldToScreen(&ux, &uy, &up, nullptr, camera), 1);
+    const float perUnit = (uy - my) / 10.0f;
+    ASSERT_GT(perUnit, 1.0f);
+    // Tens, seconds, the separator (dark at 499 ms into its half second:
+    // the sheet's first cell, digit 1's), tenths, hundredths.
+    const int32_t shown[GIM_BOMB_TIMER_CELLS] = {1, 2, 1, 4, 9};
+    AppFrame();
+    EXPECT_EQ(bomb->GetShownMs(), 12499);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    for (int32_t c = 0; c < GIM_BOMB_TIMER_CELLS; ++c) {
+        float centre[3];
+        SampleBoxCentre(SampleBombTimerBox(c), centre);
+        const int x = int(float(kW) / 2.0f + centre[0] * perUnit), y = kH - 1 - int(my);
+        uint8_t rgba[4] = {};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        EXPECT_EQ(digitOf(rgba), shown[c]) << "cell " << c << ": " << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]);
+    }
+    HyFrameEnd();
 }
 
 }  // namespace

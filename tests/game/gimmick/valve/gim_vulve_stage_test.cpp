@@ -1,6 +1,7 @@
 // The valve on the generated warehouse prop scene, run through the game's
 // frame: a harness shot bursts it and its steam wall holds a detour rule
-// where the fighter's way runs past it, until the steam ends.
+// where the fighter's way runs past it, until the steam (the stage's effect
+// 0) runs out by itself.
 #include <gtest/gtest.h>
 
 #include "game/gimmick/effect_task/gim_effect_task.h"
@@ -39,14 +40,18 @@ TEST_F(ValveStageTest, AShotBurstsTheValveAndItsSteamWallBlocksTheWayUntilTheSte
     ASSERT_NE(stage.Shoot(at), nullptr);
     stage.Frame();
     EXPECT_EQ(stage.Last(valve)->hp, 0);
-    for (int f = 0; f < 30; ++f) EXPECT_TRUE(blocked()) << "frame " << f;
-    // The sample bank carries no steam effect, so the steam task idles:
-    // its finished bit is set here as the effect's end sets it.
+    // The steam is the warehouse scene's effect 0, which runs out by itself.
     TGimEffectTask* steam = valve->GetSteamTask();
     ASSERT_NE(steam, nullptr);
-    steam->SetStatusWord(steam->GetStatusWord() | TGimEffectTask::kStatusFinished);
-    stage.Frame();
-    EXPECT_EQ(stage.Last(valve)->state, 3);
+    EXPECT_TRUE(steam->HasEffect()) << "the stage's effect scene carries the steam";
+    int frames = 0;
+    for (; frames < 300; ++frames) {
+        const bool wall = blocked();
+        if (stage.Last(valve)->state == 3) break;
+        ASSERT_TRUE(wall) << "frame " << frames;
+    }
+    EXPECT_EQ(stage.Last(valve)->state, 3) << "the steam ends by itself";
+    EXPECT_GE(frames, 30) << "the steam lasts its effect's life";
     EXPECT_FALSE(blocked()) << "the wall leaves with the steam";
 }
 
