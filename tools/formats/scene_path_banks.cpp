@@ -48,6 +48,9 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "mission_hongkong_spr",     // 216
         "mission_hongkong_spr_VGA", // 218
         "mission_zp01_9",           // 246
+        // The practice scenes' mission bank, whose opening event the stage
+        // start waits for.
+        "mission_practice",         // 228
     };
     bool ok = true;
     for (const char* name : kScenePathBanks) ok = SampleStandInBankWrite(dataDir, name) && ok;

@@ -17,6 +17,7 @@
 #include "game/flow/judge/stage_prologue.h"
 #include "game/flow/practice/practice_lessons.h"
 #include "game/flow/rank/rank.h"
+#include "game/flow/root/system_root.h"
 #include "game/flow/score/score.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -255,7 +256,10 @@ void TGameMain::RunResultDelay() {
     result[7] = SceneHasEvent(scene, 7) != 0 ? 1 : 0;
     result[8] = SceneGetKind() == 2 ? 1 : 0;
     result[11] = GameDataGetStatus(GAME_STATUS_MISSION_COLUMN);
-    if (practice) result[12] = PracticeGetResult(SceneGetResult() == 0);
+    if (practice) {
+        result[12] = PracticeGetResult(SceneGetResult() == 0);
+        AppTraceFlow("practice-result", result[12]);
+    }
     TGameSequence::CopyRecordOut(record);
     for (int32_t i = 0; i < GAME_MAIN_RESULT_WORDS; ++i) record[10 + i] = result[i];
     TGameSequence::CopyRecordIn(record);

@@ -2,6 +2,7 @@
 #include "game/flow/stage_start/stage_start.h"
 
 #include "engine/fade/fade.h"
+#include "framework/core/debug.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_data/game_data.h"
@@ -80,6 +81,11 @@ void TStageStart::CreateEvent(int32_t kind) {
         setup.typeB = other->GetCharaType();
     }
     m_event = TEventScene::Create(this, kind, type, column, scene, &setup, 1);
+    if (m_event != nullptr && m_event->GetEffectA() == nullptr) {
+        // Nothing to play: the event never ends by itself, only START stops it.
+        PlErrorPrintf("[TStageStart] the event of kind %d of scene %d has no scene: it waits for START", int(kind),
+                      int(scene));
+    }
     if (m_event != nullptr && GetSceneNo() == scene && SceneIsMarked(scene) != 0 && TEventScene::CanSkip(m_event)) {
         TEventScene::Skip(m_event);
     }
@@ -214,7 +220,8 @@ void TStageStart::Main() {
 
 void TStageStart::RunEvents() {
     if (StartPressed(0)) {
-        if (TEventScene::CanSkip(m_event) != 0) {
+        // An event without a scene has nothing to skip to: START stops it.
+        if (TEventScene::CanSkip(m_event) != 0 && m_event->GetEffectA() != nullptr) {
             TEventScene::Skip(m_event);
         } else {
             TEventScene::Stop(m_event);

@@ -3,6 +3,8 @@
 // mission of kind 4 that shows no start mark but starts the timer.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/task/task.h"
 #include "game/chara/player_sync/input_frame.h"
 #include "game/chara/player_sync/player_sync.h"
@@ -13,6 +15,7 @@
 #include "game/sprite/indicator/tc_spr_target.h"
 #include "game/stage/event/event_scene.h"
 #include "tests/game/flow/flow_fixture.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/task_frame.h"
 
 namespace {
@@ -142,6 +145,35 @@ TEST_F(StageStartTest, AStoryOpeningEventRunsWhenTheCoverOpensAndEndsBeforePlay)
     Frame();
     EXPECT_EQ(m_start->GetState(), 4);
     TEventScene::Stop(m_start->GetEvent());
+    ASSERT_TRUE(RunTo(7));
+    EXPECT_EQ(m_start->GetEvent(), nullptr);
+}
+
+// An event without a scene has a skip time but nothing to skip to: START
+// stops it (a skip would leave it running for ever), and it says so.
+TEST_F(StageStartTest, StartStopsAnOpeningEventThatHasNoSceneDespiteItsSkipTime) {
+    const int32_t scene = FindScene(0, 0, 0);
+    ASSERT_GE(scene, 0);
+    SetSceneNo(scene);
+    Make(0, 1);
+    Frame();
+    OpenCover();
+    std::string said;
+    {
+        DebugCapture capture;
+        Frame();
+        said = capture.Text();
+    }
+    TEventScene* event = m_start->GetEvent();
+    ASSERT_NE(event, nullptr);
+    ASSERT_EQ(event->GetEffectA(), nullptr);
+    ASSERT_EQ(TEventScene::CanSkip(event), 1);
+    EXPECT_NE(said.find("has no scene: it waits for START"), std::string::npos) << said;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(m_start->GetState(), 4);
+    PressStart(0, true);
+    Frame();
+    PressStart(0, false);
     ASSERT_TRUE(RunTo(7));
     EXPECT_EQ(m_start->GetEvent(), nullptr);
 }
