@@ -1,9 +1,11 @@
 // The desert's versus stage from its sample placement file, set up by the
 // game-play set-up on the sample banks and run through the game's frame:
-// player 0's shots at a pump and at the parked car's doors, and at the far
-// car of area 2, which they bring down: its blast hurts the opponent's
-// fighter beside it, not his, and its parts blow off.
+// player 0's shots at a pump and at the parked car's doors; each parked car
+// brought down by the other area's fighter, its blast hurting the fighter
+// of its own area in his hiding place, not the shooter, its parts blown off.
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include "engine/data_bank/data_bank.h"
 #include "game/collision/gun_hit/coll_query.h"
@@ -93,42 +95,67 @@ TEST_F(DesertStageTest, PlayerZerosShotsWearDownHisOwnAreasPumpAndParkedCar) {
     EXPECT_EQ(body->IsExploded(), 0);
 }
 
-// The far car stands in area 2, the opponent's: player 0's shots at its
-// left door (seen from its own side) bring it to zero; it explodes once and
-// its doors, bonnet and boot lid blow off. Its blast carries area code 1
-// (area 2's), so it takes life from the opponent's fighter beside it and
-// spares player 0's, who stands as close on the other side.
-TEST_F(DesertStageTest, PlayerZerosShotsBringTheFarCarDownItsBlastHurtsTheOpponentAndItsPartsBlowOff) {
+// A parked car brought down by the fighter of the other area: it explodes
+// once and its doors, bonnet and boot lid blow off. Its blast carries the
+// code of its area ({0, 2, 1, 3}[area]), so it takes life from the fighter
+// of its own area in his hiding place by the car and spares the shooter,
+// who stands as close on the car's other side (his own colliders are out
+// of his pick). Player 0's shots bring down the far car of area 2; player
+// 1's, through his own camera, the car of area 1.
+struct CarBlastCase {
+    const char* name;
+    int32_t carArea;
+    int32_t shooter;        // the player slot whose fighter shoots
+    const float* position;  // where the sample file parks it, if named
+};
+void PrintTo(const CarBlastCase& c, std::ostream* os) { *os << c.name; }
+
+class DesertCarBlastTest : public DesertStageTest, public ::testing::WithParamInterface<CarBlastCase> {};
+
+TEST_P(DesertCarBlastTest, TheOtherAreasShotsBringTheCarDownItsBlastHurtsTheFighterOfItsAreaAndItsPartsBlowOff) {
+    const CarBlastCase& c = GetParam();
+    const int32_t hurt = 1 - c.shooter;
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kDesertStage));
     SetSceneResultArg(1);  // the fight running, as the stage start leaves it
     stage.Frames(3);
     CGimCar* car = nullptr;
-    for (CGimCar* c : GimRegistered<CGimCar>())
-        if (c->GetAreaNo() == 2) car = c;
-    ASSERT_NE(car, nullptr) << "the sample file parks a car in area 2";
-    EXPECT_EQ(car->GetPosition()->x, SAMPLE_FAR_CAR_POS[0]);
-    EXPECT_EQ(car->GetPosition()->z, SAMPLE_FAR_CAR_POS[2]);
+    for (CGimCar* g : GimRegistered<CGimCar>())
+        if (g->GetAreaNo() == c.carArea) car = g;
+    ASSERT_NE(car, nullptr) << "the sample file parks a car in area " << c.carArea;
+    if (c.position != nullptr) {
+        EXPECT_EQ(car->GetPosition()->x, c.position[0]);
+        EXPECT_EQ(car->GetPosition()->z, c.position[2]);
+    }
     CGimCarBody* body = car->GetBody();
     ASSERT_NE(body, nullptr);
     ASSERT_EQ(car->GetHp(), SAMPLE_CAR_LIFE);
     CZp* fighters[2] = {SceneRunner::Fighter(0), SceneRunner::Fighter(1)};
     ASSERT_NE(fighters[0], nullptr);
     ASSERT_NE(fighters[1], nullptr);
-    ASSERT_EQ(fighters[1]->GetAreaNo(), 2);
-    const float* c = SAMPLE_FAR_CAR_POS;
-    const QvVector4 beside[2] = {{c[0], 0.0f, c[2] - 40.0f, 1.0f}, {c[0], 0.0f, c[2] + 40.0f, 1.0f}};
+    ASSERT_EQ(fighters[hurt]->GetAreaNo(), c.carArea);
+    ASSERT_NE(fighters[c.shooter]->GetAreaNo(), c.carArea);
+
+    // The hurt fighter at the car's hide point, the shooter mirrored across
+    // the car; the shots go to the door on the shooter's side.
+    const QvVector4 at = *car->GetPosition();
+    const QvVector4 hide = *car->GetHidePos();
+    const QvVector4 mirror{2.0f * at.x - hide.x, hide.y, 2.0f * at.z - hide.z, 1.0f};
+    QvVector4 place[2];
+    place[hurt] = hide;
+    place[c.shooter] = mirror;
     auto stand = [&] {
         for (int i = 0; i < 2; ++i) {
-            fighters[i]->SetMoverPosition(beside[i]);
-            fighters[i]->SetLocalPosition(beside[i]);
+            fighters[i]->SetMoverPosition(place[i]);
+            fighters[i]->SetLocalPosition(place[i]);
         }
     };
+    const float side = mirror.x < at.x ? -1.0f : 1.0f;
     CGimCarDoor* door = nullptr;
     for (int32_t n = 0; n < 2; ++n) {
-        QvVector4 at{};
-        CollQuery::GetPosition(body->GetDoor(n)->GetHitColl(), &at);
-        if (at.x < car->GetPosition()->x) door = body->GetDoor(n);
+        QvVector4 d{};
+        CollQuery::GetPosition(body->GetDoor(n)->GetHitColl(), &d);
+        if ((d.x - at.x) * side > 0.0f) door = body->GetDoor(n);
     }
     ASSERT_NE(door, nullptr);
     stand();
@@ -138,24 +165,26 @@ TEST_F(DesertStageTest, PlayerZerosShotsBringTheFarCarDownItsBlastHurtsTheOppone
     ASSERT_GT(life[1], 0);
     int shots = 0;
     for (; shots < 80 && car->GetHp() > 0; ++shots) {
-        QvVector4 at{};
-        CollQuery::GetPosition(door->GetHitColl(), &at);
-        const QvVector4 low{at.x, at.y - 3.0f, at.z + 3.0f, 1.0f};
-        ASSERT_TRUE(LookAt(stage, low, -1.0f, 0.0f));
+        QvVector4 d{};
+        CollQuery::GetPosition(door->GetHitColl(), &d);
+        const QvVector4 low{d.x, d.y - 3.0f, d.z + 3.0f, 1.0f};
+        ASSERT_TRUE(stage.LookAtAs(c.shooter, {low.x + 150.0f * side, low.y, low.z, 1.0f}, low));
         stand();
         stage.Frame();
-        ASSERT_EQ(stage.Shoot(low), door->GetHitColl()) << "shot " << shots;
+        ASSERT_EQ(stage.ShootAs(c.shooter, low), door->GetHitColl()) << "shot " << shots;
         stand();
         stage.Frame();
+        ASSERT_EQ(stage.Trace().back().life[hurt], life[hurt]) << "no harm before the blast, shot " << shots;
     }
-    ASSERT_EQ(car->GetHp(), 0) << "after " << shots << " shots";
+    ASSERT_LE(car->GetHp(), 0) << "after " << shots << " shots";
     for (int f = 0; f < 10; ++f) {
         stand();
         stage.Frame();
     }
     EXPECT_EQ(body->IsExploded(), 1);
-    EXPECT_LT(stage.Trace().back().life[1], life[1]) << "the blast reaches the opponent 40 away";
-    EXPECT_EQ(stage.Trace().back().life[0], life[0]) << "player 0's fighter is spared";
+    EXPECT_LT(stage.Trace().back().life[hurt], life[hurt]) << "the blast reaches the fighter in his hiding place";
+    EXPECT_GE(stage.Trace().back().life[hurt], life[hurt] - SAMPLE_CAR_BLAST_DAMAGE) << "one blast";
+    EXPECT_EQ(stage.Trace().back().life[c.shooter], life[c.shooter]) << "the shooter is spared";
     for (int32_t n = 0; n < 2; ++n) EXPECT_EQ(body->GetDoor(n)->GetState(), 2) << "door " << n;
     int lids = 0;
     for (CGimCarPart* p : GimRegistered<CGimCarPart>()) {
@@ -166,5 +195,10 @@ TEST_F(DesertStageTest, PlayerZerosShotsBringTheFarCarDownItsBlastHurtsTheOppone
     }
     EXPECT_EQ(lids, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(ParkedCars, DesertCarBlastTest,
+                         ::testing::Values(CarBlastCase{"FarCarByPlayerZero", 2, 0, SAMPLE_FAR_CAR_POS},
+                                           CarBlastCase{"OwnCarByPlayerOne", 1, 1, nullptr}),
+                         [](const ::testing::TestParamInfo<CarBlastCase>& info) { return info.param.name; });
 
 }  // namespace
