@@ -4,7 +4,8 @@
 // place, takes the cover and tips it; a harness shot
 // breaks a fallen table's piece; on the boss stage the fighter hiding behind
 // the statue sets off a shot that flies at player 1's fighter, standing on
-// the stage's ground, and hurts him once it has crossed x = 0.
+// the stage's ground, and hurts him once if he stands past x = 0, never on
+// the launcher's side.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -162,7 +163,16 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     EXPECT_NE(standing->GetModel()->GetNodeFlags(), nullptr);
 }
 
-TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) {
+// The statue's shot at player 1's fighter held standing at a point of the
+// stage; the frames of his life drops, each with the x its hurt test was
+// made at (the point the frame before left the shot at).
+struct StatueShotRun {
+    std::vector<std::pair<int32_t, float>> drops;  // (life lost, shot x)
+    int32_t hidingLifeLost = 0;
+    bool ended = false;
+};
+
+void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
     GimmickStage stage;
     ASSERT_TRUE(stage.StartVersusOn(kBossStage));
     stage.Frames(3);
@@ -176,29 +186,79 @@ TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotAtPlayerOne) 
     ASSERT_NE(cover, nullptr) << "the hide positions lean on the statue";
     CZp* target = SceneRunner::Fighter(1);
     ASSERT_NE(target, nullptr);
-    const int32_t before = LifeBullet::GetLife(1);
+    // Player 1's fighter kept at the stand across the stage's ground, at
+    // the height the game gives him; settled before the shot.
+    auto held = [&] {
+        QvVector4 at;
+        target->GetWorldPosition(&at);
+        const QvVector4 kept{stand.x, at.y, stand.z, 1.0f};
+        target->SetMoverPosition(kept);
+        target->SetLocalPosition(kept);
+        stage.Frame();
+    };
+    for (int f = 0; f < 60; ++f) held();
+    QvVector4 at;
+    target->GetWorldPosition(&at);
+    ASSERT_GT(at.y, -1.0f) << "player 1's fighter does not fall through the floor";
+    ASSERT_LT(at.y, 10.0f);
+    const int32_t hiding = LifeBullet::GetLife(0);
     // Player 0's fighter in that cover reports it, as its hiding loop does.
     cover->GetHolder()->NotifyHideUse(2, 0);
-    stage.Frame();
+    held();
     const std::vector<TStatueShot*> shots = GimChildrenOf<TStatueShot>(statue);
     ASSERT_EQ(shots.size(), 1u) << "one shot";
-    EXPECT_EQ(shots[0]->GetDamage(), 26.0f);
-    EXPECT_EQ(shots[0]->GetSpeed(), 5.0f);
+    TStatueShot* shot = shots[0];
+    const uint32_t id = shot->GetId();
+    EXPECT_EQ(shot->GetDamage(), 26.0f);
+    EXPECT_EQ(shot->GetSpeed(), 5.0f);
     QvVector4 launcher;
     const QvVector local{GIM_STATUE_LAUNCHER[0], GIM_STATUE_LAUNCHER[1], GIM_STATUE_LAUNCHER[2]};
     qvMtxTransformPoint(&launcher, statue->GetMatrix(), &local);
-    EXPECT_FLOAT_EQ(shots[0]->GetStart().x, launcher.x);
-    EXPECT_FLOAT_EQ(shots[0]->GetStart().z, launcher.z);
-    stage.Frames(5);
-    EXPECT_EQ(shots[0]->GetShotState(), 1) << "the shot flies";
-    EXPECT_EQ(LifeBullet::GetLife(1), before) << "nothing hurt before it crossed x = 0";
-    // Player 1's fighter, walking about the stage, stands on its ground.
-    for (int f = 0; f < 120; ++f) {
-        stage.Frame();
-        QvVector4 feet;
-        target->GetWorldPosition(&feet);
-        ASSERT_GT(feet.y, -1.0f) << "player 1's fighter does not fall through the floor, frame " << f;
-        ASSERT_LT(feet.y, 10.0f) << f;
+    EXPECT_FLOAT_EQ(shot->GetStart().x, launcher.x);
+    EXPECT_FLOAT_EQ(shot->GetStart().z, launcher.z);
+    ASSERT_LT(launcher.x, 0.0f) << "the launcher is on the near side of x = 0";
+    // Its whole flight (at most 300 frames and the impact), then more.
+    for (int f = 0; f < 320 && !run->ended; ++f) {
+        const float x = shot->GetPos().x;
+        const int32_t life = LifeBullet::GetLife(1);
+        held();
+        const std::vector<TStatueShot*> left = GimChildrenOf<TStatueShot>(statue);
+        run->ended = left.empty() || left[0]->GetId() != id;
+        if (LifeBullet::GetLife(1) != life) run->drops.push_back({life - LifeBullet::GetLife(1), x});
+    }
+    for (int f = 0; f < 30; ++f) {
+        const int32_t life = LifeBullet::GetLife(1);
+        held();
+        if (LifeBullet::GetLife(1) != life) run->drops.push_back({life - LifeBullet::GetLife(1), 0.0f});
+    }
+    run->hidingLifeLost = hiding - LifeBullet::GetLife(0);
+}
+
+TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotThatHurtsPlayerOne) {
+    // The launcher is at x < 0: a stand well past x = 0 is hurt once, by the
+    // shot's damage, at a test point past x = 0; a stand on the near side
+    // is never hurt, though the shot flies through him.
+    struct Case {
+        const char* what;
+        QvVector4 stand;
+        bool hurt;
+    };
+    const Case cases[] = {
+        {"past x = 0", {60.0f, 0.0f, 40.0f, 1.0f}, true},
+        {"on the near side", {-12.0f, 0.0f, 100.0f, 1.0f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatueShotRun run;
+        FireTheStatueAtPlayerOne(c.stand, &run);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(run.ended) << "the shot ends";
+        ASSERT_EQ(run.drops.size(), c.hurt ? 1u : 0u) << "player 1's fighter is hurt at most once";
+        if (c.hurt) {
+            EXPECT_EQ(run.drops[0].first, 26) << "by the shot's damage";
+            EXPECT_GT(run.drops[0].second, 0.0f) << "only once the shot has crossed x = 0";
+        }
+        EXPECT_EQ(run.hidingLifeLost, 0) << "the hiding fighter is not hurt";
     }
 }
 
