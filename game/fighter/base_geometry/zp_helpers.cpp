@@ -2,10 +2,7 @@
 // predicates of the base geometry group.
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/gimmick/base/gim_base.h"
-#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/collision/angle/game_angle.h"
-#include "game/collision/geometry/pl_geom.h"
 #include "sound/manager/sound_manager.h"
 
 void CZp::PlayVoice(int32_t kind) {
@@ -57,23 +54,4 @@ void CZp::OnBossLose() {
     m_losePending = 0;
     m_hitEnable = 0;
     m_active = 0;
-}
-
-// The nearest active gimmick of the kind in the area row: a nearer one of
-// another kind does not hide it. The first of equals wins.
-CGimBase* CZp::FindNearGimmick(int32_t kind) const {
-    QvVector4 position;
-    GetWorldPosition(&position);
-    CGimBase* best = nullptr;
-    float bestDistance = 0.0f;
-    for (int32_t i = 0, n = GimMgrGetAreaCount(m_param.areaNo); i < n; ++i) {
-        CGimBase* g = GimMgrGetInArea(m_param.areaNo, i);
-        if (g == nullptr || !g->IsActive() || g->GetType() != kind) continue;
-        const float d = PlGeom::Distance(g->GetBasePos(), &position);
-        if (best == nullptr || d < bestDistance) {
-            best = g;
-            bestDistance = d;
-        }
-    }
-    return best;
 }

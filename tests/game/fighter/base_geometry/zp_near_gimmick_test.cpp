@@ -1,9 +1,6 @@
-// The character's nearest gimmick of a kind: among the active gimmicks of
-// its own area row only, whatever nearer gimmicks of other kinds there are.
+// The character's gimmick near of a kind: the side search along its area
+// row's hiding places from its own position (kind 2 the nearest).
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 #include "tests/game/fighter/zp/zp_fixture.h"
 #include "tests/support/test_hide_place.h"
@@ -12,44 +9,37 @@ namespace {
 
 using namespace ZpFixture;
 
-class ZpNearGimmick : public ZpTest {
-protected:
-    void TearDown() override {
-        m_places.clear();
-        ZpTest::TearDown();
-    }
-    // A gimmick of the type in the area whose base position lies x along
-    // the x axis.
-    TestHidePlace* Place(int32_t area, int32_t type, float x) {
-        const QvVector4 at{x, 0, 0, 1.0f};
-        m_places.push_back(std::make_unique<TestHidePlace>(area, int32_t(m_places.size()) + 1, 0, at, at));
-        m_places.back()->SetType(type);
-        return m_places.back().get();
-    }
-    std::vector<std::unique_ptr<TestHidePlace>> m_places;
-};
+class ZpNearGimmick : public ZpTest {};
 
-TEST_F(ZpNearGimmick, TheNearestOfTheKindInTheOwnArea) {
-    LoggingZp* zp = Make({0, 0, 0, 0, 1, 0, 0});  // area 1, at the origin
-    TestHidePlace* plain = Place(1, 0, 10.0f);
-    TestHidePlace* farDrum = Place(1, 2, 80.0f);
-    TestHidePlace* drum = Place(1, 2, 50.0f);
-    Place(2, 2, 5.0f);                          // another area's
-    Place(1, 2, 20.0f)->SetActive(0);           // not active
-    TestHidePlace* wall = Place(1, 1, -30.0f);  // behind the character
-    EXPECT_EQ(zp->FindNearGimmick(2), drum) << "a nearer one of another kind hides nothing";
-    EXPECT_EQ(zp->FindNearGimmick(0), plain);
-    EXPECT_EQ(zp->FindNearGimmick(1), wall);
-    EXPECT_EQ(zp->FindNearGimmick(7), nullptr);
-    zp->SetLocalPosition({90.0f, 0, 0, 1.0f});
-    EXPECT_EQ(zp->FindNearGimmick(2), farDrum) << "from the character's position";
+TEST_F(ZpNearGimmick, TheSideSearchFromTheCharactersPosition) {
+    // A row along x, each place facing +z: seen from one, a point at smaller
+    // x lies on side 0, at larger x on side 1.
+    TestHidePlace left(1, 1, 13, {-10.0f, 0, 0, 1.0f}, {-10.0f, 0, 10.0f, 1.0f});
+    TestHidePlace middle(1, 2, 13, {0, 0, 0, 1.0f}, {0, 0, 10.0f, 1.0f});
+    TestHidePlace right(1, 3, 13, {10.0f, 0, 0, 1.0f}, {10.0f, 0, 10.0f, 1.0f});
+    TestHidePlace elsewhere(2, 2, 13, {4.0f, 0, 1.0f, 1.0f}, {4.0f, 0, 10.0f, 1.0f});
+    LoggingZp* zp = Make({0, 0, 0, 0, 1, 0, 0});  // area 1
+    struct Case {
+        float x;
+        int32_t kind;
+        const CGimBase* found;
+    };
+    const Case cases[] = {
+        {4.0f, 0, &right},   {4.0f, 1, &middle},   {4.0f, 2, &middle}, {-4.0f, 0, &middle},
+        {-4.0f, 1, &left},   {14.0f, 0, nullptr},  {14.0f, 2, &right}, {-14.0f, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " kind " << c.kind);
+        zp->SetLocalPosition({c.x, 0.0f, 1.0f, 1.0f});
+        EXPECT_EQ(zp->FindNearGimmick(c.kind), c.found);
+    }
 }
 
-TEST_F(ZpNearGimmick, NoneWithoutGimmicksOfTheArea) {
+TEST_F(ZpNearGimmick, NoneWithoutHidingPlacesInTheArea) {
     LoggingZp* zp = Make({0, 0, 0, 0, 3, 0, 0});  // area 3
-    EXPECT_EQ(zp->FindNearGimmick(0), nullptr);
-    Place(1, 0, 1.0f);
-    EXPECT_EQ(zp->FindNearGimmick(0), nullptr);
+    EXPECT_EQ(zp->FindNearGimmick(2), nullptr);
+    TestHidePlace other(1, 1, 13, {1.0f, 0, 0, 1.0f}, {1.0f, 0, 10.0f, 1.0f});
+    EXPECT_EQ(zp->FindNearGimmick(2), nullptr);
 }
 
 }  // namespace
