@@ -22,8 +22,9 @@ inline constexpr float SAMPLE_SCENE_QUAD_HALF_SIZE = 2.0f;
 inline constexpr int32_t SAMPLE_STAGE_COMMON_SCENES[] = {1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 inline constexpr uint8_t SAMPLE_STAGE_COMMON_SCENE_COLOUR[3] = {255, 200, 40};
 // "player_common" (320): the common streak (2), a spark (4), the crowd's hit
-// (10), a hit (24) and the unit's tracer (161);
-inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2, 4, 10, 24, 161};
+// (10), a hit (24), the unit's tracer (161), a knock-back's landing (6) and
+// the head shot's flash (7) and its two effects on the head (8, 9);
+inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2, 4, 10, 24, 161, 6, 7, 8, 9};
 inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SCENE_COLOUR[3] = {40, 255, 255};
 // "boss_com" (104, after its hit shapes): the unit's flash (0), charge (2),
 // firing (3), beam (4) and the missile's smoke (9);

@@ -1,5 +1,6 @@
 // A fighting character's hit effect: the light flash, the hit sound and the
-// hit model of one recorded hit.
+// hit model of one recorded hit; its one-shot effects at a point and the
+// effects that follow a body part.
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "game/chara/effect_task/draw_task.h"
@@ -18,6 +19,20 @@ namespace {
 constexpr int32_t kPlayerCommonBank = 320;  // "player_common"
 
 uint32_t Cue(uint32_t sheet, uint32_t cue) { return 0x80000000u | (sheet << 16) | cue; }
+
+// At the point, turned from the z axis to the direction (none: unturned).
+QvMatrix EffectPlacement(const QvVector4& at, const QvVector4* direction) {
+    QvMatrix world = kQvMtxIdentity;
+    if (direction != nullptr) {
+        const QvVector4 z{0, 0, 1.0f, 1.0f};
+        QvQuaternion turn;
+        Math::RotationBetween(&turn, &z, direction);
+        qvMtxFromQuat(&world, &turn);
+    }
+    const QvVector t{at.x, at.y, at.z};
+    qvMtxSetTranslation(&world, &t);
+    return world;
+}
 
 }  // namespace
 
@@ -63,20 +78,26 @@ void CZp::HitEffect(const CZpHitRecord* record, int32_t woundRose) {
 void CZp::SpawnHitModel(int32_t model, const CZpHitRecord* record) {
     LckDataSet* set = CachedDataSet(kPlayerCommonBank);
     if (set == nullptr) return;
-    const QvVector4 z{0, 0, 1.0f, 1.0f};
     const QvVector4 direction{record->direction[0], record->direction[1], record->direction[2], 1.0f};
-    QvQuaternion turn;
-    Math::RotationBetween(&turn, &z, &direction);
-    QvMatrix world;
-    qvMtxFromQuat(&world, &turn);
-    const QvVector at{record->hitPoint[0], record->hitPoint[1], record->hitPoint[2]};
-    qvMtxSetTranslation(&world, &at);
+    const QvVector4 at{record->hitPoint[0], record->hitPoint[1], record->hitPoint[2], 1.0f};
+    const QvMatrix world = EffectPlacement(at, &direction);
     const int32_t bone = GetPartBone(record->part);
     QvMatrix boneWorld, inverse, offset;
     GetBoneWorldMatrix(&boneWorld, bone);
     qvMtxInverse(&inverse, &boneWorld);
     qvMtxMultiply(&offset, &inverse, &world);
     TDrawTask::CreateFromDataEx(this, set, model, this, bone, offset);
+}
+
+void CZp::PlayHitEffect(int32_t bank, int32_t effect, const QvVector4* position,
+                        const QvVector4* direction) {
+    LckDataSet* set = CachedDataSet(bank);
+    if (set == nullptr || position == nullptr) return;
+    TDrawTask::CreateLinked(this, set, effect, EffectPlacement(*position, direction));
+}
+
+void CZp::SpawnEffect(int32_t bank, int32_t item, int32_t part) {
+    if (LckDataSet* set = CachedDataSet(bank)) TDrawTask::CreateFromData(this, set, item, this, GetPartBone(part));
 }
 
 void CZp::GetNodeMatrix(QvMatrix* out, int32_t node) { GetBoneWorldMatrix(out, node); }

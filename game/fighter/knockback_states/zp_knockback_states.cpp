@@ -51,10 +51,9 @@ void CZp::InitHeadShot() {
         QvMatrix head;
         GetPartMatrix(&head, kHeadPart);
         TDrawTask::CreateLinked(this, set, 7, head);
-        const int32_t bone = GetPartBone(kHeadPart);
-        TDrawTask::CreateFromData(this, set, 8, this, bone);
-        TDrawTask::CreateFromData(this, set, 9, this, bone);
     }
+    SpawnEffect(kPlayerCommonBank, 8, kHeadPart);
+    SpawnEffect(kPlayerCommonBank, 9, kHeadPart);
     SoundPlaySe(static_cast<uint32_t>(ZpCueId(0, 10144)));
     SoundPlaySe(static_cast<uint32_t>(ZpCueId(0, 10113)));
     PlayVoice(2);

@@ -208,6 +208,15 @@ const float* CZp::GetPlacementRecord(int32_t moveMode) const {
     return kModes[moveMode == 1 ? 1 : 0];
 }
 
+// Types answer their own voices and contact points; the character itself
+// has none.
+int32_t CZp::GetVoiceId(int32_t) const { return 0; }
+
+int32_t CZp::GetContactPoints(const ZpContactPoint** points) const {
+    *points = nullptr;
+    return 0;
+}
+
 const int32_t* CZp::GetAttachmentRecord() const {
     static const int32_t kRecord[4] = {320, 22, 320, 23};
     return kRecord;

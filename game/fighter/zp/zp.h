@@ -402,8 +402,8 @@ public:
     // The gimmick of that id in the area row, and the base gimmick.
     CGimBase* FindAreaGimmick(int32_t id) const;
     CGimBase* GetBaseGimmick() const;
-    // The gimmick of the area nearest to the character's world position, of
-    // that kind; null when none.
+    // The side search from the character's world position (kind 0 or 1: the
+    // hiding place on that side; 2: the nearest); null when none.
     CGimBase* FindNearGimmick(int32_t kind) const;
     // From the hiding place of the area row nearest to the point, walking the
     // row (next for side 0, previous for side 1), the first one that has the

@@ -27,3 +27,10 @@ CGimBase* CZp::FindSideGimmick(const QvVector4* point, int32_t side) const {
     }
     return nullptr;
 }
+
+// The side search from the character's own position.
+CGimBase* CZp::FindNearGimmick(int32_t kind) const {
+    QvVector4 position;
+    GetWorldPosition(&position);
+    return FindSideGimmick(&position, kind);
+}

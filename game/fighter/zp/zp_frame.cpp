@@ -22,6 +22,7 @@ constexpr int32_t kPassShadow0 = 1;
 constexpr int32_t kPassGamePre = 3;
 constexpr int32_t kPassGame = 4;
 constexpr int32_t kShipStage = 7;
+constexpr int32_t kBodyAttackKind = 15;
 
 float FrameAdvance() { return CFrameTimer::GetScaledStep(); }
 
@@ -280,6 +281,15 @@ int32_t CZp::GetTypeList(const int32_t** list) const {
     const bool has = m_table != nullptr && m_table->typeList != nullptr && m_table->typeListCount > 0;
     *list = has ? m_table->typeList : nullptr;
     return has ? m_table->typeListCount : 0;
+}
+
+// The body's attack volumes strike the non-character bodies: kind 15 at
+// full strength, with the character's handle and area number.
+void CZp::BodyAttack() {
+    if (m_hitShapes == nullptr) return;
+    BodyHitInfo info;
+    BodyHitInfo::Set(&info, m_handle, 1.0f, kBodyAttackKind, m_param.areaNo);
+    m_hitShapes->TestAttack(&info);
 }
 
 void CZp::BaseUpkeep() {

@@ -290,7 +290,7 @@ void TAdvtsGameExpScript::RunState() {
             m_state = 1;
             return;
         case 1:
-            if (Camera0() == nullptr || Camera0()->GetZoomValue() == 0) return;
+            if (Camera0() == nullptr || Camera0()->IsScriptedArrived() == 0) return;
             m_main = CreateSequence(SEQ_OPENING);
             m_timer = 0.0f;
             m_state = 2;

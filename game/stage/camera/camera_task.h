@@ -55,10 +55,9 @@ public:
     int32_t GetMode() const;
     // 1 and the quick zoom's aim point once it aims; 0 otherwise.
     int32_t GetZoomAim(QvVector4* out) const;
+    // 1 once the scripted view (kind 20) has reached its eye and target;
+    // 0 before and in any other view.
     int32_t IsScriptedArrived() const;
-    // The zoom value while the camera is in its scripted view (kind 20),
-    // else 0 (camera_zoom_value_placeholder.cpp).
-    int32_t GetZoomValue() const;
     // The kind-20 eye and target; a null one stays.
     void SetEyeTarget(const QvVector4* eye, const QvVector4* target);
     void SnapToDefault(int32_t eyeOn, int32_t targetOn, int32_t upReset, int32_t pullBack);

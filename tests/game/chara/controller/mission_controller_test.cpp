@@ -91,27 +91,23 @@ TEST_F(MissionControllers, TypeThirteenAimsOffThePlayer) {
 }
 
 TEST_F(MissionControllers, TypeEightFailsNearTheGimmickWhateverTheHeight) {
-    // The player stands in area 1 at (10, 0, 20); the kind-2 gimmick 19.9 away
-    // horizontally and 50 above.
+    // The player stands in area 1 at (10, 0, 20); the nearest hiding place
+    // (the search of kind 2) 19.9 away horizontally and 50 above.
     TestHidePlace near(1, 5, 0, {10.0f, 50.0f, 39.9f, 1.0f}, kDir);
-    near.SetType(2);
     Aim(8);
     EXPECT_EQ(SceneGetFailCondition(), 8);
 
     struct Case {
         int stateTest;
-        int32_t kind;
         int nearActive;
-    } const cases[] = {{1, 2, 1}, {0, 0, 1}, {0, 2, 0}};  // does not count; not kind 2; the far one
+    } const cases[] = {{1, 1}, {0, 0}};  // does not count; the far one
     TestHidePlace far(1, 6, 0, {10.0f, 0.0f, 40.1f, 1.0f}, kDir);
-    far.SetType(2);
     for (const Case& c : cases) {
         SetSceneNo(2);
         near.SetStateTest(c.stateTest);
-        near.SetType(c.kind);
         near.SetActive(c.nearActive);
         Aim(8);
-        EXPECT_EQ(SceneGetFailCondition(), 0) << c.stateTest << c.kind << c.nearActive;
+        EXPECT_EQ(SceneGetFailCondition(), 0) << c.stateTest << c.nearActive;
     }
 }
 
@@ -136,12 +132,15 @@ TEST_F(MissionControllers, TypeEightShowsTheArrowWhileTheSceneRuns) {
     g_CtrlGenerate = nullptr;
 }
 
-TEST_F(MissionControllers, TypeNineClearsConditionFourAwayFromKindZero) {
+TEST_F(MissionControllers, TypeNineClearsConditionFourWithoutAHidingPlaceOnSideZero) {
     CController* cpu = Make(m_rival, 9);
-    TestHidePlace kind0(1, 3, 0, {0, 0, 50.0f, 1.0f}, kDir);
-    cpu->Update();  // the rival stands in area 1 near a kind-0 gimmick
-    EXPECT_EQ(SceneGetClearCondition(), 0);
-    kind0.SetType(1);
+    {
+        // Facing +z from x = 10: the rival at x = 0 lies on its side 0.
+        TestHidePlace sideZero(1, 3, 0, {10.0f, 0, 50.0f, 1.0f}, {10.0f, 0, 60.0f, 1.0f});
+        cpu->Update();
+        EXPECT_EQ(SceneGetClearCondition(), 0);
+    }
+    TestHidePlace sideOne(1, 3, 0, {-10.0f, 0, 50.0f, 1.0f}, {-10.0f, 0, 60.0f, 1.0f});
     cpu->Update();
     EXPECT_EQ(SceneGetClearCondition(), 4);
     EXPECT_FLOAT_EQ(cpu->GetAimPoint()->x, 10.0f);  // and aims at the player

@@ -2,7 +2,9 @@
 // ground colliders in the ground probe's list, as the stage background
 // registers them): a sample rival of type 0 flies, lands, lies down until
 // its timer runs out and walks back to cover; a lethal heavy hit ends in
-// LoseFaceUp with the result word 2.
+// LoseFaceUp with the result word 2. The flying body strikes the bodies it
+// touches; the landing and the head shot show their effects of the sample
+// set's cached scene of bank 320.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,11 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"
+#include "game/collision/body/body_collider.h"
 #include "game/collision/stage/coll_mgr.h"
+#include "engine/effect_scene/obj_cache.h"
+#include "engine/effect_scene/scene_effect.h"
+#include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
 #include "tests/support/test_hide_place.h"
@@ -115,10 +121,72 @@ protected:
         return seen;
     }
 
+    // The live effect tasks under the character showing effect `number`.
+    template <class T = TDrawTask>
+    static std::vector<T*> Effects(CZp* zp, int32_t number) {
+        std::vector<T*> out;
+        for (MlTask* t = zp->GetFirstChild(); t != nullptr; t = t->GetNext()) {
+            auto* task = dynamic_cast<T*>(t);
+            if (task == nullptr || task->IsKilled()) continue;
+            CEffectHolder* holder = task->GetModelHolder();
+            if (holder->GetNumber() == number && holder->GetEffect() != nullptr) out.push_back(task);
+        }
+        return out;
+    }
+    static int32_t EffectCount(CZp* zp) {
+        int32_t n = 0;
+        for (MlTask* t = zp->GetFirstChild(); t != nullptr; t = t->GetNext())
+            n += dynamic_cast<TDrawTask*>(t) != nullptr && !t->IsKilled() ? 1 : 0;
+        return n;
+    }
+    // Frames until the heavy hit's flight has landed.
+    void FlyUntilLanded(CZp* zp) {
+        for (int i = 0; i < 200 && zp->GetActionState() != GoOffEnd; ++i) ManagerFrame();
+    }
+
     StageSetUp m_stage;
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     std::vector<std::unique_ptr<TestHidePlace>> m_hides;
+};
+
+float Distance(const QvVector4& a, const QvVector4& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+QvVector4 Translation(const float* m) { return {m[12], m[13], m[14], 1.0f}; }
+
+// A body sphere in the body list for the test's length.
+class ListedSphere {
+public:
+    ListedSphere(float radius, const QvVector4& at, int32_t group)
+        : m_body(CBodySphere::Create(radius, &at, group)) {
+        CBodyMgr::Add(m_body);
+    }
+    ~ListedSphere() {
+        CBodyMgr::Remove(m_body);
+        m_body->OnUnregister();
+    }
+    CBodySphere* operator->() const { return m_body; }
+
+private:
+    CBodySphere* m_body;
+};
+
+// The sample set's scene of bank 320 cached as the game caches it.
+class CachedCommonScene {
+public:
+    CachedCommonScene() {
+        DataBank_RequestLoad("test", 320);
+        CJobQue::DoAllJobs();
+        ObjCache_Acquire(320, 0, 1);
+    }
+    ~CachedCommonScene() {
+        ObjCache_Release(320, 0);
+        DataBank_RequestRelease("test", 320);
+        CJobQue::DoAllJobs();
+    }
 };
 
 TEST_F(ZpKnockBackStage, AHeavyHitBlowsTheRivalOffAndItComesBackToCover) {
@@ -201,6 +269,119 @@ TEST_F(ZpKnockBackStage, TheRopeAndTutorialMotionsOfTheSampleSetPlay) {
         EXPECT_NE(param->motion, nullptr) << c.request << ": in the sample set";
     }
     DataBank_RequestRelease("test", 193);
+}
+
+TEST_F(ZpKnockBackStage, TheFlyingBodyStrikesTheNonCharacterBodiesItTouches) {
+    CZp* zp = MakeRival();
+    ASSERT_NE(zp, nullptr);
+    QvVector4 at;
+    zp->GetWorldPosition(&at);
+    at.y += 8.0f;
+    ListedSphere touched(40.0f, at, 0);
+    ListedSphere character(40.0f, at, 1);  // a character's body: never struck
+    ListedSphere far(5.0f, {at.x + 1000.0f, at.y, at.z, 1.0f}, 0);
+    auto struck = [&] {
+        const bool hit[3] = {touched->IsHit(), character->IsHit(), far->IsHit()};
+        CBodyMgr::Update();
+        return std::vector<bool>(hit, hit + 3);
+    };
+    // Standing at cover the body strikes nothing.
+    for (int i = 0; i < 3; ++i) {
+        ManagerFrame();
+        EXPECT_EQ(struck(), (std::vector<bool>{false, false, false})) << zp->GetActionState();
+    }
+    HeavyHit(zp, 1.0f);
+    ManagerFrame();
+    ASSERT_EQ(zp->GetActionState(), GoOffStart);
+    CBodyMgr::Update();
+    ManagerFrame();  // the flight's first Prepare
+    EXPECT_EQ(struck(), (std::vector<bool>{true, false, false}));
+    ManagerFrame();
+    ASSERT_TRUE(touched->IsHit());
+    int32_t kind = 0, source = 0;
+    float power = 0.0f;
+    ASSERT_TRUE(touched->GetHitKind(&kind));
+    ASSERT_TRUE(touched->GetHitSource(&source));
+    ASSERT_TRUE(touched->GetHitPower(&power));
+    EXPECT_EQ(kind, 15);
+    EXPECT_EQ(source, zp->GetHandle());
+    EXPECT_EQ(power, 1.0f);
+    // Lying on the ground after the landing it strikes nothing again.
+    FlyUntilLanded(zp);
+    for (int i = 0; i < 200 && zp->GetActionState() != GoOffDown; ++i) ManagerFrame();
+    ASSERT_EQ(zp->GetActionState(), GoOffDown);
+    CBodyMgr::Update();
+    ManagerFrame();
+    EXPECT_EQ(struck(), (std::vector<bool>{false, false, false}));
+}
+
+TEST_F(ZpKnockBackStage, TheLandingShowsItsOneShotEffectWhereTheCharacterLandedUntilItEnds) {
+    CachedCommonScene scene;
+    ASSERT_NE(CZp::CachedDataSet(320), nullptr);
+    CZp* zp = MakeRival();
+    ASSERT_NE(zp, nullptr);
+    HeavyHit(zp, 1.0f);
+    ManagerFrame();
+    ASSERT_EQ(zp->GetActionState(), GoOffStart);
+    FlyUntilLanded(zp);
+    ASSERT_EQ(zp->GetActionState(), GoOffEnd);
+    std::vector<TDrawTaskLinked*> shown = Effects<TDrawTaskLinked>(zp, 6);
+    ASSERT_EQ(shown.size(), 1u);
+    QvVector4 landed;
+    zp->GetWorldPosition(&landed);
+    // Where it touched down: the landing frame still carries it on a little.
+    EXPECT_LT(Distance(Translation(shown[0]->GetMatrix()->m), landed), 3.0f);
+    // The sample scene's effect lasts 40 frames; then its task ends.
+    const uint32_t id = shown[0]->GetId();
+    int frames = 0;
+    while (frames < 120 && zp->FindLiveTask(id, nullptr) != nullptr) {
+        ManagerFrame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 20);
+    EXPECT_LT(frames, 120) << "ended with its effect";
+}
+
+TEST_F(ZpKnockBackStage, WithoutTheCachedSceneTheHeadShotShowsNoEffect) {
+    ASSERT_EQ(CZp::CachedDataSet(320), nullptr);
+    CZp* zp = MakeRival();
+    ASSERT_NE(zp, nullptr);
+    const int32_t before = EffectCount(zp);
+    zp->RequestDefault(23);
+    ManagerFrame();
+    ASSERT_EQ(zp->GetActionState(), HeadShot);
+    EXPECT_EQ(EffectCount(zp), before);
+    ManagerFrame();
+    EXPECT_EQ(zp->GetActionState(), HeadShot) << "the state runs on";
+}
+
+TEST_F(ZpKnockBackStage, TheHeadShotsFlashAndItsEffectsOnTheHeadThatFollowIt) {
+    CachedCommonScene scene;
+    ASSERT_NE(CZp::CachedDataSet(320), nullptr);
+    CZp* other = MakeRival();
+    ASSERT_NE(other, nullptr);
+    other->RequestDefault(23);
+    ManagerFrame();
+    ASSERT_EQ(other->GetActionState(), HeadShot);
+    EXPECT_EQ(Effects<TDrawTaskLinked>(other, 7).size(), 1u);
+    for (int32_t number : {8, 9}) {
+        const std::vector<TDrawTask*> on = Effects(other, number);
+        ASSERT_EQ(on.size(), 1u) << number;
+    }
+    // Moved 50 along x, the head's effects go with it.
+    QvVector4 at;
+    other->GetWorldPosition(&at);
+    other->SetLocalPosition({at.x + 50.0f, at.y, at.z, 1.0f});
+    ManagerFrame();
+    QvMatrix head;
+    other->GetPartMatrix(&head, 2);
+    for (int32_t number : {8, 9}) {
+        const std::vector<TDrawTask*> on = Effects(other, number);
+        ASSERT_EQ(on.size(), 1u) << number;
+        const QvVector4 shown = Translation(on[0]->GetModelHolder()->GetEffect()->World()->m);
+        EXPECT_LT(Distance(shown, Translation(head.m)), 2.0f) << number;
+        EXPECT_GT(shown.x, at.x + 40.0f) << number;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "framework/task/task.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
-#include "game/fighter/zp_parts_placeholder.h"
 #include "tests/game/chara/motion/motion_bank_fixture.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/csd_writer.h"
@@ -67,7 +66,6 @@ protected:
         m_root = new MlTask(m_system.get());
     }
     void TearDown() override {
-        ZpPartsPlaceholder::SetTrace(nullptr);
         m_system.reset();
         Banks::TearDown();
     }

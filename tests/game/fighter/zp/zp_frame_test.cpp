@@ -40,18 +40,6 @@ void GiveLinkPlayCode(int32_t slot, int32_t code, bool story) {
 
 class ZpFrame : public ZpTest {};
 
-TEST_F(ZpFrame, PrepareAndMainReachNoNeutralBody) {
-    std::vector<const char*> trace;
-    LoggingZp* zp = Make();
-    zp->Reset(Start(12));
-    zp->SetActive(1);
-    ZpPartsPlaceholder::SetTrace(&trace);
-    m_system->RunPrepare();
-    m_system->RunMain();
-    // Every step of Prepare and Main is real now: none is a neutral body.
-    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.end()), std::vector<std::string>{});
-}
-
 TEST_F(ZpFrame, ResetRunsItsStartStateOnceAndAnIdleMachineAsksForBaseWait) {
     LoggingZp* zp = Make();
     zp->Reset(Start(4));

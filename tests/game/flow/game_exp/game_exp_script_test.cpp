@@ -56,6 +56,7 @@ TEST_F(GameExpScriptTest, TheLoaderBuildsTheCaptionsAndTheMorphModel) {
 
 TEST_F(GameExpScriptTest, TheScriptRunsItsLessonsInOrder) {
     BareChara chara;
+    chara->SetMotionRequest(1);  // as its creation leaves it: its player's camera runs
     CAdvtsDemoController controller(chara.get(), ThinkSelector{-1, 1});
     TAdvtsGameExpScript* script = TAdvtsGameExpScript::Create(m_root, &m_resources);
     std::vector<int32_t> states;
@@ -82,6 +83,23 @@ TEST_F(GameExpScriptTest, TheScriptRunsItsLessonsInOrder) {
     EXPECT_NEAR(positions[56], 11.4f, 1e-3f);
     EXPECT_NEAR(positions[57], 11.6f, 1e-3f);
     EXPECT_FLOAT_EQ(positions.back(), positions[57]);
+}
+
+TEST_F(GameExpScriptTest, TheOpeningStartsOnceTheCameraHasReachedTheOpeningView) {
+    BareChara chara;
+    chara->SetMotionRequest(1);  // as its creation leaves it: its player's camera runs
+    CAdvtsDemoController controller(chara.get(), ThinkSelector{-1, 1});
+    TAdvtsGameExpScript* script = TAdvtsGameExpScript::Create(m_root, &m_resources);
+    TCamera* camera = g_CtrlGenerate->cameras[0];
+    int waited = 0;
+    for (int i = 0; i < 600 && script->GetState() <= 1; ++i) {
+        Frame();
+        if (script->GetState() == 1) ++waited;
+    }
+    ASSERT_EQ(script->GetState(), 2);
+    EXPECT_EQ(camera->GetExclusiveKind(), 20);
+    EXPECT_EQ(camera->IsScriptedArrived(), 1);
+    EXPECT_GT(waited, 3) << "the scripted view takes its steps toward the opening view first";
 }
 
 }  // namespace
