@@ -12,22 +12,35 @@
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
+#include "tests/game/gimmick/warehouse_stage.h"
 
 namespace {
 
 constexpr int32_t kLitTrainScene = 78;
 constexpr int32_t kLitLightSet = 3, kLitLightSlot = 3;
 
-class TrainHeadLightTest : public GameFrameTest {};
+class TrainHeadLightTest : public GameFrameTest {
+protected:
+    // Scene 78 set up and released with the game timer the timetable reads
+    // (the runner has no game flow).
+    bool Start(GimmickStage& stage) {
+        if (!stage.Start(kLitTrainScene)) return false;
+        SetSceneResultArg(1);
+        TGameTimer::Create(stage.Runner().Root());
+        GameTimerSetLimit(99.0f);
+        GameTimerStart();
+        return true;
+    }
+    static CGimTrain* Moving() {
+        for (CGimTrain* train : GimRegistered<CGimTrain>())
+            if (train->IsMoving()) return train;
+        return nullptr;
+    }
+};
 
 TEST_F(TrainHeadLightTest, ARunningTrainWithItsFirstEffectCarriesThePointLight) {
     GimmickStage stage;
-    ASSERT_TRUE(stage.Start(kLitTrainScene));
-    SetSceneResultArg(1);
-    // The game timer the timetable reads (the runner has no game flow).
-    TGameTimer::Create(stage.Runner().Root());
-    GameTimerSetLimit(99.0f);
-    GameTimerStart();
+    ASSERT_TRUE(Start(stage));
     const LightSet* set = LightMgr_GetSet(kLitLightSet);
     ASSERT_NE(set, nullptr);
     const LightValues& light = set->records[kLitLightSlot].current;
@@ -52,6 +65,37 @@ TEST_F(TrainHeadLightTest, ARunningTrainWithItsFirstEffectCarriesThePointLight) 
         EXPECT_NEAR(light.vector[2], head.m[14], 0.01f);
         stage.Frame();
     }
+}
+
+TEST_F(TrainHeadLightTest, TheHeadLightBrightensTheTrackAheadOfTheRunningTrain) {
+    GimmickStage stage;
+    ASSERT_TRUE(Start(stage));
+    // A point of the track on the stage floor, ahead of the trains waiting
+    // at the tunnel's end, seen from above and behind it.
+    const QvVector4 track{-480.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(stage.LookAt({-380.0f, 40.0f, 80.0f, 1.0f}, {-450.0f, 0.0f, 0.0f, 1.0f}));
+    stage.Frame();
+    ASSERT_EQ(Moving(), nullptr);
+    const LightValues& light = LightMgr_GetSet(kLitLightSet)->records[kLitLightSlot].current;
+    ASSERT_EQ(light.enable, 0);
+    const std::vector<int> dark = WarehousePicture(track, kH);
+    ASSERT_EQ(dark.size(), 3u);
+
+    CGimTrain* train = nullptr;
+    for (int f = 0; f < 600 && train == nullptr; ++f) {
+        stage.Frame();
+        train = Moving();
+    }
+    ASSERT_NE(train, nullptr);
+    stage.Frames(30);
+    ASSERT_NE(light.enable, 0);
+    // The train's light point is still well short of the pixel's point.
+    EXPECT_LT(train->GetLightMatrix().m[12], track.x - 100.0f);
+    const std::vector<int> lit = WarehousePicture(track, kH);
+    ASSERT_EQ(lit.size(), 3u);
+    for (size_t c = 0; c < 3; ++c) EXPECT_GT(lit[c], dark[c] + 8) << "channel " << c;
+    // Unlit, the floor still shows its colour under the stage's lights.
+    for (size_t c = 0; c < 3; ++c) EXPECT_GT(dark[c], 40) << "channel " << c;
 }
 
 }  // namespace
