@@ -1,5 +1,6 @@
 #include "tools/formats/quad_model.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "graphics/lib/model/qv_object.h"
@@ -10,8 +11,20 @@ std::vector<uint8_t> QuadFloats(std::vector<float> v) {
     return out;
 }
 
+void ModelEncloseBox(ModelDesc& d, const float min[3], const float max[3]) {
+    float radiusSq = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        d.sphere[k] = 0.5f * (min[k] + max[k]);
+        const float half = 0.5f * (max[k] - min[k]);
+        radiusSq += half * half;
+    }
+    d.sphere[3] = std::sqrt(radiusSq);
+}
+
 ModelDesc QuadModel(float h, float red, float green, float blue) {
     ModelDesc d;
+    const float lo[3] = {-h, -h, 0}, hi[3] = {h, h, 0};
+    ModelEncloseBox(d, lo, hi);
     d.nodes.resize(1);
     d.nodes[0].paletteSlot = 0;  // the mesh's matrix slot
     d.materials.resize(1);
@@ -48,6 +61,8 @@ ModelDesc QuadChainModel(int32_t count, float h, float step) {
         d.nodes[size_t(i)].translation[0] = i > 0 ? step : 0.0f;
         d.groups[0].meshes[size_t(i)] = {i, i, 0, i, i};
     }
+    const float lo[3] = {-h, -h, 0}, hi[3] = {h + step * float(count > 1 ? count - 1 : 0), h, 0};
+    ModelEncloseBox(d, lo, hi);
     return d;
 }
 
@@ -81,6 +96,7 @@ ModelDesc BoxModel(const float min[3], const float max[3], float red, float gree
     d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_POSITION, 3, QV_GL_FLOAT, QuadFloats(positions)));
     d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_NORMAL, 3, QV_GL_FLOAT, QuadFloats(normals)));
     d.primLists[0].primitives = triangles;
+    ModelEncloseBox(d, min, max);
     return d;
 }
 
@@ -99,5 +115,11 @@ ModelDesc BoxNodesModel(const std::vector<ModelBox>& boxes) {
         const int32_t n = int32_t(i);
         d.groups[0].meshes.push_back({n, n, n, n, n});
     }
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+        lo[k] = boxes[0].min[k], hi[k] = boxes[0].max[k];
+        for (const ModelBox& b : boxes) lo[k] = std::fmin(lo[k], b.min[k]), hi[k] = std::fmax(hi[k], b.max[k]);
+    }
+    ModelEncloseBox(d, lo, hi);
     return d;
 }

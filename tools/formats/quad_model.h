@@ -1,6 +1,8 @@
 // A writer-made float quad: one node that fills palette slot 0, one vertex
 // buffer with positions and normals facing +z, two triangles, one material
-// coloured by its diffuse colour.
+// coloured by its diffuse colour. Every model here carries a bounding sphere
+// around all its geometry (the view test drops a model whose sphere is out
+// of view).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,8 @@
 
 // The bytes of the floats.
 std::vector<uint8_t> QuadFloats(std::vector<float> v);
+// The model's sphere around the box from min to max.
+void ModelEncloseBox(ModelDesc& d, const float min[3], const float max[3]);
 // The quad over x, y in [-h, h].
 ModelDesc QuadModel(float h, float red = 0.8f, float green = 0.8f, float blue = 0.8f);
 // A chain of count quads: node i (i > 0) a child of node i - 1, moved step

@@ -95,10 +95,9 @@ vec4 qvLightVertex(vec3 N, vec3 P) {
                        N, V);
         }
     }
-    vec4 colour = gl_FrontMaterial.emission + qvAccumDiffuse;
-#if QVGLD_PROF_LIGHT_AMBIENT
-    colour += gl_LightModel.ambient * gl_FrontMaterial.ambient;
-#endif
+    // The light model's ambient colour (the light sets' ambient light) on
+    // the material's ambient colour, whatever the profile says.
+    vec4 colour = gl_FrontMaterial.emission + qvAccumDiffuse + gl_LightModel.ambient * gl_FrontMaterial.ambient;
 #if QVGLD_PROF_VTX_SPECULAR
     gl_FrontSecondaryColor = qvAccumSpecular;
     gl_BackSecondaryColor = qvAccumSpecular;

@@ -12,22 +12,54 @@
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
+#include "engine/render_pass/render_pass_mgr.h"
+#include "engine/view/pass_view_table.h"
+#include "game/stage/camera/camera_access.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "tests/game/gimmick/frame_picture.h"
 
 namespace {
 
 constexpr int32_t kLitTrainScene = 78;
 constexpr int32_t kLitLightSet = 3, kLitLightSlot = 3;
 
-class TrainHeadLightTest : public GameFrameTest {};
+class TrainHeadLightTest : public GameFrameTest {
+protected:
+    // Scene 78 set up and released with the game timer the timetable reads
+    // (the runner has no game flow).
+    bool Start(GimmickStage& stage) {
+        if (!stage.Start(kLitTrainScene)) return false;
+        SetSceneResultArg(1);
+        TGameTimer::Create(stage.Runner().Root());
+        GameTimerSetLimit(99.0f);
+        GameTimerStart();
+        return true;
+    }
+    // The RGB of the world point's pixel in the next frame, drawn with
+    // player 0's camera on the "Game" pass's screen; empty off screen.
+    static std::vector<int> TrackColour(const QvVector4& p) {
+        float sx = 0.0f, sy = 0.0f;
+        const QvVector point{p.x, p.y, p.z};
+        HyCamera* camera = GetPlayerCamera0();
+        if (camera == nullptr ||
+            camera->ProjectPoint(&point, &sx, &sy, ViewMgr_GetPassScreen(RENDER_PASS_GAME)) != 1)
+            return {};
+        const int x = int(sx), y = kH - 1 - int(sy);
+        if (x < 0 || x >= kW || y < 0 || y >= kH) return {};
+        const std::vector<uint8_t> rgba = GimFramePicture(kW, kH);
+        const size_t at = (size_t(y) * kW + size_t(x)) * 4;
+        return {rgba[at], rgba[at + 1], rgba[at + 2]};
+    }
+    static CGimTrain* Moving() {
+        for (CGimTrain* train : GimRegistered<CGimTrain>())
+            if (train->IsMoving()) return train;
+        return nullptr;
+    }
+};
 
 TEST_F(TrainHeadLightTest, ARunningTrainWithItsFirstEffectCarriesThePointLight) {
     GimmickStage stage;
-    ASSERT_TRUE(stage.Start(kLitTrainScene));
-    SetSceneResultArg(1);
-    // The game timer the timetable reads (the runner has no game flow).
-    TGameTimer::Create(stage.Runner().Root());
-    GameTimerSetLimit(99.0f);
-    GameTimerStart();
+    ASSERT_TRUE(Start(stage));
     const LightSet* set = LightMgr_GetSet(kLitLightSet);
     ASSERT_NE(set, nullptr);
     const LightValues& light = set->records[kLitLightSlot].current;
@@ -52,6 +84,39 @@ TEST_F(TrainHeadLightTest, ARunningTrainWithItsFirstEffectCarriesThePointLight) 
         EXPECT_NEAR(light.vector[2], head.m[14], 0.01f);
         stage.Frame();
     }
+}
+
+TEST_F(TrainHeadLightTest, TheHeadLightBrightensTheTrackAheadOfTheRunningTrain) {
+    GimmickStage stage;
+    ASSERT_TRUE(Start(stage));
+    // A point of the track on the stage floor, ahead of the trains waiting
+    // at the tunnel's end, seen from above and behind it; its pixel lies
+    // clear of the 256-pixel square at the frame's top left, which the game
+    // frame under Xvfb leaves black.
+    const QvVector4 track{-440.0f, 0.0f, 20.0f, 1.0f};
+    ASSERT_TRUE(stage.LookAt({-380.0f, 40.0f, 80.0f, 1.0f}, {-450.0f, 0.0f, 0.0f, 1.0f}));
+    stage.Frame();
+    ASSERT_EQ(Moving(), nullptr);
+    const LightValues& light = LightMgr_GetSet(kLitLightSet)->records[kLitLightSlot].current;
+    ASSERT_EQ(light.enable, 0);
+    const std::vector<int> dark = TrackColour(track);
+    ASSERT_EQ(dark.size(), 3u);
+
+    CGimTrain* train = nullptr;
+    for (int f = 0; f < 600 && train == nullptr; ++f) {
+        stage.Frame();
+        train = Moving();
+    }
+    ASSERT_NE(train, nullptr);
+    stage.Frames(30);
+    ASSERT_NE(light.enable, 0);
+    // The train's light point is still well short of the pixel's point.
+    EXPECT_LT(train->GetLightMatrix().m[12], track.x - 100.0f);
+    const std::vector<int> lit = TrackColour(track);
+    ASSERT_EQ(lit.size(), 3u);
+    for (size_t c = 0; c < 3; ++c) EXPECT_GT(lit[c], dark[c] + 8) << "channel " << c;
+    // Unlit, the floor still shows its colour under the stage's lights.
+    for (size_t c = 0; c < 3; ++c) EXPECT_GT(dark[c], 40) << "channel " << c;
 }
 
 }  // namespace
