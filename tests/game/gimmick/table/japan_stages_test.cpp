@@ -55,24 +55,25 @@ private:
     QvMatrix m_matrix;
 };
 
+// Player 0's fighter reset as the game main does at the stage start, but on
+// its way to the base (request 1, move to the current base), and playing,
+// its input written by the test.
+CZp* PlayerZeroPlays(int32_t base) {
+    CZp* player = SceneRunner::Fighter(0);
+    if (player == nullptr) return nullptr;
+    int32_t starts[15];
+    SetUpGetStartRecords(starts);
+    player->Reset({1, base, starts[2], starts[3], starts[4]});
+    PlayerSync::SetSampling(0, 0);
+    player->SetActive(1);
+    return player;
+}
+
 class JapanStagesTest : public GameFrameTest {
 protected:
     static std::vector<uint8_t> Picture() { return GimFramePicture(kW, kH); }
     static int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         return GimDifferingPixels(a, b);
-    }
-    // Player 0's fighter reset as the game main does at the stage start,
-    // but on its way to the base (request 1, move to the current base), and
-    // playing, its input written by the test.
-    static CZp* PlayerZeroPlays(int32_t base) {
-        CZp* player = SceneRunner::Fighter(0);
-        if (player == nullptr) return nullptr;
-        int32_t starts[15];
-        SetUpGetStartRecords(starts);
-        player->Reset({1, base, starts[2], starts[3], starts[4]});
-        PlayerSync::SetSampling(0, 0);
-        player->SetActive(1);
-        return player;
     }
     // Frames with this input in player 0's slot until the test holds;
     // false after the limit.
@@ -187,8 +188,12 @@ void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
     CZp* target = SceneRunner::Fighter(1);
     ASSERT_NE(target, nullptr);
     // Player 1's fighter kept at the stand across the stage's ground, at
-    // the height the game gives him; settled before the shot.
+    // the height the game gives him; settled before the shot. Player 0's
+    // input, once he plays, written each frame.
+    CZp* player = nullptr;
+    InputFrame input{};
     auto held = [&] {
+        if (player != nullptr) PlayerSync::WriteInput(&input, 0);
         QvVector4 at;
         target->GetWorldPosition(&at);
         const QvVector4 kept{stand.x, at.y, stand.z, 1.0f};
@@ -201,10 +206,35 @@ void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
     target->GetWorldPosition(&at);
     ASSERT_GT(at.y, -1.0f) << "player 1's fighter does not fall through the floor";
     ASSERT_LT(at.y, 10.0f);
+    // Player 0's fighter, playing, sent to the cover of base 1, player 1's
+    // fighter kept at the stand meanwhile.
+    player = PlayerZeroPlays(1);
+    ASSERT_NE(player, nullptr);
+    auto until = [&](const InputFrame& now, int32_t state, int limit) {
+        input = now;
+        for (int f = 0; f < limit; ++f) {
+            held();
+            if (player->GetActionState() == state) return true;
+        }
+        return false;
+    };
+    const InputFrame none{};
+    ASSERT_TRUE(until(none, ZpAction::BaseWait, 2000)) << "he gets to his base";
+    ASSERT_NE(player->GetBaseGimmick(), nullptr);
+    ASSERT_EQ(player->GetBaseGimmick()->GetHolder(), statue) << "his cover leans on the statue";
     const int32_t hiding = LifeBullet::GetLife(0);
-    // Player 0's fighter in that cover reports it, as its hiding loop does.
-    cover->GetHolder()->NotifyHideUse(2, 0);
-    held();
+    // Hidden (the gun off the screen) with the special button held, he
+    // takes the detonator; his trigger there sets the statue off.
+    InputFrame special{};
+    special.specialPressed = special.specialHeld = 1;
+    ASSERT_TRUE(until(special, ZpAction::KibakuLoop, 300)) << "the special button held in cover";
+    EXPECT_TRUE(GimChildrenOf<TStatueShot>(statue).empty()) << "no shot before the trigger";
+    InputFrame fire = special;
+    fire.triggerPressed = fire.triggerHeld = 1;
+    until(fire, -1, 1);
+    // The statue takes his report on its next frame; he lets go meanwhile
+    // and goes back into cover.
+    until(none, -1, 1);
     const std::vector<TStatueShot*> shots = GimChildrenOf<TStatueShot>(statue);
     ASSERT_EQ(shots.size(), 1u) << "one shot";
     TStatueShot* shot = shots[0];
