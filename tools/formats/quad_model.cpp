@@ -115,6 +115,7 @@ ModelDesc BoxNodesModel(const std::vector<ModelBox>& boxes) {
         const int32_t n = int32_t(i);
         d.groups[0].meshes.push_back({n, n, n, n, n});
     }
+    if (boxes.empty()) return d;
     float lo[3], hi[3];
     for (int k = 0; k < 3; ++k) {
         lo[k] = boxes[0].min[k], hi[k] = boxes[0].max[k];
