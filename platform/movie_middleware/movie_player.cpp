@@ -151,6 +151,8 @@ MoviePlayer::Step MoviePlayer::Decode() {
         while (!fed) {
             const Step s = Demux(&fed);
             if (s == kWait || s == kFailed) return s;
+            // A file that ends before its header has no pictures.
+            if (s == kFileEnd && !m_headerKnown) return kFileEnd;
         }
     }
 }

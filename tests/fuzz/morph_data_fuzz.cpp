@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] & 1) {
         auto* motion = new HyMorphMotion(file.data(), file.size());
         Require(!motion->IsFailed() || motion->GetEndFrame() == 0.0f);
-        Require(!motion->IsFailed() || std::memcmp(file.data(), data + 1, file.size()) == 0);
+        Require(!motion->IsFailed() || file.empty() || std::memcmp(file.data(), data + 1, file.size()) == 0);
         motion->SetBaseModel(f.model->GetModelObject());
         if (motion->Bind(f.target)) {
             const float end = motion->GetEndFrame();
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         auto* target = new HyMorphTarget(file.data(), file.size());
         Require(target->IsFailed() == (target->GetTargetSet() == nullptr));
-        Require(!target->IsFailed() || std::memcmp(file.data(), data + 1, file.size()) == 0);
+        Require(!target->IsFailed() || file.empty() || std::memcmp(file.data(), data + 1, file.size()) == 0);
         auto* morph = new HyMorph;
         morph->SetBaseModel(f.model->GetModelObject());
         if (morph->Bind(target)) {

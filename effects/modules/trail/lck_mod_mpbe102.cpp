@@ -1,6 +1,9 @@
 // The ribbon trail emitter.
 #include "effects/modules/trail/lck_mod_mpbe102.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "effects/modules/particle/lck_mod_mpbe101.h"
 #include "effects/modules/particle/lck_particle_maths.h"
 #include "effects/modules/particle/lck_particle_settings.h"
@@ -16,6 +19,9 @@ namespace {
 
 // A corrupt block cannot hold the frame in the pre-roll for longer.
 constexpr int32_t kRibbonMaxPreRoll = 10000;
+// Trail points a pre-roll may move in all (steps x live trails x points):
+// a block that asks more is refused as bad data.
+constexpr uint64_t kRibbonMaxPreRollWork = uint64_t(1) << 24;
 // Vertex-buffer bytes a block may ask for.
 constexpr uint64_t kRibbonMaxBytes = 0x4000000;
 
@@ -91,6 +97,14 @@ void LckModMPBE102::OnBegin(LckMatrix*, float) {
     m_output = 0;
     m_sinceSpawn = b.spawnInterval;
     if (b.preRoll > 0.0001f) {
+        const uint64_t steps = b.preRoll < float(kRibbonMaxPreRoll) ? uint64_t(std::ceil(b.preRoll))
+                                                                     : uint64_t(kRibbonMaxPreRoll);
+        if (steps * std::max<uint64_t>(m_capacity, 1) * m_points > kRibbonMaxPreRollWork) {
+            LckWarn("[Lck][Err]MPBE pre-roll of %llu steps over %u trails is refused.\n",
+                    static_cast<unsigned long long>(steps), m_capacity);
+            Fail();
+            return;
+        }
         float t = 0.0f;
         for (int32_t n = 0; t < b.preRoll && !IsStopped(); ++n) {
             if (n == kRibbonMaxPreRoll) {
@@ -112,7 +126,7 @@ void LckModMPBE102::OnUpdate(LckMatrix* matrix, float step) {
     if (allowed && m_sinceSpawn >= b.spawnInterval) {
         for (uint32_t i = 0; i < b.perSpawn; ++i) {
             // A spawn the vertex buffer could not hold is skipped.
-            if (ListLength() >= m_capacity) break;
+            if (m_live >= m_capacity) break;
             if (SpawnTrail() == 0) return;
         }
         m_sinceSpawn = 0.0f;
@@ -188,6 +202,7 @@ int LckModMPBE102::SpawnTrail() {
     trail->next = m_trails;
     if (m_trails != nullptr) m_trails->prev = trail;
     m_trails = trail;
+    ++m_live;
     return 1;
 }
 
@@ -263,15 +278,10 @@ void LckModMPBE102::RemoveDeadTrails() {
             if (m_trails == t) m_trails = next;
             LckHeapFree(t->points, 0);
             LckHeapFree(t, 0);
+            --m_live;
         }
         t = next;
     }
-}
-
-uint32_t LckModMPBE102::ListLength() const {
-    uint32_t n = 0;
-    for (const LckTrail* t = m_trails; t != nullptr; t = t->next) ++n;
-    return n;
 }
 
 void LckModMPBE102::Release() {

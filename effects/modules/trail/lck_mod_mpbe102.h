@@ -58,8 +58,6 @@ public:
     const LckStripVertex* Vertices() const { return m_vertices; }
 
 private:
-    uint32_t ListLength() const;
-
     const LckRibbonBlock* m_block = nullptr;
     LckModKeys m_keys;
     LckStripsCommand m_command = {nullptr, 0, 0};
@@ -73,6 +71,7 @@ private:
     float m_colourDuration = 0.0f;
     uint32_t m_points = 2;
     uint32_t m_capacity = 0;
+    uint32_t m_live = 0;  // trails in the list
 };
 
 LCK_MODULE_ENTRY_DECLARE(LckModMPBE102)

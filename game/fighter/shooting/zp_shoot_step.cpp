@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/backup/backup_mgr.h"
+#include "framework/core/debug.h"
 #include "game/collision/random/random64.h"
 #include "game/fighter/shooting/zp_weapon_table.h"
 #include "game/fighter/zp/zp.h"
@@ -16,6 +17,10 @@ namespace {
 constexpr float kPressureFall = 0.1f;
 // Kind 3's burst counter after its decrement picks the gun.
 constexpr int32_t kTwoGunOrder[2] = {1, 0};
+// A ring of more pellets or wider radii than these is bad table data: it is
+// cut to them.
+constexpr int32_t kPelletsMax = 256;
+constexpr int32_t kPelletRadiusMax = 65535;
 
 }  // namespace
 
@@ -118,17 +123,28 @@ bool CZp::FireBurst(int32_t shots, float interval, bool twoGuns) {
 // The ring: n pellets at angle steps of 65536 / n, each at a random radius
 // between words 85 and 86 (halved on a narrow screen).
 void CZp::FirePellets(const CsdRecord& csd) {
-    const int32_t n = csd.weapon2Pellets;
+    int32_t n = csd.weapon2Pellets;
     if (n < 1) return;
+    const int32_t lo = std::clamp(csd.weapon2SpreadMin, -kPelletRadiusMax, kPelletRadiusMax);
+    const int32_t hi = std::clamp(csd.weapon2SpreadMax, -kPelletRadiusMax, kPelletRadiusMax);
+    if (n > kPelletsMax || lo != csd.weapon2SpreadMin || hi != csd.weapon2SpreadMax) {
+        static bool told = false;
+        if (!told) {
+            PlErrorPrintf("[CZp] the ring of %d pellets at %d to %d is cut to %d pellets at %d to %d\n", n,
+                          csd.weapon2SpreadMin, csd.weapon2SpreadMax, std::min(n, kPelletsMax), lo, hi);
+            told = true;
+        }
+        n = std::min(n, kPelletsMax);
+    }
     const int32_t step = 65536 / n;
-    const int32_t span = csd.weapon2SpreadMax - csd.weapon2SpreadMin;
+    const int32_t span = hi - lo;
     RandomState random;
     static_assert(sizeof random == sizeof m_random);
     std::memcpy(&random, m_random, sizeof random);
     bool any = false;
     for (int32_t i = 0; i < n; ++i) {
         // Word 86 not above word 85: radius word 85.
-        int32_t r = csd.weapon2SpreadMin + (span > 0 ? int32_t(Random64::Next(&random, uint32_t(span))) : 0);
+        int32_t r = lo + (span > 0 ? int32_t(Random64::Next(&random, uint32_t(span))) : 0);
         if (CBackupMgr::IsNarrowScreen() != 0) r >>= 1;
         const QvAngle angle = i * step;
         const int32_t x = m_input.x + int32_t(qvCos(angle) * float(r));

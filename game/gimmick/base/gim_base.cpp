@@ -91,6 +91,10 @@ int CGimBase::TakePlacement() {
     const uint8_t* r = m_placement;
     m_pos = {GimRecordFloat(r, GIM_PLACEMENT_POS), GimRecordFloat(r, GIM_PLACEMENT_POS + 4),
              GimRecordFloat(r, GIM_PLACEMENT_POS + 8), 1.0f};
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (!GimAngleIsValid(GimRecordFloat(r, GIM_PLACEMENT_ROTATION + 4 * i)))
+            PlErrorPrintf("%s: placement rotation %u is not a number; 0 is used", GetClassName(), i);
+    }
     m_rotX = GimDegreesToAngle(GimRecordFloat(r, GIM_PLACEMENT_ROTATION));
     m_rotY = GimDegreesToAngle(GimRecordFloat(r, GIM_PLACEMENT_ROTATION + 4));
     m_rotZ = GimDegreesToAngle(GimRecordFloat(r, GIM_PLACEMENT_ROTATION + 8));

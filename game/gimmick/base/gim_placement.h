@@ -3,6 +3,7 @@
 // offsets. A code-created gimmick owns a zero-filled record of the same size.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -21,8 +22,14 @@ enum : uint32_t {
     GIM_PLACEMENT_ANCHOR = 192,    // 4 floats
 };
 
-// Degrees to 16-bit angle units, truncated toward zero.
-inline int32_t GimDegreesToAngle(float degrees) { return int32_t(degrees * 182.04445f); }
+// Degrees to 16-bit angle units, truncated toward zero. The angle is taken
+// modulo a full turn first, so that any finite value converts; a non-finite
+// one reads as 0 (GimAngleIsValid tells it apart).
+inline bool GimAngleIsValid(float degrees) { return std::isfinite(degrees); }
+inline int32_t GimDegreesToAngle(float degrees) {
+    if (!GimAngleIsValid(degrees)) return 0;
+    return int32_t(std::fmod(degrees, 360.0f) * 182.04445f);
+}
 
 // Word and float reads of a record; 0 without one.
 inline int32_t GimRecordWord(const uint8_t* record, uint32_t offset) {

@@ -61,6 +61,11 @@ bool LinkResolveAddresses(int32_t role, LinkAddresses* out, std::string* error) 
         }
         a.peer = address;
     }
+    if (a.peer == a.own && a.peerPort == a.ownPort) {
+        *error = "the link peer " + LinkAddressText(a.peer) + ":" + std::to_string(a.peerPort) +
+                 " is this cabinet's own address and port";
+        return false;
+    }
     *out = a;
     return true;
 }

@@ -2,7 +2,8 @@
 // 10.0.0.2. Elsewhere the two cabinets are 127.0.0.1 and 127.0.0.2 on
 // loopback. Port 5320 on both sides; GAME_LINK_PORT moves both ends,
 // GAME_LINK_PEER ("address:port") the peer alone. An address other than
-// the two link addresses is refused.
+// the two link addresses is refused, and so is the cabinet's own address
+// and port.
 #pragma once
 
 #include <cstdint>

@@ -61,7 +61,7 @@ bool MxeResolveReferences(const MxePayload& payload, uint8_t* base, const uint8_
         const uint32_t second = MxeWord(slot, 4);
         uint32_t* word = reinterpret_cast<uint32_t*>(slot);
         const uint32_t zero = 0;
-        if (index + 1 == 0 && second == 0) {
+        if (index == -1 && second == 0) {
             std::memcpy(slot, &zero, 4);
             continue;
         }

@@ -1,5 +1,8 @@
 // Placed gimmicks: the placement record decoded at its offsets, registration
 // in file order, and entities whose records are missing or short.
+#include <cmath>
+#include <limits>
+
 #include "tests/game/stage/entity/placement_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/gimmick_records.h"
@@ -49,6 +52,42 @@ TEST_F(PlacementTest, PlacementRecordDecoded) {
     EXPECT_EQ(g->GetRouteKind(), 3);
     g->SetActive(0);
     EXPECT_FALSE(g->IsActive());
+}
+
+// Any float a placement file holds converts: a turn or more wraps (the same
+// angle), huge values stay in range, and a non-finite one reads as 0 with a message.
+TEST_F(PlacementTest, RotationsOfAnySizeConvertAndNonFiniteOnesAreRefused) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float degrees;
+        int32_t angle;
+        bool message;
+    };
+    const Case cases[] = {
+        {370.0f, 1820, false},     // 10 degrees, one turn on
+        {-730.0f, -1820, false},   // -10 degrees, two turns back
+        {1.0e30f, int32_t(std::fmod(1.0e30f, 360.0f) * 182.04445f), false},
+        {nan, 0, true},
+        {inf, 0, true},
+        {-inf, 0, true},
+    };
+    for (const Case& c : cases) {
+        GimEntityDesc e;
+        e.className = "CGimDrum";
+        e.placement.rotation[1] = c.degrees;
+        e.hasHide = true;
+        e.parameter = GimWriteParameterWords({10});
+        DebugCapture capture;
+        LoadBytes(GimWritePlacementFile({e}));
+        ASSERT_GE(GimMgrGetCount(), 1) << c.degrees;
+        const CGimBase* g = GimMgrGetAt(GimMgrGetCount() - 1);
+        EXPECT_EQ(g->GetRotY(), c.angle) << c.degrees;
+        EXPECT_GE(g->GetRotY(), -65536) << c.degrees;
+        EXPECT_LE(g->GetRotY(), 65536) << c.degrees;
+        EXPECT_EQ(capture.Text().find("placement rotation 1 is not a number") != std::string::npos, c.message)
+            << c.degrees << ": " << capture.Text();
+    }
 }
 
 TEST_F(PlacementTest, GimmicksRegisterInFileOrder) {

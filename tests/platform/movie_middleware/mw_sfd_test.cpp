@@ -452,3 +452,28 @@ TEST_F(MovieHandle, OutputVolumeIsClampedToItsRange) {
     mwPlySetOutVol(ply, -150);
     EXPECT_EQ(mwPlyGetOutVol(ply), -150);
 }
+
+// A file that ends before its header (only an end code, or nothing but a pack
+// and a system header) has no pictures: the handle stops, it never spins.
+TEST_F(MovieHandle, AFileThatEndsBeforeItsHeaderEndsInStatus4) {
+    DebugCapture capture;
+    TempDir dir;
+    const std::vector<uint8_t>& movie = MovieTestBars(6);
+    const std::vector<uint8_t> endOnly = {0x00, 0x00, 0x01, 0xB9};
+    const std::string good = WriteMovie(dir, "a.sfd", movie);
+    const std::string bad = WriteMovie(dir, "b.sfd", endOnly);
+    ASSERT_NE(Create(), nullptr);
+
+    mwPlyStartMem(ply, endOnly.data(), int32_t(endOnly.size()));
+    EXPECT_EQ(Prepare(), MWSFD_STAT_ERROR);
+
+    // The second file of a list is not checked before it plays.
+    clock.Set(start);
+    mwPlyEntryFname(ply, good.c_str());
+    mwPlyEntryFname(ply, bad.c_str());
+    mwPlySetLpFlg(ply, 0);
+    mwPlyStartSeamless(ply);
+    ASSERT_EQ(Prepare(), MWSFD_STAT_PLAYING);
+    EXPECT_EQ(PlayPictures(100).size(), 6u);
+    EXPECT_EQ(mwPlyGetStat(ply), MWSFD_STAT_ERROR);
+}

@@ -216,3 +216,26 @@ TEST(LckRibbonTrailTest, FaultsInTheBlock) {
 }
 
 }  // namespace
+
+// A corrupt block asking a long pre-roll over many live trails is refused
+// before it runs; a large list that does run counts its trails as it goes.
+TEST(LckRibbonTrailTest, APreRollOfTooMuchWorkIsRefusedAndALargeListRuns) {
+    LckRibbonBlock b = Ribbon();
+    b.spawnInterval = 1.0f;
+    b.life = 10000.0f;
+    b.perSpawn = 6;
+    b.preRoll = 10000.0f;
+    {
+        RibbonRig rig(b);
+        EXPECT_TRUE(rig.M().IsStopped()) << "10,000 steps over 60,000 trails";
+        EXPECT_EQ(rig.M().Trails(), nullptr);
+    }
+    b.preRoll = 400.0f;
+    b.perSpawn = 1;
+    b.life = 1000.0f;
+    RibbonRig rig(b);
+    ASSERT_FALSE(rig.M().IsStopped()) << "400 steps over 1,001 trails";
+    EXPECT_EQ(rig.M().TrailCount(), 400u);
+    rig.Frame(1.0f);
+    EXPECT_EQ(rig.M().TrailCount(), 401u);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -151,6 +153,27 @@ TEST_F(ZpShooting, TheShotgunRingLiesAtMultiplesOf45DegreesWithinItsRadii) {
         EXPECT_NEAR(std::remainder(angle - expected, 360.0), 0.0, 6.0) << i;
     }
     EXPECT_EQ(zp->GetBullets(), 29);  // one bullet a press
+}
+
+// Table words asking a ring of 2^31 pellets over the whole int range: the
+// ring is cut to 256 pellets within 65,535 of the aim.
+TEST_F(ZpShooting, ARingBeyondAnyTableIsCutToItsBounds) {
+    std::vector<CsdRecord> records = CsdSampleTable();
+    records[0].weapon2Pellets = INT32_MAX;
+    records[0].weapon2SpreadMin = INT32_MIN;
+    records[0].weapon2SpreadMax = INT32_MAX;
+    records[0].magazine = 30;
+    const std::vector<uint8_t> bytes = CsdWrite(records);
+    std::ofstream(m_csdDir.File("csd.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    CsdLoad();
+    ShootZp* zp = MakeShooter(2);
+    Hold(zp, 1);
+    ASSERT_EQ(zp->shots.size(), 257u);  // the centre shot and 256 pellets
+    for (const ShotLog& s : zp->shots) {
+        EXPECT_LE(std::abs(s.x - 320), 65535);
+        EXPECT_LE(std::abs(s.y - 240), 65535);
+    }
 }
 
 TEST_F(ZpShooting, AMissCostsABulletAndCountsNothing) {

@@ -63,6 +63,12 @@ TEST(LinkAddressTest, CabinetsRolesAndTheRefusedAddresses) {
     ASSERT_TRUE(LinkResolveAddresses(0, &a, &error));
     EXPECT_EQ(a.ownPort, 6000);
     EXPECT_EQ(a.peerPort, 6001);
+    // The cabinet's own address and port: it would answer its own probes.
+    setenv("GAME_LINK_PEER", "127.0.0.1:6000", 1);
+    EXPECT_FALSE(LinkResolveAddresses(0, &a, &error));
+    EXPECT_NE(error.find("own address"), std::string::npos) << error;
+    setenv("GAME_LINK_PEER", "127.0.0.1:6001", 1);
+    EXPECT_TRUE(LinkResolveAddresses(0, &a, &error)) << "another port of the same address";
     for (const char* bad : {"192.168.1.5:6000", "127.0.0.3:6000", "127.0.0.2:99999", "x"}) {
         setenv("GAME_LINK_PEER", bad, 1);
         EXPECT_FALSE(LinkResolveAddresses(0, &a, &error)) << bad;

@@ -120,6 +120,7 @@ TEST_F(PlacementTest, EachCorruptFieldRefusesTheWholeFileWithOneMessage) {
         {"node index", records + MXE_ENTITY_RECORD_BYTES, 0},  // patched below
         {"reference count", l.referenceTable + MXE_REFERENCE_TABLE_COUNT, 1000},
         {"reference index", l.slots[0], 0x10000},
+        {"reference index at the largest word", l.slots[0], 0x7FFFFFFFu},
         {"reference -1 with a second word", l.slots[0] + 4, 1},
         {"reference slot offset", l.slotList, 0xFFFFFF00u},
         {"class name unterminated", l.names[1], 0x41414141u},
