@@ -151,7 +151,12 @@ void PostEffect_Execute() {
     if (m->glareWord != -1) QueueGlare(m);
     if (m->afterimage > 0.0f) QueueAfterimage(m);
     if (m->filterSwitch != 0) QueueFilter(m);
-    Queue(Effect(RENDER_PASS_SPRITE, RenderPassMgr_GetTexture(kGlare4), PE_SLOT_GAUSS_H, &m->quadA, 1));
+    // The sprite-pass preview shows the glare pass's picture: without the
+    // glare chain that target is never drawn and would lay a dark square
+    // over the screen's corner.
+    if (m->glareWord != -1) {
+        Queue(Effect(RENDER_PASS_SPRITE, RenderPassMgr_GetTexture(kGlare4), PE_SLOT_GAUSS_H, &m->quadA, 1));
+    }
     m->outputPass = PostEffect_ComputeOutputPass();
     RenderPassMgr_SetCurrent(current);
 }

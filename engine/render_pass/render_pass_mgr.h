@@ -33,6 +33,9 @@ LckView* RenderPassMgr_GetView(int32_t n);
 bool RenderPassMgr_IsReady(int32_t n);
 // n < 0: every pass in index order; n > 16: nothing.
 void RenderPassMgr_Render(int32_t n);
+// Frame-cost measurement: called before (phase 0) and after (phase 1) each
+// pass renders; null for none.
+void RenderPassMgr_SetPassObserver(void (*observer)(int32_t pass, int32_t phase));
 void RenderPassMgr_SyncView(int32_t n);
 // Render textures and holder for a pass (pass 4: nothing); 1.
 int RenderPassMgr_CreateTargets(int32_t n, int32_t width, int32_t height, int32_t unused);

@@ -25,6 +25,8 @@ struct CompositeVertex {
 
 void DrawFade(RenderPassManager* m) {
     const uint32_t alpha = uint32_t(m->fadeLevel * 255.0f) & 0xFF;
+    // A clear fade blends nothing in: no full-screen quad.
+    if (alpha == 0) return;
     for (RenderFadeVertex& v : m->fadeQuad) v.colour = (m->fadeColour & 0xFFFFFF00u) | alpha;
     qvDrawSetTexture(nullptr, -1);
     qvDrawSetBlendMode(1);
@@ -65,15 +67,27 @@ void RenderOne(int32_t n) {
     }
 }
 
+void (*g_renderPassObserver)(int32_t pass, int32_t phase) = nullptr;
+
+void RenderObserved(int32_t n) {
+    if (g_renderPassObserver != nullptr) g_renderPassObserver(n, 0);
+    RenderOne(n);
+    if (g_renderPassObserver != nullptr) g_renderPassObserver(n, 1);
+}
+
 }  // namespace
 
 void RenderPassMgr_Render(int32_t n) {
     if (g_renderPassMgr == nullptr) return;
     if (n < 0) {
-        for (int32_t i = 0; i < RENDER_PASS_COUNT; ++i) RenderOne(i);
+        for (int32_t i = 0; i < RENDER_PASS_COUNT; ++i) RenderObserved(i);
         return;
     }
-    if (n < RENDER_PASS_COUNT) RenderOne(n);
+    if (n < RENDER_PASS_COUNT) RenderObserved(n);
+}
+
+void RenderPassMgr_SetPassObserver(void (*observer)(int32_t pass, int32_t phase)) {
+    g_renderPassObserver = observer;
 }
 
 void RenderPassMgr_Composite(int32_t n) {

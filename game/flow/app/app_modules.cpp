@@ -108,10 +108,10 @@ const SAppHook kAppMidFrame[] = {
 };
 
 const SAppHook kAppLateFrame[] = {
-    // The screen-effect task that executes the post effects is not built:
-    // its draw hook runs here, before the scene effects.
-    APP_HOOK(PostEffect_Execute()),     APP_HOOK(SceneFx_Apply()),
-    APP_HOOK(RenderPassMgr_Render(-1)), APP_HOOK(CHitMgr::ClearHits()),
+    // The post effects are queued by the screen-effect task's draw.
+    APP_HOOK(SceneFx_Apply()),
+    APP_HOOK(RenderPassMgr_Render(-1)),
+    APP_HOOK(CHitMgr::ClearHits()),
     APP_HOOK(CBodyMgr::Update()),
 };
 

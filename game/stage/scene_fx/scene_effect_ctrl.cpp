@@ -27,6 +27,8 @@ TSceneEffectCtrl::TSceneEffectCtrl(MlTask* parent) : ApTask(parent) {
     PostEffect_SetGauss(&blur);
 }
 
+TSceneEffectCtrl::~TSceneEffectCtrl() { SceneEffectSwitch(false); }
+
 TSceneEffectCtrl* TSceneEffectCtrl::Create(MlTask* parent) { return new TSceneEffectCtrl(parent); }
 
 void TSceneEffectCtrl::HandRecord() { PostEffect_SetFocusBlur(&m_record); }

@@ -14,6 +14,8 @@ public:
     // block set to width 10.0, value 0.76.
     explicit TSceneEffectCtrl(MlTask* parent);
     static TSceneEffectCtrl* Create(MlTask* parent);
+    // The post effect off: no screen filter outlives the task that runs them.
+    ~TSceneEffectCtrl() override;
 
     // While fading: after 50 frames the post effect goes off; every frame
     // the blur widens (rate + 0.03, width 10.0, eighth word 1.5).

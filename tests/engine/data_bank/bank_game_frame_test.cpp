@@ -14,6 +14,7 @@
 #include "game/flow/app/app_main.h"
 #include "graphics/lib/draw/qv_draw_state.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
+#include "graphics/lib/shader/qv_shader_bind.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/system/hy_system.h"
@@ -75,8 +76,13 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     EXPECT_NE(object->GetTexList(), nullptr);
 
     // The passes' light sets have switched the lights off: one light for the
-    // immediate draws.
+    // immediate draws. The frame's scene effects left their colour offset
+    // (user uniform 0) for the standard shader: none for these draws.
     const QvLightState lights = SetOneWhiteLight(0, 0, 1);
+    float sceneOffset[4];
+    qvShaderGetUserUniform(0, sceneOffset);
+    const float noOffset[4] = {0, 0, 0, 0};
+    qvShaderSetUserUniform(0, noOffset);
     QvMatrix at = kQvMtxIdentity;
     at.m[0] = at.m[5] = at.m[10] = 0.5f;
     const float* c = SAMPLE_COMMON_QUAD_COLOUR;
@@ -103,6 +109,7 @@ TEST(BankGameFrame, ASampleBankRequestedInTheGameLoadsOverFramesAndItsObjectDraw
     HyFrameEnd();
     EXPECT_EQ(DataBank_GetState(kContinueBank), DATA_BANK_UNLOADED);
     *qvLightStateMutable() = lights;
+    qvShaderSetUserUniform(0, sceneOffset);
     GameFrameStop();
 }
 

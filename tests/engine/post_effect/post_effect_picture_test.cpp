@@ -1,16 +1,27 @@
-// Pictures of the post effects in the game frame: the filters read the
-// "Game" picture of the frame before, so every case draws two frames and
-// reads the window before the second frame ends.
+// Pictures of the post effects in the game frame, run by the fight's
+// screen-effect task as in play: the filters read the "Game" picture of the
+// frame before, so every case draws two frames and reads the window before
+// the second frame ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "game/flow/app/app_task_system.h"
+#include "game/stage/scene_fx/scene_effect_ctrl.h"
 #include "tests/engine/game_frame_fixture.h"
 
 namespace {
 
-using PostEffectPicture = GameFrameTest;
+class PostEffectPicture : public GameFrameTest {
+protected:
+    void SetUp() override {
+        GameFrameTest::SetUp();
+        if (HasFatalFailure()) return;
+        // Under a task of system 1: the task systems go with the device objects.
+        TSceneEffectCtrl::Create(new MlTask(AppGetTaskSystem(1)));
+    }
+};
 
 int PostChannel(uint32_t rgba, int shift) { return int((rgba >> shift) & 0xFF); }
 
@@ -79,7 +90,7 @@ TEST_F(PostEffectPicture, GaussianBlurSpreadsALineByTheTapWeights) {
     EXPECT_LT(PostChannel(GlGraphics::Pixel(kLine, kH / 2), 24), 200);
 }
 
-TEST_F(PostEffectPicture, AfterimageBlendsThePreviousPictureByItsWeight) {
+TEST_F(PostEffectPicture, AfterimageBlendsThePreviousPictureByItsWeightOnceAFrame) {
     GameQuad(0, 0, kW, kH, 0xFFFF0000u);
     Frame();
     EXPECT_EQ(GlGraphics::Pixel(320, 240) >> 8, 0xFF0000u);
@@ -87,6 +98,8 @@ TEST_F(PostEffectPicture, AfterimageBlendsThePreviousPictureByItsWeight) {
     PostEffect_SetAfterimage(0.5f);
     GameQuad(0, 0, kW, kH, 0xFF00FF00u);
     Frame();
+    // Queued once in the frame: a second run would lay the red picture over
+    // again (three quarters red).
     const uint32_t p = GlGraphics::Pixel(320, 240);
     EXPECT_NEAR(PostChannel(p, 24), 127, 2);
     EXPECT_NEAR(PostChannel(p, 16), 128, 2);

@@ -194,9 +194,17 @@ TEST_F(PostEffectManagerTest, ExecuteQueuesTheGlareChainAndTheFilterLists) {
     const PostEffectFocusBlur focus = {4.0f, 0.5f, 0.5f, 0.1f, 0.5f, 0.3f, 0, 1};
     PostEffect_SetFocusBlur(&focus);
 
-    // Nothing on: only the sprite-pass preview.
+    // Nothing on: nothing queued, not even the sprite-pass preview of the
+    // glare picture, which no pass drew.
     PostEffect_Execute();
-    for (int32_t pass = 4; pass <= 12; ++pass) EXPECT_EQ(RenderPassMgr_Get(pass)->PacketCount(), 0);
+    for (int32_t pass = 4; pass <= 13; ++pass) EXPECT_EQ(RenderPassMgr_Get(pass)->PacketCount(), 0);
+    HyFrameEnd();
+
+    // Glare with the Gaussian filter: glare in 5 to 8, the blur of pass 8's
+    // picture in 10 and 11, pass 8's picture previewed in the sprite pass.
+    PostEffect_Get()->glareWord = 0;
+    PostEffect_SetMode(PE_MODE_GAUSS);
+    PostEffect_Execute();
     std::vector<Queued> preview = ListsOf(13);
     ASSERT_EQ(preview.size(), 1u);
     EXPECT_EQ(preview[0].texture, Tex(8));
@@ -204,13 +212,6 @@ TEST_F(PostEffectManagerTest, ExecuteQueuesTheGlareChainAndTheFilterLists) {
     EXPECT_EQ(preview[0].type, 21);
     EXPECT_EQ(preview[0].translucent, 1);
     EXPECT_EQ(preview[0].modeB, 3);
-    HyFrameEnd();
-
-    // Glare with the Gaussian filter: glare in 5 to 8, the blur of pass 8's
-    // picture in 10 and 11.
-    PostEffect_Get()->glareWord = 0;
-    PostEffect_SetMode(PE_MODE_GAUSS);
-    PostEffect_Execute();
     struct Expect {
         int32_t pass;
         HyTexUnit* texture;

@@ -75,7 +75,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
         {"mid-frame", AppModulesMidFrame, {"CPrivateNetworkMgr::SendSynchValue()"}},
         {"late",
          AppModulesLateFrame,
-         {"PostEffect_Execute()", "SceneFx_Apply()", "RenderPassMgr_Render(-1)",
+         {"SceneFx_Apply()", "RenderPassMgr_Render(-1)",
           "CHitMgr::ClearHits()", "CBodyMgr::Update()"}},
         {"end-of-frame",
          AppModulesEndFrame,
