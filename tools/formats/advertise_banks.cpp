@@ -5,12 +5,11 @@
 
 #include "engine/archive/bank_stems.h"
 #include "platform/atomic_file.h"
+#include "tools/formats/alphabet_spr_bank.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
-
-constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-";
 
 // A scene whose animation 0 shows the pieces at once (the art's hold).
 std::vector<uint8_t> StillScene(const std::vector<SprArtPiece>& pieces, uint32_t frames = 60) {
@@ -28,29 +27,6 @@ std::vector<uint8_t> OpeningScene(const std::vector<SprArtPiece>& pieces, uint32
     d.pieces = pieces;
     d.openFrames = frames;
     return SprWriteScene(SprArtScene(d));
-}
-
-// One piece per character at the origin; animation k shows only character k.
-std::vector<uint8_t> DigitScene() {
-    SprArtDesc d;
-    for (const char* c = kDigits; *c != '\0'; ++c) {
-        if (*c == '-') {
-            d.pieces.push_back({"", 0.0f, 9.0f, 8.0f, 2.0f, 1.0f, SPR_WHITE});
-        } else {
-            d.pieces.push_back({std::string(1, *c), 0.0f, 0.0f, 8.0f, 8.0f, 1.25f, SPR_WHITE});
-        }
-    }
-    SprSceneDesc scene = SprArtScene(d);
-    const SprAnimationDesc hold = scene.animations[1];
-    scene.animations.clear();
-    for (size_t k = 0; k + 1 < sizeof kDigits; ++k) {
-        SprAnimationDesc a = hold;
-        for (size_t e = 1; e < a.elements.size(); ++e) {
-            if (e != k + 1) a.elements[e].tracks[SPR_TRACK_HIDE].keys = {SprIntKey(0, 1)};
-        }
-        scene.animations.push_back(a);
-    }
-    return SprWriteScene(scene);
 }
 
 SprArtItem TexList(int number) { return {number, "HCSC", SprWriteTexList(SprArtTexList())}; }
@@ -76,7 +52,7 @@ bool WriteBank(const std::string& dataDir, int32_t file, const std::vector<uint8
 std::vector<uint8_t> AdvertiseBank() {
     const SprColour grey = {60, 60, 60, 255};
     return SprArtBank({
-        {0, "HCSA", DigitScene()},
+        {0, "HCSA", SprGlyphScene(ALPHABET_SPR_GLYPHS, 1.25f, 60)},
         {2, "HCSA", StillScene({{"", 0.0f, 0.0f, 640.0f, 8.0f, 1.0f, grey}, {"", 0.0f, 472.0f, 640.0f, 8.0f, 1.0f, grey}})},
         {3, "HCSA", StillScene({{"", 80.0f, 60.0f, 480.0f, 360.0f, 1.0f, ADVERTISE_PAGE_B_COLOUR},
                                 {"INFORMATION 2", 200.0f, 100.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}})},

@@ -12,6 +12,7 @@
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/buffer_ini_writer.h"
+#include "tools/formats/complete_bank_set.h"
 #include "tools/formats/csd_writer.h"
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/post_effect_shader_text.h"
@@ -155,10 +156,12 @@ bool SampleDataWrite(const std::string& top) {
     ok = SampleEventBankWrite(data.string()) && ok;
     ok = SampleBossBanksWrite(data.string()) && ok;
     ok = PracticeSprBanksWrite(data.string()) && ok;
+    ok = SampleBankSetFirstWrite(data.string()) && ok;
     ok = SampleResidentStandInsWrite(data.string()) && ok;
     ok = TutorialBanksWrite(data.string()) && ok;
     ok = ScenePathStandInsWrite(data.string()) && ok;
     ok = PosterTestFilesWrite(data.string()) && ok;
+    ok = SampleBankSetCompleteWrite(data.string()) && ok;
     return ok;
 }
 

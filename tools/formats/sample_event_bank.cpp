@@ -23,19 +23,49 @@ std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool ex
 
 }  // namespace
 
-std::vector<uint8_t> SampleEventBank() {
+std::vector<uint8_t> SampleEventBank() { return SampleMissionEventBank("MISSION 1", "WAREHOUSE"); }
+
+std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place) {
     BankWriter w;
     w.AddChunk(0, SampleEffectData());
     w.AddChunk(0, SampleEffectResources());
     w.AddRaw(0, "HTEX", SprArtTexture());
     w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
-    w.AddRaw(0, "HCSA", CutIn("MISSION 1", 64.0f, {0, 0, 160, 200}, true));
-    w.AddRaw(0, "HCSA", CutIn("WAREHOUSE", 128.0f, {0, 80, 160, 200}, true));
+    w.AddRaw(0, "HCSA", CutIn(title.c_str(), 64.0f, {0, 0, 160, 200}, true));
+    w.AddRaw(0, "HCSA", CutIn(place.c_str(), 128.0f, {0, 80, 160, 200}, true));
     w.AddRaw(0, "HCSA", CutIn("DEFEAT THE RIVAL", 192.0f, {160, 0, 0, 200}, true));
     w.AddRaw(0, "HTEX", SprArtTexture());
     w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
     w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
     w.AddRaw(0, "HCSA", CutIn("PRESS START TO SKIP", 384.0f, {0, 0, 0, 200}, false));
+    // The boss events' casts: items 12 to 16 and 18 to 21, each led by the
+    // resource list of its slot (11 and 17).
+    for (const char* caption : {"BOSS", "FINAL BOSS"}) {
+        w.AddChunk(0, SampleEffectResources());
+        w.AddRaw(0, "HTEX", SprArtTexture());
+        w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
+        w.AddRaw(0, "HCSA", CutIn(caption, 64.0f, {120, 0, 0, 200}, true));
+        w.AddRaw(0, "HCSA", CutIn(title.c_str(), 128.0f, {120, 0, 0, 200}, true));
+        if (w.ItemCount() < 17) w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
+    }
+    return w.Write();
+}
+
+std::vector<uint8_t> SampleEvent2DBank() {
+    BankWriter w;
+    w.AddEmpty(0);
+    static const char* const kCaptions[] = {"STAGE",  "MISSION", "START", "CLEAR", "FAILED", "TIME",
+                                            "TARGET", "RIVAL",   "HIDE",  "SHOOT", "RELOAD", "GO"};
+    for (int i = 0; i < 12; ++i) {
+        w.AddRaw(0, "HCSA", CutIn(kCaptions[i], 96.0f + 24.0f * float(i % 4), {0, 60, 120, 200}, true));
+    }
+    while (w.ItemCount() < 20) w.AddEmpty(0);
+    w.AddChunk(0, SampleEffectData());
+    w.AddChunk(0, SampleEffectResources());
+    while (w.ItemCount() < 109) w.AddEmpty(0);
+    w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
+    w.AddEmpty(0);
+    w.AddRaw(0, "HTEX", SprArtTexture());
     return w.Write();
 }
 

@@ -159,7 +159,7 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(45, 281, -1, -1, SceneEvent::Mission),    // 73: row 3 step 7
     Scene(46, 282, -1, -1, SceneEvent::Mission),    // 74: row 3 step 8
     Scene(47, 283, -1, -1, SceneEvent::Mission),    // 75: row 3 step 9
-    Scene(48, 284, -1, -1, SceneEvent::Mission),    // 76: row 3 step 10
+    Scene(48, 284, 316, -1, SceneEvent::Mission),   // 76: row 3 step 10
     Scene(49, 285, -1, -1, SceneEvent::Mission),    // 77: row 3 step 11
     Scene(50, 286, -1, -1, SceneEvent::Mission),    // 78: row 3 step 12
     Scene(51, 287, -1, -1, SceneEvent::Mission),    // 79: row 3 step 13

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/engine/data_bank/bank_fixture.h"
 #include "tests/game/sprite/player/spr_flat_scene.h"
 #include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tools/formats/alphabet_spr_bank.h"
 
 namespace {
 
@@ -25,7 +27,15 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(m_runtime.Ok());
         CFrameTimer::Destroy();
-        // Item 0: 37 glyph animations of 200 frames; 1: texture list; 2: texture.
+        PutGlyphs();
+        DataBank_AddRef(kAlphabetBank);
+        ASSERT_GT(LoadFrames(kAlphabetBank), 0);
+        HyDrawContextSetCurrent(&m_context);
+        DbgTextCreate();
+        ASSERT_EQ(DbgTextExists(), 1);
+    }
+    // Item 0: 37 glyph animations of 200 frames; 1: texture list; 2: texture.
+    virtual void PutGlyphs() {
         SprSceneDesc glyphs = SprFlatScene(1, 200);
         glyphs.animations.assign(37, glyphs.animations[0]);
         BankWriter w;
@@ -33,11 +43,6 @@ protected:
         w.AddRaw(0, "HCSC", SprWriteTexList(SprTestTextures()));
         w.AddTexture(0, SmallImage());
         Put(kAlphabetBank, w);
-        DataBank_AddRef(kAlphabetBank);
-        ASSERT_GT(LoadFrames(kAlphabetBank), 0);
-        HyDrawContextSetCurrent(&m_context);
-        DbgTextCreate();
-        ASSERT_EQ(DbgTextExists(), 1);
     }
     void TearDown() override {
         DbgTextRelease();
@@ -101,6 +106,41 @@ TEST_F(DbgTextTest, WithoutTheOverlayNothingIsDrawnAndPositionsStay) {
     DbgTextCreate();
     DbgTextCreate();  // the second call keeps the first overlay
     EXPECT_EQ(DbgTextExists(), 1);
+}
+
+// The sample data set's font (the narrow screen's form): each character
+// draws one glyph quad of its own texture cell, 6 x 12 pixels, one advance on.
+class DbgTextSampleFont : public DbgTextTest {
+protected:
+    void PutGlyphs() override { PutBytes(kAlphabetBank, AlphabetSprBank(0.75f)); }
+};
+
+TEST_F(DbgTextSampleFont, EachCharacterDrawsItsOwnGlyph) {
+    std::vector<HyPrimVertex> first;  // the first vertex of each glyph drawn
+    SprPrimRecorder recorder;
+    DbgTextPrintf(100, 40, "%s", ALPHABET_SPR_GLYPHS);
+    for (const SprRecordedList& l : recorder.lists) {
+        for (const SprRecordedBatch& b : l.batches) {
+            if (b.vertices.size() < 4) continue;
+            first.push_back(b.vertices[0]);
+            float minX = b.vertices[0].x, maxX = minX, minY = b.vertices[0].y, maxY = minY;
+            for (const HyPrimVertex& v : b.vertices) {
+                minX = std::min(minX, v.x), maxX = std::max(maxX, v.x);
+                minY = std::min(minY, v.y), maxY = std::max(maxY, v.y);
+            }
+            const bool dash = first.size() == sizeof ALPHABET_SPR_GLYPHS - 1;
+            EXPECT_FLOAT_EQ(maxX - minX, dash ? 5.0f : 6.0f) << first.size();
+            EXPECT_FLOAT_EQ(maxY - minY, dash ? 1.0f : 12.0f) << first.size();
+        }
+    }
+    ASSERT_EQ(first.size(), sizeof ALPHABET_SPR_GLYPHS - 1) << "one quad per glyph, nothing hidden drawn";
+    for (size_t i = 1; i < first.size(); ++i) {
+        EXPECT_FLOAT_EQ(first[i].x - first[i - 1].x, 10.0f) << i;
+        for (size_t j = 0; j < i; ++j) {
+            EXPECT_FALSE(first[i].u == first[j].u && first[i].v == first[j].v)
+                << ALPHABET_SPR_GLYPHS[i] << " draws the cell of " << ALPHABET_SPR_GLYPHS[j];
+        }
+    }
 }
 
 }  // namespace

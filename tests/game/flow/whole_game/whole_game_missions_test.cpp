@@ -1,0 +1,131 @@
+// Every mission of the game on the sample data set, in process: each scene of
+// each character's story (the special missions and the boss among them), the
+// tutorial, the practice and each versus stage is set up by the game-play
+// set-up, stands ready, plays three seconds undecided and without an error
+// line (but the known gaps below), then ends through its own clear condition: the rivals brought down
+// where the mission is cleared by that (condition 2), otherwise the first
+// condition of its clear mask. Two tests per story character (ten missions
+// each) and one for the rest, so that CTest runs them side by side.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/flow/game_data/game_data.h"
+#include "game/stage/scene/scene_table.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/support/debug_capture.h"
+#include "tests/support/scene_runner.h"
+
+namespace {
+
+constexpr int kPlayFrames = 180;     // three seconds
+constexpr int kReadyFrames = 1200;   // the set-up's loads under load
+constexpr int kClearCondition = 2;   // every rival down
+constexpr int kVersusBattles = 8;
+constexpr int kFirstMissionStep = 2;  // steps 0 and 1: tutorial and practice
+
+// The condition a mission is cleared by: all rivals down where its mask has
+// it and it has rivals, else the lowest condition of its mask (1 for none).
+int32_t ClearConditionOf(int32_t scene) {
+    const MissionRecord* m = SceneGetMission(scene);
+    if (m == nullptr) return 1;
+    if ((m->clearMask >> kClearCondition & 1u) != 0 && SceneGetRivalCount(scene) > 0) return kClearCondition;
+    for (int32_t c = 0; c < 32; ++c) {
+        if ((m->clearMask >> c & 1u) != 0) return c;
+    }
+    return 1;
+}
+
+// Error lines of known gaps left to the model writers: the sample character
+// and stage banks hold models where the shared effect scenes' table expects
+// effect data (items 0 and 1), and the drums and cardboard stacks placed
+// away from their stage's bank stay inert with one line each.
+bool KnownGap(const std::string& line) {
+    if (line.find("entity without its records") != std::string::npos) return true;
+    if (line.find("item 0 is no effect data") == std::string::npos) return false;
+    for (int32_t type = 0; type < CHARA_TYPE_COUNT; ++type) {
+        const SharedEffectScene* e = CharaGetEffectScene(type);
+        if (e != nullptr && line.find("bank " + std::to_string(e->bank) + " ") != std::string::npos) return true;
+    }
+    for (int32_t stage = 0; stage < STAGE_COUNT; ++stage) {
+        const SharedEffectScene* e = StageGetEffectScene(stage);
+        if (e != nullptr && line.find("bank " + std::to_string(e->bank) + " ") != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string ErrorLines(const DebugCapture& capture) {
+    std::string lines, line;
+    for (const std::string& piece : capture.Pieces()) {
+        line += piece;
+        if (line.empty() || line.back() != '\n') continue;
+        if (!KnownGap(line)) lines += line;
+        line.clear();
+    }
+    if (!line.empty() && !KnownGap(line)) lines += line;
+    return lines;
+}
+
+class WholeGame : public GameFrameTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Stands the started scene up, plays it and ends it through its clear
+    // condition; `what` names it in failures.
+    static void PlayToClear(SceneRunner* scene, int32_t n, const std::string& what) {
+        SCOPED_TRACE(what);
+        DebugCapture errors(1);
+        ASSERT_TRUE(scene->RunToReady(kReadyFrames)) << "stopped in state " << scene->SetUp()->GetState();
+        scene->Release();
+        scene->Frames(kPlayFrames);
+        EXPECT_EQ(SceneGetResult(), SCENE_RESULT_RUNNING) << "decided during play, condition "
+                                                          << SceneGetFailCondition();
+        if (n >= 0) {
+            const int32_t condition = ClearConditionOf(n);
+            if (condition == kClearCondition) {
+                for (int32_t i = 1; i <= SceneGetRivalCount(n); ++i) LifeBullet::SetLife(i, 0);
+            }
+            SceneCheckClear(condition, 60.0f);
+            EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED) << "condition " << condition;
+            EXPECT_EQ(SceneGetClearCondition(), condition);
+            scene->Frames(90);  // the result's delay runs out with the scene still standing
+            EXPECT_EQ(SceneIsDelayOver(), 1);
+        }
+        EXPECT_EQ(ErrorLines(errors), "");
+    }
+};
+
+// Parameter 2c + h: the first (h 0) or second half of character c's missions.
+TEST_P(WholeGame, EveryMissionOfTheStoryStandsPlaysAndIsCleared) {
+    const int32_t character = GetParam() / 2;
+    const int32_t middle = (kFirstMissionStep + SCENE_STEPS) / 2;
+    const int32_t first = GetParam() % 2 == 0 ? kFirstMissionStep : middle;
+    const int32_t last = GetParam() % 2 == 0 ? middle : SCENE_STEPS;
+    for (int32_t step = first; step < last; ++step) {
+        const int32_t n = SceneNoLookup(character, step);
+        SceneRunner scene;
+        ASSERT_TRUE(scene.StartStory(n));
+        PlayToClear(&scene, n, "character " + std::to_string(character) + " step " + std::to_string(step) +
+                                   " scene " + std::to_string(n));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stories, WholeGame, ::testing::Range(0, 2 * SCENE_ROWS));
+
+using WholeGameRest = WholeGame;
+
+TEST_F(WholeGameRest, TheTutorialThePracticeAndEveryVersusStageStand) {
+    for (int32_t step = 0; step < kFirstMissionStep; ++step) {
+        const int32_t n = SceneNoLookup(0, step);
+        SceneRunner scene;
+        ASSERT_TRUE(scene.StartStory(n));
+        PlayToClear(&scene, n, "scene " + std::to_string(n));
+    }
+    for (int32_t battle = 0; battle < kVersusBattles; ++battle) {
+        SceneRunner scene;
+        ASSERT_TRUE(scene.StartVersus(0, battle));
+        PlayToClear(&scene, -1, "versus battle " + std::to_string(battle) + " stage " +
+                                    std::to_string(GameDataGetMissionStage(0, battle)));
+    }
+}
+
+}  // namespace
