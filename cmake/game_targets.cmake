@@ -34,16 +34,19 @@ endfunction()
 
 # game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...]
 #            [TIMEOUT <seconds per test, 300 when not given>]
-#            [SHADER_CACHE_SETUP <Suite.Test>...] [SHADER_CACHE_USER])
+#            [SHADER_CACHE_SETUP <Suite.Test>...] [SHADER_CACHE_USER] [PER_SUITE])
 # Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
 # executable <label>_tests, whose tests are registered with CTest under the
-# label (TIMEOUT: seconds per test; a suite gets the sum of its tests').
+# label (TIMEOUT: seconds per test; a suite gets the sum of its tests'). With
+# PER_SUITE (a program whose tests pass run whole, in order and shuffled) CTest
+# runs one process per test suite, else one per test: starting a test process
+# costs more than most tests.
 # The game builds its standard shader's variants at power-on, which takes
 # minutes with an empty Mesa shader cache: the SHADER_CACHE_SETUP tests run the
 # game through that first and fill the cache, and the tests of a
 # SHADER_CACHE_USER program start after them.
 function(game_tests folder label)
-  cmake_parse_arguments(ARG "SHADER_CACHE_USER" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP" ${ARGN})
+  cmake_parse_arguments(ARG "SHADER_CACHE_USER;PER_SUITE" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -68,6 +71,7 @@ set(timeout ${ARG_TIMEOUT})
 set(workdir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(cache_setup [==[${ARG_SHADER_CACHE_SETUP}]==])
 set(cache_users ${ARG_SHADER_CACHE_USER})
+set(per_suite ${ARG_PER_SUITE})
 include([==[${CMAKE_SOURCE_DIR}/cmake/test_suites_ctest.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

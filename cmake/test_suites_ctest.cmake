@@ -1,9 +1,11 @@
 # Run by CTest when it starts (see game_tests in game_targets.cmake): lists the
 # tests of one GoogleTest program and registers them, one CTest test per test
-# suite (one process runs the whole suite) or, with GAME_TEST_PER_TEST=1 in the
+# suite (one process runs the whole suite) for a program whose tests pass run
+# together (per_suite ON), else, or with GAME_TEST_PER_TEST=1 in the
 # environment, one per test. With GAME_TEST_REPORT_DIR set, each process writes
 # its tests' results there as XML (tools/run-tests prints one line per test).
-# Set by the caller: exe, label, timeout (seconds per test), workdir, and the
+# Set by the caller: exe, label, timeout (seconds per test), workdir, per_suite,
+# and the
 # shader-cache fixture: cache_setup (tests, Suite.Test, that fill the Mesa
 # shader cache as the game does: each its own CTest test, run first) and
 # cache_users (ON: every other test waits for them).
@@ -22,6 +24,9 @@ if(NOT listed EQUAL 0)
   return()
 endif()
 set(per_test "$ENV{GAME_TEST_PER_TEST}")
+if(NOT per_suite)
+  set(per_test 1)
+endif()
 
 # Marks a CTest test as filling the shader cache or as waiting for it.
 function(game_shader_fixture name test)
