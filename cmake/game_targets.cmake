@@ -33,11 +33,20 @@ function(game_library target folder)
 endfunction()
 
 # game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...]
-#            [TIMEOUT <seconds per test, 300 when not given>])
+#            [TIMEOUT <seconds per test, 300 when not given>]
+#            [SHADER_CACHE_SETUP <Suite.Test>...] [SHADER_CACHE_USER] [PER_SUITE])
 # Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
-# executable <label>_tests, whose tests are registered with CTest under the label.
+# executable <label>_tests, whose tests are registered with CTest under the
+# label (TIMEOUT: seconds per test; a suite gets the sum of its tests'). With
+# PER_SUITE (a program whose tests pass run whole, in order and shuffled) CTest
+# runs one process per test suite, else one per test: starting a test process
+# costs more than most tests.
+# The game builds its standard shader's variants at power-on, which takes
+# minutes with an empty Mesa shader cache: the SHADER_CACHE_SETUP tests run the
+# game through that first and fill the cache, and the tests of a
+# SHADER_CACHE_USER program start after them.
 function(game_tests folder label)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "SHADER_CACHE_USER;PER_SUITE" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -52,7 +61,18 @@ function(game_tests folder label)
   game_test_code(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${exe}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
+  # Registered when CTest starts, one CTest test per suite (or per test): see
+  # cmake/test_suites_ctest.cmake.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+    "set(exe [==[$<TARGET_FILE:${exe}>]==])
+set(label [==[${label}]==])
+set(timeout ${ARG_TIMEOUT})
+set(workdir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(cache_setup [==[${ARG_SHADER_CACHE_SETUP}]==])
+set(cache_users ${ARG_SHADER_CACHE_USER})
+set(per_suite ${ARG_PER_SUITE})
+include([==[${CMAKE_SOURCE_DIR}/cmake/test_suites_ctest.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

@@ -1,5 +1,8 @@
 #include "framework/core/frame_timer.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "framework/core/clock.h"
 
 namespace {
@@ -10,6 +13,7 @@ constexpr uint64_t kTickUsec = 3333;  // one 1/300-second tick, as the pacing co
 constexpr uint64_t kSpinUsec = 2000;
 
 CFrameTimer* g_timer = nullptr;
+int g_unpaced = -1;  // -1: not yet read from the environment
 FrameTimerConfig g_lastConfig = {};
 
 constexpr FrameTimerConfig kGameRate = {{0, 1, 5, 20, 5}};
@@ -60,11 +64,23 @@ void CFrameTimer::Configure(const FrameTimerConfig& config) {
     }
 }
 
+void CFrameTimer::SetUnpaced(bool unpaced) { g_unpaced = unpaced ? 1 : 0; }
+
+bool CFrameTimer::IsUnpaced() {
+    if (g_unpaced < 0) {
+        const char* value = std::getenv("GAME_UNPACED_FRAMES");
+        g_unpaced = value != nullptr && std::strcmp(value, "1") == 0 ? 1 : 0;
+    }
+    return g_unpaced != 0;
+}
+
 void CFrameTimer::Tick() {
     if (g_timer == nullptr) return;
     CFrameTimer& t = *g_timer;
     t.m_previousTime = t.m_currentTime;
-    if (t.m_mode != 0) {
+    if (IsUnpaced()) {
+        t.TickUnpaced();
+    } else if (t.m_mode != 0) {
         t.TickMeasured();
     } else {
         t.TickPaced();
@@ -106,6 +122,27 @@ void CFrameTimer::TickPaced() {
     m_elapsedTicksFloat = float(e);
     m_step = float(e) / m_ticksPerFrame;
     m_wholeFrames = int32_t(m_step);
+}
+
+void CFrameTimer::TickUnpaced() {
+    uint32_t e;
+    if (m_mode != 0) {
+        e = m_multiple;  // one frame period
+        m_wholeFrames = 1;
+        m_step = 1.0f;
+        m_currentTime = m_previousTime + int64_t(PlFrameClockUsecToCount(m_minimum));
+    } else {
+        const uint32_t multiple = m_multiple != 0 ? m_multiple : 1;
+        const uint32_t least = m_minimum > multiple ? m_minimum : multiple;
+        e = (least + multiple - 1) / multiple * multiple;
+        if (e > m_maximum && m_maximum != 0) e = m_maximum;
+        m_step = float(e) / m_ticksPerFrame;
+        m_wholeFrames = int32_t(m_step);
+        m_currentTime = m_previousTime + int64_t(uint64_t(e) * m_tickLength);
+    }
+    m_waitTicks = e;
+    m_elapsedTicks = e;
+    m_elapsedTicksFloat = float(e);
 }
 
 void CFrameTimer::TickMeasured() {

@@ -8,6 +8,11 @@
 // over; at the maximum the excess is dropped and the next frame counts from
 // this tick. Measured mode does not wait: it
 // rounds the elapsed time to whole frame periods.
+//
+// Test switch: with GAME_UNPACED_FRAMES=1 in the environment (tools/run-tests
+// sets it) or SetUnpaced(true), Tick does not wait or read the clock: each
+// frame counts the least ticks that would end its wait (one frame at the game
+// rate), so the game's time still steps one frame per frame.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +40,9 @@ public:
     static void SetTickRange(uint32_t minimum, uint32_t maximum);
     // Once per frame, at the frame end. No-op without a timer.
     static void Tick();
+    // The test switch; its default comes from GAME_UNPACED_FRAMES.
+    static void SetUnpaced(bool unpaced);
+    static bool IsUnpaced();
 
     // The paused step while paused, else the step.
     static float GetStep();
@@ -64,6 +72,7 @@ private:
     CFrameTimer() = default;
     void Configure(const FrameTimerConfig& config);
     void TickPaced();
+    void TickUnpaced();
     void TickMeasured();
 
     int32_t m_paused = 0;

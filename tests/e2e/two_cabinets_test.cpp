@@ -58,6 +58,10 @@ protected:
                const std::vector<std::string>& extra = {}) {
         std::vector<std::string> env = FlowEnvironment(server, StateDir(id), script);
         env.push_back("GAME_TRACE_LINK=1");
+        // Paced: the link counts silent frames, and two unpaced games run at
+        // different speeds.
+        std::erase_if(env, [](const std::string& e) { return e.rfind("GAME_UNPACED_FRAMES=", 0) == 0; });
+        env.push_back("GAME_UNPACED_FRAMES=0");
         env.push_back("GAME_LINK_PORT=" + std::to_string(m_port));
         for (const std::string& e : extra) env.push_back(e);
         m_game[id] = std::make_unique<GameProcess>(game, std::vector<std::string>{}, env, uid_t(-1),

@@ -13,7 +13,7 @@
 #include <string>
 
 Display* OpenDisplayRetrying(const char* name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
         Display* display = XOpenDisplay(name);
         if (display != nullptr) return display;
         usleep(20000);

@@ -12,7 +12,8 @@
 
 typedef struct _XDisplay Display;
 
-// XOpenDisplay with retries for up to about two seconds; null when the server
+// XOpenDisplay with retries for up to about ten seconds (a server on a loaded
+// machine can refuse a connection for a moment); null when the server
 // stays unreachable. Null name: $DISPLAY.
 Display* OpenDisplayRetrying(const char* name = nullptr);
 

@@ -14,8 +14,13 @@ class FrameTimerTest : public testing::Test {
 protected:
     void SetUp() override {
         PlFrameClockInit();  // frame clock counts from kStart
+        wasUnpaced = CFrameTimer::IsUnpaced();
+        CFrameTimer::SetUnpaced(false);  // tools/run-tests turns the switch on
     }
-    void TearDown() override { CFrameTimer::Destroy(); }
+    void TearDown() override {
+        CFrameTimer::Destroy();
+        CFrameTimer::SetUnpaced(wasUnpaced);
+    }
 
     // Puts the frame clock at the given count, advancing by step per read.
     void At(int64_t count, int64_t step = 0) {
@@ -30,9 +35,30 @@ protected:
     }
 
     PlFakeClock clock{kStart};
+    bool wasUnpaced = false;
 };
 
 }  // namespace
+
+// The test switch: no wait and no clock read; the game rate steps one frame
+// (five ticks) per Tick and the other rate two, whatever the clock says.
+TEST_F(FrameTimerTest, UnpacedFramesStepWithoutWaiting) {
+    CFrameTimer::SetUnpaced(true);
+    CFrameTimer::SetGameRate();
+    At(0, 1);
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_EQ(TickReads(), 0u);
+        EXPECT_EQ(CFrameTimer::GetStep(), 1.0f);
+        EXPECT_EQ(CFrameTimer::GetElapsedFrames(), 1);
+        EXPECT_EQ(CFrameTimer::GetElapsedTicks(), 5u);
+        EXPECT_EQ(CFrameTimer::GetCurrentFrameTime(), frame * 5 * kTick);
+    }
+    At(1'000'000);  // a long stall changes nothing
+    CFrameTimer::SetAltRate();
+    EXPECT_EQ(TickReads(), 0u);
+    EXPECT_EQ(CFrameTimer::GetStep(), 2.0f);
+    EXPECT_EQ(CFrameTimer::GetElapsedTicks(), 10u);
+}
 
 TEST_F(FrameTimerTest, GameRateWaitsForFiveTicks) {
     CFrameTimer::SetGameRate();

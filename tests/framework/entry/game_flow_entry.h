@@ -38,5 +38,7 @@ protected:
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
         return n;
     }
-    static constexpr int kPowerOnWait = 240000;  // ms: the shader build under load
+    // ms: the shader build with an empty Mesa cache at a load average of 60
+    // took over four minutes.
+    static constexpr int kPowerOnWait = 540000;
 };

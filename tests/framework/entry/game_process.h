@@ -47,8 +47,8 @@ inline std::string ToolPath(const char* name) {
     return path.substr(0, path.rfind('/') + 1) + name;
 }
 
-// The environment of this test, without DISPLAY when asked, with GAME_STATE_DIR
-// and the extra settings.
+// The environment of this test, without DISPLAY when asked, with GAME_STATE_DIR,
+// the extra settings and unpaced frames.
 inline std::vector<std::string> Environment(bool withDisplay, const std::string& stateDir,
                                             const std::vector<std::string>& extra = {}) {
     std::vector<std::string> env;
@@ -60,6 +60,11 @@ inline std::vector<std::string> Environment(bool withDisplay, const std::string&
     }
     env.push_back("GAME_STATE_DIR=" + stateDir);
     for (const std::string& e : extra) env.push_back(e);
+    // The game's frames run without the 60 Hz wait (the frame timer's test
+    // switch) unless the test or the caller's environment says otherwise.
+    bool paceSet = false;
+    for (const std::string& e : env) paceSet = paceSet || e.rfind("GAME_UNPACED_FRAMES=", 0) == 0;
+    if (!paceSet) env.emplace_back("GAME_UNPACED_FRAMES=1");
     return env;
 }
 

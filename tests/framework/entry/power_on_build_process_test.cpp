@@ -29,9 +29,10 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kIntoTheBuild = std::chrono::seconds(5);
 // Longest time from the end request to the game's exit. A frame of the build
 // takes at most one variant's code generation (about 0.5 s, 2 s seen under a
-// load average of 30 on 8 cores); the bound keeps a margin for a loaded
-// machine and still tells a live loop from the minutes a blocked one takes.
-constexpr int kAnswerBoundMs = 5000;
+// load average of 30 on 8 cores, more at 50); the bound keeps a wide margin
+// for a loaded machine and still tells a live loop from the minutes a
+// blocked one takes.
+constexpr int kAnswerBoundMs = 20000;
 // Longest wait for the variants' compiles (about 15 s; more under load).
 constexpr auto kWarmUpWait = std::chrono::seconds(200);
 

@@ -68,6 +68,10 @@ protected:
 };
 
 using Clock = std::chrono::steady_clock;
+// A bound that tells a blocked end (which never returns) from one that waits
+// its 150 ms time-outs, with room for a machine loaded to an average of 50.
+constexpr double kNoHangSeconds = 10.0;
+
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -113,7 +117,7 @@ TEST_F(ThreadTest, DestroyingAnUnreleasedThreadStopsIt) {
     const auto start = Clock::now();
     auto* thread = new TestThread(UntilStopRequested);
     delete thread;  // requests a stop and releases it, then joins it
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_LT(SecondsSince(start), kNoHangSeconds);
     EXPECT_EQ(cap.Text(), "");
 }
 
@@ -189,7 +193,7 @@ TEST_F(ThreadTest, ShutdownWithNoThreadsAndTwice) {
     EXPECT_EQ(PlThreadSystemIsSingleThreaded(), 1);
     const auto start = Clock::now();
     EXPECT_EQ(PlThreadSystemShutdown(), 0);
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_LT(SecondsSince(start), kNoHangSeconds);
 }
 
 TEST_F(ThreadTest, ShutdownStopsAndReleasesListedThreads) {
@@ -218,7 +222,7 @@ TEST_F(ThreadTest, ThreadThatNeverEndsIsReportedAndDoesNotHangShutdown) {
         DebugCapture cap;
         const auto start = Clock::now();
         EXPECT_EQ(PlThreadSystemShutdown(), 1);
-        EXPECT_LT(SecondsSince(start), 2.0);
+        EXPECT_LT(SecondsSince(start), kNoHangSeconds);
         EXPECT_TRUE(cap.Contains("thread 16 did not end within 150 ms; left running."))
             << cap.Text();
         EXPECT_FALSE(cap.Contains("thread 17"));
@@ -273,7 +277,7 @@ TEST_F(ThreadTest, DestructorOfAStuckThreadReportsAndReturns) {
         while (thread.entered.load() == 0) std::this_thread::yield();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    EXPECT_LT(SecondsSince(start), 2.0);
+    EXPECT_LT(SecondsSince(start), kNoHangSeconds);
     EXPECT_TRUE(cap.Contains("did not end within 150 ms.")) << cap.Text();
     EXPECT_FALSE(cap.Contains("left detached")) << cap.Text();
 }

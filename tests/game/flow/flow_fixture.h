@@ -16,6 +16,9 @@ protected:
         CBackupMgr::Load();
         ASSERT_EQ(PlayerSync::Create(), 1);
         SceneReset();
+        // A linked game keeps its stage for the next draw; an earlier test
+        // in the same process may have left one.
+        GameDataSetLastStage(-1);
     }
     void TearDown() override {
         SceneReset();

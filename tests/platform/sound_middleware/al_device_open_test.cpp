@@ -1,5 +1,6 @@
 #include "platform/sound_middleware/al_device_open.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,21 @@
 
 namespace {
 
-// Opens the default device in a child with OpenAL Soft's settings from the
+constexpr const char* kOpenChildVariable = "AL_DEVICE_OPEN_TEST_CHILD";
+
+// The child's part: opens the default device between two marks on standard
+// error; exits 0 when it opened.
+[[noreturn]] void OpenAsChild() {
+    std::fputs("before\n", stderr);
+    ALCdevice* device = AlOpenDefaultDevice();
+    std::fputs("after\n", stderr);
+    if (device != nullptr) alcCloseDevice(device);
+    _exit(device != nullptr ? 0 : 3);
+}
+
+// Opens the default device in a fresh process (this test program run again
+// for this test alone: OpenAL Soft reads its settings once per process, and
+// an earlier test may have opened it) with the library's settings from the
 // file (and the log level when given); its standard error, and whether a
 // device opened.
 std::string OpenInChild(const std::string& conf, const char* logLevel, bool* opened) {
@@ -22,19 +37,23 @@ std::string OpenInChild(const std::string& conf, const char* logLevel, bool* ope
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 2);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 1);
         close(fds[0]);
         close(fds[1]);
         unsetenv("ALSOFT_DRIVERS");
+        unsetenv("GTEST_OUTPUT");
+        setenv(kOpenChildVariable, "1", 1);
         setenv("ALSOFT_CONF", conf.c_str(), 1);
         if (logLevel != nullptr)
             setenv("ALSOFT_LOGLEVEL", logLevel, 1);
         else
             unsetenv("ALSOFT_LOGLEVEL");
-        std::fputs("before\n", stderr);
-        ALCdevice* device = AlOpenDefaultDevice();
-        std::fputs("after\n", stderr);
-        if (device != nullptr) alcCloseDevice(device);
-        _exit(device != nullptr ? 0 : 3);
+        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string filter = std::string("--gtest_filter=") + self->test_suite_name() +
+                                   "." + self->name();
+        execl("/proc/self/exe", "al_device_open_child", filter.c_str(), static_cast<char*>(nullptr));
+        _exit(4);
     }
     close(fds[1]);
     std::string text;
@@ -56,6 +75,7 @@ std::string WriteConf(const TempDir& dir, const std::string& drivers, const std:
 }  // namespace
 
 TEST(AlDeviceOpen, TheLibrarysLinesAreDroppedOnlyWhenNoDeviceOpens) {
+    if (std::getenv(kOpenChildVariable) != nullptr) OpenAsChild();
     TempDir dir;
     bool opened = true;
     // A wave file in a missing folder: the device fails and OpenAL Soft says

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/x_display.h"
+
 class GlxTestWindow {
 public:
     GlxTestWindow(int width, int height) : m_width(width), m_height(height) {
@@ -17,7 +19,8 @@ public:
             m_skip = "DISPLAY is not set: needs an X server with GLX";
             return;
         }
-        m_display = XOpenDisplay(nullptr);
+        // A loaded server can refuse a connection for a moment.
+        m_display = OpenDisplayRetrying();
         if (m_display == nullptr) {
             m_error = std::string("cannot open display ") + display;
             return;
