@@ -2,7 +2,8 @@
 // first byte picks the state (1 to 9) and the role (bit 7); then operations,
 // one byte each: a datagram of the peer (the next byte its length, then
 // its bytes; bit 6 of the operation makes it a stranger's, bit 5 puts the
-// expected sequence in front), a frame of the manager, the lockstep wait on
+// expected sequence in front, bit 4 makes the bytes after the first word a
+// whole packet's record, with its length and CRC fitted), a frame of the manager, the lockstep wait on
 // a clock that moves, or one of the game's sends. Nothing may crash, the
 // tables may never hold more than their entries, and a stranger's datagram
 // must change nothing but its count.
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     LinkWriteWord(bytes.data(), uint32_t(sequence++));
                 }
                 for (size_t i = 0; i < n && at < size; ++i) bytes.push_back(data[at++]);
+                if ((op & 0x10) != 0 && bytes.size() >= 4)
+                    bytes = LinkPacket(int32_t(LinkReadWord(bytes.data())), bytes.data() + 4,
+                                       int32_t(bytes.size() - 4));
                 const bool foreign = (op & 0x40) != 0;
                 const int32_t before = CPrivateNetworkMgr::GetState();
                 const int32_t last = LinkTestAccess::LastSequence();

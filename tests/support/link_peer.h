@@ -43,8 +43,8 @@ public:
     std::vector<std::vector<uint8_t>> SentOf(int32_t type) const {
         std::vector<std::vector<uint8_t>> out;
         for (const auto& p : sent)
-            if (p.size() >= 12 && LinkReadWord(p.data() + 8) == uint32_t(type))
-                out.emplace_back(p.begin() + 8, p.end());
+            if (p.size() >= 16 && LinkReadWord(p.data() + LINK_HEADER_BYTES) == uint32_t(type))
+                out.emplace_back(p.begin() + LINK_HEADER_BYTES, p.end() - LINK_CHECK_BYTES);
         return out;
     }
 
@@ -85,12 +85,10 @@ struct LinkTestAccess {
     static void SetProbeCounter(int32_t value) { Mgr::s_probeCounter = value; }
 };
 
-// A packet {sequence, length, record}.
+// A packet {sequence, length, record, CRC}.
 inline std::vector<uint8_t> LinkPacket(int32_t sequence, const void* record, int32_t length) {
-    std::vector<uint8_t> p(size_t(8 + length));
-    LinkWriteWord(p.data(), uint32_t(sequence));
-    LinkWriteWord(p.data() + 4, uint32_t(length));
-    std::memcpy(p.data() + 8, record, size_t(length));
+    std::vector<uint8_t> p(size_t(LINK_HEADER_BYTES + length + LINK_CHECK_BYTES));
+    LinkMakePacket(p.data(), sequence, record, length);
     return p;
 }
 

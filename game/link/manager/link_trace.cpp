@@ -1,6 +1,7 @@
 // The lockstep's trace lines (GAME_TRACE_LINK=1), which two cabinets'
 // traces can be compared by.
-#include "board/device/am_misc.h"
+#include <utility>
+
 #include "framework/core/debug.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/link/manager/private_network_mgr.h"
@@ -17,16 +18,9 @@ void CPrivateNetworkMgr::TraceInput(int32_t row, const InputFrame& frame) {
         return;
     }
     if (m_synchValue % kTraceInputFrames != 0 || m_tracedOwnValue != m_synchValue) return;
-    static uint32_t table[256];
-    static bool tableMade = false;
-    if (!tableMade) {
-        amMiscCrc32Table(table);
-        tableMade = true;
-    }
-    const InputFrame* first = m_role == 0 ? &m_tracedOwn : &frame;
-    const InputFrame* second = m_role == 0 ? &frame : &m_tracedOwn;
-    uint32_t crc = amMiscCrc32(table, sizeof *first, first, 0xFFFFFFFFu);
-    crc = ~amMiscCrc32(table, sizeof *second, second, crc);
+    InputFrame both[2] = {m_tracedOwn, frame};
+    if (m_role != 0) std::swap(both[0], both[1]);
+    const uint32_t crc = LinkCrc32(both, int32_t(sizeof both));
     PlPrintf("link: inputs %d %08x\n", int(m_synchValue), unsigned(crc));
 }
 

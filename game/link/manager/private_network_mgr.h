@@ -62,8 +62,9 @@ struct NetCheckCounters {
 // Received packets dropped before their record was looked at.
 struct NetDropCounters {
     int32_t foreign;      // from another address or port than the peer
-    int32_t badSize;      // under 12 bytes, or not 8 + its length long
+    int32_t badSize;      // under 16 bytes, or not 12 + its length long
     int32_t unknownType;  // type word outside 0 .. 23
+    int32_t corrupt;      // CRC not that of its bytes
 };
 
 class CPrivateNetworkMgr {

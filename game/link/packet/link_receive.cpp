@@ -34,12 +34,10 @@ int32_t CPrivateNetworkMgr::SendRecord(const void* record, int32_t length) {
     if (m == nullptr || m->m_open == 0 || record == nullptr || length < 0 ||
         length > LINK_RECORD_MAX_BYTES)
         return 0;
-    uint8_t packet[LINK_HEADER_BYTES + LINK_RECORD_MAX_BYTES];
-    LinkWriteWord(packet, uint32_t(m->m_sendSequence));
-    LinkWriteWord(packet + 4, uint32_t(length));
-    std::memcpy(packet + LINK_HEADER_BYTES, record, size_t(length));
+    uint8_t packet[LINK_HEADER_BYTES + LINK_RECORD_MAX_BYTES + LINK_CHECK_BYTES];
+    const int32_t n = LinkMakePacket(packet, m->m_sendSequence, record, length);
     ++m->m_sendSequence;
-    return m->m_link != nullptr ? m->m_link->Write(packet, LINK_HEADER_BYTES + length) : 0;
+    return m->m_link != nullptr ? m->m_link->Write(packet, n) : 0;
 }
 
 void CPrivateNetworkMgr::Send(int32_t type, const int32_t* words, int32_t wordCount,
@@ -84,13 +82,21 @@ void CPrivateNetworkMgr::ReceiveAll() {
     for (;;) {
         const int32_t n = m_link->Read(packet, int32_t(sizeof packet));
         if (n <= 0) break;
-        // Sizes come from outside: the datagram must hold a header and a
-        // type word, and exactly the record its header announces.
-        if (n < LINK_HEADER_BYTES + 4 || n > LINK_PACKET_MAX_BYTES ||
-            int64_t(LinkReadWord(packet + 4)) + LINK_HEADER_BYTES != n) {
+        // Sizes come from outside: the datagram must hold a header, a type
+        // word and the CRC, and exactly the record its header announces.
+        if (n < LINK_HEADER_BYTES + 4 + LINK_CHECK_BYTES || n > LINK_PACKET_MAX_BYTES ||
+            int64_t(LinkReadWord(packet + 4)) + LINK_HEADER_BYTES + LINK_CHECK_BYTES != n) {
             ++m_drops.badSize;
             PlDebugPrintf("INVALID SIZE");
             if (m_trace) PlPrintf("link: refused a datagram of %d bytes\n", n);
+            RaiseError(NET_ERROR_PACKETLOST, __LINE__);
+            continue;
+        }
+        // Bytes changed on the way: nothing of it is trusted, it counts as lost.
+        if (!LinkPacketIntact(packet, n)) {
+            ++m_drops.corrupt;
+            PlDebugPrintf("PACKET CORRUPTED");
+            if (m_trace) PlPrintf("link: refused a corrupted datagram of %d bytes\n", n);
             RaiseError(NET_ERROR_PACKETLOST, __LINE__);
             continue;
         }

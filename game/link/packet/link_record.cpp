@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "board/device/am_misc.h"
+
 namespace {
 constexpr int32_t kRecordSizes[LINK_RECORD_TYPES] = {4,  28, 24, 4, 4, 8,  44, 4,   4, 4,  44, 8,
                                                      40, 8,  8,  4, 4, 12, 4,  384, 4, 20, 4,  4};
@@ -30,6 +32,29 @@ int32_t LinkBuildRecord(uint8_t* out, int32_t type, const int32_t* words, int32_
     if (payload != nullptr && bytes > 0 && at + bytes <= size)
         std::memcpy(out + at, payload, size_t(bytes));
     return size;
+}
+
+uint32_t LinkCrc32(const void* bytes, int32_t length) {
+    static const struct Table {
+        uint32_t words[256];
+        Table() { amMiscCrc32Table(words); }
+    } table;
+    return ~amMiscCrc32(table.words, uint32_t(length), bytes, 0xFFFFFFFFu);
+}
+
+int32_t LinkMakePacket(uint8_t* out, int32_t sequence, const void* record, int32_t length) {
+    LinkWriteWord(out, uint32_t(sequence));
+    LinkWriteWord(out + 4, uint32_t(length));
+    if (length > 0) std::memcpy(out + LINK_HEADER_BYTES, record, size_t(length));
+    const int32_t covered = LINK_HEADER_BYTES + length;
+    LinkWriteWord(out + covered, LinkCrc32(out, covered));
+    return covered + LINK_CHECK_BYTES;
+}
+
+bool LinkPacketIntact(const uint8_t* packet, int32_t n) {
+    if (n < LINK_CHECK_BYTES) return false;
+    const int32_t covered = n - LINK_CHECK_BYTES;
+    return LinkReadWord(packet + covered) == LinkCrc32(packet, covered);
 }
 
 LinkHeaderCheck LinkCheckHeader(int32_t* last, int32_t type, int32_t sequence, int32_t length) {

@@ -1,6 +1,7 @@
 // The link's records and packets: a packet is the sender's sequence number,
-// the record's length and the record, whose first word is its type (0 to 23,
-// each with a fixed size). Words are 32-bit little-endian.
+// the record's length, the record, whose first word is its type (0 to 23,
+// each with a fixed size), and a CRC-32 of all that before it. Words are
+// 32-bit little-endian.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,9 @@ constexpr int32_t LINK_SHARED_BYTES = 16;
 constexpr int32_t LINK_PAIR_BYTES = 40;
 constexpr int32_t LINK_ASSIGNMENT_BYTES = 7;
 constexpr int32_t LINK_HEADER_BYTES = 8;
-// The most one read takes: header and record.
+// The CRC-32 closing a packet.
+constexpr int32_t LINK_CHECK_BYTES = 4;
+// The most one read takes: header, record and CRC.
 constexpr int32_t LINK_PACKET_MAX_BYTES = 999;
 
 enum : int32_t {
@@ -52,6 +55,15 @@ void LinkWriteWord(uint8_t* p, uint32_t value);
 // then `bytes` of payload; the rest zero. `out` holds LINK_RECORD_MAX_BYTES.
 int32_t LinkBuildRecord(uint8_t* out, int32_t type, const int32_t* words, int32_t wordCount,
                         const void* payload, int32_t bytes);
+
+// CRC-32 (reflected, polynomial 0xEDB88320, inverted) of the bytes.
+uint32_t LinkCrc32(const void* bytes, int32_t length);
+
+// The packet {sequence, length, record, CRC} into `out` (room for
+// LINK_HEADER_BYTES + length + LINK_CHECK_BYTES); its length.
+int32_t LinkMakePacket(uint8_t* out, int32_t sequence, const void* record, int32_t length);
+// Whether a packet of `n` bytes ends in the CRC of the bytes before it.
+bool LinkPacketIntact(const uint8_t* packet, int32_t n);
 
 enum LinkHeaderCheck : int32_t {
     LINK_HEADER_OK = 0,

@@ -86,6 +86,9 @@ void CNetSorryTask::CheckInit() { CPrivateNetworkMgr::SetCheck(); }
 
 void CNetSorryTask::CheckExec() {
     --m_timer;
+    // A fault during the check left the link Off: check again while time is left.
+    if (m_timer > 0 && CPrivateNetworkMgr::GetState() == CPrivateNetworkMgr::STATE_OFF)
+        CPrivateNetworkMgr::SetCheck();
     if (CPrivateNetworkMgr::IsSynchronous() != 0) m_states.Request(kWaitSorryOK);
 }
 

@@ -1,6 +1,7 @@
 // The sorry screen: made by the game sequence when the link fails between
-// games. It checks the link again, waits until both cabinets agree (each has
-// the other's sorry-OK record), shows the message of its type for 121 frames
+// games. It checks the link again (again whenever a fault turns the link Off
+// while its timer runs), waits until both cabinets agree (each has the
+// other's sorry-OK record), shows the message of its type for 121 frames
 // and finishes. Its 600-frame timer runs only while it checks and waits; when
 // it runs out, type 1 turns the link to Error (the link-error mode), the
 // other types show their message and finish all the same.

@@ -114,12 +114,12 @@ int32_t CTcpLink::Read(uint8_t* buffer, int32_t capacity) {
     for (;;) {
         if (m_streamBytes >= LINK_HEADER_BYTES) {
             const uint32_t length = LinkReadWord(m_stream + 4);
-            if (length > uint32_t(LINK_PACKET_MAX_BYTES - LINK_HEADER_BYTES)) {
+            if (length > uint32_t(LINK_PACKET_MAX_BYTES - LINK_HEADER_BYTES - LINK_CHECK_BYTES)) {
                 // No record is that long: the stream cannot be followed further.
                 m_streamBytes = 0;
                 return capacity + 1;
             }
-            const int32_t whole = LINK_HEADER_BYTES + int32_t(length);
+            const int32_t whole = LINK_HEADER_BYTES + int32_t(length) + LINK_CHECK_BYTES;
             if (m_streamBytes >= whole) {
                 const int32_t n = whole < capacity ? whole : capacity;
                 std::memcpy(buffer, m_stream, size_t(n));

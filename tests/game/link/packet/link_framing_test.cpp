@@ -12,8 +12,16 @@ class LinkFramingTest : public LinkTest {
 protected:
     // A packet of the peer with the given sequence, then one receive.
     int32_t Play(int32_t sequence, const std::vector<uint8_t>& record) {
-        Peer().transport.Push(LinkPacket(sequence, record.data(), int32_t(record.size())));
+        Peer().transport.Push(Sealed(sequence, record));
         return CPrivateNetworkMgr::Receive();
+    }
+    // A datagram as it stands, then one receive.
+    int32_t Play(const std::vector<uint8_t>& bytes) {
+        Peer().transport.Push(bytes);
+        return CPrivateNetworkMgr::Receive();
+    }
+    static std::vector<uint8_t> Sealed(int32_t sequence, const std::vector<uint8_t>& record) {
+        return LinkPacket(sequence, record.data(), int32_t(record.size()));
     }
 };
 
@@ -64,18 +72,17 @@ TEST_F(LinkFramingTest, ShortOrMisframedDatagramsUnknownTypesAndStrangersChangeN
         bool error;
     } cases[] = {
         {"foreign sender", LinkPacket(41, LinkRecord(LINK_RECORD_SYNCH, {5}).data(), 8), true,
-         {1, 0, 0}, false},
-        {"unknown type", LinkPacket(41, LinkRecord(LINK_RECORD_SYNCH, {24}).data(), 4), false,
-         {1, 0, 1}, false},
-        {"negative type", std::vector<uint8_t>{41, 0, 0, 0, 4, 0, 0, 0, 0xff, 0xff, 0xff, 0xff},
-         false, {1, 0, 2}, false},
-        {"eleven bytes", std::vector<uint8_t>(11, 0), false, {1, 1, 2}, true},
-        {"length beyond the datagram", std::vector<uint8_t>{41, 0, 0, 0, 8, 0, 0, 0, 5, 0, 0, 0},
-         false, {1, 2, 2}, true},
-        {"empty", std::vector<uint8_t>{}, false, {1, 3, 2}, true},
+         {1, 0, 0, 0}, false},
+        {"unknown type", Sealed(41, {24, 0, 0, 0}), false, {1, 0, 1, 0}, false},
+        {"negative type", Sealed(41, {0xff, 0xff, 0xff, 0xff}), false, {1, 0, 2, 0}, false},
+        {"fifteen bytes", std::vector<uint8_t>(15, 0), false, {1, 1, 2, 0}, true},
+        {"length beyond the datagram",
+         std::vector<uint8_t>{41, 0, 0, 0, 8, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0}, false,
+         {1, 2, 2, 0}, true},
+        {"empty", std::vector<uint8_t>{}, false, {1, 3, 2, 0}, true},
+        {"no CRC", std::vector<uint8_t>{41, 0, 0, 0, 4, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0}, false,
+         {1, 3, 2, 1}, true},
     };
-    // The unknown-type packet is the synch record's type word 24.
-    LinkWriteWord(cases[1].bytes.data() + 8, 24);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Peer().transport.Push(c.bytes, c.foreign);
@@ -84,12 +91,60 @@ TEST_F(LinkFramingTest, ShortOrMisframedDatagramsUnknownTypesAndStrangersChangeN
         EXPECT_EQ(n.foreign, c.counts.foreign);
         EXPECT_EQ(n.badSize, c.counts.badSize);
         EXPECT_EQ(n.unknownType, c.counts.unknownType);
+        EXPECT_EQ(n.corrupt, c.counts.corrupt);
         EXPECT_EQ(CPrivateNetworkMgr::TakeErrorFlag(), c.error ? 1 : 0);
         if (!c.error) {
             EXPECT_EQ(LinkTestAccess::LastSequence(), 40);
             EXPECT_EQ(CPrivateNetworkMgr::IsState6(), 1);
         }
     }
+}
+
+TEST_F(LinkFramingTest, AnyChangedByteOfAnyRecordTypeIsRefusedAsALostPacket) {
+    // Every record type with a payload of non-zero bytes, every byte of its
+    // packet flipped in one bit: never handled, counted, error 13, Off.
+    std::vector<uint8_t> payload(LINK_RECORD_MAX_BYTES);
+    for (size_t i = 0; i < payload.size(); ++i) payload[i] = uint8_t(1 + i % 200);
+    for (int32_t type = 0; type < LINK_RECORD_TYPES; ++type) {
+        const std::vector<uint8_t> record =
+            LinkRecord(type, {2}, payload.data(), LinkRecordSize(type) - 8);
+        const std::vector<uint8_t> intact = Sealed(1, record);
+        for (size_t at = 0; at < intact.size(); ++at) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " byte " << at);
+            Peer().SetState(CPrivateNetworkMgr::STATE_SYNCH_ON);
+            Play(0, LinkRecord(LINK_RECORD_KEEP_ALIVE));
+            std::vector<uint8_t> bytes = intact;
+            bytes[at] ^= uint8_t(1u << (at % 8));
+            EXPECT_EQ(Play(bytes), 0);
+            const NetDropCounters n = CPrivateNetworkMgr::GetDropCounters();
+            EXPECT_EQ(n.corrupt + n.badSize, 1);
+            EXPECT_EQ(CPrivateNetworkMgr::GetErrorCode(), NET_ERROR_PACKETLOST);
+            EXPECT_EQ(CPrivateNetworkMgr::GetState(), CPrivateNetworkMgr::STATE_OFF);
+            if (HasFailure()) return;
+        }
+        // The packet as sent is taken.
+        Peer().SetState(CPrivateNetworkMgr::STATE_SYNCH_ON);
+        Play(0, LinkRecord(LINK_RECORD_KEEP_ALIVE));
+        EXPECT_EQ(Play(intact), type) << type;
+        EXPECT_EQ(CPrivateNetworkMgr::GetDropCounters().corrupt, 0);
+    }
+}
+
+TEST_F(LinkFramingTest, AFlippedBitInTheInputStampNeverReachesTheLockstep) {
+    Peer().SetState(CPrivateNetworkMgr::STATE_SYNCH_ON);
+    DebugCapture capture(3);
+    InputFrame frame = {};
+    frame.x = 100;
+    std::vector<uint8_t> bytes =
+        Sealed(0, LinkRecord(LINK_RECORD_INPUT, {2}, &frame, int32_t(sizeof frame)));
+    bytes[35] ^= 0x40;
+    Play(bytes);
+    EXPECT_NE(capture.Text().find("PACKET CORRUPTED"), std::string::npos) << capture.Text();
+    Peer().transport.Push(Sealed(1, LinkRecord(LINK_RECORD_SYNCH, {2})));
+    CPrivateNetworkMgr::Receive();
+    InputFrame got = {};
+    EXPECT_EQ(CPrivateNetworkMgr::GetInput(1, &got), 0);
+    EXPECT_EQ(CPrivateNetworkMgr::GetErrorCode(), NET_ERROR_PACKETLOST);
 }
 
 TEST_F(LinkFramingTest, OnlyTheSlaveInNetworkCheckOrAttractAdoptsAssignmentsInRange) {

@@ -190,6 +190,45 @@ TEST_F(SorryScreenTest, OtherTypesRunningOutOfTimeShowTheirMessageAndFinish) {
     }
 }
 
+TEST_F(SorryScreenTest, ASecondFaultDuringTheCheckIsCheckedAgainAndTheLinkComesBack) {
+    Peer().SetState(CPrivateNetworkMgr::STATE_OFF);
+    CNetSorryTask* sorry = CNetSorryTask::Create(m_root, 1);
+    ASSERT_LT(RunUntil(sorry, "CNetSorryTask::Check", 30), 30);
+    ASSERT_EQ(CPrivateNetworkMgr::IsState4(), 1);
+    for (int32_t fault = 0; fault < 2; ++fault) {
+        SCOPED_TRACE(fault);
+        for (int32_t f = 0; f < 36; ++f) Frame();  // 0.6 s apart
+        // A packet lost on the way: the next one's sequence skips one.
+        Peer().transport.Push(LinkPacket(1000, LinkRecord(LINK_RECORD_KEEP_ALIVE).data(), 4));
+        Peer().transport.Push(LinkPacket(1002, LinkRecord(LINK_RECORD_KEEP_ALIVE).data(), 4));
+        CPrivateNetworkMgr::Receive();
+        EXPECT_EQ(CPrivateNetworkMgr::GetState(), CPrivateNetworkMgr::STATE_OFF);
+        Frame();
+        EXPECT_EQ(CPrivateNetworkMgr::IsState4(), 1);  // checked again
+        EXPECT_EQ(sorry->GetStateName(), std::string("CNetSorryTask::Check"));
+    }
+    // The link is clean again: both agree and the screen finishes, no error.
+    LinkTestAccess::Force(&Peer().transport, CPrivateNetworkMgr::STATE_NON_SYNCH_ON, 0);
+    ASSERT_LT(RunUntil(sorry, "CNetSorryTask::WaitSorryOK", 5), 5);
+    PeerSends(LINK_RECORD_SORRY_OK);
+    EXPECT_LT(RunUntil(sorry, "CNetSorryTask::End", 200), 200);
+    EXPECT_GT(sorry->GetTimer(), 0);
+    EXPECT_EQ(CPrivateNetworkMgr::IsError(), 0);
+    EXPECT_EQ(m_modeRoot->GetRequestPending(), 0);
+}
+
+TEST_F(SorryScreenTest, OnceItsTimerRanOutTheScreenNoLongerChecks) {
+    Peer().SetState(CPrivateNetworkMgr::STATE_OFF);
+    CNetSorryTask* sorry = CNetSorryTask::Create(m_root, 2);
+    ASSERT_LT(RunUntil(sorry, "CNetSorryTask::Check", 30), 30);
+    for (int32_t f = 0; f < 598; ++f) Frame();
+    ASSERT_EQ(sorry->GetTimer(), 1);
+    CPrivateNetworkMgr::FatalError(NET_ERROR_PACKETLOST, "here", 1);
+    Frame();
+    EXPECT_EQ(sorry->GetTimer(), 0);
+    EXPECT_EQ(CPrivateNetworkMgr::GetState(), CPrivateNetworkMgr::STATE_OFF);
+}
+
 TEST_F(SorryScreenTest, ASorryOKRecordWithoutASorryScreenChangesNothing) {
     Peer().SetState(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
     CNetSorryTask* sorry = CNetSorryTask::Create(m_root, 1);

@@ -37,10 +37,10 @@ LinkAddresses Ends(int32_t role, uint16_t port) {
 }
 
 std::vector<uint8_t> Packet(int32_t sequence, int32_t type) {
-    std::vector<uint8_t> p(size_t(8 + LinkRecordSize(type)), 0);
-    LinkWriteWord(p.data(), uint32_t(sequence));
-    LinkWriteWord(p.data() + 4, uint32_t(LinkRecordSize(type)));
-    LinkWriteWord(p.data() + 8, uint32_t(type));
+    uint8_t record[LINK_RECORD_MAX_BYTES];
+    const int32_t size = LinkBuildRecord(record, type, nullptr, 0, nullptr, 0);
+    std::vector<uint8_t> p(size_t(LINK_HEADER_BYTES + size + LINK_CHECK_BYTES));
+    LinkMakePacket(p.data(), sequence, record, size);
     return p;
 }
 
@@ -147,7 +147,7 @@ TEST(LinkTransportTest, TcpPacketsSplitOrMergedArriveWhole) {
         }
         usleep(1000);
     }
-    EXPECT_EQ(sizes, (std::vector<int32_t>{16, 392, 16, 52}));
+    EXPECT_EQ(sizes, (std::vector<int32_t>{20, 396, 20, 56}));
 }
 
 // A pseudo-terminal as the board's "/dev/ttyS0" in the state directory.
