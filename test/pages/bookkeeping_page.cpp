@@ -111,13 +111,16 @@ TCL_POINT TCL_BOOKKEEPING_TIME_PAGE::Draw(TCL_POINT position) {
     position = m_title.Draw(position);
     const int column = position.x;
     position.x = column + 5;
+    // The 24-row screen has no room for the blank rows under the title and
+    // between the counts and the times: the last line would fall on the
+    // guide's row 22.
+    const bool compact = TclGameRow(1, 0) == 1;
+    if (compact) position.Add(0, -1);
     for (int i = 0; i < LINES; ++i) {
-        if (i == 6) position.Add(0, 1);
+        if (i == 6 && !compact) position.Add(0, 1);
         position = m_lines[i].Draw(position);
     }
     position.x = column;
-    // On a 24-row screen lines 18 and 19 fall on rows 22 and 23: the guide's
-    // row (drawn over line 18) and the screen's last row. The rows are kept.
     TclGameDrawOnRow(&m_guide, column, TclGameRow(22, 28));
     return position;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // A scene whose animation 0 shows the pieces at once (the art's hold).
-std::vector<uint8_t> StillScene(const std::vector<SprArtPiece>& pieces, uint32_t frames = 60) {
+std::vector<uint8_t> AdvertiseStillScene(const std::vector<SprArtPiece>& pieces, uint32_t frames = 60) {
     SprArtDesc d;
     d.pieces = pieces;
     d.holdFrames = frames;
@@ -22,7 +22,7 @@ std::vector<uint8_t> StillScene(const std::vector<SprArtPiece>& pieces, uint32_t
 }
 
 // A scene that fades in over its frames (played once by its owner).
-std::vector<uint8_t> OpeningScene(const std::vector<SprArtPiece>& pieces, uint32_t frames) {
+std::vector<uint8_t> AdvertiseOpeningScene(const std::vector<SprArtPiece>& pieces, uint32_t frames) {
     SprArtDesc d;
     d.pieces = pieces;
     d.openFrames = frames;
@@ -49,10 +49,16 @@ bool WriteBank(const std::string& dataDir, int32_t file, const std::vector<uint8
 
 }  // namespace
 
-std::vector<uint8_t> AdvertiseBank() {
+std::vector<uint8_t> AdvertiseBank(bool wide) {
     const SprColour grey = {60, 60, 60, 255};
+    const auto StillScene = [wide](const std::vector<SprArtPiece>& pieces) {
+        return AdvertiseStillScene(SprArtLayoutPieces(pieces, wide));
+    };
+    const auto OpeningScene = [wide](const std::vector<SprArtPiece>& pieces, uint32_t frames) {
+        return AdvertiseOpeningScene(SprArtLayoutPieces(pieces, wide), frames);
+    };
     return SprArtBank({
-        {0, "HCSA", SprGlyphScene(ALPHABET_SPR_GLYPHS, 1.25f, 60)},
+        {0, "HCSA", SprGlyphScene(ALPHABET_SPR_GLYPHS, wide ? 1.25f * 1.6f : 1.25f, 60)},
         {2, "HCSA", StillScene({{"", 0.0f, 0.0f, 640.0f, 8.0f, 1.0f, grey}, {"", 0.0f, 472.0f, 640.0f, 8.0f, 1.0f, grey}})},
         {3, "HCSA", StillScene({{"", 80.0f, 60.0f, 480.0f, 360.0f, 1.0f, ADVERTISE_PAGE_B_COLOUR},
                                 {"INFORMATION 2", 200.0f, 100.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}})},
@@ -73,9 +79,9 @@ std::vector<uint8_t> AdvertiseBank() {
     });
 }
 
-std::vector<uint8_t> AdvertiseDemoBank() {
+std::vector<uint8_t> AdvertiseDemoBank(bool wide) {
     return SprArtBank({
-        {0, "HCSA", StillScene({{"DEMO", 16.0f, 16.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}})},
+        {0, "HCSA", AdvertiseStillScene(SprArtLayoutPieces({{"DEMO", 16.0f, 16.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}}, wide))},
         TexList(1),
         Texture(2),
         {3, "SKDB", SoundKeys(ADVERTISE_DEMO_KEY_ID + 0)},
@@ -84,22 +90,22 @@ std::vector<uint8_t> AdvertiseDemoBank() {
     });
 }
 
-std::vector<uint8_t> AdvertiseNoticeBank() {
+std::vector<uint8_t> AdvertiseNoticeBank(bool wide) {
     return SprArtBank({
-        {0, "HCSA", StillScene({{"", 440.0f, 8.0f, 192.0f, 24.0f, 1.0f, {0, 0, 0, 200}},
-                                {"SINGLE PLAY", 448.0f, 12.0f, 8.0f, 8.0f, 1.0f, SPR_WHITE}})},
+        {0, "HCSA", AdvertiseStillScene(SprArtLayoutPieces({{"", 440.0f, 8.0f, 192.0f, 24.0f, 1.0f, {0, 0, 0, 200}},
+                                                            {"SINGLE PLAY", 448.0f, 12.0f, 8.0f, 8.0f, 1.0f, SPR_WHITE}},
+                                                           wide))},
         TexList(1),
         Texture(2),
     });
 }
 
 bool AdvertiseBanksWrite(const std::string& dataDir) {
-    const std::vector<uint8_t> advertise = AdvertiseBank();
-    const std::vector<uint8_t> demo = AdvertiseDemoBank();
-    bool ok = WriteBank(dataDir, ADVERTISE_BANK, advertise);  // and its 4:3 twin
-    ok = WriteBank(dataDir, ADVERTISE_BANK + 1, advertise) && ok;
-    for (int32_t twin = 0; twin < 3; ++twin) ok = WriteBank(dataDir, ADVERTISE_DEMO_BANK + twin, demo) && ok;
-    const std::vector<uint8_t> notice = AdvertiseNoticeBank();
-    for (int32_t twin = 0; twin < 3; ++twin) ok = WriteBank(dataDir, ADVERTISE_NOTICE_BANK + twin, notice) && ok;
+    // The wide layout, and the 640 x 480 one for the "_VGA" twin (the last
+    // of each run of files).
+    bool ok = WriteBank(dataDir, ADVERTISE_BANK, AdvertiseBank(true));
+    ok = WriteBank(dataDir, ADVERTISE_BANK + 1, AdvertiseBank(false)) && ok;
+    for (int32_t twin = 0; twin < 3; ++twin) ok = WriteBank(dataDir, ADVERTISE_DEMO_BANK + twin, AdvertiseDemoBank(twin < 2)) && ok;
+    for (int32_t twin = 0; twin < 3; ++twin) ok = WriteBank(dataDir, ADVERTISE_NOTICE_BANK + twin, AdvertiseNoticeBank(twin < 2)) && ok;
     return ok;
 }

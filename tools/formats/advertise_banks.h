@@ -26,8 +26,9 @@ constexpr uint32_t ADVERTISE_FLASH_FRAMES = 12;
 // The sound keys of film n: one effect key at frame 30 with this id + n.
 constexpr int32_t ADVERTISE_DEMO_KEY_ID = 1100;
 
-std::vector<uint8_t> AdvertiseBank();
-std::vector<uint8_t> AdvertiseDemoBank();
-std::vector<uint8_t> AdvertiseNoticeBank();
+// `wide`: laid out for the 1280 x 768 screen, else for 640 x 480.
+std::vector<uint8_t> AdvertiseBank(bool wide);
+std::vector<uint8_t> AdvertiseDemoBank(bool wide);
+std::vector<uint8_t> AdvertiseNoticeBank(bool wide);
 // Writes the banks (and twins) into dataDir; false with a message when it cannot.
 bool AdvertiseBanksWrite(const std::string& dataDir);

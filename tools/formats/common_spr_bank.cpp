@@ -8,10 +8,12 @@
 
 namespace {
 
-// A white quad over the middle of a 640 x 480 layout, with a caption.
-SprArtDesc Art(uint32_t open, uint32_t hold, uint32_t close) {
+// A white quad over the middle of the screen, with a caption.
+SprArtDesc Art(uint32_t open, uint32_t hold, uint32_t close, bool wide) {
     SprArtDesc d;
-    d.pieces = {{"", 160.0f, 120.0f, 320.0f, 240.0f, 1.0f, SPR_WHITE}, {"FADE", 200.0f, 160.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}};
+    d.pieces = SprArtLayoutPieces({{"", 160.0f, 120.0f, 320.0f, 240.0f, 1.0f, SPR_WHITE},
+                                   {"FADE", 200.0f, 160.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}},
+                                  wide);
     d.openFrames = open;
     d.holdFrames = hold;
     d.closeFrames = close;
@@ -19,8 +21,9 @@ SprArtDesc Art(uint32_t open, uint32_t hold, uint32_t close) {
 }
 
 // The art's scene with animations 0 to 14, animation n lasting 20 + n frames.
-SprSceneDesc OverlayScene() {
-    SprSceneDesc scene = SprArtScene(Art(CommonSprOverlayFrames(0), CommonSprOverlayFrames(1), CommonSprOverlayFrames(2)));
+SprSceneDesc OverlayScene(bool wide) {
+    SprSceneDesc scene =
+        SprArtScene(Art(CommonSprOverlayFrames(0), CommonSprOverlayFrames(1), CommonSprOverlayFrames(2), wide));
     const SprAnimationDesc hold = scene.animations[1];
     while (int(scene.animations.size()) < COMMON_SPR_OVERLAY_ANIMATIONS) {
         SprAnimationDesc a = hold;
@@ -58,9 +61,9 @@ SprSceneDesc TypeScene(int item) {
 
 }  // namespace
 
-std::vector<uint8_t> CommonSprBank(int missingItem) {
+std::vector<uint8_t> CommonSprBank(int missingItem, bool wide) {
     const SprSceneDesc cover = SprArtScene(Art(COMMON_SPR_COVER_FRAMES[0], COMMON_SPR_COVER_FRAMES[1],
-                                               COMMON_SPR_COVER_FRAMES[2]));
+                                               COMMON_SPR_COVER_FRAMES[2], wide));
     return SprArtBank({
         {0, "HCSA", SprWriteScene(StartBannerScene("FIGHT", {200, 0, 0, 255}))},
         {1, "HCSA", SprWriteScene(StartBannerScene("GO", {0, 0, 200, 255}))},
@@ -68,7 +71,7 @@ std::vector<uint8_t> CommonSprBank(int missingItem) {
         {4, "HCSA", SprWriteScene(TypeScene(4))}, {5, "HCSA", SprWriteScene(TypeScene(5))},
         {6, "HCSA", SprWriteScene(TypeScene(6))}, {7, "HCSA", SprWriteScene(TypeScene(7))},
         {8, "HCSA", SprWriteScene(TypeScene(8))},
-        {10, "HCSA", SprWriteScene(OverlayScene())}, {12, "HCSA", SprWriteScene(TypeScene(12))},
+        {10, "HCSA", SprWriteScene(OverlayScene(wide))}, {12, "HCSA", SprWriteScene(TypeScene(12))},
         {13, "HCSA", SprWriteScene(cover)},
         {14, "HCSA", SprWriteScene(cover)},          {17, "HCSC", SprWriteTexList(SprArtTexList())},
         {18, "HCSC", SprWriteTexList(SprArtTexList())}, {19, "HCSC", SprWriteTexList(SprArtTexList())},
@@ -79,8 +82,8 @@ std::vector<uint8_t> CommonSprBank(int missingItem) {
 }
 
 bool CommonSprBankWrite(const std::string& dataDir) {
-    const std::vector<uint8_t> bank = CommonSprBank();
-    bool ok = true;
-    for (const char* stem : {"commonspr", "commonspr_ENG", "commonspr_VGA"}) ok = SampleBankFileWrite(dataDir, stem, bank) && ok;
-    return ok;
+    const std::vector<uint8_t> wide = CommonSprBank(-1, true);
+    bool ok = SampleBankFileWrite(dataDir, "commonspr", wide);
+    ok = SampleBankFileWrite(dataDir, "commonspr_ENG", wide) && ok;
+    return SampleBankFileWrite(dataDir, "commonspr_VGA", CommonSprBank()) && ok;
 }

@@ -27,7 +27,8 @@ constexpr float COMMON_SPR_START_BANNER_HALF_WIDTH = 120.0f, COMMON_SPR_START_BA
 constexpr uint32_t CommonSprTypeFrames(int item) { return 100u + uint32_t(item); }
 
 // The bank image; `missingItem` (when one of its items) is left an empty slot.
-std::vector<uint8_t> CommonSprBank(int missingItem = -1);
+// `wide`: the cover laid out for the 1280 x 768 screen, else for 640 x 480.
+std::vector<uint8_t> CommonSprBank(int missingItem = -1, bool wide = false);
 // Writes the bank under its three names ("commonspr", "_ENG", "_VGA") into
 // dataDir; false with a message on standard error when one cannot be written.
 bool CommonSprBankWrite(const std::string& dataDir);

@@ -10,40 +10,40 @@
 
 namespace {
 
-SprArtItem FightScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames) {
+SprArtItem FightScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide) {
     SprArtDesc d;
     d.openFrames = frames;
-    d.pieces = pieces;
+    d.pieces = SprArtLayoutPieces(pieces, wide);
     return {number, "HCSA", SprWriteScene(SprArtScene(d))};
 }
 
-std::vector<uint8_t> ContinueBank() {
+std::vector<uint8_t> ContinueBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(FightScene(0, {SprArtText("CONTINUE", 224, 120, 3.0f)}, 30));
+    items.push_back(FightScene(0, {SprArtText("CONTINUE", 224, 120, 3.0f)}, 30, wide));
     for (int entry = 1; entry <= 10; ++entry) {
         const std::string digit(1, char('0' + (10 - entry)));
-        items.push_back(FightScene(entry, {SprArtText(digit, 296, 200, 6.0f)}, CONTINUE_SPR_NUMBER_FRAMES));
+        items.push_back(FightScene(entry, {SprArtText(digit, 296, 200, 6.0f)}, CONTINUE_SPR_NUMBER_FRAMES, wide));
     }
-    items.push_back(FightScene(11, {SprArtText("HURRY", 260, 340, 3.0f)}, 30));
+    items.push_back(FightScene(11, {SprArtText("HURRY", 260, 340, 3.0f)}, 30, wide));
     items.push_back({12, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({13, "HTEX", SprArtTexture()});
     return SprArtBank(items);
 }
 
-std::vector<uint8_t> PrologueCommonBank() {
+std::vector<uint8_t> PrologueCommonBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(FightScene(0, {SprArtQuad(0, 0, 640, 480, {16, 16, 32, 255})}, PROLOGUE_SPR_LAYER_FRAMES));
+    items.push_back(FightScene(0, {SprArtQuad(0, 0, 640, 480, {16, 16, 32, 255})}, PROLOGUE_SPR_LAYER_FRAMES, wide));
     items.push_back({1, "HTEX", SprArtTexture()});
     items.push_back({2, "HCSC", SprWriteTexList(SprArtTexList())});
     return SprArtBank(items);
 }
 
-std::vector<uint8_t> PrologueCharacterBank() {
+std::vector<uint8_t> PrologueCharacterBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(FightScene(0, {SprArtText("PROLOGUE", 224, 80, 3.0f)}, PROLOGUE_SPR_LAYER0_FRAMES));
+    items.push_back(FightScene(0, {SprArtText("PROLOGUE", 224, 80, 3.0f)}, PROLOGUE_SPR_LAYER0_FRAMES, wide));
     for (int layer = 1; layer <= 4; ++layer) {
         const SprColour colour{uint8_t(60 * layer), 80, uint8_t(240 - 40 * layer), 255};
-        items.push_back(FightScene(layer, {SprArtQuad(80.0f * float(layer), 300, 64, 64, colour)}, PROLOGUE_SPR_LAYER_FRAMES));
+        items.push_back(FightScene(layer, {SprArtQuad(80.0f * float(layer), 300, 64, 64, colour)}, PROLOGUE_SPR_LAYER_FRAMES, wide));
     }
     items.push_back({5, "HTEX", SprArtTexture()});
     items.push_back({6, "HCSC", SprWriteTexList(SprArtTexList())});
@@ -57,23 +57,24 @@ bool WriteFightBank(const std::string& dataDir, int32_t file, const std::vector<
 
 }  // namespace
 
-std::vector<uint8_t> EndFightBank(int32_t bank) {
+std::vector<uint8_t> EndFightBank(int32_t bank, bool wide) {
     switch (bank) {
-        case 165: return ContinueBank();
-        case 330: return PrologueCommonBank();
-        case 333: return PrologueCharacterBank();
+        case 165: return ContinueBank(wide);
+        case 330: return PrologueCommonBank(wide);
+        case 333: return PrologueCharacterBank(wide);
         default: return {};
     }
 }
 
 bool EndFightBanksWrite(const std::string& dataDir) {
     bool ok = true;
-    const std::vector<uint8_t> continueBank = ContinueBank();
-    for (int32_t file : {165, 166}) ok = WriteFightBank(dataDir, file, continueBank) && ok;
-    const std::vector<uint8_t> common = PrologueCommonBank();
-    for (int32_t file : {330, 331, 332}) ok = WriteFightBank(dataDir, file, common) && ok;
+    // The wide layout; the 640x480 one under the "_VGA" names (166, 332 and
+    // the last of each character's three).
+    ok = WriteFightBank(dataDir, 165, ContinueBank(true)) && ok;
+    ok = WriteFightBank(dataDir, 166, ContinueBank(false)) && ok;
+    for (int32_t file : {330, 331, 332}) ok = WriteFightBank(dataDir, file, PrologueCommonBank(file != 332)) && ok;
     // Characters 1 to 6, each with its overseas and 640x480 names.
-    const std::vector<uint8_t> character = PrologueCharacterBank();
-    for (int32_t file = 333; file <= 350; ++file) ok = WriteFightBank(dataDir, file, character) && ok;
+    for (int32_t file = 333; file <= 350; ++file)
+        ok = WriteFightBank(dataDir, file, PrologueCharacterBank((file - 333) % 3 != 2)) && ok;
     return ok;
 }

@@ -16,9 +16,9 @@ constexpr uint32_t CONTINUE_SPR_NUMBER_FRAMES = 60;
 constexpr uint32_t PROLOGUE_SPR_LAYER_FRAMES = 600;
 constexpr uint32_t PROLOGUE_SPR_LAYER0_FRAMES = 700;
 
-// The bank image of 165, 330 or 333 (the others are copies); empty for
-// another number.
-std::vector<uint8_t> EndFightBank(int32_t bank);
+// The bank image of 165, 330 or 333 (the others are copies), laid out for
+// the 1280 x 768 screen (`wide`) or 640 x 480; empty for another number.
+std::vector<uint8_t> EndFightBank(int32_t bank, bool wide);
 // Writes banks 165, 166 and 330 to 350 into dataDir; false with a message
 // when it cannot.
 bool EndFightBanksWrite(const std::string& dataDir);

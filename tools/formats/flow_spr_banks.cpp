@@ -18,13 +18,13 @@ SprArtPiece Quad(float x, float y, float w, float h, SprColour c) { return SprAr
 
 // Scenes 0..last (a label or panel where given), then the texture list and
 // the texture; animation 0 lasts openFrames.
-std::vector<uint8_t> Bank(int last, const Labels& labels, uint32_t openFrames = 30) {
+std::vector<uint8_t> Bank(int last, const Labels& labels, bool wide, uint32_t openFrames = 30) {
     std::vector<SprArtItem> items;
     for (int n = 0; n <= last; ++n) {
         SprArtDesc d;
         d.openFrames = openFrames;
         const auto it = labels.find(n);
-        if (it != labels.end()) d.pieces.push_back(it->second);
+        if (it != labels.end()) d.pieces = SprArtLayoutPieces({it->second}, wide);
         items.push_back({n, "HCSA", SprWriteScene(SprArtScene(d))});
     }
     items.push_back({last + 1, "HCSC", SprWriteTexList(SprArtTexList())});
@@ -63,7 +63,7 @@ Labels PracticeSelectLabels() {
     Labels l;
     l[0] = Quad(0, 0, 640, 480, {40, 30, 30, 255});
     l[2] = Text("PRACTICE", 80, 220, 3.0f);
-    l[3] = Text("NO PRACTICE", 360, 220, 3.0f);
+    l[3] = Text("NO PRACTICE", 382, 226, 2.0f);  // 176 wide: inside its panel
     l[4] = Quad(60, 200, 220, 80, {200, 120, 40, 255});
     l[1] = Quad(340, 200, 260, 80, {40, 120, 200, 255});
     return l;
@@ -71,18 +71,18 @@ Labels PracticeSelectLabels() {
 
 }  // namespace
 
-std::vector<uint8_t> FlowSprBank(int32_t bank) {
+std::vector<uint8_t> FlowSprBank(int32_t bank, bool wide) {
     switch (bank) {
-        case 308: return Bank(29, ModeSelectLabels(27));
-        case 309: return Bank(37, ModeSelectLabels(35));
+        case 308: return Bank(29, ModeSelectLabels(27), wide);
+        case 309: return Bank(37, ModeSelectLabels(35), wide);
         case 317: {
             Labels l;
             l[0] = Quad(0, 0, 640, 480, {10, 10, 10, 255});
             l[1] = Text("STORY", 260, 220, 4.0f);
-            return Bank(1, l, OUTLINE_SPR_FRAMES);
+            return Bank(1, l, wide, OUTLINE_SPR_FRAMES);
         }
-        case 321: return Bank(132, PlayerSelectLabels());
-        case 327: return Bank(5, PracticeSelectLabels());
+        case 321: return Bank(132, PlayerSelectLabels(), wide);
+        case 327: return Bank(5, PracticeSelectLabels(), wide);
         default: return {};
     }
 }
@@ -90,14 +90,17 @@ std::vector<uint8_t> FlowSprBank(int32_t bank) {
 bool FlowSprBanksWrite(const std::string& dataDir) {
     bool ok = true;
     // Each bank also under its overseas and 640x480 variants' names (the
-    // game reads those in another region or screen mode): the same art.
+    // game reads those in another region or screen mode): the same art, laid
+    // out for 1280 x 768 but in the "_VGA" files.
     const struct {
         int32_t bank, variants[2];
     } banks[] = {{308, {-1, -1}}, {309, {310, -1}}, {317, {318, 319}}, {321, {322, 323}}, {327, {328, 329}}};
     for (const auto& b : banks) {
-        const std::vector<uint8_t> bytes = FlowSprBank(b.bank);
         for (int32_t file : {b.bank, b.variants[0], b.variants[1]}) {
-            if (file >= 0) ok = SampleBankFileWrite(dataDir, DataBankStem(file), bytes) && ok;
+            if (file < 0) continue;
+            const std::string stem = DataBankStem(file);
+            const bool vga = stem.size() > 4 && stem.compare(stem.size() - 4, 4, "_VGA") == 0;
+            ok = SampleBankFileWrite(dataDir, stem, FlowSprBank(b.bank, !vga)) && ok;
         }
     }
     return ok;

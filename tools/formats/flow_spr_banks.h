@@ -13,6 +13,7 @@
 // Frames of the outline's animation (scene 1 plays it once).
 constexpr uint32_t OUTLINE_SPR_FRAMES = 180;
 
-std::vector<uint8_t> FlowSprBank(int32_t bank);
+// `wide`: laid out for the 1280 x 768 screen, else for 640 x 480.
+std::vector<uint8_t> FlowSprBank(int32_t bank, bool wide);
 // Writes the five banks into dataDir; false with a message when it cannot.
 bool FlowSprBanksWrite(const std::string& dataDir);

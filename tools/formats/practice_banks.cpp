@@ -25,14 +25,14 @@ std::map<int, SprArtPiece> Labels() {
 
 }  // namespace
 
-std::vector<uint8_t> PracticeSprBank() {
+std::vector<uint8_t> PracticeSprBank(bool wide) {
     const std::map<int, SprArtPiece> labels = Labels();
     std::vector<SprArtItem> items;
     for (int n = 0; n <= 29; ++n) {
         SprArtDesc d;
         d.openFrames = PRACTICE_SPR_OPEN_FRAMES;
         const auto it = labels.find(n);
-        if (it != labels.end()) d.pieces.push_back(it->second);
+        if (it != labels.end()) d.pieces = SprArtLayoutPieces({it->second}, wide);
         items.push_back({n, "HCSA", SprWriteScene(SprArtScene(d))});
     }
     items.push_back({30, "HCSC", SprWriteTexList(SprArtTexList())});
@@ -41,9 +41,8 @@ std::vector<uint8_t> PracticeSprBank() {
 }
 
 bool PracticeSprBanksWrite(const std::string& dataDir) {
-    const std::vector<uint8_t> bank = PracticeSprBank();
-    bool ok = true;
-    for (const char* stem : {"practice_spr", "practice_spr_ENG", "practice_spr_VGA"})
-        ok = SampleBankFileWrite(dataDir, stem, bank) && ok;
-    return ok;
+    const std::vector<uint8_t> wide = PracticeSprBank(true);
+    bool ok = SampleBankFileWrite(dataDir, "practice_spr", wide);
+    ok = SampleBankFileWrite(dataDir, "practice_spr_ENG", wide) && ok;
+    return SampleBankFileWrite(dataDir, "practice_spr_VGA", PracticeSprBank(false)) && ok;
 }

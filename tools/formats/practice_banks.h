@@ -11,6 +11,7 @@
 
 constexpr uint32_t PRACTICE_SPR_OPEN_FRAMES = 20;
 
-std::vector<uint8_t> PracticeSprBank();
+// `wide`: laid out for the 1280 x 768 screen, else for 640 x 480.
+std::vector<uint8_t> PracticeSprBank(bool wide = false);
 // Writes the bank under its three names; false with a message when it cannot.
 bool PracticeSprBanksWrite(const std::string& dataDir);

@@ -17,10 +17,14 @@ SprArtPiece ItemPiece(int item) {
     if (item == 23) return text("PLAYER", 100.0f, 560.0f, 4.0f);
     if (item == 4) return text("1P", 400.0f, 560.0f, 4.0f);
     if (item == 1) return text("2P", 800.0f, 560.0f, 4.0f);
-    if (item == 5) return text("WINNER", 460.0f, 200.0f, 6.0f);
+    // Item 5 shows whenever the stage and the number do: before a battle as
+    // well as after a won one.
+    if (item == 5) return text("BATTLE", 460.0f, 200.0f, 6.0f);
     if (item == 3) return text("DRAW", 520.0f, 300.0f, 6.0f);
     if (item == 2) return text("VERSUS", 500.0f, 100.0f, 4.0f);
-    if (item >= 6 && item <= 14) return text("ROUND " + std::to_string(item - 5), 460.0f, 320.0f, 4.0f);
+    // Number n (item 6 + n) is battle n; 0 is the practice's, which shows no number.
+    if (item == 6) return text("PRACTICE", 460.0f, 320.0f, 4.0f);
+    if (item >= 7 && item <= 14) return text("ROUND " + std::to_string(item - 6), 460.0f, 320.0f, 4.0f);
     if (item >= 15 && item <= 22) return text(kStages[item - 15], 460.0f, 400.0f, 4.0f);
     return text("R" + std::to_string(item), 40.0f, 40.0f, 2.0f);
 }

@@ -220,6 +220,19 @@ void SprArtScalePieces(SprArtDesc* d, float scale) {
     }
 }
 
+std::vector<SprArtPiece> SprArtWidePieces(std::vector<SprArtPiece> pieces) {
+    for (SprArtPiece& p : pieces) {
+        p.x *= SPR_ART_WIDE_X;
+        p.y *= SPR_ART_WIDE_Y;
+        if (p.text.empty()) {
+            p.width *= SPR_ART_WIDE_X;
+            p.height *= SPR_ART_WIDE_Y;
+        }
+        p.glyphScale *= SPR_ART_WIDE_Y;
+    }
+    return pieces;
+}
+
 std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
                                       uint32_t (*openFrames)(int item)) {
     std::vector<SprArtItem> items;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/formats/spr_scene_writer.h"
@@ -53,6 +54,15 @@ std::vector<SprTextureDesc> SprArtTexList();
 SprSceneDesc SprArtScene(const SprArtDesc& desc);
 // Scales every piece's place, size and glyph size.
 void SprArtScalePieces(SprArtDesc* d, float scale);
+// Pieces laid out for the 640 x 480 screen placed on the wide screen's
+// 1280 x 768 (screen mode 7): places and quad sizes 2 times across and 1.6
+// times down, glyphs 1.6 times (text keeps its shape and its box).
+constexpr float SPR_ART_WIDE_X = 2.0f, SPR_ART_WIDE_Y = 1.6f;
+std::vector<SprArtPiece> SprArtWidePieces(std::vector<SprArtPiece> pieces);
+// The pieces as they are for the 640 x 480 screen, or widened.
+inline std::vector<SprArtPiece> SprArtLayoutPieces(std::vector<SprArtPiece> pieces, bool wide) {
+    return wide ? SprArtWidePieces(std::move(pieces)) : pieces;
+}
 // One raw item of a bank made of art: its number, tag and payload.
 struct SprArtItem {
     int number;

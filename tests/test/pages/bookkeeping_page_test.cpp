@@ -126,4 +126,24 @@ TEST_F(BookkeepingPages, FiveThreeHistogramUsesTheDebugTextAtItsPixels) {
     EXPECT_EQ(draw.Row(22), "GO");
 }
 
+TEST_F(BookkeepingPages, FiveThreeTimePageGivesEveryTextARowOfItsOwn) {
+    CBackupMgr::Destroy();
+    CBackupMgr::Create(800, 480);  // 5:3: 24 rows
+    CBackupMgr::Load();
+    PageDraw draw(800, 480, 80, 24);
+    TCL_BOOKKEEPING_TIME_PAGE page("BOOKKEEPING        PAGE2/4");
+    Open(&page);
+    Settle();
+    draw.Reset();
+    Frame();
+    std::vector<int> texts(24, 0);
+    for (const auto& c : draw.calls) {
+        ASSERT_GE(c.cell.y, 0) << c.text;
+        ASSERT_LT(c.cell.y, 24) << c.text;
+        EXPECT_EQ(++texts[size_t(c.cell.y)], 1) << "row " << c.cell.y << ": " << c.text;
+    }
+    EXPECT_EQ(draw.Row(22), "PRESS TEST BUTTON TO CONTINUE");
+    EXPECT_NE(draw.With("SHORTEST PLAY TIME"), "");
+}
+
 }  // namespace
