@@ -18,6 +18,8 @@ int32_t DataBank_Await(int32_t bank, const char* who, const char* after) {
 
 void DataBank_ReportUnreachable(int32_t bank, const char* who, const char* after) {
     const char* stem = DataBank_GetName(bank);
-    const char* why = DataBank_GetState(bank) == DATA_BANK_FAILED ? "cannot be read" : "was asked for by nobody";
-    PlErrorPrintf("%s bank %d \"%s.bnk\" %s: %s", who, bank, stem != nullptr ? stem : "?", why, after);
+    const char* why =
+        DataBank_GetState(bank) == DATA_BANK_FAILED ? "cannot be read" : "was asked for by nobody";
+    PlErrorPrintf("%s bank %d \"%s.bnk\" %s: %s", who, bank, stem != nullptr ? stem : "?", why,
+                  after);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "board/backup/backup_mgr.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "framework/core/debug.h"
@@ -34,7 +35,6 @@
 #include "game/stage/scene_fx/scene_fx_ctrl.h"
 #include "game/stage/scene_fx/shadow_ctrl.h"
 #include "game/stage/zoom/zoom_ctrl.h"
-#include "board/backup/backup_mgr.h"
 #include "sound/manager/sound_manager.h"
 
 TCtrlGenerate* g_CtrlGenerate = nullptr;

@@ -112,9 +112,14 @@ void TEpilogue::Main() {
             return;
         case 1:
             switch (DataBank_Await(m_info->bank, "[Epilogue]", "the epilogue is skipped")) {
-                case DATA_BANK_AWAIT_READY: m_state = 2; break;
-                case DATA_BANK_AWAIT_NEVER: MarkFinished(); break;
-                default: break;
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 2;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    MarkFinished();
+                    break;
+                default:
+                    break;
             }
             return;
         case 2:

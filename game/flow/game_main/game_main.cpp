@@ -267,7 +267,8 @@ void TGameMain::WaitForStage() {
 }
 
 void TGameMain::EndOnUnreadableStage() {
-    PlErrorPrintf("[GameMain] the game ends: the stage's data cannot be read (bank %d)", SetUpGetUnreadableBank());
+    PlErrorPrintf("[GameMain] the game ends: the stage's data cannot be read (bank %d)",
+                  SetUpGetUnreadableBank());
     ClearPlay();
     KillTask(&m_judge);
     KillTask(&m_stageResult);

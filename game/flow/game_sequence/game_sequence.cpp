@@ -375,7 +375,8 @@ void TGameSequence::Main() {
             // An introduction that failed (its data unreadable) has finished
             // without ever being ready: the game goes on without it.
             if (m_versusIntro != nullptr &&
-                (m_versusIntro->GetStatusWord() & (ML_TASK_STATUS_READY | ML_TASK_STATUS_FINISHED)) != 0) {
+                (m_versusIntro->GetStatusWord() &
+                 (ML_TASK_STATUS_READY | ML_TASK_STATUS_FINISHED)) != 0) {
                 if (m_stateAfterIntro != kBattleRequest) StartGameMain(false, 0);
                 m_state = m_stateAfterIntro;
             }

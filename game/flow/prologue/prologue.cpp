@@ -127,7 +127,8 @@ void TRoot::Main() {
             return;
         case 1:
             for (int32_t bank : {m_info->bankA, m_info->bankB}) {
-                if (DataBank_Await(bank, "[Prologue]", "the prologue is skipped") == DATA_BANK_AWAIT_NEVER) {
+                if (DataBank_Await(bank, "[Prologue]", "the prologue is skipped") ==
+                    DATA_BANK_AWAIT_NEVER) {
                     MarkFinished();
                     return;
                 }

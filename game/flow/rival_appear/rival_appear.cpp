@@ -290,9 +290,14 @@ void TRoot::Main() {
             break;
         case 2:
             switch (DataBank_Await(m_spr->bankB, "[RivalAppear]", "the appearance ends")) {
-                case DATA_BANK_AWAIT_READY: m_phase = 3; break;
-                case DATA_BANK_AWAIT_NEVER: Fail(); break;
-                default: break;
+                case DATA_BANK_AWAIT_READY:
+                    m_phase = 3;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    Fail();
+                    break;
+                default:
+                    break;
             }
             break;
         case 3:

@@ -124,7 +124,8 @@ void SelectReleaseBank(const char* requester, int32_t bank) { DataBank_RequestRe
 bool SelectBankReady(int32_t bank) {
     // A bank that never comes counts as ready: the list is not built and the
     // screen goes on without its pictures.
-    return DataBank_Await(bank, "[Select]", "the screen goes on without its pictures") != DATA_BANK_AWAIT_LOADING;
+    return DataBank_Await(bank, "[Select]", "the screen goes on without its pictures") !=
+           DATA_BANK_AWAIT_LOADING;
 }
 
 bool SelectBuildList(CSprAnimList* list, int32_t bank, int32_t first, int32_t last, const int32_t* drawOrders,

@@ -88,12 +88,15 @@ void TRoot::Main() {
             return;
         case 1:
             switch (DataBank_Await(kBank, "[StaffRoll]", "the staff roll is skipped")) {
-                case DATA_BANK_AWAIT_READY: m_state = 2; break;
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 2;
+                    break;
                 case DATA_BANK_AWAIT_NEVER:
                     SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
                     m_state = 4;
                     break;
-                default: break;
+                default:
+                    break;
             }
             return;
         case 2:

@@ -98,7 +98,8 @@ CGimBase* GimMgrFindByCollider(int32_t owner) {
 
 int32_t GimMgrGetUnreachableBank() {
     const CGimBase* stuck = FindFirst([](const CGimBase* g) {
-        return g->IsReady() == 0 && g->GetAwaitedBank() >= 0 && DataBank_IsUnreachable(g->GetAwaitedBank());
+        return g->IsReady() == 0 && g->GetAwaitedBank() >= 0 &&
+               DataBank_IsUnreachable(g->GetAwaitedBank());
     });
     return stuck != nullptr ? stuck->GetAwaitedBank() : -1;
 }

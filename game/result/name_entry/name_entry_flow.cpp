@@ -93,7 +93,8 @@ void TNameEntryFlow::Main() {
         case 1:
             if (NameEntryIsReady() != 0) {
                 m_state = 2;
-            } else if (GetResource() == nullptr || GetResource()->GetState() == TResource::STATE_FAILED) {
+            } else if (GetResource() == nullptr ||
+                       GetResource()->GetState() == TResource::STATE_FAILED) {
                 EndFlow();  // no letters to show: the ranking stays as it was
             }
             break;

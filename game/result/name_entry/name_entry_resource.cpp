@@ -56,7 +56,8 @@ void TResource::Build() {
 void TResource::Main() {
     switch (m_state) {
         case STATE_LOADING:
-            switch (DataBank_Await(m_info->Int(INFO_BANK), "[NameEntry]", "the name entry is skipped")) {
+            switch (DataBank_Await(m_info->Int(INFO_BANK), "[NameEntry]",
+                                   "the name entry is skipped")) {
                 case DATA_BANK_AWAIT_READY:
                     m_state = STATE_BUILDING;
                     break;

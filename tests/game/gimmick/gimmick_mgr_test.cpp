@@ -4,11 +4,11 @@
 #include <set>
 
 #include "engine/data_bank/data_bank_internal.h"
-#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/valve/gim_vulve.h"
 #include "game/gimmick/valve/gim_vulve_pipe.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "tests/game/gimmick/gimmick_fixture.h"
 #include "tests/support/bg_ctrl_rig.h"
 

@@ -140,33 +140,33 @@ TEST_F(SequenceTest, TheEventModeSkipsTheFirstGameAndTheModeSelect) {
 class BattleHandOver : public SequenceTest {
 protected:
     void RunToHandOver() {
-    Settings().communicationMode = 1;
-    Settings().operationMode = 1;
-    LinkPeer::Get().SetState(6, 0);
-    Start();
-    Frame();
-    Frame();
-    Frame();
-    Finish(m_sequence->GetCharacterSelect());
-    Frame();
-    ASSERT_EQ(State(), 9);
-    RunWhile(9);
-    ASSERT_EQ(State(), 15);
-    Frame();
-    ASSERT_EQ(State(), 16);
-    EXPECT_TRUE(Sent(LINK_RECORD_REQUEST));
-    EXPECT_EQ(RunWhile(16, 1500), 1500);  // the event mode waits without limit
-    Receive(LINK_RECORD_ACKNOWLEDGE);
-    Frame();
-    ASSERT_EQ(State(), 17);
-    Frame();
-    ASSERT_EQ(State(), 18);
-    EXPECT_NE(m_sequence->GetBattleIntro(), nullptr);
-    Frame();
-    EXPECT_NE(m_sequence->GetVersusIntro(), nullptr);
-    Frame();  // the countdown reaches 0 in the second frame
-    EXPECT_EQ(m_sequence->GetVersusIntro(), nullptr);
-    EXPECT_EQ(m_sequence->GetCountdown(), 0);
+        Settings().communicationMode = 1;
+        Settings().operationMode = 1;
+        LinkPeer::Get().SetState(6, 0);
+        Start();
+        Frame();
+        Frame();
+        Frame();
+        Finish(m_sequence->GetCharacterSelect());
+        Frame();
+        ASSERT_EQ(State(), 9);
+        RunWhile(9);
+        ASSERT_EQ(State(), 15);
+        Frame();
+        ASSERT_EQ(State(), 16);
+        EXPECT_TRUE(Sent(LINK_RECORD_REQUEST));
+        EXPECT_EQ(RunWhile(16, 1500), 1500);  // the event mode waits without limit
+        Receive(LINK_RECORD_ACKNOWLEDGE);
+        Frame();
+        ASSERT_EQ(State(), 17);
+        Frame();
+        ASSERT_EQ(State(), 18);
+        EXPECT_NE(m_sequence->GetBattleIntro(), nullptr);
+        Frame();
+        EXPECT_NE(m_sequence->GetVersusIntro(), nullptr);
+        Frame();  // the countdown reaches 0 in the second frame
+        EXPECT_EQ(m_sequence->GetVersusIntro(), nullptr);
+        EXPECT_EQ(m_sequence->GetCountdown(), 0);
     }
 };
 
