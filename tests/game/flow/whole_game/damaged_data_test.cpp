@@ -128,7 +128,8 @@ protected:
         if (pick == Pick::kFirst) {
             for (size_t i = 0; i + 1 < list.size(); ++i) {
                 const std::string path = FindBankFile(m_dir.File("fs"), DataBank_GetName(list[i]));
-                if (!path.empty() && std::filesystem::file_size(path) >= 3 * kSectorBytes) return list[i];
+                if (!path.empty() && std::filesystem::file_size(path) >= 3 * kSectorBytes)
+                    return list[i];
             }
             return -1;
         }
