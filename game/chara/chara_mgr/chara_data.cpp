@@ -39,7 +39,7 @@ int32_t CCharaMgr::GetUnreachableBank() {
     for (int32_t n = 1; n <= mgr->m_requestCount; ++n) {
         const CharaTypeBanks banks = GetTypeBanks(mgr->m_requests[n]);
         for (int32_t i = 0; i < banks.count; ++i) {
-            if (!DataBank_IsReady(banks.banks[i]) && DataBank_IsUnreachable(banks.banks[i]))
+            if (DataBank_GetState(banks.banks[i]) == DATA_BANK_FAILED)
                 return banks.banks[i];
         }
     }

@@ -69,8 +69,7 @@ public:
     // ---- Character data -------------------------------------------------------
     static void DataReady(CHType type);
     static bool IsDataReady();
-    // A bank of the requested types that will not become ready (unreadable,
-    // or its request refused), or -1.
+    // A bank of the requested types whose load failed (unreadable), or -1.
     static int32_t GetUnreachableBank();
     static void DataRelease();
     static CharaTypeBanks GetTypeBanks(CHType type);
