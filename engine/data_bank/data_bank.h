@@ -111,6 +111,21 @@ int32_t DataBank_IsFreeingAll();
 // ---- Getters ----------------------------------------------------------------
 bool DataBank_IsReady(int32_t bank);
 bool DataBank_IsLoaded(int32_t bank);
+// A wait for the bank that cannot end by itself: its load failed, or nobody
+// holds a request for it (also a number outside 0..491). False without the
+// manager.
+bool DataBank_IsUnreachable(int32_t bank);
+// A bounded wait for a bank: ready, still loading, or never (unreachable as
+// above; the reason is then reported as below).
+enum : int32_t {
+    DATA_BANK_AWAIT_NEVER = -1,
+    DATA_BANK_AWAIT_LOADING = 0,
+    DATA_BANK_AWAIT_READY = 1,
+};
+int32_t DataBank_Await(int32_t bank, const char* who, const char* after);
+// Prints "<who> bank N "stem.bnk" cannot be read: <after>" ("was asked for
+// by nobody" when no request holds it) at the error level.
+void DataBank_ReportUnreachable(int32_t bank, const char* who, const char* after);
 int32_t DataBank_CountReady();
 int32_t DataBank_GetItemCount(int32_t bank);
 int32_t DataBank_GetObjectCount(int32_t bank);

@@ -86,6 +86,10 @@ void Fade_Update() {
         if (DataBank_IsReady(FADE_COVER_BANK)) {
             FadeCover_Build();
             g_fade.coverTried = 1;
+        } else if (DataBank_GetState(FADE_COVER_BANK) == DATA_BANK_FAILED) {
+            // Fades run without the cover rather than never.
+            DataBank_ReportUnreachable(FADE_COVER_BANK, "[Fade]", "fades run without the cover");
+            g_fade.coverTried = 1;
         }
         return;
     }

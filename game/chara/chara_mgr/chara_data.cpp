@@ -33,6 +33,19 @@ bool CCharaMgr::IsDataReady() {
     return true;
 }
 
+int32_t CCharaMgr::GetUnreachableBank() {
+    const CCharaMgr* mgr = s_manager;
+    if (mgr == nullptr) return -1;
+    for (int32_t n = 1; n <= mgr->m_requestCount; ++n) {
+        const CharaTypeBanks banks = GetTypeBanks(mgr->m_requests[n]);
+        for (int32_t i = 0; i < banks.count; ++i) {
+            if (DataBank_GetState(banks.banks[i]) == DATA_BANK_FAILED)
+                return banks.banks[i];
+        }
+    }
+    return -1;
+}
+
 void CCharaMgr::DataRelease() {
     CCharaMgr* mgr = s_manager;
     if (mgr == nullptr) return;

@@ -69,6 +69,8 @@ public:
     // ---- Character data -------------------------------------------------------
     static void DataReady(CHType type);
     static bool IsDataReady();
+    // A bank of the requested types whose load failed (unreadable), or -1.
+    static int32_t GetUnreachableBank();
     static void DataRelease();
     static CharaTypeBanks GetTypeBanks(CHType type);
 

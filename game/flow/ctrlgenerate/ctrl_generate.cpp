@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "board/backup/backup_mgr.h"
+#include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "framework/core/debug.h"
 #include "framework/shell/mem_collector.h"
@@ -33,7 +35,6 @@
 #include "game/stage/scene_fx/scene_fx_ctrl.h"
 #include "game/stage/scene_fx/shadow_ctrl.h"
 #include "game/stage/zoom/zoom_ctrl.h"
-#include "board/backup/backup_mgr.h"
 #include "sound/manager/sound_manager.h"
 
 TCtrlGenerate* g_CtrlGenerate = nullptr;
@@ -93,7 +94,7 @@ void TCtrlGenerate::Main() {
         }
         break;
     case 3:
-        if (GameDataCtrlIsReady() == 0) break;
+        if (StopOnBank(GameDataCtrlGetUnreadableBank()) || GameDataCtrlIsReady() == 0) break;
         CMemCollector::Collect();
         CreateViews();
         CreateStageTasks();
@@ -105,10 +106,11 @@ void TCtrlGenerate::Main() {
         m_state = 5;
         break;
     case 5:
+        if (StopOnBank(GimMgrGetUnreachableBank())) break;
         if (GimMgrAreAllReady() != 0) m_state = 6;
         break;
     case 6:
-        if (!CCharaMgr::IsDataReady()) break;
+        if (StopOnBank(CCharaMgr::GetUnreachableBank()) || !CCharaMgr::IsDataReady()) break;
         CreateCharacters();
         SetFlags(GetFlags() | kFreezeBits);
         SetStatusWord(GetStatusWord() | ML_TASK_STATUS_READY);
@@ -117,6 +119,14 @@ void TCtrlGenerate::Main() {
     default:
         break;
     }
+}
+
+bool TCtrlGenerate::StopOnBank(int32_t bank) {
+    if (bank < 0) return false;
+    m_unreadableBank = bank;
+    m_state = kStateFailed;
+    DataBank_ReportUnreachable(bank, "[CtrlGenerate]", "the stage cannot be set up");
+    return true;
 }
 
 void TCtrlGenerate::StartOverlays() {

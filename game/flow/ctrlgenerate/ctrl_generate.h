@@ -96,6 +96,11 @@ public:
 
     // ---- Read by tests and the game -------------------------------------------
     int32_t GetState() const { return m_state; }
+    // The bank that stopped the set-up (it cannot be read, or nobody asked
+    // for the bank a gimmick waits for), or -1. The set-up then stays in
+    // state kStateFailed and never raises its ready bit.
+    int32_t GetUnreadableBank() const { return m_unreadableBank; }
+    static constexpr int32_t kStateFailed = 8;
     int32_t GetCountdown() const { return m_countdown; }
     int32_t GetMode() const { return m_mode; }
     int32_t GetStage() const { return m_stage; }
@@ -137,8 +142,11 @@ private:
     // The other cabinet's character and costume, checked.
     void TakeLinkedOpponent(PlayerStatus& own);
     void WriteStatusArea(const PlayerStatus& status);
+    // Stops the set-up on a bank it waits for in vain; false for -1.
+    bool StopOnBank(int32_t bank);
 
     int32_t m_state = 0;
+    int32_t m_unreadableBank = -1;
     int32_t m_countdown = 0;
     int32_t m_mode = MODE_NONE;
     CZp::CreateParam m_params[3];

@@ -7,8 +7,10 @@
 
 namespace {
 
+// A child that could not be made (no name-entry flow, no memory) counts as
+// finished: the ending never waits for a screen that does not exist.
 bool EndingChildFinished(const MlTask* task) {
-    return task != nullptr && (task->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0;
+    return task == nullptr || (task->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0;
 }
 
 void EndingKillChild(MlTask*& task) {

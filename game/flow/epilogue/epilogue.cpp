@@ -111,7 +111,16 @@ void TEpilogue::Main() {
             Choose();
             return;
         case 1:
-            if (DataBank_IsReady(m_info->bank)) m_state = 2;
+            switch (DataBank_Await(m_info->bank, "[Epilogue]", "the epilogue is skipped")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 2;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    MarkFinished();
+                    break;
+                default:
+                    break;
+            }
             return;
         case 2:
             Build();

@@ -151,6 +151,16 @@ int32_t GameDataCtrlIsReady() {
     return DataBank_IsReady(c->current.loadList[c->current.loadedCount - 1]) ? 1 : 0;
 }
 
+int32_t GameDataCtrlGetUnreadableBank() {
+    const CGameDataCtrl* c = g_gameDataCtrl;
+    if (c == nullptr) return -1;
+    for (int32_t i = 0; i < c->current.loadedCount && c->current.loadList[i] != -1; ++i) {
+        const int32_t bank = c->current.loadList[i];
+        if (DataBank_IsUnreachable(bank)) return bank;
+    }
+    return -1;
+}
+
 int32_t GameDataCtrlFreeAll() {
     CGameDataCtrl* c = g_gameDataCtrl;
     if (c == nullptr) return 0;

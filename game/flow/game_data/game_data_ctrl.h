@@ -53,6 +53,10 @@ int32_t GameDataCtrlLoad();
 // 1 without an instance or before a load; else whether the last bank loaded
 // is ready.
 int32_t GameDataCtrlIsReady();
+// The first bank of the load list whose load was asked for and cannot end
+// (unreadable, or no longer held), or -1: readiness alone does not see an
+// unreadable bank that is not the last of the list.
+int32_t GameDataCtrlGetUnreadableBank();
 // Releases every loaded bank of the list, runs the job queue dry; nothing
 // counts as loaded or pending afterwards.
 int32_t GameDataCtrlFreeAll();

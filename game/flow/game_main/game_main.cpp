@@ -242,6 +242,10 @@ void TGameMain::NewStage() {
 }
 
 void TGameMain::WaitForStage() {
+    if (m_setUp != nullptr && SetUpGetUnreadableBank() >= 0) {
+        EndOnUnreadableStage();
+        return;
+    }
     if (m_setUp == nullptr || (m_setUp->GetStatusWord() & ML_TASK_STATUS_READY) == 0) return;
     if (PeekCarried()) {
         SetState(9);
@@ -260,6 +264,25 @@ void TGameMain::WaitForStage() {
         KillTask(&m_stageResult);
     }
     StageReady();
+}
+
+void TGameMain::EndOnUnreadableStage() {
+    PlErrorPrintf("[GameMain] the game ends: the stage's data cannot be read (bank %d)",
+                  SetUpGetUnreadableBank());
+    ClearPlay();
+    KillTask(&m_judge);
+    KillTask(&m_stageResult);
+    DropCarried();
+    Fade_InFromBlack(30);
+    // An introduction or outline waiting for the stage may end now.
+    SetStatusWord(GetStatusWord() | GAME_MAIN_INTRO_END);
+    if (m_mode == GAME_MAIN_NORMAL) {
+        m_gameOver = TGameOver::Create(this, 0);
+        SetState(16);
+    } else {
+        m_nextState = GAME_MAIN_STATE_FINISHED;
+        SetState(24);
+    }
 }
 
 void TGameMain::RunState() {

@@ -127,6 +127,9 @@ private:
     void Leaving();
     void NewStage();
     void WaitForStage();
+    // The set-up stopped on data it cannot read: the game ends as after a
+    // game over (outside a normal game, it just finishes).
+    void EndOnUnreadableStage();
     void DeleteReceivers();
     void CreateReceivers();
     static void KillTask(MlTask** task);

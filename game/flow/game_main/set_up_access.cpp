@@ -21,6 +21,10 @@ void SetUpGetStartRecords(int32_t out[15]) {
     }
 }
 
+int32_t SetUpGetUnreadableBank() {
+    return g_CtrlGenerate != nullptr ? g_CtrlGenerate->GetUnreadableBank() : -1;
+}
+
 int SetUpIsReady() {
     return g_CtrlGenerate != nullptr && (g_CtrlGenerate->GetStatusWord() & ML_TASK_STATUS_READY) != 0 ? 1 : 0;
 }

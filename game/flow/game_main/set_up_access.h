@@ -15,3 +15,5 @@ MlTask* SetUpTask();
 void SetUpGetStartRecords(int32_t out[15]);
 // Non-zero when the set-up task exists and has raised its ready bit.
 int SetUpIsReady();
+// The bank the running set-up stopped on (it cannot be read), or -1.
+int32_t SetUpGetUnreadableBank();

@@ -263,7 +263,11 @@ void TGameSequence::HandOver() {
         m_record[GAME_RECORD_PARTNER_ANSWERED] = 0;
         return;
     }
-    if (m_battleIntro == nullptr || (m_battleIntro->GetStatusWord() & GAME_DATA_TASK_CLIMAX) == 0) return;
+    // An appearance that ended before its climax (its data unreadable) hands
+    // over as the climax would.
+    if (m_battleIntro == nullptr ||
+        ((m_battleIntro->GetStatusWord() & GAME_DATA_TASK_CLIMAX) == 0 && !Finished(m_battleIntro)))
+        return;
     if (SequenceStatus(kSequenceBattleSyncByte, 0) != 0 && SequenceStatus(kSequenceBattleSyncByte, 1) != 0) {
         if (CPrivateNetworkMgr::GetRole() == 1) SetSequenceStatus(kSequenceBattleSyncByte, 0);
         return;
@@ -368,7 +372,11 @@ void TGameSequence::Main() {
             }
             break;
         case kIntroduction:
-            if (m_versusIntro != nullptr && (m_versusIntro->GetStatusWord() & ML_TASK_STATUS_READY) != 0) {
+            // An introduction that failed (its data unreadable) has finished
+            // without ever being ready: the game goes on without it.
+            if (m_versusIntro != nullptr &&
+                (m_versusIntro->GetStatusWord() &
+                 (ML_TASK_STATUS_READY | ML_TASK_STATUS_FINISHED)) != 0) {
                 if (m_stateAfterIntro != kBattleRequest) StartGameMain(false, 0);
                 m_state = m_stateAfterIntro;
             }

@@ -126,6 +126,13 @@ void TRoot::Main() {
             m_state = 1;
             return;
         case 1:
+            for (int32_t bank : {m_info->bankA, m_info->bankB}) {
+                if (DataBank_Await(bank, "[Prologue]", "the prologue is skipped") ==
+                    DATA_BANK_AWAIT_NEVER) {
+                    MarkFinished();
+                    return;
+                }
+            }
             if (DataBank_IsReady(m_info->bankA) && DataBank_IsReady(m_info->bankB)) m_state = 2;
             return;
         case 2:

@@ -289,7 +289,16 @@ void TRoot::Main() {
             m_phase = 2;
             break;
         case 2:
-            if (DataBank_IsReady(m_spr->bankB)) m_phase = 3;
+            switch (DataBank_Await(m_spr->bankB, "[RivalAppear]", "the appearance ends")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_phase = 3;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    Fail();
+                    break;
+                default:
+                    break;
+            }
             break;
         case 3:
             if (BuildSetB()) m_phase = 5;

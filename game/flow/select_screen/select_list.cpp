@@ -121,7 +121,12 @@ MlTask* SelectStartTimer(MlTask* parent, float seconds) {
 
 void SelectRequestBank(const char* requester, int32_t bank) { DataBank_RequestLoad(requester, bank); }
 void SelectReleaseBank(const char* requester, int32_t bank) { DataBank_RequestRelease(requester, bank); }
-bool SelectBankReady(int32_t bank) { return DataBank_IsReady(bank); }
+bool SelectBankReady(int32_t bank) {
+    // A bank that never comes counts as ready: the list is not built and the
+    // screen goes on without its pictures.
+    return DataBank_Await(bank, "[Select]", "the screen goes on without its pictures") !=
+           DATA_BANK_AWAIT_LOADING;
+}
 
 bool SelectBuildList(CSprAnimList* list, int32_t bank, int32_t first, int32_t last, const int32_t* drawOrders,
                      const int32_t* extraItems, int32_t extraCount, const int32_t* specialItems,

@@ -48,6 +48,8 @@ MlTask* SelectStartTimer(MlTask* parent, float seconds);
 // Bank request and release with the requester text.
 void SelectRequestBank(const char* requester, int32_t bank);
 void SelectReleaseBank(const char* requester, int32_t bank);
+// True when the bank is ready, and when it never will be (its load failed
+// or nobody asked for it; reported): the caller builds no list then.
 bool SelectBankReady(int32_t bank);
 // Builds the list from the bank's items; false when it cannot.
 bool SelectBuildList(CSprAnimList* list, int32_t bank, int32_t first, int32_t last, const int32_t* drawOrders,

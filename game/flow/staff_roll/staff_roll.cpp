@@ -87,7 +87,17 @@ void TRoot::Main() {
             m_state = 1;
             return;
         case 1:
-            if (DataBank_IsReady(kBank)) m_state = 2;
+            switch (DataBank_Await(kBank, "[StaffRoll]", "the staff roll is skipped")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 2;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
+                    m_state = 4;
+                    break;
+                default:
+                    break;
+            }
             return;
         case 2:
             Build();

@@ -151,8 +151,14 @@ int32_t CGimBase::GetBlastDamage() const { return GimRecordWord(m_placement, GIM
 
 HyResource* CGimBase::GetBankItem(int32_t n) const { return DataBank_GetItem(m_bank, n); }
 
+bool CGimBase::AwaitBank(int32_t bank) {
+    const bool ready = DataBank_IsReady(bank);
+    m_awaitedBank = ready ? -1 : bank;
+    return ready;
+}
+
 int32_t CGimBase::CheckDataReady() {
-    if (!DataBank_IsReady(m_bank)) return 4;
+    if (!AwaitBank(m_bank)) return 4;
     m_loadState = 2;
     return 2;
 }

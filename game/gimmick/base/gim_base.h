@@ -205,6 +205,10 @@ public:
     int32_t GetType() const { return m_type; }
     // 4 while the bank is not ready; else m_loadState = 2 and 2.
     int32_t CheckDataReady();
+    // Whether the bank is ready; while it is not, it is the bank this
+    // gimmick waits for (GetAwaitedBank), -1 once it is.
+    bool AwaitBank(int32_t bank);
+    int32_t GetAwaitedBank() const { return m_awaitedBank; }
     void SetDamageable(int32_t value) { m_damageable = value; }
     bool IsAlive() const { return m_alive != 0; }
     int32_t GetAliveWord() const { return m_alive; }
@@ -266,6 +270,7 @@ protected:
     int32_t m_lightPass = 0;
     int32_t m_breakRequest = 0;
     int32_t m_bank = 0;
+    int32_t m_awaitedBank = -1;
     int32_t m_classWord0 = 0;
     int32_t m_loadState = 0;
     int32_t m_type = 0;

@@ -55,7 +55,7 @@ const GimBomberRankRow& CGimBomberMan::RankRow(int32_t /*row*/) { return kRow; }
 void CGimBomberMan::Main() {
     switch (m_BomberState) {
         case 0:
-            if (!DataBank_IsReady(kBank)) return;
+            if (!AwaitBank(kBank)) return;
             m_BombModel = DataBank_GetObject(kBank, 0);
             m_ready = 1;
             m_BomberState = 1;

@@ -99,7 +99,7 @@ void CGimDummy::Main() {
     if (m_inert) return;
     switch (m_dummyState) {
     case 0:
-        if (CheckDataReady() == 2 && DataBank_IsReady(GIM_DUMMY_MODEL_BANK)) {
+        if (CheckDataReady() == 2 && AwaitBank(GIM_DUMMY_MODEL_BANK)) {
             m_drawObj = DataBank_GetObject(GIM_DUMMY_MODEL_BANK, kShapes[m_variant].model);
             m_ready = 1;
             m_dummyState = 1;

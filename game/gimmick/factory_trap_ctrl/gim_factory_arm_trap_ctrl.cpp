@@ -66,7 +66,7 @@ CGimBase* CGimFactoryArmTrapCtrl::GetSlot(int32_t k, int32_t i) const {
 
 void CGimFactoryArmTrapCtrl::Main() {
     if (m_TrapState == 0) {
-        if (!DataBank_IsReady(GIM_FACTORY_BANK)) return;
+        if (!AwaitBank(GIM_FACTORY_BANK)) return;
         m_ready = 1;
         m_TrapState = 1;
     }

@@ -59,7 +59,7 @@ void CGimHostage::Main() {
     if (m_placement == nullptr) return;
     switch (m_hostageState) {
     case kLoading:
-        if (!DataBank_IsReady(m_bank) || !Load()) return;
+        if (!AwaitBank(m_bank) || !Load()) return;
         m_ready = 1;
         m_hostageState = kWaiting;
         return;

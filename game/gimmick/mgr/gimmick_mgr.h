@@ -96,6 +96,9 @@ CGimBase* GimMgrFindByObjectId(int32_t id);
 CGimBase* GimMgrFindByCollider(int32_t owner);
 // True when list 0 is empty or every gimmick is ready.
 int GimMgrAreAllReady();
+// The bank a gimmick not yet ready waits for in vain (unreadable, or asked
+// for by nobody), or -1.
+int32_t GimMgrGetUnreachableBank();
 // Whether the point lies inside the view of the camera of render pass 4.
 int GimMgrIsPointOnScreen(const QvVector4* point);
 // Player 0's status byte n (2: linked play, 8: side row); 0 without the block.

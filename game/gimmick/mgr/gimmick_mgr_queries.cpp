@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/data_bank/data_bank.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 
@@ -93,6 +94,14 @@ CGimBase* GimMgrFindByObjectId(int32_t id) {
 
 CGimBase* GimMgrFindByCollider(int32_t owner) {
     return FindFirst([owner](const CGimBase* g) { return g->OwnsCollider(owner); });
+}
+
+int32_t GimMgrGetUnreachableBank() {
+    const CGimBase* stuck = FindFirst([](const CGimBase* g) {
+        return g->IsReady() == 0 && g->GetAwaitedBank() >= 0 &&
+               DataBank_IsUnreachable(g->GetAwaitedBank());
+    });
+    return stuck != nullptr ? stuck->GetAwaitedBank() : -1;
 }
 
 int GimMgrAreAllReady() {

@@ -91,7 +91,12 @@ void TNameEntryFlow::Main() {
             m_state = 1;
             break;
         case 1:
-            if (NameEntryIsReady() != 0) m_state = 2;
+            if (NameEntryIsReady() != 0) {
+                m_state = 2;
+            } else if (GetResource() == nullptr ||
+                       GetResource()->GetState() == TResource::STATE_FAILED) {
+                EndFlow();  // no letters to show: the ranking stays as it was
+            }
             break;
         case 2:
             PrepareValues();

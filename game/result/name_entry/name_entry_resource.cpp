@@ -56,7 +56,18 @@ void TResource::Build() {
 void TResource::Main() {
     switch (m_state) {
         case STATE_LOADING:
-            if (DataBank_IsReady(m_info->Int(INFO_BANK))) m_state = STATE_BUILDING;
+            switch (DataBank_Await(m_info->Int(INFO_BANK), "[NameEntry]",
+                                   "the name entry is skipped")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_state = STATE_BUILDING;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
+                    m_state = STATE_FAILED;
+                    break;
+                default:
+                    break;
+            }
             return;
         case STATE_BUILDING:
             Build();

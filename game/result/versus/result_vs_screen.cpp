@@ -77,7 +77,17 @@ void TRoot::Main() {
             m_phase = PHASE_LOADING;
             return;
         case PHASE_LOADING:
-            if (DataBank_IsReady(m_table->bank)) m_phase = PHASE_SET_UP;
+            switch (DataBank_Await(m_table->bank, "[ResultVS]", "the introduction is skipped")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_phase = PHASE_SET_UP;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    MarkFinished();
+                    m_phase = PHASE_FAILED;
+                    break;
+                default:
+                    break;
+            }
             return;
         case PHASE_SET_UP:
             if (SetUp()) {

@@ -3,11 +3,12 @@
 #include <functional>
 #include <set>
 
-#include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "engine/data_bank/data_bank_internal.h"
 #include "game/gimmick/drum/gim_drum.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/valve/gim_vulve.h"
 #include "game/gimmick/valve/gim_vulve_pipe.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "tests/game/gimmick/gimmick_fixture.h"
 #include "tests/support/bg_ctrl_rig.h"
 
@@ -132,6 +133,24 @@ TEST(GimmickMgr, Behaviours) {
              EXPECT_EQ(GimMgrAreAllReady(), 0);
              a->MarkReady();
              EXPECT_EQ(GimMgrAreAllReady(), 1);
+         }},
+        {"a gimmick that waits in vain for its bank (asked for by nobody, or unreadable) is named",
+         [](F& f) {
+             DataBank_Create();
+             TestGimmick* a = f.Add(1, 1);
+             a->SetBank(300);
+             EXPECT_EQ(GimMgrGetUnreachableBank(), -1);  // not waiting yet
+             EXPECT_EQ(a->CheckDataReady(), 4);
+             EXPECT_EQ(GimMgrGetUnreachableBank(), 300);  // nobody asked for it
+             DataBank_AddRef(300);
+             EXPECT_EQ(GimMgrGetUnreachableBank(), -1);  // asked for: it may come
+             DataBankRecordGet(300)->state = DATA_BANK_FAILED;
+             EXPECT_EQ(GimMgrGetUnreachableBank(), 300);
+             a->MarkReady();
+             EXPECT_EQ(GimMgrGetUnreachableBank(), -1);
+             DataBankRecordGet(300)->state = DATA_BANK_UNLOADED;
+             DataBank_SubRef(300);
+             DataBank_Destroy();
          }},
         {"see-through pass only while enabled, after the manager's own children",
          [](F& f) {

@@ -155,7 +155,8 @@ TEST_F(SceneSetUp, EveryVersusStageStandsReady) {
         SCOPED_TRACE(stage);
         SceneRunner scene;
         ASSERT_TRUE(scene.StartVersus(kStoryCharacter, battle));
-        EXPECT_TRUE(scene.RunToReady(1200)) << "stopped in state " << scene.SetUp()->GetState();
+        EXPECT_TRUE(scene.RunToReady(1200)) << "stopped in state " << scene.SetUp()->GetState() << " on bank "
+                                            << scene.SetUp()->GetUnreadableBank();
         EXPECT_EQ(scene.SetUp()->GetStage(), stage);
     }
 }

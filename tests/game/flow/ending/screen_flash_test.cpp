@@ -113,4 +113,11 @@ TEST_F(GameEndingTest, StoryShowsTheEpilogueVersusDoesNot) {
     EXPECT_EQ(Run(), (std::vector<std::string>{"staff", "name"}));
 }
 
+TEST_F(GameEndingTest, WithoutANameEntryFlowTheEndingStillFinishes) {
+    // No status block: no name-entry flow can be made (and story is read).
+    PlayerSync::Destroy();
+    EXPECT_EQ(Run(), (std::vector<std::string>{"epilogue", "staff"}));
+    ASSERT_EQ(PlayerSync::Create(), 1);
+}
+
 }  // namespace

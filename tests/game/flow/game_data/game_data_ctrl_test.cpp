@@ -124,6 +124,26 @@ TEST_F(GameDataCtrlTest, ReadinessLooksAtTheLastBankLoaded) {
     DataBank_Destroy();
 }
 
+TEST_F(GameDataCtrlTest, AnUnreadableBankIsFoundWhereverItStandsInTheList) {
+    DataBank_Create();
+    Set({40, 41, 42});
+    EXPECT_EQ(GameDataCtrlGetUnreadableBank(), -1);  // nothing asked for yet
+    GameDataCtrlLoad();
+    EXPECT_EQ(GameDataCtrlGetUnreadableBank(), -1);  // loading
+    // The middle bank failed, the last one loaded: readiness alone says ready.
+    DataBankRecordGet(41)->state = DATA_BANK_FAILED;
+    DataBankRecordGet(42)->state = DATA_BANK_LOADED;
+    EXPECT_EQ(GameDataCtrlIsReady(), 1);
+    EXPECT_EQ(GameDataCtrlGetUnreadableBank(), 41);
+    // A bank whose request nobody holds any more never comes either.
+    DataBankRecordGet(41)->state = DATA_BANK_UNLOADED;
+    DataBankRecordGet(40)->refCount = 0;
+    EXPECT_EQ(GameDataCtrlGetUnreadableBank(), 40);
+    for (int32_t b : {40, 41, 42}) DataBankRecordGet(b)->state = DATA_BANK_UNLOADED;
+    CJobQue::CancelAll();
+    DataBank_Destroy();
+}
+
 TEST_F(GameDataCtrlTest, OverlongListsAndNumbersThatNameNoBankAreRefused) {
     FakeBanks banks;
     Set({7});

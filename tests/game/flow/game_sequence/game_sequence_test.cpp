@@ -135,34 +135,43 @@ TEST_F(SequenceTest, TheEventModeSkipsTheFirstGameAndTheModeSelect) {
     EXPECT_EQ(m_sequence->GetModeSelect(), nullptr);
 }
 
-TEST_F(SequenceTest, ABattleIsHandedOverThroughRequestAndAnswer) {
-    Settings().communicationMode = 1;
-    Settings().operationMode = 1;
-    LinkPeer::Get().SetState(6, 0);
-    Start();
-    Frame();
-    Frame();
-    Frame();
-    Finish(m_sequence->GetCharacterSelect());
-    Frame();
-    ASSERT_EQ(State(), 9);
-    RunWhile(9);
-    ASSERT_EQ(State(), 15);
-    Frame();
-    ASSERT_EQ(State(), 16);
-    EXPECT_TRUE(Sent(LINK_RECORD_REQUEST));
-    EXPECT_EQ(RunWhile(16, 1500), 1500);  // the event mode waits without limit
-    Receive(LINK_RECORD_ACKNOWLEDGE);
-    Frame();
-    ASSERT_EQ(State(), 17);
-    Frame();
-    ASSERT_EQ(State(), 18);
-    EXPECT_NE(m_sequence->GetBattleIntro(), nullptr);
-    Frame();
-    EXPECT_NE(m_sequence->GetVersusIntro(), nullptr);
-    Frame();  // the countdown reaches 0 in the second frame
-    EXPECT_EQ(m_sequence->GetVersusIntro(), nullptr);
-    EXPECT_EQ(m_sequence->GetCountdown(), 0);
+// A linked story game in the event mode up to the battle hand-over (state 18)
+// with the countdown run out: the rival appearance runs alone.
+class BattleHandOver : public SequenceTest {
+protected:
+    void RunToHandOver() {
+        Settings().communicationMode = 1;
+        Settings().operationMode = 1;
+        LinkPeer::Get().SetState(6, 0);
+        Start();
+        Frame();
+        Frame();
+        Frame();
+        Finish(m_sequence->GetCharacterSelect());
+        Frame();
+        ASSERT_EQ(State(), 9);
+        RunWhile(9);
+        ASSERT_EQ(State(), 15);
+        Frame();
+        ASSERT_EQ(State(), 16);
+        EXPECT_TRUE(Sent(LINK_RECORD_REQUEST));
+        EXPECT_EQ(RunWhile(16, 1500), 1500);  // the event mode waits without limit
+        Receive(LINK_RECORD_ACKNOWLEDGE);
+        Frame();
+        ASSERT_EQ(State(), 17);
+        Frame();
+        ASSERT_EQ(State(), 18);
+        EXPECT_NE(m_sequence->GetBattleIntro(), nullptr);
+        Frame();
+        EXPECT_NE(m_sequence->GetVersusIntro(), nullptr);
+        Frame();  // the countdown reaches 0 in the second frame
+        EXPECT_EQ(m_sequence->GetVersusIntro(), nullptr);
+        EXPECT_EQ(m_sequence->GetCountdown(), 0);
+    }
+};
+
+TEST_F(BattleHandOver, ABattleIsHandedOverThroughRequestAndAnswer) {
+    RunToHandOver();
     // The rival appearance has no banks here: the test reports its climax.
     MlTask* intro = m_sequence->GetBattleIntro();
     ASSERT_NE(intro, nullptr);
@@ -181,6 +190,20 @@ TEST_F(SequenceTest, ABattleIsHandedOverThroughRequestAndAnswer) {
     EXPECT_EQ(State(), 14);
     EXPECT_EQ(m_sequence->GetBattleIntro(), nullptr);
     EXPECT_EQ(m_sequence->GetGameMain()->GetStatusWord() & GAME_MAIN_HOLD, 0u);
+}
+
+TEST_F(BattleHandOver, AnAppearanceThatEndsBeforeItsClimaxStillHandsOver) {
+    RunToHandOver();
+    // Its data unreadable, the appearance ends without a climax.
+    Finish(m_sequence->GetBattleIntro());
+    RunWhile(18, 10);
+    ASSERT_EQ(State(), 19);
+    EXPECT_EQ(GameDataGetStatus(GAME_STATUS_LINK_BATTLE), 1);
+    SetByte(GAME_STATUS_LINK_BATTLE, 1, 1);
+    Frame();
+    ASSERT_EQ(State(), 11);
+    RunWhile(11);
+    EXPECT_EQ(State(), 14);
 }
 
 TEST_F(SequenceTest, ARequestArrivingFirstIsAnsweredWithoutSendingOne) {
