@@ -123,8 +123,10 @@ void ApplyPreset(LightSet& set, const Preset& p) {
     if (set.lights[2] != nullptr) MakeParallel(set.lights[2], direction, p.second[0], p.second[1], p.second[2], p.second[3]);
 }
 
+// The key light shines from the sun toward the position: a parallel light's
+// direction is the way its light travels.
 void ApplySun(LightSet& set, float x, float y, float z) {
-    const float d[3] = {0.0f - x, 44.0f - y, 180.0f - z};
+    const float d[3] = {x - 0.0f, y - 44.0f, z - 180.0f};
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     if (!(length > 0.01f)) return;
     LightValues& v = set.records[1].current;

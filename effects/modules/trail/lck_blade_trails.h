@@ -33,6 +33,8 @@ private:
     // The point of a node of the attached object, offset in its space.
     LckVec3 NodePoint(const LckMatrix& base, int32_t node, const float offset[3]) const;
     void RowColours(uint32_t row);
+    // The block's draw kind into the render node's kind word.
+    void WriteDrawKind();
 
     const LckBladeBlock* m_block = nullptr;
     uint32_t m_placement = 0;

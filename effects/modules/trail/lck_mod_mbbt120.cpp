@@ -40,6 +40,7 @@ void LckModMBBT120::OnBegin(LckMatrix*, float) {
     const LckBladeBlock& b = *m_block;
     const float alpha = b.edgeA.alpha > b.edgeB.alpha ? b.edgeA.alpha : b.edgeB.alpha;
     m_fadeRate = LckTrailFadeRate(alpha, b.fadeOut);
+    WriteDrawKind();
     const int64_t samples = int64_t(b.history) + 1, rows = int64_t(b.segments) + 1;
     m_target = GetTarget(0);
     if (samples < 2 || rows < 2 || samples > 0x10000 || rows > 0x10000 || m_target == nullptr ||
@@ -191,6 +192,11 @@ void LckModMBBT120::Sample(const LckMatrix* leaf, float step) {
     }
 }
 
+void LckModMBBT120::WriteDrawKind() {
+    if (auto* quad = dynamic_cast<LckQuadNodeBase*>(m_slot != nullptr ? m_slot->renderer : nullptr))
+        quad->kindWord = m_block->drawKind;
+}
+
 void LckModMBBT120::OnDraw(LckMatrix*, float) {
     if (IsStopped() || m_history.vertices == nullptr || m_history.ValidCount() < 2 || m_slot == nullptr ||
         m_slot->renderer == nullptr) {
@@ -198,5 +204,6 @@ void LckModMBBT120::OnDraw(LckMatrix*, float) {
     }
     m_slot->renderer->renderFlags |= LCK_NODE_WORLD_COMMANDS;
     m_history.command = {m_history.vertices, int32_t(m_history.vertexCount), 0};
+    WriteDrawKind();
     if (auto* quad = dynamic_cast<LckQuadNodeBase*>(m_slot->renderer)) quad->AddCommand(LCK_QUAD_STRIPS, &m_history.command);
 }

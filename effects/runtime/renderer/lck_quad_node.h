@@ -96,6 +96,8 @@ public:
     LckStripVertex vertices[4];
     float halfSize[2] = {10.0f, 10.0f};
     int32_t lastCommandTexture = -1;
+    // The draw kind a module names for what it queues on the node.
+    int32_t kindWord = 0;
 
 private:
     // The texture resource's list, null when there is none.

@@ -91,7 +91,7 @@ CTutorial2* CTutorial2::Create(TCtrlGenerate* setup) {
 CTutorial2* CTutorial2::Get() { return g_Tutorial2; }
 
 float CTutorial2::FrameStep() { return CFrameTimer::GetStep(); }
-float CTutorial2::ScaledStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float CTutorial2::ScaledStep() { return CFrameTimer::GetScaledStep(); }
 
 TCtrlGenerate* CTutorial2::SetUp() const { return dynamic_cast<TCtrlGenerate*>(GetParent()); }
 

@@ -1,7 +1,5 @@
 // The operations the lessons share: texts and marks, freezing the world,
 // the lesson panel, and what the two input records receive.
-#include <cstdlib>
-
 #include "engine/maths/project_to_screen.h"
 #include "game/bosses/tutorial/tutorial.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
@@ -9,6 +7,7 @@
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "game/stage/camera/camera_access.h"
+#include "graphics/lib/math/qv_random.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {
@@ -23,8 +22,9 @@ bool TutorialBodyPartOnScreen(const CZp* chara, int32_t player, int32_t* x, int3
     return ProjectToScreen(x, y, GetPlayerCamera(player), &point) != 0;
 }
 
-int32_t TutorialJitter() { return 30 - std::rand() % 60; }
-float TutorialFireInterval(float base, float spread) { return base + spread * float(std::rand()) / (float(RAND_MAX) + 1.0f); }
+// From the game's seeded generators, so that a scripted run repeats.
+int32_t TutorialJitter() { return 30 - int32_t(qvRandomInt(60)); }
+float TutorialFireInterval(float base, float spread) { return base + qvRandomFloat(spread); }
 }  // namespace
 
 void CTutorial2::ShowText(int32_t item) {

@@ -169,7 +169,7 @@ int CCpuController::LowShotGimmick(CpuLowAction* low) {
     const QvVector4 point{aim->x + WordFloat(low->param[1]), aim->y + WordFloat(low->param[2]),
                           aim->z + WordFloat(low->param[3]), 1.0f};
     int32_t x = 0, y = 0;
-    if (!Project(point, &x, &y)) return 1;
+    if (!Project(point, &x, &y) || x < 0 || y < 0 || x >= m_width || y >= m_height) return 1;
     x += static_cast<int32_t>(qvRandomInt(kGimmickScatter)) - kGimmickScatter / 2;
     y += static_cast<int32_t>(qvRandomInt(kGimmickScatter)) - kGimmickScatter / 2;
     AimAndFire(x, y);

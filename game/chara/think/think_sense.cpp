@@ -28,7 +28,7 @@ ThinkSituation ThinkSense::Situation(const CZp* own, const CZp* rival) {
     const int32_t area = own != nullptr ? own->GetAreaNo() : 0;
     for (int32_t i = 0, n = GimMgrGetAreaCount(area); i < n; ++i) {
         const CGimBase* g = GimMgrGetInArea(area, i);
-        if (g != nullptr && g->IsActive() > 0) ++s.liveGimmicks;
+        if (g != nullptr && g->GetHp() > 0) ++s.liveGimmicks;
     }
     PlayerStatus status{};
     PlayerSync::GetStatus(&status, 0);

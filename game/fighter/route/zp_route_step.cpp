@@ -76,21 +76,11 @@ void CZp::RouteStep() {
             m_planner.AddPoint(*g->GetPosition(), g->GetRouteKind(), g->GetRouteValue());
         }
     } else {
-        // The chain up to the base; nothing when the base is not on it.
-        const CGimBase* chain[CZpRoutePlanner::kListCapacity];
-        int32_t count = 0;
-        bool reached = false;
-        // Room for the start, the look point and the base besides the chain.
-        for (int32_t n = 0; g != nullptr && n < CZpRoutePlanner::kListCapacity; ++n, g = AlongChain(g, m_coverSide)) {
-            if (g == base) {
-                reached = true;
-                break;
-            }
-            if (count == CZpRoutePlanner::kListCapacity - 3) break;
-            chain[count++] = g;
-        }
-        for (int32_t i = 0; reached && i < count; ++i) {
-            m_planner.AddPoint(*chain[i]->GetPosition(), chain[i]->GetRouteKind(), chain[i]->GetRouteValue());
+        // The chain up to the base, or as far as it goes when the base is
+        // not on it; room is kept for the start, the look point and the base.
+        for (int32_t n = 0; g != nullptr && g != base && n < CZpRoutePlanner::kListCapacity - 3;
+             ++n, g = AlongChain(g, m_coverSide)) {
+            m_planner.AddPoint(*g->GetPosition(), g->GetRouteKind(), g->GetRouteValue());
         }
         if (LookLineSeparates(m_look.a, m_look.b, m_routeStartPoint, m_basePoint)) {
             m_planner.AddPoint(m_look.a, m_look.word, 0);

@@ -132,8 +132,8 @@ int32_t CZp::GetAreaSubNo() const {
 
 float CZp::GetRemainCount() const {
     const CsdRecord* csd = GetCsdRecord();
-    if (m_remain <= 0.0f || csd == nullptr || !(csd->damageCountUnit > 0.0f)) return 0.0f;
-    return 1.0f + m_remain / csd->damageCountUnit;
+    if (m_damageCount <= 0.0f || csd == nullptr || !(csd->damageCountUnit > 0.0f)) return 0.0f;
+    return 1.0f + m_damageCount / csd->damageCountUnit;
 }
 
 void CZp::CopyZoomParams(float out[12]) const {

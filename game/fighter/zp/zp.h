@@ -996,7 +996,6 @@ protected:
     int32_t m_pedalPressSide = 2, m_pedalHoldSide = 2, m_pedalRepeatSide = 2;
     int32_t m_lose = 0, m_losePending = 1, m_result = 0, m_reactEnable = 1;
     int32_t m_cameraFollow = 1;
-    float m_remain = 0.0f;
     int32_t m_hold = 0, m_score = 0, m_baseFlag = 1, m_baseId = 0, m_keepOnBase = 1;
     int32_t m_phase = 4, m_phaseWord = 0, m_poseKind = 0;
     int32_t m_fallOnHit = 0, m_blowOffException = 0, m_jumpHit = 0;

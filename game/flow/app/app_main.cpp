@@ -20,8 +20,10 @@
 #include "framework/memory/heap.h"
 #include "framework/thread/thread_manager.h"
 #include "game/flow/app/app_modules.h"
+#include "game/flow/app/app_pad_assign.h"
 #include "game/flow/app/app_task_system.h"
 #include "game/flow/debug_text/dbg_text.h"
+#include "game/flow/input_command/input_command.h"
 #include "game/flow/root/system_root.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/lib/gl/qv_library.h"
@@ -99,7 +101,9 @@ void AppInitModules() {
     if (width > 0 && height > 0)
         qvViewSetScreenFactorValue(float(height) / 480.0f * 640.0f / float(width));
     for (const AppAssign& a : kAppAssigns) PlFileServerAssign(a.prefix, 1, a.directory, 1);
+    AppLoadPadAssign();
     ViewMgr_Create();
+    InputCommandClearAll();
     AppModulesCreateAll();
     MlSfdSystemCreate(60.0f, 1);
     AppCreateTaskSystems();

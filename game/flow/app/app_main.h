@@ -12,7 +12,8 @@ struct HyGraphicsSetup;
 void AppFillGraphicsSetup(HyGraphicsSetup* setup, int32_t width, int32_t height);
 // Effect-runtime buffers; heap, thread manager and audio; the graphics
 // library; clock channel 0; extra service count 5; the modules (random
-// seeds, screen factor, file-server assignments, views, create-all, movie
+// seeds, screen factor, file-server assignments, pad assignment, views,
+// hidden input commands cleared, create-all, movie
 // system, the task systems with the root); SIGINT/SIGTERM end the loop,
 // SIGHUP is ignored; "InitDeviceObjects".
 void InitDeviceObjects(unsigned long window);

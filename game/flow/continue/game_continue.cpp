@@ -24,7 +24,7 @@ constexpr int32_t kContinuePaidLamp = 10;
 // Entry priorities: 4900 but entry 9 (5000).
 constexpr int32_t kContinueDrawOrders[kContinueEntries] = {4900, 4900, 4900, 4900, 4900, 4900, 4900, 4900, 4900, 5000, 4900, 4900};
 
-float ContinueStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float ContinueStep() { return CFrameTimer::GetScaledStep(); }
 
 InputFrame ContinueInput() {
     const InputFrame* input = TGameMain::GetInputFrame(0);

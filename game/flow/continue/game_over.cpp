@@ -36,7 +36,7 @@ void TGameOver::Main() {
                 SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
                 m_state = 11;
             }
-            m_timer += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+            m_timer += CFrameTimer::GetScaledStep();
             break;
         }
         default:

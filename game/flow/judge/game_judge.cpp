@@ -15,7 +15,7 @@
 
 const float kJudgeMarkPlacement[4] = {0.0f, 0.0f, 5000.0f, 1.0f};
 
-float JudgeScaledStep() { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float JudgeScaledStep() { return CFrameTimer::GetScaledStep(); }
 
 bool JudgeStartPressed() {
     const InputFrame* input = TGameMain::GetInputFrame(0);

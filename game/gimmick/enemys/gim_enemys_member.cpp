@@ -54,7 +54,7 @@ QvMatrix MuzzleOffset() {
 }  // namespace
 
 void CGimEnemys::UpdateMember(SCrowdMember& m) {
-    m.frame += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale() * m.speed;
+    m.frame += CFrameTimer::GetScaledStep() * m.speed;
     const QvVector4 body = Translation(m.bodyMatrix);
     if (m.hit != nullptr) CollQuery::SetPosition(m.hit, &body);
     if (m.bodyColl != nullptr) m.bodyColl->SetPosition(&body);
@@ -117,7 +117,7 @@ bool CGimEnemys::RunShotTimer(SCrowdMember& m) {
     } else if (m.shotTimer > m.shotDelay) {
         due = true;
     }
-    m.shotTimer += CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale();
+    m.shotTimer += CFrameTimer::GetScaledStep();
     return due;
 }
 

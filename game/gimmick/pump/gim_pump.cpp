@@ -102,10 +102,12 @@ void CGimPump::React() {
     if (!contact && !shot) return;
     if (m_hp >= 1) {
         if (!contact) SoundPlaySe(kCueHit);
-        const float firstStep = 0.7f * float(m_maxHp), secondStep = 0.3f * float(m_maxHp);
-        if (float(before) > firstStep && firstStep > float(m_hp)) {
+        // Tenths of the maximum in whole numbers: a hit landing exactly on
+        // 70 % or 30 % crosses it.
+        const int64_t max = m_maxHp, was = int64_t(before) * 10, now = int64_t(m_hp) * 10;
+        if (was > 7 * max && now <= 7 * max) {
             m_drawObj = DataBank_GetObject(m_bank, kObjDamaged);
-        } else if (float(before) > secondStep && float(m_hp) < secondStep) {
+        } else if (was > 3 * max && now <= 3 * max) {
             m_drawObj = DataBank_GetObject(m_bank, kObjBadlyDamaged);
         }
         const int32_t half = m_maxHp / 2;

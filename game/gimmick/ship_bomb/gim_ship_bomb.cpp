@@ -48,8 +48,9 @@ void CGimShipBomb::Main() {
         m_Bomb = nullptr;
     }
     if (m_Bomb == nullptr) {
-        QvVector4 start;
-        qvMtxTransformPoint(&start, &m_matrix, &m_pos);
+        // Thrown up at the dispenser's own place: the world matrix already
+        // carries its position.
+        const QvVector4 start = {m_matrix.m[12], m_matrix.m[13], m_matrix.m[14], 1.0f};
         m_Bomb = new CGimShipBombBody(this, start, CGimShipBombBody::kFuse);
     }
 }

@@ -94,7 +94,7 @@ int32_t CGimSignPart::LightCodeAt(float f) {
 
 int32_t CGimSignPart::GetLightCode() const { return m_animModel == nullptr ? kLightDark : LightCodeAt(m_loopFrame); }
 
-float CGimSignPart::FrameStep() const { return CFrameTimer::GetStep() * CFrameTimer::GetSpeedScale(); }
+float CGimSignPart::FrameStep() const { return CFrameTimer::GetScaledStep(); }
 
 QvVector4 CGimSignPart::MatrixOrigin() const {
     const QvVector4 zero{0.0f, 0.0f, 0.0f, 1.0f};

@@ -125,7 +125,8 @@ void CGimWallWindow::ChooseTables() {
             GimWallLastChoice(&normal);  // standard when no wall chose before
     }
     GimWallSetLastChoice(normal);
-    m_tableSet = m_variant == 1 ? GimWallTableSet::Second : normal;
+    // The desert bank holds only the six panes' models and colliders.
+    m_tableSet = m_variant == 1 ? GimWallTableSet::Second : m_variant == 2 ? GimWallTableSet::SixPane : normal;
     m_normal = GimWallGetTables(m_tableSet);
 }
 
@@ -170,7 +171,10 @@ void CGimWallWindow::RunPane(int32_t i) {
         p.body->SetPosition(&at);
         p.body->SetRotation(&turn);
     }
+    // A contact wears the pane down, never the wall's alive word.
+    const int32_t alive = m_alive;
     CheckBodyHitsOf(p.body, &p.hitPoints);
+    m_alive = alive;
     if (p.hit != nullptr) {
         CollQuery::SetPosition(p.hit, &at);
         CollQuery::SetRotation(p.hit, &turn);

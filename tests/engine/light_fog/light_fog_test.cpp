@@ -162,7 +162,10 @@ TEST_F(LightFogTest, TheSunFadesWithDistanceAndLeavesThingsAtItsPlace) {
     Colour(sun, c);
     EXPECT_NEAR(c[0], 0.5f, 1e-5f);
     EXPECT_NEAR(c[1], 0.25f, 1e-5f);
-    EXPECT_EQ(Current(0, 1).vector[2], 1.0f);
+    EXPECT_EQ(Current(0, 1).vector[2], -1.0f) << "from the sun toward the position";
+    QvVector direction;
+    sun->GetDirection(&direction);
+    EXPECT_NEAR(direction.z, -1.0f, 1e-5f);
 
     LightMgr_ApplyToPass(kPass, 0, 0.0f, 44.0f, 180.0f - 250.0f);
     Colour(sun, c);

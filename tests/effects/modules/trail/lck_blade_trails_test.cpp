@@ -85,6 +85,20 @@ TEST(LckBladeTrailTest, HeadRowFollowsTheNodes) {
     EXPECT_EQ(s->vertices[2].u, 1.0f);
 }
 
+// The block's draw kind goes into the render node's kind word at the start
+// and again with each drawn strip.
+TEST(LckBladeTrailTest, TheDrawKindGoesIntoTheRenderNodesKindWord) {
+    LckBladeBlock b = Blade();
+    b.drawKind = 6;
+    BladeRig rig(b);
+    EXPECT_EQ(rig.quad->kindWord, 6) << "at the start";
+    rig.quad->kindWord = 0;
+    rig.At(0.0f);
+    rig.At(1.0f);
+    ASSERT_NE(rig.Strips(), nullptr);
+    EXPECT_EQ(rig.quad->kindWord, 6) << "with the drawn strip";
+}
+
 TEST(LckBladeTrailTest, PausedStepsStoreButDoNotGrow) {
     BladeRig rig(Blade());
     rig.At(0.0f);

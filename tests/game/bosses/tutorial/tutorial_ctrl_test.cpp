@@ -1,12 +1,15 @@
 // The tutorial controller (what each side's character reads and which shots
 // recoil) and the highlight model's pulse.
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "board/backup/backup_mgr.h"
 #include "game/bosses/tutorial/tutorial_ctrl.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
+#include "graphics/lib/math/qv_random.h"
 #include "tests/game/bosses/tutorial/tutorial_fixture.h"
 
 namespace {
@@ -99,6 +102,39 @@ TEST_F(TutorialCtrlTest, OnlyALivePressPassedToSideZeroRecoils) {
         EXPECT_EQ(m_ctrl[c.side]->RequestKnock(), 1) << "no recoil pulse runs";
         EXPECT_EQ(Knocking(), c.recoil);
     }
+}
+
+// The auto-play's aim jitter and shot intervals come from the game's seeded
+// generators: from the same generator states a run repeats exactly, though
+// the C library's generator has moved on.
+TEST_F(TutorialCtrlTest, AutoPlayRepeatsFromTheSameSeed) {
+    TutorialProbe* t = Make();
+    const auto run = [t] {
+        qvRandomSwapStateA(0x1234u, 0x5678u);
+        qvRandomSwapStateB(0x9abcu, 0xdef0u);
+        t->SetFireTimer(0.0f);
+        std::vector<int32_t> trace;
+        for (int frame = 0; frame < 120; ++frame) {
+            t->PlayerRecord() = InputFrame{};
+            t->PlayerAutoAim();
+            trace.push_back(t->PlayerRecord().x);
+            trace.push_back(t->PlayerRecord().y);
+            trace.push_back(t->PlayerRecord().triggerPressed);
+        }
+        return trace;
+    };
+    const std::vector<int32_t> first = run();
+    std::rand();
+    EXPECT_EQ(first, run());
+    int shots = 0;
+    for (size_t i = 0; i < first.size(); i += 3) {
+        EXPECT_GE(first[i], -29);
+        EXPECT_LE(first[i], 30);
+        shots += first[i + 2];
+    }
+    // 5 to 25 frames apart.
+    EXPECT_GE(shots, 120 / 26);
+    EXPECT_LE(shots, 120 / 5 + 1);
 }
 
 TEST_F(TutorialTest, TheHighlightPulsesOnlyWhileShownFromPhaseZero) {

@@ -29,6 +29,7 @@ public:
     }
     void SetPhase(int32_t phase) { m_Step = phase; }
     void SetCursorOn(int32_t on) { m_CursorOn = on; }
+    void SetFireTimer(float frames) { m_FireTimer = frames; }
     using CTutorial2::WaitDataExec;
 };
 

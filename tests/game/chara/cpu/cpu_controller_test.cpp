@@ -12,6 +12,7 @@
 #include "tests/game/chara/controller/controller_fixture.h"
 #include "tests/game/chara/cpu/cpu_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/test_hide_place.h"
 
 namespace {
 
@@ -249,6 +250,47 @@ TEST_F(CpuShot, APickOnAnOwnAreaGimmickHoldsTheTriggerAndGivesUpTheAct) {
     EXPECT_EQ(m_cpu->GetActExec(), 0);
     EXPECT_EQ(m_cpu->GetQueuedCount(), 0);
     EXPECT_FALSE(m_cpu->HasLowAction());
+}
+
+// A gimmick whose aim point the test places.
+class AimedGimmick : public TestHidePlace {
+public:
+    explicit AimedGimmick(const QvVector4& at) : TestHidePlace(2, 1, 0, at, at), m_at(at) {}
+    const QvVector4* GetAreaPoint() override { return &m_at; }
+    const QvVector4& At() const { return m_at; }
+
+private:
+    QvVector4 m_at;
+};
+
+// SHOT_GIMMICK fires only while the gimmick's aim point is on the screen:
+// one off to the side gets no shot and no cursor clamped to the edge.
+TEST_F(CpuShot, ShotGimmickFiresOnlyOnTheScreen) {
+    const struct {
+        QvVector4 at;
+        bool fires;
+    } cases[] = {{{3.0f, 2.0f, 0, 1.0f}, true}, {{200.0f, 0, 0, 1.0f}, false}, {{0, -150.0f, 0, 1.0f}, false}};
+    for (const auto& c : cases) {
+        AimedGimmick gimmick(c.at);
+        const int32_t index = GimMgrIndexOf(&gimmick);
+        ASSERT_EQ(GimMgrGetAt(index), &gimmick);
+        ASSERT_EQ(GimMgrGetAt(index)->GetAreaPoint(), &gimmick.At());
+        int32_t px = 0, py = 0;
+        ASSERT_EQ(ProjectToScreen(&px, &py, GetPlayerCamera(0), &c.at), 1);
+        m_cpu->Push(CPU_LOW_SHOT_GIMMICK, 0, index);
+        m_cpu->PushWait(5.0f, 0);  // a low action after the shot: no idle repeat
+        // The frame in which the shot's low action finishes.
+        const int32_t finished = m_cpu->GetFinishUID();
+        bool fired = false;
+        for (int i = 0; i < 130 && m_cpu->GetFinishUID() == finished; ++i) {
+            Step();
+            fired = fired || m_cpu->GetInputFrame()->triggerPressed != 0;
+        }
+        ASSERT_NE(m_cpu->GetFinishUID(), finished) << "the low action ends";
+        EXPECT_EQ(m_cpu->IsGiveUp(), 0) << px << ", " << py;
+        EXPECT_EQ(fired, c.fires) << c.at.x << ", " << c.at.y;
+        for (int i = 0; i < 8; ++i) Step();
+    }
 }
 
 // Low actions that wait for something that never comes give up after their

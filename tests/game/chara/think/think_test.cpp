@@ -9,6 +9,7 @@
 #include "game/chara/cpu/cpu_controller.h"
 #include "game/chara/think/think.h"
 #include "game/chara/think/think_rank.h"
+#include "game/chara/think/think_sense.h"
 #include "game/chara/think/think_tables.h"
 #include "game/flow/rank/rank.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -243,6 +244,27 @@ TEST_F(Think, ExpansionOfTemplates) {
         think->Expand({ACT_SHOT_GIMMICK, 0, 6, 1, 0, 0, 0}, &r);
         EXPECT_TRUE(r.gimmick == GimMgrIndexOf(&own2) || r.gimmick == GimMgrIndexOf(&rival3));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The "few gimmicks left" rows count the own area's gimmicks whose state
+// value (hit points) is above 0, whatever their active flag says.
+TEST_F(Think, LiveGimmicksCountThoseWithHitPointsLeft) {
+    const int32_t area = m_enemy->GetAreaNo();
+    TestHidePlace standing(area, 1, 0, {0, 0, 10.0f, 1.0f}, kDir);
+    TestHidePlace broken(area, 2, 0, {0, 0, 20.0f, 1.0f}, kDir);
+    TestHidePlace noLife(area, 3, 0, {0, 0, 30.0f, 1.0f}, kDir);
+    TestHidePlace idle(area, 4, 0, {0, 0, 40.0f, 1.0f}, kDir);
+    standing.SetHp(10, 10);
+    broken.SetHp(0, 10);
+    noLife.SetHp(-1, 0);
+    idle.SetHp(5, 10);
+    idle.SetActive(0);
+    ASSERT_EQ(4, GimMgrGetAreaCount(area));
+    EXPECT_EQ(2, ThinkSense::Situation(m_enemy, m_player).liveGimmicks);
 }
 
 }  // namespace

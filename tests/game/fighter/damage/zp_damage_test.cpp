@@ -250,3 +250,25 @@ TEST_F(DamageTest, SituationsAndScales) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hits taken while damaged count up the damage count; the remaining count
+// the zoom camera reads is 1 + that count / the damage-count unit.
+TEST_F(DamageTest, TheRemainingCountFollowsTheDamageCount) {
+    SetLife(1, 100);
+    DamageZp* zp = MakeAt();
+    zp->Enter(MoveDamage);
+    ASSERT_TRUE(zp->IsDamaged());
+    EXPECT_EQ(zp->GetRemainCount(), 0.0f) << "no count yet";
+    const CsdRecord* csd = zp->GetCsdRecord();
+    ASSERT_NE(csd, nullptr);
+    ASSERT_GT(csd->damageCountUnit, 0.0f);
+    zp->Hit(1, 2.0f, 3, 0);
+    zp->Hit(1, 3.0f, 3, 0);
+    zp->DamageUpdate();
+    ASSERT_GT(zp->GetDamageCount(), 0.0f);
+    EXPECT_FLOAT_EQ(zp->GetRemainCount(), 1.0f + zp->GetDamageCount() / csd->damageCountUnit);
+}
+
+}  // namespace

@@ -202,7 +202,8 @@ TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSide
 }
 
 // The chain up to the base fills the room the start, the look point and the
-// base leave: 25 hiding places before the base still make the route.
+// base leave: 25 hiding places before the base still make the route, and a
+// base further along still has its first 25 hiding places on the way.
 TEST_F(RoutePlanner, TheChainToTheBaseTakesUpToTwentyFiveHidingPlaces) {
     std::vector<std::unique_ptr<TestHidePlace>> chain;
     for (int32_t i = 0; i < 28; ++i) {
@@ -211,7 +212,7 @@ TEST_F(RoutePlanner, TheChainToTheBaseTakesUpToTwentyFiveHidingPlaces) {
     }
     struct Case {
         int32_t base, points;
-    } cases[] = {{24, 26}, {25, 27}, {26, 2}};
+    } cases[] = {{24, 26}, {25, 27}, {26, 27}, {27, 27}};
     for (const Case& c : cases) {
         m_zp->Reset({7, c.base, 0, 0, 0});
         m_zp->SetLocalPosition({0, 0, -80.0f, 1.0f});

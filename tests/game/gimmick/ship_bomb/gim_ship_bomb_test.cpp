@@ -54,6 +54,22 @@ TEST_F(ShipBombTest, ABombLeftAloneExplodesAfter1200FramesAndTheNextFollows) {
     EXPECT_EQ(Children<CGimShipBombBody>(dispenser).size(), 1u);
 }
 
+// The bomb is thrown up at the dispenser's own place on the deck, not at
+// its position counted twice.
+TEST_F(ShipBombTest, TheBombStartsAtTheDispensersPlace) {
+    for (float x : {-40.0f, 0.0f, 40.0f}) {
+        CGimShipBomb* dispenser = Dispenser(x);
+        ASSERT_NE(dispenser, nullptr);
+        CGimShipBombBody* bomb = dispenser->GetBomb();
+        ASSERT_NE(bomb, nullptr);
+        const QvMatrix* place = dispenser->GetMatrix();
+        EXPECT_NEAR(bomb->GetPosition()->x, place->m[12], 1.0f) << x;
+        EXPECT_NEAR(bomb->GetPosition()->z, place->m[14], 1.0f) << x;
+        dispenser->RequestBreak();
+        Frame();
+    }
+}
+
 TEST_F(ShipBombTest, EveryBombOfTheStageStartsAlike) {
     CGimShipBomb* a = Dispenser(-40.0f);
     CGimShipBomb* b = Dispenser(40.0f);

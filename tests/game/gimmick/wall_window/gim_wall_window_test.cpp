@@ -95,6 +95,25 @@ TEST_F(WallWindowTest, PanesTakeShotsBreakAndBreakTheirLinkedPanes) {
     }
 }
 
+// A contact that breaks panes wears those panes down; the wall stays alive.
+TEST_F(WallWindowTest, AContactBrokenPaneLeavesTheWallAlive) {
+    CGimWallWindow* wall = Wall(1, 0);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->GetWallState(), 2);
+    ASSERT_TRUE(wall->IsAlive());
+    int32_t bodies = 0;
+    for (int32_t i = 0; i < CGimWallWindow::kPanes; ++i) bodies += wall->GetPaneBody(i) != nullptr;
+    ASSERT_GT(bodies, 0);
+    Touch(*wall->GetPosition(), 1000.0f, 5.0f);
+    Frame();
+    int32_t worn = 0;
+    for (int32_t i = 0; i < CGimWallWindow::kPanes; ++i) worn += wall->GetPaneBody(i) != nullptr && wall->GetPaneHp(i) <= 0;
+    ASSERT_GT(worn, 0) << "the contact reached the panes";
+    EXPECT_TRUE(wall->IsAlive());
+    wall->RequestBreak();
+    Frame();
+}
+
 TEST_F(WallWindowTest, PanesByVariant) {
     struct Case {
         int32_t variant;
@@ -174,6 +193,27 @@ TEST_F(WallWindowTest, TableChoiceByStageKindAndScene) {
     EXPECT_EQ(second->GetTableSet(), GimWallTableSet::Second);
     EXPECT_NE(first->GetPaneObject(30), nullptr) << "the first wall keeps the standard tables";
     EXPECT_EQ(six->GetPaneObject(30), nullptr);
+}
+
+// The desert's six-pane wall (variant 2) takes the six-pane tables in every
+// scene and stage kind, so its panes are drawn and can be shot everywhere.
+TEST_F(WallWindowTest, TheDesertWallShowsItsSixPanesInEveryScene) {
+    for (const auto& [stage, scene] : {std::pair{2, 5}, std::pair{2, 30}, std::pair{1, 12}}) {
+        SCOPED_TRACE(scene);
+        GimWallForgetLastChoice();
+        m_bg->SetStage(stage);
+        SetSceneNo(scene);
+        CGimWallWindow* wall = PlaceOne<CGimWallWindow>(Entity("CGimWallWindow", {1, 2}));
+        ASSERT_NE(wall, nullptr);
+        Frame();
+        Frame();
+        ASSERT_EQ(wall->GetWallState(), 2);
+        EXPECT_EQ(wall->GetTableSet(), GimWallTableSet::SixPane);
+        for (int32_t i = 0; i < 5; ++i) EXPECT_NE(wall->GetPaneObject(i), nullptr) << "pane " << i;
+        EXPECT_NE(wall->GetPaneHit(3), nullptr);
+        wall->RequestBreak();
+        Frame();
+    }
 }
 
 }  // namespace

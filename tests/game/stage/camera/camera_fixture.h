@@ -44,7 +44,7 @@ public:
     void SetStance(int32_t mode) { m_phase = mode; }
     void SetCoverSide(int32_t side) { m_coverSide = side; }
     void SetPose(int32_t pose) { m_poseKind = pose; }
-    void SetRemain(float value) { m_remain = value; }
+    void SetRemain(float value) { m_damageCount = value; }
     void Place(float x, float y, float z) { SetLocalPosition({x, y, z, 1.0f}); }
     // The input record's screen point.
     void SetAim(int16_t x, int16_t y) {
