@@ -62,11 +62,15 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 // The sound data of the sample set: the cue-sheet banks and the archives.
-bool WriteSoundData(const std::string& dir) {
-    return SampleCueSheetBanksWrite(dir) && WriteBytes(dir + "/bgm.afs", SampleMusicArchive()) &&
-           WriteBytes(dir + "/voice_jp.afs", SampleVoiceArchive(false)) &&
-           WriteBytes(dir + "/voice_en.afs", SampleVoiceArchive(true));
+// The English archive (read only after a language switch) is a copy of the
+// Japanese one.
+bool WriteArchives(const std::string& dir) {
+    const std::string voices = SampleVoiceArchive(false);
+    return WriteBytes(dir + "/bgm.afs", SampleMusicArchive()) && WriteBytes(dir + "/voice_jp.afs", voices) &&
+           WriteBytes(dir + "/voice_en.afs", voices);
 }
+
+bool WriteSoundData(const std::string& dir) { return SampleCueSheetBanksWrite(dir) && WriteArchives(dir); }
 
 bool LoadBank(int32_t bank) {
     DebugCapture capture;
@@ -301,9 +305,7 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
 }
 
 TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
-    ASSERT_TRUE(WriteBytes(m_dir.File("bgm.afs"), SampleMusicArchive()));
-    ASSERT_TRUE(WriteBytes(m_dir.File("voice_jp.afs"), SampleVoiceArchive(false)));
-    ASSERT_TRUE(WriteBytes(m_dir.File("voice_en.afs"), SampleVoiceArchive(true)));
+    ASSERT_TRUE(WriteArchives(m_dir.Path()));
     const std::string wav = SharedTestPath("player_hears_open_close.wav");
     const std::string dir = m_dir.Path();
     EXPECT_EXIT(
