@@ -36,26 +36,26 @@
 
 namespace {
 
-constexpr int32_t kCommonBank = 437;  // "se2_common", slot 0
-constexpr int32_t kZp01Bank = 448;    // "se2_zp01", slot 10
-constexpr int32_t kStageMusic = 3;
+constexpr int32_t kHearsCommonBank = 437;  // "se2_common", slot 0
+constexpr int32_t kHearsZp01Bank = 448;    // "se2_zp01", slot 10
+constexpr int32_t kHearsStageMusic = 3;
 // zp01's shot (sound kind 2) and a voice (kind 4) cue, and the hit's cue.
-constexpr uint32_t kShotCue = uint32_t(ZpCueId(10, 20001 + 100));
-constexpr uint32_t kVoiceCue = uint32_t(ZpCueId(10, 20016 + 100));
-constexpr uint32_t kHitCue = uint32_t(ZpCueId(0, 10111));
-constexpr int32_t kLineId = 100001;  // voice file 0
-constexpr int32_t kCountFrom = 9;
+constexpr uint32_t kHearsShotCue = uint32_t(ZpCueId(10, 20001 + 100));
+constexpr uint32_t kHearsVoiceCue = uint32_t(ZpCueId(10, 20016 + 100));
+constexpr uint32_t kHearsHitCue = uint32_t(ZpCueId(0, 10111));
+constexpr int32_t kHearsLineId = 100001;  // voice file 0
+constexpr int32_t kHearsCountFrom = 9;
 
 // What the child played, in seconds since the sound system began to start;
 // the device opened (and its file began) within `opening` of that.
-struct Moments {
+struct HearsMoments {
     double opening = 0;
     double music = 0, shot = 0, hit = 0, voiceCue = 0, line = 0;
     double count[3] = {};
     double end = 0;
 };
 
-bool WriteBytes(const std::string& path, const std::string& bytes) {
+bool HearsWriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out.flush());
@@ -64,15 +64,17 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 // The sound data of the sample set: the cue-sheet banks and the archives.
 // The English archive (read only after a language switch) is a copy of the
 // Japanese one.
-bool WriteArchives(const std::string& dir) {
+bool HearsWriteArchives(const std::string& dir) {
     const std::string voices = SampleVoiceArchive(false);
-    return WriteBytes(dir + "/bgm.afs", SampleMusicArchive()) && WriteBytes(dir + "/voice_jp.afs", voices) &&
-           WriteBytes(dir + "/voice_en.afs", voices);
+    return HearsWriteBytes(dir + "/bgm.afs", SampleMusicArchive()) &&
+           HearsWriteBytes(dir + "/voice_jp.afs", voices) && HearsWriteBytes(dir + "/voice_en.afs", voices);
 }
 
-bool WriteSoundData(const std::string& dir) { return SampleCueSheetBanksWrite(dir) && WriteArchives(dir); }
+bool HearsWriteSoundData(const std::string& dir) {
+    return SampleCueSheetBanksWrite(dir) && HearsWriteArchives(dir);
+}
 
-bool LoadBank(int32_t bank) {
+bool HearsLoadBank(int32_t bank) {
     DebugCapture capture;
     DataBank_AddRef(bank);
     int step = 0;
@@ -85,63 +87,63 @@ bool LoadBank(int32_t bank) {
     return false;
 }
 
-using Clock = std::chrono::steady_clock;
+using HearsClock = std::chrono::steady_clock;
 
-double Since(Clock::time_point open) {
-    return std::chrono::duration<double>(Clock::now() - open).count();
+double HearsSince(HearsClock::time_point open) {
+    return std::chrono::duration<double>(HearsClock::now() - open).count();
 }
 
 // One frame of 1/60 s of the sound system.
-void Frame() {
+void HearsFrame() {
     const timespec pause{0, 16666666};
     nanosleep(&pause, nullptr);
     SoundServer();
     SoundFrame();
 }
 
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+void HearsFrames(int n) {
+    for (int i = 0; i < n; ++i) HearsFrame();
 }
 
 // Child: the round's sounds in order; the moments go to `moments`.
-int PlayRound(const std::string& dir, const std::string& moments) {
-    const Clock::time_point open = Clock::now();
-    Moments m;
+int HearsPlayRound(const std::string& dir, const std::string& moments) {
+    const HearsClock::time_point open = HearsClock::now();
+    HearsMoments m;
     {
         SoundTestManager sound(dir, SoundTestManager::Thread::On);
-        m.opening = Since(open);
+        m.opening = HearsSince(open);
         PlFileServerAssign("data+", PLFS_DEVICE_HOST, dir.c_str(), 1);
         ObjectManagerScope objects(8u << 20);  // room for the sound items
         DataBank_Create();
-        if (!LoadBank(kCommonBank) || !LoadBank(kZp01Bank)) return 3;
+        if (!HearsLoadBank(kHearsCommonBank) || !HearsLoadBank(kHearsZp01Bank)) return 3;
         const int32_t fighter = SoundVoiceAlloc(5);
         if (fighter < 0) return 4;
         SoundFrame();
-        m.music = Since(open);
-        SoundBgmPlay(kStageMusic);
-        Frames(30);
-        m.shot = Since(open);
-        SoundPlaySe(kShotCue);
-        Frames(25);
-        m.hit = Since(open);
-        SoundPlaySe(kHitCue);
-        Frames(25);
-        m.voiceCue = Since(open);
-        SoundPlayCueOn(fighter, kVoiceCue, 1.0f);
-        Frames(25);
-        m.line = Since(open);
-        SoundPlayVoiceById(kLineId);
-        Frames(35);
+        m.music = HearsSince(open);
+        SoundBgmPlay(kHearsStageMusic);
+        HearsFrames(30);
+        m.shot = HearsSince(open);
+        SoundPlaySe(kHearsShotCue);
+        HearsFrames(25);
+        m.hit = HearsSince(open);
+        SoundPlaySe(kHearsHitCue);
+        HearsFrames(25);
+        m.voiceCue = HearsSince(open);
+        SoundPlayCueOn(fighter, kHearsVoiceCue, 1.0f);
+        HearsFrames(25);
+        m.line = HearsSince(open);
+        SoundPlayVoiceById(kHearsLineId);
+        HearsFrames(35);
         // The continue: the music stops, each number its cue and voice.
         SoundBgmStop();
         for (int i = 0; i < 3; ++i) {
-            m.count[i] = Since(open);
+            m.count[i] = HearsSince(open);
             SoundPlaySe(TGameContinue::kNumberCue);
-            SoundVoiceStreamPlay(TGameContinue::kLastVoice - (kCountFrom - i));
-            Frames(30);
+            SoundVoiceStreamPlay(TGameContinue::kLastVoice - (kHearsCountFrom - i));
+            HearsFrames(30);
         }
-        Frames(20);
-        m.end = Since(open);
+        HearsFrames(20);
+        m.end = HearsSince(open);
         SoundVoiceRelease(fighter);
         DataBank_RunJob(4, 0);
         DataBank_Destroy();
@@ -152,20 +154,20 @@ int PlayRound(const std::string& dir, const std::string& moments) {
 }
 
 // Child: the sound system started, a third of a second of nothing, stopped.
-int OpenAndClose(const std::string& dir) {
+int HearsOpenAndClose(const std::string& dir) {
     SoundTestManager sound(dir, SoundTestManager::Thread::On);
     SoundFrame();
-    Frames(20);
+    HearsFrames(20);
     return 0;
 }
 
 // Mono 16-bit samples of a wave file as fractions of full scale.
-struct Wave {
+struct HearsWave {
     std::vector<float> samples;
     double rate = 0;
 };
 
-bool ReadWave(const std::string& path, Wave* wave) {
+bool HearsReadWave(const std::string& path, HearsWave* wave) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
@@ -204,7 +206,7 @@ bool ReadWave(const std::string& path, Wave* wave) {
 
 // Amplitude of the frequency over `seconds` from `start` (Goertzel over a
 // Hann window, so that a tone 30 Hz away hardly leaks in).
-double ToneAt(const Wave& w, double frequency, double start, double seconds) {
+double HearsToneAt(const HearsWave& w, double frequency, double start, double seconds) {
     const size_t first = size_t(std::max(0.0, start) * w.rate);
     const size_t n = size_t(seconds * w.rate);
     if (first + n > w.samples.size() || n < 2) return 0.0;
@@ -222,17 +224,17 @@ double ToneAt(const Wave& w, double frequency, double start, double seconds) {
 }
 
 // The loudest the tone gets in 100 ms windows between two moments.
-double Loudest(const Wave& w, double frequency, double from, double to) {
+double HearsLoudest(const HearsWave& w, double frequency, double from, double to) {
     double best = 0.0;
-    for (double t = from; t + 0.1 <= to; t += 0.01) best = std::max(best, ToneAt(w, frequency, t, 0.1));
+    for (double t = from; t + 0.1 <= to; t += 0.01) best = std::max(best, HearsToneAt(w, frequency, t, 0.1));
     return best;
 }
 
 // Heard: the tone is there within 0.6 s of its moment (output latency),
 // and was not before it.
-constexpr double kHeard = 0.04;
-constexpr double kAbsent = 0.015;
-constexpr double kLatency = 0.6;
+constexpr double kHearsHeard = 0.04;
+constexpr double kHearsAbsent = 0.015;
+constexpr double kHearsLatency = 0.6;
 
 class PlayerHears : public ::testing::Test {
 protected:
@@ -243,7 +245,7 @@ protected:
 }  // namespace
 
 TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMoments) {
-    ASSERT_TRUE(WriteSoundData(m_dir.Path()));
+    ASSERT_TRUE(HearsWriteSoundData(m_dir.Path()));
     const std::string wav = SharedTestPath("player_hears_round.wav");
     const std::string dir = m_dir.Path();
     // The child runs the test anew (threadsafe death test): a shared path.
@@ -251,36 +253,36 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
     EXPECT_EXIT(
         {
             UseWaveDevice(wav);
-            std::exit(PlayRound(dir, moments));
+            std::exit(HearsPlayRound(dir, moments));
         },
         ::testing::ExitedWithCode(0), "");
-    Moments m;
+    HearsMoments m;
     {
         std::ifstream in(moments, std::ios::binary);
         ASSERT_TRUE(in.read(reinterpret_cast<char*>(&m), sizeof(m)));
     }
-    Wave w;
-    ASSERT_TRUE(ReadWave(wav, &w));
+    HearsWave w;
+    ASSERT_TRUE(HearsReadWave(wav, &w));
     ASSERT_GE(double(w.samples.size()) / w.rate, m.end - 0.3);
 
-    const double music = SampleMusicFrequency(kStageMusic);
-    const double shot = SampleCueFrequency(kShotCue & 0xFFFFu);
-    const double hit = SampleCueFrequency(kHitCue & 0xFFFFu);
-    const double voiceCue = SampleCueFrequency(kVoiceCue & 0xFFFFu);
+    const double music = SampleMusicFrequency(kHearsStageMusic);
+    const double shot = SampleCueFrequency(kHearsShotCue & 0xFFFFu);
+    const double hit = SampleCueFrequency(kHearsHitCue & 0xFFFFu);
+    const double voiceCue = SampleCueFrequency(kHearsVoiceCue & 0xFFFFu);
     const double line = SampleVoiceFrequency(0);
     const double number = SampleCueFrequency(TGameContinue::kNumberCue & 0xFFFFu);
 
     // A moment lies in the file between `at - opening` and `at`.
-    const auto before = [&](double frequency, double at) { return Loudest(w, frequency, 0.0, at - m.opening); };
+    const auto before = [&](double frequency, double at) { return HearsLoudest(w, frequency, 0.0, at - m.opening); };
     const auto after = [&](double frequency, double at) {
-        return Loudest(w, frequency, at - m.opening, at + kLatency);
+        return HearsLoudest(w, frequency, at - m.opening, at + kHearsLatency);
     };
     // The stage music plays from its start until the continue stops it,
     // looping past its one-second piece.
-    EXPECT_LT(before(music, m.music), kAbsent);
-    for (double t = m.music + kLatency; t + 0.1 < m.count[0] - m.opening; t += 0.5)
-        EXPECT_GT(ToneAt(w, music, t, 0.1), kHeard) << "music at " << t << " s";
-    EXPECT_LT(Loudest(w, music, m.count[0] + kLatency, m.end - m.opening), kAbsent);
+    EXPECT_LT(before(music, m.music), kHearsAbsent);
+    for (double t = m.music + kHearsLatency; t + 0.1 < m.count[0] - m.opening; t += 0.5)
+        EXPECT_GT(HearsToneAt(w, music, t, 0.1), kHearsHeard) << "music at " << t << " s";
+    EXPECT_LT(HearsLoudest(w, music, m.count[0] + kHearsLatency, m.end - m.opening), kHearsAbsent);
 
     // Each cue and line at its moment, and not before.
     struct Event {
@@ -291,31 +293,31 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
                             {"voice cue", voiceCue, m.voiceCue}, {"line", line, m.line},
                             {"number cue", number, m.count[0]}};
     for (const Event& e : events) {
-        EXPECT_LT(before(e.frequency, e.at), kAbsent) << e.what << " before its moment";
-        EXPECT_GT(after(e.frequency, e.at), kHeard) << e.what;
+        EXPECT_LT(before(e.frequency, e.at), kHearsAbsent) << e.what << " before its moment";
+        EXPECT_GT(after(e.frequency, e.at), kHearsHeard) << e.what;
     }
     // The countdown's voices, one a number, each its own line.
     for (int i = 0; i < 3; ++i) {
-        const double tone = SampleVoiceFrequency(TGameContinue::kLastVoice - (kCountFrom - i));
-        EXPECT_LT(before(tone, m.count[i]), kAbsent) << "count " << i << " early";
-        EXPECT_GT(after(tone, m.count[i]), kHeard) << "count " << i;
+        const double tone = SampleVoiceFrequency(TGameContinue::kLastVoice - (kHearsCountFrom - i));
+        EXPECT_LT(before(tone, m.count[i]), kHearsAbsent) << "count " << i << " early";
+        EXPECT_GT(after(tone, m.count[i]), kHearsHeard) << "count " << i;
     }
     std::remove(wav.c_str());
     std::remove(moments.c_str());
 }
 
 TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
-    ASSERT_TRUE(WriteArchives(m_dir.Path()));
+    ASSERT_TRUE(HearsWriteArchives(m_dir.Path()));
     const std::string wav = SharedTestPath("player_hears_open_close.wav");
     const std::string dir = m_dir.Path();
     EXPECT_EXIT(
         {
             UseWaveDevice(wav);
-            std::exit(OpenAndClose(dir));
+            std::exit(HearsOpenAndClose(dir));
         },
         ::testing::ExitedWithCode(0), "");
-    Wave w;
-    ASSERT_TRUE(ReadWave(wav, &w));
+    HearsWave w;
+    ASSERT_TRUE(HearsReadWave(wav, &w));
     const size_t edge = size_t(0.1 * w.rate);
     ASSERT_GE(w.samples.size(), 2 * edge);
     float first = 0.0f, last = 0.0f;
