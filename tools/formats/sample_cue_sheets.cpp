@@ -19,7 +19,7 @@ constexpr int32_t kFirstHundred = 101;
 constexpr int32_t kLastHundred = 307;
 
 std::vector<uint8_t> CueTone(uint32_t number, int32_t sheetSlot) {
-    const size_t frames = size_t(SampleCueSeconds(sheetSlot) * SAMPLE_CUE_RATE);
+    const size_t frames = size_t(SampleCueSeconds(sheetSlot, number) * SAMPLE_CUE_RATE);
     // Two-millisecond ramps at both ends: a cue starts and ends without a click.
     const std::vector<int16_t> pcm = AdxTestSineRamped(SampleCueFrequency(number), SAMPLE_CUE_AMPLITUDE,
                                                        SAMPLE_CUE_RATE, frames, SAMPLE_CUE_RATE / 500);
@@ -56,6 +56,13 @@ double SampleCueFrequency(uint32_t number) {
 }
 
 double SampleCueSeconds(int32_t sheetSlot) { return 0.12 + 0.005 * sheetSlot; }
+
+double SampleCueSeconds(int32_t sheetSlot, uint32_t number) {
+    for (const SampleSoukoCue& c : SAMPLE_SOUKO_CUES) {
+        if (c.number == number) return 0.5;
+    }
+    return SampleCueSeconds(sheetSlot);
+}
 
 bool SampleCueSheetBanksWrite(const std::string& dataDir) {
     bool ok = true;

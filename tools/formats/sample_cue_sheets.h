@@ -27,8 +27,10 @@ inline constexpr double SAMPLE_CUE_AMPLITUDE = 8000.0;
 // The tone of a cue number: 1200 Hz x 2^((number % 100) / 50), 24 cents
 // apart (1200 to 4700 Hz), or the warehouse prop's own.
 double SampleCueFrequency(uint32_t number);
-// Its length: 0.12 s plus 5 ms a cue-sheet slot (0.12 to 0.215 s).
+// Its length: 0.12 s plus 5 ms a cue-sheet slot (0.12 to 0.215 s); the
+// warehouse props' cues last half a second.
 double SampleCueSeconds(int32_t sheetSlot);
+double SampleCueSeconds(int32_t sheetSlot, uint32_t number);
 
 // The twenty cue-sheet banks into dataDir; false with a message on standard
 // error.

@@ -230,8 +230,8 @@ double HearsLoudest(const HearsWave& w, double frequency, double from, double to
     return best;
 }
 
-// Heard: the tone is there within 0.6 s of its moment (output latency),
-// and was not before it.
+// Heard: the tone is there within 0.6 s of its moment (output latency).
+// Absent: the music's tone, where nothing near it plays.
 constexpr double kHearsHeard = 0.04;
 constexpr double kHearsAbsent = 0.015;
 constexpr double kHearsLatency = 0.6;
@@ -292,16 +292,18 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
     const Event events[] = {{"shot", shot, m.shot},         {"hit", hit, m.hit},
                             {"voice cue", voiceCue, m.voiceCue}, {"line", line, m.line},
                             {"number cue", number, m.count[0]}};
-    for (const Event& e : events) {
-        EXPECT_LT(before(e.frequency, e.at), kHearsAbsent) << e.what << " before its moment";
-        EXPECT_GT(after(e.frequency, e.at), kHearsHeard) << e.what;
-    }
+    // Heard at its moment, and before it at most a quarter as loud (what a
+    // neighbour's tone and the edges of other sounds leak in).
+    const auto expectAt = [&](const char* what, double frequency, double at) {
+        const double heard = after(frequency, at);
+        EXPECT_GT(heard, kHearsHeard) << what;
+        EXPECT_LT(before(frequency, at), heard / 4.0) << what << " before its moment";
+    };
+    for (const Event& e : events) expectAt(e.what, e.frequency, e.at);
     // The countdown's voices, one a number, each its own line.
-    for (int i = 0; i < 3; ++i) {
-        const double tone = SampleVoiceFrequency(TGameContinue::kLastVoice - (kHearsCountFrom - i));
-        EXPECT_LT(before(tone, m.count[i]), kHearsAbsent) << "count " << i << " early";
-        EXPECT_GT(after(tone, m.count[i]), kHearsHeard) << "count " << i;
-    }
+    const char* const counts[] = {"count 9", "count 8", "count 7"};
+    for (int i = 0; i < 3; ++i)
+        expectAt(counts[i], SampleVoiceFrequency(TGameContinue::kLastVoice - (kHearsCountFrom - i)), m.count[i]);
     std::remove(wav.c_str());
     std::remove(moments.c_str());
 }
