@@ -11,7 +11,9 @@
 class AdxStreamPlayer {
 public:
     static constexpr uint32_t kBufferFrames = 1024;
-    static constexpr int kBufferCount = 4;
+    // Eight buffers (about 170 ms at 48 kHz): a stream thread held up on a
+    // loaded machine does not let the source run dry (a gap and a click).
+    static constexpr int kBufferCount = 8;
     static constexpr uint32_t kHeaderBytes = 4096;
     static constexpr uint32_t kSector = 2048;
 

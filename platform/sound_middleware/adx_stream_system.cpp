@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <atomic>
@@ -45,6 +46,23 @@ void* StreamThread(void*) {
     return nullptr;
 }
 
+// First-in-first-out at priority 2, as the sound thread: a stream is fed
+// before its source runs dry however loaded the machine is. Where real-time
+// scheduling is refused the thread runs with the default.
+bool StartStreamThread(StreamSystem& s) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setinheritsched(&attributes, PTHREAD_EXPLICIT_SCHED);
+    pthread_attr_setschedpolicy(&attributes, SCHED_FIFO);
+    sched_param param{};
+    param.sched_priority = 2;
+    pthread_attr_setschedparam(&attributes, &param);
+    int result = pthread_create(&s.thread, &attributes, StreamThread, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (result != 0) result = pthread_create(&s.thread, nullptr, StreamThread, nullptr);
+    return result == 0;
+}
+
 }  // namespace
 
 int32_t AdxStreamSystemInit() {
@@ -68,7 +86,7 @@ int32_t AdxStreamSystemInit() {
                 "without this line)\n");
         }
         s.quit = false;
-        s.threadRunning = pthread_create(&s.thread, nullptr, StreamThread, nullptr) == 0;
+        s.threadRunning = StartStreamThread(s);
     }
     const int32_t starts = s.starts;
     SkUnlock();

@@ -118,9 +118,14 @@ void CriAuObj::Mix(float* left, float* right, uint32_t frames) {
                 voice.waveform = nullptr;
                 break;
             }
+            // Linear between the frame and the next (the last holds): a
+            // waveform at another rate is not held step-wise, which would
+            // add images of its tones as hiss.
             const int16_t* frame = s + index * w->channels;
-            left[f] += float(frame[0]) * gain;
-            right[f] += float(frame[last]) * gain;
+            const int16_t* next = index + 1 < w->frames ? frame + w->channels : frame;
+            const float t = float(uint32_t(position)) * (1.0f / 4294967296.0f);
+            left[f] += (float(frame[0]) + (float(next[0]) - float(frame[0])) * t) * gain;
+            right[f] += (float(frame[last]) + (float(next[last]) - float(frame[last])) * t) * gain;
             position += voice.step;
         }
         voice.position = position;

@@ -1,6 +1,8 @@
 // Cue plays: the effect player with its drop rules, and given voice slots.
 #include "framework/core/clock.h"
+#include "framework/core/debug.h"
 #include "platform/sound_middleware/cri_au_obj.h"
+#include "platform/sound_middleware/cri_cue_sheet.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/manager/sound_state.h"
 
@@ -26,11 +28,37 @@ bool Admit(const SoundState& s, uint32_t cue, uint32_t* sheetSlot, uint32_t* num
     return *sheetSlot < uint32_t(kSoundCueSheetSlots);
 }
 
+// A cue that cannot play for want of data is reported once for the process
+// (the game plays cues every frame; one line tells the data is short).
+bool g_missingCueReported = false;
+
+}  // namespace
+
+void SoundMissingCueReportReset() { g_missingCueReported = false; }
+
+namespace {
+
+void ReportMissingCue(uint32_t sheetSlot, uint32_t number, const char* why) {
+    if (g_missingCueReported) return;
+    g_missingCueReported = true;
+    PlWarningPrintf("[Sound] cue %u of sheet slot %u cannot play: %s (reported once)\n", number, sheetSlot,
+                    why);
+}
+
 // Steps 6 to 8: starts the cue number on the slot's player.
 void StartOn(const SoundState& s, int32_t slotId, uint32_t sheetSlot, uint32_t number) {
     SoundVoiceSlot* slot = SoundValidSlot(slotId);
-    if (slot == nullptr || s.sheets[sheetSlot].loaded == 0) return;
+    if (slot == nullptr) return;
+    if (s.sheets[sheetSlot].loaded == 0) {
+        ReportMissingCue(sheetSlot, number, "its cue sheet is not loaded");
+        return;
+    }
     std::lock_guard<std::mutex> lock(SoundMutex());
+    const CriCue* found = slot->object->FindCue(number);
+    if (found == nullptr || found->waveform == nullptr) {
+        ReportMissingCue(sheetSlot, number, "no loaded cue sheet holds it");
+        return;
+    }
     slot->player->SetCueId(number);
     slot->player->Start();
 }

@@ -118,3 +118,5 @@ void SoundAgeReleasingVoices();
 void SoundAgeRecentCues();
 // Stops the players of the active slots of kinds 1, 3, 4 and 5.
 void SoundStopVoicePlayers();
+// Lets the next cue that cannot play for want of data be reported again.
+void SoundMissingCueReportReset();

@@ -1,6 +1,9 @@
-// The platform voice operations the ports drive. They do nothing in this
-// system and report success (a voice reports that it plays); a test may put
-// a recording table in their place.
+// The platform voice operations the ports drive. This system has no
+// platform voices behind the ports (no SE package carries samples), so the
+// default table plays nothing and says so: a play fails with one warning
+// for the process, a voice never reports that it plays, and volume, pan and
+// frequency changes fail; stopping a voice that never played succeeds. A
+// test may put a recording table in their place.
 #pragma once
 
 #include <cstdint>

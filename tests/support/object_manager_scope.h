@@ -9,7 +9,9 @@
 
 class ObjectManagerScope {
 public:
-    ObjectManagerScope() : m_area(std::aligned_alloc(64, kArea)), m_heap(new PlHeap(m_area, kArea, 16)) {
+    // `area`: the heap's bytes (a multiple of 64).
+    explicit ObjectManagerScope(size_t area = kArea)
+        : m_area(std::aligned_alloc(64, area)), m_heap(new PlHeap(m_area, area, 16)) {
         HyObjectManager_Reset();
         m_ok = HyObjectManager_Create(m_heap) == 1;
     }

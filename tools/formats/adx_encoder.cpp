@@ -161,3 +161,14 @@ std::vector<int16_t> AdxTestSine(double frequency, double amplitude, uint32_t ra
     }
     return s;
 }
+
+std::vector<int16_t> AdxTestSineRamped(double frequency, double amplitude, uint32_t rate,
+                                       size_t frames, size_t ramp) {
+    std::vector<int16_t> s = AdxTestSine(frequency, amplitude, rate, frames, 1);
+    for (size_t i = 0; i < ramp && 2 * i < frames; ++i) {
+        const double g = double(i) / double(ramp);
+        s[i] = int16_t(s[i] * g);
+        s[frames - 1 - i] = int16_t(s[frames - 1 - i] * g);
+    }
+    return s;
+}

@@ -28,3 +28,7 @@ uint32_t AdxEncodedInfoOffset(const AdxEncodeOptions& options);
 // A sine of the frequency and amplitude, interleaved over the channels.
 std::vector<int16_t> AdxTestSine(double frequency, double amplitude, uint32_t rate, size_t frames,
                                  uint8_t channels);
+// The same mono sine rising from and falling to silence over `ramp` frames
+// at its ends, so that it starts and stops without a click.
+std::vector<int16_t> AdxTestSineRamped(double frequency, double amplitude, uint32_t rate,
+                                       size_t frames, size_t ramp);

@@ -30,28 +30,34 @@
 
 namespace {
 
-// A short mono tone as an ADX stream: 48 kHz, a quarter of full scale.
-std::vector<uint8_t> Tone(double frequency, size_t frames) {
+// A mono tone as an ADX stream at a quarter of full scale, with 5 ms ramps at
+// both ends so that it starts and stops without a click.
+std::vector<uint8_t> Tone(double frequency, uint32_t rate, size_t frames) {
+    const std::vector<int16_t> pcm = AdxTestSineRamped(frequency, 8192.0, rate, frames, rate / 200);
+    AdxEncodeOptions options;
+    options.sampleRate = rate;
+    return AdxEncode(pcm.data(), frames, options);
+}
+
+// A piece of music: a second of its tone at 48 kHz, whole cycles, looped
+// over the whole file, so that it sounds until it is stopped.
+std::vector<uint8_t> MusicPiece(double frequency) {
+    const double cycles = std::round(frequency);
+    const size_t frames = size_t(std::lround(cycles * 48000.0 / frequency));
     const std::vector<int16_t> pcm = AdxTestSine(frequency, 8192.0, 48000, frames, 1);
-    return AdxEncode(pcm.data(), frames, AdxEncodeOptions{});
+    AdxEncodeOptions options;
+    options.loop = true;
+    options.loopStart = 0;
+    options.loopEnd = uint32_t(frames);
+    return AdxEncode(pcm.data(), frames, options);
 }
 
-// An archive of `files` tones, half a semitone apart from `base` Hz.
-std::string ToneArchive(double base, int files, size_t frames) {
+// A voice archive of 1113 lines, each 0.3 s of its own tone
+// (24 kHz), the title's line 1112 a second; `scale` sets the language apart.
+std::string VoiceArchive(double scale) {
     AfsWriter w;
-    for (int i = 0; i < files; ++i) w.AddFile(Tone(base * std::pow(2.0, i / 24.0), frames));
-    const std::vector<uint8_t> bytes = w.Build();
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// A voice archive of 1113 lines: the first 16 tones of `base`, the title's
-// line 1112 a second of 1 kHz, the others empty (they play nothing).
-std::string VoiceArchive(double base) {
-    AfsWriter w;
-    for (int i = 0; i < 16; ++i) w.AddFile(Tone(base * std::pow(2.0, i / 24.0), 4800));
-    while (w.AddFile(std::vector<uint8_t>()) < 1111) {
-    }
-    w.AddFile(Tone(1000.0, 48000));
+    for (int i = 0; i < 1112; ++i) w.AddFile(Tone(SampleVoiceFrequency(i) * scale, 24000, 7200));
+    w.AddFile(Tone(SampleVoiceFrequency(1112) * scale, 24000, 24000));
     const std::vector<uint8_t> bytes = w.Build();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -110,8 +116,15 @@ bool WriteMovies(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string SampleMusicArchive() { return ToneArchive(220.0, 29, 24000); }
+std::string SampleMusicArchive() {
+    AfsWriter w;
+    for (int i = 0; i < 29; ++i) w.AddFile(MusicPiece(SampleMusicFrequency(i)));
+    const std::vector<uint8_t> bytes = w.Build();
+    return std::string(bytes.begin(), bytes.end());
+}
 double SampleMusicFrequency(int file) { return 220.0 * std::pow(2.0, file / 24.0); }
+double SampleVoiceFrequency(int line) { return 520.0 * std::pow(2.0, (line % 10) / 11.0); }
+std::string SampleVoiceArchive(bool english) { return VoiceArchive(english ? SAMPLE_VOICE_EN_SCALE : 1.0); }
 
 bool SampleDataWrite(const std::string& top) {
     // The game's "shader+" assign: ../fs/shader/.
@@ -129,13 +142,12 @@ bool SampleDataWrite(const std::string& top) {
     for (const BufferIniShaderFile& file : BufferIniSampleShaders()) {
         ok = WriteFile(shader / file.name, file.text) && ok;
     }
-    // The "bgm+" assign: ../fs/bgm/: the music archive (29 pieces of half a
-    // second) and the two voice archives (the first 16 lines, a tenth of a
-    // second each, and the title's line; the other lines play nothing).
+    // The "bgm+" assign: ../fs/bgm/: the music archive (29 looping pieces)
+    // and the two voice archives (every line its own tone).
     const std::filesystem::path bgm = std::filesystem::path(top) / "bgm";
     ok = WriteFile(bgm / "bgm.afs", SampleMusicArchive()) && ok;
-    ok = WriteFile(bgm / "voice_jp.afs", VoiceArchive(440.0)) && ok;
-    ok = WriteFile(bgm / "voice_en.afs", VoiceArchive(660.0)) && ok;
+    ok = WriteFile(bgm / "voice_jp.afs", SampleVoiceArchive(false)) && ok;
+    ok = WriteFile(bgm / "voice_en.afs", SampleVoiceArchive(true)) && ok;
     // The "csd_bin+" assign: ../fs/csd_bin/: the character parameter table.
     const std::vector<uint8_t> csd = CsdWrite(CsdSampleTable());
     ok = WriteFile(std::filesystem::path(top) / "csd_bin" / "csd.bin",

@@ -9,10 +9,19 @@
 // error, when a file cannot be written.
 bool SampleDataWrite(const std::string& top);
 
-// The sample music archive "bgm.afs": 29 pieces of half a second, piece n a
-// tone of SampleMusicFrequency(n) Hz.
+// The sample music archive "bgm.afs": 29 pieces, piece n a one-second tone
+// of SampleMusicFrequency(n) Hz (220 to 491 Hz, a quarter tone apart) that
+// loops until it is stopped.
 std::string SampleMusicArchive();
 double SampleMusicFrequency(int file);
+// Line n of the Japanese voice archive "voice_jp.afs" is 0.3 s (the
+// title's line 1112 a second) of SampleVoiceFrequency(n) Hz: 520 to 920 Hz
+// in ten steps of 6.5 % by the line's last digit, between the music and the
+// effect cues; the English archive's lines are SAMPLE_VOICE_EN_SCALE times
+// higher.
+double SampleVoiceFrequency(int line);
+std::string SampleVoiceArchive(bool english);
+inline constexpr double SAMPLE_VOICE_EN_SCALE = 1.125;
 
 // Writes what the game reads from its working directory ("buffer.ini"),
 // replaced through a temporary file. False, with a message, on failure.

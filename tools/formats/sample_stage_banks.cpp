@@ -24,7 +24,7 @@
 #include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/sample_sign_items.h"
-#include "tools/formats/sample_souko_cues.h"
+#include "tools/formats/sample_cue_sheets.h"
 #include "tools/formats/sample_warehouse_props.h"
 
 namespace {
@@ -417,6 +417,6 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = SampleBossStageBankWrite(dataDir) && ok;
     ok = SampleDrumMorphBankWrite(dataDir) && ok;
     ok = SampleFactoryBankWrite(dataDir) && ok;
-    ok = SampleSoukoCueBankWrite(dataDir) && ok;
+    ok = SampleCueSheetBanksWrite(dataDir) && ok;
     return ok;
 }

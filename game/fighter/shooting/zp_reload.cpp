@@ -47,7 +47,7 @@ int32_t CZp::GetMagazineSize() const {
 void CZp::Refill() {
     if (GetBullets() == GetMagazineSize()) return;
     const int32_t id = GetSoundId(kReloadSoundKind);
-    if (id != 0) SoundPlaySeById(id, m_param.side == 0 ? 1.0f : 0.8f);
+    if (id != 0) SoundPlaySe(static_cast<uint32_t>(id));
     SetBullets(GetMagazineSize());
 }
 

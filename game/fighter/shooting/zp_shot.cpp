@@ -26,7 +26,7 @@ void CZp::ShotSetup(int32_t gun) {
     SetShotNotified();
     SetBullets(GetBullets() - 1);
     const int32_t id = GetSoundId(kShotSoundKind);
-    if (id != 0) SoundPlaySeById(id, m_param.side == 0 ? 1.0f : 0.8f);
+    if (id != 0) SoundPlaySe(static_cast<uint32_t>(id));
     CZpPartTask* part = ShotGunOf(*this, gun);
     if (part == nullptr) return;
     part->PlayGunMotion(GetBullets() < 1 ? 2 : 1);

@@ -2,7 +2,9 @@
 // that do nothing.
 #include <functional>
 
+#include "sound/manager/sound_state.h"
 #include "tests/sound/manager/sound_manager_fixture.h"
+#include "tests/support/debug_capture.h"
 
 namespace {
 
@@ -101,6 +103,26 @@ TEST_F(SoundEffects, PlaysThatDoNothing) {
         c.play();
         EXPECT_EQ(SoundingEverywhere(), 0) << c.what;
     }
+}
+
+// A cue no loaded sheet holds, or one of a sheet slot not loaded, plays
+// nothing and is reported once for the process.
+TEST_F(SoundEffects, ACueWithoutDataIsReportedOnce) {
+    SoundMissingCueReportReset();
+    DebugCapture capture;
+    SoundPlaySe(kSoundCueBit | 10199);  // slot 0 is loaded; no sheet holds 10199
+    EXPECT_EQ(Sounding(EffectPlayer()), 0);
+    EXPECT_TRUE(capture.Contains("[Sound] cue 10199 of sheet slot 0 cannot play: no loaded cue sheet holds it"))
+        << capture.Text();
+    capture.Clear();
+    SoundPlaySe(kSoundCueBit | (3u << 16) | 30101);  // sheet slot 3 is not loaded
+    SoundPlaySe(kSoundCueBit | 10198);
+    EXPECT_EQ(Sounding(EffectPlayer()), 0);
+    EXPECT_FALSE(capture.Contains("cannot play")) << capture.Text();
+    SoundMissingCueReportReset();
+    SoundPlaySe(kSoundCueBit | (3u << 16) | 30102);  // (30101 would be a repeat)
+    EXPECT_TRUE(capture.Contains("[Sound] cue 30102 of sheet slot 3 cannot play: its cue sheet is not loaded"))
+        << capture.Text();
 }
 
 TEST(SoundEffectMap, EffectIdsAndBanksMapToTheirSheetSlots) {

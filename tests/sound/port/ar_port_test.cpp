@@ -163,6 +163,12 @@ TEST_F(Ports, RequestsEndAndStop) {
     port.Server(1.0f);
     EXPECT_TRUE(capture.Contains("[Ar][PortPlay] Cannot Play."));
     EXPECT_EQ(voices.state[5], AR_VOICE_START);
+    // It is retried each pass and reported once.
+    capture.Clear();
+    const size_t plays = log.Count('P');
+    port.Server(1.0f);
+    EXPECT_EQ(log.Count('P'), plays + 1);
+    EXPECT_FALSE(capture.Contains("Cannot Play"));
 
     // A disabled port does nothing.
     log.calls.clear();
@@ -267,4 +273,29 @@ TEST(ArCommands, QueueRingAndDrain) {
     queue->Reset();
     EXPECT_EQ(queue->Count(), 0);
     EXPECT_EQ(queue->Pop().command, 0);
+}
+
+// Without platform voices a port's play fails (one warning for the process)
+// and never passes for a sounding voice.
+TEST(ArPlatformVoiceDefault, APlayFailsWithOneWarningAndNothingReportsItPlays) {
+    ArPlatformVoiceInstall(nullptr);
+    const ArPlatformVoice& platform = ArPlatformVoiceDefault();
+    DebugCapture capture;
+    ArVoiceTables voices;
+    ArPort port(0, &voices);
+    port.RequestPlay(3, 24000, 0, 127, 64, 0);
+    port.Server(1.0f);
+    port.Server(1.0f);
+    EXPECT_EQ(voices.state[3], AR_VOICE_START);
+    const std::string text = capture.Text();
+    EXPECT_NE(text.find("[Ar][PortPlay] Cannot Play."), std::string::npos) << text;
+    EXPECT_EQ(text.find("Cannot Play", text.find("Cannot Play") + 1), std::string::npos) << text;
+    capture.Clear();
+    EXPECT_FALSE(platform.play(4, -1, 0, 127, 24000, 0));
+    EXPECT_FALSE(capture.Contains("[Ar] no platform voice"));  // said once already
+    EXPECT_FALSE(platform.isPlaying(3));
+    EXPECT_FALSE(platform.setVolume(3, 127));
+    EXPECT_FALSE(platform.setPan(3, 0));
+    EXPECT_FALSE(platform.setFrequency(3, 24000));
+    EXPECT_TRUE(platform.stop(3));
 }

@@ -20,7 +20,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
 #include "tools/formats/sample_data.h"
-#include "tools/formats/sample_souko_cues.h"
+#include "tools/formats/sample_cue_sheets.h"
 
 namespace {
 
