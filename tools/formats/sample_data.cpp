@@ -57,7 +57,7 @@ std::vector<uint8_t> MusicPiece(double frequency) {
 std::string VoiceArchive(double scale) {
     AfsWriter w;
     for (int i = 0; i < 1112; ++i) w.AddFile(Tone(SampleVoiceFrequency(i) * scale, 24000, 7200));
-    w.AddFile(Tone(SampleVoiceFrequency(1112) * scale, 24000, 24000));
+    w.AddFile(Tone(SampleVoiceFrequency(1112), 24000, 24000));
     const std::vector<uint8_t> bytes = w.Build();
     return std::string(bytes.begin(), bytes.end());
 }
@@ -123,7 +123,11 @@ std::string SampleMusicArchive() {
     return std::string(bytes.begin(), bytes.end());
 }
 double SampleMusicFrequency(int file) { return 220.0 * std::pow(2.0, file / 24.0); }
-double SampleVoiceFrequency(int line) { return 520.0 * std::pow(2.0, (line % 10) / 11.0); }
+double SampleVoiceFrequency(int line) {
+    // The title's line stays a second of 1 kHz in both languages.
+    if (line == 1112) return 1000.0;
+    return 520.0 * std::pow(2.0, (line % 10) / 11.0);
+}
 std::string SampleVoiceArchive(bool english) { return VoiceArchive(english ? SAMPLE_VOICE_EN_SCALE : 1.0); }
 
 bool SampleDataWrite(const std::string& top) {

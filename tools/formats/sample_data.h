@@ -15,7 +15,8 @@ bool SampleDataWrite(const std::string& top);
 std::string SampleMusicArchive();
 double SampleMusicFrequency(int file);
 // Line n of the Japanese voice archive "voice_jp.afs" is 0.3 s (the
-// title's line 1112 a second) of SampleVoiceFrequency(n) Hz: 520 to 920 Hz
+// title's line 1112 a second of 1 kHz in both archives) of
+// SampleVoiceFrequency(n) Hz: 520 to 920 Hz
 // in ten steps of 6.5 % by the line's last digit, between the music and the
 // effect cues; the English archive's lines are SAMPLE_VOICE_EN_SCALE times
 // higher.
