@@ -109,13 +109,18 @@ TEST_F(NameEntryFlowTest, ARankedTimeGameTakesANameAndStoresIt) {
     EXPECT_EQ(TopEntry(8).m_Value, 168000);
 }
 
-TEST_F(NameEntryFlowTest, AResourceThatNeverLoadsKeepsTheFlowWaiting) {
+// A resource that never loads ends the flow: the game goes on, the ranking
+// stays as it was.
+TEST_F(NameEntryFlowTest, AResourceThatNeverLoadsEndsTheFlowWithTheRankingUntouched) {
     WriteBankWithout(NameEntry::kInfoHome.Int(NameEntry::INFO_TEX_LIST_ITEM));
     SetGame(1, 0);
+    const SRankEntry before = TopEntry(9);
     TNameEntryFlow* flow = NameEntryCreateFlow(m_root);
-    for (int i = 0; i < 60; ++i) Frame();
-    EXPECT_EQ(flow->GetState(), 1);
-    EXPECT_FALSE(Finished(flow));
+    for (int i = 0; i < 60 && !Finished(flow); ++i) Frame();
+    EXPECT_TRUE(Finished(flow));
+    const SRankEntry after = TopEntry(9);
+    EXPECT_EQ(NameOf(after), NameOf(before));
+    EXPECT_EQ(after.m_Value, before.m_Value);
 }
 
 }  // namespace

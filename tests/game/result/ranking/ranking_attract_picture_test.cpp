@@ -74,7 +74,8 @@ TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirst
     GameDataDirectory dir;
     ASSERT_TRUE(dir.Ok());
     ScreenModeInit(0, nullptr, 7, 800);
-    GlGraphics gl(kW, kH, 4 << 20);
+    // The game's own object heap: the attract cycle's banks and the resident cue sheets.
+    GlGraphics gl(kW, kH, 4 << 20, 64 * 1024, 100u << 20);
     REQUIRE_GL_GRAPHICS(gl);
 
     // 1:23.45, faster than the factory's first place (10:00.00): saved into
