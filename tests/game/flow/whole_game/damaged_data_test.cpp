@@ -82,7 +82,7 @@ void DamageFile(const std::string& path, Damage damage) {
     }
 }
 
-class WholeGame : public GameFrameTest {
+class WholeGameBadData : public GameFrameTest {
 protected:
     void SetUp() override {
         GameFrameTest::SetUp();
@@ -217,15 +217,15 @@ protected:
     bool m_timerPaused = false;
 };
 
-TEST_F(WholeGame, AMissingMissionBankEndsTheGameAndTheAttractCycleFollows) {
+TEST_F(WholeGameBadData, AMissingMissionBankEndsTheGameAndTheAttractCycleFollows) {
     PlayDamagedGame({"missing mission bank", Damage::kMissing, Pick::kMissionBank});
 }
 
-TEST_F(WholeGame, ATruncatedBankThatIsNotTheLastOfTheListEndsTheGameAndTheAttractCycleFollows) {
+TEST_F(WholeGameBadData, ATruncatedBankThatIsNotTheLastOfTheListEndsTheGameAndTheAttractCycleFollows) {
     PlayDamagedGame({"truncated bank before the last", Damage::kTruncated, Pick::kFirst});
 }
 
-TEST_F(WholeGame, AGarbageLastBankOfTheListEndsTheGameAndTheAttractCycleFollows) {
+TEST_F(WholeGameBadData, AGarbageLastBankOfTheListEndsTheGameAndTheAttractCycleFollows) {
     PlayDamagedGame({"garbage last bank", Damage::kGarbage, Pick::kLast});
 }
 
