@@ -111,9 +111,9 @@ int32_t DataBank_IsFreeingAll();
 // ---- Getters ----------------------------------------------------------------
 bool DataBank_IsReady(int32_t bank);
 bool DataBank_IsLoaded(int32_t bank);
-// A wait for the bank that cannot end by itself: its load failed, or nobody
-// holds a request for it (also a number outside 0..491). False without the
-// manager.
+// A wait for the bank that cannot end by itself: its load failed (and no
+// new load of it is queued), or nobody holds a request for it (also a number
+// outside 0..491). False without the manager.
 bool DataBank_IsUnreachable(int32_t bank);
 // A bounded wait for a bank: ready, still loading, or never (unreachable as
 // above; the reason is then reported as below).

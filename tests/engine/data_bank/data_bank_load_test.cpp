@@ -1,7 +1,8 @@
 // Banks loaded frame by frame from writer-made files: items numbered across
 // lists, texture lists over their list's last texture, readiness only after
 // the texture uploads, the 1 MiB slices, release and free jobs, the getters
-// of banks that are not ready, and the failures that leave a bank failed.
+// of banks that are not ready, the failures that leave a bank failed, and
+// the wait for a failed bank asked for again.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "engine/data_bank/bank_data.h"
 #include "engine/data_bank/data_bank_internal.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "framework/file/adx_system.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_object.h"
@@ -356,6 +359,42 @@ TEST_F(BankTest, FreeGroupAndFreeAllJobs) {
     EXPECT_EQ(Frame(4, 0), 1);
     EXPECT_EQ(DataBank_CountReady(), 0);
     EXPECT_EQ(DataBank_GetState(25), DATA_BANK_UNLOADED);
+}
+
+// A failed bank asked for again is read again: a wait for it goes on while
+// that load is queued and ends with the bank.
+TEST_F(BankTest, AFailedBankAskedForAgainIsAwaitedUntilItsNewLoadRuns) {
+    ASSERT_EQ(CJobQue_Create(), 1);
+    constexpr int32_t kBank = 25;
+    const auto jobFrames = [] {
+        for (int i = 0; i < 200 && CJobQue::GetUsedCount() > 0; ++i) {
+            CJobQue::DoAllJobs();
+            HyTexSysService();
+            PlFileServerExecute();
+            PlAdxServerExecute();
+        }
+    };
+    DebugCapture log;
+    DataBank_RequestLoad("test", kBank);  // no file yet
+    jobFrames();
+    ASSERT_EQ(DataBank_GetState(kBank), DATA_BANK_FAILED);
+    EXPECT_EQ(DataBank_Await(kBank, "[Test]", "given up"), DATA_BANK_AWAIT_NEVER);
+    EXPECT_TRUE(log.Contains("[Test] bank 25 \"" + std::string(DataBank_GetName(kBank)) +
+                             ".bnk\" cannot be read: given up"))
+        << log.Text();
+
+    BankWriter w;
+    w.AddRaw(0, "HCCL", Bytes(32, 3));
+    Put(kBank, w);
+    DataBank_RequestLoad("test", kBank);
+    EXPECT_FALSE(DataBank_IsUnreachable(kBank)) << "its new load is queued";
+    EXPECT_EQ(DataBank_Await(kBank, "[Test]", "given up"), DATA_BANK_AWAIT_LOADING);
+    jobFrames();
+    EXPECT_EQ(DataBank_Await(kBank, "[Test]", "given up"), DATA_BANK_AWAIT_READY);
+    DataBank_RequestRelease("test", kBank);
+    DataBank_RequestRelease("test", kBank);
+    jobFrames();
+    CJobQue_Delete();
 }
 
 }  // namespace

@@ -130,7 +130,9 @@ TEST_F(GameDataCtrlTest, AnUnreadableBankIsFoundWhereverItStandsInTheList) {
     EXPECT_EQ(GameDataCtrlGetUnreadableBank(), -1);  // nothing asked for yet
     GameDataCtrlLoad();
     EXPECT_EQ(GameDataCtrlGetUnreadableBank(), -1);  // loading
-    // The middle bank failed, the last one loaded: readiness alone says ready.
+    // The loads ran (their jobs leave the queue): the middle bank failed, the
+    // last one loaded; readiness alone says ready.
+    CJobQue::CancelAll();
     DataBankRecordGet(41)->state = DATA_BANK_FAILED;
     DataBankRecordGet(42)->state = DATA_BANK_LOADED;
     EXPECT_EQ(GameDataCtrlIsReady(), 1);
