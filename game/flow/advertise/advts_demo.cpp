@@ -36,7 +36,16 @@ TAdvtsDemo::~TAdvtsDemo() {
 void TAdvtsDemo::Main() {
     switch (m_state) {
         case 0:
-            if (DataBank_IsReady(ADVTS_DEMO_BANK)) m_state = 1;
+            switch (DataBank_Await(ADVTS_DEMO_BANK, "[AdvertiseDemo]", "the demonstration is skipped")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 1;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
+                    break;
+                default:
+                    break;
+            }
             break;
         case 1:
             Fade_Reset();

@@ -160,11 +160,17 @@ void TAdvtsCtrl::Main() {
 void TAdvtsCtrl::RunState() {
     switch (m_state) {
         case 1:
-            if (!DataBank_IsReady(ADVTS_BANK) || !DataBank_IsReady(ADVTS_NOTICE_BANK)) return;
-            m_noticeAnim.Set(ADVTS_NOTICE_BANK, 2, 1);
-            m_notice.SetTexAnim(&m_noticeAnim);
-            m_notice.SetLayerWord(kAdvtsNoticeLayer);
-            m_noticeBound = 1;
+            // An unreadable bank is named once and the cycle goes on without it.
+            for (int32_t bank : {ADVTS_BANK, ADVTS_NOTICE_BANK})
+                if (!DataBank_IsReady(bank) && !DataBank_IsUnreachable(bank)) return;
+            DataBank_Await(ADVTS_BANK, "[Advertise]", "the attract screens go on without their art");
+            if (DataBank_Await(ADVTS_NOTICE_BANK, "[Advertise]", "the notice is not shown") ==
+                DATA_BANK_AWAIT_READY) {
+                m_noticeAnim.Set(ADVTS_NOTICE_BANK, 2, 1);
+                m_notice.SetTexAnim(&m_noticeAnim);
+                m_notice.SetLayerWord(kAdvtsNoticeLayer);
+                m_noticeBound = 1;
+            }
             m_state = 2;
             return;
         case 2:
@@ -227,6 +233,7 @@ void TAdvtsCtrl::RunState() {
             }
             if (!AdvtsFinished(m_gameExp)) return;
             KillGameExp();
+            KillScreen();  // still up when the explanation ended before it was ready
             m_screen = new TAdvtsDemo(this, AdvtsGetDemoTurn());
             m_state = 8;
             return;

@@ -72,9 +72,15 @@ void TAdvtsGameExpLoad::Main() {
             m_state = 2;
             return;
         case 2:
-            if (!DataBank_IsReady(ADVTS_EXP_BANK) || !DataBank_IsReady(ADVTS_EXP_MORPH_BANK)) return;
-            Build();
+            for (int32_t bank : {ADVTS_EXP_BANK, ADVTS_EXP_MORPH_BANK})
+                if (!DataBank_IsReady(bank) && !DataBank_IsUnreachable(bank)) return;
             m_state = 3;
+            for (int32_t bank : {ADVTS_EXP_BANK, ADVTS_EXP_MORPH_BANK}) {
+                if (DataBank_Await(bank, "[GameExplanation]", "the explanation is skipped") ==
+                    DATA_BANK_AWAIT_NEVER)
+                    m_state = kFailed;
+            }
+            if (m_state != kFailed) Build();
             SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
             return;
         default:
@@ -122,12 +128,18 @@ void TAdvtsGameExpCtrl::Main() {
             SetStatusWord(GetStatusWord() | ML_TASK_STATUS_READY);
             m_state = 1;
             break;
-        case 1:
+        case 1: {
             if (!ExpTaskDone(m_loader)) break;
+            const bool failed = m_loader->Failed();
             m_loader->Kill();
+            if (failed) {  // the explanation is skipped
+                SetStatusWord(GetStatusWord() | ML_TASK_STATUS_FINISHED);
+                break;
+            }
             m_play = TAdvtsGameExpPlay::Create(this, m_resources);
             if (m_play != nullptr) m_state = 2;
             break;
+        }
         case 2:
             if ((m_play->GetStatusWord() & ADVTS_EXP_READY) != 0) SetStatusWord(GetStatusWord() | ADVTS_EXP_READY);
             if ((GetStatusWord() & ADVTS_EXP_GO) != 0) {

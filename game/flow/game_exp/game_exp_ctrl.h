@@ -44,8 +44,11 @@ public:
 
     void Main() override;
     int32_t GetState() const { return m_state; }
+    // Finished without its banks (one of them cannot be read).
+    bool Failed() const { return m_state == kFailed; }
 
 private:
+    static constexpr int32_t kFailed = 4;
     void Build();
 
     int32_t m_state = 0;

@@ -64,7 +64,16 @@ void TAdvtsBoardId::SetUp() {
 void TAdvtsBoardId::Main() {
     switch (m_state) {
         case 0:
-            if (DataBank_IsReady(kDigitBank)) m_state = 1;
+            switch (DataBank_Await(kDigitBank, "[BoardId]", "the board identifiers are not shown")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 1;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:
+                    m_state = 3;  // nothing to draw
+                    break;
+                default:
+                    break;
+            }
             return;
         case 1:
             SetUp();

@@ -44,7 +44,17 @@ void TWarningDisp::Main() {
             m_state = 3;
             return;
         case 3:
-            if (DataBank_IsReady(kWarningBank)) m_state = 4;
+            switch (DataBank_Await(kWarningBank, "[Warning]", "the warning is not shown")) {
+                case DATA_BANK_AWAIT_READY:
+                    m_state = 4;
+                    break;
+                case DATA_BANK_AWAIT_NEVER:  // shown at a later start, when it can be read
+                    AppRequestNextModeFrom(this);
+                    m_state = 1;
+                    break;
+                default:
+                    break;
+            }
             return;
         case 4:
             m_picture = new CSprList;

@@ -2,10 +2,12 @@
 // the sample banks 189 and 192 its loader builds the captions and the
 // morph model, the control then makes the play task, passes the play's
 // ready on to the attract controller, holds the game until the go signal
-// reaches it, hands the go on, and finishes when the play does.
+// reaches it, hands the go on, and finishes when the play does; without a
+// readable bank it names the file and finishes without a play.
 #include "game/flow/game_exp/game_exp_ctrl.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/job_que.h"
@@ -15,8 +17,10 @@
 #include "game/flow/game_exp/game_exp_script.h"
 #include "game/sprite/list/spr_anim_list.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "tests/game/flow/damaged_bank.h"
 #include "tests/game/flow/game_main/game_main_fixture.h"
 #include "tests/support/bank_services.h"
+#include "tests/support/debug_capture.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/temp_dir.h"
 #include "tools/formats/scripted_screen_banks.h"
@@ -111,4 +115,28 @@ TEST_F(GameExpCtrlTest, TheControlRelaysThePlaysReadyAndTheAttractControllersGo)
     ASSERT_TRUE(RunUntil([&] { return Has(m_ctrl, ML_TASK_STATUS_FINISHED); }, 200));
     EXPECT_TRUE(Has(play, ML_TASK_STATUS_FINISHED));
     EXPECT_EQ(m_ctrl->GetState(), 4);
+}
+
+TEST_F(GameExpCtrlTest, ABankThatCannotBeReadSkipsTheExplanation) {
+    const struct {
+        int32_t bank;
+        bool garbage;  // else missing
+    } cases[] = {{ADVTS_EXP_BANK, false}, {ADVTS_EXP_MORPH_BANK, true}};
+    for (const auto& c : cases) {
+        const std::string stem = DataBank_GetName(c.bank);
+        SCOPED_TRACE(stem);
+        ASSERT_TRUE(ScriptedScreenBanksWrite(m_dir.Path()));
+        ASSERT_GT(DamageBankFiles(m_dir.Path(), c.bank, c.garbage), 0);
+        DebugCapture log;
+        m_ctrl = TAdvtsGameExpCtrl::Create(m_root);
+        ASSERT_NE(m_ctrl, nullptr);
+        EXPECT_TRUE(RunUntil([&] { return Has(m_ctrl, ML_TASK_STATUS_FINISHED); }));
+        EXPECT_EQ(m_ctrl->GetPlay(), nullptr);
+        EXPECT_FALSE(Has(m_ctrl, ADVTS_EXP_READY));
+        EXPECT_TRUE(log.Contains("[GameExplanation] bank " + std::to_string(c.bank)));
+        EXPECT_TRUE(log.Contains("cannot be read: the explanation is skipped")) << log.Text();
+        m_ctrl->Kill();
+        Frame();
+        m_ctrl = nullptr;
+    }
 }
