@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "game/flow/info/advts_board_id.h"
 #include "game/flow/warning/warning_marker.h"
 #include "tests/game/flow/attract/attract_fixture.h"
 #include "tests/game/flow/damaged_bank.h"
@@ -93,6 +95,21 @@ TEST_F(AttractBadData, AWarningThatCannotBeReadIsLeftForALaterStart) {
                               ".bnk\" cannot be read: the warning is not shown"),
               std::string::npos)
         << log.Text();
+}
+
+TEST_F(AttractBadData, BoardIdentifiersWithoutTheirDigitsAreNotShown) {
+    ASSERT_GT(DamageBankFiles(m_dir.Path(), ADVTS_BANK, true), 0);
+    DebugCapture log;
+    DataBank_RequestLoad("AttractBadData", ADVTS_BANK);  // as the attract controller holds it
+    auto* ids = new TAdvtsBoardId(m_root);
+    for (int i = 0; i < 60 && ids->GetState() == 0; ++i) Frame();
+    EXPECT_EQ(ids->GetState(), 3);
+    EXPECT_TRUE(log.Contains("[BoardId] bank 90 \"" + std::string(DataBank_GetName(ADVTS_BANK)) +
+                             ".bnk\" cannot be read: the board identifiers are not shown"))
+        << log.Text();
+    ids->Kill();
+    Frame();
+    DataBank_RequestRelease("AttractBadData", ADVTS_BANK);
 }
 
 }  // namespace
