@@ -6,7 +6,10 @@
 // as GameFrameTest does, with "../fs" holding the sample data). The runner
 // puts a task system of its own in place of the game's system 0 (the root
 // and its attract cycle stand still meanwhile) and puts it back when it
-// goes. Each Frame is one game frame (AppFrame and the frame end) at a fixed
+// goes. The root's resident gimmick manager would stand still with it: the
+// runner's root gets the resident manager instead, made before the set-up as
+// the game's root makes it, and the game's root gets a new one back when the
+// runner goes. Each Frame is one game frame (AppFrame and the frame end) at a fixed
 // frame step.
 //
 //   SceneRunner scene;
@@ -36,6 +39,7 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "game/flow/game_data/game_data_ctrl.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/system/hy_system.h"
@@ -47,6 +51,11 @@ public:
         m_previous = AppGetTaskSystem(0);
         AppSetTaskSystem(0, &m_system);
         m_root = new MlTask(&m_system);
+        if (CGimmickMgr* resident = GimMgrGet(); resident != nullptr && resident->GetSystem() == m_previous) {
+            m_residentParent = resident->GetParent();
+            delete resident;
+        }
+        GimMgrCreate(m_root);
         CFrameTimer::Pause();
         CFrameTimer::SetPausedStep(step);
         if (CsdGetRecord(0) == nullptr) CsdLoad();
@@ -61,6 +70,7 @@ public:
         DataBank_RequestRelease(kRequester, kCommonBank);
         CJobQue::DoAllJobs();
         AppSetTaskSystem(0, m_previous);
+        if (m_residentParent != nullptr && GimMgrGet() == nullptr) GimMgrCreate(m_residentParent);
         if (m_ownsLifeBullet) LifeBullet::Destroy();
         if (m_ownsGameData) {
             GameDataCtrlFreeAll();
@@ -143,6 +153,7 @@ private:
     CAppTaskSystem m_system;
     CAppTaskSystem* m_previous = nullptr;
     MlTask* m_root = nullptr;
+    MlTask* m_residentParent = nullptr;  // the game root whose gimmick manager was taken
     TCtrlGenerate* m_setUp = nullptr;
     bool m_ownsGameData = false;
     bool m_ownsLifeBullet = false;

@@ -133,8 +133,10 @@ void CZp::CheckKibakuLoop() {
     }
 }
 
+// Held, not pressed: the press byte is set only in the frame the button
+// goes down, and the stance lasts as long as the button is held.
 void CZp::ExecKibakuLoop() {
-    if (m_input.specialPressed == 0) PopOrIdle();
+    if (m_input.specialHeld == 0) PopOrIdle();
 }
 
 void CZp::InitKibakuEnd() {

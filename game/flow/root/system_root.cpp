@@ -8,6 +8,7 @@
 #include "framework/app/app_instance.h"
 #include "framework/core/debug.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/credit_disp/credit_disp.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "graphics/objects/light/hy_light.h"
@@ -46,7 +47,7 @@ void TSystemRoot::SetProbes(const SRootProbes* probes) {
 
 void TSystemRoot::CreateResidentTasks(MlTask* root) {
     TCreditDisp::Create(root);
-    // The gimmick manager's task is not built yet.
+    GimMgrCreate(root);
     TMovieTask::Create(root);
     TGameTimer::Create(root);
     if (SprHolderGet() == nullptr) SprHolderCreate(root);

@@ -124,7 +124,7 @@ TEST_F(React, TheTriggerSetsOffTheBasesHolderAndAPedalMovesOn) {
     Frame();
     zp->feed.triggerPressed = 0;
     EXPECT_EQ(holder.uses, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
-    // Without the button's press the sequence ends at the base.
+    // Without the button the sequence ends at the base.
     zp->feed = InputFrame{};
     Frame();
     Frame();
@@ -148,6 +148,31 @@ TEST_F(React, TheTriggerSetsOffTheBasesHolderAndAPedalMovesOn) {
     const int32_t state = mover->GetActionState();
     EXPECT_TRUE(state != KibakuStart && state != KibakuLoop && state != KibakuEnd && state != BaseWait) << state;
     EXPECT_EQ(holder.uses.size(), 1u);
+}
+
+// As a pad gives it: the special button's press comes in one frame and its
+// hold after; the stance lasts while the button is held, so a trigger pulled
+// later still sets the holder off, and letting go of the button ends it.
+TEST_F(React, TheDetonatorStanceLastsWhileTheSpecialButtonIsHeld) {
+    NotedHolder holder;
+    m_hides[1]->SetHolder(&holder);
+    ReactZp* zp = MakeReact();
+    zp->feed.specialPressed = zp->feed.specialHeld = 1;
+    Frame();
+    zp->feed.specialPressed = 0;
+    for (int i = 0; i < 30 && zp->GetActionState() != KibakuLoop; ++i) Frame();
+    ASSERT_EQ(zp->GetActionState(), KibakuLoop);
+    Frames(10);
+    ASSERT_EQ(zp->GetActionState(), KibakuLoop) << "held, not pressed again";
+    zp->feed.triggerPressed = 1;
+    Frame();
+    zp->feed.triggerPressed = 0;
+    EXPECT_EQ(holder.uses, (std::vector<std::pair<int32_t, int32_t>>{{2, 0}}));
+    zp->feed.specialHeld = 0;
+    Frames(2);
+    EXPECT_EQ(zp->GetActionState(), KibakuEnd);
+    zp->Kill();
+    m_hides[1]->SetHolder(nullptr);
 }
 
 }  // namespace

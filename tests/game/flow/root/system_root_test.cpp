@@ -10,6 +10,7 @@
 
 #include "board/io/board.h"
 #include "game/flow/root/jvs_err.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/task_frame.h"
 
@@ -183,6 +184,34 @@ TEST(JvsErrAnimation, ByErrorKindAndScreenShape) {
         EXPECT_EQ(CJvsErr::AnimationFor(c.kind, true), c.wide) << c.kind;
         EXPECT_EQ(CJvsErr::AnimationFor(c.kind, false), c.other) << c.kind;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The root's resident tasks include the gimmick manager, right after the
+// credit display, so that it lives across every mode: the game main's start
+// turns its see-through word on before any set-up exists, and the set-up
+// finds the manager with the word still on.
+TEST(SystemRootResidents, TheGimmickManagerIsAResidentTaskOfTheRoot) {
+    static const SRootProbes probes = {[] { return 0u; }, [] { return 1; }, [] {}, nullptr};
+    TSystemRoot::SetProbes(&probes);
+    ASSERT_EQ(GimMgrGet(), nullptr);
+    MlTaskSystem system;
+    TSystemRoot* root = new TSystemRoot(&system, g_rootTable, 0);
+    CGimmickMgr* mgr = GimMgrGet();
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(mgr->GetParent(), root);
+    ASSERT_NE(root->GetFirstChild(), nullptr);
+    EXPECT_EQ(root->GetFirstChild()->GetNext(), mgr) << "second, after the credit display";
+    GimMgrSetEnable(1);
+    // The game-play set-up's create-or-get finds it.
+    EXPECT_EQ(GimMgrCreate(nullptr), mgr);
+    EXPECT_EQ(GimMgrGetEnable(), 1);
+    delete root;
+    TSystemRoot::SetProbes(nullptr);
+    EXPECT_EQ(GimMgrGet(), nullptr);
 }
 
 }  // namespace

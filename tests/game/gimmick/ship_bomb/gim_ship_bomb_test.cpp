@@ -8,6 +8,7 @@
 #include "game/gimmick/blast/gim_blast_task.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb_body.h"
+#include "tests/game/gimmick/gim_hit_fakes.h"
 #include "tests/game/gimmick/ship_case/ship_fixture.h"
 
 namespace {
@@ -112,6 +113,35 @@ TEST_F(ShipBombTest, AShotKicksTheBombAndASecondShotRestartsTheSlowing) {
     EXPECT_EQ(bomb->GetPushDir(), 0);
     EXPECT_EQ(bomb->GetPosition()->x, x);
     EXPECT_EQ(bomb->IsExploded(), 0);
+}
+
+// A kick sends the bomb toward the shooter's rival: player 0's shot toward
+// area 2 (+x), player 1's toward area 1 (-x).
+TEST_F(ShipBombTest, AKickPushesTheBombTowardTheShootersRival) {
+    FakeFighters fighters;
+    CZp* player0 = fighters.Add(1);
+    CZp* player1 = fighters.Add(2, 0, 1);
+    const struct {
+        const char* what;
+        CZp* shooter;
+        int32_t dir;
+        float sign;
+    } cases[] = {{"player 0", player0, 2, 1.0f}, {"player 1", player1, 1, -1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGimShipBomb* dispenser = Dispenser(40.0f);
+        ASSERT_NE(dispenser, nullptr);
+        CGimShipBombBody* bomb = dispenser->GetBomb();
+        Frames(60);
+        ASSERT_NE(bomb->GetHitColl(), nullptr);
+        const float x = bomb->GetPosition()->x;
+        Shoot(bomb->GetHitColl(), 1.0f, *bomb->GetPosition(), c.shooter->GetHandle());
+        Frames(10);
+        EXPECT_EQ(bomb->GetPushDir(), c.dir);
+        EXPECT_GT(c.sign * (bomb->GetPosition()->x - x), 5.0f);
+        dispenser->RequestBreak();
+        Frame();
+    }
 }
 
 TEST_F(ShipBombTest, AShotToNothingExplodesTheBomb) {

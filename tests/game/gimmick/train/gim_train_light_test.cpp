@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/light_fog/light_mgr.h"
+#include "framework/core/frame_timer.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/train/gim_train.h"
 #include "game/stage/scene/scene_table.h"
@@ -84,6 +85,23 @@ TEST_F(TrainHeadLightTest, ARunningTrainWithItsFirstEffectCarriesThePointLight) 
         EXPECT_NEAR(light.vector[2], head.m[14], 0.01f);
         stage.Frame();
     }
+}
+
+// When the run ends with no other train running, the light goes out: it
+// does not stay shining at the place where the train stopped.
+TEST_F(TrainHeadLightTest, TheHeadLightGoesOutWhenTheRunEnds) {
+    GimmickStage stage;
+    ASSERT_TRUE(Start(stage));
+    const LightValues& light = LightMgr_GetSet(kLitLightSet)->records[kLitLightSlot].current;
+    for (int f = 0; f < 600 && Moving() == nullptr; ++f) stage.Frame();
+    ASSERT_NE(Moving(), nullptr);
+    stage.Frame();
+    ASSERT_NE(light.enable, 0);
+    // Long frame steps take the train to its path's end in a few frames.
+    CFrameTimer::SetPausedStep(20.0f);
+    for (int f = 0; f < 200 && Moving() != nullptr; ++f) stage.Frame();
+    ASSERT_EQ(Moving(), nullptr) << "the run ended";
+    EXPECT_EQ(light.enable, 0);
 }
 
 TEST_F(TrainHeadLightTest, TheHeadLightBrightensTheTrackAheadOfTheRunningTrain) {
