@@ -27,6 +27,7 @@ AdxStreamPlayer::AdxStreamPlayer(int32_t maxChannels_, bool positioned_, uint8_t
 
 AdxStreamPlayer::~AdxStreamPlayer() {
     Stop();
+    if (m_fading) ReleaseQueue();
     if (m_hasSource) {
         const AlFunctions& al = Al();
         al.deleteSources(1, &m_source);
@@ -36,7 +37,7 @@ AdxStreamPlayer::~AdxStreamPlayer() {
 }
 
 void AdxStreamPlayer::ApplyVolume() {
-    if (m_hasSource) Al().sourcef(m_source, AL_GAIN, float(std::pow(10.0, volume / 200.0)));
+    if (m_hasSource && !m_fading) Al().sourcef(m_source, AL_GAIN, float(std::pow(10.0, volume / 200.0)));
 }
 
 void AdxStreamPlayer::ApplyPan() {
@@ -55,7 +56,24 @@ void AdxStreamPlayer::ApplyPause() {
 
 void AdxStreamPlayer::ResetSource() {
     m_staged = 0;
-    if (!m_hasSource) return;
+    if (!m_hasSource || m_fading) return;
+    const AlFunctions& al = Al();
+    ALint state = 0;
+    al.getSourcei(m_source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) {
+        ReleaseQueue();
+        return;
+    }
+    al.sourcef(m_source, AL_GAIN, 0.0f);
+    al.getSourcei(m_source, AL_SAMPLE_OFFSET, &m_fadeFrom);
+    al.getError();
+    m_fadeFrames = ALint(m_rate / kFadeDivisor);
+    m_fadeStart = std::chrono::steady_clock::now();
+    m_fading = true;
+}
+
+void AdxStreamPlayer::ReleaseQueue() {
+    m_fading = false;
     const AlFunctions& al = Al();
     al.sourceStop(m_source);
     // A stopped source lets go of its whole queue at once.
@@ -63,6 +81,22 @@ void AdxStreamPlayer::ResetSource() {
     al.getError();
     for (int i = 0; i < kBufferCount; ++i) m_free[i] = m_buffers[i];
     m_freeCount = kBufferCount;
+}
+
+bool AdxStreamPlayer::FadeOutDone() {
+    const AlFunctions& al = Al();
+    ALint state = 0, offset = 0;
+    al.getSourcei(m_source, AL_SOURCE_STATE, &state);
+    al.getSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
+    al.getError();
+    // The source's queue offset counts on while no buffer is taken off it; a
+    // mixer that does not run is waited for half a second at most.
+    const bool faded = state != AL_PLAYING || offset - m_fadeFrom >= m_fadeFrames ||
+                       std::chrono::steady_clock::now() - m_fadeStart > std::chrono::milliseconds(500);
+    if (!faded) return false;
+    ReleaseQueue();
+    ApplyVolume();
+    return true;
 }
 
 void AdxStreamPlayer::ResetStream() {
@@ -351,6 +385,8 @@ void AdxStreamPlayer::Queue() {
 }
 
 void AdxStreamPlayer::Serve() {
+    // A new stream waits for the old one's fade (it would play at gain 0).
+    if (m_fading && !FadeOutDone()) return;
     if (status == ADXT_STAT_STOP || status == ADXT_STAT_PLAYEND || status == ADXT_STAT_ERROR) return;
     const AlFunctions& al = Al();
     if (m_hasSource) {

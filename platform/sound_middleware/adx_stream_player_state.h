@@ -3,6 +3,7 @@
 
 #include <AL/al.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "platform/sound_middleware/adx_stream_player.h"
@@ -16,6 +17,8 @@ public:
     static constexpr int kBufferCount = 8;
     static constexpr uint32_t kHeaderBytes = 4096;
     static constexpr uint32_t kSector = 2048;
+    // A stopped source plays on, faded out, for 1/20 s of its samples.
+    static constexpr uint32_t kFadeDivisor = 20;
 
     struct Entry {
         int32_t ptid = -1;
@@ -56,7 +59,12 @@ public:
     int64_t framesQueued = 0;
 
 private:
+    // Stops the source; a playing one first fades out (ends in Serve).
     void ResetSource();
+    // Stops the source now and takes its buffers back.
+    void ReleaseQueue();
+    // True once a fading source has played past its fade and was released.
+    bool FadeOutDone();
     void ResetStream();
     // Moves the read to a byte of the stream; the ring starts empty.
     void Reposition(uint64_t byte);
@@ -109,4 +117,12 @@ private:
     ALuint m_free[kBufferCount] = {};
     int m_freeCount = 0;
     bool m_hasSource = false;
+
+    // A stopped source that was playing fades out before it is stopped (a cut
+    // in the middle of a wave clicks): its gain is set to 0, which the mixer
+    // ramps over one update, and it plays on, silent, for a few updates.
+    bool m_fading = false;
+    ALint m_fadeFrom = 0;  // its sample offset when the fade began
+    ALint m_fadeFrames = 0;
+    std::chrono::steady_clock::time_point m_fadeStart;
 };

@@ -61,6 +61,7 @@ void StartOn(const SoundState& s, int32_t slotId, uint32_t sheetSlot, uint32_t n
     }
     slot->player->SetCueId(number);
     slot->player->Start();
+    SoundTraceStart("cue", int32_t(number));
 }
 
 // Steps 4 and 5: false when the cue is still on the recent list; otherwise

@@ -80,3 +80,9 @@ void SoundSetVoiceVolume(float volume);
 void SoundSetEffectEnable(int32_t flag);
 void SoundSetBgmEnable(int32_t flag);
 void SoundSetVoiceEnable(int32_t flag);
+
+// Told of each sound as it starts: "cue" and the cue number, "music" and the
+// music file, "line" and the voice file (the game prints them as "sound:"
+// lines with GAME_TRACE_FLOW=1). Null for none.
+using SoundTraceFn = void (*)(const char* what, int32_t n);
+void SoundSetTrace(SoundTraceFn trace);

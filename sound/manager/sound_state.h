@@ -94,6 +94,8 @@ struct SoundState {
 };
 
 SoundState& SoundStateGet();
+// Passes a start to the trace set with SoundSetTrace, if any.
+void SoundTraceStart(const char* what, int32_t n);
 // The sound mutex: initialised statically, once for the process.
 std::mutex& SoundMutex();
 

@@ -34,6 +34,7 @@ void SoundBgmPlay(int32_t file) {
     ArAdxSetVolume(kBgmHandle, s.bgm.level * s.bgm.master);
     ArAdxStop(kBgmHandle);
     ArAdxStartAfs(kBgmHandle, kBgmPartition, file, 0);
+    SoundTraceStart("music", file);
 }
 
 void SoundBgmStop() {
@@ -73,6 +74,7 @@ void SoundSetMixPreset(int32_t mode) {
 void SoundVoiceStreamPlay(int32_t file) {
     if (SoundStateGet().voiceEnable == 0) return;
     ArAdxStartAfs(kVoiceHandle, kVoicePartition, file, 0);
+    SoundTraceStart("line", file);
 }
 
 void SoundPlayVoiceById(int32_t voiceId) {

@@ -67,6 +67,16 @@ SoundState& SoundStateGet() { return g_state; }
 
 std::mutex& SoundMutex() { return g_mutex; }
 
+namespace {
+SoundTraceFn g_soundTrace = nullptr;
+}  // namespace
+
+void SoundSetTrace(SoundTraceFn trace) { g_soundTrace = trace; }
+
+void SoundTraceStart(const char* what, int32_t n) {
+    if (g_soundTrace != nullptr) g_soundTrace(what, n);
+}
+
 void SoundVoicePoolReset() {
     SoundState& s = g_state;
     s.freeList = s.activeList = s.releasingList = nullptr;

@@ -3,9 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "framework/file/afs_reader.h"
@@ -70,6 +74,67 @@ bool ReadSoxStat(const std::string& wav, SoxStat* stat, double trimStart, double
     stat->amplitude = field("Maximum amplitude");
     stat->seconds = field("Length (seconds)");
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && stat->seconds >= 0;
+}
+
+bool ReadWaveFile(const std::string& path, WaveSamples* wave) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
+    size_t at = 12;
+    int channels = 0, bits = 0;
+    while (at + 8 <= bytes.size()) {
+        uint32_t size = 0;
+        std::memcpy(&size, &bytes[at + 4], 4);
+        const size_t body = at + 8;
+        const size_t left = bytes.size() - body;
+        if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16 && left >= 16) {
+            uint16_t c = 0, b = 0;
+            uint32_t r = 0;
+            std::memcpy(&c, &bytes[body + 2], 2);
+            std::memcpy(&r, &bytes[body + 4], 4);
+            std::memcpy(&b, &bytes[body + 14], 2);
+            channels = c;
+            bits = b;
+            wave->rate = r;
+        } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
+            if (channels != 1 || bits != 16) return false;
+            // A file cut short keeps what it has.
+            const size_t n = std::min<size_t>(size, left) / 2;
+            wave->dataOffset = body;
+            wave->samples.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                int16_t s = 0;
+                std::memcpy(&s, &bytes[body + 2 * i], 2);
+                wave->samples[i] = float(s) / 32768.0f;
+            }
+            return wave->rate > 0;
+        }
+        at = body + size + (size & 1);
+    }
+    return false;
+}
+
+double ToneAmplitude(const WaveSamples& w, double frequency, double start, double seconds) {
+    const size_t first = size_t(std::max(0.0, start) * w.rate);
+    const size_t n = size_t(seconds * w.rate);
+    if (first + n > w.samples.size() || n < 2) return 0.0;
+    const double k = 2.0 * std::cos(2.0 * M_PI * frequency / w.rate);
+    double s1 = 0, s2 = 0, sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n - 1));
+        sum += hann;
+        const double s0 = w.samples[first + i] * hann + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    return 2.0 * std::sqrt(std::max(power, 0.0)) / sum;
+}
+
+double LoudestTone(const WaveSamples& w, double frequency, double from, double to) {
+    double best = 0.0;
+    for (double t = from; t + 0.1 <= to; t += 0.01) best = std::max(best, ToneAmplitude(w, frequency, t, 0.1));
+    return best;
 }
 
 bool LoadTestPartition(int32_t ptid, const std::string& archive, uint32_t files,

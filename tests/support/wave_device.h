@@ -23,6 +23,22 @@ struct SoxStat {
 // and reads its report; a length of 0 reads to the end.
 bool ReadSoxStat(const std::string& wav, SoxStat* stat, double trimStart = -1, double trimLength = 0);
 
+// Mono 16-bit samples of a wave file as fractions of full scale.
+struct WaveSamples {
+    std::vector<float> samples;
+    double rate = 0;
+    size_t dataOffset = 0;  // where the samples begin in the file
+};
+
+// Reads a mono 16-bit wave file by its chunks (OpenAL Soft's header is not
+// 44 bytes); a file cut short keeps what it has.
+bool ReadWaveFile(const std::string& path, WaveSamples* wave);
+// Amplitude of the frequency over `seconds` from `start` (Goertzel over a
+// Hann window, so that a tone 30 Hz away hardly leaks in).
+double ToneAmplitude(const WaveSamples& w, double frequency, double start, double seconds);
+// The loudest the tone gets in 100 ms windows between two moments.
+double LoudestTone(const WaveSamples& w, double frequency, double from, double to);
+
 // Loads an AFS archive of `files` files as partition `ptid`, waiting for the
 // load; `info` keeps the partition's information area. True when loaded.
 bool LoadTestPartition(int32_t ptid, const std::string& archive, uint32_t files,

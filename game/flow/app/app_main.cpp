@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <signal.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,6 +34,7 @@
 #include "graphics/objects/render_attr/hy_render_stats.h"
 #include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "sound/manager/sound_manager.h"
 #include "sound/movie/ml_sfd_system.h"
 #include "sound/port/ar_system.h"
 
@@ -146,6 +148,16 @@ void AppFillGraphicsSetup(HyGraphicsSetup* s, int32_t width, int32_t height) {
     s->openPoolSize = 196608;
 }
 
+namespace {
+
+// With the flow trace, each sound as it starts: "sound: <kind> <number>".
+void TraceSound(const char* what, int32_t n) {
+    std::printf("sound: %s %d\n", what, int(n));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
 void InitDeviceObjects(unsigned long window) {
     Buffer::Init();
     AppInitSystems(window);
@@ -155,6 +167,7 @@ void InitDeviceObjects(unsigned long window) {
     g_extraServiceCount = 5;
     const char* trace = std::getenv("GAME_TRACE_FLOW");
     AppSetTraceFlow(trace != nullptr && std::strcmp(trace, "1") == 0 ? 1 : 0);
+    if (AppGetTraceFlow() != 0) SoundSetTrace(TraceSound);
     AppInitModules();
     AppInstallSignals();
     PlDebugPrintf("InitDeviceObjects\n");

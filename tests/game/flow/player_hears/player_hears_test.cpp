@@ -3,7 +3,8 @@
 // voice archives, played in a versus round's order (the stage music, a
 // shot, a hit, the fighter's voice cue and a spoken line, then a continue's
 // countdown with its number cue and voices); each is found at its moment by
-// its own tone. Opening and closing the device is silent. Each case runs in
+// its own tone. Opening and closing the device is silent, and music stopped
+// partway fades out. Each case runs in
 // a child process (OpenAL Soft reads its settings once) for a few seconds of
 // real time; the moments are measured, not assumed, so a loaded machine
 // only moves them.
@@ -153,81 +154,24 @@ int HearsPlayRound(const std::string& dir, const std::string& moments) {
     return out.flush() ? 0 : 5;
 }
 
+// Child: a music piece stopped partway through its tone, then a moment of
+// nothing.
+int HearsStopPartway(const std::string& dir) {
+    SoundTestManager sound(dir, SoundTestManager::Thread::On);
+    SoundFrame();
+    SoundBgmPlay(kHearsStageMusic);
+    HearsFrames(45);
+    SoundBgmStop();
+    HearsFrames(25);
+    return 0;
+}
+
 // Child: the sound system started, a third of a second of nothing, stopped.
 int HearsOpenAndClose(const std::string& dir) {
     SoundTestManager sound(dir, SoundTestManager::Thread::On);
     SoundFrame();
     HearsFrames(20);
     return 0;
-}
-
-// Mono 16-bit samples of a wave file as fractions of full scale.
-struct HearsWave {
-    std::vector<float> samples;
-    double rate = 0;
-};
-
-bool HearsReadWave(const std::string& path, HearsWave* wave) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0) return false;
-    size_t at = 12;
-    int channels = 0, bits = 0;
-    while (at + 8 <= bytes.size()) {
-        uint32_t size = 0;
-        std::memcpy(&size, &bytes[at + 4], 4);
-        const size_t body = at + 8;
-        const size_t left = bytes.size() - body;
-        if (std::memcmp(&bytes[at], "fmt ", 4) == 0 && size >= 16 && left >= 16) {
-            uint16_t c = 0, b = 0;
-            uint32_t r = 0;
-            std::memcpy(&c, &bytes[body + 2], 2);
-            std::memcpy(&r, &bytes[body + 4], 4);
-            std::memcpy(&b, &bytes[body + 14], 2);
-            channels = c;
-            bits = b;
-            wave->rate = r;
-        } else if (std::memcmp(&bytes[at], "data", 4) == 0) {
-            if (channels != 1 || bits != 16) return false;
-            // A file cut short keeps what it has.
-            const size_t n = std::min<size_t>(size, left) / 2;
-            wave->samples.resize(n);
-            for (size_t i = 0; i < n; ++i) {
-                int16_t s = 0;
-                std::memcpy(&s, &bytes[body + 2 * i], 2);
-                wave->samples[i] = float(s) / 32768.0f;
-            }
-            return wave->rate > 0;
-        }
-        at = body + size + (size & 1);
-    }
-    return false;
-}
-
-// Amplitude of the frequency over `seconds` from `start` (Goertzel over a
-// Hann window, so that a tone 30 Hz away hardly leaks in).
-double HearsToneAt(const HearsWave& w, double frequency, double start, double seconds) {
-    const size_t first = size_t(std::max(0.0, start) * w.rate);
-    const size_t n = size_t(seconds * w.rate);
-    if (first + n > w.samples.size() || n < 2) return 0.0;
-    const double k = 2.0 * std::cos(2.0 * M_PI * frequency / w.rate);
-    double s1 = 0, s2 = 0, sum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(n - 1));
-        sum += hann;
-        const double s0 = w.samples[first + i] * hann + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
-    return 2.0 * std::sqrt(std::max(power, 0.0)) / sum;
-}
-
-// The loudest the tone gets in 100 ms windows between two moments.
-double HearsLoudest(const HearsWave& w, double frequency, double from, double to) {
-    double best = 0.0;
-    for (double t = from; t + 0.1 <= to; t += 0.01) best = std::max(best, HearsToneAt(w, frequency, t, 0.1));
-    return best;
 }
 
 // Heard: the tone is there within 0.6 s of its moment (output latency).
@@ -239,6 +183,21 @@ constexpr double kHearsLatency = 0.6;
 class PlayerHears : public ::testing::Test {
 protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+    // Runs the child on the wave device with the music and voice archives and
+    // reads what it played.
+    void RecordChild(const char* name, int (*child)(const std::string&), WaveSamples* w) {
+        ASSERT_TRUE(HearsWriteArchives(m_dir.Path()));
+        const std::string wav = SharedTestPath(name);
+        const std::string dir = m_dir.Path();
+        EXPECT_EXIT(
+            {
+                UseWaveDevice(wav);
+                std::exit(child(dir));
+            },
+            ::testing::ExitedWithCode(0), "");
+        ASSERT_TRUE(ReadWaveFile(wav, w));
+        std::remove(wav.c_str());
+    }
     TempDir m_dir;
 };
 
@@ -261,8 +220,8 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
         std::ifstream in(moments, std::ios::binary);
         ASSERT_TRUE(in.read(reinterpret_cast<char*>(&m), sizeof(m)));
     }
-    HearsWave w;
-    ASSERT_TRUE(HearsReadWave(wav, &w));
+    WaveSamples w;
+    ASSERT_TRUE(ReadWaveFile(wav, &w));
     ASSERT_GE(double(w.samples.size()) / w.rate, m.end - 0.3);
 
     const double music = SampleMusicFrequency(kHearsStageMusic);
@@ -273,16 +232,16 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
     const double number = SampleCueFrequency(TGameContinue::kNumberCue & 0xFFFFu);
 
     // A moment lies in the file between `at - opening` and `at`.
-    const auto before = [&](double frequency, double at) { return HearsLoudest(w, frequency, 0.0, at - m.opening); };
+    const auto before = [&](double frequency, double at) { return LoudestTone(w, frequency, 0.0, at - m.opening); };
     const auto after = [&](double frequency, double at) {
-        return HearsLoudest(w, frequency, at - m.opening, at + kHearsLatency);
+        return LoudestTone(w, frequency, at - m.opening, at + kHearsLatency);
     };
     // The stage music plays from its start until the continue stops it,
     // looping past its one-second piece.
     EXPECT_LT(before(music, m.music), kHearsAbsent);
     for (double t = m.music + kHearsLatency; t + 0.1 < m.count[0] - m.opening; t += 0.5)
-        EXPECT_GT(HearsToneAt(w, music, t, 0.1), kHearsHeard) << "music at " << t << " s";
-    EXPECT_LT(HearsLoudest(w, music, m.count[0] + kHearsLatency, m.end - m.opening), kHearsAbsent);
+        EXPECT_GT(ToneAmplitude(w, music, t, 0.1), kHearsHeard) << "music at " << t << " s";
+    EXPECT_LT(LoudestTone(w, music, m.count[0] + kHearsLatency, m.end - m.opening), kHearsAbsent);
 
     // Each cue and line at its moment, and not before.
     struct Event {
@@ -309,17 +268,8 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
 }
 
 TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
-    ASSERT_TRUE(HearsWriteArchives(m_dir.Path()));
-    const std::string wav = SharedTestPath("player_hears_open_close.wav");
-    const std::string dir = m_dir.Path();
-    EXPECT_EXIT(
-        {
-            UseWaveDevice(wav);
-            std::exit(HearsOpenAndClose(dir));
-        },
-        ::testing::ExitedWithCode(0), "");
-    HearsWave w;
-    ASSERT_TRUE(HearsReadWave(wav, &w));
+    WaveSamples w;
+    ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_open_close.wav", HearsOpenAndClose, &w));
     const size_t edge = size_t(0.1 * w.rate);
     ASSERT_GE(w.samples.size(), 2 * edge);
     float first = 0.0f, last = 0.0f;
@@ -329,5 +279,24 @@ TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
     }
     EXPECT_LE(first, 0.01f) << "first 100 ms";
     EXPECT_LE(last, 0.01f) << "last 100 ms";
-    std::remove(wav.c_str());
+}
+
+// Music stopped in the middle of its tone fades out: no sample steps further
+// than the tone's own steepest slope allows (a cut from its crest would step
+// by its whole amplitude).
+TEST_F(PlayerHears, AStreamStoppedPartwayDoesNotClick) {
+    WaveSamples w;
+    ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_stop.wav", HearsStopPartway, &w));
+    float crest = 0.0f, step = 0.0f;
+    size_t last = 0;
+    for (size_t i = 1; i < w.samples.size(); ++i) {
+        crest = std::max(crest, std::fabs(w.samples[i]));
+        step = std::max(step, std::fabs(w.samples[i] - w.samples[i - 1]));
+        if (std::fabs(w.samples[i]) > 0.001f) last = i;
+    }
+    ASSERT_GT(crest, 0.05f) << "the music was not heard";
+    // It stopped before the recording's end.
+    EXPECT_LT(double(last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
+    const double slope = 2.0 * M_PI * SampleMusicFrequency(kHearsStageMusic) * crest / w.rate;
+    EXPECT_LE(step, 2.0 * slope) << "crest " << crest;
 }
