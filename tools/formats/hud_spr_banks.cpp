@@ -28,6 +28,15 @@ SprArtPiece HudQuad(float x, float y, float w, float h, SprColour colour) {
 
 SprArtPiece HudText(const char* text, float x, float y) { return {text, x, y, 8.0f, 8.0f, 1.0f, SPR_WHITE}; }
 
+std::vector<SprKeyDesc>& HudDigitCells(SprSceneDesc* scene, size_t element) {
+    std::vector<std::pair<uint16_t, uint16_t>>& cells = scene->parts[0].images[element].cellRefs;
+    cells.clear();
+    for (int d = 0; d < 10; ++d) cells.push_back({uint16_t(SPR_ART_TEXTURE_ID), uint16_t('0' + d)});
+    std::vector<SprKeyDesc>& keys = scene->animations[0].elements[element].tracks[SPR_TRACK_CELL].keys;
+    keys.clear();
+    return keys;
+}
+
 namespace {
 
 // A bar centred on the origin whose width runs from full at frame 0 to none
@@ -39,6 +48,36 @@ SprSceneDesc HudGaugeScene(SprColour colour, bool shrinking) {
     if (shrinking) {
         scene.animations[0].elements[1].tracks[SPR_TRACK_SCALE_X].keys = {
             SprFloatKey(0, 1.0f), SprFloatKey(int32_t(HUD_GAUGE_FRAMES), 0.0f)};
+    }
+    return scene;
+}
+
+// A life bar of the fight at its place, emptying towards its left end.
+SprSceneDesc HudLifeBarScene(float left, SprColour colour, bool shrinking) {
+    SprSceneDesc scene =
+        HudStillScene({HudQuad(left, HUD_BAR_TOP, HUD_BAR_WIDTH, HUD_BAR_HEIGHT, colour)}, {HUD_GAUGE_FRAMES});
+    if (shrinking) {
+        scene.animations[0].elements[1].tracks[SPR_TRACK_SCALE_X].keys = {
+            SprFloatKey(0, 1.0f), SprFloatKey(int32_t(HUD_GAUGE_FRAMES), 0.0f)};
+    }
+    return scene;
+}
+
+// The TIME box: frame f shows 99 - f seconds (0 from frame 99).
+SprSceneDesc HudTimeBoxScene() {
+    const float l = HUD_TIME_BOX_LEFT, t = HUD_TIME_BOX_TOP;
+    SprSceneDesc scene = HudStillScene(
+        {HudQuad(l, t, HUD_TIME_BOX_WIDTH, HUD_TIME_BOX_HEIGHT, HUD_TIME_BOX_COLOUR),
+         {"TIME", l + 24.0f, t + 2.0f, 8.0f, 8.0f, 1.0f, SPR_WHITE},
+         {"99", l + 28.0f, t + 20.0f, 8.0f, 8.0f, 1.5f, HUD_TIME_DIGIT_COLOUR}},
+        {HUD_GAUGE_FRAMES});
+    // Elements: the box, four letters, then the tens and the ones.
+    std::vector<SprKeyDesc>& tens = HudDigitCells(&scene, 6);
+    std::vector<SprKeyDesc>& ones = HudDigitCells(&scene, 7);
+    for (int32_t f = 0; f <= int32_t(HUD_GAUGE_FRAMES); ++f) {
+        const int32_t left = std::max(99 - f, 0);
+        tens.push_back(SprIntKey(f, left / 10, 0));
+        ones.push_back(SprIntKey(f, left % 10, 0));
     }
     return scene;
 }
@@ -88,11 +127,11 @@ std::vector<SprArtItem> HudPlayItems() {
         {26, "HCSA", Caption("COMBO", twoMarks)},
         {27, "HCSA", Caption("GUARD", mark)},
         {28, "HCSA", Caption("FINISH", endMark)},
-        {30, "HCSA", Scene(HudGaugeScene(HUD_RIVAL_BAR_COLOUR, true))},
-        {31, "HCSA", Scene(HudGaugeScene(HUD_RIVAL_BAR_COLOUR, true))},
-        {32, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
-        {33, "HCSA", Scene(HudGaugeScene(HUD_OWN_BAR_COLOUR, true))},
-        {35, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
+        {30, "HCSA", Scene(HudLifeBarScene(HUD_RIVAL_BAR_LEFT, HUD_RIVAL_BAR_COLOUR, true))},
+        {31, "HCSA", Scene(HudLifeBarScene(HUD_RIVAL_BAR_LEFT, HUD_RIVAL_BAR_COLOUR, true))},
+        {32, "HCSA", Scene(HudLifeBarScene(HUD_RIVAL_BAR_LEFT, HUD_DROP_COLOUR, true))},
+        {33, "HCSA", Scene(HudLifeBarScene(HUD_OWN_BAR_LEFT, HUD_OWN_BAR_COLOUR, true))},
+        {35, "HCSA", Scene(HudLifeBarScene(HUD_OWN_BAR_LEFT, HUD_DROP_COLOUR, true))},
         {36, "HCSA", Scene(HudGaugeScene(frameColour, false))},
         {37, "HCSA", Scene(HudGaugeScene(frameColour, false))},
         {39, "HCSA", Portrait("1P", {0, 120, 255, 255})},
@@ -101,9 +140,13 @@ std::vector<SprArtItem> HudPlayItems() {
         {42, "HCSA", Caption("SHOOT", mark)},
     };
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    for (int n = 0; n < 10; ++n) items.push_back({43 + n, "HCSA", Caption(kDigits[n], {HUD_DIGIT_FRAMES})});
+    for (int n = 0; n < 10; ++n) {
+        const SprArtPiece digit = {kDigits[n], HUD_COUNT_DIGIT_X - 16.0f, HUD_COUNT_DIGIT_Y - 32.0f, 8.0f, 8.0f,
+                                   4.0f, HUD_TIME_DIGIT_COLOUR};
+        items.push_back({43 + n, "HCSA", Scene(HudStillScene({digit}, {HUD_DIGIT_FRAMES}))});
+    }
     items.push_back({56, "HCSA", Caption("READY", {HUD_START_MARK_FRAMES})});
-    items.push_back({83, "HCSA", Scene(HudGaugeScene({255, 255, 255, 255}, true))});
+    items.push_back({83, "HCSA", Scene(HudTimeBoxScene())});
     items.push_back({84, "HCSA", Caption("TIME UP", endMark)});
     items.push_back({92, "HCSA", Caption("LOSE", endMark)});
     items.push_back({93, "HCSA", Caption("WIN", endMark)});
