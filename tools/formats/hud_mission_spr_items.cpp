@@ -19,7 +19,7 @@ std::vector<uint8_t> MissionCaption(const char* text, uint32_t frames) {
 std::vector<uint8_t> MissionDigit() {
     SprSceneDesc scene = HudStillScene({HudText("0", -4.0f, -8.0f)}, {10});
     std::vector<SprKeyDesc>& cells = HudDigitCells(&scene, 1);
-    for (int32_t n = 0; n < 10; ++n) cells.push_back(SprIntKey(n, n, 0));
+    for (int32_t n = 0; n < 10; ++n) cells.push_back(SprIntKey(n, n, kHudStepKey));
     return SprWriteScene(scene);
 }
 

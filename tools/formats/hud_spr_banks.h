@@ -58,6 +58,15 @@ constexpr float HUD_TIME_BOX_LEFT = 480.0f, HUD_TIME_BOX_TOP = 36.0f;
 constexpr float HUD_TIME_BOX_WIDTH = 80.0f, HUD_TIME_BOX_HEIGHT = 48.0f;
 constexpr SprColour HUD_TIME_BOX_COLOUR = {40, 40, 90, 255};
 constexpr SprColour HUD_TIME_DIGIT_COLOUR = {255, 220, 0, 255};
+// Marks drawn at the origin, centred at HUD_MARK_X on their rows: the round
+// banners and the stage start's READY, the end marks (WIN, LOSE, DRAW, TIME
+// UP, GAME OVER, FINISH), the hit marks (HIT, COMBO, ...) and the danger
+// marks. Both screens show them: the narrow one about its middle, the wide
+// one left of its middle.
+constexpr float HUD_MARK_X = 320.0f;
+constexpr float HUD_ROUND_MARK_Y = 220.0f, HUD_END_MARK_Y = 220.0f, HUD_HIT_MARK_Y = 330.0f;
+constexpr float HUD_DANGER_MARK_Y = 110.0f;
+constexpr SprColour HUD_HIT_MARK_COLOUR = {255, 80, 200, 255};
 // The last seconds' large digits, centred here.
 constexpr float HUD_COUNT_DIGIT_X = 320.0f, HUD_COUNT_DIGIT_Y = 200.0f;
 
@@ -71,6 +80,8 @@ SprArtPiece HudText(const char* text, float x, float y);
 // answers its (emptied) cell track in the first animation, whose key values
 // are then the digits.
 std::vector<SprKeyDesc>& HudDigitCells(SprSceneDesc* scene, size_t element);
+// The key kind that holds its value up to the next key.
+constexpr int8_t kHudStepKey = 2;
 
 // The bank images; `missingItem` (when one of its items) is left empty.
 std::vector<uint8_t> HudSprBank(int missingItem = -1);

@@ -106,14 +106,14 @@ TEST_F(HudGaugePicture, BarsSitTheHalvedSideOffsetAwayAndTheStartBannerAtTheOrig
         << "nothing left of the own bar";
     EXPECT_TRUE(PictureMatchesColour({rivalLeft - 100, kH - 300 - top - 10, 96, 8}, r, g, b, 2))
         << "nothing left of the opponent's";
-    // The banner's band, centred on the origin: its quarter in the top-left
-    // corner, right of the caption.
-    const int w = int(COMMON_SPR_START_BANNER_HALF_WIDTH),
-              h = int(COMMON_SPR_START_BANNER_HALF_HEIGHT);
-    EXPECT_TRUE(PictureMatchesColour({60, kH - h + 4, w - 64, h - 8}, 200, 0, 0, 2)) << "band";
-    EXPECT_TRUE(PictureMatchesColour({w + 4, kH - h + 4, 20, h - 8}, r, g, b, 2))
+    // The banner's band, whole, centred on its place; its left part clear of
+    // the caption.
+    const int bx = int(COMMON_SPR_START_BANNER_X), by = int(COMMON_SPR_START_BANNER_Y);
+    const int w = int(COMMON_SPR_START_BANNER_HALF_WIDTH), h = int(COMMON_SPR_START_BANNER_HALF_HEIGHT);
+    EXPECT_TRUE(PictureMatchesColour({bx - w + 4, kH - by - h + 4, w - 48, 2 * h - 8}, 200, 0, 0, 2)) << "band";
+    EXPECT_TRUE(PictureMatchesColour({bx + w + 4, kH - by - h + 4, 20, 2 * h - 8}, r, g, b, 2))
         << "clear right of the band";
-    EXPECT_TRUE(PictureMatchesColour({60, kH - h - 24, w - 64, 16}, r, g, b, 2))
+    EXPECT_TRUE(PictureMatchesColour({bx - w + 4, kH - by - h - 20, w - 48, 16}, r, g, b, 2))
         << "clear below the band";
     EndFrame();
 }

@@ -5,6 +5,7 @@
 // marks stand at the build's places in the sample art's colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -115,11 +116,19 @@ TEST_F(HudVersusPicture, PortraitsBarTimerAndWinMarksAtTheBuildsPlaces) {
     // caption, and the digits "60" in their ink.
     const int boxLeft = int(HUD_TIME_BOX_LEFT), boxTop = int(HUD_TIME_BOX_TOP);
     EXPECT_TRUE(Colour(boxLeft + 2, boxTop + 2, 18, int(HUD_TIME_BOX_HEIGHT) - 4, HUD_TIME_BOX_COLOUR)) << "timer";
-    const std::vector<uint8_t> digits = PictureReadBack({boxLeft + 28, kH - boxTop - 44, 24, 24});
-    int inked = 0;
-    for (size_t i = 0; i + 3 < digits.size(); i += 4)
-        inked += std::abs(digits[i] - HUD_TIME_DIGIT_COLOUR[0]) < 8 && std::abs(digits[i + 1] - HUD_TIME_DIGIT_COLOUR[1]) < 8;
-    EXPECT_GT(inked, 40) << "the timer's digits";
+    // The tens and the ones, each 12 x 24: inked, and not the same glyph.
+    const auto ink = [](const std::vector<uint8_t>& p) {
+        std::vector<bool> mask;
+        for (size_t i = 0; i + 3 < p.size(); i += 4)
+            mask.push_back(std::abs(p[i] - HUD_TIME_DIGIT_COLOUR[0]) < 8 &&
+                           std::abs(p[i + 1] - HUD_TIME_DIGIT_COLOUR[1]) < 8);
+        return mask;
+    };
+    const std::vector<bool> tens = ink(PictureReadBack({boxLeft + 28, kH - boxTop - 44, 12, 24}));
+    const std::vector<bool> ones = ink(PictureReadBack({boxLeft + 40, kH - boxTop - 44, 12, 24}));
+    EXPECT_GT(std::count(tens.begin(), tens.end(), true), 20) << "the tens digit";
+    EXPECT_GT(std::count(ones.begin(), ones.end(), true), 20) << "the ones digit";
+    EXPECT_NE(tens, ones) << "60 seconds left: a 6 and a 0";
     // Win marks of player 1: still ones at 30 and 57.5, the new one at 85, y 107.
     const float h = HUD_WIN_MARK_HALF;
     for (float x : {30.0f, 57.5f, 85.0f})
