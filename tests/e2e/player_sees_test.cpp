@@ -31,7 +31,20 @@ struct SeenMode {
 
 void PrintTo(const SeenMode& mode, std::ostream* out) { *out << mode.width << "x" << mode.height; }
 
-class PlayerSees : public GameFlowEntry, public testing::WithParamInterface<SeenMode> {};
+// The game's own X server and a state folder of the sample data set, with
+// the monitor setting of the mode.
+class PlayerSees : public GameFlowEntry, public testing::WithParamInterface<SeenMode> {
+protected:
+    void SetUp() override {
+        GameFlowEntry::SetUp();
+        if (HasFatalFailure()) return;
+        REQUIRE_PRIVATE_X(server);
+        ASSERT_TRUE(MakeSampleData(state));
+        std::ofstream(state.File("dipsw")) << GetParam().dip << "\n";
+    }
+    PrivateXServer server;
+    TempDir state;
+};
 
 // The window's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
 std::vector<uint32_t> SeenPicture(Display* display, Window window, int width, int height) {
@@ -87,11 +100,6 @@ std::string PanelFault(const std::vector<uint32_t>& pixels, const SeenMode& mode
 
 TEST_P(PlayerSees, InformationPageAndTitleFillTheScreenOfTheMode) {
     const SeenMode mode = GetParam();
-    PrivateXServer server;
-    REQUIRE_PRIVATE_X(server);
-    TempDir state;
-    ASSERT_TRUE(MakeSampleData(state));
-    std::ofstream(state.File("dipsw")) << mode.dip << "\n";
     GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
     // The attract cycle follows power-on's shader build: page A of the
     // information, then the title.
@@ -158,11 +166,6 @@ void WriteStoryScript(const std::string& path, const SeenMode& mode) {
 // bar 612 pixels (306 on the narrow screen) from its art.
 TEST_P(PlayerSees, AStoryFightShowsBothLifeBarsAndTheTimeBoxInsideTheScreen) {
     const SeenMode mode = GetParam();
-    PrivateXServer server;
-    REQUIRE_PRIVATE_X(server);
-    TempDir state;
-    ASSERT_TRUE(MakeSampleData(state));
-    std::ofstream(state.File("dipsw")) << mode.dip << "\n";
     WriteStoryScript(state.File("story.jvs"), mode);
     GameProcess process(game, {}, FlowEnvironment(server, state, state.File("story.jvs")), uid_t(-1),
                         WorkingDir(state));
@@ -202,6 +205,10 @@ TEST_P(PlayerSees, AStoryFightShowsBothLifeBarsAndTheTimeBoxInsideTheScreen) {
         need(SeenCount(pixels, mode, boxL + 28, boxT + 20, 24, 24, HUD_TIME_DIGIT_COLOUR) > 40, "TIME digits");
     }
     EXPECT_EQ(fault, "") << "the fight's HUD";
+    // Power-on, the attract cycle and the game so far read the sample data
+    // without these complaints.
+    for (const char* warning : {"not sector aligned", "holds no 2-D animation data", "under its header"})
+        EXPECT_EQ(process.Output().find(warning), std::string::npos) << warning;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
