@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "tests/framework/entry/game_flow_entry.h"
 #include "tools/formats/advertise_banks.h"
+#include "tools/formats/hud_spr_banks.h"
 
 namespace {
 
@@ -29,7 +31,20 @@ struct SeenMode {
 
 void PrintTo(const SeenMode& mode, std::ostream* out) { *out << mode.width << "x" << mode.height; }
 
-class PlayerSees : public GameFlowEntry, public testing::WithParamInterface<SeenMode> {};
+// The game's own X server and a state folder of the sample data set, with
+// the monitor setting of the mode.
+class PlayerSees : public GameFlowEntry, public testing::WithParamInterface<SeenMode> {
+protected:
+    void SetUp() override {
+        GameFlowEntry::SetUp();
+        if (HasFatalFailure()) return;
+        REQUIRE_PRIVATE_X(server);
+        ASSERT_TRUE(MakeSampleData(state));
+        std::ofstream(state.File("dipsw")) << GetParam().dip << "\n";
+    }
+    PrivateXServer server;
+    TempDir state;
+};
 
 // The window's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
 std::vector<uint32_t> SeenPicture(Display* display, Window window, int width, int height) {
@@ -85,11 +100,6 @@ std::string PanelFault(const std::vector<uint32_t>& pixels, const SeenMode& mode
 
 TEST_P(PlayerSees, InformationPageAndTitleFillTheScreenOfTheMode) {
     const SeenMode mode = GetParam();
-    PrivateXServer server;
-    REQUIRE_PRIVATE_X(server);
-    TempDir state;
-    ASSERT_TRUE(MakeSampleData(state));
-    std::ofstream(state.File("dipsw")) << mode.dip << "\n";
     GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
     // The attract cycle follows power-on's shader build: page A of the
     // information, then the title.
@@ -123,6 +133,82 @@ TEST_P(PlayerSees, InformationPageAndTitleFillTheScreenOfTheMode) {
     EXPECT_TRUE(seen[1]) << "the title never showed";
     EXPECT_EQ(faults[0], "") << "information page";
     EXPECT_EQ(faults[1], "") << "title";
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+}
+
+// Pixels of the rectangle (left, top, width, height) within 12 of the colour.
+int SeenCount(const std::vector<uint32_t>& pixels, const SeenMode& mode, int l, int t, int w, int h, SprColour c) {
+    int count = 0;
+    for (int y = std::max(t, 0); y < std::min(t + h, mode.height); ++y)
+        for (int x = std::max(l, 0); x < std::min(l + w, mode.width); ++x)
+            count += SeenColour(pixels[size_t(y) * size_t(mode.width) + size_t(x)], c) ? 1 : 0;
+    return count;
+}
+
+// A coined story game played by script: coins and START in the attract
+// cycle, then the trigger at the right of the screen (story at the mode
+// select, a portrait at the character select) with START now and then.
+void WriteStoryScript(const std::string& path, const SeenMode& mode) {
+    std::ofstream out(path);
+    const int x = mode.width * 65 / 100, y = mode.height * 82 / 100;
+    out << "1500 offscreen\n";
+    for (int i = 0; i < 300; ++i) {
+        if (i < 4) out << "1 offscreen coin1\n";
+        out << "150 aim=" << x << "," << y << "\n";
+        out << "1 aim=" << x << "," << y << (i % 6 == 0 ? " start\n" : " trigger\n");
+    }
+}
+
+// The fight's HUD: the own life bar (green) and the rival's (orange) whole
+// inside the window, on the wide screen at its two ends, on the narrow one
+// side by side; the TIME box with its digits. The side offset moves each
+// bar 612 pixels (306 on the narrow screen) from its art.
+TEST_P(PlayerSees, AStoryFightShowsBothLifeBarsAndTheTimeBoxInsideTheScreen) {
+    const SeenMode mode = GetParam();
+    WriteStoryScript(state.File("story.jvs"), mode);
+    GameProcess process(game, {}, FlowEnvironment(server, state, state.File("story.jvs")), uid_t(-1),
+                        WorkingDir(state));
+    ASSERT_TRUE(process.ReadUntil("flow: sequence 3\n", kPowerOnWait)) << process.Output();
+    const size_t selected = process.Output().size();
+    ASSERT_TRUE(process.ReadUntil("flow: main 12\n", 300000, selected)) << process.Output();
+    const Window window = FindGameWindow(server.Get());
+    ASSERT_NE(window, Window(0));
+    const float shift = mode.width == 640 ? 306.0f : 612.0f;
+    const int ownLeft = int(HUD_OWN_BAR_LEFT - shift), rivalLeft = int(HUD_RIVAL_BAR_LEFT + shift);
+    const int top = int(HUD_BAR_TOP), barW = int(HUD_BAR_WIDTH), barH = int(HUD_BAR_HEIGHT);
+    const int boxL = int(HUD_TIME_BOX_LEFT), boxT = int(HUD_TIME_BOX_TOP);
+    ASSERT_LE(rivalLeft + barW, mode.width);
+    ASSERT_GE(ownLeft, 0);
+    std::string fault = "no picture of the fight";
+    // Each bar empties towards its left end: its first 20 pixels stay while
+    // the fighter lives. The bound holds under load.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fault.empty() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const std::vector<uint32_t> pixels = SeenPicture(server.Get(), window, mode.width, mode.height);
+        ASSERT_FALSE(pixels.empty());
+        fault.clear();
+        const auto need = [&](bool ok, const char* what) {
+            if (!ok) fault += std::string(what) + "\n";
+        };
+        need(SeenCount(pixels, mode, ownLeft + 2, top + 2, 20, barH - 4, HUD_OWN_BAR_COLOUR) == 20 * (barH - 4),
+             "own bar's left end");
+        need(SeenCount(pixels, mode, rivalLeft + 2, top + 2, 20, barH - 4, HUD_RIVAL_BAR_COLOUR) == 20 * (barH - 4),
+             "rival bar's left end");
+        need(SeenCount(pixels, mode, ownLeft, top - 8, barW, 6, HUD_OWN_BAR_COLOUR) == 0, "nothing green above");
+        need(SeenCount(pixels, mode, rivalLeft + barW + 2, top, 8, barH, HUD_RIVAL_BAR_COLOUR) == 0,
+             "nothing orange past the rival bar's end");
+        need(SeenCount(pixels, mode, boxL + 2, boxT + 2, 18, int(HUD_TIME_BOX_HEIGHT) - 4, HUD_TIME_BOX_COLOUR) ==
+                 18 * (int(HUD_TIME_BOX_HEIGHT) - 4),
+             "TIME box");
+        need(SeenCount(pixels, mode, boxL + 28, boxT + 20, 24, 24, HUD_TIME_DIGIT_COLOUR) > 40, "TIME digits");
+    }
+    EXPECT_EQ(fault, "") << "the fight's HUD";
+    // Power-on, the attract cycle and the game so far read the sample data
+    // without these complaints.
+    for (const char* warning : {"not sector aligned", "holds no 2-D animation data", "under its header"})
+        EXPECT_EQ(process.Output().find(warning), std::string::npos) << warning;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }

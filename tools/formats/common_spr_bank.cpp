@@ -33,13 +33,15 @@ SprSceneDesc OverlayScene(bool wide) {
     return scene;
 }
 
-// A band centred on the origin with its caption, still for the banner's length.
+// A band centred on the banner's place with its caption, still for the
+// banner's length (the banner draws at the origin).
 SprSceneDesc StartBannerScene(const char* caption, SprColour band) {
     const float w = COMMON_SPR_START_BANNER_HALF_WIDTH, h = COMMON_SPR_START_BANNER_HALF_HEIGHT;
+    const float x = COMMON_SPR_START_BANNER_X, y = COMMON_SPR_START_BANNER_Y;
     const float textHalf = float(std::string(caption).size()) * SPR_ART_GLYPH_WIDTH;
     SprArtDesc d;
-    d.pieces = {{"", -w, -h, 2 * w, 2 * h, 1.0f, band},
-                {caption, -textHalf, -SPR_ART_GLYPH_HEIGHT, 8.0f, 8.0f, 2.0f, SPR_WHITE}};
+    d.pieces = {{"", x - w, y - h, 2 * w, 2 * h, 1.0f, band},
+                {caption, x - textHalf, y - SPR_ART_GLYPH_HEIGHT, 8.0f, 8.0f, 2.0f, SPR_WHITE}};
     SprSceneDesc scene = SprArtScene(d);
     SprAnimationDesc still = scene.animations[1];
     still.frameCount = COMMON_SPR_START_BANNER_FRAMES;

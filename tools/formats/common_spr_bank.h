@@ -22,6 +22,8 @@ constexpr uint32_t CommonSprOverlayFrames(int n) { return 20u + uint32_t(n); }
 // The start banners' animation (frames): a caption over a coloured band.
 constexpr uint32_t COMMON_SPR_START_BANNER_FRAMES = 90;
 constexpr float COMMON_SPR_START_BANNER_HALF_WIDTH = 120.0f, COMMON_SPR_START_BANNER_HALF_HEIGHT = 24.0f;
+// The band's centre, where the narrow and the wide screen both show it whole.
+constexpr float COMMON_SPR_START_BANNER_X = 320.0f, COMMON_SPR_START_BANNER_Y = 150.0f;
 
 // A type sprite of scene item n lasts 100 + n frames, so a length tells which plays.
 constexpr uint32_t CommonSprTypeFrames(int item) { return 100u + uint32_t(item); }

@@ -18,9 +18,8 @@ std::vector<uint8_t> MissionCaption(const char* text, uint32_t frames) {
 // One glyph whose frame n shows the digit n (frames 0 to 9).
 std::vector<uint8_t> MissionDigit() {
     SprSceneDesc scene = HudStillScene({HudText("0", -4.0f, -8.0f)}, {10});
-    std::vector<SprKeyDesc>& cells = scene.animations[0].elements[1].tracks[SPR_TRACK_CELL].keys;
-    cells.clear();
-    for (int32_t n = 0; n < 10; ++n) cells.push_back(SprIntKey(n, '0' + n, 0));
+    std::vector<SprKeyDesc>& cells = HudDigitCells(&scene, 1);
+    for (int32_t n = 0; n < 10; ++n) cells.push_back(SprIntKey(n, n, kHudStepKey));
     return SprWriteScene(scene);
 }
 

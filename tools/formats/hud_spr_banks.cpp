@@ -28,6 +28,15 @@ SprArtPiece HudQuad(float x, float y, float w, float h, SprColour colour) {
 
 SprArtPiece HudText(const char* text, float x, float y) { return {text, x, y, 8.0f, 8.0f, 1.0f, SPR_WHITE}; }
 
+std::vector<SprKeyDesc>& HudDigitCells(SprSceneDesc* scene, size_t element) {
+    std::vector<std::pair<uint16_t, uint16_t>>& cells = scene->parts[0].images[element].cellRefs;
+    cells.clear();
+    for (int d = 0; d < 10; ++d) cells.push_back({uint16_t(SPR_ART_TEXTURE_ID), uint16_t('0' + d)});
+    std::vector<SprKeyDesc>& keys = scene->animations[0].elements[element].tracks[SPR_TRACK_CELL].keys;
+    keys.clear();
+    return keys;
+}
+
 namespace {
 
 // A bar centred on the origin whose width runs from full at frame 0 to none
@@ -43,6 +52,36 @@ SprSceneDesc HudGaugeScene(SprColour colour, bool shrinking) {
     return scene;
 }
 
+// A life bar of the fight at its place, emptying towards its left end.
+SprSceneDesc HudLifeBarScene(float left, SprColour colour, bool shrinking) {
+    SprSceneDesc scene =
+        HudStillScene({HudQuad(left, HUD_BAR_TOP, HUD_BAR_WIDTH, HUD_BAR_HEIGHT, colour)}, {HUD_GAUGE_FRAMES});
+    if (shrinking) {
+        scene.animations[0].elements[1].tracks[SPR_TRACK_SCALE_X].keys = {
+            SprFloatKey(0, 1.0f), SprFloatKey(int32_t(HUD_GAUGE_FRAMES), 0.0f)};
+    }
+    return scene;
+}
+
+// The TIME box: frame f shows 99 - f seconds (0 from frame 99).
+SprSceneDesc HudTimeBoxScene() {
+    const float l = HUD_TIME_BOX_LEFT, t = HUD_TIME_BOX_TOP;
+    SprSceneDesc scene = HudStillScene(
+        {HudQuad(l, t, HUD_TIME_BOX_WIDTH, HUD_TIME_BOX_HEIGHT, HUD_TIME_BOX_COLOUR),
+         {"TIME", l + 24.0f, t + 2.0f, 8.0f, 8.0f, 1.0f, SPR_WHITE},
+         {"99", l + 28.0f, t + 20.0f, 8.0f, 8.0f, 1.5f, HUD_TIME_DIGIT_COLOUR}},
+        {HUD_GAUGE_FRAMES});
+    // Elements: the box, four letters, then the tens and the ones.
+    std::vector<SprKeyDesc>& tens = HudDigitCells(&scene, 6);
+    std::vector<SprKeyDesc>& ones = HudDigitCells(&scene, 7);
+    for (int32_t f = 0; f <= int32_t(HUD_GAUGE_FRAMES); ++f) {
+        const int32_t left = std::max(99 - f, 0);
+        tens.push_back(SprIntKey(f, left / 10, kHudStepKey));
+        ones.push_back(SprIntKey(f, left % 10, kHudStepKey));
+    }
+    return scene;
+}
+
 std::vector<uint8_t> Scene(const SprSceneDesc& scene) { return SprWriteScene(scene); }
 
 std::vector<uint8_t> TexList() { return SprWriteTexList(SprArtTexList()); }
@@ -51,6 +90,17 @@ std::vector<uint8_t> TexList() { return SprWriteTexList(SprArtTexList()); }
 std::vector<uint8_t> Caption(const char* text, const std::vector<uint32_t>& frames) {
     const float half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH / 2.0f;
     return Scene(HudStillScene({HudText(text, -half, -SPR_ART_GLYPH_HEIGHT / 2.0f)}, frames));
+}
+
+// A mark drawn at the origin (banners, hit and end marks): a caption of
+// glyphs `scale` times their size, centred on (x, y) where both the narrow
+// and the wide screen show it.
+std::vector<uint8_t> Mark(const char* text, const std::vector<uint32_t>& frames, float y, float scale,
+                          SprColour ink = SPR_WHITE) {
+    const float half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH * scale / 2.0f;
+    const SprArtPiece piece = {text, HUD_MARK_X - half, y - SPR_ART_GLYPH_HEIGHT * scale / 2.0f, 8.0f, 8.0f, scale,
+                               ink};
+    return Scene(HudStillScene({piece}, frames));
 }
 
 // A square of the colour with its caption below, for a portrait or an icon.
@@ -66,33 +116,33 @@ std::vector<SprArtItem> HudPlayItems() {
     const std::vector<uint32_t> endMark = {HUD_END_MARK_FRAMES}, banner = {HUD_BANNER_FRAMES};
     const SprColour frameColour = {80, 80, 80, 255};
     std::vector<SprArtItem> items = {
-        {0, "HCSA", Caption("ROUND 1", banner)},
-        {1, "HCSA", Caption("10 SEC", mark)},
-        {2, "HCSA", Caption("DANGER", mark)},
-        {3, "HCSA", Caption("ROUND 2", banner)},
-        {4, "HCSA", Caption("DANGER", mark)},
-        {5, "HCSA", Caption("ROUND 3", banner)},
-        {6, "HCSA", Caption("ROUND 4", banner)},
-        {7, "HCSA", Caption("ROUND 5", banner)},
-        {8, "HCSA", Caption("ROUND 6", banner)},
+        {0, "HCSA", Mark("ROUND 1", banner, HUD_ROUND_MARK_Y, 3.0f)},
+        {1, "HCSA", Mark("10 SEC", mark, HUD_DANGER_MARK_Y, 1.5f)},
+        {2, "HCSA", Mark("DANGER", mark, HUD_DANGER_MARK_Y, 1.5f, HUD_DROP_COLOUR)},
+        {3, "HCSA", Mark("ROUND 2", banner, HUD_ROUND_MARK_Y, 3.0f)},
+        {4, "HCSA", Mark("DANGER", mark, HUD_DANGER_MARK_Y + 24.0f, 1.5f, HUD_RIVAL_BAR_COLOUR)},
+        {5, "HCSA", Mark("ROUND 3", banner, HUD_ROUND_MARK_Y, 3.0f)},
+        {6, "HCSA", Mark("ROUND 4", banner, HUD_ROUND_MARK_Y, 3.0f)},
+        {7, "HCSA", Mark("ROUND 5", banner, HUD_ROUND_MARK_Y, 3.0f)},
+        {8, "HCSA", Mark("ROUND 6", banner, HUD_ROUND_MARK_Y, 3.0f)},
         {9, "HCSA", Caption("RELOAD", twoMarks)},
-        {10, "HCSA", Caption("BATTLE", banner)},
-        {16, "HCSA", Caption("CRITICAL", mark)},
-        {18, "HCSA", Caption("DOWN", mark)},
-        {19, "HCSA", Caption("DRAW", endMark)},
-        {20, "HCSA", Caption("FINAL ROUND", banner)},
-        {21, "HCSA", Caption("VANISH", mark)},
-        {22, "HCSA", Caption("GAME OVER", endMark)},
-        {23, "HCSA", Caption("HIT", mark)},
-        {24, "HCSA", Caption("HIT", mark)},
-        {26, "HCSA", Caption("COMBO", twoMarks)},
-        {27, "HCSA", Caption("GUARD", mark)},
-        {28, "HCSA", Caption("FINISH", endMark)},
-        {30, "HCSA", Scene(HudGaugeScene(HUD_RIVAL_BAR_COLOUR, true))},
-        {31, "HCSA", Scene(HudGaugeScene(HUD_RIVAL_BAR_COLOUR, true))},
-        {32, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
-        {33, "HCSA", Scene(HudGaugeScene(HUD_OWN_BAR_COLOUR, true))},
-        {35, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
+        {10, "HCSA", Mark("BATTLE", banner, HUD_ROUND_MARK_Y - 56.0f, 2.0f)},
+        {16, "HCSA", Mark("CRITICAL", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {18, "HCSA", Mark("DOWN", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {19, "HCSA", Mark("DRAW", endMark, HUD_END_MARK_Y, 3.0f)},
+        {20, "HCSA", Mark("FINAL ROUND", banner, HUD_ROUND_MARK_Y, 3.0f)},
+        {21, "HCSA", Mark("VANISH", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {22, "HCSA", Mark("GAME OVER", endMark, HUD_END_MARK_Y, 3.0f, HUD_DROP_COLOUR)},
+        {23, "HCSA", Mark("HIT", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {24, "HCSA", Mark("HIT", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {26, "HCSA", Mark("COMBO", twoMarks, HUD_HIT_MARK_Y + 36.0f, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {27, "HCSA", Mark("GUARD", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
+        {28, "HCSA", Mark("FINISH", endMark, HUD_END_MARK_Y, 3.0f)},
+        {30, "HCSA", Scene(HudLifeBarScene(HUD_RIVAL_BAR_LEFT, HUD_RIVAL_BAR_COLOUR, true))},
+        {31, "HCSA", Scene(HudLifeBarScene(HUD_RIVAL_BAR_LEFT, HUD_RIVAL_BAR_COLOUR, true))},
+        {32, "HCSA", Scene(HudLifeBarScene(HUD_RIVAL_BAR_LEFT, HUD_DROP_COLOUR, true))},
+        {33, "HCSA", Scene(HudLifeBarScene(HUD_OWN_BAR_LEFT, HUD_OWN_BAR_COLOUR, true))},
+        {35, "HCSA", Scene(HudLifeBarScene(HUD_OWN_BAR_LEFT, HUD_DROP_COLOUR, true))},
         {36, "HCSA", Scene(HudGaugeScene(frameColour, false))},
         {37, "HCSA", Scene(HudGaugeScene(frameColour, false))},
         {39, "HCSA", Portrait("1P", {0, 120, 255, 255})},
@@ -101,12 +151,16 @@ std::vector<SprArtItem> HudPlayItems() {
         {42, "HCSA", Caption("SHOOT", mark)},
     };
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    for (int n = 0; n < 10; ++n) items.push_back({43 + n, "HCSA", Caption(kDigits[n], {HUD_DIGIT_FRAMES})});
-    items.push_back({56, "HCSA", Caption("READY", {HUD_START_MARK_FRAMES})});
-    items.push_back({83, "HCSA", Scene(HudGaugeScene({255, 255, 255, 255}, true))});
-    items.push_back({84, "HCSA", Caption("TIME UP", endMark)});
-    items.push_back({92, "HCSA", Caption("LOSE", endMark)});
-    items.push_back({93, "HCSA", Caption("WIN", endMark)});
+    for (int n = 0; n < 10; ++n) {
+        const SprArtPiece digit = {kDigits[n], HUD_COUNT_DIGIT_X - 16.0f, HUD_COUNT_DIGIT_Y - 32.0f, 8.0f, 8.0f,
+                                   4.0f, HUD_TIME_DIGIT_COLOUR};
+        items.push_back({43 + n, "HCSA", Scene(HudStillScene({digit}, {HUD_DIGIT_FRAMES}))});
+    }
+    items.push_back({56, "HCSA", Mark("READY", {HUD_START_MARK_FRAMES}, HUD_ROUND_MARK_Y, 3.0f)});
+    items.push_back({83, "HCSA", Scene(HudTimeBoxScene())});
+    items.push_back({84, "HCSA", Mark("TIME UP", endMark, HUD_END_MARK_Y, 3.0f, HUD_TIME_DIGIT_COLOUR)});
+    items.push_back({92, "HCSA", Mark("LOSE", endMark, HUD_END_MARK_Y, 3.0f, HUD_DROP_COLOUR)});
+    items.push_back({93, "HCSA", Mark("WIN", endMark, HUD_END_MARK_Y, 3.0f, HUD_OWN_BAR_COLOUR)});
     // Portraits 94 to 109: a square of its own shade, captioned with its item.
     static const char* const kPortraits[16] = {"94", "95", "96", "97", "98", "99", "A0", "A1",
                                                "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"};

@@ -44,6 +44,31 @@ constexpr uint32_t HUD_BANNER_FRAMES = 60;
 // The life bars (gauge frames as above) and the danger mark.
 constexpr SprColour HUD_OWN_BAR_COLOUR = {0, 255, 0, 255};
 constexpr SprColour HUD_RIVAL_BAR_COLOUR = {255, 160, 0, 255};
+// The fight's life bars: the gauges draw at the origin moved by the side
+// offset (the own bar 612 to the left, 306 on the narrow screen; the rival's
+// as far to the right), so their art stands where both moves land inside
+// the screen: the own bar at x 8 (wide) or 314 (narrow), the rival's at 782
+// or 476, both HUD_BAR_WIDTH across from y HUD_BAR_TOP. Each bar empties
+// towards its left end; its trail shows red behind it.
+constexpr float HUD_OWN_BAR_LEFT = 620.0f, HUD_RIVAL_BAR_LEFT = 170.0f;
+constexpr float HUD_BAR_TOP = 14.0f, HUD_BAR_WIDTH = 160.0f, HUD_BAR_HEIGHT = 12.0f;
+// The TIME box of the game timer (drawn at the origin): a panel with its
+// caption and two digits, frame f of its 100 showing 99 - f seconds.
+constexpr float HUD_TIME_BOX_LEFT = 480.0f, HUD_TIME_BOX_TOP = 36.0f;
+constexpr float HUD_TIME_BOX_WIDTH = 80.0f, HUD_TIME_BOX_HEIGHT = 48.0f;
+constexpr SprColour HUD_TIME_BOX_COLOUR = {40, 40, 90, 255};
+constexpr SprColour HUD_TIME_DIGIT_COLOUR = {255, 220, 0, 255};
+// Marks drawn at the origin, centred at HUD_MARK_X on their rows: the round
+// banners and the stage start's READY, the end marks (WIN, LOSE, DRAW, TIME
+// UP, GAME OVER, FINISH), the hit marks (HIT, COMBO, ...) and the danger
+// marks. Both screens show them: the narrow one about its middle, the wide
+// one left of its middle.
+constexpr float HUD_MARK_X = 320.0f;
+constexpr float HUD_ROUND_MARK_Y = 220.0f, HUD_END_MARK_Y = 220.0f, HUD_HIT_MARK_Y = 330.0f;
+constexpr float HUD_DANGER_MARK_Y = 110.0f;
+constexpr SprColour HUD_HIT_MARK_COLOUR = {255, 80, 200, 255};
+// The last seconds' large digits, centred here.
+constexpr float HUD_COUNT_DIGIT_X = 320.0f, HUD_COUNT_DIGIT_Y = 200.0f;
 
 // Art helpers of the HUD's banks: a scene of still pieces with animations of
 // the given lengths (the first piece's tint track dropped), a coloured quad
@@ -51,6 +76,12 @@ constexpr SprColour HUD_RIVAL_BAR_COLOUR = {255, 160, 0, 255};
 SprSceneDesc HudStillScene(const std::vector<SprArtPiece>& pieces, const std::vector<uint32_t>& frames);
 SprArtPiece HudQuad(float x, float y, float w, float h, SprColour colour);
 SprArtPiece HudText(const char* text, float x, float y);
+// Gives a glyph element of the scene's part 0 the ten digits as its cells and
+// answers its (emptied) cell track in the first animation, whose key values
+// are then the digits.
+std::vector<SprKeyDesc>& HudDigitCells(SprSceneDesc* scene, size_t element);
+// The key kind that holds its value up to the next key.
+constexpr int8_t kHudStepKey = 2;
 
 // The bank images; `missingItem` (when one of its items) is left empty.
 std::vector<uint8_t> HudSprBank(int missingItem = -1);

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "framework/core/debug.h"
 #include "framework/file/file_handle.h"
@@ -31,12 +32,16 @@ void CsdLoad() {
         CsdClearUnread();
         return;
     }
+    // The file is read whole (its size counts whole sectors), then the
+    // table is its first bytes.
     const uint32_t size = file.GetSize();
     const uint32_t used = size < uint32_t(CSD_TABLE_BYTES) ? size : uint32_t(CSD_TABLE_BYTES);
-    if (file.Read(g_csdTable, 0, used) != 1) {
+    std::vector<uint8_t> whole(size);
+    if (file.Read(whole.data(), 0, size) != 1) {
         CsdClearUnread();
         return;
     }
+    std::memcpy(g_csdTable, whole.data(), used);
     if (used < uint32_t(CSD_TABLE_BYTES)) {
         PlErrorPrintf("[Csd] \"%s\" is short: %u of %d bytes read; the rest of the table is 0",
                       kCsdName, size, CSD_TABLE_BYTES);

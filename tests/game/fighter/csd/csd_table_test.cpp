@@ -53,7 +53,8 @@ TEST(CsdTable, RecordsAreReadInPlaceAndLookedUpInRange) {
 
 // Whatever the file holds, the table is its first 78,648 bytes and zero past
 // what was read; a missing or short file says so. The game's file reader
-// gives whole 2048-byte sectors, zero past the file's end: a file that ends
+// gives whole 2048-byte sectors, zero past the file's end, and the file is
+// read whole, so no read asks for part of a sector: a file that ends
 // inside the table's last sector reads as whole.
 TEST(CsdTable, ShortMissingAndLongFilesFillWhatTheyHold) {
     struct Case {
@@ -86,6 +87,8 @@ TEST(CsdTable, ShortMissingAndLongFilesFillWhatTheyHold) {
         std::vector<uint8_t> expected = Numbered(used);
         expected.resize(CSD_TABLE_BYTES, 0);
         EXPECT_EQ(TableBytes(), expected);
+        // The file is read whole, in the reader's whole sectors.
+        EXPECT_FALSE(log.Contains("not sector aligned")) << log.Text();
         if (c.message != nullptr) {
             EXPECT_TRUE(log.Contains(c.message)) << log.Text();
         } else {

@@ -94,9 +94,9 @@ TEST_F(BannerTest, TheStartBannerWaitsForBank162AndSitsAtTheOrigin) {
         EXPECT_EQ(b->GetPlayer()->GetLayer(), SPR_START_BANNER_PRIORITY);
         Frame();  // evaluated
         ASSERT_EQ(Draws(b), 1u);
-        // The band's corner: its half size from the origin.
-        EXPECT_FLOAT_EQ(FirstVertex(0).x, -COMMON_SPR_START_BANNER_HALF_WIDTH);
-        EXPECT_FLOAT_EQ(FirstVertex(0).y, -COMMON_SPR_START_BANNER_HALF_HEIGHT);
+        // The band's corner: its half size from its centre.
+        EXPECT_FLOAT_EQ(FirstVertex(0).x, COMMON_SPR_START_BANNER_X - COMMON_SPR_START_BANNER_HALF_WIDTH);
+        EXPECT_FLOAT_EQ(FirstVertex(0).y, COMMON_SPR_START_BANNER_Y - COMMON_SPR_START_BANNER_HALF_HEIGHT);
         int frames = 0;
         while (!Finished(b) && frames < 200) {
             Frame();

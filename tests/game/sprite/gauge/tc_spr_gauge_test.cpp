@@ -8,6 +8,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "tests/game/sprite/hud_play_fixture.h"
+#include "tools/formats/hud_spr_banks.h"
 
 namespace {
 
@@ -147,16 +148,20 @@ TEST_F(TCSprGaugeTest, BarsAndTrailsAreDrawnTheSideOffsetToEachSide) {
         CBackupMgr::Destroy();
         CBackupMgr::Create(narrow ? 640 : 1280, narrow ? 480 : 768);
         const float offset = narrow ? 306.0f : 612.0f;
+        // The frame (not moved) is centred on the origin; each bar's art
+        // stands at its own left end.
         TCSprGauge* still = Make(4);
-        const float x = DrawnX(still);
+        const float origin = DrawnX(still) + HUD_GAUGE_WIDTH / 2;
+        const float own = HUD_OWN_BAR_LEFT, rival = HUD_RIVAL_BAR_LEFT, frame = -HUD_GAUGE_WIDTH / 2;
         const struct {
             int32_t kind;
-            float shift;
-        } cases[] = {{2, -offset}, {6, -offset}, {3, offset}, {7, offset}, {11, offset}, {5, 0.0f}};
+            float artLeft, shift;
+        } cases[] = {{2, own, -offset},  {6, own, -offset},     {3, rival, offset},
+                     {7, rival, offset}, {11, rival, offset}, {5, frame, 0.0f}};
         for (const auto& c : cases) {
             TCSprGauge* g = Make(c.kind);
             EXPECT_FLOAT_EQ(g->GetSideOffset(), -offset);
-            EXPECT_FLOAT_EQ(DrawnX(g) - x, c.shift) << c.kind << " " << narrow;
+            EXPECT_FLOAT_EQ(DrawnX(g) - origin, c.artLeft + c.shift) << c.kind << " " << narrow;
             g->Kill();
         }
         still->Kill();

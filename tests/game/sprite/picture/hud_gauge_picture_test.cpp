@@ -68,7 +68,7 @@ TEST_F(HudGaugePicture, BarsSitTheHalvedSideOffsetAwayAndTheStartBannerAtTheOrig
 
     m_system = std::make_unique<MlTaskSystem>();
     MlTask* root = new MlTask(m_system.get());
-    const TCSprInfo own = {320.0f, 200.0f, 5000.0f}, rival = {320.0f, 300.0f, 5000.0f};
+    const TCSprInfo own = {0.0f, 200.0f, 5000.0f}, rival = {0.0f, 300.0f, 5000.0f};
     const int32_t ownRecord[5] = {2, 0, 0, 0, 0}, rivalRecord[5] = {11, 0, 0, 0, 0};
     auto* ownBar = new TCSprGauge(root, &own, ownRecord, 1);
     auto* rivalBar = new TCSprGauge(root, &rival, rivalRecord, 1);
@@ -90,26 +90,30 @@ TEST_F(HudGaugePicture, BarsSitTheHalvedSideOffsetAwayAndTheStartBannerAtTheOrig
 
     // Screen y runs down from the top: window row kH - y.
     const SprColour ownColour = HUD_OWN_BAR_COLOUR, rivalColour = HUD_RIVAL_BAR_COLOUR;
-    EXPECT_TRUE(
-        PictureMatchesColour({2, kH - 202, 26, 4}, ownColour[0], ownColour[1], ownColour[2], 2))
-        << "own bar 306 to the left (its right half from x 14 - 20)";
-    EXPECT_TRUE(PictureMatchesColour({612, kH - 302, 26, 4}, rivalColour[0], rivalColour[1],
-                                     rivalColour[2], 2))
+    // The bars' art at x 620 and 170, 14 below the place: moved 306 each way,
+    // both stand whole inside the 640-wide screen.
+    const int ownLeft = int(HUD_OWN_BAR_LEFT) - 306, rivalLeft = int(HUD_RIVAL_BAR_LEFT) + 306;
+    const int top = int(HUD_BAR_TOP), barWidth = int(HUD_BAR_WIDTH);
+    EXPECT_TRUE(PictureMatchesColour({ownLeft + 2, kH - 200 - top - 10, barWidth - 4, 8}, ownColour[0], ownColour[1],
+                                     ownColour[2], 2))
+        << "own bar 306 to the left";
+    EXPECT_TRUE(PictureMatchesColour({rivalLeft + 2, kH - 300 - top - 10, barWidth - 4, 8}, rivalColour[0],
+                                     rivalColour[1], rivalColour[2], 2))
         << "opponent bar 306 to the right";
     const uint32_t clear = GlGraphics::Pixel(320, kH - 100);
     const uint8_t r = uint8_t(clear >> 24), g = uint8_t(clear >> 16), b = uint8_t(clear >> 8);
-    EXPECT_TRUE(PictureMatchesColour({304, kH - 202, 32, 4}, r, g, b, 2))
-        << "nothing at the own bar's position";
-    EXPECT_TRUE(PictureMatchesColour({304, kH - 302, 32, 4}, r, g, b, 2))
-        << "nothing at the opponent's";
-    // The banner's band, centred on the origin: its quarter in the top-left
-    // corner, right of the caption.
-    const int w = int(COMMON_SPR_START_BANNER_HALF_WIDTH),
-              h = int(COMMON_SPR_START_BANNER_HALF_HEIGHT);
-    EXPECT_TRUE(PictureMatchesColour({60, kH - h + 4, w - 64, h - 8}, 200, 0, 0, 2)) << "band";
-    EXPECT_TRUE(PictureMatchesColour({w + 4, kH - h + 4, 20, h - 8}, r, g, b, 2))
+    EXPECT_TRUE(PictureMatchesColour({ownLeft - 100, kH - 200 - top - 10, 96, 8}, r, g, b, 2))
+        << "nothing left of the own bar";
+    EXPECT_TRUE(PictureMatchesColour({rivalLeft - 100, kH - 300 - top - 10, 96, 8}, r, g, b, 2))
+        << "nothing left of the opponent's";
+    // The banner's band, whole, centred on its place; its left part clear of
+    // the caption.
+    const int bx = int(COMMON_SPR_START_BANNER_X), by = int(COMMON_SPR_START_BANNER_Y);
+    const int w = int(COMMON_SPR_START_BANNER_HALF_WIDTH), h = int(COMMON_SPR_START_BANNER_HALF_HEIGHT);
+    EXPECT_TRUE(PictureMatchesColour({bx - w + 4, kH - by - h + 4, w - 48, 2 * h - 8}, 200, 0, 0, 2)) << "band";
+    EXPECT_TRUE(PictureMatchesColour({bx + w + 4, kH - by - h + 4, 20, 2 * h - 8}, r, g, b, 2))
         << "clear right of the band";
-    EXPECT_TRUE(PictureMatchesColour({60, kH - h - 24, w - 64, 16}, r, g, b, 2))
+    EXPECT_TRUE(PictureMatchesColour({bx - w + 4, kH - by - h - 20, w - 48, 16}, r, g, b, 2))
         << "clear below the band";
     EndFrame();
 }

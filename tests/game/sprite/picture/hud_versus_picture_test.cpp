@@ -5,7 +5,10 @@
 // marks stand at the build's places in the sample art's colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "board/backup/backup_mgr.h"
 #include "engine/data_bank/data_bank.h"
@@ -105,11 +108,27 @@ TEST_F(HudVersusPicture, PortraitsBarTimerAndWinMarksAtTheBuildsPlaces) {
     // Portraits at (45, 58.5) and (640 - 45, 58.5): squares of 40 centred there.
     EXPECT_TRUE(Colour(35, 49, 20, 16, PortraitColour(own))) << "own portrait";
     EXPECT_TRUE(Colour(640 - 55, 49, 20, 16, PortraitColour(opponent))) << "opponent portrait";
-    // The opponent's plain bar at y 0, drawn 306 to the right (its lower half shows).
-    EXPECT_TRUE(Colour(306 - 14, 0, 28, 2, HUD_RIVAL_BAR_COLOUR)) << "opponent bar";
-    // The timer's gauge (white) at the origin at 61 seconds: frame 39, the
-    // bar from x -20 to 4.4.
-    EXPECT_TRUE(Colour(0, 0, 4, 2, {255, 255, 255, 255})) << "timer";
+    // The opponent's plain bar 306 to the right of its art: whole, inside
+    // the screen's top right.
+    const int rivalLeft = int(HUD_RIVAL_BAR_LEFT) + 306, top = int(HUD_BAR_TOP);
+    EXPECT_TRUE(Colour(rivalLeft + 2, top + 2, int(HUD_BAR_WIDTH) - 4, 8, HUD_RIVAL_BAR_COLOUR)) << "opponent bar";
+    // The timer's TIME box at 61 seconds (frame 39): the panel left of its
+    // caption, and the digits "60" in their ink.
+    const int boxLeft = int(HUD_TIME_BOX_LEFT), boxTop = int(HUD_TIME_BOX_TOP);
+    EXPECT_TRUE(Colour(boxLeft + 2, boxTop + 2, 18, int(HUD_TIME_BOX_HEIGHT) - 4, HUD_TIME_BOX_COLOUR)) << "timer";
+    // The tens and the ones, each 12 x 24: inked, and not the same glyph.
+    const auto ink = [](const std::vector<uint8_t>& p) {
+        std::vector<bool> mask;
+        for (size_t i = 0; i + 3 < p.size(); i += 4)
+            mask.push_back(std::abs(p[i] - HUD_TIME_DIGIT_COLOUR[0]) < 8 &&
+                           std::abs(p[i + 1] - HUD_TIME_DIGIT_COLOUR[1]) < 8);
+        return mask;
+    };
+    const std::vector<bool> tens = ink(PictureReadBack({boxLeft + 28, kH - boxTop - 44, 12, 24}));
+    const std::vector<bool> ones = ink(PictureReadBack({boxLeft + 40, kH - boxTop - 44, 12, 24}));
+    EXPECT_GT(std::count(tens.begin(), tens.end(), true), 20) << "the tens digit";
+    EXPECT_GT(std::count(ones.begin(), ones.end(), true), 20) << "the ones digit";
+    EXPECT_NE(tens, ones) << "60 seconds left: a 6 and a 0";
     // Win marks of player 1: still ones at 30 and 57.5, the new one at 85, y 107.
     const float h = HUD_WIN_MARK_HALF;
     for (float x : {30.0f, 57.5f, 85.0f})
