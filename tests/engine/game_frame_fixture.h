@@ -1,6 +1,8 @@
 // The game frame in screen mode 1 (640 x 480) under Xvfb with the sample
 // data's shader files: the working directory is a run folder whose "../fs"
 // holds them, so the named programs (post effects) load as in the game.
+// A test set up for another mode sets m_mode, m_width and m_height in its
+// constructor.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -31,12 +33,12 @@ protected:
         std::filesystem::current_path(m_dir.File("run"));
         ASSERT_EQ(PlFileServerCreate(), 1);
         m_server = true;
-        ScreenModeInit(0, nullptr, 1, kW);
+        ScreenModeInit(0, nullptr, m_mode, m_mode == 1 ? kW : 800);
         // The game's own object heap: the stage tests hold a scene's banks
         // and the stage banks together, past the helper's default.
         HyGraphicsSetup game;
-        AppFillGraphicsSetup(&game, kW, kH);
-        m_gl = std::make_unique<GlGraphics>(kW, kH, 1 << 20, 64 * 1024, game.objectHeapSize);
+        AppFillGraphicsSetup(&game, m_width, m_height);
+        m_gl = std::make_unique<GlGraphics>(m_width, m_height, 1 << 20, 64 * 1024, game.objectHeapSize);
         REQUIRE_GL_GRAPHICS(*m_gl);
         // The game's renderer registry becomes current, not the test
         // runtime's empty one: effect leaves get the game's renderers.
@@ -73,6 +75,8 @@ protected:
     static void Frame() { AppFrame(); }
     static void EndFrame() { HyFrameEnd(); }
 
+    int32_t m_mode = 1;
+    int m_width = kW, m_height = kH;
     TempDir m_dir;
     std::filesystem::path m_oldDir;
     std::unique_ptr<GlGraphics> m_gl;

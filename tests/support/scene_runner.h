@@ -39,6 +39,7 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "game/flow/game_data/game_data_ctrl.h"
+#include "game/flow/game_main/game_main.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
@@ -127,6 +128,12 @@ public:
             if (!startCameras) break;
             if (camera != nullptr) camera->SetStartFlag();
         }
+    }
+    // Lets the scene run and starts the stage as the game main does: the
+    // fighters at their start records, the play cameras following them.
+    void StartStage() {
+        Release(false);
+        GameMainPlaceFightersAndCameras();
     }
     void Frame() {
         AppFrame();

@@ -16,6 +16,9 @@
 
 namespace {
 
+// The bosses wear the body colour of character type 6 (violet).
+constexpr int32_t kSampleBossColour = 6;
+
 constexpr int32_t kCommonBank = 104;
 constexpr int32_t kHitShapeItem = 44;
 constexpr int32_t kLastMotion = 43;
@@ -99,12 +102,12 @@ bool SampleBossBanksWrite(const std::string& dataDir) {
     bool ok = true;
     for (int32_t bank = 101; bank <= 103; ++bank) {
         BankWriter w;
-        w.AddModel(0, SampleCharaBody(0));
+        w.AddModel(0, SampleCharaBody(0, kSampleBossColour));
         w.AddRaw(0, "HMOT", SampleBossMotion(10.0f));
         ok = SampleBossWrite(w, bank, dataDir) && ok;
     }
     BankWriter w;
-    w.AddModel(0, SampleCharaBody(0));    // 0: shadow caster, second extra model
+    w.AddModel(0, SampleCharaBody(0, kSampleBossColour));    // 0: shadow caster, second extra model
     w.AddModel(0, QuadModel(0.8f));       // 1: model part
     w.AddModel(0, QuadModel(0.1f));       // 2
     w.AddModel(0, SampleUnitModel());     // 3: unit

@@ -21,7 +21,7 @@ struct SampleCharaBanks {
     bool faces[2];
     int32_t motions;
 };
-constexpr SampleCharaBanks kSampleCharaBanks[10] = {
+constexpr SampleCharaBanks kSampleCharaBanks[SAMPLE_CHARA_TYPES] = {
     {{107, 109}, {true, true}, 106},   {{112, 114}, {true, true}, 111},
     {{118, 120}, {true, true}, 116},   {{124, 126}, {true, true}, 122},
     {{129, 131}, {true, true}, 128},   {{135, 137}, {true, true}, 133},
@@ -41,9 +41,14 @@ void SampleCharaSkeleton(ModelDesc* d) {
     d->flags = 1;  // drawn in the opaque pass
 }
 
-int32_t SampleCharaMaterial(ModelDesc* d, const float* colour) {
+// The colour lit, and glowing by the given share of it: a figure keeps its
+// colour on the side away from the light.
+int32_t SampleCharaMaterial(ModelDesc* d, const float* colour, float glow = 0.0f) {
     ModelMaterialDesc m;
-    for (int i = 0; i < 3; ++i) m.colour.diffuse[i] = colour[i];
+    for (int i = 0; i < 3; ++i) {
+        m.colour.diffuse[i] = colour[i];
+        m.colour.emission[i] = glow * colour[i];
+    }
     d->materials.push_back(m);
     return int32_t(d->materials.size()) - 1;
 }
@@ -56,6 +61,42 @@ void SampleCharaQuad(ModelDesc* d, ModelGroupDesc* g, int32_t node, float h, int
     const int32_t index = int32_t(d->buffers.size()) - 1;
     g->meshes.push_back({node, node, material, index, index});
 }
+
+// A rigid box on the node, in the node's frame.
+void SampleCharaBox(ModelDesc* d, ModelGroupDesc* g, int32_t node, const float (&box)[2][3], int32_t material) {
+    const ModelDesc b = BoxModel(box[0], box[1], 1.0f, 1.0f, 1.0f);
+    d->buffers.push_back(b.buffers[0]);
+    d->primLists.push_back(b.primLists[0]);
+    const int32_t index = int32_t(d->buffers.size()) - 1;
+    g->meshes.push_back({node, node, material, index, index});
+}
+
+// The jointed figure: a box from each limb's node to its child, so that the
+// figure's pose reads from any side.
+constexpr float kSampleCharaGlow = 0.5f;
+
+struct SampleCharaLimb {
+    int32_t node;
+    float box[2][3];
+};
+constexpr SampleCharaLimb kSampleCharaLimbs[] = {
+    {ZpSkeleton::kPelvis, {{-1.3f, -1.3f, -0.8f}, {1.3f, 0.4f, 0.8f}}},
+    {ZpSkeleton::kWaist, {{-1.1f, 0, -0.7f}, {1.1f, 2.0f, 0.7f}}},
+    {ZpSkeleton::kChest, {{-1.4f, 0, -0.8f}, {1.4f, 2.6f, 0.8f}}},
+    {ZpSkeleton::kHead, {{-0.9f, 0, -0.9f}, {0.9f, 1.9f, 0.8f}}},  // the face in front
+    {ZpSkeleton::kLeftUpperArm, {{0, -0.45f, -0.45f}, {2.5f, 0.45f, 0.45f}}},
+    {ZpSkeleton::kLeftForearm, {{0, -0.4f, -0.4f}, {2.5f, 0.4f, 0.4f}}},
+    {ZpSkeleton::kLeftHand, {{0, -0.35f, -0.35f}, {0.9f, 0.35f, 0.35f}}},
+    {ZpSkeleton::kRightUpperArm, {{-2.5f, -0.45f, -0.45f}, {0, 0.45f, 0.45f}}},
+    {ZpSkeleton::kRightForearm, {{-2.5f, -0.4f, -0.4f}, {0, 0.4f, 0.4f}}},
+    {ZpSkeleton::kRightHand, {{-0.9f, -0.35f, -0.35f}, {0, 0.35f, 0.35f}}},
+    {ZpSkeleton::kLeftThigh, {{-0.6f, -4.0f, -0.6f}, {0.6f, 0.3f, 0.6f}}},
+    {ZpSkeleton::kLeftShin, {{-0.5f, -3.5f, -0.5f}, {0.5f, 0, 0.5f}}},
+    {ZpSkeleton::kLeftAnkle, {{-0.45f, -0.5f, -0.4f}, {0.45f, 0, 1.3f}}},
+    {ZpSkeleton::kRightThigh, {{-0.6f, -4.0f, -0.6f}, {0.6f, 0.3f, 0.6f}}},
+    {ZpSkeleton::kRightShin, {{-0.5f, -3.5f, -0.5f}, {0.5f, 0, 0.5f}}},
+    {ZpSkeleton::kRightAnkle, {{-0.45f, -0.5f, -0.4f}, {0.45f, 0, 1.3f}}},
+};
 
 // The torso: a strip from the waist (bone 4) to the chest (bone 5), skinned.
 void SampleCharaTorso(ModelDesc* d, int32_t material) {
@@ -80,15 +121,114 @@ void SampleCharaTorso(ModelDesc* d, int32_t material) {
 }
 
 // The runs of the default records walk, so that a character runs its
-// routes; any other item's shape goes by its number.
+// routes; any other item's root and heading go by its number.
 int32_t SampleCharaShapeOf(int32_t number) {
     const bool run = number >= ZpCommonMotion::kRun && number <= ZpCommonMotion::kLowRun;
     return run ? 1 : number % 5;
 }
 
-// The key frames of a body motion: shape by number (stand, walk, turn,
-// crouch, aim), length 20 to 50 frames; the table move 40, as the fighter
-// tips its table at frame 30 of it.
+// What a motion item shows a player.
+enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall };
+
+SampleCharaPose SampleCharaPoseOf(int32_t number) {
+    using namespace ZpCommonMotion;
+    const auto in = [number](int32_t first, int32_t count) { return number >= first && number < first + count; };
+    if (in(kRun, kLowRun + 1 - kRun)) return SampleCharaPose::kRun;
+    if (in(kLowHide, kSlide - kLowHide) || in(kMoveHide, kTurn - kMoveHide) || in(kKibaku, 6))
+        return SampleCharaPose::kHide;
+    if (in(kLowAppear, kLowHide - kLowAppear) || in(kSideStart, kRun - kSideStart) || in(kQuickZoom, 3) ||
+        number == kStep)
+        return SampleCharaPose::kStepOut;
+    if (in(kAim, 63) || in(kSlide, 6)) return SampleCharaPose::kAim;
+    if (number == kHeadShot || number == kGuard || number == kSmallBlow || number == kCarDamage ||
+        in(kFlinch, kQuickZoom - kFlinch))
+        return SampleCharaPose::kHit;
+    if (in(kAttackJump, 2) || number == kDefenseJump || number == kJumpSwitch || in(kSideStep, 4))
+        return SampleCharaPose::kJump;
+    if (in(kBlowOff, 8) || number == kDown || in(kSpin, 2) || in(kLoseTimeOut, kStep - kLoseTimeOut))
+        return SampleCharaPose::kFall;
+    return SampleCharaPose::kStand;
+}
+
+// The limbs' keys of a pose over a motion of length end (angles in 1/65536
+// turns; the arms hang from the shoulders along x, the legs from the hips
+// along -y, the figure faces +z).
+void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
+    using Key1 = QvMotionKeyWord;
+    using Key3 = QvMotionKeyTriple;
+    const float hip = ZpSkeleton::kOffsets[ZpSkeleton::kPelvis][1];
+    const auto turn = [b](int32_t channel, int32_t node, std::vector<std::pair<float, int32_t>> keys) {
+        std::vector<Key1> list;
+        for (const auto& k : keys) list.push_back(Key1{k.first, {.i = k.second}});
+        b->Add<Key1>({channel, QV_KEY_LINEAR, node}, list);
+    };
+    const auto hipAt = [b](std::vector<std::pair<float, float>> keys) {
+        std::vector<Key3> list;
+        for (const auto& k : keys) list.push_back(Key3{k.first, {.f = {0, k.second, 0}}});
+        b->Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kPelvis}, list);
+    };
+    const int32_t down = 0x3400, forward = 0x4000, bend = 0x1800;
+    const int32_t x = QV_CHANNEL_ROTATE_X, y = QV_CHANNEL_ROTATE_Y, z = QV_CHANNEL_ROTATE_Z;
+    switch (pose) {
+        case SampleCharaPose::kStand:  // arms down, the chest sways
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}});
+            turn(y, ZpSkeleton::kChest, {{0, 0}, {end / 2, 0x400}, {end, 0}});
+            break;
+        case SampleCharaPose::kRun:  // legs swing, arms pump
+            turn(x, ZpSkeleton::kLeftThigh, {{0, -0x1800}, {end / 2, 0x1800}, {end, -0x1800}});
+            turn(x, ZpSkeleton::kRightThigh, {{0, 0x1800}, {end / 2, -0x1800}, {end, 0x1800}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}});
+            break;
+        case SampleCharaPose::kHide:  // down on bent knees, the gun held in
+            hipAt({{0, hip}, {end / 4, hip - 2.5f}, {end, hip - 2.5f}});
+            for (int32_t thigh : {ZpSkeleton::kLeftThigh, ZpSkeleton::kRightThigh})
+                turn(x, thigh, {{0, 0}, {end / 4, -0x2000}});
+            for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin})
+                turn(x, shin, {{0, 0}, {end / 4, 0x4000}});
+            turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, 0x1000}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}});
+            break;
+        case SampleCharaPose::kStepOut:  // up from cover, the gun comes up to aim
+            hipAt({{0, hip - 2.5f}, {end / 2, hip}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 2, -forward}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 2, 0}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 2, 0}});
+            break;
+        case SampleCharaPose::kAim:  // both arms forward, the gun kicks
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, -forward}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
+            turn(z, ZpSkeleton::kRightForearm, {{0, 0}, {end / 8, -0x1000}, {end / 4, 0}});
+            break;
+        case SampleCharaPose::kHit:  // thrown back, arms flung up
+            turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});
+            turn(x, ZpSkeleton::kHead, {{0, 0}, {end / 4, -bend}, {end, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 4, 0x2000}, {end, -down}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 4, -0x2000}, {end, down}});
+            break;
+        case SampleCharaPose::kJump:  // up with the knees drawn in, and down
+            hipAt({{0, hip}, {end / 2, hip + 5.0f}, {end, hip}});
+            for (int32_t thigh : {ZpSkeleton::kLeftThigh, ZpSkeleton::kRightThigh})
+                turn(x, thigh, {{0, 0}, {end / 2, -0x3000}, {end, 0}});
+            for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin})
+                turn(x, shin, {{0, 0}, {end / 2, 0x5000}, {end, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
+            break;
+        case SampleCharaPose::kFall:  // over on the back, flat on the floor
+            hipAt({{0, hip}, {end / 2, hip - 7.0f}, {end, hip - 8.0f}});
+            turn(x, ZpSkeleton::kPelvis, {{0, 0}, {end / 2, -0x3000}, {end, -0x4000}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, 0}, {end, 0x1000}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, 0}, {end, -0x1000}});
+            break;
+    }
+}
+
+// The key frames of a body motion, length 20 to 50 frames (the table move
+// 40, as the fighter tips its table at frame 30 of it): the root and heading
+// by number (stand, walk, turn, crouch, aim), the limbs by what it shows.
 MotionBuilder SampleCharaMotionOf(int32_t number) {
     using Key1 = QvMotionKeyWord;
     using Key3 = QvMotionKeyTriple;
@@ -96,19 +236,9 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
     const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
     switch (SampleCharaShapeOf(number)) {
-        case 0:  // stand: the chest sways
-            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
-                        {{0, {.f = {0, rootY, 0}}}});
-            b.Add<Key1>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kChest},
-                        {{0, {.i = 0}}, {end / 2, {.i = 0x400}}, {end, {.i = 0}}});
-            break;
         case 1:  // walk: the root travels 10 forward
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY, 10.0f}}}});
-            b.Add<Key1>({QV_CHANNEL_ROTATE_X, QV_KEY_LINEAR, ZpSkeleton::kLeftThigh},
-                        {{0, {.i = -0x1000}}, {end / 2, {.i = 0x1000}}, {end, {.i = -0x1000}}});
-            b.Add<Key1>({QV_CHANNEL_ROTATE_X, QV_KEY_LINEAR, ZpSkeleton::kRightThigh},
-                        {{0, {.i = 0x1000}}, {end / 2, {.i = -0x1000}}, {end, {.i = 0x1000}}});
             break;
         case 2:  // turn: a quarter turn of the heading
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
@@ -120,13 +250,12 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY - 3.0f, 0}}}});
             break;
-        default:  // aim: the right arm comes up
+        default:
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}});
-            b.Add<Key1>({QV_CHANNEL_ROTATE_Z, QV_KEY_LINEAR, ZpSkeleton::kRightShoulder},
-                        {{0, {.i = 0}}, {end, {.i = -0x3000}}});
             break;
     }
+    SampleCharaPoseKeys(&b, SampleCharaPoseOf(number), end);
     return b;
 }
 
@@ -137,17 +266,17 @@ bool SampleCharaWrite(BankWriter& w, int32_t bank, const std::string& dataDir) {
     return false;
 }
 
-bool SampleCharaModelBank(int32_t bank, const std::string& dataDir) {
+bool SampleCharaModelBank(int32_t bank, int32_t type, const std::string& dataDir) {
     BankWriter w;
-    for (int32_t part = 0; part < 3; ++part) w.AddModel(0, SampleCharaBody(part));
-    w.AddModel(0, SampleCharaGun());      // 3
-    w.AddModel(0, SampleCharaGun());      // 4
-    w.AddModel(0, SampleCharaBody(0));    // 5: second extra model
-    w.AddModel(0, SampleCharaBody(0));    // 6: shadow caster
+    for (int32_t part = 0; part < 3; ++part) w.AddModel(0, SampleCharaBody(part, type));
+    w.AddModel(0, SampleCharaGun());            // 3
+    w.AddModel(0, SampleCharaGun());            // 4
+    w.AddModel(0, SampleCharaBody(0, type));    // 5: second extra model
+    w.AddModel(0, SampleCharaBody(0, type));    // 6: shadow caster
     for (int32_t i = 7; i <= 10; ++i) {
         // The enemy crowd's soldier: the body on the whole skeleton.
         const bool soldier = bank == SAMPLE_CROWD_MODEL_BANK && i == SAMPLE_CROWD_MODEL_ITEM;
-        w.AddModel(0, soldier ? SampleCharaBody(0) : SampleCharaGun());
+        w.AddModel(0, soldier ? SampleCharaBody(0, type) : SampleCharaGun());
     }
     return SampleCharaWrite(w, bank, dataDir);
 }
@@ -175,27 +304,25 @@ bool SampleCharaMotionBank(int32_t bank, bool hitShapes, const std::string& data
 
 }  // namespace
 
-ModelDesc SampleCharaBody(int32_t part) {
+ModelDesc SampleCharaBody(int32_t part, int32_t type) {
     ModelDesc d;
     SampleCharaSkeleton(&d);
-    const int32_t body = SampleCharaMaterial(&d, SAMPLE_CHARA_BODY_COLOUR);
-    const int32_t variant = SampleCharaMaterial(&d, SAMPLE_CHARA_VARIANT_COLOURS[part]);
+    const float* colour = SAMPLE_CHARA_BODY_COLOURS[type % SAMPLE_CHARA_TYPES];
+    const int32_t body = SampleCharaMaterial(&d, colour, kSampleCharaGlow);
+    const int32_t variant = SampleCharaMaterial(&d, SAMPLE_CHARA_VARIANT_COLOURS[part], kSampleCharaGlow);
     ModelGroupDesc rigid;
     if (part == 0) {
-        static const int32_t kLimbs[] = {
-            ZpSkeleton::kPelvis,       ZpSkeleton::kHead,          ZpSkeleton::kLeftUpperArm,
-            ZpSkeleton::kLeftForearm,  ZpSkeleton::kLeftHand,      ZpSkeleton::kRightUpperArm,
-            ZpSkeleton::kRightForearm, ZpSkeleton::kRightHand,     ZpSkeleton::kLeftThigh,
-            ZpSkeleton::kLeftShin,     ZpSkeleton::kLeftAnkle,     ZpSkeleton::kRightThigh,
-            ZpSkeleton::kRightShin,    ZpSkeleton::kRightAnkle,
-        };
-        for (int32_t node : kLimbs) SampleCharaQuad(&d, &rigid, node, 0.7f, body);
+        for (const SampleCharaLimb& limb : kSampleCharaLimbs) SampleCharaBox(&d, &rigid, limb.node, limb.box, body);
     }
+    static constexpr float kBadge[2][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     for (int32_t node = ZpSkeleton::kVariantFirst + 1; node < ZpSkeleton::kNodeCount; ++node) {
-        SampleCharaQuad(&d, &rigid, node, 0.5f, variant);
+        SampleCharaBox(&d, &rigid, node, kBadge, variant);
     }
     d.groups.push_back(rigid);
     if (part == 0) SampleCharaTorso(&d, body);
+    // The figure stands on the base node, its head about 19 units up.
+    const float lo[3] = {-6.0f, -1.0f, -3.0f}, hi[3] = {6.0f, 20.0f, 3.0f};
+    ModelEncloseBox(d, lo, hi);
     return d;
 }
 
@@ -245,9 +372,10 @@ std::vector<uint8_t> SampleCharaHitShapes(int32_t part) {
 
 bool SampleCharaBanksWrite(const std::string& dataDir) {
     bool ok = true;
-    for (const SampleCharaBanks& type : kSampleCharaBanks) {
+    for (int32_t t = 0; t < SAMPLE_CHARA_TYPES; ++t) {
+        const SampleCharaBanks& type = kSampleCharaBanks[t];
         for (int v = 0; v < 2; ++v) {
-            ok = SampleCharaModelBank(type.models[v], dataDir) && ok;
+            ok = SampleCharaModelBank(type.models[v], t, dataDir) && ok;
             if (type.faces[v]) ok = SampleCharaMorphBank(type.models[v] + 1, dataDir) && ok;
         }
         ok = SampleCharaMotionBank(type.motions, true, dataDir) && ok;

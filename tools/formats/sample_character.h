@@ -28,13 +28,19 @@ constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
 // Motions from item 2 up to the hit-shape data.
 constexpr int32_t SAMPLE_CHARA_MOTION_FIRST = 2;
 constexpr int32_t SAMPLE_CHARA_HIT_SHAPES = ZpCommonMotion::kCount;
-// Colours: the body, the face and the variant nodes of part models 0 to 2.
-constexpr float SAMPLE_CHARA_BODY_COLOUR[3] = {0.3f, 0.4f, 0.9f};
+// Colours: the body of each character type (apart from each other and from
+// the stages' greys and browns), the face and the variant nodes of part
+// models 0 to 2.
+constexpr int32_t SAMPLE_CHARA_TYPES = 10;
+constexpr float SAMPLE_CHARA_BODY_COLOURS[SAMPLE_CHARA_TYPES][3] = {
+    {0.2f, 0.35f, 1.0f}, {1.0f, 0.15f, 0.15f}, {0.1f, 0.85f, 0.2f}, {0.9f, 0.2f, 0.9f}, {0.1f, 0.85f, 0.9f},
+    {1.0f, 0.55f, 0.0f}, {0.55f, 0.2f, 1.0f}, {1.0f, 0.4f, 0.7f}, {0.6f, 1.0f, 0.1f}, {0.95f, 0.95f, 0.2f},
+};
 constexpr float SAMPLE_CHARA_FACE_COLOUR[3] = {1.0f, 0.8f, 0.6f};
 constexpr float SAMPLE_CHARA_VARIANT_COLOURS[3][3] = {{0.1f, 0.9f, 0.1f}, {0.9f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.1f}};
 
-// Part model 0..2 of the body; the face object; the gun.
-ModelDesc SampleCharaBody(int32_t part);
+// Part model 0..2 of the body of a character type; the face object; the gun.
+ModelDesc SampleCharaBody(int32_t part, int32_t type);
 ModelDesc SampleCharaFace();
 ModelDesc SampleCharaGun();
 // Bank items: the face's morph targets ("HMRT"), the face motion of an

@@ -169,10 +169,15 @@ void main() {
     gl_FrontColor = gl_Color;
     gl_BackColor = gl_Color;
 #endif
-#if QVGLD_PROF_MAX_USER_UNIFORM > 0
-    // User uniform 0 offsets the vertex colour (zero by default).
-    gl_FrontColor.rgb += qvgluUserUniform[0].rgb;
-    gl_BackColor.rgb += qvgluUserUniform[0].rgb;
+#if QVGLD_PROF_MAX_USER_UNIFORM > 0 && QVGLD_OPT_LIGHTING
+    // User uniform 0 (the scene effects' third set): a highlight direction in
+    // eye space and its sharpness; sharpness 0, the resting value, adds none.
+    vec4 highlight = qvgluUserUniform[0];
+    if (highlight.w > 0.0 && dot(highlight.xyz, highlight.xyz) > 0.0) {
+        float h = 0.25 * pow(max(dot(N, normalize(highlight.xyz)), 0.0), highlight.w);
+        gl_FrontColor.rgb += vec3(h);
+        gl_BackColor.rgb += vec3(h);
+    }
 #endif
 
 #if QVGLD_OPT_TEX_NORMAL >= 0 && QVGLD_OPT_TEX_NORMAL < 8

@@ -40,6 +40,10 @@ constexpr int32_t GAME_MAIN_SYNC_LIMIT = 1000;
 constexpr int32_t GAME_MAIN_STATUS_STATE = 28;  // status byte of the state
 constexpr int32_t GAME_MAIN_RESULT_WORDS = 13;
 
+// The fighters at their start records and the play cameras started, as a
+// stage starts.
+void GameMainPlaceFightersAndCameras();
+
 class TGameMain : public ApTask {
 public:
     TGameMain(MlTask* parent, int32_t mode, int32_t argument);

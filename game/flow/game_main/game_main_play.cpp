@@ -76,7 +76,7 @@ void TGameMain::StageReady() {
     }
 }
 
-void TGameMain::StartStage() {
+void GameMainPlaceFightersAndCameras() {
     int32_t starts[15];
     SetUpGetStartRecords(starts);
     for (int32_t i = 0; i < 3; ++i) {
@@ -93,6 +93,10 @@ void TGameMain::StartStage() {
             camera->SetFlags(0xFFFFFFFFu, kPlayCameraFlags);
         }
     }
+}
+
+void TGameMain::StartStage() {
+    GameMainPlaceFightersAndCameras();
     THudMgr::Create(this);
     THudMgr::Build();
     THudMgr::SetAllVisible(0);
