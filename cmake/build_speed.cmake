@@ -63,12 +63,12 @@ function(game_unity_skip sources)
 endfunction()
 
 # --- Precompiled headers ----------------------------------------------------
-# Two header sets, each compiled once and reused by every target of its kind:
-# game_pch (C++ library and GL) for the product's libraries, programs and
-# benchmarks, game_test_pch (the same and GoogleTest) for tests and their
-# support. X11 and GLX stay out: few units include them and Xlib's macros
-# (None, Bool, Status) would reach every unit.
-option(GAME_PCH "Precompile the C++ library, GL and GoogleTest headers" ON)
+# One header set (C++ library and GL), compiled once and reused by the
+# product's libraries, programs and benchmarks. X11 and GLX stay out: few units
+# include them and Xlib's macros (None, Bool, Status) would reach every unit.
+# Test code has none: in its large batches loading the set (120 MB with
+# GoogleTest) costs more processor time than parsing the headers it saves.
+option(GAME_PCH "Precompile the C++ library and GL headers" ON)
 set(GAME_PCH_HEADERS
   <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <cmath> <new> <utility>
   <algorithm> <memory> <string> <vector>
@@ -87,24 +87,26 @@ endif()
 # its libraries. Their debug information is line tables only (-g1: backtraces
 # keep file and line; a test unit compiles in about a fifth less time than with
 # full -g). Benchmarks are product-like code and keep the build type's.
+# Test programs are compiled in larger batches than the libraries: most of a
+# test batch's time is parsing the game headers its tests share, so three
+# batches of 8 take about twice the processor time of one of 24.
 set(GAME_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Extra compile options of test code")
+set(GAME_TEST_UNITY_BATCH 32 CACHE STRING "Sources per unity batch of test code")
 function(game_test_code target)
   target_compile_options(${target} PRIVATE ${GAME_TEST_COMPILE_OPTIONS})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${GAME_TEST_UNITY_BATCH})
 endfunction()
 
-# game_use_pch(<target> <product|test>): the target compiles with that set.
+# game_use_pch(<target> <product|test>): the target compiles with the product's
+# set; test code compiles without one.
 function(game_use_pch target kind)
-  if(NOT GAME_PCH)
+  if(NOT GAME_PCH OR kind STREQUAL "test")
     return()
   endif()
-  if(kind STREQUAL "test")
-    target_precompile_headers(${target} REUSE_FROM game_test_pch)
-  else()
-    target_precompile_headers(${target} REUSE_FROM game_pch)
-  endif()
+  target_precompile_headers(${target} REUSE_FROM game_pch)
 endfunction()
 
-# The holders of the two sets; created before any target that reuses them.
+# The holder of the set; created before any target that reuses it.
 function(game_pch_holders)
   if(NOT GAME_PCH)
     return()
@@ -114,10 +116,4 @@ function(game_pch_holders)
   add_library(game_pch STATIC ${stub})
   target_precompile_headers(game_pch PRIVATE ${GAME_PCH_HEADERS})
   set_target_properties(game_pch PROPERTIES UNITY_BUILD OFF)
-  find_package(GTest REQUIRED)
-  add_library(game_test_pch STATIC ${stub})
-  target_link_libraries(game_test_pch PRIVATE GTest::gtest)
-  target_precompile_headers(game_test_pch PRIVATE ${GAME_PCH_HEADERS} <gtest/gtest.h>)
-  game_test_code(game_test_pch)
-  set_target_properties(game_test_pch PROPERTIES UNITY_BUILD OFF)
 endfunction()

@@ -4,7 +4,8 @@
 // Each read answers the current value, then advances it by the step (0 by
 // default), so a busy-wait on the clock ends after a known number of reads.
 // Sleeps on the clock (PlClockSleepUntil) never wait: they are counted, and
-// with SetSleepAdvances(true) they move the time forward to their deadline.
+// with SetSleepAdvances(true) they move the time forward to their deadline
+// (plus the lateness set by SetSleepLateness).
 #pragma once
 
 #include <atomic>
@@ -38,6 +39,8 @@ public:
     uint64_t Reads() const { return m_reads.load(); }
     // Whether a sleep moves the time to its deadline (when that is later).
     void SetSleepAdvances(bool advances) { m_sleepAdvances.store(advances); }
+    // How long after its deadline an advancing sleep wakes.
+    void SetSleepLateness(int64_t usec) { m_sleepLateness.store(usec); }
     // Number of sleeps so far and the deadline of the last one.
     uint64_t Sleeps() const { return m_sleeps.load(); }
     int64_t LastSleepDeadline() const { return m_lastSleep.load(); }
@@ -53,8 +56,9 @@ private:
         self->m_sleeps.fetch_add(1);
         self->m_lastSleep.store(deadlineUsec);
         if (!self->m_sleepAdvances.load()) return;
+        const int64_t wake = deadlineUsec + self->m_sleepLateness.load();
         int64_t now = self->m_now.load();
-        while (now < deadlineUsec && !self->m_now.compare_exchange_weak(now, deadlineUsec)) {
+        while (now < wake && !self->m_now.compare_exchange_weak(now, wake)) {
         }
     }
 
@@ -62,6 +66,7 @@ private:
     std::atomic<int64_t> m_step;
     std::atomic<uint64_t> m_reads{0};
     std::atomic<bool> m_sleepAdvances{false};
+    std::atomic<int64_t> m_sleepLateness{0};
     std::atomic<uint64_t> m_sleeps{0};
     std::atomic<int64_t> m_lastSleep{0};
     PlClockSourceFn m_oldSource = nullptr;

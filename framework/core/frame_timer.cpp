@@ -8,9 +8,12 @@
 namespace {
 
 constexpr uint64_t kTickUsec = 3333;  // one 1/300-second tick, as the pacing counts it
-// The wait sleeps until this long before the tick boundary that ends it and
-// spins the rest, so that the frame still ends within microseconds of it.
-constexpr uint64_t kSpinUsec = 2000;
+// The wait sleeps until a margin before the tick boundary that ends it and
+// spins the rest, so that the frame still ends within microseconds of it. The
+// margin follows how late the sleeps wake: twice the latest lateness when
+// that is more, else it shrinks back by a sixteenth of the excess per wait.
+constexpr uint64_t kMinSpinUsec = 250;
+constexpr uint64_t kMaxSpinUsec = 2000;
 
 CFrameTimer* g_timer = nullptr;
 int g_unpaced = -1;  // -1: not yet read from the environment
@@ -95,19 +98,31 @@ void CFrameTimer::TickPaced() {
     // A zero multiple would divide by zero: every count is then a multiple.
     // The tick length is never zero (the frame clock's frequency never is).
     const uint32_t multiple = m_multiple != 0 ? m_multiple : 1;
-    const int64_t spin = int64_t(PlFrameClockUsecToCount(kSpinUsec));
+    if (m_spinMargin == 0) m_spinMargin = int64_t(PlFrameClockUsecToCount(kMinSpinUsec));
     int64_t now;
+    int64_t deadline = 0;  // of the sleep just ended; 0 when the last read followed none
+    int64_t lateness = 0;  // how late the wait's last sleep woke
+    bool slept = false;
     uint32_t d;
     for (;;) {
         now = PlFrameClockGetCount();
+        if (deadline != 0) {
+            lateness = now - deadline;
+            slept = true;
+            deadline = 0;
+        }
         d = uint32_t(uint64_t(now - m_previousTime) / m_tickLength);
         if (d % multiple == 0 && d >= m_minimum) break;
         // The first tick count that ends the wait, and its boundary.
         uint64_t target = d < m_minimum ? m_minimum : uint64_t(d) + 1;
         target = (target + multiple - 1) / multiple * multiple;
         const int64_t boundary = m_previousTime + int64_t(target * m_tickLength);
-        if (boundary - now > spin) PlClockSleepUntilCount(1, boundary - spin);
+        if (boundary - now > m_spinMargin) {
+            deadline = boundary - m_spinMargin;
+            PlClockSleepUntilCount(1, deadline);
+        }
     }
+    if (slept) AdaptSpinMargin(lateness);  // for the next wait
     m_waitTicks = d;
 
     uint32_t e;
@@ -122,6 +137,17 @@ void CFrameTimer::TickPaced() {
     m_elapsedTicksFloat = float(e);
     m_step = float(e) / m_ticksPerFrame;
     m_wholeFrames = int32_t(m_step);
+}
+
+void CFrameTimer::AdaptSpinMargin(int64_t lateness) {
+    const int64_t least = int64_t(PlFrameClockUsecToCount(kMinSpinUsec));
+    const int64_t most = int64_t(PlFrameClockUsecToCount(kMaxSpinUsec));
+    if (lateness > m_spinMargin / 2) {
+        m_spinMargin = lateness >= most / 2 ? most : 2 * lateness;
+    } else {
+        m_spinMargin -= (m_spinMargin - least) / 16;
+    }
+    if (m_spinMargin < least) m_spinMargin = least;
 }
 
 void CFrameTimer::TickUnpaced() {

@@ -74,6 +74,7 @@ private:
     void TickPaced();
     void TickUnpaced();
     void TickMeasured();
+    void AdaptSpinMargin(int64_t lateness);
 
     int32_t m_paused = 0;
     float m_pausedStep = 1.0f;
@@ -95,4 +96,5 @@ private:
     uint32_t m_minimum = 0;       // frame period (us) in measured mode
     uint32_t m_maximum = 0;
     float m_ticksPerFrame = 0.0f;
+    int64_t m_spinMargin = 0;  // frame-clock counts spun before a boundary; 0: not yet set
 };

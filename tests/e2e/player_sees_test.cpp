@@ -4,8 +4,6 @@
 // until the information page and then the title show, and the places of
 // their panels checked against the window's size. A wide screen drawn 1:1
 // into the top-left 640x480 pixels fails.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -21,6 +19,10 @@
 #include "tests/framework/entry/game_flow_entry.h"
 #include "tools/formats/advertise_banks.h"
 #include "tools/formats/hud_spr_banks.h"
+
+// Xlib after the rest: its macros clash with common names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 

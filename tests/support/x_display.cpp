@@ -21,6 +21,12 @@ Display* OpenDisplayRetrying(const char* name) {
     return nullptr;
 }
 
+int KeyboardAutoRepeat(Display* display) {
+    XKeyboardState state;
+    XGetKeyboardControl(display, &state);
+    return state.global_auto_repeat;
+}
+
 XDisplayKeeper::XDisplayKeeper(const char* name) : m_display(OpenDisplayRetrying(name)) {}
 
 XDisplayKeeper::~XDisplayKeeper() {

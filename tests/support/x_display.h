@@ -17,6 +17,9 @@ typedef struct _XDisplay Display;
 // stays unreachable. Null name: $DISPLAY.
 Display* OpenDisplayRetrying(const char* name = nullptr);
 
+// The server's global keyboard auto-repeat (AutoRepeatModeOn or Off).
+int KeyboardAutoRepeat(Display* display);
+
 // Holds a connection to $DISPLAY (or the named display) for its lifetime.
 class XDisplayKeeper {
 public:

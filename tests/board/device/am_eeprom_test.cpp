@@ -34,7 +34,7 @@ protected:
     ScopedStateDir m_state;
 };
 
-std::vector<uint8_t> Pattern(size_t n, uint8_t seed) {
+std::vector<uint8_t> EepromPattern(size_t n, uint8_t seed) {
     std::vector<uint8_t> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = uint8_t(seed + i * 13);
     return v;
@@ -56,7 +56,7 @@ TEST_F(AmEepromTest, StartsWithPageWritingOnAnErasedChip) {
 }
 
 TEST_F(AmEepromTest, PageWritesSplitAtSixteenByteBoundaries) {
-    std::vector<uint8_t> data = Pattern(20, 1);
+    std::vector<uint8_t> data = EepromPattern(20, 1);
     ASSERT_EQ(amEepromWrite(data.data(), 0x10E, 20), 0);
     std::vector<PlatformI2cWrite> writes = PlatformI2cTakeWrites();
     ASSERT_EQ(writes.size(), 3u);
@@ -79,7 +79,7 @@ TEST_F(AmEepromTest, PageWritesSplitAtSixteenByteBoundaries) {
 
 TEST_F(AmEepromTest, ByteWritesWhenPageWritingIsOff) {
     ASSERT_EQ(amEepromSetWorkaround("enablepagewrite", 0), 0);
-    std::vector<uint8_t> data = Pattern(5, 7);
+    std::vector<uint8_t> data = EepromPattern(5, 7);
     ASSERT_EQ(amEepromWrite(data.data(), 0x1FFD, 5), 0);
     std::vector<PlatformI2cWrite> writes = PlatformI2cTakeWrites();
     ASSERT_EQ(writes.size(), 5u);
@@ -113,7 +113,7 @@ TEST_F(AmEepromTest, ArgumentsAndEmptyReads) {
 
 TEST_F(AmEepromTest, BusyDeviceIsRetriedForTenMilliseconds) {
     PlFakeClock clock(1000000, 1000);  // every clock read advances 1 ms
-    std::vector<uint8_t> data = Pattern(4, 3), back(4);
+    std::vector<uint8_t> data = EepromPattern(4, 3), back(4);
     // A device busy for a few attempts is waited for.
     PlatformI2cFailTransfers(3);
     ASSERT_EQ(amEepromWrite(data.data(), 0x40, 4), 0);
@@ -144,7 +144,7 @@ TEST_F(AmEepromTest, BusyDeviceIsRetriedForTenMilliseconds) {
 }
 
 TEST_F(AmEepromTest, CopyMovesRangesInChunks) {
-    std::vector<uint8_t> data = Pattern(300, 9), back(300);
+    std::vector<uint8_t> data = EepromPattern(300, 9), back(300);
     ASSERT_EQ(amEepromWrite(data.data(), 0x10, 300), 0);
     ASSERT_EQ(amEepromCopy(0x10, 0x1000, 300), 0);
     ASSERT_EQ(amEepromRead(0x1000, back.data(), 300), 0);
@@ -155,7 +155,7 @@ TEST_F(AmEepromTest, CopyMovesRangesInChunks) {
 }
 
 TEST_F(AmEepromTest, ContentSurvivesARestart) {
-    std::vector<uint8_t> data = Pattern(64, 5), back(64);
+    std::vector<uint8_t> data = EepromPattern(64, 5), back(64);
     ASSERT_EQ(amEepromWrite(data.data(), 0x100, 64), 0);
     amEepromExit();
     EXPECT_EQ(amEepromGetState()->fd, -1);

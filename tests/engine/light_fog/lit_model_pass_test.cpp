@@ -40,7 +40,7 @@ void DrawModel(HyDrawPacket*, HyDrawContext* context, int32_t pass) {
                   0);
 }
 
-uint32_t Channel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
+uint32_t LitChannel(uint32_t rgba, int shift) { return (rgba >> shift) & 0xFF; }
 
 }  // namespace
 
@@ -81,16 +81,16 @@ TEST(LitModelPass, AModelLitByLightSetZeroFromTheGameCamera) {
     AppFrame();
 
     const uint32_t centre = GlGraphics::Pixel(320, 240);
-    EXPECT_NEAR(Channel(centre, 24), 51, 3);
-    EXPECT_NEAR(Channel(centre, 16), 153, 3);
-    EXPECT_NEAR(Channel(centre, 8), 255, 3);
+    EXPECT_NEAR(LitChannel(centre, 24), 51, 3);
+    EXPECT_NEAR(LitChannel(centre, 16), 153, 3);
+    EXPECT_NEAR(LitChannel(centre, 8), 255, 3);
 
     // The corner (1, 1, 0) on the pass's screen: the last lit pixel of the
     // middle row and column (window rows count upwards).
     float x = 0.0f, y = 0.0f;
     const QvVector corner{1.0f, 1.0f, 0.0f};
     ASSERT_EQ(camera->ProjectPoint(&corner, &x, &y, ViewMgr_GetPassScreen(4)), 1);
-    auto lit = [](int px, int py) { return Channel(GlGraphics::Pixel(px, py), 8) > 128; };
+    auto lit = [](int px, int py) { return LitChannel(GlGraphics::Pixel(px, py), 8) > 128; };
     int right = 320;
     while (right + 1 < 640 && lit(right + 1, 240)) ++right;
     int top = 240;  // window row

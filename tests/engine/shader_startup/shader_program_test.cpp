@@ -11,7 +11,7 @@
 namespace {
 
 constexpr char kVertex[] = "void main() { gl_Position = gl_Vertex; }\n";
-constexpr char kGreen[] = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
+constexpr char kGreenShader[] = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
 // Compiles, but no stage has a main: the link fails.
 constexpr char kNoMain[] = "void helper() { gl_FragColor = vec4(1.0); }\n";
 constexpr char kBroken[] = "void main() { this is not glsl }\n";
@@ -20,12 +20,12 @@ using ShaderProgram = ShaderFilesTest;
 
 TEST_F(ShaderProgram, LoadsAWorkingProgramFromTheNamedFiles) {
     Write("green.vert", kVertex);
-    Write("green.frag", kGreen);
+    Write("green.frag", kGreenShader);
     DebugCapture capture(3);
     const uint32_t program = Shader_LoadProgram("green");
     ASSERT_NE(program, 0u);
     EXPECT_TRUE(capture.Contains("SHADER_SIZE green.vert " + std::to_string(sizeof kVertex - 1) +
-                                 " green.frag " + std::to_string(sizeof kGreen - 1)));
+                                 " green.frag " + std::to_string(sizeof kGreenShader - 1)));
 
     EXPECT_EQ(ProgramCentrePixel(program), 0x00FF00FFu);
     qvgl::glDeleteObjectARB(program);
@@ -39,7 +39,7 @@ TEST_F(ShaderProgram, FailedBuildsAnswerZeroAndDeleteTheProgram) {
         const char* fragment;
         const char* message;
     } const cases[] = {
-        {"badvert", kBroken, kGreen, "--Error VERT COMPILE ---"},
+        {"badvert", kBroken, kGreenShader, "--Error VERT COMPILE ---"},
         {"badfrag", kVertex, kBroken, "--Error FLAG COMPILE ---"},
         {"nolink", kNoMain, kNoMain, nullptr},
         {"missing", nullptr, nullptr, "--Error VERT COMPILE ---"},
@@ -66,7 +66,7 @@ TEST_F(ShaderProgram, FailedBuildsAnswerZeroAndDeleteTheProgram) {
 
 TEST_F(ShaderProgram, CompileProgramReportsTheLinkResult) {
     const uint32_t program = qvgl::glCreateProgramObjectARB();
-    EXPECT_EQ(Shader_CompileProgram(program, kVertex, kGreen), 1);
+    EXPECT_EQ(Shader_CompileProgram(program, kVertex, kGreenShader), 1);
     const uint32_t second = qvgl::glCreateProgramObjectARB();
     EXPECT_EQ(Shader_CompileProgram(second, kNoMain, kNoMain), 0);
     qvgl::glDeleteObjectARB(program);

@@ -49,12 +49,6 @@ void DestroyServers() {
     PlMouseServerDestroy();
 }
 
-int AutoRepeat(Display* probe) {
-    XKeyboardState state;
-    XGetKeyboardControl(probe, &state);
-    return state.global_auto_repeat;
-}
-
 // An application that runs without opening a window and records its hooks.
 class RecordingApp : public PlApplication {
 public:
@@ -402,7 +396,7 @@ TEST(ApplicationX, WindowedFallbackWithoutVideoModeExtension) {
     }
     const int screenWidth = DisplayWidth(probe, DefaultScreen(probe));
     const int screenHeight = DisplayHeight(probe, DefaultScreen(probe));
-    const int autoRepeat = AutoRepeat(probe);
+    const int autoRepeat = KeyboardAutoRepeat(probe);
 
     {
         PlApplication app("fallback", 640, 480, 640, 480, 60, 0, nullptr);
@@ -432,11 +426,11 @@ TEST(ApplicationX, WindowedFallbackWithoutVideoModeExtension) {
             XAutoRepeatOn(app.GetDisplay());
         }
         XSync(app.GetDisplay(), False);
-        EXPECT_NE(AutoRepeat(probe), autoRepeat);
+        EXPECT_NE(KeyboardAutoRepeat(probe), autoRepeat);
         PlFileServerCreate();
         app.Finalize();  // the servers go; the window stays until destruction
     }
-    EXPECT_EQ(AutoRepeat(probe), autoRepeat);
+    EXPECT_EQ(KeyboardAutoRepeat(probe), autoRepeat);
     XCloseDisplay(probe);
 }
 

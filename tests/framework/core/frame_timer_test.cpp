@@ -198,23 +198,35 @@ TEST_F(FrameTimerTest, PendingConfigurationTakesEffectAtTheEndOfTheNextTick) {
     EXPECT_EQ(CFrameTimer::GetStep(), 3.0f);
 }
 
-TEST_F(FrameTimerTest, WaitSleepsUntilTwoMillisecondsBeforeTheBoundaryThenSpins) {
+// The wait sleeps until a margin before the boundary and spins the rest. The
+// margin starts at 250 us, doubles the lateness of a sleep that woke later than
+// half of it (at most 2 ms), and shrinks back a sixteenth of its excess over
+// 250 us after each punctual wait. The cases run in order on one timer.
+TEST_F(FrameTimerTest, WaitSleepsUntilAMarginThatFollowsTheWakeUpLatenessThenSpins) {
     clock.SetSleepAdvances(true);
     struct Case {
         bool alt;
         int64_t from;      // count since the last frame when the tick starts
         int64_t boundary;  // the tick boundary that ends the wait
-        bool sleeps;
+        int64_t lateness;  // how late the sleep wakes
+        int64_t margin;    // the boundary less the sleep's deadline; 0: no sleep
     };
     const Case cases[] = {
-        {false, 1'000, 5 * kTick, true},
-        {false, 5 * kTick - 2'000, 5 * kTick, false},  // within the spin margin
-        {false, 5 * kTick - 2'001, 5 * kTick, true},
-        {true, 11 * kTick + 5, 12 * kTick, true},  // odd count: the next even one
-        {true, 3 * kTick, 10 * kTick, true},
+        {false, 1'000, 5 * kTick, 0, 250},
+        {false, 5 * kTick - 250, 5 * kTick, 0, 0},  // within the margin: spins only
+        {false, 5 * kTick - 251, 5 * kTick, 0, 250},
+        {true, 11 * kTick + 5, 12 * kTick, 0, 250},  // odd count: the next even one
+        {true, 3 * kTick, 10 * kTick, 0, 250},
+        {false, 1'000, 5 * kTick, 200, 250},  // woke late: the margin becomes 400
+        {false, 1'000, 5 * kTick, 0, 400},    // punctual: 400 - 150 / 16
+        {false, 1'000, 5 * kTick, 0, 391},
+        {false, 1'000, 5 * kTick, 380, 383},
+        {false, 1'000, 5 * kTick, 700, 760},
+        {false, 1'000, 5 * kTick, 1'300, 1'400},  // twice 1,300 is over 2 ms
+        {false, 1'000, 5 * kTick, 0, 2'000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.from);
+        SCOPED_TRACE(testing::Message() << c.from << " late " << c.lateness);
         if (c.alt) {
             CFrameTimer::SetAltRate();
         } else {
@@ -222,11 +234,12 @@ TEST_F(FrameTimerTest, WaitSleepsUntilTwoMillisecondsBeforeTheBoundaryThenSpins)
         }
         const int64_t last = CFrameTimer::GetCurrentFrameTime();
         At(last + c.from, 1);
+        clock.SetSleepLateness(c.lateness);
         const uint64_t sleeps = clock.Sleeps();
         CFrameTimer::Tick();
-        EXPECT_EQ(clock.Sleeps() - sleeps, c.sleeps ? 1u : 0u);
-        if (c.sleeps) {
-            EXPECT_EQ(clock.LastSleepDeadline(), kStart + last + c.boundary - 2'000);
+        EXPECT_EQ(clock.Sleeps() - sleeps, c.margin != 0 ? 1u : 0u);
+        if (c.margin != 0) {
+            EXPECT_EQ(clock.LastSleepDeadline(), kStart + last + c.boundary - c.margin);
         }
         // The spin ends on the first read at the boundary, as a pure spin would.
         EXPECT_EQ(clock.Peek() - 1 - kStart, last + c.boundary);

@@ -337,12 +337,6 @@ TEST_F(KeyboardTest, KeyEventsLandOnTheFirstKeycodeOfTheirKeysym) {
 
 namespace {
 
-int AutoRepeat(Display* d) {
-    XKeyboardState state;
-    XGetKeyboardControl(d, &state);
-    return state.global_auto_repeat;
-}
-
 // A graphics application (its graphics system holds the display the keyboard
 // server uses) whose frames send X events to its own window from another
 // connection and read them back through mouse and keyboard clients.
@@ -373,7 +367,7 @@ public:
         if (frames == 1) {
             XSync(m_display, False);
             Record("graphics display", HyGetDisplay() == m_display);
-            autoRepeatAtFirstFrame = AutoRepeat(m_sender);
+            autoRepeatAtFirstFrame = KeyboardAutoRepeat(m_sender);
             Send(MotionNotify, 0, 40, 30);
             Send(ButtonPress, Button1, 40, 30);
             Send(KeyPress, unsigned(a), 40, 30);
@@ -448,7 +442,7 @@ TEST(InputServersX, ApplicationWindowEventsReachTheClientsAndAutoRepeatComesBack
     XDisplayKeeper keeper;
     Display* probe = keeper.Get();
     ASSERT_NE(probe, nullptr);
-    const int original = AutoRepeat(probe);
+    const int original = KeyboardAutoRepeat(probe);
     XAutoRepeatOn(probe);
     XSync(probe, False);
     PlPadSetDevicePrefix("/nonexistent/js");  // no real joystick in this test
@@ -463,10 +457,10 @@ TEST(InputServersX, ApplicationWindowEventsReachTheClientsAndAutoRepeatComesBack
                                                       "button pressed", "key pressed", "still",
                                                       "button released", "key released"}));
         EXPECT_EQ(log.Text(), "");
-        EXPECT_EQ(AutoRepeat(probe), AutoRepeatModeOff);  // until the window closes
+        EXPECT_EQ(KeyboardAutoRepeat(probe), AutoRepeatModeOff);  // until the window closes
     }
     PlPadSetDevicePrefix(nullptr);
-    EXPECT_EQ(AutoRepeat(probe), AutoRepeatModeOn);
+    EXPECT_EQ(KeyboardAutoRepeat(probe), AutoRepeatModeOn);
     if (original == AutoRepeatModeOff) XAutoRepeatOff(probe);
     XSync(probe, False);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Line {
+struct PageLine {
     int x0, y0, x1, y1;
     uint32_t colour;
 };
@@ -33,7 +33,7 @@ struct PixelRecorder : RecordingDraw {
     }
     int GetCharWidth() override { return 12; }
     int GetCharHeight() override { return 20; }
-    std::vector<Line> lines, rects;
+    std::vector<PageLine> lines, rects;
 };
 
 // Bounds of the step lines (every non-white line) of a gradation.
@@ -43,7 +43,7 @@ struct Block {
 };
 Block StepBlock(const PixelRecorder& draw) {
     Block b;
-    for (const Line& l : draw.lines) {
+    for (const PageLine& l : draw.lines) {
         if (l.colour == 0xFFFFFFFF) continue;
         ++b.lines;
         b.colours.insert(l.colour);
@@ -56,7 +56,7 @@ Block StepBlock(const PixelRecorder& draw) {
 }
 
 bool HasLine(const PixelRecorder& draw, int x0, int y0, int x1, int y1) {
-    for (const Line& l : draw.lines) {
+    for (const PageLine& l : draw.lines) {
         if (l.x0 == x0 && l.y0 == y0 && l.x1 == x1 && l.y1 == y1 && l.colour == 0xFFFFFFFF) {
             return true;
         }
@@ -99,7 +99,7 @@ TEST(MonitorPatterns, GridCellsOf80By60) {
     PixelRecorder draw(640, 480);
     TclGridPattern(&draw);
     std::set<int> xs, ys;
-    for (const Line& l : draw.lines) {
+    for (const PageLine& l : draw.lines) {
         if (l.x0 == l.x1) {
             xs.insert(l.x0);
             EXPECT_EQ(l.y1, 480);

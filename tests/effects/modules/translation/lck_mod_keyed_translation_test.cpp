@@ -26,11 +26,11 @@ EffectModuleDesc Goals(const std::vector<LckMtgoKey>& keys, int32_t timeKind = 0
     return EffectKeyedModule(8, LckMtgoBlock{{0}, timeKind}, keys, 0.0f, -1.0f, 0, kEventKey);
 }
 
-struct Frame {
+struct KeyedFrame {
     float x, y, z;
 };
 
-void ExpectFrames(ModuleLeafRig& rig, const std::vector<Frame>& frames, const char* name, float step = 1.0f) {
+void ExpectFrames(ModuleLeafRig& rig, const std::vector<KeyedFrame>& frames, const char* name, float step = 1.0f) {
     for (size_t i = 0; i < frames.size(); ++i) {
         const LckVec3 p = rig.Position(step);
         EXPECT_NEAR(p.x, frames[i].x, 1e-4f) << name << " frame " << i;
@@ -56,7 +56,7 @@ TEST_F(LckModKeyedTranslationTest, GoalWalksMoveHoldAndStop) {
     const struct {
         const char* name;
         std::vector<LckMtgoKey> keys;
-        std::vector<Frame> frames;  // the parent stands at (100, 0, 0)
+        std::vector<KeyedFrame> frames;  // the parent stands at (100, 0, 0)
         bool stopped;
     } cases[] = {
         {"zero durations with continue stop at once",
@@ -117,7 +117,7 @@ TEST_F(LckModKeyedTranslationTest, GoalSpaceMinusOneIsInTheFrameOfTheSourcesNode
         const char* name;
         int32_t node;
         bool source;
-        Frame at;
+        KeyedFrame at;
     } cases[] = {
         {"node 3 of the source", 3, true, {101, 2, 50}},
         {"a node the source lacks: a world point", 7, true, {1, 2, 0}},
@@ -140,7 +140,7 @@ TEST_F(LckModKeyedTranslationTest, EventsJumpFromWhereTheLeafStands) {
         const char* name;
         int32_t kind;
         uintptr_t argument;
-        std::vector<Frame> after;
+        std::vector<KeyedFrame> after;
     } cases[] = {
         {"kind 1 to key 2", 1, 2, {{1.25f, 0, 4}, {0, 0, 8}, {0, 0, 8}}},
         {"kind 0 to the jump index", 0, 0, {{1.25f, 0, 4}, {0, 0, 8}}},

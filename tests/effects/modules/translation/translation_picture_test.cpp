@@ -18,15 +18,15 @@ namespace {
 
 constexpr uint8_t kRed = 0x30, kGreen = 0xA0, kBlue = 0xE0;
 constexpr float kGoals[5] = {-1.6f, -0.8f, 0.0f, 0.8f, 1.6f};
-constexpr float kHalf = 0.15f;  // quad half size
+constexpr float kTranslatedHalf = 0.15f;  // quad half size
 constexpr float kSwing = 0.5f;  // sine amplitude on y, period 80
 
 // A quad leaf spawned once at bind, endless, texture resource 0, swinging
 // and walking to its goal.
 EffectEmitterDesc MovedQuadEmitter(float goal) {
     EffectLeafDesc leaf = PlayLeaf({});
-    leaf.record.kind8Param1 = kHalf;
-    leaf.record.kind8Param2 = kHalf;
+    leaf.record.kind8Param1 = kTranslatedHalf;
+    leaf.record.kind8Param2 = kTranslatedHalf;
     leaf.resourceLists[0] = {0};
     std::vector<EffectModuleDesc>& modules = leaf.groups[0].modules;
     modules.push_back(EffectBlockModule(6, LckMtsiBlock{80.0f, 0, 0, -kSwing, kSwing, 0, 0, 0.0f, 0, 1, 0}));
@@ -62,7 +62,7 @@ TEST_F(TranslationPicture, FiveLeavesSwingAndWalkToTheirGoals) {
         std::vector<std::pair<float, float>> points;
         for (float goal : kGoals) {
             points.push_back({goal * way, y});            // the quad
-            points.push_back({goal * way, y - 3 * kHalf});  // below it
+            points.push_back({goal * way, y - 3 * kTranslatedHalf});  // below it
         }
         if (frame == 3) points.push_back({kGoals[0], y});  // the outer goal: not there yet
         const std::vector<uint32_t> pixels = Frame(points);

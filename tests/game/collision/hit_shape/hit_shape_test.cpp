@@ -35,7 +35,7 @@ std::unique_ptr<CHitShape> MakeShape(ShapeKind kind, float a, float b, float c) 
     return nullptr;
 }
 
-struct RayCase {
+struct ShapeRayCase {
     const char* name;
     ShapeKind kind;
     float dims[3];
@@ -46,7 +46,7 @@ struct RayCase {
 
 // Sphere of radius 1; cylinder of length 4 and radii 1, 1 (or 2, 1);
 // capsule of length 4 and radius 1; all at the origin.
-const RayCase kRayCases[] = {
+const ShapeRayCase kRayCases[] = {
     {"sphere from outside",
      ShapeKind::Sphere,
      {1, 0, 0},
@@ -185,7 +185,7 @@ const RayCase kRayCases[] = {
 };
 
 TEST(HitShapeRay, Table) {
-    for (const RayCase& c : kRayCases) {
+    for (const ShapeRayCase& c : kRayCases) {
         auto shape = MakeShape(c.kind, c.dims[0], c.dims[1], c.dims[2]);
         const SHitRay ray = {c.origin, c.direction};
         ASSERT_EQ(c.hit, shape->RayTest(&ray)) << c.name;

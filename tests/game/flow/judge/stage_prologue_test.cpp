@@ -68,14 +68,14 @@ protected:
     int32_t m_signals = 0;
 };
 
-struct Case {
+struct PrologueCase {
     const char* name;
     int32_t record[STAGE_RESULT_WORDS];
     Path path;
 };
 
 TEST_F(StagePrologueTest, PathsByTheRecordWords) {
-    const Case cases[] = {
+    const PrologueCase cases[] = {
         {"nothing to show", {}, {0, 3, 2, 5, 6, 7, 10, 11, 16, 17}},
         {"time-out mark first", {0, 0, 0, 1}, {0, 1, 3, 2, 5, 6, 7, 10, 11, 16, 17}},
         {"practice banner", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, {0, 3, 4, 2, 5, 6, 7, 10, 11, 16, 17}},
@@ -83,7 +83,7 @@ TEST_F(StagePrologueTest, PathsByTheRecordWords) {
         {"mission information, no prologue", {1, 1, 0, 0, 0, 1}, {0, 3, 2, 5, 6, 7, 10, 11, 8, 14, 15, 16, 17}},
         {"mission information, prologue", {1, 1, 1, 0, 0, 1}, {0, 3, 2, 5, 6, 7, 10, 11, 8, 9, 12, 13, 16, 17}},
     };
-    for (const Case& c : cases) {
+    for (const PrologueCase& c : cases) {
         SCOPED_TRACE(c.name);
         m_signals = 0;
         TStagePrologue* task = TStagePrologue::Create(m_root, c.record);

@@ -19,7 +19,7 @@
 
 namespace {
 
-using ResultVS::SInfo;
+using VsInfo = ResultVS::SInfo;
 using ResultVS::TRoot;
 
 class ResultVsScreen : public ResultTest {
@@ -63,7 +63,7 @@ TEST_F(ResultVsScreen, TheFlagsChooseTheAnimationsDrawn) {
     // Animations 0 to 8 are items 0, 23, 4, 1, 5, 3, kind 2 -> 16, number 4 -> 10, 2.
     for (const Case& c : {Case{1, 0, 0, {0, 2, 5, 16, 10}}, Case{0, 0, 0, {0, 2, 3}},
                           Case{0, 1, 0, {0, 2, 3, 23, 4}}, Case{1, 0, 1, {0, 2, 5, 16, 10, 23, 1}}}) {
-        const SInfo info = {4, 2, c.a, c.b, c.c, 180.0f, 600.0f};
+        const VsInfo info = {4, 2, c.a, c.b, c.c, 180.0f, 600.0f};
         TRoot* screen = ResultVS::Create(m_root, &info);
         ASSERT_TRUE(SetUpFrames(screen));
         ASSERT_EQ(screen->GetPhase(), TRoot::PHASE_SHOWING) << screen->GetInfo().number << " " << screen->GetInfo().kind;
@@ -76,7 +76,7 @@ TEST_F(ResultVsScreen, TheFlagsChooseTheAnimationsDrawn) {
 }
 
 TEST_F(ResultVsScreen, TheScreenFinishesOnTheFrameItsTimeFirstReachesTheEnd) {
-    const SInfo info = {0, 0, 1, 1, 0, 180.0f, 600.0f};
+    const VsInfo info = {0, 0, 1, 1, 0, 180.0f, 600.0f};
     TRoot* screen = ResultVS::Create(m_root, &info);
     ASSERT_TRUE(SetUpFrames(screen));
     int frames = 0;
@@ -90,8 +90,8 @@ TEST_F(ResultVsScreen, TheScreenFinishesOnTheFrameItsTimeFirstReachesTheEnd) {
 }
 
 TEST_F(ResultVsScreen, AKindOrNumberOutsideTheTableFinishesAtOnceWithTheMusic) {
-    for (const SInfo info : {SInfo{0, 9, 1, 1, 0, 180.0f, 420.0f}, SInfo{9, 0, 1, 1, 0, 180.0f, 420.0f},
-                             SInfo{-1, 0, 1, 1, 0, 180.0f, 420.0f}}) {
+    for (const VsInfo info : {VsInfo{0, 9, 1, 1, 0, 180.0f, 420.0f}, VsInfo{9, 0, 1, 1, 0, 180.0f, 420.0f},
+                             VsInfo{-1, 0, 1, 1, 0, 180.0f, 420.0f}}) {
         TRoot* screen = ResultVS::Create(m_root, &info);
         SetUpFrames(screen);
         EXPECT_TRUE(Finished(screen)) << info.number << " " << info.kind;
@@ -124,7 +124,7 @@ TEST_F(ResultVsScreen, WithoutARecordTheStatusGivesNumberAndKind) {
 }
 
 TEST_F(ResultVsScreen, BandsOnlyInScreenModeOne) {
-    const SInfo info = {0, 0, 1, 0, 0, 180.0f, 600.0f};
+    const VsInfo info = {0, 0, 1, 0, 0, 180.0f, 600.0f};
     TRoot* screen = ResultVS::Create(m_root, &info);
     ASSERT_TRUE(SetUpFrames(screen));
     const int32_t oldMode = ScreenModeGet();

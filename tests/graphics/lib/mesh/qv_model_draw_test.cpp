@@ -101,8 +101,8 @@ ModelDesc TwoGroups(std::vector<int32_t> vbs = {0, 1, 1}, std::vector<int32_t> m
     return d;
 }
 
-struct Loaded {
-    explicit Loaded(const ModelDesc& d) : image(ModelWriteFile(d)) {
+struct LoadedModel {
+    explicit LoadedModel(const ModelDesc& d) : image(ModelWriteFile(d)) {
         model = qvModelFileLoad(image.data(), image.size());
     }
     std::vector<uint8_t> image;
@@ -139,8 +139,8 @@ protected:
 TEST_F(ModelDrawTest, NothingToDrawTouchesNoGlState) {
     ModelDesc empty = TwoGroups();
     empty.groups.clear();
-    Loaded none(empty);
-    Loaded some(TwoGroups());
+    LoadedModel none(empty);
+    LoadedModel some(TwoGroups());
     ASSERT_NE(none.model, nullptr);
     ASSERT_NE(some.model, nullptr);
     glShadeModel(GL_FLAT);
@@ -167,7 +167,7 @@ TEST_F(ModelDrawTest, PassMaskSelectsGroupsInDrawsAndStats) {
     d.buffers[0].palette = {0};
     d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_WEIGHTS, 1, QV_GL_UNSIGNED_BYTE, {255, 255, 255, 255}));
     d.buffers[0].attribs.push_back(ModelAttrib(QV_ATTR_BONES, 2, QV_GL_UNSIGNED_BYTE, {0, 0, 0, 0, 0, 0, 0, 0}));
-    Loaded l(d);
+    LoadedModel l(d);
     ASSERT_NE(l.model, nullptr);
     struct Case {
         uint32_t mask;
@@ -198,7 +198,7 @@ TEST_F(ModelDrawTest, PassMaskSelectsGroupsInDrawsAndStats) {
 
 TEST_F(ModelDrawTest, HiddenNodeIsNeitherDrawnNorCounted) {
     // Meshes: node 1 material 0, node 2 material 1, node 1 material 1.
-    Loaded l(TwoGroups({0, 1, 0}, {0, 1, 1}));
+    LoadedModel l(TwoGroups({0, 1, 0}, {0, 1, 1}));
     ASSERT_NE(l.model, nullptr);
     const uint32_t hideNode1[3] = {0, 1, 0};
     qvModelDraw(l.model, list_, hideNode1, 0x101, 0, 0);
@@ -234,7 +234,7 @@ TEST_F(ModelDrawTest, SharedVertexBufferIsBoundAndLockedOnce) {
     };
     const Case cases[] = {{{0, 0, 0}, 1}, {{0, 1, 1}, 2}, {{0, 1, 0}, 3}};
     for (const Case& c : cases) {
-        Loaded l(TwoGroups(c.vbs));
+        LoadedModel l(TwoGroups(c.vbs));
         ASSERT_NE(l.model, nullptr);
         g_locks = g_unlocks = 0;
         qvModelDraw(l.model, list_, nullptr, kQvPassAll, 0, 0);
@@ -245,7 +245,7 @@ TEST_F(ModelDrawTest, SharedVertexBufferIsBoundAndLockedOnce) {
 }
 
 TEST_F(ModelDrawTest, MultiDrawIssuesEveryPrimitiveOfTheList) {
-    Loaded l(TwoGroups({0}, {0}));
+    LoadedModel l(TwoGroups({0}, {0}));
     ASSERT_NE(l.model, nullptr);
     qvModelDraw(l.model, list_, nullptr, 0x101, 0, 0);
     EXPECT_EQ(g_multiDraws, g_multi != nullptr ? 1 : 0);
@@ -256,7 +256,7 @@ TEST_F(ModelDrawTest, MultiDrawIssuesEveryPrimitiveOfTheList) {
 }
 
 TEST_F(ModelDrawTest, SeededColoursAreStableAcrossFrames) {
-    Loaded l(TwoGroups());
+    LoadedModel l(TwoGroups());
     ASSERT_NE(l.model, nullptr);
     std::vector<uint8_t> frames[2];
     for (auto& frame : frames) {
@@ -273,7 +273,7 @@ TEST_F(ModelDrawTest, SeededColoursAreStableAcrossFrames) {
 }
 
 TEST_F(ModelDrawTest, RepeatFlagInSingleAndMultiDraws) {
-    Loaded l(TwoGroups({0}, {0}));
+    LoadedModel l(TwoGroups({0}, {0}));
     ASSERT_NE(l.model, nullptr);
     const QvMatrix* lists[2] = {list_, list_};
     struct Case {
@@ -308,7 +308,7 @@ TEST_F(ModelDrawTest, RepeatFlagInSingleAndMultiDraws) {
 
 TEST_F(ModelDrawTest, ElementBufferStartsAreByteOffsets) {
     if (qvgl::glGenBuffers == nullptr || qvgl::glMapBuffer == nullptr) GTEST_SKIP() << "no buffer objects";
-    Loaded l(TwoGroups({0}, {0}));
+    LoadedModel l(TwoGroups({0}, {0}));
     ASSERT_NE(l.model, nullptr);
     auto* entry = const_cast<QvListEntry*>(&qvObjectPrimLists(l.model)[0]);
     auto* list = qvEntryRecord<QvPrimList>(entry);
@@ -344,7 +344,7 @@ TEST_F(ModelDrawTest, InstanceDrawsTakeOnlySkinnedGroups) {
     m.node = 2;
     m.vertexBuffer = 1;
     d.groups[1].meshes.push_back(m);
-    Loaded l(d);
+    LoadedModel l(d);
     ASSERT_NE(l.model, nullptr);
     std::vector<uint64_t> block(qvSkinInstanceBuild(nullptr, l.model, 0) / 8 + 1);
     qvSkinInstanceBuild(block.data(), l.model, 0);
@@ -377,7 +377,7 @@ TEST_F(ModelDrawTest, InstanceDrawsTakeOnlySkinnedGroups) {
 }
 
 TEST_F(ModelDrawTest, DirectDrawLoadsEachInstancesMatrix) {
-    Loaded l(TwoGroups({0}, {0}));
+    LoadedModel l(TwoGroups({0}, {0}));
     ASSERT_NE(l.model, nullptr);
     QvMatrix at[2] = {kQvMtxIdentity, kQvMtxIdentity};
     at[1].m[12] = 1.0f;  // the second instance one half-window to the right
@@ -388,7 +388,7 @@ TEST_F(ModelDrawTest, DirectDrawLoadsEachInstancesMatrix) {
 }
 
 TEST_F(ModelDrawTest, MultiDrawPlacesRigidMeshesByEachInstancesList) {
-    Loaded l(TwoGroups({0}, {0}));
+    LoadedModel l(TwoGroups({0}, {0}));
     ASSERT_NE(l.model, nullptr);
     QvMatrix right[1] = {kQvMtxIdentity};
     right[0].m[12] = 1.0f;

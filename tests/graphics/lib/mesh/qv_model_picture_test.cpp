@@ -95,13 +95,13 @@ protected:
     QvLightState lights_{};
 };
 
-constexpr PictureRect kWhole = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
+constexpr PictureRect kWholeModel = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
 
 TEST_F(ModelPictureTest, PaletteInstanceAndGpuSkinningMakeOnePicture) {
     // The software palette draw is the reference.
     qvModelDraw(model_, palette_, nullptr, kQvPassAll, 0, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    const std::vector<uint8_t> reference = PictureReadBack(kWhole);
+    const std::vector<uint8_t> reference = PictureReadBack(kWholeModel);
     // Bone 1 moved the right edge out to x = 0.6, dark beyond; inside, the
     // diffuse colour lit by the light straight along the normals.
     EXPECT_TRUE(PictureMatchesColour({26, 4, 2, 24}, 0, 0, 0, 0));
@@ -114,7 +114,7 @@ TEST_F(ModelPictureTest, PaletteInstanceAndGpuSkinningMakeOnePicture) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     qvSkinInstanceDraw(instance, nullptr, nullptr, kQvPassAll, 0, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_TRUE(PictureMatches(kWhole, reference, 2));
+    EXPECT_TRUE(PictureMatches(kWholeModel, reference, 2));
     qvSkinInstanceRelease(instance);
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
 
@@ -130,7 +130,7 @@ TEST_F(ModelPictureTest, PaletteInstanceAndGpuSkinningMakeOnePicture) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     qvModelDraw(model_, palette_, nullptr, kQvPassAll, 0, QV_DRAW2_PROGRAMMABLE);
     EXPECT_EQ(qvShaderCurrentVariant(), qvShaderFindVariant(qvShaderMakeKey(&o)));
-    EXPECT_TRUE(PictureMatches(kWhole, reference, 8));
+    EXPECT_TRUE(PictureMatches(kWholeModel, reference, 8));
 }
 
 TEST_F(ModelPictureTest, NormalLinesPointAlongTheSkinnedNormals) {

@@ -15,8 +15,8 @@
 
 namespace {
 
-std::vector<std::pair<int32_t, int32_t>> g_reports;
-void Record(int32_t level, int32_t code) { g_reports.emplace_back(level, code); }
+std::vector<std::pair<int32_t, int32_t>> g_holderReports;
+void RecordHolderReport(int32_t level, int32_t code) { g_holderReports.emplace_back(level, code); }
 
 // A small model-library chunk file: header, one chunk whose data holds a
 // null word, a float, and two address words, an end chunk, then the
@@ -25,10 +25,10 @@ constexpr size_t kChunk = 32;  // first chunk, from the file start
 constexpr size_t kData = 16;   // the chunk's data, from the chunk
 constexpr size_t kEnd = 96;    // end chunk
 constexpr size_t kList = 112;  // relocation list
-constexpr size_t kSize = kList + 16 + 3 * 4;
+constexpr size_t kHolderSize = kList + 16 + 3 * 4;
 
 struct Fixture {
-    std::vector<uint8_t> bytes = std::vector<uint8_t>(kSize, 0);
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(kHolderSize, 0);
 
     void Put(size_t at, uint32_t v) { std::memcpy(&bytes[at], &v, 4); }
     void PutTag(size_t at, const char* tag) { std::memcpy(&bytes[at], tag, 4); }
@@ -63,8 +63,8 @@ class QvDataHolder : public ::testing::Test {
 protected:
     void SetUp() override {
         qvInitErrorTable();
-        qvSetErrorCallback(Record);
-        g_reports.clear();
+        qvSetErrorCallback(RecordHolderReport);
+        g_holderReports.clear();
     }
     void TearDown() override { qvInitErrorTable(); }
     using Reports = std::vector<std::pair<int32_t, int32_t>>;
@@ -81,7 +81,7 @@ TEST_F(QvDataHolder, ShapeOpenRelocatesAndStoresTheDataStart) {
     EXPECT_EQ(PlAddrWordTarget(&words[1]), nullptr);
     EXPECT_EQ(PlAddrWordGet<uint8_t>(&words[3]), data);
     EXPECT_STREQ(PlAddrWordGet<const char>(&words[4]), "PAYLOAD");
-    EXPECT_TRUE(g_reports.empty());
+    EXPECT_TRUE(g_holderReports.empty());
     qvShapeClose(&holder);
     EXPECT_EQ(holder.data, nullptr);
 }
@@ -99,7 +99,7 @@ TEST_F(QvDataHolder, WrongTagReportsAndLeavesHolderAndImage) {
     EXPECT_EQ(morph.data, &marker);
     EXPECT_EQ(morph.layerWord0, 1u);
     EXPECT_EQ(f.bytes, before);
-    EXPECT_EQ(g_reports, (Reports{{3, 55}, {3, 56}}));
+    EXPECT_EQ(g_holderReports, (Reports{{3, 55}, {3, 56}}));
 }
 
 TEST_F(QvDataHolder, BadImagesAreRefusedWholeWithoutReadingOutside) {
@@ -109,12 +109,12 @@ TEST_F(QvDataHolder, BadImagesAreRefusedWholeWithoutReadingOutside) {
         uint32_t value;
     };
     const Case cases[] = {
-        {"first chunk past the end", 12, kSize - 4},
-        {"list past the end", 20, kSize - 8},
+        {"first chunk past the end", 12, kHolderSize - 4},
+        {"list past the end", 20, kHolderSize - 8},
         {"entry count past the end", kList + 8, 4},
         {"huge entry count", kList + 8, 0x7FFFFFFF},
-        {"listed word past the end", kList + 16, uint32_t(kSize - kChunk)},
-        {"word points past the end", kChunk + kData + 12, uint32_t(kSize)},
+        {"listed word past the end", kList + 16, uint32_t(kHolderSize - kChunk)},
+        {"word points past the end", kChunk + kData + 12, uint32_t(kHolderSize)},
         {"word listed twice", kList + 24, kData + 12},
         {"data offset past the end", kChunk + 8, 0xFFFFFF00u},
     };
@@ -129,13 +129,13 @@ TEST_F(QvDataHolder, BadImagesAreRefusedWholeWithoutReadingOutside) {
         EXPECT_EQ(f.bytes, before) << c.what;
         EXPECT_TRUE(cap.Contains("HyRelocateData")) << c.what;
     }
-    EXPECT_EQ(g_reports.size(), std::size(cases));
+    EXPECT_EQ(g_holderReports.size(), std::size(cases));
 }
 
 TEST_F(QvDataHolder, EveryTruncationIsRefusedOrStaysInside) {
     const Fixture full;
     DebugCapture cap(0);
-    for (size_t n = 0; n < kSize; ++n) {
+    for (size_t n = 0; n < kHolderSize; ++n) {
         // Exactly n bytes on the heap, so a read past them is caught by the
         // address sanitizer build.
         std::vector<uint8_t> cut(full.bytes.begin(), full.bytes.begin() + n);
@@ -184,13 +184,13 @@ TEST_F(QvDataHolder, MorphMotionOpenClearsHolderAndReadsLastFrame) {
 
 TEST_F(QvDataHolder, MorphMotionNeedsItsFirstTwelveBytesInside) {
     Fixture f;
-    f.Put(kChunk + 8, uint32_t(kSize - kChunk - 8));  // data 8 bytes before the end
+    f.Put(kChunk + 8, uint32_t(kHolderSize - kChunk - 8));  // data 8 bytes before the end
     f.Put(kList + 8, 0);
     const std::vector<uint8_t> before = f.bytes;
     QvMorphMotionHolder holder{};
     EXPECT_EQ(qvMorphMotionOpen(&holder, f.bytes.data(), f.bytes.size()), 0);
     EXPECT_EQ(f.bytes, before);
-    EXPECT_EQ(g_reports, (Reports{{3, 56}}));
+    EXPECT_EQ(g_holderReports, (Reports{{3, 56}}));
 }
 
 void NodeHookA(int32_t, QvMatrix*, void*) {}

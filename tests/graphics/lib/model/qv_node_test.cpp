@@ -24,7 +24,7 @@ using qvtest::TestModel;
 
 // The polynomial sine and cosine are good to about 4e-5; node matrices
 // compound a few of them.
-constexpr float kTol = 2e-4f;
+constexpr float kNodeTol = 2e-4f;
 
 // A matrix from its three axis columns and its translation.
 QvMatrix Axes(QvVector x, QvVector y, QvVector z, QvVector t) {
@@ -43,13 +43,13 @@ TEST(QvNodePass, RestMatricesOfThreeBoneRigMatchHandValues) {
     QvMatrix m[3];
     qvNodeCalcRestMatrices(m, rig.get(), nullptr);
     // Rz(90) maps x to y and y to -x; Rx(90) maps y to z and z to -y.
-    EXPECT_TRUE(MatrixNear(m[0], Axes({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}), kTol));
-    EXPECT_TRUE(MatrixNear(m[1], Axes({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {1, 2, 0}), kTol));
-    EXPECT_TRUE(MatrixNear(m[2], Axes({0, 2, 0}, {0, 0, 2}, {2, 0, 0}, {1, 2, 3}), kTol));
+    EXPECT_TRUE(MatrixNear(m[0], Axes({0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 0, 0}), kNodeTol));
+    EXPECT_TRUE(MatrixNear(m[1], Axes({0, 1, 0}, {0, 0, 1}, {1, 0, 0}, {1, 2, 0}), kNodeTol));
+    EXPECT_TRUE(MatrixNear(m[2], Axes({0, 2, 0}, {0, 0, 2}, {2, 0, 0}, {1, 2, 3}), kNodeTol));
 
     const QvMatrix base = RefTranslation(0, 0, 10);
     qvNodeCalcRestMatrices(m, rig.get(), &base);
-    EXPECT_TRUE(MatrixNear(m[2], Axes({0, 2, 0}, {0, 0, 2}, {2, 0, 0}, {1, 2, 13}), kTol));
+    EXPECT_TRUE(MatrixNear(m[2], Axes({0, 2, 0}, {0, 0, 2}, {2, 0, 0}, {1, 2, 13}), kNodeTol));
 }
 
 // Root translation x, the middle bone's X angle and the tip's scale keyed
@@ -83,14 +83,14 @@ TEST(QvNodePass, MotionMatricesBetweenKeysMatchHandValues) {
     for (const auto& c : cases) {
         QvMatrix m[3];
         qvNodeCalcMotionMatrices(m, rig.get(), rm.motion, c.frame, nullptr);
-        EXPECT_TRUE(MatrixNear(m[2], c.tip, kTol)) << "frame " << c.frame;
+        EXPECT_TRUE(MatrixNear(m[2], c.tip, kNodeTol)) << "frame " << c.frame;
 
         // The same frame sampled into poses gives the same matrices.
         QvPose poses[3];
         QvMatrix fromPoses[3];
         qvMotionApply(poses, rig.get(), rm.motion, c.frame);
         qvNodeCalcMatrices(fromPoses, rig.get(), poses, nullptr);
-        for (int i = 0; i < 3; ++i) EXPECT_TRUE(MatrixNear(fromPoses[i], m[i], kTol));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(MatrixNear(fromPoses[i], m[i], kNodeTol));
     }
 }
 
@@ -185,7 +185,7 @@ TEST(QvNodePass, OneNodeWithoutBaseIsItsLocalTransform) {
     QvMatrix m;
     qvNodeCalcRestMatrices(&m, model.get(), nullptr);
     EXPECT_TRUE(MatrixNear(
-        m, Mul(Mul(RefTranslation(1, 2, 3), RefRot(1, 0x4000)), RefScaling(2, 1, 1)), kTol));
+        m, Mul(Mul(RefTranslation(1, 2, 3), RefRot(1, 0x4000)), RefScaling(2, 1, 1)), kNodeTol));
 }
 
 TEST(QvNodePass, PalettePass) {

@@ -7,6 +7,7 @@
 
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/lib/shader/qv_shader_key.h"
+#include "tests/graphics/lib/shader/shader_options.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ std::string Text(const QvShaderKey& k) {
     char t[kQvShaderKeyTextBytes];
     qvShaderKeyText(t, k);
     return t;
-}
-
-const QvShaderOptions* P(const QvShaderOptions& o) { return &o; }
-
-QvShaderOptions Opts(std::initializer_list<std::pair<int, int>> fields) {
-    QvShaderOptions o;
-    qvShaderOptionsInit(&o);
-    for (auto [f, v] : fields) o.field[f] = v;
-    return o;
 }
 
 TEST(QvShaderKey, AllZeroAndBaseKeys) {

@@ -23,20 +23,12 @@
 #include "graphics/lib/shader/qv_shader_mesh_options.h"
 #include "graphics/lib/view/qv_light_slots.h"
 #include "tests/graphics/lib/gl/glx_test_window.h"
+#include "tests/graphics/lib/shader/shader_options.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/sample_data.h"
 #include "tools/formats/std_shader_text.h"
 
 namespace {
-
-QvShaderOptions Opts(std::initializer_list<std::pair<int, int>> fields) {
-    QvShaderOptions o;
-    qvShaderOptionsInit(&o);
-    for (auto [f, v] : fields) o.field[f] = v;
-    return o;
-}
-
-const QvShaderOptions* P(const QvShaderOptions& o) { return &o; }
 
 class QvShaderGl : public ::testing::Test {
 protected:

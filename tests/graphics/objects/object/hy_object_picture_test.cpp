@@ -17,7 +17,7 @@ namespace {
 
 using HyObjectPicture = StdShaderPictureTest;
 
-constexpr PictureRect kWhole = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
+constexpr PictureRect kWholeObject = {0, 0, FlatGlTest::kSize, FlatGlTest::kSize};
 
 TEST_F(HyObjectPicture, DrawImmediateMatchesTheDirectDrawUnderItsMatrix) {
     if (qvgl::glCreateProgramObjectARB == nullptr) GTEST_SKIP() << "no GLSL program objects";
@@ -29,7 +29,7 @@ TEST_F(HyObjectPicture, DrawImmediateMatchesTheDirectDrawUnderItsMatrix) {
     QvMatrix at = kQvMtxIdentity;
     at.m[12] = 0.5f;  // to the right half
     qvModelDrawAt(model->GetModelObject(), &at, nullptr, kQvPassAllModel, 0, 0);
-    const std::vector<uint8_t> reference = PictureReadBack(kWhole);
+    const std::vector<uint8_t> reference = PictureReadBack(kWholeObject);
     EXPECT_TRUE(PictureMatchesColour({22, 14, 4, 4}, 51, 153, 255, 2));
     EXPECT_TRUE(PictureMatchesColour({6, 14, 4, 4}, 0, 0, 0, 0));
 
@@ -37,13 +37,13 @@ TEST_F(HyObjectPicture, DrawImmediateMatchesTheDirectDrawUnderItsMatrix) {
     auto* object = new HyObject(model);
     object->DrawImmediate(&at, 0, 0);
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    EXPECT_TRUE(PictureMatches(kWhole, reference, 4));
+    EXPECT_TRUE(PictureMatches(kWholeObject, reference, 4));
 
     // Without a model nothing is drawn.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     object->SetModel(nullptr);
     object->DrawImmediate(&at, 0, 0);
-    EXPECT_TRUE(PictureMatchesColour(kWhole, 0, 0, 0, 0));
+    EXPECT_TRUE(PictureMatchesColour(kWholeObject, 0, 0, 0, 0));
     if (qvgl::glUseProgramObjectARB != nullptr) qvgl::glUseProgramObjectARB(0);
     object->Release();
     model->Release();
