@@ -116,6 +116,13 @@ void MlTask::KillChildren() {
     }
 }
 
+void MlTask::DeleteChildren() {
+    while (MlTask* child = m_firstChild) {
+        if (!child->IsKilled()) child->Kill();
+        delete child;
+    }
+}
+
 void MlTask::KillDescendants() {
     for (MlTask* child = m_firstChild; child != nullptr;) {
         MlTask* next = child->m_next;

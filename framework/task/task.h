@@ -119,6 +119,9 @@ public:
 
     // Kill on each direct child.
     void KillChildren();
+    // Kills (where not killed yet) and deletes every child now: for an owner
+    // whose own release must come after its subtree's.
+    void DeleteChildren();
     // Kill on every descendant, deepest first.
     void KillDescendants();
     // Depth-first search for the id in the subtree of root, or in every top-level

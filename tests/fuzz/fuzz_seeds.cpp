@@ -36,6 +36,7 @@
 #include "tests/fuzz/effect_module_fuzz_ids.h"
 #include "tests/fuzz/morph_anim_models.h"
 #include "tests/fuzz/morph_data_samples.h"
+#include "tools/formats/adx_encoder.h"
 #include "tools/formats/afs_writer.h"
 #include "tools/formats/area_set_writer.h"
 #include "tools/formats/bank_writer.h"
@@ -58,6 +59,7 @@
 #include "tools/formats/movie_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/gimmick_records.h"
+#include "tools/formats/glyph_table_writer.h"
 #include "tools/formats/sample_factory_bank.h"
 #include "tools/formats/sample_ship_deck.h"
 #include "tools/formats/placement_file_writer.h"
@@ -66,7 +68,9 @@
 #include "tools/formats/sound_key_writer.h"
 #include "tools/formats/spr_art.h"
 #include "tools/formats/spr_scene_writer.h"
+#include "tools/formats/tga_writer.h"
 #include "tools/formats/trail_block_writer.h"
+#include "tools/formats/utf_writer.h"
 
 namespace {
 
@@ -922,6 +926,51 @@ void SprDataSeeds() {
     Seed("spr_loader_fuzz", "bad_tree", Cat(Cat(size, bad), list));
 }
 
+// ADX streams (mono version 3; stereo version 4 with a loop and an "AINF"
+// block), a cue sheet holding two of them, and the test menu's TGA images
+// and glyph table.
+void SoundAndMenuSeeds() {
+    AdxEncodeOptions mono;
+    mono.sampleRate = 16000;
+    const std::vector<int16_t> tone = AdxTestSine(1000.0, 8000.0, 16000, 160, 1);
+    const Bytes monoAdx = AdxEncode(tone.data(), 160, mono);
+    AdxEncodeOptions stereo;
+    stereo.channels = 2;
+    stereo.version = 4;
+    stereo.loop = true;
+    stereo.loopStart = 32;
+    stereo.loopEnd = 96;
+    stereo.info = true;
+    const std::vector<int16_t> pair = AdxTestSine(440.0, 12000.0, 48000, 128, 2);
+    const Bytes stereoAdx = AdxEncode(pair.data(), 128, stereo);
+    if (monoAdx.empty() || stereoAdx.empty()) ++g_failures;
+    Seed("adx_stream_fuzz", "mono_v3", monoAdx);
+    Seed("adx_stream_fuzz", "stereo_v4_loop", stereoAdx);
+
+    CueSheetBuilder sheet;
+    sheet.AddCue(10100, "se10100", "se10100_synth");
+    sheet.AddSynth("se10100_synth", "se10100_wave");
+    sheet.AddElement("se10100_wave", monoAdx);
+    sheet.AddCue(10101, "se10101", "se10101_synth", "extra");
+    sheet.AddSynth("se10101_synth", "se10101_wave");
+    sheet.AddElement("se10101_wave", stereoAdx);
+    Seed("utf_cue_sheet_fuzz", "two_cues", sheet.Build());
+
+    Bytes pixels;
+    for (int i = 0; i < 4 * 3; ++i) pixels.insert(pixels.end(), {uint8_t(i * 20), uint8_t(255 - i * 20), 7});
+    Seed("tga_reader_fuzz", "plain_24", TgaWriteImage(4, 3, 24, pixels, false));
+    Bytes runs;
+    for (int i = 0; i < 8 * 2; ++i) runs.insert(runs.end(), {uint8_t(i < 6 ? 200 : i * 9), 40, 90, 255});
+    Seed("tga_reader_fuzz", "runs_32", TgaWriteImage(8, 2, 32, runs, true));
+
+    std::vector<GlyphTableEntry> glyphs;
+    for (int code = 32; code < 128; ++code) {
+        const float s = float(code % 16) / 16.0f, t = float(code / 16) / 8.0f;
+        glyphs.push_back({s, t, s + 1.0f / 16.0f, t + 1.0f / 8.0f, 1, int16_t(6 + code % 5), 1});
+    }
+    Seed("glyph_table_fuzz", "ascii", GlyphTableWrite(glyphs, "boot font"));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus directory>\n");
@@ -1026,6 +1075,7 @@ int main(int argc, char** argv) {
     LckReaderSeeds();
     LckResourceSeeds();
     SprDataSeeds();
+    SoundAndMenuSeeds();
 
     // 640 x 480, then the text.
     Seed("buffer_ini_fuzz", "sample", Cat({0x80, 0x02, 0xE0, 0x01}, Text(BufferIniWrite(BufferIniSample()))));

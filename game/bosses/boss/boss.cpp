@@ -30,6 +30,8 @@ CBoss::CBoss(MlTask* parent, const CreateParam& param, int32_t variant)
 }
 
 CBoss::~CBoss() {
+    // The units leave their slots while the boss is whole.
+    DeleteChildren();
     if (m_voice >= 0) SoundVoiceRelease(m_voice);
 }
 
@@ -135,6 +137,12 @@ void CBoss::ReleaseUnit(int32_t slot) {
     if (slot < 0 || slot >= kUnitSlots || m_units[slot] == nullptr) return;
     m_units[slot] = nullptr;
     --m_liveUnits;
+}
+
+void CBoss::ForgetUnit(const CFunnel* unit) {
+    for (CFunnel*& held : m_units) {
+        if (held == unit) held = nullptr;
+    }
 }
 
 void CBoss::PlayOwnCue(int32_t cue) {

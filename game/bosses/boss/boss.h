@@ -68,6 +68,9 @@ public:
     int32_t GetAnchorMask(int32_t group) const { return m_anchorMask[group & 1]; }
     void SetAnchorMask(int32_t group, int32_t mask) { m_anchorMask[group & 1] = mask; }
     void ReleaseUnit(int32_t slot);
+    // Empties the slot that holds the unit (one killed without a crash)
+    // and leaves the live count as it is.
+    void ForgetUnit(const CFunnel* unit);
     void PlayOwnCue(int32_t cue);
     int32_t GetRequestNo() const { return m_requestNo; }
     void SetRequestNo(int32_t n) { m_requestNo = n; }

@@ -274,6 +274,8 @@ void CFunnel::KillInit() { m_stateTimer = 1.0f; }
 void CFunnel::KillExec() { Kill(); }
 
 void CFunnel::Kill() {
+    // However it goes, the boss's slot no longer points at it.
+    if (m_boss != nullptr) m_boss->ForgetUnit(this);
     KillGlow();
     for (uint32_t& id : m_tasks) KillTask(&id);
     KillTask(&m_flashTask);

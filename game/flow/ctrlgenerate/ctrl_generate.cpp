@@ -57,6 +57,9 @@ TCtrlGenerate::TCtrlGenerate(MlTask* parent) : ApTask(parent) {
 TCtrlGenerate* TCtrlGenerate::Create(MlTask* parent) { return new TCtrlGenerate(parent); }
 
 TCtrlGenerate::~TCtrlGenerate() {
+    // The stage subtree releases the colliders it owns: it goes before the
+    // registries drop (and delete) whatever is still listed.
+    DeleteChildren();
     CCollMgr::RemoveAll(31);
     CHitMgr::RemoveAll();
     CBodyMgr::RemoveAll();

@@ -11,6 +11,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/flow/app/app_main.h"
 #include "game/gimmick/base/gim_placement.h"
+#include "game/gimmick/hide_position/gim_hide_position.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "graphics/lib/math/qv_random.h"
 
@@ -35,6 +36,10 @@ CGimBase::CGimBase(MlTask* parent) : CEntity(parent) {
 
 CGimBase::~CGimBase() {
     m_drawObj = nullptr;
+    // Killed without a break request, it is still listed and still a hide
+    // position's holder or partner.
+    GimMgrForget(this);
+    CGimHidePosition::ForgetGimmick(this);
     ReleaseAll();
     if (m_ownsPlacement) std::free(m_placement);
     m_placement = nullptr;

@@ -2,7 +2,9 @@
 // the weak-cover test.
 #include "game/gimmick/hide_position/gim_hide_position.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game/gimmick/base/gim_placement.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -16,6 +18,13 @@ QvVector4 PointOf(const uint8_t* record, uint32_t offset) {
             GimRecordFloat(record, offset + 12)};
 }
 
+// The live hide positions: their holder and partner pointers are cut when
+// the gimmick they point at goes.
+std::vector<CGimHidePosition*>& LiveHidePositions() {
+    static std::vector<CGimHidePosition*> live;
+    return live;
+}
+
 void SetPoint(uint8_t* record, uint32_t offset, const QvVector4& p) { std::memcpy(record + offset, &p, sizeof p); }
 
 float Distance(const QvVector4& a, const QvVector4& b) {
@@ -27,6 +36,7 @@ float Distance(const QvVector4& a, const QvVector4& b) {
 
 CGimHidePosition::CGimHidePosition(MlTask* loader, const uint8_t* root, const uint8_t* record)
     : CGimHideBase(loader, root, record) {
+    LiveHidePositions().push_back(this);
     m_param = TakeHideRecords(GIM_HIDE_POSITION_PARAM_BYTES);
     if (m_param == nullptr) {
         m_inert = true;
@@ -35,7 +45,19 @@ CGimHidePosition::CGimHidePosition(MlTask* loader, const uint8_t* root, const ui
     SetUp();
 }
 
-CGimHidePosition::~CGimHidePosition() { m_drawObj = nullptr; }
+CGimHidePosition::~CGimHidePosition() {
+    m_drawObj = nullptr;
+    std::vector<CGimHidePosition*>& live = LiveHidePositions();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_holder != nullptr && m_holder->GetAttachedHide() == this) m_holder->SetAttachedHide(nullptr);
+}
+
+void CGimHidePosition::ForgetGimmick(const CGimBase* gone) {
+    for (CGimHidePosition* hide : LiveHidePositions()) {
+        if (hide->m_holder == gone) hide->m_holder = nullptr;
+        if (hide->m_partner == gone) hide->m_partner = nullptr;
+    }
+}
 
 void CGimHidePosition::SetUp() {
     m_alive = GimRecordWord(m_placement, GIM_PLACEMENT_ALIVE);
@@ -123,6 +145,7 @@ void CGimHidePosition::LinkToHolder() {
     if (own == nullptr) return;
     const QvVector4 hide = *own;
     float best = GIM_HIDE_HOLDER_REACH;
+    CGimBase* nearest = nullptr;
     for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i) {
         CGimBase* g = GimMgrGetAt(i);
         if (!g->CanHoldHide() || g->GetType() == GIM_TYPE_HIDE_POSITION) continue;
@@ -130,8 +153,13 @@ void CGimHidePosition::LinkToHolder() {
         const float d = Distance({m->m[12], m->m[13], m->m[14], 1.0f}, hide);
         if (d < best) {
             best = d;
-            m_holder = g;
+            nearest = g;
         }
+    }
+    if (nearest != nullptr && nearest != m_holder) {
+        // The holder left behind no longer carries this hide position.
+        if (m_holder != nullptr && m_holder->GetAttachedHide() == this) m_holder->SetAttachedHide(nullptr);
+        m_holder = nearest;
     }
     if (m_holder != nullptr) m_holder->SetAttachedHide(this);
 }

@@ -47,6 +47,10 @@ public:
     const QvVector4* GetPosition() const override;
     void RequestBreak() override;
 
+    // Every live hide position lets go of the gimmick (as its holder or
+    // partner); called as any gimmick is deleted.
+    static void ForgetGimmick(const CGimBase* gone);
+
     int32_t GetHideState() const { return m_hideState; }
     const QvVector4& GetBgShift() const { return m_bgShift; }
     int32_t GetFrameMode() const { return m_frameMode; }

@@ -40,6 +40,14 @@ void GimMgrClear() {
     for (int32_t k = 0; k < GIM_MGR_LISTS; ++k) g_gimMgr->GetList(k).Clear();
 }
 
+void GimMgrForget(const CGimBase* gimmick) {
+    if (g_gimMgr == nullptr) return;
+    for (int32_t k = 0; k < GIM_MGR_LISTS; ++k) {
+        while (g_gimMgr->GetList(k).Remove(gimmick)) {
+        }
+    }
+}
+
 void CGimmickMgr::Register(CGimBase* gimmick) {
     if (g_gimMgr == nullptr || gimmick == nullptr) return;
     if (!g_gimMgr->m_lists[0].Append(gimmick)) return;

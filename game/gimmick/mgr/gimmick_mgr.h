@@ -76,6 +76,8 @@ CGimmickMgr* GimMgrCreate(MlTask* parent);
 CGimmickMgr* GimMgrGet();
 // Counts of all four lists 0; nothing is killed or freed.
 void GimMgrClear();
+// Takes the gimmick out of every list (a gimmick being deleted).
+void GimMgrForget(const CGimBase* gimmick);
 
 // ---- Queries -----------------------------------------------------------------
 int32_t GimMgrGetCount();

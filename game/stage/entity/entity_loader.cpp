@@ -46,10 +46,7 @@ TEntityLoader* TEntityLoader::Init(MlTask* parent) { return new TEntityLoader(pa
 TEntityLoader::~TEntityLoader() {
     GimMgrClear();
     // The entities point into the buffer: they go first.
-    while (MlTask* child = GetFirstChild()) {
-        if (!child->IsKilled()) child->Kill();
-        delete child;
-    }
+    DeleteChildren();
     if (m_buffer != nullptr) PlHeapFree(m_buffer, kEntityLoaderHeapTag);
 }
 

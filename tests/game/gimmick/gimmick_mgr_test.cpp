@@ -82,6 +82,15 @@ TEST(GimmickMgr, Behaviours) {
              f.Frame();
              EXPECT_EQ(F::List(1), std::vector<CGimBase*>{first});
          }},
+        {"a gimmick killed without a break request leaves every list as it is deleted",
+         [](F& f) {
+             TestGimmick* a = f.Add(2, 1);
+             TestGimmick* killed = f.Add(2, 2);
+             killed->Kill();
+             f.Frame();
+             EXPECT_EQ(F::List(0), std::vector<CGimBase*>{a});
+             EXPECT_EQ(F::List(2), std::vector<CGimBase*>{a});
+         }},
         {"a kept task leaves the lists and runs on",
          [](F& f) {
              TestGimmick* kept = f.Add(3, 1);

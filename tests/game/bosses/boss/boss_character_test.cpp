@@ -145,10 +145,12 @@ TEST_F(BossTest, UnitsAreRelaunchedOnePerFrameAndAFailedOneIsTriedAgain) {
     EXPECT_EQ(boss->GetUnit(0)->GetHomeState(), 0);
     EXPECT_EQ(boss->GetLiveUnitCount(), 4);
 
-    // Two units destroyed: one new unit per frame, the first empty slot first.
+    // Two units destroyed as a crash ends them (slot released, then killed):
+    // one new unit per frame, the first empty slot first.
     for (int32_t slot : {3, 1}) {
-        boss->GetUnit(slot)->Kill();
+        CFunnel* unit = boss->GetUnit(slot);
         boss->ReleaseUnit(slot);
+        unit->Kill();
     }
     EXPECT_EQ(boss->GetLiveUnitCount(), 2);
     CFunnel::FailNextCreations(1);
@@ -169,8 +171,9 @@ TEST_F(BossTest, UnitsAreRelaunchedOnePerFrameAndAFailedOneIsTriedAgain) {
 
     // Variant B's relaunched units go home to state 1.
     CBoss* b = Make(1);
-    b->GetUnit(0)->Kill();
+    CFunnel* first = b->GetUnit(0);
     b->ReleaseUnit(0);
+    first->Kill();
     Frame();
     ASSERT_NE(b->GetUnit(0), nullptr);
     EXPECT_EQ(b->GetUnit(0)->GetHomeState(), 1);

@@ -258,6 +258,8 @@ TEST_F(FunnelStates, OnTheBossLossEveryUnitDiesWithoutFreeingItsSlot) {
     for (MlTask* t = boss->GetFirstChild(); t != nullptr; t = t->GetNext()) units += dynamic_cast<CFunnel*>(t) != nullptr;
     EXPECT_EQ(units, 0);
     EXPECT_EQ(boss->GetLiveUnitCount(), 4) << "no slot freed, nothing relaunched";
+    for (int32_t slot = 0; slot < CBoss::kUnitSlots; ++slot)
+        EXPECT_EQ(boss->GetUnit(slot), nullptr) << "slot " << slot << " still points at its deleted unit";
 }
 
 }  // namespace

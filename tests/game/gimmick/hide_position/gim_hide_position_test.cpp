@@ -180,6 +180,48 @@ TEST_F(HidePositionTest, PointsPartnersHoldersAndWeakCover) {
     }
 }
 
+// A gimmick deleted without a break request (killed with its subtree, or
+// deleted outright) leaves the manager's lists, and no hide position keeps it
+// as holder or partner; a deleted hide position leaves its holder.
+TEST_F(HidePositionTest, ADeletedHolderPartnerOrHideIsLetGo) {
+    TEntityLoader* loader = LoadBytes(GimWritePlacementFile({HideEntity({{0, 0, 0}, 0.0f, 0, 20, 0, {1, 1, 1}, 0}),
+                                                             HideEntity({{10, 0, 0}, 0.0f, 0, 20, 5, {1, 1, 1}, 0}),
+                                                             HideEntity({{300, 0, 0}, 0.0f, 0, 13, 1, {1, 1, 1}, 0})}));
+    CGimHidePosition* hide = Hide(0);
+    CGimHidePosition* partner = Hide(1);
+    CGimHidePosition* lone = Hide(2);
+    auto* props = new MlTask(m_root);
+    auto* holder = new Holder(props, {0, 0, 5, 1});
+    auto* other = new Holder(props, {300, 0, 5, 1});
+    CGimmickMgr::Register(holder);
+    CGimmickMgr::Register(other);
+    hide->LinkToHolder();
+    lone->LinkToHolder();
+    ASSERT_EQ(hide->GetHolder(), holder);
+    ASSERT_EQ(lone->GetHolder(), other);
+    partner->FindPartnerHide();
+    ASSERT_EQ(partner->GetPartnerHide(), hide);
+    ASSERT_EQ(GimMgrGetCount(), 5);
+
+    holder->Kill();
+    delete holder;
+    EXPECT_EQ(hide->GetHolder(), nullptr);
+    EXPECT_EQ(GimMgrGetCount(), 4) << "the killed holder is no longer listed";
+    hide->LinkToHolder();
+    EXPECT_EQ(hide->GetHolder(), nullptr) << "no live holder within reach";
+
+    delete hide;
+    EXPECT_EQ(partner->GetPartnerHide(), nullptr);
+    EXPECT_EQ(GimMgrGetCount(), 3);
+
+    delete lone;
+    EXPECT_EQ(other->GetAttachedHide(), nullptr);
+    EXPECT_EQ(GimMgrGetCount(), 2);
+    delete props;
+    EXPECT_EQ(GimMgrGetCount(), 1);
+    delete loader;
+}
+
 // The area's moving frame carries both points unless the matrix mode is 2;
 // the holder's offset moves them in both; without a frame nothing moves.
 TEST_F(HidePositionTest, TheAreaFrameAndTheHolderOffset) {
