@@ -1,5 +1,5 @@
 // The memory collector and the reclaim loop.
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
 // Trace of the player's board inputs.
-#include "framework/entry/board_trace.h"
+#include "program/entry/board_trace.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The game window as the simulated cabinet's controls.
-#include "framework/entry/cabinet_input.h"
+#include "program/entry/cabinet_input.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,5 +1,5 @@
 // The game's start-up and shut-down around the frame loop.
-#include "framework/entry/game_main.h"
+#include "program/entry/game_main.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,8 +13,8 @@
 #include "framework/app/app_instance.h"
 #include "framework/app/screen_mode.h"
 #include "framework/core/debug.h"
-#include "framework/entry/my_app.h"
-#include "framework/shell/entry_choice.h"
+#include "program/entry/my_app.h"
+#include "program/shell/entry_choice.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "platform/jvs_script.h"
 #include "platform/jvs_sim_cabinet.h"

@@ -1,8 +1,8 @@
 // The process entry: the test and service menu program with "-t", the game
 // without arguments, the usage line for anything else.
 #include "framework/core/debug.h"
-#include "framework/entry/game_main.h"
-#include "framework/shell/entry_choice.h"
+#include "program/entry/game_main.h"
+#include "program/shell/entry_choice.h"
 #include "test/app/test_main.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // The game's application.
-#include "framework/entry/my_app.h"
+#include "program/entry/my_app.h"
 
 #include <GL/glx.h>
 
@@ -7,8 +7,8 @@
 #include "board/io/board_io.h"
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
-#include "framework/entry/board_trace.h"
-#include "framework/entry/cabinet_input.h"
+#include "program/entry/board_trace.h"
+#include "program/entry/cabinet_input.h"
 #include "game/flow/app/app_main.h"
 #include "platform/jvs_sim_cabinet.h"
 

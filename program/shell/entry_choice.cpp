@@ -1,5 +1,5 @@
 // The program entry's decisions.
-#include "framework/shell/entry_choice.h"
+#include "program/shell/entry_choice.h"
 
 #include <cstring>
 

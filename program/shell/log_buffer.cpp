@@ -1,5 +1,5 @@
 // The bounded text log.
-#include "framework/shell/log_buffer.h"
+#include "program/shell/log_buffer.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "framework/core/debug.h"
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/body/body_collider.h"

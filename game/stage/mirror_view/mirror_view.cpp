@@ -1,5 +1,5 @@
 // The mirror view.
-#include "framework/shell/mirror_view.h"
+#include "game/stage/mirror_view/mirror_view.h"
 
 #include <cstdint>
 

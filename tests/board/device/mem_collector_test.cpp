@@ -1,5 +1,5 @@
 // The memory collector and the reclaim loop over the kernel library stand-in.
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The program entry's decisions: test program or game, and the display mode
 // of the board's monitor setting.
-#include "framework/shell/entry_choice.h"
+#include "program/shell/entry_choice.h"
 
 #include <gtest/gtest.h>
 

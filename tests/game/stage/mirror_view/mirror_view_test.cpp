@@ -1,5 +1,5 @@
 // The mirror view over the render passes and the pass cameras.
-#include "framework/shell/mirror_view.h"
+#include "game/stage/mirror_view/mirror_view.h"
 
 #include <gtest/gtest.h>
 
