@@ -1,7 +1,7 @@
 #include "game/flow/app/app_modules.h"
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "board/io/board.h"
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/data_bank/data_bank.h"

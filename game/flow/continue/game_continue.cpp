@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/input_frame.h"

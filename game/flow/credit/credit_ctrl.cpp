@@ -1,6 +1,6 @@
 // Game credit front end: creation, the per-frame update with the coin and
 // credit sounds, credit-change notice and start lamp, and the credit text.
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 
 #include <cstring>
 

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "board/credit/credit_cost.h"
+
 // Play kinds of GetCostIndex (any other value is a cost index 0 to 7).
 enum : int32_t {
     CREDIT_KIND_VERSUS_EXTRA = 100,
@@ -60,14 +62,3 @@ private:
     CCreditCtrl() = default;
     static CCreditCtrl* s_instance;
 };
-
-// Cost copies (COST1 to COST4 of the coin settings, all 0 in free play), set
-// by the game backup manager at load.
-int32_t GetCost1();
-int32_t GetCost2();
-int32_t GetCost3();
-int32_t GetCost4();
-void SetCost1(int32_t cost);
-void SetCost2(int32_t cost);
-void SetCost3(int32_t cost);
-void SetCost4(int32_t cost);

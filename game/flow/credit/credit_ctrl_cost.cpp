@@ -1,30 +1,19 @@
-// Game credit front end: the cost copies, cost indexes, payments and checks.
+// Game credit front end: cost indexes, payments and checks.
 #include "board/backup/backup_mgr.h"
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
 #include "board/io/board.h"
+#include "game/flow/credit/credit_ctrl.h"
 
 namespace {
-
-int32_t g_cost3 = 0, g_cost1 = 0, g_cost4 = 0, g_cost2 = 0;
 
 // Non-zero in free play, and without the board (-1): the game runs free there.
 bool CostFreePlay() { return CCreditCtrl::IsFreePlay() != 0; }
 
 }  // namespace
 
-int32_t GetCost1() { return g_cost1; }
-int32_t GetCost2() { return g_cost2; }
-int32_t GetCost3() { return g_cost3; }
-int32_t GetCost4() { return g_cost4; }
-void SetCost1(int32_t cost) { g_cost1 = cost; }
-void SetCost2(int32_t cost) { g_cost2 = cost; }
-void SetCost3(int32_t cost) { g_cost3 = cost; }
-void SetCost4(int32_t cost) { g_cost4 = cost; }
-
 int32_t CCreditCtrl::GetCostIndex(int32_t kind) {
-    const bool storyLower = g_cost3 < g_cost1;
-    const bool storyHigher = g_cost3 > g_cost1;
+    const bool storyLower = GetCost3() < GetCost1();
+    const bool storyHigher = GetCost3() > GetCost1();
     switch (kind) {
         case CREDIT_KIND_STORY_EXTRA:
             return storyHigher ? 7 : CREDIT_NO_COST;

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"

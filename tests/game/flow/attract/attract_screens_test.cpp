@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"

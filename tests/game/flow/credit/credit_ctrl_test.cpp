@@ -1,7 +1,7 @@
 // The game credit front end over the credit engine: cost indexes of the cost
 // scheme, payments and checks, free play, coin and credit sounds, the
 // credit-change notice, the credit numbers and the start lamp's decisions.
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 
 #include <gtest/gtest.h>
 
