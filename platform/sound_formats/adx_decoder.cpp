@@ -1,9 +1,9 @@
-#include "sound/formats/adx_decoder.h"
+#include "platform/sound_formats/adx_decoder.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "sound/formats/be_bytes.h"
+#include "platform/sound_formats/be_bytes.h"
 
 void AdxCoefficients(uint32_t cutoff, uint32_t rate, int16_t* coefficient1, int16_t* coefficient2) {
     const double pi = 3.14159265358979323846;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/formats/adx_header.h"
+#include "platform/sound_formats/adx_header.h"
 
 // The two 12-bit fixed-point prediction coefficients of a cut-off frequency
 // at a sampling rate.

@@ -1,9 +1,9 @@
-#include "sound/formats/adx_header.h"
+#include "platform/sound_formats/adx_header.h"
 
 #include <cstring>
 
 #include "framework/core/debug.h"
-#include "sound/formats/be_bytes.h"
+#include "platform/sound_formats/be_bytes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound/formats/cue_sheet.h"
+#include "platform/sound_formats/cue_sheet.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sound/formats/utf_table.h"
+#include "platform/sound_formats/utf_table.h"
 
 enum CueSheetPart : int {
     CUE_SHEET_CUE = 0,

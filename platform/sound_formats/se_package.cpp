@@ -1,4 +1,4 @@
-#include "sound/formats/se_package.h"
+#include "platform/sound_formats/se_package.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "sound/formats/utf_table.h"
+#include "platform/sound_formats/utf_table.h"
 
 #include <cstring>
 
 #include "framework/core/debug.h"
-#include "sound/formats/be_bytes.h"
+#include "platform/sound_formats/be_bytes.h"
 
 namespace {
 

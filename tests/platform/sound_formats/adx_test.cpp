@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/formats/adx_decoder.h"
-#include "sound/formats/adx_header.h"
+#include "platform/sound_formats/adx_decoder.h"
+#include "platform/sound_formats/adx_header.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/adx_encoder.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "sound/formats/se_package.h"
+#include "platform/sound_formats/se_package.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/se_package_writer.h"
 

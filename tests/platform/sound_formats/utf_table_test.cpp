@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sound/formats/cue_sheet.h"
-#include "sound/formats/utf_table.h"
+#include "platform/sound_formats/cue_sheet.h"
+#include "platform/sound_formats/utf_table.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/utf_writer.h"
