@@ -1,12 +1,12 @@
-#include "game/sprite/handle/spr_bank_items.h"
+#include "engine/helpers/spr_bank_items.h"
 
 #include <new>
 
 #include "engine/data_bank/bank_data.h"
 #include "engine/data_bank/data_bank.h"
 #include "framework/core/debug.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/objects/texture/hy_texture.h"
 
 namespace {

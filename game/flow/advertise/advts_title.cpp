@@ -10,7 +10,7 @@
 #include "game/sprite/list/spr_anim_list.h"
 #include "game/sprite/list/spr_list.h"
 #include "game/sprite/list/spr_pair.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

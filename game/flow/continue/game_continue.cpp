@@ -11,7 +11,7 @@
 #include "game/flow/lamp/lamp.h"
 #include "game/flow/select_screen/select_list.h"
 #include "game/sprite/list/spr_anim_list.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

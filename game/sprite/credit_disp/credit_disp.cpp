@@ -13,10 +13,10 @@
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/sprite/credit_disp/credit_count.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_anim_player.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 

@@ -1,12 +1,12 @@
-#include "game/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
-#include "effects/runtime/sprite/lck_xform_stack.h"
-#include "game/sprite/anim/hy_spr_anim_marks.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/effect/lck_xform_stack.h"
+#include "graphics/sprite/anim/hy_spr_anim_marks.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 
 HySprAnimPlayer::~HySprAnimPlayer() { FreeBuffers(); }
 

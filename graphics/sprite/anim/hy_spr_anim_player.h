@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "effects/runtime/sprite/lck_scene.h"
-#include "game/sprite/anim/hy_spr_anim_records.h"
+#include "graphics/sprite/effect/lck_scene.h"
+#include "graphics/sprite/anim/hy_spr_anim_records.h"
 
 class HySprAnimation;
 class HySprElementAnim;

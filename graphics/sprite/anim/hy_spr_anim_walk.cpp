@@ -3,10 +3,10 @@
 // program-wide stack, image corners, colours and textures.
 #include <cstring>
 
-#include "effects/runtime/sprite/lck_xform_stack.h"
-#include "game/sprite/anim/hy_spr_anim_marks.h"
-#include "game/sprite/anim/hy_spr_anim_player.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/effect/lck_xform_stack.h"
+#include "graphics/sprite/anim/hy_spr_anim_marks.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "game/sprite/data/hy_spr_object.h"
+#include "graphics/sprite/data/hy_spr_object.h"
 
 #include <cstring>
 #include <new>
 
-#include "game/sprite/data/hy_spr_stream.h"
+#include "graphics/sprite/data/hy_spr_stream.h"
 
 HySprObject::~HySprObject() = default;
 

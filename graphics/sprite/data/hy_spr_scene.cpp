@@ -1,9 +1,9 @@
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 
 #include <new>
 
 #include "framework/core/debug.h"
-#include "game/sprite/data/hy_spr_stream.h"
+#include "graphics/sprite/data/hy_spr_stream.h"
 
 namespace {
 

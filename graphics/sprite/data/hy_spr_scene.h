@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "game/sprite/data/hy_spr_object.h"
-#include "game/sprite/data/hy_spr_track.h"
+#include "graphics/sprite/data/hy_spr_object.h"
+#include "graphics/sprite/data/hy_spr_track.h"
 
 // Element flag bits.
 enum : uint32_t {

@@ -1,4 +1,4 @@
-#include "game/sprite/data/hy_spr_stream.h"
+#include "graphics/sprite/data/hy_spr_stream.h"
 
 #include <cstring>
 #include <new>

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/sprite/data/hy_spr_object.h"
+#include "graphics/sprite/data/hy_spr_object.h"
 
 // 20 bytes in the file: u32 id; left, top, right, bottom in texture
 // coordinates.

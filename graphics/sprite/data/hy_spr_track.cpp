@@ -1,13 +1,13 @@
-#include "game/sprite/data/hy_spr_track.h"
+#include "graphics/sprite/data/hy_spr_track.h"
 
 #include <cmath>
 #include <cstring>
 #include <new>
 
 #include "effects/runtime/curve/lck_curve.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_stream.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_stream.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/sprite/data/hy_spr_object.h"
+#include "graphics/sprite/data/hy_spr_object.h"
 
 class HySprCellRefList;
 class HySprTexList;

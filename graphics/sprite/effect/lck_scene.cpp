@@ -1,10 +1,10 @@
-#include "effects/runtime/sprite/lck_scene.h"
+#include "graphics/sprite/effect/lck_scene.h"
 
 #include <cstring>
 #include <new>
 
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 
 LckScene::~LckScene() { Release(); }
 

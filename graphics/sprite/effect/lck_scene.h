@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/sprite/anim/hy_spr_anim_records.h"
+#include "graphics/sprite/anim/hy_spr_anim_records.h"
 
 class HySprScene;
 class HySprTexList;

@@ -1,6 +1,6 @@
-#include "effects/runtime/sprite/lck_spr_player.h"
+#include "graphics/sprite/effect/lck_spr_player.h"
 
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 
 LckSprPlayer::LckSprPlayer() {
     for (int32_t i = 0; i < 4; ++i) ClearParam(i);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "game/sprite/anim/hy_spr_anim_player.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 
 class LckElement;
 

@@ -1,4 +1,4 @@
-#include "effects/runtime/sprite/lck_xform_stack.h"
+#include "graphics/sprite/effect/lck_xform_stack.h"
 
 #include <cmath>
 #include <new>

@@ -1,11 +1,11 @@
-#include "game/sprite/node/hy_spr_loaders.h"
+#include "graphics/sprite/node/hy_spr_loaders.h"
 
 #include <cstring>
 
 #include "effects/runtime/resource/lck_resource_data.h"
-#include "effects/runtime/sprite/lck_spr_player.h"
+#include "graphics/sprite/effect/lck_spr_player.h"
 #include "framework/core/debug.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 
 namespace {
 

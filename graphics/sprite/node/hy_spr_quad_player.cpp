@@ -1,10 +1,10 @@
-#include "game/sprite/node/hy_spr_quad_player.h"
+#include "graphics/sprite/node/hy_spr_quad_player.h"
 
 #include <utility>
 
 #include "effects/runtime/prim/lck_prim_state.h"
 #include "effects/runtime/resource/lck_texture_resource.h"
-#include "game/sprite/player/spr_colour.h"
+#include "graphics/sprite/player/spr_colour.h"
 
 namespace {
 

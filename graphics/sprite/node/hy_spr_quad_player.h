@@ -7,7 +7,7 @@
 
 #include "effects/runtime/maths/lck_maths_types.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
-#include "effects/runtime/sprite/lck_spr_player.h"
+#include "graphics/sprite/effect/lck_spr_player.h"
 
 class HySprQuadPlayer : public LckSprPlayer {
 public:

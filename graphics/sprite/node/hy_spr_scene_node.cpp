@@ -1,11 +1,11 @@
-#include "game/sprite/node/hy_spr_scene_node.h"
+#include "graphics/sprite/node/hy_spr_scene_node.h"
 
 #include <new>
 
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/node/hy_spr_loaders.h"
-#include "game/sprite/node/hy_spr_quad_player.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/node/hy_spr_loaders.h"
+#include "graphics/sprite/node/hy_spr_quad_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 HySprSceneNode::~HySprSceneNode() { delete m_player; }
 

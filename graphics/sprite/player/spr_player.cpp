@@ -1,7 +1,7 @@
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 #include "framework/core/frame_timer.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 
 CSprPlayer::CSprPlayer() = default;
 

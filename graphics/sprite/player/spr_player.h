@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
 
 class CSprTexList;

@@ -1,9 +1,9 @@
 // Sprite drawing: image states to quads of a primitive list, one batch per
 // run of states with the same texture and blend key.
-#include "game/sprite/player/spr_colour.h"
-#include "game/sprite/player/spr_player.h"
-#include "game/sprite/player/spr_prim_sink.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_colour.h"
+#include "graphics/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_prim_sink.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_vector.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"

@@ -1,4 +1,4 @@
-#include "game/sprite/player/spr_prim_sink.h"
+#include "graphics/sprite/player/spr_prim_sink.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 
 class HyTexture;
 

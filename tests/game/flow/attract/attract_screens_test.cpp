@@ -17,7 +17,7 @@
 #include "game/flow/warning/warning_marker.h"
 #include "game/sprite/list/spr_anim_list.h"
 #include "game/sprite/list/spr_pair.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_key_track.h"
 #include "tests/game/flow/attract/attract_fixture.h"
 #include "tests/support/temp_dir.h"

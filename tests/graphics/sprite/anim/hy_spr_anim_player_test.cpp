@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "game/sprite/anim/hy_spr_anim_player.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 #include "tests/game/sprite/spr_test_scene.h"
 
 namespace {

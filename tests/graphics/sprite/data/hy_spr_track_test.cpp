@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_stream.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
-#include "game/sprite/data/hy_spr_track.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_stream.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_track.h"
 #include "tests/game/sprite/spr_test_scene.h"
 
 namespace {

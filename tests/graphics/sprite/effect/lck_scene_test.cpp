@@ -1,15 +1,15 @@
 // The sprite player's items: a scene's parts flattened in order into item
 // records, the flags of elements lacking bits, the capacity respected; the
 // player's queued animations.
-#include "effects/runtime/sprite/lck_scene.h"
+#include "graphics/sprite/effect/lck_scene.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "effects/runtime/sprite/lck_spr_player.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/effect/lck_spr_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/spr_scene_writer.h"
 

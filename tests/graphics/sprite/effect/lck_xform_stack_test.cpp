@@ -1,6 +1,6 @@
 // The 2-D transform stack: depth limits, the operations on A, B and C, the
 // combines under the global switches, the 8-bit colour multiply.
-#include "effects/runtime/sprite/lck_xform_stack.h"
+#include "graphics/sprite/effect/lck_xform_stack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,18 @@
 // The runtime's 2-D scene nodes without GL: the "DBLK" loader factory, the
 // order in which scene, texture list and texture are bound, the node's frame
 // and animation operations, and the quads its player builds.
-#include "game/sprite/node/hy_spr_scene_node.h"
+#include "graphics/sprite/node/hy_spr_scene_node.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "effects/runtime/resource/lck_texture_resource.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/node/hy_spr_loaders.h"
-#include "game/sprite/node/hy_spr_quad_player.h"
-#include "tests/game/sprite/node/spr_block_record.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/node/hy_spr_loaders.h"
+#include "graphics/sprite/node/hy_spr_quad_player.h"
+#include "tests/graphics/sprite/node/spr_block_record.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/player/spr_player.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "tests/game/sprite/spr_test_scene.h"
 
 inline SprSceneDesc SprFlatScene(int32_t n, uint32_t frameCount = 60) {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "graphics/objects/prim_list/hy_prim_list_records.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 #include "tests/graphics/objects/draw_command/headless_graphics.h"
 
 namespace {

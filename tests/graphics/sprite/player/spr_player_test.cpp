@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "framework/core/frame_timer.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
 
 namespace {
 

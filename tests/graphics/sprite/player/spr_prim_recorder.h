@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/sprite/player/spr_prim_sink.h"
+#include "graphics/sprite/player/spr_prim_sink.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
