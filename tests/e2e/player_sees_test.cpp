@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/program/entry/game_flow_entry.h"
+#include "tests/framework/entry/game_flow_entry.h"
 #include "tools/formats/advertise_banks.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/entry/game_flow_entry.h"
+#include "tests/framework/entry/game_flow_entry.h"
 
 namespace {
 

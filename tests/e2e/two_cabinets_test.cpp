@@ -21,7 +21,7 @@
 
 #include "board/backup/am_backup.h"
 #include "board/backup/backup_records.h"
-#include "tests/program/entry/game_flow_entry.h"
+#include "tests/framework/entry/game_flow_entry.h"
 #include "tests/support/udp_relay.h"
 
 namespace {

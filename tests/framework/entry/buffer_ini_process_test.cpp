@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/entry/game_process.h"
+#include "tests/framework/entry/game_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 

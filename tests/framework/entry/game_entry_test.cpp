@@ -32,8 +32,8 @@
 #include <X11/extensions/xf86vmode.h>
 
 #include "platform/jvs_input_source.h"
-#include "tests/program/entry/game_flow_entry.h"
-#include "tests/program/entry/game_process.h"
+#include "tests/framework/entry/game_flow_entry.h"
+#include "tests/framework/entry/game_process.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
 #include "tests/support/x_display.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/program/entry/game_process.h"
+#include "tests/framework/entry/game_process.h"
 
 class GameFlowEntry : public GameEntry {
 protected:
