@@ -139,6 +139,8 @@ void ApplySun(LightSet& set, float x, float y, float z) {
 
 }  // namespace
 
+void LightMgr_SetAreaClassifier(LightAreaClassifier classifier) { g_areaClassifier = classifier; }
+
 int LightMgr_Create() {
     if (g_manager == nullptr) g_manager = new LightManager;
     for (LightSet& set : g_sets) {
