@@ -49,6 +49,7 @@ function(game_library target folder)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
+    # A few libraries still call up (docs/architecture.md); repeat them on link lines.
     set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   elseif(sources)
     add_library(${target} STATIC ${sources})
@@ -58,7 +59,7 @@ function(game_library target folder)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
-    # The libraries call each other in cycles; repeat them on link lines.
+    # A few libraries still call up (docs/architecture.md); repeat them on link lines.
     set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${target} INTERFACE)
