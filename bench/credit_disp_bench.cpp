@@ -14,7 +14,7 @@
 #include "bench/frame_share.h"
 #include "board/backup/backup_mgr.h"
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "engine/data_bank/data_bank.h"

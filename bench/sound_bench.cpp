@@ -11,7 +11,7 @@
 #include "platform/sound_middleware/cri_cue_sheet.h"
 #include "platform/sound_middleware/cri_heap.h"
 #include "platform/sound_middleware/cri_renderer.h"
-#include "sound/formats/adx_decoder.h"
+#include "platform/sound_formats/adx_decoder.h"
 #include "tools/formats/adx_encoder.h"
 #include "tools/formats/utf_writer.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "bench/frame_share.h"
-#include "game/sprite/anim/hy_spr_anim_player.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/spr_art.h"
 #include "tools/formats/spr_scene_writer.h"

@@ -8,7 +8,7 @@
 #include "bench/bench_scene.h"
 #include "bench/frame_share.h"
 #include "graphics/objects/system/hy_system.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
 
 namespace {
 

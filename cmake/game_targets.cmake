@@ -1,8 +1,11 @@
-# game_library(<target> <folder> [EXCLUDE <subfolders>...] [DEPS <libs>...])
+# game_library(<target> <folder> [FOLDER_BATCHES] [EXCLUDE <subfolders>...] [DEPS <libs>...])
 # Builds the .cpp files of the folder and of all its job subfolders into one
 # static library. EXCLUDE names subfolders (relative to the folder) that belong
 # to another target. A folder that has no sources yet gives an interface
 # library, so that dependencies can be named before the folder is filled.
+# FOLDER_BATCHES compiles each subfolder of the folder as its own object
+# library <target>_<subfolder>, so that no unity batch mixes two subfolders
+# (file-local names need to be unique only within a subfolder).
 function(game_gather out folder)
   cmake_parse_arguments(ARG "" "PATTERN" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${folder}/${ARG_PATTERN})
@@ -14,9 +17,41 @@ function(game_gather out folder)
 endfunction()
 
 function(game_library target folder)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FOLDER_BATCHES" "" "EXCLUDE;DEPS" ${ARGN})
   game_gather(sources ${CMAKE_SOURCE_DIR}/${folder} PATTERN *.cpp EXCLUDE ${ARG_EXCLUDE})
-  if(sources)
+  if(sources AND ARG_FOLDER_BATCHES)
+    add_library(${target} STATIC)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${folder}/*)
+    foreach(child ${children})
+      if(NOT IS_DIRECTORY ${child})
+        continue()
+      endif()
+      get_filename_component(sub ${child} NAME)
+      game_gather(part_sources ${child} PATTERN *.cpp)
+      if(NOT part_sources)
+        continue()
+      endif()
+      set(part ${target}_${sub})
+      add_library(${part} OBJECT ${part_sources})
+      game_unity_skip("${part_sources}")
+      game_use_pch(${part} product)
+      target_include_directories(${part} PUBLIC ${CMAKE_SOURCE_DIR})
+      # Only the outside packages' settings: our libraries add just the top
+      # include directory, and linking them here would close a target cycle.
+      foreach(dep ${ARG_DEPS})
+        if(dep MATCHES "::")
+          target_link_libraries(${part} PRIVATE ${dep})
+        endif()
+      endforeach()
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${part}>)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    if(ARG_DEPS)
+      target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    endif()
+    # A few libraries still call up (docs/architecture.md); repeat them on link lines.
+    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
+  elseif(sources)
     add_library(${target} STATIC ${sources})
     game_unity_skip("${sources}")
     game_use_pch(${target} product)
@@ -24,7 +59,7 @@ function(game_library target folder)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
-    # The libraries call each other in cycles; repeat them on link lines.
+    # A few libraries still call up (docs/architecture.md); repeat them on link lines.
     set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${target} INTERFACE)

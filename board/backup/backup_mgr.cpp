@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "board/credit/credit_cost.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "framework/core/clock.h"

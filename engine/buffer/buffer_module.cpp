@@ -14,8 +14,8 @@
 #include "framework/app/screen_mode.h"
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
-#include "game/sprite/node/hy_spr_loaders.h"
-#include "game/sprite/node/hy_spr_scene_node.h"
+#include "graphics/sprite/node/hy_spr_loaders.h"
+#include "graphics/sprite/node/hy_spr_scene_node.h"
 
 namespace {
 

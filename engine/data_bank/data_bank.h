@@ -98,6 +98,11 @@ const DataBankVariant* DataBank_GetVariantTable();
 int32_t DataBank_ResolveFileBank(int32_t bank, int overseas, int displayClass);
 
 // ---- Manager ----------------------------------------------------------------
+// Takes the cue sheet of a bank that holds sound items as the bank loads (the
+// sound system registers it when it starts; none: the cue sheet is skipped).
+using DataBankCueSheetLoader = int32_t (*)(int32_t bank, const void* data, uint32_t size);
+void DataBank_SetCueSheetLoader(DataBankCueSheetLoader loader);
+
 void DataBank_Create();
 void DataBank_Destroy();
 // The manager exists.

@@ -16,9 +16,10 @@
 #include "graphics/objects/resource/hy_resource.h"
 #include "graphics/objects/texture/hy_tex_system.h"
 #include "graphics/objects/texture/hy_texture.h"
-#include "sound/manager/sound_manager.h"
 
 namespace {
+
+DataBankCueSheetLoader g_cueSheetLoader = nullptr;
 
 // Item indices are kept in 16 bits.
 constexpr uint32_t kMaxItems = 0x7FFF;
@@ -182,8 +183,10 @@ int32_t LoadBuildItems(DataBankMgr* m) {
             }
             if (item->kind == DATA_BANK_KIND_SOUND) {
                 const auto* first = dynamic_cast<const CBankData*>(r->items[0].object);
-                SoundCueSheetLoad(m->bank, first != nullptr ? first->GetData() : nullptr,
-                                  first != nullptr ? first->GetDataSize() : 0);
+                if (g_cueSheetLoader != nullptr) {
+                    g_cueSheetLoader(m->bank, first != nullptr ? first->GetData() : nullptr,
+                                     first != nullptr ? first->GetDataSize() : 0);
+                }
             }
             sum += item->size;
         }
@@ -225,6 +228,8 @@ int32_t LoadInit(DataBankMgr* m) {
 }
 
 }  // namespace
+
+void DataBank_SetCueSheetLoader(DataBankCueSheetLoader loader) { g_cueSheetLoader = loader; }
 
 const uint8_t* DataBankChunkAt(const uint8_t* image, uint32_t imageSize, uint32_t list,
                                uint32_t index, bool* bad) {

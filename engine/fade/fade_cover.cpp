@@ -2,7 +2,7 @@
 
 #include "engine/fade/fade.h"
 #include "engine/helpers/bank_sprite.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 namespace {
 

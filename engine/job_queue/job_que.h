@@ -39,6 +39,9 @@ public:
     // DoAJob until it answers 0, servicing uploads, the mount progress and the
     // file server after every non-zero answer; 0.
     static int32_t DoAllJobs();
+    // The application's service cycle, run before the queue's own services
+    // between the steps of DoAllJobs (none: only the queue's own).
+    static void SetServiceCycle(void (*service)());
 
     // Slots 0 to 31; other slots are refused (0).
     static int32_t SetFlag(int32_t slot, int32_t value);

@@ -5,12 +5,13 @@
 #include "engine/job_queue/job_que_internal.h"
 #include "framework/core/debug.h"
 #include "framework/file/file_server.h"
-#include "game/flow/app/app_main.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/objects/system/hy_debug_print.h"
 #include "graphics/objects/texture/hy_tex_system.h"
 
 namespace {
+
+void (*g_appServiceCycle)() = nullptr;
 
 // What one step of a job answers, and whether it left the job finished.
 struct Step {
@@ -66,10 +67,12 @@ int32_t CJobQue::DoAJob() {
     return 0;
 }
 
+void CJobQue::SetServiceCycle(void (*service)()) { g_appServiceCycle = service; }
+
 int32_t CJobQue::DoAllJobs() {
     if (g_jobQue == nullptr) return 0;
     while (DoAJob() != 0) {
-        AppServiceOnce();
+        if (g_appServiceCycle != nullptr) g_appServiceCycle();
         HyTexSysService();
         DataBank_Server();
         PlFileServerExecute();

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/light/hy_light.h"
 #include "graphics/objects/light/hy_light_set.h"
@@ -99,9 +98,11 @@ constexpr Preset kMode3Dark = {{0.1f, 0.1f, 0.1f, 1.0f}, {0.9f, 1.0f, 1.0f, 1.0f
 constexpr Preset kMode3Warm = {{0.25f, 0.2f, 0.1f, 1.0f}, {1.0f, 0.8f, 0.4f, 1.0f}, {0.6f, 0.5f, 0.4f, 1.0f}};
 constexpr Preset kMode3Other = {{0.1f, 0.1f, 0.1f, 1.0f}, {0.5f, 1.0f, 0.7f, 1.0f}, {0.5f, 0.6f, 0.7f, 1.0f}};
 
+LightAreaClassifier g_areaClassifier = nullptr;
+
 int32_t AreaCode(float x, float y, float z) {
     const QvVector4 p = {x, y, z, 1.0f};
-    return TBGCtrl::ClassifyArea(&p);
+    return g_areaClassifier != nullptr ? g_areaClassifier(&p) : 0;
 }
 
 const Preset& PresetFor(int32_t mode, int32_t code) {
@@ -137,6 +138,8 @@ void ApplySun(LightSet& set, float x, float y, float z) {
 }
 
 }  // namespace
+
+void LightMgr_SetAreaClassifier(LightAreaClassifier classifier) { g_areaClassifier = classifier; }
 
 int LightMgr_Create() {
     if (g_manager == nullptr) g_manager = new LightManager;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+struct QvVector4;
+
 class HyLight;
 
 inline constexpr int32_t LIGHT_SET_COUNT = 11;
@@ -38,6 +40,11 @@ struct LightSet {
     LightRecord records[LIGHT_SET_LIGHTS];
     float attrParam;  // -2.0 after a reset
 };
+
+// Classifies a position into the stage's light area code (registered by the
+// stage background; none: code 0).
+using LightAreaClassifier = int32_t (*)(const QvVector4* position);
+void LightMgr_SetAreaClassifier(LightAreaClassifier classifier);
 
 int LightMgr_Create();
 int LightMgr_Destroy();

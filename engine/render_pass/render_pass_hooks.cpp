@@ -3,9 +3,6 @@
 #include <GL/gl.h>
 
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/flow/ctrlgenerate/ctrl_generate.h"
-#include "game/stage/light/light_task.h"
-#include "game/stage/scene_fx/fog_ctrl.h"
 #include "graphics/lib/material/qv_material_pass.h"
 
 int32_t RenderPassMgr_MeshHookRGB(QvMeshDrawState* state) {
@@ -26,9 +23,14 @@ int32_t RenderPassMgr_MeshHookAll(QvMeshDrawState* state) {
     return result;
 }
 
+namespace {
+
+LightEnvApplier g_lightEnvApplier = nullptr;
+
+}  // namespace
+
+void LightEnv_SetApplier(LightEnvApplier applier) { g_lightEnvApplier = applier; }
+
 void LightEnv_ApplyToPass(int32_t pass, int32_t set, float x, float y, float z) {
-    TCtrlGenerate* setUp = g_CtrlGenerate;
-    if (setUp == nullptr) return;
-    if (setUp->light != nullptr) setUp->light->SetLightParam(pass, set, x, y, z);
-    if (setUp->fog != nullptr) setUp->fog->ApplyToPass(pass, set);
+    if (g_lightEnvApplier != nullptr) g_lightEnvApplier(pass, set, x, y, z);
 }

@@ -62,9 +62,11 @@ void RenderPassMgr_Composite(int32_t n);
 int32_t RenderPassMgr_GetFlipIndex();
 void RenderPassMgr_GetGameSize(int32_t* width, int32_t* height);
 
-// Applies light set and fog set `set` to the pass through the game-play
-// set-up task's controllers; nothing before that task exists.
+// Applies light set and fog set `set` to the pass through the applier the
+// game-play set-up task registers while it exists; nothing without one.
 void LightEnv_ApplyToPass(int32_t pass, int32_t set, float x, float y, float z);
+using LightEnvApplier = void (*)(int32_t pass, int32_t set, float x, float y, float z);
+void LightEnv_SetApplier(LightEnvApplier applier);
 
 // The three mesh-draw hooks: the standard mesh step, then the colour write
 // mask RGB only / alpha only / all four.

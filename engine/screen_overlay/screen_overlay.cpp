@@ -6,7 +6,7 @@
 #include "engine/helpers/bank_sprite.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/debug.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 
 namespace {

@@ -59,6 +59,11 @@ struct ShadowManager {
     ShadowSceneBox bounds;
 };
 
+// Answers the first player's code (byte 8 of player 0's status), or -1
+// without the player block; registered by the player synchronisation.
+using ShadowPlayerCodeSource = int32_t (*)();
+void ShadowMgr_SetPlayerCodeSource(ShadowPlayerCodeSource source);
+
 // Allocates the manager and gives passes 1 and 2 their 1024 x 1024 shadow
 // textures and polygon offset; 1 (a created manager stays as it is).
 int ShadowMgr_Create();

@@ -1,5 +1,4 @@
 #include "engine/shadow/shadow_mgr.h"
-#include "game/chara/player_sync/player_sync.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_attr/hy_render_attr.h"
 
@@ -13,18 +12,18 @@ constexpr ClassTable kReceivingNear = {{1, 0, 1, 0, 1, 1}, {0, 0, 1, 0, 0, 0}};
 // Other codes or no synchronisation block.
 constexpr ClassTable kReceivingOther = {{1, 0, 0, 0, 1, 1}, {0, 0, 0, 0, 0, 0}};
 
-constexpr int32_t kFirstPlayerCodeByte = 8;
+ShadowPlayerCodeSource g_playerCodeSource = nullptr;
 
 const ClassTable& ReceivingTable() {
-    PlayerStatus status;
-    if (PlayerSync::GetStatus(&status, 0) == 0) return kReceivingOther;
-    const uint8_t code = status.byte[kFirstPlayerCodeByte];
+    const int32_t code = g_playerCodeSource != nullptr ? g_playerCodeSource() : -1;
     return (code == 0 || code == 8) ? kReceivingNear : kReceivingOther;
 }
 
 bool ValidClass(int32_t c) { return c >= 0 && c < SHADOW_RECEIVER_CLASSES; }
 
 }  // namespace
+
+void ShadowMgr_SetPlayerCodeSource(ShadowPlayerCodeSource source) { g_playerCodeSource = source; }
 
 int ShadowMgr_IsCaster(int32_t receiverClass, int32_t slot) {
     if (!ValidClass(receiverClass) || ShadowMgr_IsActive(slot) == 0) return 0;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/formats/adx_decoder.h"
+#include "platform/sound_formats/adx_decoder.h"
 
 class MovieAudio {
 public:

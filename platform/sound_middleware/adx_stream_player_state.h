@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/sound_middleware/adx_stream_player.h"
-#include "sound/formats/adx_decoder.h"
+#include "platform/sound_formats/adx_decoder.h"
 
 class AdxStreamPlayer {
 public:

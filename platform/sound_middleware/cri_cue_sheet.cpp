@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "sound/formats/adx_decoder.h"
-#include "sound/formats/cue_sheet.h"
+#include "platform/sound_formats/adx_decoder.h"
+#include "platform/sound_formats/cue_sheet.h"
 
 CriAuCueSheet* CriAuCueSheet::Create(CriHeap heap) { return CriHeapNew<CriAuCueSheet>(heap, heap); }
 

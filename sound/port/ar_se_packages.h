@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "sound/formats/se_package.h"
+#include "platform/sound_formats/se_package.h"
 
 class ArSeBankTable;
 

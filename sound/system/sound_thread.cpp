@@ -5,6 +5,7 @@
 #include <time.h>
 
 #include "framework/core/clock.h"
+#include "engine/data_bank/data_bank.h"
 #include "framework/core/debug.h"
 #include "platform/sound_middleware/cri_heap.h"
 #include "platform/sound_middleware/cri_renderer.h"
@@ -84,6 +85,7 @@ int32_t SoundThreadStart() {
     }
     s.effect.Reset();
     SoundCueSheetsClear();
+    DataBank_SetCueSheetLoader(SoundCueSheetLoad);
     SoundVoicePoolReset();
     s.subPlayer = SoundTakeVoice(SOUND_KIND_SUB);
     s.effectPlayer = SoundTakeVoice(SOUND_KIND_EFFECT);

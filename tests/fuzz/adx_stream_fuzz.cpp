@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/core/debug.h"
-#include "sound/formats/adx_decoder.h"
+#include "platform/sound_formats/adx_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlDebugSetLevel(0);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "framework/core/debug.h"
-#include "sound/formats/se_package.h"
+#include "platform/sound_formats/se_package.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlDebugSetLevel(0);

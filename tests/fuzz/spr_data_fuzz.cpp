@@ -10,12 +10,12 @@
 
 #include "effects/runtime/startup/lck_runtime.h"
 #include "framework/memory/address_reservation.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/player/spr_player.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/system/hy_system.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 #include "tests/support/headless_setup.h"
 
 namespace {

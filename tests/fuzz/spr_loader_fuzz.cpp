@@ -12,10 +12,10 @@
 #include "effects/runtime/resource/lck_texture_resource.h"
 #include "effects/runtime/startup/lck_runtime.h"
 #include "framework/memory/address_reservation.h"
-#include "game/sprite/node/hy_spr_loaders.h"
-#include "game/sprite/node/hy_spr_quad_player.h"
-#include "game/sprite/node/hy_spr_scene_node.h"
-#include "tests/game/sprite/node/spr_block_record.h"
+#include "graphics/sprite/node/hy_spr_loaders.h"
+#include "graphics/sprite/node/hy_spr_quad_player.h"
+#include "graphics/sprite/node/hy_spr_scene_node.h"
+#include "tests/graphics/sprite/node/spr_block_record.h"
 
 namespace {
 

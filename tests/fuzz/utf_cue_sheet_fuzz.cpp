@@ -8,7 +8,7 @@
 
 #include "framework/core/debug.h"
 #include "platform/sound_middleware/cri_cue_sheet.h"
-#include "sound/formats/cue_sheet.h"
+#include "platform/sound_formats/cue_sheet.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sound/formats/adx_decoder.h"
+#include "platform/sound_formats/adx_decoder.h"
 
 namespace {
 

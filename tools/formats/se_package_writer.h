@@ -1,5 +1,5 @@
 // SE package ("ASPK") writer: a 40-byte header, then the slot records with
-// their entries and extra tables (see sound/formats/se_package.h).
+// their entries and extra tables (see platform/sound_formats/se_package.h).
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 // "@UTF" table writer and a cue-sheet builder on it. Column flags follow the
-// reader (sound/formats/utf_table.h): a name, a constant, or a value per row.
+// reader (platform/sound_formats/utf_table.h): a name, a constant, or a value per row.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "sound/formats/utf_table.h"
+#include "platform/sound_formats/utf_table.h"
 
 struct UtfCell {
     uint64_t integer = 0;  // integers and float/double bits
@@ -64,7 +64,7 @@ private:
 };
 
 // Cue sheet of our own layout: a top table of {name, value, sub-table} rows
-// for "CUE", "SYNTH" and "SOUND_ELEMENT" (see sound/formats/cue_sheet.h).
+// for "CUE", "SYNTH" and "SOUND_ELEMENT" (see platform/sound_formats/cue_sheet.h).
 class CueSheetBuilder {
 public:
     void AddCue(uint32_t id, const std::string& name, const std::string& synth,

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "board/backup/backup_mgr.h"
+#include "engine/shadow/shadow_mgr.h"
 #include "framework/app/screen_mode.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/player_input.h"
@@ -38,12 +39,20 @@ void DefaultStatus(PlayerStatus* status) {
     status->byte[28] = 0xFF;
 }
 
+// Byte 8 of player 0's status, the first player's code, for the shadows.
+int32_t FirstPlayerCode() {
+    PlayerStatus status;
+    if (PlayerSync::GetStatus(&status, 0) == 0) return -1;
+    return status.byte[8];
+}
+
 }  // namespace
 
 int PlayerSync::Create() {
     if (g_PlayerSyncBlock != nullptr) return 0;
     g_PlayerSyncBlock = new (std::nothrow) PlayerSyncBlock{};
     if (g_PlayerSyncBlock == nullptr) return 0;
+    ShadowMgr_SetPlayerCodeSource(FirstPlayerCode);
     PlayerSyncBlock* b = g_PlayerSyncBlock;
     b->samplingEnabled[0] = 1;
     b->samplingEnabled[1] = 1;

@@ -5,8 +5,8 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/sprite_obj/tex_anim.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "engine/helpers/spr_bank_items.h"
 
 namespace {
 

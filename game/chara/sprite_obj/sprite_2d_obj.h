@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 class CTexAnim;

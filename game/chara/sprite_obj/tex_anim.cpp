@@ -1,6 +1,6 @@
 #include "game/chara/sprite_obj/tex_anim.h"
 
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "game/sprite/task/tc_spr.h"
 
 void CTexAnim::Set(int32_t bank, int32_t textureItem, int32_t texListItem) {

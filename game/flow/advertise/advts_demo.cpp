@@ -7,7 +7,7 @@
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/advertise/advts_movie.h"
 #include "game/sprite/list/spr_list.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_key_track.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/movie/task/movie_task.h"

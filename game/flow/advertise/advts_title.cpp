@@ -1,7 +1,7 @@
 #include "game/flow/advertise/advts_title.h"
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/fade/fade.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/flow/attract/advts_ctrl.h"
@@ -10,7 +10,7 @@
 #include "game/sprite/list/spr_anim_list.h"
 #include "game/sprite/list/spr_list.h"
 #include "game/sprite/list/spr_pair.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/archive/afs_mount_progress.h"
 #include "engine/buffer/buffer.h"
+#include "engine/job_queue/job_que.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "engine/view/view_mgr.h"
 #include "framework/app/app_instance.h"
@@ -63,6 +64,7 @@ constexpr AppAssign kAppAssigns[] = {
 // record, the sound kit's file and stream system, the ports' set-up.
 void AppInitSystems(unsigned long window) {
     PlHeapSetCurrent(nullptr);
+    CJobQue::SetServiceCycle(AppServiceOnce);
     const PlThreadSystemArea area = {g_threadArea, kThreadAreaSize};
     PlThreadSystemCreate(&area);
     const ArInitSettings audioStart = {int32_t(window), 0};

@@ -1,7 +1,7 @@
 #include "game/flow/attract/advts_ctrl.h"
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"

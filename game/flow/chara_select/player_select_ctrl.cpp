@@ -3,7 +3,7 @@
 #include <new>
 
 #include "engine/fade/fade.h"
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 #include "game/flow/chara_select/player_select_screen.h"
 #include "game/flow/chara_select/player_select_slots.h"
 #include "game/flow/chara_select/practice_select_screen.h"

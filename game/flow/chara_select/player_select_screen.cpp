@@ -11,7 +11,7 @@
 #include "game/flow/select_screen/select_list.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/sprite/list/spr_anim_list.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "sound/manager/sound_manager.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/input_frame.h"
@@ -11,7 +11,7 @@
 #include "game/flow/lamp/lamp.h"
 #include "game/flow/select_screen/select_list.h"
 #include "game/sprite/list/spr_anim_list.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_manager.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include "board/backup/backup_mgr.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/obj_cache.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/debug.h"
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/body/body_collider.h"
@@ -46,12 +47,21 @@ constexpr int32_t kExtraServicePasses = 5;
 
 int32_t SetUpStatusByte(int32_t n, int32_t slot = 0) { return GameDataGetStatus(n, slot); }
 
+// The light and fog of a set into a pass, through the set-up's controllers.
+void SetUpApplyLightEnv(int32_t pass, int32_t set, float x, float y, float z) {
+    TCtrlGenerate* setUp = g_CtrlGenerate;
+    if (setUp == nullptr) return;
+    if (setUp->light != nullptr) setUp->light->SetLightParam(pass, set, x, y, z);
+    if (setUp->fog != nullptr) setUp->fog->ApplyToPass(pass, set);
+}
+
 }  // namespace
 
 TCtrlGenerate::TCtrlGenerate(MlTask* parent) : ApTask(parent) {
     for (CZp::CreateParam& p : m_params) p = kDefaultCreateParam;
     m_cacheRefs = static_cast<CacheRef*>(std::calloc(kCacheRefs, sizeof(CacheRef)));
     g_CtrlGenerate = this;
+    LightEnv_SetApplier(SetUpApplyLightEnv);
 }
 
 TCtrlGenerate* TCtrlGenerate::Create(MlTask* parent) { return new TCtrlGenerate(parent); }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kLoadRequester = "void TAdvtsGameExpLoad::Main()";
+constexpr const char* kExpLoadRequester = "void TAdvtsGameExpLoad::Main()";
 constexpr const char* kCtrlReleaser = "TAdvtsGameExpCtrl::~TAdvtsGameExpCtrl()";
 constexpr int32_t kCaptionFirst = 0;
 constexpr int32_t kCaptionLast = 19;
@@ -66,8 +66,8 @@ void TAdvtsGameExpLoad::Build() {
 void TAdvtsGameExpLoad::Main() {
     switch (m_state) {
         case 0:
-            DataBank_RequestLoad(kLoadRequester, ADVTS_EXP_MORPH_BANK);
-            DataBank_RequestLoad(kLoadRequester, ADVTS_EXP_BANK);
+            DataBank_RequestLoad(kExpLoadRequester, ADVTS_EXP_MORPH_BANK);
+            DataBank_RequestLoad(kExpLoadRequester, ADVTS_EXP_BANK);
             SetStatusWord(GetStatusWord() | ML_TASK_STATUS_READY);
             m_state = 2;
             return;

@@ -7,7 +7,7 @@
 #include "engine/screen_overlay/screen_overlay.h"
 #include "framework/core/frame_timer.h"
 #include "framework/core/debug.h"
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync.h"

@@ -6,7 +6,7 @@
 #include "board/backup/backup_mgr.h"
 #include "engine/fade/fade.h"
 #include "framework/core/debug.h"
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 #include "game/flow/chara_select/player_select_ctrl.h"
 #include "game/flow/ending/game_outline.h"
 #include "game/flow/game_data/game_data.h"

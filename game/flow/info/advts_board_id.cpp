@@ -10,9 +10,9 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
 #include "game/flow/attract/advts_ctrl.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "engine/fade/fade.h"
-#include "framework/shell/mem_collector.h"
+#include "board/device/mem_collector.h"
 #include "game/flow/mode_select/mode_select_screen.h"
 #include "game/flow/select_screen/select_list.h"
 #include "game/sprite/list/spr_anim_list.h"

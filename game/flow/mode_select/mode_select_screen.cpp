@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/fade/fade.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/chara/player_sync/input_frame.h"

@@ -3,8 +3,8 @@
 #include "framework/core/frame_timer.h"
 #include "game/flow/practice/practice_lessons.h"
 #include "game/flow/practice/practice_sprite.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "game/sprite/task/tc_spr.h"
 #include "sound/manager/sound_manager.h"
 

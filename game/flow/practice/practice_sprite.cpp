@@ -2,8 +2,8 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "engine/helpers/spr_bank_items.h"
 
 TPracticeSprite::TPracticeSprite(MlTask* parent, int32_t bank, HyTexture* texture, CSprTexList* texList,
                                  const PracticeSpriteSpec& spec)

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "framework/task/task.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 class CSprTexList;
 class HySprScene;

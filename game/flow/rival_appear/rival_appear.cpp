@@ -13,7 +13,7 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/lamp/lamp.h"
 #include "game/result/resource/result_bands.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "game/sprite/task/tc_spr.h"
 #include "game/stage/screen_shatter/screen_shatter.h"
 #include "sound/manager/sound_manager.h"

@@ -9,7 +9,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/sprite/timer/tc_spr_timer.h"
 #include "game/sprite/list/spr_anim_list.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "game/sprite/sight/spr_holder.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "sound/manager/sound_manager.h"

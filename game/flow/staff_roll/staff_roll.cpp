@@ -8,7 +8,7 @@
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/result/resource/result_bands.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "game/sprite/task/tc_spr.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/movie/task/movie_task.h"

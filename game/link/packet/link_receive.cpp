@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "framework/core/debug.h"
 #include "game/flow/attract/advts_link.h"
 #include "game/flow/game_data/game_data_task.h"

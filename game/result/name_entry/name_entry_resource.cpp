@@ -2,8 +2,8 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "sound/manager/sound_manager.h"

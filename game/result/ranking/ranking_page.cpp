@@ -5,8 +5,8 @@
 #include "engine/data_bank/data_bank.h"
 #include "framework/core/frame_timer.h"
 #include "game/result/ranking/ranking_table.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 namespace Ranking {

@@ -6,8 +6,8 @@
 #include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "framework/core/frame_timer.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "framework/core/frame_timer.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/result/resource/result_bands.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "sound/manager/sound_manager.h"
 
 namespace ResultVS {

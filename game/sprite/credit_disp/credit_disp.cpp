@@ -4,7 +4,7 @@
 #include <new>
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
@@ -13,10 +13,10 @@
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/link/manager/private_network_mgr.h"
 #include "game/sprite/credit_disp/credit_count.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_anim_player.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 

@@ -3,8 +3,8 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/sprite/handle/spr_anim.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 

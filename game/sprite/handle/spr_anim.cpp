@@ -4,9 +4,9 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_anim_player.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "engine/helpers/spr_bank_items.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 void CSprAnim::Init() {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/runtime/sprite/lck_xform_stack.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/effect/lck_xform_stack.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 namespace {

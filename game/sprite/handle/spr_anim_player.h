@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 struct QvMatrix;
 

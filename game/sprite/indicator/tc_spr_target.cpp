@@ -14,7 +14,7 @@
 #include "game/flow/ending/screen_flash.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/guide/tc_spr_move.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "engine/helpers/spr_bank_items.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "sound/manager/sound_manager.h"
 

@@ -3,10 +3,10 @@
 #include <new>
 
 #include "framework/core/debug.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_anim_player.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 
 CSprAnimList::~CSprAnimList() { Clear(); }
 

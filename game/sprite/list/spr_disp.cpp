@@ -2,7 +2,7 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/sprite/handle/spr_anim.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 TSprDisp::TSprDisp(MlTask* parent, const SSprPair* pair, const QvMatrix* matrix)
     : ApTask(parent), m_pair(*pair), m_matrix(matrix != nullptr ? *matrix : kQvMtxIdentity) {}

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_player.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 
 void SprPairDelete(SSprPair* pair) {
     delete pair->player;

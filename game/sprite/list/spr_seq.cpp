@@ -3,7 +3,7 @@
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "game/sprite/list/spr_disp.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 
 TSprSeq::TSprSeq(MlTask* parent, SSprPair* entries, const SSprSeqStep* steps, int32_t stepCount,
                  int32_t flags)

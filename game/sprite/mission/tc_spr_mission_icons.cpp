@@ -2,11 +2,11 @@
 
 #include "board/backup/backup_mgr.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "engine/helpers/spr_bank_items.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "game/sprite/mission/mission_spr_bank.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "engine/job_queue/job_que.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/handle/spr_bank_items.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 
 TCSpr::TCSpr(MlTask* parent, const TCSprInfo* info) : ApTask(parent) {

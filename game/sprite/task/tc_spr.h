@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "framework/task/task.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 class CSprTexList;

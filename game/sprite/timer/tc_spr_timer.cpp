@@ -4,11 +4,11 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "engine/helpers/spr_bank_items.h"
 #include "game/sprite/hud/hud_mgr.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "game/stage/scene/scene_table.h"
 #include "sound/manager/sound_manager.h"
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/light_fog/light_mgr.h"
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
@@ -48,6 +49,7 @@ TBGCtrl* TBGCtrl::Create(MlTask* parent) { return new TBGCtrl(parent); }
 
 TBGCtrl::TBGCtrl(MlTask* parent) : ApTask(parent) {
     g_bgCtrl = this;
+    LightMgr_SetAreaClassifier(&TBGCtrl::ClassifyArea);
     for (Area& a : m_area) {
         a.position = QvVector4{0.0f, 0.0f, 0.0f, 1.0f};
         a.previous = a.position;

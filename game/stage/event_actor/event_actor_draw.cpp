@@ -2,7 +2,7 @@
 #include "effects/runtime/view/lck_view.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "game/stage/event_actor/event_actor.h"
 #include "game/stage/event_actor/event_actor_internal.h"
 #include "game/stage/scene/scene_table.h"

@@ -12,7 +12,7 @@
 #include "board/backup/am_backup.h"
 #include "board/baseboard/base_board.h"
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "board/credit/credit_cost.h"
 #include "board/device/am_eeprom.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"

@@ -15,7 +15,7 @@
 #include "board/backup/backup_mgr.h"
 #include "board/baseboard/base_board.h"
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "board/device/am_dipsw.h"
 #include "board/device/am_eeprom.h"
 #include "board/device/am_lib.h"

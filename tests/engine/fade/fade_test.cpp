@@ -7,8 +7,8 @@
 
 #include "engine/fade/fade_cover.h"
 #include "engine/render_pass/render_pass_mgr.h"
-#include "game/sprite/player/spr_player.h"
-#include "game/sprite/player/spr_prim_sink.h"
+#include "graphics/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_prim_sink.h"
 #include "tests/engine/fade/common_spr_fixture.h"
 #include "tests/support/debug_capture.h"
 

@@ -8,8 +8,8 @@
 
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/app/screen_mode.h"
-#include "game/sprite/player/spr_player.h"
-#include "game/sprite/player/spr_prim_sink.h"
+#include "graphics/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_prim_sink.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/engine/fade/common_spr_fixture.h"
 #include "tests/support/debug_capture.h"

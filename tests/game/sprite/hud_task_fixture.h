@@ -20,7 +20,7 @@
 #include "game/sprite/task/tc_spr.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/engine/data_bank/bank_fixture.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 #include "tests/support/hud_mgr_scope.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/hud_spr_banks.h"

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/sprite/anim/hy_spr_anim_player.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/data/hy_spr_tex_list.h"
+#include "graphics/sprite/anim/hy_spr_anim_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_tex_list.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/boot_images.h"

@@ -12,20 +12,20 @@
 
 namespace {
 
-struct SystemCalls {
+struct SfdSystemCalls {
     int served = 0, stopped = 0, outputs = 0, deleted = 0;
 };
 
 class CountingObject : public MlSfdBase {
 public:
-    explicit CountingObject(SystemCalls* calls) : m_calls(calls) {}
+    explicit CountingObject(SfdSystemCalls* calls) : m_calls(calls) {}
     ~CountingObject() override { ++m_calls->deleted; }
     void DestroyOutput() override { ++m_calls->outputs; }
     void Server() override { ++m_calls->served; }
     void Stop() override { ++m_calls->stopped; }
 
 private:
-    SystemCalls* m_calls;
+    SfdSystemCalls* m_calls;
 };
 
 class MovieSystem : public ::testing::Test {
@@ -54,7 +54,7 @@ TEST(MovieSystemCreate, ASecondCreateFailsAndTheFirstPrintsItsSettings) {
 }
 
 TEST(MovieSystemCreate, AnObjectWithoutASystemIsInError) {
-    SystemCalls calls;
+    SfdSystemCalls calls;
     CountingObject object(&calls);
     EXPECT_TRUE(object.IsError());
     EXPECT_EQ(object.GetId(), -1);
@@ -64,7 +64,7 @@ TEST(MovieSystemCreate, AnObjectWithoutASystemIsInError) {
 
 TEST_F(MovieSystem, RegisteringTwiceWarnsAndKeepsOneSlot) {
     DebugCapture capture;
-    SystemCalls calls;
+    SfdSystemCalls calls;
     auto* object = new CountingObject(&calls);
     MlSfdSystem* system = MlSfdSystemGet();
     EXPECT_EQ(system->Regist(object), 1);
@@ -83,7 +83,7 @@ TEST_F(MovieSystem, RegisteringTwiceWarnsAndKeepsOneSlot) {
 
 TEST_F(MovieSystem, TheSeventeenthObjectIsInError) {
     DebugCapture capture;
-    SystemCalls calls;
+    SfdSystemCalls calls;
     std::vector<CountingObject*> objects;
     for (int i = 0; i < 17; ++i) objects.push_back(new CountingObject(&calls));
     for (int i = 0; i < 16; ++i) EXPECT_FALSE(objects[i]->IsError()) << i;
@@ -104,7 +104,7 @@ TEST_F(MovieSystem, TheSeventeenthObjectIsInError) {
 
 TEST_F(MovieSystem, IdsAreNeverReused) {
     DebugCapture capture;
-    SystemCalls calls;
+    SfdSystemCalls calls;
     MlSfdSystem* system = MlSfdSystemGet();
     auto* a = new CountingObject(&calls);
     auto* b = new CountingObject(&calls);
@@ -128,7 +128,7 @@ TEST_F(MovieSystem, AReleasedObjectIsDeletedAfterItsTtlPasses) {
         int passesAlive;  // server passes it stays (and is served) after Release
     } cases[] = {{0, 0}, {1, 1}, {3, 3}};
     for (const Case& c : cases) {
-        SystemCalls calls;
+        SfdSystemCalls calls;
         auto* object = new CountingObject(&calls);
         object->SetTtl(c.ttl);
         MlSfdSystemServer();
@@ -149,7 +149,7 @@ TEST_F(MovieSystem, AReleasedObjectIsDeletedAfterItsTtlPasses) {
 
 TEST_F(MovieSystem, ADirectDeleteWarnsWithItsTtlAndFreesTheSlot) {
     DebugCapture capture;
-    SystemCalls calls;
+    SfdSystemCalls calls;
     auto* object = new CountingObject(&calls);
     const int32_t id = object->GetId();
     delete object;
@@ -161,7 +161,7 @@ TEST_F(MovieSystem, ADirectDeleteWarnsWithItsTtlAndFreesTheSlot) {
 TEST(MovieSystemDestroy, ReleasedObjectsAreServedOutAndOthersReportedAndDeleted) {
     DebugCapture capture;
     ASSERT_EQ(MlSfdSystemCreate(60.0f, 1), 1);
-    SystemCalls released, kept;
+    SfdSystemCalls released, kept;
     auto* a = new CountingObject(&released);
     a->SetTtl(2);
     a->Release();
@@ -175,7 +175,7 @@ TEST(MovieSystemDestroy, ReleasedObjectsAreServedOutAndOthersReportedAndDeleted)
 }
 
 TEST_F(MovieSystem, TheBaseDumpPrintsItsIdAndTtl) {
-    SystemCalls calls;
+    SfdSystemCalls calls;
     auto* object = new CountingObject(&calls);
     object->SetTtl(4);
     {

@@ -10,10 +10,10 @@
 #include "framework/core/frame_timer.h"
 #include "game/chara/sprite_obj/model_task.h"
 #include "game/chara/sprite_obj/tex_anim.h"
-#include "game/sprite/player/spr_tex_list.h"
+#include "graphics/sprite/player/spr_tex_list.h"
 #include "tests/engine/data_bank/bank_fixture.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/job_queue/job_que.h"
 #include "engine/shadow/shadow_mgr.h"
 #include "engine/view/pass_view_table.h"
-#include "framework/shell/mirror_view.h"
+#include "game/stage/mirror_view/mirror_view.h"
 #include "game/chara/effect_task/draw_task.h"
 #include "game/chara/motion/motion_player.h"
 #include "game/fighter/zp/zp.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "tests/game/flow/attract/attract_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/fade/fade.h"
 #include "engine/job_queue/data_bank_request.h"
@@ -17,7 +17,7 @@
 #include "game/flow/warning/warning_marker.h"
 #include "game/sprite/list/spr_anim_list.h"
 #include "game/sprite/list/spr_pair.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "sound/manager/sound_key_track.h"
 #include "tests/game/flow/attract/attract_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "engine/data_bank/data_bank.h"

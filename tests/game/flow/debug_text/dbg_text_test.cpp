@@ -12,8 +12,8 @@
 #include "framework/core/frame_timer.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/engine/data_bank/bank_fixture.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 #include "tools/formats/alphabet_spr_bank.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "framework/app/screen_mode.h"

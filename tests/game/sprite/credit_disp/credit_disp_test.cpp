@@ -13,7 +13,7 @@
 #include "board/backup/backup_mgr.h"
 #include "board/backup/backup_records.h"
 #include "board/credit/am_credit.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "game/flow/attract/advts_ctrl.h"

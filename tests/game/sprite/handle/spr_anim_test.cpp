@@ -8,11 +8,11 @@
 #include <cstring>
 
 #include "framework/core/frame_timer.h"
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_anim_player.h"
 #include "graphics/lib/math/qv_matrix.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 #include "tests/graphics/objects/draw_command/headless_graphics.h"
 
 namespace {

@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "game/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
 #include "game/sprite/handle/spr_anim.h"
 #include "game/sprite/handle/spr_anim_player.h"
-#include "game/sprite/handle/spr_bank_items.h"
+#include "engine/helpers/spr_bank_items.h"
 #include "game/sprite/list/spr_anim_list.h"
 #include "game/sprite/list/spr_list.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/engine/data_bank/bank_fixture.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "framework/core/frame_timer.h"
 #include "game/sprite/list/spr_disp.h"
-#include "tests/game/sprite/player/spr_flat_scene.h"
-#include "tests/game/sprite/player/spr_prim_recorder.h"
+#include "tests/graphics/sprite/player/spr_flat_scene.h"
+#include "tests/graphics/sprite/player/spr_prim_recorder.h"
 #include "tests/graphics/objects/draw_command/headless_graphics.h"
 
 namespace {

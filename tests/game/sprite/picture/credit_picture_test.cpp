@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/backup/backup_mgr.h"
-#include "board/credit/credit_ctrl.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "game/chara/player_sync/player_input.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/root/system_root.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/backup/backup_mgr.h"
-#include "game/sprite/data/hy_spr_scene.h"
-#include "game/sprite/player/spr_player.h"
+#include "graphics/sprite/data/hy_spr_scene.h"
+#include "graphics/sprite/player/spr_player.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "tests/game/stage/event/event_scene_fixture.h"
 #include "tools/formats/common_spr_bank.h"

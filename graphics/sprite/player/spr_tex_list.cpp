@@ -1,0 +1,3 @@
+#include "graphics/sprite/player/spr_tex_list.h"
+
+CSprTexList::CSprTexList(const void* data, uint32_t size) { Load(data, size); }
