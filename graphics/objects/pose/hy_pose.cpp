@@ -111,7 +111,7 @@ int HyPose::ApplyLayer(const HyModel* model, const HyPose* source, const QvMotio
 uint32_t HyNodeMatrices::GetWorkSize(const HyModel* model) {
     const uint32_t n = uint32_t(NodesOf(model)), p = uint32_t(PaletteOf(model));
     return RoundUp(kMatricesHeader + p * uint32_t(sizeof(QvMatrix)) +
-                   n * uint32_t(sizeof(QvMatrix) + 2 + 4));
+                   n * uint32_t(sizeof(QvMatrix) + 2 + 4) + 2);  // + the words' alignment pad
 }
 
 void HyNodeMatrices::Init(const HyModel* model) {
@@ -121,7 +121,8 @@ void HyNodeMatrices::Init(const HyModel* model) {
     matrices = reinterpret_cast<QvMatrix*>(base + kMatricesHeader);
     palette = matrices + nodeCount;
     flags = reinterpret_cast<uint16_t*>(palette + paletteCount);
-    words = reinterpret_cast<uint32_t*>(flags + nodeCount);
+    // The words start 4-byte aligned: an odd node count leaves 2 bytes after the flags.
+    words = reinterpret_cast<uint32_t*>(flags + nodeCount + (nodeCount & 1));
     std::memset(flags, 0, size_t(nodeCount) * sizeof *flags);
 }
 

@@ -53,7 +53,7 @@ protected:
 
 // Every array of a record laid out in a block of exactly its work size lies
 // inside the block, the matrices 16-byte aligned; Init clears exactly the
-// node flags.
+// node flags; the node words are aligned for their type.
 TEST_F(HyPoseTest, WorkSizesHoldTheirLayouts) {
     for (auto [nodes, palette] : {std::pair{1, 1}, std::pair{10, 12}, std::pair{3, 0}}) {
         SCOPED_TRACE(nodes);
@@ -81,6 +81,7 @@ TEST_F(HyPoseTest, WorkSizesHoldTheirLayouts) {
         EXPECT_EQ(record->palette, record->matrices + nodes);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(record->flags), reinterpret_cast<uint8_t*>(record->palette + palette));
         EXPECT_LE(reinterpret_cast<uint8_t*>(record->words + nodes), start + bytes);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(record->words) % alignof(uint32_t), 0u);
         for (int i = 0; i < nodes; ++i) EXPECT_EQ(record->flags[i], 0);
         EXPECT_EQ(reinterpret_cast<uint8_t*>(record->flags + nodes)[0], 0xAB);
     }
