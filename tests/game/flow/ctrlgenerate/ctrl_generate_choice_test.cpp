@@ -459,7 +459,7 @@ private:
     std::vector<int32_t>* m_seen;
 };
 
-TEST_F(CtrlGenerateChoice, TheDestructorReleasesAndClearsBeforeTheChildrenGo) {
+TEST_F(CtrlGenerateChoice, TheChildrenGoFirstThenTheDestructorReleasesAndClears) {
     TCtrlGenerate* setUp = Make();
     std::vector<int32_t> seen;
     new DestructionWitness(setUp, &seen);
@@ -467,8 +467,11 @@ TEST_F(CtrlGenerateChoice, TheDestructorReleasesAndClearsBeforeTheChildrenGo) {
     AppSetExtraServiceCount(0);
     setUp->AddCacheRef({-1, 0, 0});
     delete setUp;
-    EXPECT_EQ(seen, (std::vector<int32_t>{1, -1, 5})) << "set-up cleared, result argument -1, five passes";
+    // The subtree goes while the set-up still stands (its colliders before the registries empty).
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 0})) << "set-up still global, result argument 1, no passes";
     EXPECT_EQ(g_CtrlGenerate, nullptr);
+    EXPECT_EQ(GetSceneResultArg(), -1);
+    EXPECT_EQ(AppGetExtraServiceCount(), 5);
 
     // A set-up that is not the global one leaves the global one alone.
     TCtrlGenerate* first = Make();
