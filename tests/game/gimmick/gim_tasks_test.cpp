@@ -88,8 +88,9 @@ TEST_F(GimTaskTest, BlastGrowthIsPerFrameAndLifetimePerStep) {
     EXPECT_EQ(same->GetRadius(), 10.0f);
     EXPECT_EQ(blast->GetLifetime(), 2.0f);
     BodyFrame();
-    BodyFrame();
-    EXPECT_TRUE(blast->IsKilled() || blast->GetLifetime() < 0.0f);
+    EXPECT_EQ(blast->GetLifetime(), 0.0f);
+    EXPECT_FALSE(blast->IsKilled());
+    // The next frame kills it, and the frame's delete pass frees it.
 }
 
 TEST_F(GimTaskTest, BlastQueriesAndHitRecord) {
