@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/clock.h"
 #include "framework/file/afs_reader.h"
 #include "platform/sound_middleware/adx_stream_player_state.h"
 #include "platform/sound_middleware/adx_stream_system.h"
@@ -68,7 +69,7 @@ void AdxStreamPlayer::ResetSource() {
     al.getSourcei(m_source, AL_SAMPLE_OFFSET, &m_fadeFrom);
     al.getError();
     m_fadeFrames = ALint(m_rate / kFadeDivisor);
-    m_fadeStart = std::chrono::steady_clock::now();
+    m_fadeStartUsec = PlClockNowUsec();
     m_fading = true;
 }
 
@@ -92,7 +93,7 @@ bool AdxStreamPlayer::FadeOutDone() {
     // The source's queue offset counts on while no buffer is taken off it; a
     // mixer that does not run is waited for half a second at most.
     const bool faded = state != AL_PLAYING || offset - m_fadeFrom >= m_fadeFrames ||
-                       std::chrono::steady_clock::now() - m_fadeStart > std::chrono::milliseconds(500);
+                       PlClockNowUsec() - m_fadeStartUsec > 500000;
     if (!faded) return false;
     ReleaseQueue();
     ApplyVolume();

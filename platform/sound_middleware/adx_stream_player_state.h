@@ -3,7 +3,6 @@
 
 #include <AL/al.h>
 
-#include <chrono>
 #include <cstdint>
 
 #include "platform/sound_middleware/adx_stream_player.h"
@@ -124,5 +123,5 @@ private:
     bool m_fading = false;
     ALint m_fadeFrom = 0;  // its sample offset when the fade began
     ALint m_fadeFrames = 0;
-    std::chrono::steady_clock::time_point m_fadeStart;
+    int64_t m_fadeStartUsec = 0;
 };
