@@ -186,7 +186,7 @@ void TStageStart::Main() {
                 if (HyCamera* camera = GetPlayerCamera(i)) camera->SetFar(STAGE_START_FAR_CLIP);
             }
             SetSceneResultArg(0);
-            if (GameDataGetFailAtStart() != 0) SceneCheckClear(1, 120.0f);  // result 0
+            if (GameDataGetFailAtStart() != 0) SceneCheckFail(1, 120.0f);
             if (m_record.versus != 0) {
                 m_banner = new TCSprBattleBanner(this, GameDataGetBattleNumber());
                 m_state = 7;
