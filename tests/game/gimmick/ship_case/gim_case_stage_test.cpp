@@ -88,6 +88,7 @@ TEST_F(CaseStageTest, ShotsOpenCasesAndTheTenthTargetClearsTheMission) {
     qvRandomSeed(6);
     EXPECT_GE(PlayMission(stage, 1100), 10);
     EXPECT_EQ(SceneGetClearCondition(), 6);
+    EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED);
 }
 
 TEST_F(CaseStageTest, TheSameSeedPlaysTheSameFrames) {

@@ -173,6 +173,7 @@ TEST_F(CaseTest, TheTenthTargetShotClearsAndANewThrowerCountsAnew) {
         EXPECT_EQ(targets[size_t(i)]->IsVisible(), 0);
         EXPECT_EQ(LastCues(), std::vector<uint32_t>{CGimCaseItem::kCueShot});
         EXPECT_EQ(SceneGetClearCondition(), i >= 9 ? 6 : 0) << "target " << i + 1;
+        EXPECT_EQ(SceneGetResult(), i >= 9 ? SCENE_RESULT_CLEARED : SCENE_RESULT_RUNNING) << "target " << i + 1;
     }
     Place({Placed("CGimCase", 1)});
     EXPECT_EQ(GimCaseGetTargetCount(), 0);
