@@ -11,6 +11,7 @@
 #include "tools/formats/hit_shape_writer.h"
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
+#include "tools/formats/sample_effect_scenes.h"
 
 namespace {
 
@@ -289,10 +290,12 @@ bool SampleCharaMorphBank(int32_t bank, const std::string& dataDir) {
     return SampleCharaWrite(w, bank, dataDir);
 }
 
-// Items 0 and 1 empty, the motions, then (in a type's bank) the hit shapes.
+// Items 0 and 1: the shared effect scene (data and resource list), which
+// holds no effect (the sample fighters show none of their own); then the
+// motions and (in a type's bank) the hit shapes.
 bool SampleCharaMotionBank(int32_t bank, bool hitShapes, const std::string& dataDir) {
     BankWriter w;
-    for (int32_t i = 0; i < SAMPLE_CHARA_MOTION_FIRST; ++i) w.AddEmpty(0);
+    SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
     for (int32_t n = SAMPLE_CHARA_MOTION_FIRST; n < SAMPLE_CHARA_HIT_SHAPES; ++n) {
         w.AddRaw(0, "HMOT", SampleCharaMotion(n));
     }

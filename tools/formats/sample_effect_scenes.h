@@ -40,6 +40,14 @@ inline constexpr uint8_t SAMPLE_SUBWAY_SCENE_COLOUR[3] = {255, 255, 170};
 // pipe's puff (1).
 inline constexpr int32_t SAMPLE_WAREHOUSE_SCENES[] = {0, 1};
 inline constexpr uint8_t SAMPLE_WAREHOUSE_SCENE_COLOUR[3] = {235, 235, 240};
+// "stage_desert" (467): the versus intro flight's dressing (7), which lasts
+// while the flight runs.
+inline constexpr int32_t SAMPLE_DESERT_SCENES[] = {7};
+inline constexpr uint8_t SAMPLE_DESERT_SCENE_COLOUR[3] = {240, 210, 150};
+// The other stages' banks ("stage_ship" 474, "stage_hongkong" 470,
+// "stage_factory" 469, "stage_japan" 472, "stage_boss" 464) and the
+// fighters' first banks: a scene that holds no effect of its own.
+inline constexpr uint8_t SAMPLE_PLAIN_SCENE_COLOUR[3] = {255, 255, 255};
 
 // One emitter started at bind spawning a textured quad (resource entry 0)
 // of the half size and life every 10 frames; the effect lasts `life` frames

@@ -11,6 +11,7 @@
 #include "graphics/lib/draw/qv_tex_role.h"
 #include "graphics/lib/model/qv_object.h"
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/grid_texture.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_stage_banks.h"
@@ -137,6 +138,8 @@ void SampleFactoryClaims(std::vector<SampleStageClaim>& out) {
 }
 
 void SampleFactoryBankAdd(BankWriter& w) {
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
     for (int32_t n = 0; n < SAMPLE_FACTORY_OBJECTS; ++n) {
         const SampleFactoryPart* part = nullptr;
         for (const SampleFactoryPart& p : SampleFactoryObjects())

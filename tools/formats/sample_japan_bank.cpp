@@ -10,6 +10,7 @@
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/sample_mission_gimmicks.h"
 #include "tools/formats/sample_stage_banks.h"
 
@@ -106,6 +107,8 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
         shapes.push_back({17 + i, {hostage(i, 0.75f, 0.45f, 0.3f)}});
     }
     BankWriter w;
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
     JapanAddShapes(w, 46, shapes);
     const float D = SAMPLE_JAPAN_DEBRIS_FRAMES;
     JapanAddSlide(w, 51, SAMPLE_TABLE_FALL_FRAMES, 0, 0, -5);
@@ -138,6 +141,7 @@ bool SampleBossStageBankWrite(const std::string& dataDir) {
     };
     for (int i = 0; i < 3; ++i) shapes.push_back({94 + i, {kJpStatuePieces[i]}});
     BankWriter w;
+    SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
     JapanAddShapes(w, 108, shapes);
     for (int item = 198; item <= 200; ++item) JapanAddSlide(w, item, SAMPLE_JAPAN_DEBRIS_FRAMES, 0, -20, 0);
     // The stage's ground in its first and last collision lists, so that

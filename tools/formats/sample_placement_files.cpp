@@ -93,6 +93,13 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
     return e;
 }
 
+// Drums and cardboard stacks take their records from the warehouse props;
+// away from them they would stand without any, so the row leaves them out
+// (its other gimmicks keep their places).
+bool SampleEntityHasRecords(const GimEntityDesc& e) {
+    return !((e.className == "CGimDrum" || e.className == "CGimCardBoard") && e.parameter.empty());
+}
+
 void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 
 // The tutorial's opponent file ("tutorial2.mxe", loaded beside the mission's
@@ -115,7 +122,7 @@ std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::stri
             e.hide.hidePoint[2] = 20.0f;
         }
         if (gimmicks[i] == "CGimHidePosition") e.placement.rotation[1] = -90.0f;
-        GimAppendEntity(input, e);
+        if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
     return MxeWrite(input);
 }
@@ -129,8 +136,10 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
-    for (size_t i = 0; i < gimmicks.size(); ++i)
-        GimAppendEntity(input, SampleEntity(gimmicks, i, desert, &sequence, &cases, props));
+    for (size_t i = 0; i < gimmicks.size(); ++i) {
+        const GimEntityDesc e = SampleEntity(gimmicks, i, desert, &sequence, &cases, props);
+        if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
+    }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
     return MxeWrite(input);

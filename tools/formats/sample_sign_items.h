@@ -21,6 +21,9 @@ inline constexpr float SAMPLE_SIGN_DROP_AT_9 = -5.0f;
 // The light motions' items (3..9): they sit between objects 2 and 3.
 inline constexpr int32_t SAMPLE_SIGN_LOOP_FIRST = 3;
 inline constexpr int32_t SAMPLE_SIGN_LOOP_LAST = 9;
+// Bank 470's objects before the light motions (after its effect scene's
+// items 0 and 1).
+inline constexpr int32_t SAMPLE_HONGKONG_FIRST_OBJECTS = SAMPLE_SIGN_LOOP_FIRST - 2;
 // The first object past the Hong Kong bank's last model.
 inline constexpr int32_t SAMPLE_HONGKONG_OBJECTS = 241;
 

@@ -227,6 +227,8 @@ constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15
 
 bool WriteShip(const std::string& dataDir) {
     BankWriter w;
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
     const float* d = SAMPLE_SHIP_DECK_COLOUR;
     std::vector<std::pair<int, StageBox>> objects = {
         {0, kShipCase}, {1, kShipBomb}, {3, kShipCaseBroken}, {6, kShipTarget},
@@ -294,6 +296,9 @@ bool WriteDesert(const std::string& dataDir) {
         if (i < 5) objects.push_back({4 + i, Box(SampleShardBox(pane), kShard[0], kShard[1], kShard[2])});
     }
     BankWriter w;
+    // The stage's shared effect scene (items 0 and 1) before the objects.
+    SampleSceneAdd(w, 0, {std::begin(SAMPLE_DESERT_SCENES), std::end(SAMPLE_DESERT_SCENES)},
+                   SAMPLE_DESERT_SCENE_COLOUR, {std::begin(SAMPLE_DESERT_SCENES), std::end(SAMPLE_DESERT_SCENES)});
     AddObjects(w, 17, objects);
     AddMotions(w, 23, 28);  // the small panes' break motions, the wreck's
     AddCoverHitBox(w, 54, SamplePumpBox());
@@ -354,11 +359,13 @@ bool WriteHongKong(const std::string& dataDir) {
         objects.push_back({o.object, b});
     }
     BankWriter w;
-    // The neon signs' light motions take items 3..9: objects 3 on follow them.
-    AddObjects(w, SAMPLE_SIGN_LOOP_FIRST, objects);
+    // The stage's shared effect scene (items 0 and 1), object 0, then the
+    // neon signs' light motions at items 3..9: objects 1 on follow them.
+    SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
+    AddObjects(w, SAMPLE_HONGKONG_FIRST_OBJECTS, objects);
     for (int item = SAMPLE_SIGN_LOOP_FIRST; item <= SAMPLE_SIGN_LOOP_LAST; ++item)
         w.AddRaw(0, "HMOT", SampleSignLoopMotion(item));
-    AddObjects(w, SAMPLE_HONGKONG_OBJECTS, objects, SAMPLE_SIGN_LOOP_FIRST);
+    AddObjects(w, SAMPLE_HONGKONG_OBJECTS, objects, SAMPLE_HONGKONG_FIRST_OBJECTS);
     SampleBankPadTo(w, 251);
     for (int item = 251; item <= 297; ++item)
         w.AddRaw(0, "HMOT", SampleSignFallMotionItem(item) ? SampleSignFallMotion() : DebrisMotion());

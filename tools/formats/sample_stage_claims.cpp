@@ -103,8 +103,9 @@ void AddCraneAndSubwayClaims(std::vector<SampleStageClaim>& claims) {
 }
 
 // The Hong Kong signboards' signs, lamp boxes and background wall (470,
-// sample_sign_items.h). Their light motions take items 3..9, so that the
-// bank's objects from 3 on lie seven items further on (SampleStageClaimItem).
+// sample_sign_items.h). Their light motions take items 3..9, after the
+// effect scene and object 0, so that the bank's objects from 1 on lie nine
+// items further on (SampleStageClaimItem).
 void AddSignClaims(std::vector<SampleStageClaim>& claims) {
     for (const SampleSignObject& o : SampleSignObjects()) claims.push_back({470, O, o.object, "Hong Kong sign or wall"});
     for (int32_t n = SAMPLE_SIGN_LOOP_FIRST; n <= SAMPLE_SIGN_LOOP_LAST; ++n)
@@ -141,7 +142,7 @@ void AddWarehousePropClaims(std::vector<SampleStageClaim>& claims) {
 
 // The shared effect scenes (sample_effect_scenes.h): data and resource list.
 void AddEffectSceneClaims(std::vector<SampleStageClaim>& claims) {
-    for (int32_t bank : {466, 320, 477, 475}) {
+    for (int32_t bank : {466, 320, 477, 475, 467, 474, 470, 469, 472, 464}) {
         claims.push_back({bank, R, 0, "shared effect scene data"});
         claims.push_back({bank, R, 1, "shared effect scene resources"});
     }
@@ -206,11 +207,15 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
 }
 
 int32_t SampleStageClaimItem(const SampleStageClaim& claim) {
-    // The effect scenes of banks 477 and 475 (items 0 and 1) come before all their objects.
-    if ((claim.bank == 477 || claim.bank == 475) && claim.kind == SampleItemKind::Object) return claim.number + 2;
-    // Bank 470's neon light motions come before its objects from 3 on.
-    const bool shifted = claim.bank == 470 && claim.kind == SampleItemKind::Object && claim.number >= SAMPLE_SIGN_LOOP_FIRST;
-    return shifted ? claim.number + (SAMPLE_SIGN_LOOP_LAST - SAMPLE_SIGN_LOOP_FIRST + 1) : claim.number;
+    // Every stage bank's effect scene (items 0 and 1) comes before its objects.
+    if (claim.kind != SampleItemKind::Object) return claim.number;
+    static constexpr int32_t kSceneFirst[] = {464, 467, 469, 472, 474, 475, 477};
+    bool sceneFirst = false;
+    for (int32_t bank : kSceneFirst) sceneFirst = sceneFirst || claim.bank == bank;
+    if (claim.bank != 470) return sceneFirst ? claim.number + 2 : claim.number;
+    // Bank 470's neon light motions come before its objects from 1 on.
+    const bool shifted = claim.number >= SAMPLE_HONGKONG_FIRST_OBJECTS;
+    return claim.number + 2 + (shifted ? SAMPLE_SIGN_LOOP_LAST - SAMPLE_SIGN_LOOP_FIRST + 1 : 0);
 }
 
 std::vector<std::pair<size_t, size_t>> SampleStageClaimCollisions(const std::vector<SampleStageClaim>& claims) {

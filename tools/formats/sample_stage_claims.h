@@ -37,9 +37,10 @@ inline constexpr float SAMPLE_GIM_BOX_HALF = 20.0f;
 inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;
 
 const std::vector<SampleStageClaim>& SampleStageClaims();
-// The item a claim takes: its number, but for bank 470's objects from 3 on,
-// which lie after the neon signs' light motions (items 3..9), and banks
-// 477's and 475's objects, which lie after their effect scene (items 0 and 1).
+// The item a claim takes: its number, but for the stage banks' objects,
+// which lie after their effect scene (items 0 and 1), and bank 470's
+// objects from 1 on, which lie after the neon signs' light motions as well
+// (items 3..9).
 int32_t SampleStageClaimItem(const SampleStageClaim& claim);
 // Index pairs of claims on the same item of the same bank.
 std::vector<std::pair<size_t, size_t>> SampleStageClaimCollisions(const std::vector<SampleStageClaim>& claims);

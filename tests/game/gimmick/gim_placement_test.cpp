@@ -146,10 +146,10 @@ TEST_F(PlacementTest, ShortOrMissingRecordRefused) {
 // deleted in that frame (unless they keep their task), the others run on.
 TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
     for (const auto& [name, bytes] : SamplePlacementFiles()) {
-        if (name != "stage_souko_01.mxe" && name != "mid_0_01.mxe") continue;
+        if (name != "mid_7_02.mxe" && name != "mid_0_01.mxe") continue;
         SCOPED_TRACE(name);
         TEntityLoader* loader = LoadBytes(bytes, name);
-        // The warehouse's cover follows its row.
+        // The warehouse props' scene follows its row with its props.
         const int32_t others = int32_t(SampleMachineCount(name));
         ASSERT_EQ(GimMgrGetCount(), 3 + others);
         // File order: the static model first (not a gimmick), then x = -150, -50, 50.

@@ -12,6 +12,7 @@
 #include "tools/formats/sample_japan_placement.h"
 #include "tools/formats/sample_placement_files.h"
 #include "tools/formats/sample_ship_deck.h"
+#include "tools/formats/sample_warehouse_placement.h"
 
 namespace {
 
@@ -212,6 +213,16 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         // mission two case throwers, the versus ship stage a bomb dispenser;
         // the enemy crowd's file places the squad alone.
         int32_t gimmicks = name == "enemys.mxe" ? 1 : 3;
+        // Away from the warehouse props the row leaves out its drums and
+        // cardboard stacks: the versus stages' three, Hong Kong's drum, the
+        // missions' drum (not the bomb's or the hostages').
+        if (!SampleWarehousePropsLive(name)) {
+            if (name == "stage_souko_01.mxe" || name == "stage_factory_01.mxe") gimmicks -= 3;
+            if (name == "stage_hongkong_01.mxe") gimmicks -= 1;
+            const bool mission = name.rfind("mid_", 0) == 0 || name.rfind("boss_hashira", 0) == 0 ||
+                                 name == "crane.mxe" || name.rfind("tutorial", 0) == 0;
+            if (mission && name != SAMPLE_BOMB_MISSION_FILE && name != SAMPLE_HOSTAGE_MISSION_FILE) gimmicks -= 1;
+        }
         for (const char* car : SAMPLE_CAR_FILES) gimmicks += name == car ? 1 : 0;
         gimmicks += name == SAMPLE_CASE_FILE ? 2 : name == SAMPLE_SHIP_BOMB_FILE ? 1 : 0;
         // The ship's stages place the deck's gimmicks.
@@ -227,18 +238,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
-        // Drums and cardboard boxes away from their banks carry no records
-        // of their own: each stays inert with its one message; nothing else.
-        const std::string text = capture.Text();
-        for (size_t at = 0; at < text.size();) {
-            const size_t end = std::min(text.find('\n', at), text.size());
-            const std::string line = text.substr(at, end - at);
-            at = end + 1;
-            if (line.empty()) continue;
-            EXPECT_TRUE(line.find("CGimDrum: entity without its records") != std::string::npos ||
-                        line.find("CGimCardBoard: entity without its records") != std::string::npos)
-                << name << ": " << line;
-        }
+        // Every placed gimmick has its records: not one error line.
+        EXPECT_EQ(capture.Text(), "") << name;
         delete loader;
     }
 }
