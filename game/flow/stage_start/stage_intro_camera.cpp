@@ -1,8 +1,10 @@
 // The versus intro flight of both players' cameras.
+#include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "engine/fade/fade.h"
 #include "engine/screen_overlay/screen_overlay.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/chara/effect_task/draw_task.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -47,7 +49,11 @@ TStageIntroCamera::~TStageIntroCamera() {
 
 void TStageIntroCamera::BeginFlight() {
     ScreenOverlay_Play(1, m_variant, 0);
-    if (m_stage == kDesertStage) m_dressing = ObjCache_Find(kDesertBank, -1);
+    if (m_stage == kDesertStage && m_dressing == nullptr) {
+        CAvpDiamante* scene = ObjCache_Find(kDesertBank, -1);
+        if (scene != nullptr && scene->GetDataSet() != nullptr)
+            m_dressing = TDrawTask::CreateLoop(this, scene->GetDataSet(), kDressingNumber);
+    }
     if (TBGCtrl* background = TBGCtrl::GetInstance()) background->OpenShipDoor();
 }
 

@@ -14,7 +14,7 @@ class TCSprTarget;
 class TCSprBattleBanner;
 class TStageIntroCamera;
 class TCamera;
-class CAvpDiamante;
+class TDrawTask;
 
 constexpr uint32_t STAGE_START_COVER_OPEN = 0x10;  // set by the parent
 constexpr int32_t STAGE_START_MARK_KIND = 12;
@@ -67,13 +67,15 @@ class TStageIntroCamera : public ApTask {
 public:
     static constexpr int32_t kDesertBank = 467;  // "stage_desert"
     static constexpr int32_t kDesertStage = 2;
+    static constexpr int32_t kDressingNumber = 7;
 
     TStageIntroCamera(MlTask* parent, int32_t stage, int32_t variant);
     ~TStageIntroCamera() override;
     void Main() override;
 
     int32_t GetState() const { return m_state; }
-    bool HasDressing() const { return m_dressing != nullptr; }
+    // The desert dressing: drawn by a child task from the cached desert scene.
+    TDrawTask* GetDressing() const { return m_dressing; }
 
 private:
     void BeginFlight();
@@ -83,5 +85,5 @@ private:
     int32_t m_variant;
     TCamera* m_cameras[2] = {};
     int32_t m_state = 0;
-    CAvpDiamante* m_dressing = nullptr;  // the cached desert scene, not owned
+    TDrawTask* m_dressing = nullptr;  // a child: dies with the flight
 };
