@@ -4,10 +4,10 @@
 // shot, a hit, the fighter's voice cue and a spoken line, then a continue's
 // countdown with its number cue and voices); each is found at its moment by
 // its own tone. Opening and closing the device is silent, and music stopped
-// partway fades out. Each case runs in
-// a child process (OpenAL Soft reads its settings once) for a few seconds of
-// real time; the moments are measured, not assumed, so a loaded machine
-// only moves them.
+// partway fades out.
+// Each case runs in a child process (OpenAL Soft reads its settings once) for
+// a few seconds of real time; the moments are measured, not assumed, so a
+// loaded machine only moves them.
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -287,16 +287,11 @@ TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
 TEST_F(PlayerHears, AStreamStoppedPartwayDoesNotClick) {
     WaveSamples w;
     ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_stop.wav", HearsStopPartway, &w));
-    float crest = 0.0f, step = 0.0f;
-    size_t last = 0;
-    for (size_t i = 1; i < w.samples.size(); ++i) {
-        crest = std::max(crest, std::fabs(w.samples[i]));
-        step = std::max(step, std::fabs(w.samples[i] - w.samples[i - 1]));
-        if (std::fabs(w.samples[i]) > 0.001f) last = i;
-    }
+    const WaveShape shape = WaveShapeOf(w);
+    const float crest = shape.peak, step = shape.step;
     ASSERT_GT(crest, 0.05f) << "the music was not heard";
     // It stopped before the recording's end.
-    EXPECT_LT(double(last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
+    EXPECT_LT(double(shape.last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
     const double slope = 2.0 * M_PI * SampleMusicFrequency(kHearsStageMusic) * crest / w.rate;
     EXPECT_LE(step, 2.0 * slope) << "crest " << crest;
 }
