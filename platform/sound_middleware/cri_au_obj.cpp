@@ -1,5 +1,6 @@
 #include "platform/sound_middleware/cri_au_obj.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sound_middleware/cri_cue_sheet.h"
@@ -49,8 +50,10 @@ void CriAuObj::DetachCueSheet(CriAuCueSheet* sheet) {
         for (uint32_t k = i + 1; k < m_sheetCount; ++k) m_sheets[k - 1] = m_sheets[k];
         --m_sheetCount;
         for (uint32_t v = 0; v < m_voiceCount; ++v) {
-            if (m_voices[v].waveform != nullptr && sheet->OwnsWaveform(m_voices[v].waveform))
+            if (m_voices[v].waveform != nullptr && sheet->OwnsWaveform(m_voices[v].waveform)) {
                 m_voices[v].waveform = nullptr;
+                m_voices[v].fadeLeft = 0;
+            }
         }
         return;
     }
@@ -58,7 +61,8 @@ void CriAuObj::DetachCueSheet(CriAuCueSheet* sheet) {
 
 uint32_t CriAuObj::GetNumPlayingVoices() const {
     uint32_t n = 0;
-    for (uint32_t v = 0; v < m_voiceCount; ++v) n += m_voices[v].waveform != nullptr ? 1 : 0;
+    for (uint32_t v = 0; v < m_voiceCount; ++v)
+        n += m_voices[v].waveform != nullptr && m_voices[v].fadeLeft == 0 ? 1 : 0;
     return n;
 }
 
@@ -86,14 +90,19 @@ bool CriAuObj::StartVoice(CriAuPlayer* player, const CriWaveform* waveform, floa
         voice.position = 0;
         voice.step = uint64_t((double(waveform->rate) / m_renderer->Rate()) * 4294967296.0);
         voice.gain = gain;
+        voice.fadeLeft = 0;
         return true;
     }
     return false;
 }
 
 void CriAuObj::StopVoices(const CriAuPlayer* player) {
+    const uint32_t fade = std::max(1u, uint32_t(m_renderer->Rate() * kCriStopFadeSeconds));
     for (uint32_t v = 0; v < m_voiceCount; ++v) {
-        if (m_voices[v].player == player) m_voices[v].waveform = nullptr;
+        CriVoice& voice = m_voices[v];
+        if (voice.player != player) continue;
+        voice.player = nullptr;
+        if (voice.waveform != nullptr) voice.fadeLeft = fade;
     }
 }
 
@@ -108,16 +117,21 @@ void CriAuObj::Mix(float* left, float* right, uint32_t frames) {
         CriVoice& voice = m_voices[v];
         const CriWaveform* w = voice.waveform;
         if (w == nullptr) continue;
-        const float gain = voice.gain * kScale;
+        float gain = voice.gain * kScale;
+        // A fading voice loses 1/fadeLeft of its gain a frame, down to 0.
+        const float fadeStep = voice.fadeLeft != 0 ? gain / float(voice.fadeLeft) : 0.0f;
         const int16_t* s = w->samples;
         const uint32_t last = w->channels == 2 ? 1 : 0;
         uint64_t position = voice.position;
         for (uint32_t f = 0; f < frames; ++f) {
             const uint64_t index = position >> 32;
-            if (index >= w->frames) {
+            if (index >= w->frames || (voice.fadeLeft != 0 && --voice.fadeLeft == 0)) {
                 voice.waveform = nullptr;
+                voice.player = nullptr;
+                voice.fadeLeft = 0;
                 break;
             }
+            if (fadeStep != 0.0f) gain -= fadeStep;
             // Linear between the frame and the next (the last holds): a
             // waveform at another rate is not held step-wise, which would
             // add images of its tones as hiss.
@@ -129,6 +143,7 @@ void CriAuObj::Mix(float* left, float* right, uint32_t frames) {
             position += voice.step;
         }
         voice.position = position;
+        if (voice.fadeLeft != 0) voice.gain = gain / kScale;
     }
 }
 

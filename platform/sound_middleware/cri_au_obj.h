@@ -18,7 +18,14 @@ struct CriVoice {
     uint64_t position = 0;  // frames, 32.32 fixed point
     uint64_t step = 0;
     float gain = 1.0f;
+    // Frames left of the fade-out of a stopped voice (0: not stopped); the
+    // voice belongs to no player while it fades.
+    uint32_t fadeLeft = 0;
 };
+
+// A cue stopped while it sounds fades out over 5 ms of the output instead of
+// stopping at once (which clicks).
+inline constexpr float kCriStopFadeSeconds = 0.005f;
 
 class CriAuObj {
 public:
@@ -29,16 +36,19 @@ public:
     void Destroy();
 
     void AttachCueSheet(CriAuCueSheet* sheet);
-    // Stops the voices that play the sheet's waveforms.
+    // Stops the voices that play the sheet's waveforms at once (their
+    // samples go with the sheet).
     void DetachCueSheet(CriAuCueSheet* sheet);
+    // Voices playing, not counting those fading out after a stop.
     uint32_t GetNumPlayingVoices() const;
-    // True while a voice plays the waveform.
+    // True while a voice plays the waveform (or fades out on it).
     bool IsPlaying(const CriWaveform* waveform) const;
 
     // The first cue with the id over the attached sheets, in attach order.
     const CriCue* FindCue(uint32_t id) const;
     // Starts a waveform for a player; false when every voice is busy.
     bool StartVoice(CriAuPlayer* player, const CriWaveform* waveform, float gain);
+    // The player's voices fade out and are then freed.
     void StopVoices(const CriAuPlayer* player);
     void SetGain(const CriAuPlayer* player, float gain);
     // Adds the voices into left and right; finished voices are freed.

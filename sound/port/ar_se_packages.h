@@ -1,7 +1,8 @@
 // The SE package holder: loaded "ASPK" packages (copies in layer memory)
 // with one current package, and the voice table that assigns voices to
-// requests by priority. The voice table's start, stop and refresh drive no
-// platform voice in this system.
+// requests by priority. The voice table's start gives the chosen platform
+// voice the entry's sound (ar_platform_voice.h); its stop stops the voice.
+// A request for an entry the current package lacks is said once a sound.
 #pragma once
 
 #include <cstddef>
@@ -93,7 +94,8 @@ private:
 
     Record* Find(uint32_t id) const;
     void Free(Record* record);
-    void FreeVoice(ArSeVoiceRecord& voice);
+    void FreeVoice(int32_t voice);
+    void StartVoice(int32_t voice, const SePackageEntry& entry);
 
     Record* m_current = nullptr;
     Record* m_loaded = nullptr;
@@ -101,4 +103,5 @@ private:
     uint32_t m_nextId = 1;
     int32_t m_voiceLimit = kMaxVoices;
     ArSeVoiceRecord m_voices[kMaxVoices];
+    std::vector<uint32_t> m_missingSaid;  // slot id << 16 | key
 };

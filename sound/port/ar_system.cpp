@@ -9,6 +9,7 @@
 #include "sound/port/ar_adx_handle.h"
 #include "sound/port/ar_layer_state.h"
 #include "sound/port/ar_memory.h"
+#include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_port_map.h"
 #include "sound/port/ar_se_bank_table.h"
 #include "sound/port/ar_se_packages.h"
@@ -144,6 +145,7 @@ int32_t ArFinish() {
     s.list = nullptr;
     s.packages = nullptr;
     s.portMap = nullptr;
+    if (ArPlatformVoiceCurrent().releaseAll != nullptr) ArPlatformVoiceCurrent().releaseAll();
     s.flags &= ~AR_FLAG_RUNNING;
     return 0;
 }

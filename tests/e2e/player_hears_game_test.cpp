@@ -57,7 +57,8 @@ int FindLine(const std::vector<HeardLine>& lines, const std::string& text, int f
 // device's update and the stream's first buffers).
 constexpr double kHeardLag = 1.0;
 constexpr double kHeardLatency = 0.6;
-constexpr double kHeardLoud = 0.04;
+// A cue at 0.05 a side under a fight's mix preset reaches about 0.04.
+constexpr double kHeardLoud = 0.02;
 // Hz: tones closer than this leak into each other's 100 ms windows.
 constexpr double kHeardApart = 30.0;
 

@@ -131,6 +131,17 @@ double ToneAmplitude(const WaveSamples& w, double frequency, double start, doubl
     return 2.0 * std::sqrt(std::max(power, 0.0)) / sum;
 }
 
+WaveShape WaveShapeOf(const WaveSamples& w) {
+    WaveShape shape;
+    for (size_t i = 0; i < w.samples.size(); ++i) {
+        const float s = std::fabs(w.samples[i]);
+        shape.peak = std::max(shape.peak, s);
+        if (i > 0) shape.step = std::max(shape.step, std::fabs(w.samples[i] - w.samples[i - 1]));
+        if (s > 0.001f) shape.last = i;
+    }
+    return shape;
+}
+
 double LoudestTone(const WaveSamples& w, double frequency, double from, double to) {
     double best = 0.0;
     for (double t = from; t + 0.1 <= to; t += 0.01) best = std::max(best, ToneAmplitude(w, frequency, t, 0.1));

@@ -33,6 +33,14 @@ struct WaveSamples {
 // Reads a mono 16-bit wave file by its chunks (OpenAL Soft's header is not
 // 44 bytes); a file cut short keeps what it has.
 bool ReadWaveFile(const std::string& path, WaveSamples* wave);
+// The loudest sample, the largest step between two samples, and the last
+// sample louder than 0.001 of full scale (where the sound ended).
+struct WaveShape {
+    float peak = 0.0f;
+    float step = 0.0f;
+    size_t last = 0;
+};
+WaveShape WaveShapeOf(const WaveSamples& w);
 // Amplitude of the frequency over `seconds` from `start` (Goertzel over a
 // Hann window, so that a tone 30 Hz away hardly leaks in).
 double ToneAmplitude(const WaveSamples& w, double frequency, double start, double seconds);

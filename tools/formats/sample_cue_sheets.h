@@ -20,9 +20,10 @@ struct SampleSoukoCue {
 inline constexpr SampleSoukoCue SAMPLE_SOUKO_CUES[] = {
     {30003, 700.0}, {30004, 900.0}, {30005, 500.0}, {30014, 1100.0}};
 
-// Cue waveforms: 16 kHz mono at about a quarter of full scale.
+// Cue waveforms: 16 kHz mono at 0.05 of full scale (the effect output
+// carries a cue on both sides; see the levels in sample_data.h).
 inline constexpr uint32_t SAMPLE_CUE_RATE = 16000;
-inline constexpr double SAMPLE_CUE_AMPLITUDE = 8000.0;
+inline constexpr double SAMPLE_CUE_AMPLITUDE = 1638.0;
 
 // The tone of a cue number: 1200 Hz x 2^((number % 100) / 50), 24 cents
 // apart (1200 to 4700 Hz), or the warehouse prop's own.

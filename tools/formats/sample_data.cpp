@@ -22,6 +22,7 @@
 #include "tools/formats/sample_character.h"
 #include "tools/formats/sample_event_bank.h"
 #include "tools/formats/sample_placement_files.h"
+#include "tools/formats/sample_se_package.h"
 #include "tools/formats/scene_path_banks.h"
 #include "tools/formats/tutorial_banks.h"
 #include "tools/formats/std_shader_text.h"
@@ -30,10 +31,10 @@
 
 namespace {
 
-// A mono tone as an ADX stream at a quarter of full scale, with 5 ms ramps at
+// A mono tone as an ADX stream at the streams' level, with 5 ms ramps at
 // both ends so that it starts and stops without a click.
 std::vector<uint8_t> Tone(double frequency, uint32_t rate, size_t frames) {
-    const std::vector<int16_t> pcm = AdxTestSineRamped(frequency, 8192.0, rate, frames, rate / 200);
+    const std::vector<int16_t> pcm = AdxTestSineRamped(frequency, SAMPLE_STREAM_AMPLITUDE, rate, frames, rate / 200);
     AdxEncodeOptions options;
     options.sampleRate = rate;
     return AdxEncode(pcm.data(), frames, options);
@@ -44,7 +45,7 @@ std::vector<uint8_t> Tone(double frequency, uint32_t rate, size_t frames) {
 std::vector<uint8_t> MusicPiece(double frequency) {
     const double cycles = std::round(frequency);
     const size_t frames = size_t(std::lround(cycles * 48000.0 / frequency));
-    const std::vector<int16_t> pcm = AdxTestSine(frequency, 8192.0, 48000, frames, 1);
+    const std::vector<int16_t> pcm = AdxTestSine(frequency, SAMPLE_STREAM_AMPLITUDE, 48000, frames, 1);
     AdxEncodeOptions options;
     options.loop = true;
     options.loopStart = 0;
@@ -152,6 +153,12 @@ bool SampleDataWrite(const std::string& top) {
     ok = WriteFile(bgm / "bgm.afs", SampleMusicArchive()) && ok;
     ok = WriteFile(bgm / "voice_jp.afs", SampleVoiceArchive(false)) && ok;
     ok = WriteFile(bgm / "voice_en.afs", SampleVoiceArchive(true)) && ok;
+    // ../fs/se/: the sample SE package for the audio-port layer's ports (the
+    // game sets up no port and loads no package; the ports' tests play it).
+    const std::vector<uint8_t> package = SampleSePackage();
+    ok = WriteFile(std::filesystem::path(top) / "se" / "sample.aspk",
+                   std::string_view(reinterpret_cast<const char*>(package.data()), package.size())) &&
+         ok;
     // The "csd_bin+" assign: ../fs/csd_bin/: the character parameter table.
     const std::vector<uint8_t> csd = CsdWrite(CsdSampleTable());
     ok = WriteFile(std::filesystem::path(top) / "csd_bin" / "csd.bin",

@@ -9,6 +9,12 @@
 // error, when a file cannot be written.
 bool SampleDataWrite(const std::string& top);
 
+// Levels: music and voice lines at 0.15 of full scale, effect cues at 0.05
+// a side (sample_cue_sheets.h), so that the stage music, a spoken line and
+// six cues at once stay below 0.9 of full scale at the default mix levels,
+// also on a mono device that adds the effect output's two sides.
+inline constexpr double SAMPLE_STREAM_AMPLITUDE = 4915.0;
+
 // The sample music archive "bgm.afs": 29 pieces, piece n a one-second tone
 // of SampleMusicFrequency(n) Hz (220 to 491 Hz, a quarter tone apart) that
 // loops until it is stopped.

@@ -195,3 +195,39 @@ TEST_F(CueSide, BadSheetOrFullHeapIsRefusedAndReported) {
     s->Destroy();
     criErr_SetCallbackFunction(nullptr, nullptr);
 }
+
+// A cue stopped while it sounds fades out over 5 ms: a level held at half
+// of full scale, cut off, would step by half; faded, no frame steps by more
+// than 1 % of full scale. The stopped voice no longer counts as playing.
+TEST_F(CueSide, ACueStoppedPartwayFadesOutWithoutAClick) {
+    std::vector<int16_t> held(4800, 16384);
+    for (int i = 0; i < 240; ++i) held[size_t(i)] = int16_t(16384 * i / 240);
+    CueSheetBuilder b;
+    b.AddCue(5, "held", "synth");
+    b.AddSynth("synth", "wave");
+    b.AddElement("wave", AdxEncode(held.data(), held.size(), AdxEncodeOptions{}));
+    object->AttachCueSheet(Load(b.Build()));
+    player->SetCueId(5);
+    ASSERT_TRUE(player->Start());
+    std::vector<float> buffers(8 * 128);
+    float* channels[8];
+    for (int c = 0; c < 8; ++c) channels[c] = &buffers[size_t(c) * 128];
+    float previous = 0.0f, step = 0.0f, last = 0.0f;
+    for (int block = 0; block < 8; ++block) {
+        if (block == 4) {
+            player->Stop();
+            EXPECT_EQ(object->GetNumPlayingVoices(), 0u);
+        }
+        int32_t err = 0;
+        renderer->Render(8, 128, channels, &err);
+        for (int f = 0; f < 128; ++f) {
+            step = std::max(step, std::fabs(channels[0][f] - previous));
+            previous = channels[0][f];
+        }
+        if (block == 3) last = previous;
+    }
+    EXPECT_NEAR(last, 0.5f, 0.02f);   // it sounded until the stop
+    EXPECT_EQ(previous, 0.0f);        // and is gone 5 ms after it
+    EXPECT_LE(step, 0.01f);
+    EXPECT_FALSE(object->IsPlaying(nullptr));
+}

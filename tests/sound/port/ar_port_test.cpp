@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/sound_middleware/adx_stream_system.h"
 #include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_port.h"
 #include "sound/port/ar_port_map.h"
@@ -59,6 +60,8 @@ const ArPlatformVoice kRecording = {
         g_log->calls.push_back({'F', v, x, 0, 0, 0});
         return true;
     },
+    nullptr,
+    nullptr,
 };
 
 class Ports : public ::testing::Test {
@@ -275,11 +278,12 @@ TEST(ArCommands, QueueRingAndDrain) {
     EXPECT_EQ(queue->Pop().command, 0);
 }
 
-// Without platform voices a port's play fails (one warning for the process)
+// Without a sound device a port's play fails (said once for the process)
 // and never passes for a sounding voice.
-TEST(ArPlatformVoiceDefault, APlayFailsWithOneWarningAndNothingReportsItPlays) {
+TEST(ArPlatformVoiceDefault, WithoutADeviceAPlayFailsAndSaysSo) {
     ArPlatformVoiceInstall(nullptr);
     const ArPlatformVoice& platform = ArPlatformVoiceDefault();
+    ASSERT_FALSE(AdxStreamSystemHasDevice());
     DebugCapture capture;
     ArVoiceTables voices;
     ArPort port(0, &voices);
@@ -290,9 +294,12 @@ TEST(ArPlatformVoiceDefault, APlayFailsWithOneWarningAndNothingReportsItPlays) {
     const std::string text = capture.Text();
     EXPECT_NE(text.find("[Ar][PortPlay] Cannot Play."), std::string::npos) << text;
     EXPECT_EQ(text.find("Cannot Play", text.find("Cannot Play") + 1), std::string::npos) << text;
+    EXPECT_EQ(text.find("no sound device", text.find("no sound device") + 1), std::string::npos) << text;
     capture.Clear();
+    const uint8_t sound[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(platform.load(4, sound, 2, 24000));
     EXPECT_FALSE(platform.play(4, -1, 0, 127, 24000, 0));
-    EXPECT_FALSE(capture.Contains("[Ar] no platform voice"));  // said once already
+    EXPECT_FALSE(capture.Contains("no sound device"));  // said once already
     EXPECT_FALSE(platform.isPlaying(3));
     EXPECT_FALSE(platform.setVolume(3, 127));
     EXPECT_FALSE(platform.setPan(3, 0));

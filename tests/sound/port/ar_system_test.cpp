@@ -134,6 +134,8 @@ const ArPlatformVoice kPlayingVoices = {
     [](int32_t, int32_t) { return true; },
     [](int32_t, int32_t) { return true; },
     [](int32_t, int32_t) { return true; },
+    nullptr,
+    nullptr,
 };
 
 TEST(ArSystem, ServerCountsPlayingVoicesOfTheStateEntries) {
@@ -149,7 +151,7 @@ TEST(ArSystem, ServerCountsPlayingVoicesOfTheStateEntries) {
     ArServer();
     EXPECT_EQ(ArGetPortsPlaying(), 1);
     EXPECT_EQ(ArGetPort(0)->RequestCount(), 0);
-    // Without platform voices no play starts and nothing counts as playing.
+    // With no sound loaded no play starts and nothing counts as playing.
     ArPlatformVoiceInstall(nullptr);
     ASSERT_NE(ArGetPort(0)->RequestPlay(1, 24000, 0, 127, 64, 0), nullptr);
     ArServer();

@@ -99,7 +99,7 @@ protected:
 TEST_F(SoundHeard, AnEffectFromACueSheetBankIsHeardAtItsFrequency) {
     const SoxStat stat = Run("sound_effect.wav", WavePlay::Effect);
     EXPECT_NEAR(stat.frequency, 1200.0, 60.0);
-    EXPECT_GT(stat.amplitude, 0.1);
+    EXPECT_GT(stat.amplitude, 0.05);  // a cue at 0.05 a side, both sides on the mono device
 }
 
 TEST_F(SoundHeard, MusicFromTheBgmArchiveIsHeardAtItsFrequency) {

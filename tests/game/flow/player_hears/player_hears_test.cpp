@@ -3,11 +3,11 @@
 // voice archives, played in a versus round's order (the stage music, a
 // shot, a hit, the fighter's voice cue and a spoken line, then a continue's
 // countdown with its number cue and voices); each is found at its moment by
-// its own tone. Opening and closing the device is silent, and music stopped
-// partway fades out. Each case runs in
-// a child process (OpenAL Soft reads its settings once) for a few seconds of
-// real time; the moments are measured, not assumed, so a loaded machine
-// only moves them.
+// its own tone. Opening and closing the device is silent, music stopped
+// partway fades out, and a fight's loudest moment stays below full scale.
+// Each case runs in a child process (OpenAL Soft reads its settings once) for
+// a few seconds of real time; the moments are measured, not assumed, so a
+// loaded machine only moves them.
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -166,6 +166,31 @@ int HearsStopPartway(const std::string& dir) {
     return 0;
 }
 
+// A fight's loudest moment: six cues at once over the stage music and a
+// spoken line.
+constexpr uint32_t kHearsVolley[] = {kHearsShotCue,          kHearsHitCue,
+                                     kHearsVoiceCue,         TGameContinue::kNumberCue,
+                                     uint32_t(ZpCueId(0, 10130)), uint32_t(ZpCueId(0, 10145))};
+
+// Child: the volley started in one frame while music and a line play.
+int HearsLoudestMoment(const std::string& dir) {
+    SoundTestManager sound(dir, SoundTestManager::Thread::On);
+    PlFileServerAssign("data+", PLFS_DEVICE_HOST, dir.c_str(), 1);
+    ObjectManagerScope objects(8u << 20);
+    DataBank_Create();
+    if (!HearsLoadBank(kHearsCommonBank) || !HearsLoadBank(kHearsZp01Bank)) return 3;
+    SoundFrame();
+    SoundBgmPlay(kHearsStageMusic);
+    HearsFrames(20);
+    SoundPlayVoiceById(kHearsLineId);
+    HearsFrames(3);
+    for (uint32_t cue : kHearsVolley) SoundPlaySe(cue);
+    HearsFrames(40);
+    DataBank_RunJob(4, 0);
+    DataBank_Destroy();
+    return 0;
+}
+
 // Child: the sound system started, a third of a second of nothing, stopped.
 int HearsOpenAndClose(const std::string& dir) {
     SoundTestManager sound(dir, SoundTestManager::Thread::On);
@@ -185,8 +210,9 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
     // Runs the child on the wave device with the music and voice archives and
     // reads what it played.
-    void RecordChild(const char* name, int (*child)(const std::string&), WaveSamples* w) {
-        ASSERT_TRUE(HearsWriteArchives(m_dir.Path()));
+    void RecordChild(const char* name, int (*child)(const std::string&), WaveSamples* w,
+                     bool banks = false) {
+        ASSERT_TRUE(banks ? HearsWriteSoundData(m_dir.Path()) : HearsWriteArchives(m_dir.Path()));
         const std::string wav = SharedTestPath(name);
         const std::string dir = m_dir.Path();
         EXPECT_EXIT(
@@ -287,16 +313,25 @@ TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
 TEST_F(PlayerHears, AStreamStoppedPartwayDoesNotClick) {
     WaveSamples w;
     ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_stop.wav", HearsStopPartway, &w));
-    float crest = 0.0f, step = 0.0f;
-    size_t last = 0;
-    for (size_t i = 1; i < w.samples.size(); ++i) {
-        crest = std::max(crest, std::fabs(w.samples[i]));
-        step = std::max(step, std::fabs(w.samples[i] - w.samples[i - 1]));
-        if (std::fabs(w.samples[i]) > 0.001f) last = i;
-    }
+    const WaveShape shape = WaveShapeOf(w);
+    const float crest = shape.peak, step = shape.step;
     ASSERT_GT(crest, 0.05f) << "the music was not heard";
     // It stopped before the recording's end.
-    EXPECT_LT(double(last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
+    EXPECT_LT(double(shape.last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
     const double slope = 2.0 * M_PI * SampleMusicFrequency(kHearsStageMusic) * crest / w.rate;
     EXPECT_LE(step, 2.0 * slope) << "crest " << crest;
+}
+
+// At the default mix levels a fight's loudest moment, every cue of the volley
+// heard over the music and a line, stays below 0.9 of full scale on the mono
+// capture device (which adds the effect output's left and right).
+TEST_F(PlayerHears, AFightsLoudestMomentStaysBelowFullScale) {
+    WaveSamples w;
+    ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_loudest.wav", HearsLoudestMoment, &w, true));
+    const double end = double(w.samples.size()) / w.rate;
+    EXPECT_GT(LoudestTone(w, SampleMusicFrequency(kHearsStageMusic), 0.0, end), kHearsHeard);
+    EXPECT_GT(LoudestTone(w, SampleVoiceFrequency(0), 0.0, end), kHearsHeard);
+    for (uint32_t cue : kHearsVolley)
+        EXPECT_GT(LoudestTone(w, SampleCueFrequency(cue & 0xFFFFu), 0.0, end), kHearsHeard) << std::hex << cue;
+    EXPECT_LT(WaveShapeOf(w).peak, 0.9f);
 }
