@@ -10,21 +10,26 @@
 
 namespace {
 
-SprArtItem FightScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide) {
+SprArtItem FightScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide,
+                      uint8_t openFrom = 0) {
     SprArtDesc d;
     d.openFrames = frames;
+    d.openFrom = openFrom;
     d.pieces = SprArtLayoutPieces(pieces, wide);
     return {number, "HCSA", SprWriteScene(SprArtScene(d))};
 }
 
 std::vector<uint8_t> ContinueBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(FightScene(0, {SprArtText("CONTINUE", 224, 120, 3.0f)}, 30, wide));
+    // The screen draws its title before it plays it, and loops it: it stands
+    // at full strength from the first frame, as the numbers do.
+    items.push_back(FightScene(0, {SprArtText("CONTINUE", 224, 120, 3.0f)}, 30, wide, 255));
     for (int entry = 1; entry <= 10; ++entry) {
         const std::string digit(1, char('0' + (10 - entry)));
-        items.push_back(FightScene(entry, {SprArtText(digit, 296, 200, 6.0f)}, CONTINUE_SPR_NUMBER_FRAMES, wide));
+        items.push_back(
+            FightScene(entry, {SprArtText(digit, 296, 200, 6.0f)}, CONTINUE_SPR_NUMBER_FRAMES, wide, 255));
     }
-    items.push_back(FightScene(11, {SprArtText("HURRY", 260, 340, 3.0f)}, 30, wide));
+    items.push_back(FightScene(11, {SprArtText("HURRY", 260, 340, 3.0f)}, 30, wide, 255));
     items.push_back({12, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({13, "HTEX", SprArtTexture()});
     return SprArtBank(items);

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Labels = std::map<int, SprArtPiece>;
+using Labels = std::map<int, std::vector<SprArtPiece>>;
 
 SprArtPiece Text(const char* text, float x, float y, float scale = 2.0f) { return SprArtText(text, x, y, scale); }
 
@@ -23,8 +23,9 @@ std::vector<uint8_t> Bank(int last, const Labels& labels, bool wide, uint32_t op
     for (int n = 0; n <= last; ++n) {
         SprArtDesc d;
         d.openFrames = openFrames;
+        d.openFrom = 255;  // the screens draw most items without playing them
         const auto it = labels.find(n);
-        if (it != labels.end()) d.pieces = SprArtLayoutPieces({it->second}, wide);
+        if (it != labels.end()) d.pieces = SprArtLayoutPieces(it->second, wide);
         items.push_back({n, "HCSA", SprWriteScene(SprArtScene(d))});
     }
     items.push_back({last + 1, "HCSC", SprWriteTexList(SprArtTexList())});
@@ -32,56 +33,105 @@ std::vector<uint8_t> Bank(int last, const Labels& labels, bool wide, uint32_t op
     return SprArtBank(items);
 }
 
-Labels ModeSelectLabels(int a) {
+// The mode select: both panels dim (item a + 1), the one under the cursor
+// lit over it (4: versus, a: story), their captions above. An option that
+// cannot be paid is covered and shows how many credits it lacks: the
+// caption, the cover, and the frame whose first piece places the count's
+// digit (items 9 to 18, drawn at the frame's place; the game lifts the
+// digit 48 pixels on the narrow screen, so its art sits that much lower).
+Labels ModeSelectLabels(int a, bool wide) {
+    const bool english = a == 35;
     Labels l;
-    l[7] = Quad(0, 0, 640, 480, {20, 20, 60, 255});
-    l[0] = Text("MODE SELECT", 208, 40, 3.0f);
-    l[2] = Text("VERSUS", 100, 220, 3.0f);
-    l[3] = Text("STORY", 420, 220, 3.0f);
-    l[4] = Quad(60, 200, 220, 80, {200, 60, 60, 255});
-    l[a] = Quad(380, 200, 220, 80, {60, 60, 200, 255});
+    l[7] = {Quad(0, 0, 640, 480, MODE_SELECT_BACKDROP_COLOUR)};
+    l[0] = {Text("MODE SELECT", 208, 40, 3.0f)};
+    l[2] = {Text("VERSUS", 100, 220, 3.0f)};
+    l[3] = {Text("STORY", 420, 220, 3.0f)};
+    l[a + 1] = {Quad(60, 200, 220, 80, MODE_SELECT_PANEL_COLOUR), Quad(380, 200, 220, 80, MODE_SELECT_PANEL_COLOUR)};
+    l[4] = {Quad(60, 200, 220, 80, MODE_SELECT_VERSUS_COLOUR)};
+    l[a] = {Quad(380, 200, 220, 80, MODE_SELECT_STORY_COLOUR)};
     for (int d = 0; d < 10; ++d) {
         static const char* kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        l[9 + d] = Text(kDigits[d], 0, 0);
+        l[9 + d] = {Text(kDigits[d], 4, wide ? 4 : 52)};
     }
-    l[19] = Text("NEED CREDIT", 80, 300);
-    l[20] = Text("NEED CREDIT", 400, 300);
+    // Per option: caption, cover, the frames of one and of more credits.
+    const int versus[4] = {19, english ? 28 : 24, english ? 32 : 25, english ? 33 : 25};
+    const int story[4] = {20, 21, english ? 26 : 23, english ? 27 : 23};
+    for (int option = 0; option < 2; ++option) {
+        const int* e = option == 0 ? versus : story;
+        const float left = option == 0 ? 60.0f : 380.0f;
+        l[e[0]] = {Text("CREDITS NEEDED", left - 2, 300)};
+        l[e[1]] = {Quad(left, 200, 220, 80, MODE_SELECT_COVER_COLOUR)};
+        l[e[2]] = {Quad(left + MODE_SELECT_COUNT_LEFT, MODE_SELECT_COUNT_TOP, 24, 40, MODE_SELECT_COUNT_COLOUR)};
+        l[e[3]] = l[e[2]];
+    }
     return l;
 }
 
-Labels PlayerSelectLabels() {
+// The character select: a row of eight portraits in the slots the gun picks
+// from (their rectangles differ between the wide and the narrow screen),
+// the cursor's slot framed, its character large at the left with its name
+// and its four ability bars (drawn at the game's places: the art stands at
+// the origin).
+Labels PlayerSelectLabels(bool wide) {
     Labels l;
-    l[30] = Quad(0, 0, 640, 480, {30, 40, 30, 255});
-    l[29] = Text("SELECT PLAYER", 200, 40, 3.0f);
-    const int portraits[8] = {54, 56, 62, 60, 58, 64, 68, 70};
+    l[30] = {Quad(0, 0, 640, 480, PLAYER_SELECT_BACKDROP_COLOUR)};
+    l[29] = {Text("SELECT PLAYER", 200, 40, 3.0f)};
     static const char* kNames[8] = {"A", "B", "C", "D", "E", "F", "G", "H"};
-    for (int s = 0; s < 8; ++s) l[portraits[s]] = Text(kNames[s], 80.0f + 64.0f * float(s), 300.0f, 4.0f);
+    const int rows[8] = {54, 56, 62, 60, 58, 64, 68, 70};
+    const int large[8] = {53, 55, 61, 59, 57, 63, 67, 69};
+    const int selected[8] = {71, 78, 94, 89, 84, 99, 104, 110};
+    const int captions[8] = {122, 123, 126, 125, 124, 127, 128, 129};
+    for (int s = 0; s < 8; ++s) {
+        const PlayerSelectPlace r = PlayerSelectSlotPlace(s, wide);
+        const SprColour c = PLAYER_SELECT_PORTRAIT_COLOURS[s];
+        l[rows[s]] = {Quad(r.x, r.y, r.w, r.h, c)};
+        l[selected[s]] = {Quad(r.x - 4, r.y - 4, r.w + 8, r.h + 8, PLAYER_SELECT_CURSOR_COLOUR)};
+        l[large[s]] = {Quad(PLAYER_SELECT_LARGE.x, PLAYER_SELECT_LARGE.y, PLAYER_SELECT_LARGE.w, PLAYER_SELECT_LARGE.h, c)};
+        l[captions[s]] = {SprArtText(std::string("FIGHTER ") + kNames[s], 300, 120, 3.0f)};
+    }
+    // The variants' pictures of slot 6 and the level bars 0 to 7.
+    l[66] = l[68];
+    l[65] = l[67];
+    const int bars[8] = {27, 33, 34, 35, 36, 37, 38, 39};
+    for (int level = 0; level < 8; ++level)
+        l[bars[level]] = {Quad(0, 0, 8.0f + 10.0f * float(level), 10, PLAYER_SELECT_BAR_COLOUR)};
     return l;
 }
 
 Labels PracticeSelectLabels() {
     Labels l;
-    l[0] = Quad(0, 0, 640, 480, {40, 30, 30, 255});
-    l[2] = Text("PRACTICE", 80, 220, 3.0f);
-    l[3] = Text("NO PRACTICE", 382, 226, 2.0f);  // 176 wide: inside its panel
-    l[4] = Quad(60, 200, 220, 80, {200, 120, 40, 255});
-    l[1] = Quad(340, 200, 260, 80, {40, 120, 200, 255});
+    l[0] = {Quad(0, 0, 640, 480, {40, 30, 30, 255})};
+    l[2] = {Text("PRACTICE", 80, 220, 3.0f)};
+    l[3] = {Text("NO PRACTICE", 382, 226, 2.0f)};  // 176 wide: inside its panel
+    l[4] = {Quad(60, 200, 220, 80, {200, 120, 40, 255})};
+    l[1] = {Quad(340, 200, 260, 80, {40, 120, 200, 255})};
     return l;
 }
 
 }  // namespace
 
+PlayerSelectPlace PlayerSelectSlotPlace(int slot, bool wide) {
+    // The slots' rectangles on the 1280 x 768 screen; the narrow screen
+    // halves them and moves them 48 pixels down.
+    static const float kLeft[8] = {144, 272, 400, 528, 656, 784, 920, 1040};
+    static const float kRight[8] = {240, 368, 496, 624, 752, 880, 1016, 1144};
+    const int s = slot < 0 || slot > 7 ? 0 : slot;
+    const float top = 568.0f, bottom = 700.0f;
+    if (wide) return {kLeft[s] / 2.0f, top / 1.6f, (kRight[s] - kLeft[s]) / 2.0f, (bottom - top) / 1.6f};
+    return {kLeft[s] / 2.0f, top / 2.0f + 48.0f, (kRight[s] - kLeft[s]) / 2.0f, (bottom - top) / 2.0f};
+}
+
 std::vector<uint8_t> FlowSprBank(int32_t bank, bool wide) {
     switch (bank) {
-        case 308: return Bank(29, ModeSelectLabels(27), wide);
-        case 309: return Bank(37, ModeSelectLabels(35), wide);
+        case 308: return Bank(29, ModeSelectLabels(27, wide), wide);
+        case 309: return Bank(37, ModeSelectLabels(35, wide), wide);
         case 317: {
             Labels l;
-            l[0] = Quad(0, 0, 640, 480, {10, 10, 10, 255});
-            l[1] = Text("STORY", 260, 220, 4.0f);
+            l[0] = {Quad(0, 0, 640, 480, {10, 10, 10, 255})};
+            l[1] = {Text("STORY", 260, 220, 4.0f)};
             return Bank(1, l, wide, OUTLINE_SPR_FRAMES);
         }
-        case 321: return Bank(132, PlayerSelectLabels(), wide);
+        case 321: return Bank(132, PlayerSelectLabels(wide), wide);
         case 327: return Bank(5, PracticeSelectLabels(), wide);
         default: return {};
     }

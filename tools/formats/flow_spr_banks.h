@@ -10,8 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/spr_scene_writer.h"
+
 // Frames of the outline's animation (scene 1 plays it once).
 constexpr uint32_t OUTLINE_SPR_FRAMES = 180;
+
+// The mode select's colours and the place of an option's count of missing
+// credits (its frame's top-left, from the option panel's left; 640 x 480).
+constexpr SprColour MODE_SELECT_BACKDROP_COLOUR = {20, 20, 60, 255};
+constexpr SprColour MODE_SELECT_PANEL_COLOUR = {70, 70, 90, 255};
+constexpr SprColour MODE_SELECT_VERSUS_COLOUR = {200, 60, 60, 255};
+constexpr SprColour MODE_SELECT_STORY_COLOUR = {60, 60, 200, 255};
+constexpr SprColour MODE_SELECT_COVER_COLOUR = {40, 40, 40, 255};
+constexpr SprColour MODE_SELECT_COUNT_COLOUR = {40, 40, 40, 255};
+constexpr float MODE_SELECT_COUNT_LEFT = 98.0f, MODE_SELECT_COUNT_TOP = 330.0f;
+
+// The character select's colours, its large portrait (640 x 480) and the
+// place of slot 0 to 7's portrait on the 640 x 480 screen: where the gun
+// picks the slot, on the wide screen (1280 x 768, at 2 and 1.6 times) or on
+// the narrow one.
+constexpr SprColour PLAYER_SELECT_BACKDROP_COLOUR = {30, 40, 30, 255};
+constexpr SprColour PLAYER_SELECT_CURSOR_COLOUR = {250, 230, 40, 255};
+constexpr SprColour PLAYER_SELECT_BAR_COLOUR = {240, 120, 30, 255};
+constexpr SprColour PLAYER_SELECT_PORTRAIT_COLOURS[8] = {
+    {200, 60, 60, 255}, {60, 160, 60, 255}, {60, 90, 210, 255}, {200, 120, 200, 255},
+    {60, 190, 190, 255}, {170, 120, 60, 255}, {130, 60, 180, 255}, {150, 150, 150, 255}};
+struct PlayerSelectPlace {
+    float x, y, w, h;
+};
+constexpr PlayerSelectPlace PLAYER_SELECT_LARGE = {40, 100, 200, 220};
+PlayerSelectPlace PlayerSelectSlotPlace(int slot, bool wide);
 
 // `wide`: laid out for the 1280 x 768 screen, else for 640 x 480.
 std::vector<uint8_t> FlowSprBank(int32_t bank, bool wide);

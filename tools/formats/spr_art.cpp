@@ -148,7 +148,7 @@ SprSceneDesc SprArtScene(const SprArtDesc& desc) {
             ea.elementId = e.id;
             anim.elements.push_back(ea);
         }
-        if (a == 0) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], 0, 255);
+        if (a == 0) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], desc.openFrom, 255);
         if (a == 1) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], 255, 255);
         if (a == 2) anim.elements[0].tracks[SPR_TRACK_TINT] = ArtFade(frames[a], 255, 0);
         scene.animations.push_back(anim);

@@ -36,6 +36,9 @@ struct SprArtDesc {
     uint32_t list = 0;  // the writer's last list: the items go to its end
     std::vector<SprArtPiece> pieces;
     uint32_t openFrames = 10, holdFrames = 60, closeFrames = 10;
+    // The tint animation 0 opens from: a screen whose pieces stand at its
+    // first frame (a list the game does not play) opens from 255.
+    uint8_t openFrom = 0;
 };
 
 // A text piece at (x, y), and a coloured quad piece.

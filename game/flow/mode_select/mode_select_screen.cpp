@@ -79,9 +79,10 @@ void TGameModeSelectOption::Draw() {
     for (int32_t e = 0; e < 3; ++e) SelectEntryDraw(m_list, m_elements[e]);
     const bool singular = m_missing < 2;
     if (m_extraPair[0] >= 0) SelectEntryDraw(m_list, m_extraPair[singular ? 0 : 1]);
+    // The frame is a plain entry of the list: its part is read all the same.
     QvMatrix m = kQvMtxIdentity;
-    if (const CSprAnimPlayer* frame = ModeSelectAnimPlayer(m_list, m_elements[singular ? 3 : 4]))
-        frame->GetPartChainMatrix(0, &m);
+    if (const CSprPlayer* frame = SelectEntry(m_list, m_elements[singular ? 3 : 4]))
+        SprPlayerPartChainMatrix(*frame, 0, &m);
     if (CBackupMgr::IsNarrowScreen() != 0) m.m[13] -= kModeNarrowShift;
     SelectEntryDraw(m_list, m_digitBase + m_missing, &m);
 }
@@ -99,12 +100,12 @@ void TGameModeSelectOption::Finish() {
     SelectEntryTick(m_list, m_elements[m_missing < 2 ? 3 : 4]);
     for (int32_t e : m_extraPair)
         if (e >= 0) SelectEntryTick(m_list, e);
-    CSprAnimPlayer* frame = ModeSelectAnimPlayer(m_list, m_elements[3]);
+    const CSprPlayer* frame = SelectEntry(m_list, m_elements[3]);
     CSprAnimPlayer* digit = ModeSelectAnimPlayer(m_list, m_digitBase + m_missing);
     if (frame == nullptr || digit == nullptr) return;
     uint8_t colours[4][4] = {};
-    const bool ok = frame->GetAnimation() == 1 ? frame->GetPartChainColors(0, colours) != 0
-                                               : frame->GetPartColors(0, colours) != 0;
+    const bool ok = frame->GetAnimation() == 1 ? SprPlayerPartChainColors(*frame, 0, colours) != 0
+                                               : SprPlayerPartColors(*frame, 0, colours) != 0;
     if (ok) digit->SetElementColor(colours, 0);
 }
 

@@ -69,26 +69,26 @@ const HySprElement* SprFirstChild(const HySprPart* part, const HySprElement* e) 
 
 }  // namespace
 
-int32_t CSprAnimPlayer::GetPartMatrix(int32_t n, QvMatrix* out) const {
+int32_t SprPlayerPartMatrix(const CSprPlayer& player, int32_t n, QvMatrix* out) {
     const HySprPart* part = nullptr;
-    const HySprElement* e = SprPartRoot(GetScene(), n, &part);
+    const HySprElement* e = SprPartRoot(player.GetScene(), n, &part);
     if (e == nullptr || out == nullptr) return 0;
-    SprElementTransform(out, e, SprElementAnimOf(GetCurrentAnimation(), e), GetFrame());
+    SprElementTransform(out, e, SprElementAnimOf(player.GetCurrentAnimation(), e), player.GetFrame());
     return 1;
 }
 
-int32_t CSprAnimPlayer::GetPartChainMatrix(int32_t n, QvMatrix* out) const {
+int32_t SprPlayerPartChainMatrix(const CSprPlayer& player, int32_t n, QvMatrix* out) {
     const HySprPart* part = nullptr;
-    const HySprElement* e = SprPartRoot(GetScene(), n, &part);
+    const HySprElement* e = SprPartRoot(player.GetScene(), n, &part);
     if (e == nullptr || out == nullptr) return 0;
-    const HySprAnimation* animation = GetCurrentAnimation();
-    SprElementTransform(out, e, SprElementAnimOf(animation, e), GetFrame());
+    const HySprAnimation* animation = player.GetCurrentAnimation();
+    SprElementTransform(out, e, SprElementAnimOf(animation, e), player.GetFrame());
     // A chain that loops back on itself stops at the tree depth.
     int32_t depth = 0;
     for (e = SprFirstChild(part, e); e != nullptr && depth < kSprChainLimit;
          e = SprFirstChild(part, e), ++depth) {
         QvMatrix child;
-        SprElementTransform(&child, e, SprElementAnimOf(animation, e), GetFrame());
+        SprElementTransform(&child, e, SprElementAnimOf(animation, e), player.GetFrame());
         QvMatrix product;
         qvMtxMultiply(&product, out, &child);
         *out = product;
@@ -96,17 +96,17 @@ int32_t CSprAnimPlayer::GetPartChainMatrix(int32_t n, QvMatrix* out) const {
     return 1;
 }
 
-int32_t CSprAnimPlayer::GetPartColors(int32_t n, uint8_t out[4][4]) const {
+int32_t SprPlayerPartColors(const CSprPlayer& player, int32_t n, uint8_t out[4][4]) {
     const HySprPart* part = nullptr;
-    const HySprElement* e = SprPartRoot(GetScene(), n, &part);
+    const HySprElement* e = SprPartRoot(player.GetScene(), n, &part);
     if (e == nullptr || out == nullptr) return 0;
-    SprElementColours(out, SprElementAnimOf(GetCurrentAnimation(), e), GetFrame());
+    SprElementColours(out, SprElementAnimOf(player.GetCurrentAnimation(), e), player.GetFrame());
     return 1;
 }
 
-int32_t CSprAnimPlayer::GetPartChainColors(int32_t n, uint8_t out[4][4]) const {
+int32_t SprPlayerPartChainColors(const CSprPlayer& player, int32_t n, uint8_t out[4][4]) {
     const HySprPart* part = nullptr;
-    const HySprElement* e = SprPartRoot(GetScene(), n, &part);
+    const HySprElement* e = SprPartRoot(player.GetScene(), n, &part);
     if (e == nullptr || out == nullptr) return 0;
     // The chain's colours from its deepest element up: each element's
     // corners times its child's chain colours.
@@ -114,14 +114,23 @@ int32_t CSprAnimPlayer::GetPartChainColors(int32_t n, uint8_t out[4][4]) const {
     int32_t length = 0;
     for (; e != nullptr && length <= kSprChainLimit; e = SprFirstChild(part, e))
         chain[length++] = e;
-    const HySprAnimation* animation = GetCurrentAnimation();
-    SprElementColours(out, SprElementAnimOf(animation, chain[length - 1]), GetFrame());
+    const HySprAnimation* animation = player.GetCurrentAnimation();
+    SprElementColours(out, SprElementAnimOf(animation, chain[length - 1]), player.GetFrame());
     for (int32_t i = length - 2; i >= 0; --i) {
         uint8_t own[4][4];
-        SprElementColours(own, SprElementAnimOf(animation, chain[i]), GetFrame());
+        SprElementColours(own, SprElementAnimOf(animation, chain[i]), player.GetFrame());
         for (int k = 0; k < 4; ++k) LckColorMul8(out[k], own[k], out[k]);
     }
     return 1;
+}
+
+int32_t CSprAnimPlayer::GetPartMatrix(int32_t n, QvMatrix* out) const { return SprPlayerPartMatrix(*this, n, out); }
+int32_t CSprAnimPlayer::GetPartChainMatrix(int32_t n, QvMatrix* out) const {
+    return SprPlayerPartChainMatrix(*this, n, out);
+}
+int32_t CSprAnimPlayer::GetPartColors(int32_t n, uint8_t out[4][4]) const { return SprPlayerPartColors(*this, n, out); }
+int32_t CSprAnimPlayer::GetPartChainColors(int32_t n, uint8_t out[4][4]) const {
+    return SprPlayerPartChainColors(*this, n, out);
 }
 
 int32_t CSprAnimPlayer::SetElementColor(const uint8_t colors[4][4], int32_t n) {

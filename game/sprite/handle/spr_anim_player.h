@@ -25,3 +25,9 @@ public:
     int32_t SetElementColor(const uint8_t colors[4][4], int32_t n);
     int32_t ClearElementColor(int32_t n);
 };
+
+// The same part queries for any sprite player (a list's plain entries too).
+int32_t SprPlayerPartMatrix(const CSprPlayer& player, int32_t n, QvMatrix* out);
+int32_t SprPlayerPartChainMatrix(const CSprPlayer& player, int32_t n, QvMatrix* out);
+int32_t SprPlayerPartColors(const CSprPlayer& player, int32_t n, uint8_t out[4][4]);
+int32_t SprPlayerPartChainColors(const CSprPlayer& player, int32_t n, uint8_t out[4][4]);

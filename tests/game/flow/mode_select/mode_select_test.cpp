@@ -17,6 +17,7 @@
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/rank/rank.h"
 #include "tests/game/flow/game_sequence/sequence_fixture.h"
+#include "tests/game/flow/mode_select/mode_select_credits.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -39,28 +40,7 @@ protected:
     }
     // The versus (cost 1) and story (cost 3) prices and the coins put in;
     // the start (the cheaper price) paid already.
-    void Configure(int cost1, int cost3, int coins) {
-        CoinConfig& c = BoardIoGetBlock()->coin.coin;
-        c = amCreditDefaultConfig();
-        c.maxCredits = 24;
-        c.players = 1;
-        c.coinToCredit = 1;
-        c.cost[0] = uint8_t(cost1);
-        c.cost[1] = 1;
-        c.cost[2] = uint8_t(cost3);
-        c.cost[3] = 1;
-        c.cost[7] = uint8_t(cost1 > cost3 ? cost1 - cost3 : cost3 > cost1 ? cost3 - cost1 : 1);
-        ASSERT_EQ(amCreditInit(&c, nullptr, nullptr), 0);
-        SetCost1(cost1);
-        SetCost3(cost3);
-        CCreditCtrl::Create();
-        CCreditCtrl::Update();
-        amCreditInsertCoins(0, coins);
-        CCreditCtrl::Update();
-        ASSERT_EQ(CCreditCtrl::Pay(400), 1);  // the start
-        CCreditCtrl::Update();
-        CCreditCtrl::Update();  // no change since the last update
-    }
+    void Configure(int cost1, int cost3, int coins) { ModeSelectConfigureCredits(cost1, cost3, coins); }
     // The screen, run to its choosing step (fade done, input delay over).
     TGameModeSelectScreen* Open() {
         m_screen = new TGameModeSelectScreen(m_root, nullptr);
