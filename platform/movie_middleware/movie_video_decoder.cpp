@@ -2,38 +2,38 @@
 
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-}
+#include "platform/movie_middleware/movie_av_library.h"
 
 MovieVideoDecoder::~MovieVideoDecoder() { Close(); }
 
 void MovieVideoDecoder::Close() {
-    if (m_parser != nullptr) av_parser_close(m_parser);
+    if (m_av != nullptr) {
+        if (m_parser != nullptr) m_av->av_parser_close(m_parser);
+        m_av->avcodec_free_context(&m_context);
+        m_av->av_frame_free(&m_frame);
+    }
     m_parser = nullptr;
-    avcodec_free_context(&m_context);
-    av_frame_free(&m_frame);
     m_packets.clear();
     m_ended = m_flushSent = false;
 }
 
 bool MovieVideoDecoder::Reset() {
     Close();
+    m_av = MovieAvLoad();
+    if (m_av == nullptr) return false;
     // Damaged pictures are counted, not printed.
-    av_log_set_level(AV_LOG_QUIET);
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO);
+    m_av->av_log_set_level(AV_LOG_QUIET);
+    const AVCodec* codec = m_av->avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO);
     if (codec == nullptr) return false;
-    m_context = avcodec_alloc_context3(codec);
-    m_parser = av_parser_init(AV_CODEC_ID_MPEG1VIDEO);
-    m_frame = av_frame_alloc();
+    m_context = m_av->avcodec_alloc_context3(codec);
+    m_parser = m_av->av_parser_init(AV_CODEC_ID_MPEG1VIDEO);
+    m_frame = m_av->av_frame_alloc();
     if (m_context == nullptr || m_parser == nullptr || m_frame == nullptr) {
         Close();
         return false;
     }
     m_context->thread_count = 1;
-    if (avcodec_open2(m_context, codec, nullptr) < 0) {
+    if (m_av->avcodec_open2(m_context, codec, nullptr) < 0) {
         Close();
         return false;
     }
@@ -46,8 +46,8 @@ void MovieVideoDecoder::Parse(const uint8_t* data, size_t size) {
     do {
         uint8_t* out = nullptr;
         int outSize = 0;
-        const int used = av_parser_parse2(m_parser, m_context, &out, &outSize, data, int(size), AV_NOPTS_VALUE,
-                                          AV_NOPTS_VALUE, 0);
+        const int used = m_av->av_parser_parse2(m_parser, m_context, &out, &outSize, data, int(size),
+                                                AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
         if (out != nullptr && outSize > 0) {
             // libavcodec reads a little past a packet: zero padding follows.
             m_packets.emplace_back(out, out + outSize);
@@ -78,7 +78,7 @@ void MovieVideoDecoder::EndOfStream() {
 MovieVideoDecoder::Result MovieVideoDecoder::Receive() {
     if (m_context == nullptr) return kEnd;
     for (;;) {
-        const int r = avcodec_receive_frame(m_context, m_frame);
+        const int r = m_av->avcodec_receive_frame(m_context, m_frame);
         if (r == 0) return kPicture;
         if (r == AVERROR_EOF) return kEnd;
         if (r != AVERROR(EAGAIN)) {
@@ -87,19 +87,19 @@ MovieVideoDecoder::Result MovieVideoDecoder::Receive() {
         }
         if (!m_packets.empty()) {
             std::vector<uint8_t>& bytes = m_packets.front();
-            AVPacket* packet = av_packet_alloc();
+            AVPacket* packet = m_av->av_packet_alloc();
             if (packet == nullptr) return kEnd;
             packet->data = bytes.data();
             packet->size = int(bytes.size() - AV_INPUT_BUFFER_PADDING_SIZE);
-            const int s = avcodec_send_packet(m_context, packet);
-            av_packet_free(&packet);
+            const int s = m_av->avcodec_send_packet(m_context, packet);
+            m_av->av_packet_free(&packet);
             if (s == AVERROR(EAGAIN)) continue;
             if (s < 0) ++m_errors;
             m_packets.pop_front();
             continue;
         }
         if (m_ended && !m_flushSent) {
-            avcodec_send_packet(m_context, nullptr);
+            m_av->avcodec_send_packet(m_context, nullptr);
             m_flushSent = true;
             continue;
         }

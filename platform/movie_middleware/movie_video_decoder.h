@@ -10,6 +10,7 @@
 struct AVCodecContext;
 struct AVCodecParserContext;
 struct AVFrame;
+struct MovieAvLibrary;
 
 class MovieVideoDecoder {
 public:
@@ -38,6 +39,7 @@ public:
 private:
     void Parse(const uint8_t* data, size_t size);
 
+    const MovieAvLibrary* m_av = nullptr;
     AVCodecContext* m_context = nullptr;
     AVCodecParserContext* m_parser = nullptr;
     AVFrame* m_frame = nullptr;

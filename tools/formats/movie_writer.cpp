@@ -4,12 +4,7 @@
 #include <cstring>
 #include <memory>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-#include <libavutil/log.h>
-}
-
+#include "platform/movie_middleware/movie_av_library.h"
 #include "tools/formats/adx_encoder.h"
 
 namespace {
@@ -45,19 +40,21 @@ void MovieMuxPacket(std::vector<uint8_t>* out, uint8_t stream, const uint8_t* da
     out->insert(out->end(), data, data + size);
 }
 
+// Only made once the libraries are loaded.
 struct MovieCodecDeleter {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+    void operator()(AVCodecContext* c) const { MovieAvLoad()->avcodec_free_context(&c); }
+    void operator()(AVFrame* f) const { MovieAvLoad()->av_frame_free(&f); }
+    void operator()(AVPacket* p) const { MovieAvLoad()->av_packet_free(&p); }
 };
 
-bool MovieDrainEncoder(AVCodecContext* context, AVPacket* packet, std::vector<uint8_t>* out) {
+bool MovieDrainEncoder(const MovieAvLibrary* av, AVCodecContext* context, AVPacket* packet,
+                       std::vector<uint8_t>* out) {
     for (;;) {
-        const int r = avcodec_receive_packet(context, packet);
+        const int r = av->avcodec_receive_packet(context, packet);
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
         if (r < 0) return false;
         out->insert(out->end(), packet->data, packet->data + packet->size);
-        av_packet_unref(packet);
+        av->av_packet_unref(packet);
     }
 }
 
@@ -97,12 +94,14 @@ std::vector<uint8_t> MovieMux(const MovieHeader& header, const std::vector<uint8
 
 bool MovieEncodeVideo(int32_t width, int32_t height, int32_t frameRate1000, int32_t frames,
                       const MoviePictureFill& fill, std::vector<uint8_t>* out) {
-    av_log_set_level(AV_LOG_QUIET);
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
+    const MovieAvLibrary* av = MovieAvLoad();
+    if (av == nullptr) return false;
+    av->av_log_set_level(AV_LOG_QUIET);
+    const AVCodec* codec = av->avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     if (codec == nullptr) return false;
-    std::unique_ptr<AVCodecContext, MovieCodecDeleter> context(avcodec_alloc_context3(codec));
-    std::unique_ptr<AVFrame, MovieCodecDeleter> picture(av_frame_alloc());
-    std::unique_ptr<AVPacket, MovieCodecDeleter> packet(av_packet_alloc());
+    std::unique_ptr<AVCodecContext, MovieCodecDeleter> context(av->avcodec_alloc_context3(codec));
+    std::unique_ptr<AVFrame, MovieCodecDeleter> picture(av->av_frame_alloc());
+    std::unique_ptr<AVPacket, MovieCodecDeleter> packet(av->av_packet_alloc());
     if (!context || !picture || !packet) return false;
     AVCodecContext* c = context.get();
     c->width = width;
@@ -115,19 +114,19 @@ bool MovieEncodeVideo(int32_t width, int32_t height, int32_t frameRate1000, int3
     c->thread_count = 1;
     c->flags |= AV_CODEC_FLAG_BITEXACT | AV_CODEC_FLAG_QSCALE;
     c->global_quality = FF_QP2LAMBDA * 3;
-    if (avcodec_open2(c, codec, nullptr) < 0) return false;
+    if (av->avcodec_open2(c, codec, nullptr) < 0) return false;
     AVFrame* f = picture.get();
     f->format = AV_PIX_FMT_YUV420P;
     f->width = width;
     f->height = height;
-    if (av_frame_get_buffer(f, 0) < 0) return false;
+    if (av->av_frame_get_buffer(f, 0) < 0) return false;
     std::vector<uint8_t> planes(size_t(width) * size_t(height) * 3 / 2);
     uint8_t* y = planes.data();
     uint8_t* cb = y + size_t(width) * size_t(height);
     uint8_t* cr = cb + size_t(width / 2) * size_t(height / 2);
     out->clear();
     for (int32_t n = 0; n < frames; ++n) {
-        if (av_frame_make_writable(f) < 0) return false;
+        if (av->av_frame_make_writable(f) < 0) return false;
         fill(n, y, cb, cr);
         for (int32_t row = 0; row < height; ++row)
             std::memcpy(f->data[0] + row * f->linesize[0], y + size_t(row) * size_t(width), size_t(width));
@@ -137,9 +136,9 @@ bool MovieEncodeVideo(int32_t width, int32_t height, int32_t frameRate1000, int3
         }
         f->pts = n;
         f->quality = c->global_quality;
-        if (avcodec_send_frame(c, f) < 0 || !MovieDrainEncoder(c, packet.get(), out)) return false;
+        if (av->avcodec_send_frame(c, f) < 0 || !MovieDrainEncoder(av, c, packet.get(), out)) return false;
     }
-    if (avcodec_send_frame(c, nullptr) < 0 || !MovieDrainEncoder(c, packet.get(), out)) return false;
+    if (av->avcodec_send_frame(c, nullptr) < 0 || !MovieDrainEncoder(av, c, packet.get(), out)) return false;
     // Sequence end code.
     out->insert(out->end(), {0x00, 0x00, 0x01, 0xB7});
     return true;

@@ -115,6 +115,30 @@ void DrawArray(int32_t layout, int32_t vertices) {
     glPopClientAttrib();
 }
 
+// Whether a quad whose four vertex alphas are 0 leaves no fragment: the alpha
+// test passes no alpha of 0 and the texture stage keeps the vertex alpha as a
+// factor (the primitive shader multiplies it too).
+bool ClearQuadsDrawNothing() {
+    if (glIsEnabled(GL_ALPHA_TEST) == GL_FALSE) return false;
+    GLint function = GL_ALWAYS;
+    GLfloat reference = 0.0f;
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &function);
+    glGetFloatv(GL_ALPHA_TEST_REF, &reference);
+    const bool culls = function == GL_NEVER || function == GL_GREATER ||
+                       ((function == GL_GEQUAL || function == GL_EQUAL) && reference > 0.0f);
+    if (!culls) return false;
+    if (glIsEnabled(GL_TEXTURE_2D) == GL_FALSE) return true;
+    GLint env = GL_REPLACE;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+    return env == GL_MODULATE || env == GL_BLEND || env == GL_ADD || env == GL_DECAL;
+}
+
+bool QuadAlphasZero(const uint8_t* v, int32_t in) {
+    for (int32_t i = 0; i < 4; ++i)
+        if ((U(v + i * in + 8) & 0xFFu) != 0) return false;
+    return true;
+}
+
 }  // namespace
 
 void qvDrawScreenQuads(const void* vertices, const float* depths, int32_t quads) {
@@ -128,9 +152,22 @@ void qvDrawScreenQuads(const void* vertices, const float* depths, int32_t quads)
     uint32_t colour = 0;
     float uv[2] = {0.0f, 0.0f};
     bool any = false;
+    int32_t clearDrawsNothing = -1;  // asked of GL at the first clear quad
     for (int32_t q = 0; q < quads; ++q, v += 4 * in) {
         const float z = depths[q];
         if (z < -view->farPrim || z > -view->nearPrim) continue;
+        // A quad that leaves no fragment (a sprite faded out, at rest) is not
+        // sent: a full-screen one costs the rasteriser a whole frame's pixels.
+        if (layout >= 1 && QuadAlphasZero(v, in)) {
+            if (clearDrawsNothing < 0) clearDrawsNothing = ClearQuadsDrawNothing() ? 1 : 0;
+            if (clearDrawsNothing == 1) {
+                const uint8_t* r = v + 3 * in;
+                colour = U(r + 8);
+                if (layout == 2) uv[0] = F(r + 12), uv[1] = F(r + 16);
+                any = true;
+                continue;
+            }
+        }
         const ScreenMap map(view, z);
         for (int32_t i = 0; i < 4; ++i) {
             const uint8_t* r = v + i * in;

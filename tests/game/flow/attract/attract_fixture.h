@@ -19,6 +19,7 @@
 #include "game/flow/advertise/advts_title.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/attract/advts_link.h"
+#include "game/flow/credit/credit_ctrl.h"
 #include "game/flow/info/advts_info.h"
 #include "game/flow/input_command/input_command.h"
 #include "game/flow/root/system_root.h"
@@ -62,6 +63,8 @@ protected:
         AdvtsSetTurns(0, 0);
         AdvtsClearPartnerRecord();
         InputCommandClearAll();
+        // The credit controller outlives a test: each starts without a credit change.
+        if (CCreditCtrl::Get() != nullptr) CCreditCtrl::Create();
         static const SRootProbes probes = {[] { return 0u; }, [] { return 1; }, [] {}, [](MlTask*) {}};
         TSystemRoot::SetProbes(&probes);
     }

@@ -170,4 +170,44 @@ TEST_F(QvPrimGl, ScreenQuadsInOneDrawMatchQuadsDrawnOneByOne) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// Quads of one draw whose four vertex alphas are 0 leave nothing while the
+// alpha test drops alpha 0 (an opaque quad behind them still shows), but
+// write depth where the test passes every alpha; a quad with one visible
+// corner is drawn.
+TEST_F(QvPrimGl, ClearScreenQuadsLeaveNothingOnlyWhereTheAlphaTestDropsThem) {
+    struct Vertex {
+        float x, y;
+        uint32_t colour;
+    };
+    const auto QuadAt = [](float x0, float y0, float x1, float y1, uint32_t colour, uint32_t lastColour) {
+        return std::vector<Vertex>{{x0, y0, colour}, {x1, y0, colour}, {x1, y1, colour}, {x0, y1, lastColour}};
+    };
+    const struct {
+        GLenum function;
+        bool clearWritesDepth;
+    } cases[] = {{GL_GREATER, false}, {GL_ALWAYS, true}};
+    for (const auto& c : cases) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        qvDrawSetAlphaTest(c.function, 0.0f);
+        std::vector<Vertex> front = QuadAt(8, 8, 24, 24, 0xFF000000u, 0xFF000000u);
+        const std::vector<Vertex> corner = QuadAt(40, 8, 56, 24, 0x0000FF00u, 0x0000FFFFu);
+        front.insert(front.end(), corner.begin(), corner.end());
+        const float nearDepths[2] = {-2.0f, -2.0f};
+        qvDrawSetState2D(1, 1);
+        qvDrawScreenQuads(front.data(), nearDepths, 2);
+        const std::vector<Vertex> behind = QuadAt(0, 0, 64, 32, 0x00FF00FFu, 0x00FF00FFu);
+        const float farDepth = -10.0f;
+        qvDrawScreenQuads(behind.data(), &farDepth, 1);
+        qvDrawEnd2D();
+        const int green = c.clearWritesDepth ? 0 : 255;
+        EXPECT_TRUE(PictureMatchesColour(Screen(10, 10, 22, 22), 0, green, 0, 2)) << c.function;
+        EXPECT_TRUE(PictureMatchesColour(Screen(0, 0, 64, 6), 0, 255, 0, 2)) << c.function;
+        // The corner quad wrote depth wherever its alpha passed the test.
+        EXPECT_FALSE(PictureMatchesColour(Screen(40, 8, 56, 24), 0, 255, 0, 2)) << c.function;
+    }
+    qvDrawSetAlphaTest(GL_GREATER, 0.0f);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 }  // namespace
