@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/app/application.h"
+#include "framework/app/gl_driver_keep.h"
 #include "framework/app/video_mode.h"
 #include "framework/app/window_gone.h"
 #include "framework/core/debug.h"
@@ -138,6 +139,7 @@ int PlApplication::OpenWindow(int) {
         PlWarningPrintf("glXCreateContext():no OpenGL context.");
         return 0;
     }
+    PlKeepGlDriverLoaded();
 
     const Window root = RootWindow(m_display, visual->screen);
     m_state->colormap = XCreateColormap(m_display, root, visual->visual, AllocNone);

@@ -15,6 +15,7 @@
 #include "board/io/board.h"
 #include "board/io/board_io.h"
 #include "engine/helpers/input_raw.h"
+#include "framework/app/gl_driver_keep.h"
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "graphics/lib/debug/qv_debug_text.h"
@@ -126,6 +127,7 @@ void OpenScreen(const TCL_TEST_MODE& mode) {
         g_width = mode.width;
         g_height = mode.height;
     }
+    PlKeepGlDriverLoaded();
 }
 
 // Asked to end: nothing more is drawn, the idle callback ends the program.

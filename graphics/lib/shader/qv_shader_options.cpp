@@ -56,11 +56,16 @@ int MakeLines(DefineLine* out, const QvShaderOptions* in) {
     opt("NUM_FRAG_PARALLEL_LIGHT", f[QV_OPT_FRAG_PARALLEL], true);
     opt("NUM_FRAG_POINT_LIGHT", f[QV_OPT_FRAG_POINT], true);
 
+    // The key holds eight coordinate slots; a role past them reads source 0.
     int32_t unit = 0, slot = 0;
+    auto nextCoord = [&]() {
+        const int32_t s = slot++;
+        return s < QV_OPT_USER_PROFILE - QV_OPT_COORD0 ? f[QV_OPT_COORD0 + s] : 0;
+    };
     auto role = [&](const char* tex, const char* coord, bool present) {
         if (present) {
             opt(tex, unit++, true);
-            opt(coord, f[QV_OPT_COORD0 + slot++], true);
+            opt(coord, nextCoord(), true);
         } else {
             opt(tex, -1, true);
             opt(coord, 0, true);
@@ -70,7 +75,7 @@ int MakeLines(DefineLine* out, const QvShaderOptions* in) {
     if (normal) {
         opt("TEX_NORMAL", unit++, true);
         opt("NORMALMAP_AXLY", f[QV_OPT_NORMAL_MAP] == 2, true);
-        opt("TEXCOORD_NORMAL", f[QV_OPT_COORD0 + slot++], true);
+        opt("TEXCOORD_NORMAL", nextCoord(), true);
     } else {
         opt("TEX_NORMAL", -1, true);
         opt("NORMALMAP_AXLY", 0, true);

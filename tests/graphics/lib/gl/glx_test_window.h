@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/app/gl_driver_keep.h"
 #include "tests/support/x_display.h"
 
 class GlxTestWindow {
@@ -45,6 +46,7 @@ public:
             m_error = "glXCreateContext failed";
             return;
         }
+        PlKeepGlDriverLoaded();
         XMapWindow(m_display, m_window);
         XSync(m_display, False);
         if (!glXMakeCurrent(m_display, m_window, m_context)) {

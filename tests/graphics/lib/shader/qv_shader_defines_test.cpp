@@ -105,6 +105,17 @@ TEST(QvShaderDefines, OptionCasesNumberUnitsAndCoordinateSlots) {
           {"QVGLD_OPT_NUM_FRAG_POINT_LIGHT", " 2"},
           {"QVGLD_OPT_VERTEX_BLEND", " 4"},
           {"QVGLD_USER_PROFILE_DRAWOBJ", " 100"}}},
+        // Ten roles, eight coordinate slots: the ninth and tenth read source
+        // 0, not the user-profile field after the slots.
+        {"more roles than coordinate slots",
+         {{6, 1}, {7, 3}, {8, 1}, {9, 1}, {11, 1}, {12, 1}, {13, 1}, {14, 1},
+          {30, 2}, {31, 2}, {32, 2}, {33, 2}, {34, 2}, {35, 2}, {36, 2}, {37, 3}, {38, 7}},
+         {{"QVGLD_OPT_TEXCOORD_BASE", " 2"},
+          {"QVGLD_OPT_TEXCOORD_MODULATE", " 3"},
+          {"QVGLD_OPT_TEX_ADD", " 8"},
+          {"QVGLD_OPT_TEXCOORD_ADD", " 0"},
+          {"QVGLD_OPT_TEXCOORD_OPACITY", " 0"},
+          {"QVGLD_USER_PROFILE", " 7"}}},
         // Out of range: cut to the field width as the key stores it, so the
         // neighbouring field and the prelude size are unaffected.
         {"out-of-range values are cut",
