@@ -11,6 +11,7 @@ void JvsScriptedSource::Append(const JvsInputState& frame) { m_frames.push_back(
 
 void JvsScriptedSource::Sample(JvsInputState* state) {
     if (state == nullptr) return;
+    if (m_next >= m_frames.size() && m_refill) m_refill(&m_frames);
     if (m_next < m_frames.size()) {
         m_hold = m_frames[m_next++];
         *state = m_hold;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -32,17 +33,21 @@ public:
     virtual void Sample(JvsInputState* state) = 0;
 };
 
-// Answers the frames of a list in order; past its end the last frame's
-// levels are held with no further coins.
+// Answers the frames of a list in order; past its end the refill (when set)
+// may append more, else the last frame's levels are held with no further
+// coins.
 class JvsScriptedSource : public JvsInputSource {
 public:
+    using Refill = std::function<void(std::vector<JvsInputState>*)>;
     explicit JvsScriptedSource(std::vector<JvsInputState> frames = {});
     void Append(const JvsInputState& frame);
+    void SetRefill(Refill refill) { m_refill = std::move(refill); }
     void Sample(JvsInputState* state) override;
     size_t Position() const { return m_next; }  // frames handed out so far
 
 private:
     std::vector<JvsInputState> m_frames;
+    Refill m_refill;
     size_t m_next = 0;
     JvsInputState m_hold;
 };

@@ -1,6 +1,7 @@
 #include "platform/jvs_script.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -49,16 +50,26 @@ bool IsCount(const std::string& word) {
 }  // namespace
 
 bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
-                    std::string* error, int width, int height, bool* usesAim) {
+                    std::string* error, int width, int height, bool* usesAim, bool* follows,
+                    const JvsInputState* aimFrom) {
     std::vector<JvsInputState> out;
     JvsInputState aim;  // the gun reading kept from line to line
-    bool aimed = false;
+    if (aimFrom != nullptr) aim = *aimFrom;
+    bool aimed = false, follow = false;
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         std::istringstream words(line);
         std::string word;
         if (!(words >> word) || word[0] == '#') continue;
+        std::string after;
+        if (word == "follow" && !(words >> after)) {
+            follow = true;
+            continue;
+        }
+        words.clear();
+        words.str(line);
+        words >> word;
         long count = 1;
         if (IsCount(word)) {
             count = word.size() > 7 ? kJvsScriptMaxFramesPerLine + 1 : std::atol(word.c_str());
@@ -101,11 +112,12 @@ bool JvsParseScript(const std::string& text, std::vector<JvsInputState>* frames,
     }
     *frames = std::move(out);
     if (usesAim != nullptr) *usesAim = aimed;
+    if (follows != nullptr) *follows = follow;
     return true;
 }
 
 bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::string* error, int width,
-                   int height, bool* usesAim) {
+                   int height, bool* usesAim, bool* follows, size_t* length) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = std::string("cannot read: ") + std::strerror(errno);
@@ -113,5 +125,27 @@ bool JvsLoadScript(const char* path, std::vector<JvsInputState>* frames, std::st
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return JvsParseScript(text.str(), frames, error, width, height, usesAim);
+    const std::string all = text.str();
+    if (length != nullptr) *length = all.size();
+    return JvsParseScript(all, frames, error, width, height, usesAim, follows);
+}
+
+void JvsScriptTail::Read(std::vector<JvsInputState>* frames) {
+    std::ifstream in(m_path, std::ios::binary);
+    if (!in || !in.seekg(std::streamoff(m_offset))) return;
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string added = text.str();
+    const size_t end = added.rfind('\n');
+    if (end == std::string::npos) return;
+    added.resize(end + 1);
+    m_offset += added.size();
+    const JvsInputState last = frames->empty() ? JvsInputState() : frames->back();
+    std::vector<JvsInputState> more;
+    std::string error;
+    if (!JvsParseScript(added, &more, &error, m_width, m_height, nullptr, nullptr, &last)) {
+        std::fprintf(stderr, "game: appended input script lines refused: %s\n", error.c_str());
+        return;
+    }
+    frames->insert(frames->end(), more.begin(), more.end());
 }

@@ -28,9 +28,10 @@ JvsLiveSource* JvsSimCabinetInstall() {
     return &g_cabinet->source;
 }
 
-void JvsSimCabinetPlay(std::vector<JvsInputState> frames) {
+void JvsSimCabinetPlay(std::vector<JvsInputState> frames, JvsScriptedSource::Refill refill) {
     if (g_cabinet == nullptr) return;
     g_cabinet->script = JvsScriptedSource(std::move(frames));
+    g_cabinet->script.SetRefill(std::move(refill));
     g_cabinet->board.SetInputSource(&g_cabinet->script);
 }
 

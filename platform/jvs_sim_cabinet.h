@@ -14,8 +14,9 @@ class JvsSimBoard;
 // Creates the bus, the node and the live source once and plugs the bus in
 // (LbbSetJvsBus); answers the live source.
 JvsLiveSource* JvsSimCabinetInstall();
-// Feeds the installed cabinet from the frames instead of the live source.
-void JvsSimCabinetPlay(std::vector<JvsInputState> frames);
+// Feeds the installed cabinet from the frames instead of the live source;
+// past their end from the refill when one is given.
+void JvsSimCabinetPlay(std::vector<JvsInputState> frames, JvsScriptedSource::Refill refill = {});
 // Unplugs the bus and deletes the cabinet.
 void JvsSimCabinetRemove();
 // The live source / the node, null while no cabinet is installed.

@@ -50,8 +50,10 @@ int GameMain(int argc, char** argv) {
     std::string scriptError;
     const char* scriptPath = std::getenv("GAME_JVS_SCRIPT");
     const bool scripted = scriptPath != nullptr && scriptPath[0] != '\0';
-    bool scriptAims = false;
-    if (scripted && !JvsLoadScript(scriptPath, &script, &scriptError, 640, 480, &scriptAims)) {
+    bool scriptAims = false, scriptFollows = false;
+    size_t scriptLength = 0;
+    if (scripted && !JvsLoadScript(scriptPath, &script, &scriptError, 640, 480, &scriptAims,
+                                   &scriptFollows, &scriptLength)) {
         PlPrintf("game: the input script \"%s\" is refused: %s\n", scriptPath, scriptError.c_str());
         return 1;
     }
@@ -70,9 +72,15 @@ int GameMain(int argc, char** argv) {
     ScreenModeGetSize(&windowWidth, &windowHeight);
     ScreenModeGetDisplaySize(&displayWidth, &displayHeight);
     // The script's aims were read for a 640 x 480 window: again for this one.
-    if (scriptAims && (windowWidth != 640 || windowHeight != 480) &&
+    // A script that follows goes on with the lines appended to its file.
+    JvsScriptedSource::Refill refill;
+    if (scriptFollows) {
+        refill = [tail = JvsScriptTail(scriptPath, scriptLength, windowWidth, windowHeight)](
+                     std::vector<JvsInputState>* frames) mutable { tail.Read(frames); };
+    }
+    if (((scriptAims && (windowWidth != 640 || windowHeight != 480)) || scriptFollows) &&
         JvsLoadScript(scriptPath, &script, &scriptError, windowWidth, windowHeight))
-        JvsSimCabinetPlay(std::move(script));
+        JvsSimCabinetPlay(std::move(script), std::move(refill));
     CBackupMgr::Create(uint32_t(windowWidth), uint32_t(windowHeight));
 
     MyApp* app = new (std::nothrow) MyApp(kTitle, windowWidth, windowHeight, displayWidth,

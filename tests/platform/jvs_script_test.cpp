@@ -1,8 +1,12 @@
 // The cabinet's input scripts: frame counts, held inputs, coins in the first
-// frame of their line, and refused lines.
+// frame of their line, refused lines, and a followed file.
 #include "platform/jvs_script.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
 
 TEST(JvsScript, LinesGiveFramesWithTheirInputs) {
     std::vector<JvsInputState> frames;
@@ -78,4 +82,44 @@ TEST(JvsScript, AnAimHoldsTheGunReadingUntilAnotherChangesIt) {
     EXPECT_EQ(frames[0].gunX, JvsGunReading(100, 1280));
     ASSERT_TRUE(JvsParseScript("start\n", &frames, &error, 640, 480, &aims));
     EXPECT_FALSE(aims);
+}
+
+// "follow": the lines appended to the file later are played after the
+// script, whole lines only, the aim carried over; the source asks for them
+// when it has played everything it holds.
+TEST(JvsScript, AFollowedScriptPlaysTheLinesAppendedToItsFile) {
+    TempDir dir;
+    const std::string path = dir.File("script");
+    std::ofstream(path) << "aim=100,100\n2 start\nfollow\n";
+    std::vector<JvsInputState> frames;
+    std::string error;
+    bool follows = false;
+    size_t length = 0;
+    ASSERT_TRUE(JvsLoadScript(path.c_str(), &frames, &error, 640, 480, nullptr, &follows, &length)) << error;
+    EXPECT_TRUE(follows);
+    ASSERT_EQ(frames.size(), 3u);  // the aim's line is a frame too
+    JvsScriptTail tail(path, length, 640, 480);
+    JvsScriptedSource source(frames);
+    source.SetRefill([&tail](std::vector<JvsInputState>* more) { tail.Read(more); });
+    JvsInputState state;
+    for (int i = 0; i < 3; ++i) source.Sample(&state);
+    source.Sample(&state);  // nothing appended: the last levels held
+    EXPECT_TRUE(state.start);
+    std::ofstream(path, std::ios::app) << "1 trigger\n1 aim=600,400 coin1\n1 pedal";
+    source.Sample(&state);
+    EXPECT_TRUE(state.trigger);
+    EXPECT_FALSE(state.start);
+    EXPECT_EQ(state.gunX, JvsGunReading(100, 640));  // the aim before carries over
+    source.Sample(&state);
+    EXPECT_EQ(state.coins[0], 1);
+    EXPECT_EQ(state.gunX, JvsGunReading(600, 640));
+    source.Sample(&state);  // the unfinished line waits for its end
+    EXPECT_EQ(state.coins[0], 0);
+    EXPECT_FALSE(state.pedalA);
+    std::ofstream(path, std::ios::app) << "a\n";
+    source.Sample(&state);
+    EXPECT_TRUE(state.pedalA);
+    // Without "follow" nothing says so.
+    ASSERT_TRUE(JvsParseScript("2 start\n", &frames, &error, 640, 480, nullptr, &follows));
+    EXPECT_FALSE(follows);
 }

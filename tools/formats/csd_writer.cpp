@@ -5,6 +5,16 @@
 namespace {
 
 constexpr int32_t kFirstBossRow = 168;
+// Rows of the story's rivals: the default rows by type and the missions' own.
+constexpr int32_t kStoryRivalRows[2] = {45, 54};
+constexpr int32_t kMissionRivalRows[2] = {65, 167};
+// Life of a story rival: two or three hits of the player's gun.
+constexpr int32_t kStoryRivalLife = 12;
+
+bool IsStoryRival(int32_t n) {
+    return (n >= kStoryRivalRows[0] && n <= kStoryRivalRows[1]) ||
+           (n >= kMissionRivalRows[0] && n <= kMissionRivalRows[1]);
+}
 
 void PutWordLe(std::vector<uint8_t>* out, uint32_t word) {
     for (int32_t i = 0; i < 4; ++i) out->push_back(uint8_t(word >> (8 * i)));
@@ -28,7 +38,8 @@ CsdRecord CsdSampleRecord(int32_t n) {
     const float f = float(kind);
     CsdRecord r = {};
     r.damageDivisor = 1.0f + 0.1f * f;
-    for (int32_t rank = 0; rank < CSD_RANKS; ++rank) r.maxLife[rank] = 100 + 10 * kind + 5 * rank;
+    for (int32_t rank = 0; rank < CSD_RANKS; ++rank)
+        r.maxLife[rank] = IsStoryRival(n) ? kStoryRivalLife : 100 + 10 * kind + 5 * rank;
     r.magazine = 6 + 2 * kind;
     r.quickZoomWindow = 10.0f;
     r.aimRise = 20.0f + f;

@@ -3,6 +3,7 @@
 #include "game/flow/epilogue/epilogue.h"
 #include "game/flow/staff_roll/staff_roll.h"
 #include "game/flow/game_data/game_data.h"
+#include "game/flow/root/system_root.h"
 #include "game/result/name_entry/name_entry_flow.h"
 
 namespace {
@@ -33,6 +34,12 @@ void TGameEnding::Main() {
         m_state = 5;
         return;
     }
+    const int32_t entryState = m_state;
+    RunState();
+    if (m_state != entryState) AppTraceFlow("ending", m_state);
+}
+
+void TGameEnding::RunState() {
     switch (m_state) {
         case 0:
             SetStatusWord(GetStatusWord() | ML_TASK_STATUS_READY);

@@ -1,5 +1,6 @@
 // The end of a finished game: the epilogue (story only), the staff roll and
-// the name entry, one after the other.
+// the name entry, one after the other. GAME_TRACE_FLOW=1 prints "flow:
+// ending N" at each state (1 epilogue, 2 staff roll, 3 name entry).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@ public:
     MlTask* GetCurrent() const;
 
 private:
+    void RunState();
+
     int32_t m_state = 0;
     MlTask* m_epilogue = nullptr;
     MlTask* m_staffRoll = nullptr;

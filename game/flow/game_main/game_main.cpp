@@ -375,6 +375,7 @@ void TGameMain::RunState() {
             ReleasePlay();
             break;
         case 12:
+            GameMainTraceTarget();
             switch (GetOutcomeKind()) {
                 case 1: case 2: case 3:
                     EndBattle(GetOutcomeKind());

@@ -7,6 +7,7 @@
 #include "engine/data_bank/data_bank.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/flow/root/system_root.h"
 #include "game/result/name_entry/name_check.h"
 #include "game/result/name_entry/name_entry_elements.h"
 #include "game/result/name_entry/name_entry_resource.h"
@@ -95,6 +96,7 @@ int32_t TNameEntryPanel::SetUp() {
     } else {
         m_instruction = new TNameEntryHomeText(this);
     }
+    AppTraceFlow("name-entry", 0);
     return 1;
 }
 

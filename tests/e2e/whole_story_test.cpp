@@ -1,0 +1,151 @@
+// One customer's story played by the game process from the coin to the
+// ranking. The script follows: the test appends lines to it as the game's
+// flow trace tells what shows. Between the fights START and the trigger
+// (aimed at the right half and the last portrait) go in every little while;
+// in play every third "flow: target X Y B" line gets a shot at (X, Y), or a
+// reload off the screen when the gun is empty; at the name entry the gun
+// shoots the letters and the end button. Disabled: on the sample data a
+// mission with its loads, events and results takes one to two minutes under
+// load, so a story of twenty does not fit the program's time limit.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/framework/entry/game_flow_entry.h"
+#include "tools/formats/name_entry_banks.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kName = "KOR";
+constexpr int kEndButton = 30;
+// ms: power-on's shader build and the whole story (within the program's 900 s).
+constexpr int kStoryWait = 840000;
+
+// Lines appended to the followed script, each write whole lines.
+class ScriptFeed {
+public:
+    explicit ScriptFeed(const std::string& path) : m_out(path, std::ios::app) {}
+    void Add(const std::string& lines) {
+        m_out << lines;
+        m_out.flush();
+    }
+
+private:
+    std::ofstream m_out;
+};
+
+// Window pixel of a name-entry button's centre (full-size layout).
+std::string ButtonAim(int button) {
+    const NameEntryRect r = NameEntryButtonRect(button, 1.0f);
+    return "aim=" + std::to_string(int((r.x0 + r.x1) / 2)) + "," + std::to_string(int((r.y0 + r.y1) / 2));
+}
+
+// The lines that shoot each letter of the name, then the end button.
+std::string NameShots(const char* name) {
+    std::string lines = "30\n";
+    const auto shoot = [&lines](int button) {
+        const std::string aim = ButtonAim(button);
+        lines += "4 " + aim + "\n1 " + aim + " trigger\n4 " + aim + "\n";
+    };
+    for (const char* c = name; *c != '\0'; ++c) shoot(*c - 'A');
+    shoot(kEndButton);
+    return lines;
+}
+
+// Plays a coined story game as the trace shows it, until `until` says so of
+// a trace line (true) or the time runs out (false).
+template <typename Until>
+bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* name, Until until) {
+    ScriptFeed feed(scriptPath);
+    const auto begin = Clock::now();
+    size_t at = 0;
+    bool attract = false, inPlay = false, naming = false;
+    int targets = 0;
+    auto lastPoke = Clock::now(), lastTarget = Clock::now();
+    while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait)) {
+        process->ReadFor(50);
+        const std::string& out = process->Output();
+        for (size_t end = out.find('\n', at); end != std::string::npos; end = out.find('\n', at)) {
+            const std::string line = out.substr(at, end - at);
+            at = end + 1;
+            if (until(line)) return true;
+            int x = 0, y = 0, bullets = 0;
+            if (line == "flow: mode 3") {
+                attract = true;
+            } else if (line.rfind("flow: main ", 0) == 0) {
+                inPlay = std::atoi(line.c_str() + 11) == 12;
+            } else if (std::sscanf(line.c_str(), "flow: target %d %d %d", &x, &y, &bullets) == 3) {
+                if (x >= 0) lastTarget = Clock::now();
+                if (!inPlay || naming || ++targets % 3 != 0) continue;
+                if (bullets == 0) {
+                    feed.Add("1 offscreen trigger\n1 offscreen\n");
+                } else if (x >= 0) {
+                    const std::string aim = "aim=" + std::to_string(x) + "," + std::to_string(y);
+                    feed.Add("1 " + aim + " trigger\n1 " + aim + "\n");
+                }
+            } else if (line == "flow: name-entry 0") {
+                naming = true;
+                if (name != nullptr) feed.Add(NameShots(name));
+            }
+        }
+        // Between the fights: START, then the trigger at the selects' choice;
+        // in play without a rival in sight (the tutorial, the events) START.
+        const auto now = Clock::now();
+        if (attract && !naming && now - lastPoke > std::chrono::milliseconds(400)) {
+            if (!inPlay) {
+                feed.Add("1 aim=830,630 start\n1\n1 trigger\n1\n");
+            } else if (now - lastTarget > std::chrono::seconds(2)) {
+                feed.Add("1 start\n1\n");
+            }
+            lastPoke = now;
+        }
+    }
+    return false;
+}
+
+// The script a story starts with: two coins make story payable (its cursor
+// moves onto it), four more pay continues should the player go down.
+void WriteStoryScript(const std::string& path) {
+    std::ofstream(path) << "aim=830,630\n1 coin1\n2\n1 coin1\n2\n1 coin1\n2\n1 coin1\n2\n1 coin1\n2\n1 coin1\n"
+                           "follow\n";
+}
+
+long long SecondsSince(Clock::time_point begin) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin).count());
+}
+
+class WholeGame : public GameFlowEntry {
+protected:
+    PrivateXServer server;
+    TempDir state;
+};
+
+TEST_F(WholeGame, DISABLED_OneStoryFromTheCoinToTheRankingWithTheEnteredName) {
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(MakeSampleData(state));
+    const std::string script = state.File("script");
+    WriteStoryScript(script);
+    const auto begin = Clock::now();
+    GameProcess process(game, {}, FlowEnvironment(server, state, script), uid_t(-1), WorkingDir(state));
+    bool named = false;
+    const bool ranked = PlayStory(&process, script, kName, [&named](const std::string& line) {
+        named = named || line == "flow: name-entry 0";
+        return named && line == "flow: attract 5";
+    });
+    std::printf("whole story: %lld s\n", SecondsSince(begin));
+    const std::string out = process.Output();
+    ASSERT_TRUE(ranked) << out;
+    EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+}
+
+}  // namespace
