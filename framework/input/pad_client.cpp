@@ -10,7 +10,7 @@
 namespace {
 
 constexpr uint64_t High(uint32_t bits) { return uint64_t(bits) << 32; }
-constexpr uint64_t Mask(uint32_t low, uint32_t high) { return uint64_t(low) | High(high); }
+constexpr uint64_t PadMask(uint32_t low, uint32_t high) { return uint64_t(low) | High(high); }
 
 const PlPadCombination kDefaultCombinations[] = {
     {0x00A0, 0, 1u << 24, 0},       // B or X
@@ -178,8 +178,8 @@ int PlPad::Update() {
     if (m_combinations != nullptr) {
         for (const PlPadCombination* c = m_combinations; c->triggerLow != 0 || c->triggerHigh != 0;
              ++c) {
-            if ((Mask(c->triggerLow, c->triggerHigh) & base) != 0) {
-                combined |= Mask(c->resultLow, c->resultHigh);
+            if ((PadMask(c->triggerLow, c->triggerHigh) & base) != 0) {
+                combined |= PadMask(c->resultLow, c->resultHigh);
             }
         }
     }
@@ -224,7 +224,7 @@ void PlPad::UpdateRepeat() {
 int PlPad::IsSupported(uint32_t low, uint32_t high) const {
     const PlPadPort* p = Port();
     if (p == nullptr) return 0;
-    return (Mask(low, high) & p->supported) != 0 ? 1 : 0;
+    return (PadMask(low, high) & p->supported) != 0 ? 1 : 0;
 }
 
 int PlPad::IsAnalogSupported(int32_t channel) const {
