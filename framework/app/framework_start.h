@@ -2,8 +2,7 @@
 // window's life.
 #pragma once
 
-// Builds the graphics library's error table, resets its random generators,
-// initialises the debug output and the heap defaults, makes the one address
+// Initialises the debug output and the heap defaults, makes the one address
 // reservation (framework/memory/address_reservation.h) and starts the frame
 // clock. Answers 1 when the frame clock was started (always).
 int PlFrameworkStart();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "graphics/lib/debug/qv_error.h"
 
 namespace {
 
@@ -34,8 +33,6 @@ void OutputFormatted(const char* format, va_list args) {
     std::vsnprintf(text, sizeof text, format, args);
     PlDebugOutput(text);
 }
-
-void MessageCallback(const char* text) { PlDebugOutput(text); }
 
 }  // namespace
 
@@ -112,7 +109,6 @@ void PlDebugInit() {
     g_callback = nullptr;
     g_level = 2;
     g_userData = nullptr;
-    qvSetMessageCallback(MessageCallback);
 }
 
 void PlDebugStop() {}

@@ -7,8 +7,7 @@
 #include "framework/core/debug.h"
 #include "framework/file/adx_partition.h"
 #include "framework/file/afs_reader.h"
-#include "graphics/lib/gl/qv_hooks.h"
-#include "platform/sound_kit_files.h"
+#include "framework/file/sound_kit_files.h"
 
 namespace {
 
@@ -74,6 +73,7 @@ struct AdxSystem {
 };
 
 AdxSystem g_adx;
+void (*g_adxIdleCall)() = nullptr;  // outlives the system's start and end
 
 void CopyText(char (&buffer)[256], const char* text) {
     std::snprintf(buffer, sizeof(buffer), "%s", text != nullptr ? text : "");
@@ -141,6 +141,8 @@ void PlAdxSystemFinish() {
     g_adx.registry = nullptr;
 }
 
+void PlAdxSetIdleCall(void (*call)()) { g_adxIdleCall = call; }
+
 int PlAdxIsInitialized() { return g_adx.initialized; }
 
 void PlAdxServerExecute() {
@@ -152,8 +154,8 @@ void PlAdxRunKitOnce() {
     AfsServerExecute();
     if (g_adx.threaded != 0)
         SkWait();
-    else
-        qvClearUserHookFlag();
+    else if (g_adxIdleCall != nullptr)
+        g_adxIdleCall();
 }
 
 int32_t PlAdxGetMaxHandles() { return g_adx.config.maxHandles; }

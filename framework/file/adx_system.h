@@ -31,8 +31,11 @@ int PlAdxIsInitialized();
 // then runs the kit's server pass once.
 void PlAdxServerExecute();
 // Runs the kit once: its server pass, then its wait function in threaded
-// mode, else the graphics library's user-hook-flag reset.
+// mode, else the idle call (the graphics library's user-hook-flag reset,
+// which the library gives at its start-up).
 void PlAdxRunKitOnce();
+// The idle call of unthreaded mode; null: none.
+void PlAdxSetIdleCall(void (*call)());
 
 // Handle budget.
 int32_t PlAdxGetMaxHandles();

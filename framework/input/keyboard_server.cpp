@@ -8,12 +8,12 @@
 
 #include "framework/core/debug.h"
 #include "framework/core/intrusive_list.h"
-#include "graphics/objects/system/hy_system.h"
 
 namespace {
 
 PlKeyboardServer* g_keyboardServer = nullptr;
 unsigned long g_window = 0;
+Display* g_keyboardDisplay = nullptr;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void PlKeyboardServer::Execute() {
         std::memset(m_keys, 0, sizeof(m_keys));
         // Without auto-repeat a held key sends one press and one release. The
         // application restores the setting it found when it closes the display.
-        Display* display = HyGetDisplay();
+        Display* display = g_keyboardDisplay;
         if (display != nullptr) {
             XAutoRepeatOff(display);
             XFlush(display);
@@ -54,7 +54,7 @@ void PlKeyboardServer::HandleEvent(const XEvent& event) {
     if (event.type != KeyPress && event.type != KeyRelease) return;
     // XLookupString reads the keyboard mapping of the event's own connection.
     if (event.xkey.display == nullptr) return;
-    Display* display = HyGetDisplay();
+    Display* display = g_keyboardDisplay;
     if (display == nullptr) display = event.xkey.display;
 
     XKeyEvent key = event.xkey;
@@ -115,6 +115,8 @@ int PlKeyboardHandleEvent(const XEvent* event) {
     if (g_keyboardServer != nullptr && event != nullptr) g_keyboardServer->HandleEvent(*event);
     return 0;
 }
+
+void PlKeyboardSetDisplay(Display* display) { g_keyboardDisplay = display; }
 
 PlKeyboardServer* PlKeyboardGetServer() { return g_keyboardServer; }
 unsigned long PlKeyboardGetWindow() { return g_window; }

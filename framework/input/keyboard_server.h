@@ -8,6 +8,7 @@
 #include "framework/core/object.h"
 
 typedef union _XEvent XEvent;
+typedef struct _XDisplay Display;
 
 class PlKeyboard;
 
@@ -101,6 +102,9 @@ int PlKeyboardServerExecute();
 // KeyPress and KeyRelease update the key table; other events and a missing
 // server are ignored silently. Answers 0.
 int PlKeyboardHandleEvent(const XEvent* event);
+// The graphics system's X display while it runs (null: none): the server
+// turns its key auto-repeat off and looks keys up in its keyboard mapping.
+void PlKeyboardSetDisplay(Display* display);
 PlKeyboardServer* PlKeyboardGetServer();
 unsigned long PlKeyboardGetWindow();
 // The server's live 256-byte table, or null without a server.

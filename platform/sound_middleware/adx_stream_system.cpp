@@ -9,7 +9,7 @@
 #include <atomic>
 
 #include "framework/core/debug.h"
-#include "platform/sound_kit_files.h"
+#include "framework/file/sound_kit_files.h"
 #include "platform/sound_middleware/al_device_open.h"
 #include "platform/sound_middleware/adx_stream_player_state.h"
 

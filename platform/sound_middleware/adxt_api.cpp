@@ -5,7 +5,7 @@
 #include <new>
 
 #include "framework/file/afs_reader.h"
-#include "platform/sound_kit_files.h"
+#include "framework/file/sound_kit_files.h"
 #include "platform/sound_middleware/adx_stream_player_state.h"
 #include "platform/sound_middleware/adx_stream_system.h"
 

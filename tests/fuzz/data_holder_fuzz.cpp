@@ -7,7 +7,7 @@
 
 #include "framework/core/debug.h"
 #include "graphics/lib/debug/qv_error.h"
-#include "graphics/lib/model/qv_data_holder.h"
+#include "graphics/objects/morph/qv_data_holder.h"
 
 namespace {
 

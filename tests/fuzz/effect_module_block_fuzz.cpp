@@ -24,6 +24,7 @@
 #include "effects/runtime/view/lck_view.h"
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
+#include "game/stage/effect_commands/game_effect_modules.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 #include "tests/fuzz/effect_module_fuzz_ids.h"
 #include "tools/formats/effect_data_writer.h"
@@ -39,6 +40,7 @@ LckModuleRegistry* StartRuntime() {
     constexpr uint32_t kHeap = 8u << 20;
     LckRuntimeInit(PlReservationAlloc(kHeap, 64), kHeap);
     auto* registry = new LckModuleRegistry;
+    GameEffectModules_Register();
     EffectModules_RegisterAll(registry);
     LckRegisterRenderers(new LckResourceTypeRegistry, new LckRendererRegistry(64));
     LckCamera* camera = LckCurrentCamera();

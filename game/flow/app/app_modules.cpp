@@ -33,6 +33,7 @@
 #include "game/flow/rank/rank.h"
 #include "game/flow/score/score.h"
 #include "game/link/manager/private_network_mgr.h"
+#include "game/stage/effect_commands/game_effect_modules.h"
 #include "game/stage/event_actor/event_actor.h"
 #include "game/stage/scene/scene_table.h"
 #include "sound/manager/sound_manager.h"
@@ -52,6 +53,7 @@ int32_t g_appCollectorCreated = 0;
 // Hooks that exist and do nothing are left out; the order of the rest is fixed.
 const SAppHook kAppCreateAll[] = {
     APP_HOOK(CCreditCtrl::Create()),
+    APP_HOOK(GameEffectModules_Register()),
     APP_HOOK(EffectModules_Create()),
     APP_HOOK(RenderPassMgr_Create()),
     APP_HOOK(ViewMgr_CreatePassTable()),

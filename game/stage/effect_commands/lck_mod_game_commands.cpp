@@ -2,6 +2,8 @@
 // fog colour (400) and the scale by acceleration (42).
 #include "effects/modules/game/lck_game_modules.h"
 
+#include "effects/modules/catalogue/lck_module_catalogue.h"
+
 #include "effects/runtime/node/lck_node.h"
 #include "engine/fade/fade.h"
 #include "engine/light_fog/scene_fog.h"
@@ -9,6 +11,7 @@
 #include "framework/core/object.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/fighter/zp/zp.h"
+#include "game/stage/effect_commands/game_effect_modules.h"
 #include "game/stage/event_actor/event_actor.h"
 #include "graphics/lib/view/qv_light_slots.h"
 #include "sound/manager/sound_manager.h"
@@ -213,3 +216,12 @@ LCK_MODULE_ENTRY_DEFINE(LckModMPRD5400)
 LCK_MODULE_ENTRY_DEFINE(LckModMPRD5500)
 LCK_MODULE_ENTRY_DEFINE(LckModMFGS400)
 LCK_MODULE_ENTRY_DEFINE(LckModMSAX42)
+
+void GameEffectModules_Register() {
+    static const LckModuleCatalogueEntry kGameModules[] = {
+        {LckModMSAX42_Factory, LckModMSAX42_TypeId},       {LckModMFGS400_Factory, LckModMFGS400_TypeId},
+        {LckModMPRD5200_Factory, LckModMPRD5200_TypeId},   {LckModMPRD5300_Factory, LckModMPRD5300_TypeId},
+        {LckModMPRD5400_Factory, LckModMPRD5400_TypeId},   {LckModMPRD5500_Factory, LckModMPRD5500_TypeId},
+    };
+    EffectModules_SetGameModules(kGameModules, sizeof kGameModules / sizeof kGameModules[0]);
+}

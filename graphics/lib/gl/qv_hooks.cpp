@@ -1,8 +1,8 @@
 #include "graphics/lib/gl/qv_hooks.h"
 
-#include "graphics/objects/gl_state/hy_gl_state.h"
-
 namespace {
+QvGLStateCall g_glStateFlush = nullptr;
+QvGLStateCall g_glStateReset = nullptr;
 QvNodeHook g_nodeHook = nullptr;
 QvUserHook g_userHook = nullptr;  // nothing in the system installs it
 void* g_userHookData = nullptr;
@@ -10,13 +10,18 @@ uint32_t g_userHookFlag = 0;
 uint32_t g_configWord = 1;
 }  // namespace
 
+void qvSetGLStateCalls(QvGLStateCall flush, QvGLStateCall reset) {
+    g_glStateFlush = flush;
+    g_glStateReset = reset;
+}
+
 int32_t qvGLStateFlush() {
-    HyGLStateApply();
+    if (g_glStateFlush != nullptr) g_glStateFlush();
     return 1;
 }
 
 int32_t qvGLStateReset(int32_t) {
-    HyGLStateInit();
+    if (g_glStateReset != nullptr) g_glStateReset();
     return 1;
 }
 

@@ -1,5 +1,6 @@
-// Forwarders to the object layer's cached OpenGL state and the library's
-// hook and configuration slots.
+// Forwarders to the object layer's cached OpenGL state (which the object
+// layer registers when its system starts) and the library's hook and
+// configuration slots.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,11 @@ struct QvMatrix;
 using QvNodeHook = void (*)(int32_t node, QvMatrix* matrix, void* item);
 // Second user hook: a 32-bit value and the hook's user data.
 using QvUserHook = int32_t (*)(int32_t value, void* data);
+
+// The object layer's calls that apply its deferred OpenGL state and reset its
+// cached state to the defaults; null: none.
+using QvGLStateCall = void (*)();
+void qvSetGLStateCalls(QvGLStateCall flush, QvGLStateCall reset);
 
 // Applies the object layer's deferred OpenGL state; returns 1.
 int32_t qvGLStateFlush();

@@ -5,13 +5,10 @@
 #include "graphics/lib/math/qv_scalar.h"
 #include "graphics/lib/model/qv_vertex_decode.h"
 #include "graphics/lib/morph/qv_morph.h"
+#include "graphics/lib/morph/qv_morph_attribs.h"
 #include "graphics/lib/skin/qv_skin_blend.h"
 
 namespace {
-
-int32_t Step(const QvVertexAttrib* a) {
-    return a->stride > 0 ? a->stride : a->components * int32_t(qvSkinTypeSize(a->type));
-}
 
 bool IsDelta(const QvVertexAttrib* target) { return (target->kind & QV_MORPH_DELTA) != 0; }
 
@@ -25,7 +22,7 @@ void AddTriples(float* dst, const QvVertexAttrib* base, const QvVertexAttrib* ta
     if (dst == nullptr || t == nullptr) return;
     const bool delta = IsDelta(target);
     if (!delta && b == nullptr) return;
-    const int32_t step = Step(base);
+    const int32_t step = qvMorphAttribStep(base);
     const size_t values = size_t(count > 0 ? count : 0) * 3;
     // Float triples, tightly packed: one straight loop the compiler widens.
     if (delta) {
@@ -90,7 +87,7 @@ void qvMorphAddComponents(uint8_t* dst, int32_t dstStep, const QvVertexAttrib* b
     if (dst == nullptr || t == nullptr || b == nullptr || size == 0) return;
     const bool delta = IsDelta(target);
     const int32_t comps = base->components;
-    const int32_t step = Step(base);
+    const int32_t step = qvMorphAttribStep(base);
     for (int32_t v = 0; v < count; ++v) {
         uint8_t* d = dst + size_t(v) * size_t(dstStep);
         const uint8_t* bv = b + size_t(v) * size_t(step);

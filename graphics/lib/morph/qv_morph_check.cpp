@@ -1,6 +1,7 @@
 // The check of a morph target set against its base model and its data.
 #include "framework/core/debug.h"
 #include "graphics/lib/morph/qv_morph.h"
+#include "graphics/lib/morph/qv_morph_attribs.h"
 #include "graphics/lib/skin/qv_skin_blend.h"
 
 namespace {
@@ -28,14 +29,6 @@ private:
     uintptr_t m_lo, m_hi;
     const char* m_who;
 };
-
-const QvVertexAttrib* FindBase(const QvVertexBuffer* base, uint32_t kind) {
-    const QvVertexAttrib* attribs = qvVertexBufferAttribs(base);
-    for (int32_t k = 0; attribs != nullptr && k < base->attribCount; ++k) {
-        if (attribs[k].kind == kind) return &attribs[k];
-    }
-    return nullptr;
-}
 
 // Bytes of target data for the base attribute of one kind.
 uint64_t TargetBytes(const QvVertexAttrib* base, int32_t vertices) {
@@ -65,7 +58,7 @@ int CheckBuffer(const Checker& c, int32_t j, int32_t i, const QvListEntry* entry
     if (!(baseEntry->flags & QV_VB_ENTRY_ARRAYS) || (baseEntry->flags & QV_VB_ENTRY_IN_GL)) return 1;
     const auto* base = qvEntryRecord<const QvVertexBuffer>(baseEntry);
     for (int32_t k = 0; k < tb->attribCount; ++k) {
-        const QvVertexAttrib* b = FindBase(base, attribs[k].kind & ~QV_MORPH_DELTA);
+        const QvVertexAttrib* b = qvMorphFindAttrib(base, attribs[k].kind & ~QV_MORPH_DELTA);
         if (b == nullptr || qvMorphMaskBit(b->kind) == 0) continue;  // never read
         const uint64_t bytes = TargetBytes(b, base->vertexCount);
         const uint32_t align = b->kind == QV_ATTR_POSITION || b->type == QV_GL_FLOAT ? 4

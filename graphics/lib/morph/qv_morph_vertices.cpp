@@ -7,6 +7,7 @@
 
 #include "graphics/lib/model/qv_vertex_decode.h"
 #include "graphics/lib/morph/qv_morph.h"
+#include "graphics/lib/morph/qv_morph_attribs.h"
 #include "graphics/lib/skin/qv_skin_blend.h"
 
 namespace {
@@ -14,10 +15,6 @@ namespace {
 bool IsFrameKind(uint32_t kind) {
     return kind == QV_ATTR_POSITION || kind == QV_ATTR_NORMAL || kind == QV_ATTR_TANGENT ||
            kind == QV_ATTR_BINORMAL;
-}
-
-int32_t Step(const QvVertexAttrib* a) {
-    return a->stride > 0 ? a->stride : a->components * int32_t(qvSkinTypeSize(a->type));
 }
 
 // A destination array of the working buffer.
@@ -35,7 +32,7 @@ Dest FindDest(const QvVertexBuffer* work, const uint8_t* mapped, const QvVertexA
         const QvVertexAttrib* a = &attribs[k];
         if (a->kind != base->kind) continue;
         const bool fits = IsFrameKind(a->kind)
-                              ? a->type == QV_GL_FLOAT && a->components == 3 && Step(a) == 12
+                              ? a->type == QV_GL_FLOAT && a->components == 3 && qvMorphAttribStep(a) == 12
                               : a->type == base->type && a->components == base->components;
         uint8_t* data = mapped != nullptr ? const_cast<uint8_t*>(mapped) + a->data
                                           : qvVertexAttribData(a);
@@ -43,14 +40,6 @@ Dest FindDest(const QvVertexBuffer* work, const uint8_t* mapped, const QvVertexA
         return {data, a};
     }
     return {};
-}
-
-const QvVertexAttrib* FindBase(const QvVertexBuffer* base, uint32_t kind) {
-    const QvVertexAttrib* attribs = qvVertexBufferAttribs(base);
-    for (int32_t k = 0; attribs != nullptr && k < base->attribCount; ++k) {
-        if (attribs[k].kind == kind) return &attribs[k];
-    }
-    return nullptr;
 }
 
 // Step 2: one base attribute copied (decoded) into its destination.
@@ -84,7 +73,7 @@ void CopyBase(const Dest& d, const QvVertexAttrib* a, int32_t n, bool mapped) {
         default:
             break;
     }
-    const int32_t srcStep = Step(a), dstStep = Step(d.attrib);
+    const int32_t srcStep = qvMorphAttribStep(a), dstStep = qvMorphAttribStep(d.attrib);
     const size_t element = size_t(a->components) * qvSkinTypeSize(a->type);
     for (int32_t v = 0; v < n; ++v) {
         std::memcpy(d.data + size_t(v) * size_t(dstStep), src + size_t(v) * size_t(srcStep), element);
@@ -96,7 +85,7 @@ void AddTarget(const QvVertexBuffer* work, const uint8_t* mapped, const QvVertex
                const QvVertexAttrib* t, float w, uint32_t mask) {
     const uint32_t kind = t->kind & ~QV_MORPH_DELTA;
     if (!(mask & qvMorphMaskBit(kind))) return;
-    const QvVertexAttrib* b = FindBase(base, kind);
+    const QvVertexAttrib* b = qvMorphFindAttrib(base, kind);
     if (b == nullptr) return;
     const Dest d = FindDest(work, mapped, b);
     if (d.data == nullptr) return;
@@ -107,7 +96,7 @@ void AddTarget(const QvVertexBuffer* work, const uint8_t* mapped, const QvVertex
         case QV_ATTR_NORMAL:
         case QV_ATTR_TANGENT:
         case QV_ATTR_BINORMAL: qvMorphAddVectors(out, b, t, n, w); break;
-        default: qvMorphAddComponents(d.data, Step(d.attrib), b, t, n, w); break;
+        default: qvMorphAddComponents(d.data, qvMorphAttribStep(d.attrib), b, t, n, w); break;
     }
 }
 
@@ -123,7 +112,7 @@ void Renormalise(const QvVertexBuffer* work, const uint8_t* mapped, const QvVert
     };
     for (const Rule& r : kRules) {
         if ((mask & r.bits) != r.bits || !(work->flags & r.kind)) continue;
-        const QvVertexAttrib* b = FindBase(base, r.kind);
+        const QvVertexAttrib* b = qvMorphFindAttrib(base, r.kind);
         if (b == nullptr) continue;
         const Dest d = FindDest(work, mapped, b);
         if (d.data != nullptr) qvNormalizeArray(reinterpret_cast<float*>(d.data), base->vertexCount);

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "framework/core/address_word.h"
-#include "graphics/lib/model/qv_data_holder.h"
+#include "graphics/objects/morph/qv_data_holder.h"
 #include "graphics/lib/morph/qv_morph.h"
 #include "graphics/objects/chunk_file/hy_chunk_file.h"
 #include "graphics/objects/morph/hy_morph.h"

@@ -1,5 +1,5 @@
 // Morphs with weights set by game code, and morph motions with animated ones.
-#include "graphics/lib/model/qv_data_holder.h"
+#include "graphics/objects/morph/qv_data_holder.h"
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/lib/motion/qv_motion_check.h"
 #include "graphics/objects/chunk_file/hy_chunk_file.h"

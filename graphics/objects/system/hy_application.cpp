@@ -5,6 +5,7 @@
 
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
+#include "graphics/lib/start/qv_library_start.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ HyApplication::~HyApplication() {
 }
 
 int HyApplication::Initialize() {
+    qvLibraryStart();
     const int result = PlApplication::Initialize();
     m_workSize = HyWorkMemorySize(&m_setup);
     if (m_work == nullptr) {

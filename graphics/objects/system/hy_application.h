@@ -17,8 +17,8 @@ public:
                   char** argv);
     ~HyApplication() override;
 
-    // The base's Initialize, then the work memory (an area of the one address
-    // reservation) and the graphics system; 0 when the system does not start
+    // The graphics library's start-up, the base's Initialize, then the work
+    // memory (an area of the one address reservation) and the graphics system; 0 when the system does not start
     // (or the work memory cannot be had), else the base's result.
     int Initialize() override;
     // A pending display toggle, then the base's Frame.

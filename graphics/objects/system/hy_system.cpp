@@ -9,9 +9,11 @@
 
 #include "framework/core/clock.h"
 #include "framework/core/debug.h"
+#include "framework/input/keyboard_server.h"
 #include "framework/memory/heap.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
+#include "graphics/lib/gl/qv_hooks.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/draw_pass/hy_frame_callback.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
@@ -238,8 +240,10 @@ int HySystemInit(Display* display, unsigned long drawable, GLXContext context,
 
     HyFrameCallbackInit();
     HyGLStateInit();
+    qvSetGLStateCalls(HyGLStateApply, HyGLStateInit);
 
     g_system.display = display;
+    PlKeyboardSetDisplay(display);
     g_system.drawable = drawable;
     g_system.context = context;
     LayOut(workMemory);
@@ -310,6 +314,7 @@ int HySystemEnd() {
     HyFrameCallbackClear();
     HyErrorTableClear();
     g_system.display = nullptr;
+    PlKeyboardSetDisplay(nullptr);
     g_system.drawable = 0;
     g_system.context = nullptr;
     g_system.started = false;

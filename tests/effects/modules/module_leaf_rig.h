@@ -11,6 +11,7 @@
 #include "effects/runtime/leaf/lck_leaf.h"
 #include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module.h"
+#include "game/stage/effect_commands/game_effect_modules.h"
 #include "tools/formats/effect_data_writer.h"
 
 // A leaf record without a renderer, endless, keeping its parent's rotation,
@@ -92,6 +93,7 @@ private:
         LckMtxIdentity(&parent);
         m_registry = new LckModuleRegistry;
         if (m_registry == nullptr) return;
+        GameEffectModules_Register();
         EffectModules_RegisterAll(m_registry);
         m_set = new LckDataSet(m_chunk.data(), m_chunk.size());
         if (m_set == nullptr || m_set->SelectEffect(0) == 0 || m_set->SelectEmitter(0) == 0 ||

@@ -12,6 +12,7 @@
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/lck_heap.h"
 #include "effects/runtime/resource/lck_texture_resource.h"
+#include "game/stage/effect_commands/game_effect_modules.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "tests/effects/modules/particle/particle_fixture.h"
 
@@ -44,6 +45,7 @@ public:
         for (float& c : quad->colour) c = 1.0f;
         m_effect.drawPermission = 1;
         m_registry = new LckModuleRegistry;
+        GameEffectModules_Register();
         EffectModules_RegisterAll(m_registry);
         const LckModuleFactory factory = m_registry->Find(module.record.typeId);
         EXPECT_NE(factory, nullptr);

@@ -20,6 +20,7 @@
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
 #include "effects/runtime/resource/lck_texture_resource.h"
+#include "game/stage/effect_commands/game_effect_modules.h"
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "tests/effects/modules/module_leaf_rig.h"
@@ -169,6 +170,7 @@ public:
         if (m_set->SelectEffect(0) == 0 || m_set->SelectEmitter(0) == 0 || m_set->SelectLeaf(0) == 0) return;
         LckMtxIdentity(&parent);
         m_registry = new LckModuleRegistry;
+        GameEffectModules_Register();
         EffectModules_RegisterAll(m_registry);
         effect_.dataSet = m_set;
         effect_.registry = m_registry;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics/lib/debug/qv_error.h"
 #include "tests/support/debug_capture.h"
 
 TEST(DebugOutput, WarningIsPrefixMessageNewlineAsThreePieces) {
@@ -85,17 +84,13 @@ TEST(DebugOutput, FlagsRouteToCallbackAndStderr) {
     EXPECT_EQ(g_calls, 1);
 }
 
-TEST(DebugOutput, InitSetsDefaultsAndInstallsMessageCallback) {
+TEST(DebugOutput, InitSetsDefaults) {
     uint32_t flags = PlDebugGetFlags();
     int32_t level = PlDebugGetLevel();
     PlDebugInit();
     EXPECT_EQ(PlDebugGetFlags(), 1u);
     EXPECT_EQ(PlDebugGetLevel(), 2);
     EXPECT_EQ(PlDebugGetCallback(), nullptr);
-    ASSERT_NE(qvGetMessageCallback(), nullptr);
-    testing::internal::CaptureStderr();
-    qvGetMessageCallback()("via library");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "via library");
     PlDebugSetFlags(flags);
     PlDebugSetLevel(level);
 }

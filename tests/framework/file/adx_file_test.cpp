@@ -15,7 +15,7 @@
 #include "framework/file/byte_ring.h"
 #include "framework/file/file_handle.h"
 #include "framework/file/file_server.h"
-#include "platform/sound_kit_files.h"
+#include "framework/file/sound_kit_files.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
 

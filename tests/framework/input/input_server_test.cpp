@@ -58,7 +58,7 @@ protected:
 class KeyboardTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(HyGetDisplay(), nullptr);  // no graphics system: the X settings stay untouched
+        PlKeyboardSetDisplay(nullptr);  // no graphics system: the X settings stay untouched
         EXPECT_EQ(PlKeyboardInit(0x1234), 1);
         ASSERT_EQ(PlKeyboardServerCreate(), 1);
     }

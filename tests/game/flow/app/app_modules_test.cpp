@@ -33,6 +33,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
         {"create-all",
          [] { AppModulesCreateAll(); },
          {"CCreditCtrl::Create()",
+          "GameEffectModules_Register()",
           "EffectModules_Create()",
           "RenderPassMgr_Create()",
           "ViewMgr_CreatePassTable()",

@@ -8,12 +8,12 @@
 
 namespace {
 
-std::vector<uint8_t> Floats(std::vector<float> v) { return CopyBytesOf<float>(v); }
+std::vector<uint8_t> MorphFloatBytes(std::vector<float> v) { return CopyBytesOf<float>(v); }
 
 // Positions, normals, colours and texture coordinates of buffer 0.
 MorphTargetDesc FullTarget(bool delta) {
-    return MorphTarget(0, {MorphAttrib(QV_ATTR_POSITION, delta, Floats({1, 1, 1, 2, 2, 2, 3, 3, 3})),
-                           MorphAttrib(QV_ATTR_NORMAL, delta, Floats({1, 0, 0, 0, 1, 0, 0, 0, 1})),
+    return MorphTarget(0, {MorphAttrib(QV_ATTR_POSITION, delta, MorphFloatBytes({1, 1, 1, 2, 2, 2, 3, 3, 3})),
+                           MorphAttrib(QV_ATTR_NORMAL, delta, MorphFloatBytes({1, 0, 0, 0, 1, 0, 0, 0, 1})),
                            MorphAttrib(QV_ATTR_COLOR, delta, {255, 0, 0, 255, 0, 0, 0, 255, 100, 100, 100, 255}),
                            MorphAttrib(QV_ATTR_TEXCOORD0, delta, {100, 0, 156, 0, 0, 0})});
 }

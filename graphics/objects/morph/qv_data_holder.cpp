@@ -1,4 +1,4 @@
-#include "graphics/lib/model/qv_data_holder.h"
+#include "graphics/objects/morph/qv_data_holder.h"
 
 #include <cstring>
 
@@ -9,14 +9,14 @@ namespace {
 
 constexpr int32_t kBadShapeData = 55;
 constexpr int32_t kBadMorphData = 56;
-constexpr int32_t kErrorLevel = 3;
+constexpr int32_t kHolderErrorLevel = 3;
 constexpr size_t kMorphMotionMinBytes = 12;
 
 bool HasChunkFileTag(const void* file, size_t size) {
     return file != nullptr && size >= 4 && std::memcmp(file, "QKIF", 4) == 0;
 }
 
-uint32_t Read32(const uint8_t* p) {
+uint32_t HolderRead32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -27,9 +27,9 @@ uint32_t Read32(const uint8_t* p) {
 bool DataHasRoom(const void* file, size_t size, size_t bytes) {
     const uint8_t* image = static_cast<const uint8_t*>(file);
     if (size < 16) return false;
-    const uint64_t base = Read32(image + 12);
+    const uint64_t base = HolderRead32(image + 12);
     if (base + 12 > size) return false;
-    const uint64_t data = base + Read32(image + base + 8);
+    const uint64_t data = base + HolderRead32(image + base + 8);
     return data + bytes <= size;
 }
 
@@ -38,7 +38,7 @@ bool DataHasRoom(const void* file, size_t size, size_t bytes) {
 int32_t qvShapeOpen(QvShapeHolder* holder, void* file, size_t size) {
     void* data = HasChunkFileTag(file, size) ? HyRelocateData(file, size) : nullptr;
     if (data == nullptr) {
-        qvReportError(kErrorLevel, kBadShapeData);
+        qvReportError(kHolderErrorLevel, kBadShapeData);
         return 0;
     }
     holder->data = data;
@@ -55,7 +55,7 @@ int32_t qvMorphMotionOpen(QvMorphMotionHolder* holder, void* file, size_t size) 
         data = HyRelocateData(file, size);
     }
     if (data == nullptr) {
-        qvReportError(kErrorLevel, kBadMorphData);
+        qvReportError(kHolderErrorLevel, kBadMorphData);
         return 0;
     }
     qvMorphMotionInit(holder);

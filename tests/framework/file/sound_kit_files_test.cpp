@@ -1,4 +1,4 @@
-#include "platform/sound_kit_files.h"
+#include "framework/file/sound_kit_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Our stand-in for the sound kit's platform side under the AFS reader
+// The sound kit's platform side under the AFS reader
 // (framework/file/afs_reader.h, which holds the kit's streams, file handles and
 // partition loader): the kit's lock, its host file layer over POSIX files
 // (with the root directory and the read-retry limit given at start-up), the

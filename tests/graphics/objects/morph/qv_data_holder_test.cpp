@@ -1,4 +1,4 @@
-#include "graphics/lib/model/qv_data_holder.h"
+#include "graphics/objects/morph/qv_data_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -208,9 +208,16 @@ TEST(QvHooks, SlotsAndForwarders) {
     EXPECT_EQ(qvGetConfigWord(), 5u);
     qvClearUserHookFlag();
 
-    // Reset clears the cache's lights and writes its defaults; flush marks
-    // both groups applied.
+    // Without the object layer's calls both answer 1 and leave the cache.
+    qvSetGLStateCalls(nullptr, nullptr);
     HyGLStateGetLights()[3].typeWord = 7;
+    EXPECT_EQ(qvGLStateReset(123), 1);
+    EXPECT_EQ(qvGLStateFlush(), 1);
+    EXPECT_EQ(HyGLStateGetLights()[3].typeWord, 7u);
+
+    // With them (as the graphics system's start gives them), reset clears the
+    // cache's lights and writes its defaults; flush marks both groups applied.
+    qvSetGLStateCalls(HyGLStateApply, HyGLStateInit);
     HyGLStateGetGeneral()[0] = 0x3F800000;
     EXPECT_EQ(qvGLStateReset(123), 1);
     EXPECT_EQ(HyGLStateGetLights()[3].typeWord, 0u);
@@ -220,6 +227,7 @@ TEST(QvHooks, SlotsAndForwarders) {
     EXPECT_EQ(HyGLStateGetValidity(), 0u);
     EXPECT_EQ(qvGLStateFlush(), 1);
     EXPECT_EQ(HyGLStateGetValidity(), HY_GL_STATE_GENERAL_VALID | HY_GL_STATE_LIGHTS_VALID);
+    qvSetGLStateCalls(nullptr, nullptr);
 }
 
 }  // namespace
