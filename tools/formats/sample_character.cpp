@@ -160,7 +160,7 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
     const auto turn = [b](int32_t channel, int32_t node, std::vector<std::pair<float, int32_t>> keys) {
         std::vector<Key1> list;
         for (const auto& k : keys) list.push_back(Key1{k.first, {.i = k.second}});
-        b->Add<Key1>({channel, QV_KEY_LINEAR, node}, list);
+        b->Add<Key1>({uint32_t(channel), QV_KEY_LINEAR, node}, list);
     };
     const auto hipAt = [b](std::vector<std::pair<float, float>> keys) {
         std::vector<Key3> list;
