@@ -68,7 +68,7 @@ uint32_t CriAuObj::GetNumPlayingVoices() const {
 
 bool CriAuObj::IsPlaying(const CriWaveform* waveform) const {
     for (uint32_t v = 0; v < m_voiceCount; ++v) {
-        if (waveform != nullptr && m_voices[v].waveform == waveform) return true;
+        if (waveform != nullptr && m_voices[v].waveform == waveform && m_voices[v].fadeLeft == 0) return true;
     }
     return false;
 }

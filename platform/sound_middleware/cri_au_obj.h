@@ -41,7 +41,8 @@ public:
     void DetachCueSheet(CriAuCueSheet* sheet);
     // Voices playing, not counting those fading out after a stop.
     uint32_t GetNumPlayingVoices() const;
-    // True while a voice plays the waveform (or fades out on it).
+    // True while a voice plays the waveform, not counting one fading out
+    // after a stop.
     bool IsPlaying(const CriWaveform* waveform) const;
 
     // The first cue with the id over the attached sheets, in attach order.

@@ -37,36 +37,6 @@ int32_t ClearConditionOf(int32_t scene) {
     return 1;
 }
 
-// Error lines of known gaps left to the model writers: the sample character
-// and stage banks hold models where the shared effect scenes' table expects
-// effect data (items 0 and 1), and the drums and cardboard stacks placed
-// away from their stage's bank stay inert with one line each.
-bool KnownGap(const std::string& line) {
-    if (line.find("entity without its records") != std::string::npos) return true;
-    if (line.find("item 0 is no effect data") == std::string::npos) return false;
-    for (int32_t type = 0; type < CHARA_TYPE_COUNT; ++type) {
-        const SharedEffectScene* e = CharaGetEffectScene(type);
-        if (e != nullptr && line.find("bank " + std::to_string(e->bank) + " ") != std::string::npos) return true;
-    }
-    for (int32_t stage = 0; stage < STAGE_COUNT; ++stage) {
-        const SharedEffectScene* e = StageGetEffectScene(stage);
-        if (e != nullptr && line.find("bank " + std::to_string(e->bank) + " ") != std::string::npos) return true;
-    }
-    return false;
-}
-
-std::string ErrorLines(const DebugCapture& capture) {
-    std::string lines, line;
-    for (const std::string& piece : capture.Pieces()) {
-        line += piece;
-        if (line.empty() || line.back() != '\n') continue;
-        if (!KnownGap(line)) lines += line;
-        line.clear();
-    }
-    if (!line.empty() && !KnownGap(line)) lines += line;
-    return lines;
-}
-
 class WholeGame : public GameFrameTest, public ::testing::WithParamInterface<int> {
 protected:
     // Stands the started scene up, plays it and ends it through its clear
@@ -90,7 +60,7 @@ protected:
             scene->Frames(90);  // the result's delay runs out with the scene still standing
             EXPECT_EQ(SceneIsDelayOver(), 1);
         }
-        EXPECT_EQ(ErrorLines(errors), "");
+        EXPECT_EQ(errors.Text(), "");
     }
 };
 
