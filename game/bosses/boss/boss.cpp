@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/data_bank/data_bank.h"
+#include "engine/effect_scene/obj_cache.h"
 #include "framework/core/frame_timer.h"
 #include "game/bosses/funnel/boss_helper.h"
 #include "game/bosses/funnel/funnel.h"
@@ -20,6 +22,23 @@ namespace {
 
 constexpr int32_t kModelPartItem = 11;  // variant C's model part, bank 104
 
+// The effect scene of the loaded common bank: its first effect data and the
+// first resource list after it; false when the bank holds none.
+bool BossCommonSceneItems(int32_t* data, int32_t* resources) {
+    const int32_t bank = BossData::kCommonBank;
+    const int32_t count = DataBank_GetItemCount(bank);
+    *data = *resources = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t kind = DataBank_GetItemKind(bank, i);
+        if (*data < 0 && kind == DATA_BANK_KIND_LBDA) *data = i;
+        if (*data >= 0 && kind == DATA_BANK_KIND_LBRS) {
+            *resources = i;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 CBoss::CBoss(MlTask* parent, const CreateParam& param, int32_t variant)
@@ -32,6 +51,7 @@ CBoss::CBoss(MlTask* parent, const CreateParam& param, int32_t variant)
 CBoss::~CBoss() {
     // The units leave their slots while the boss is whole.
     DeleteChildren();
+    if (m_sceneItem >= 0) ObjCache_Release(BossData::kCommonBank, m_sceneItem);
     if (m_voice >= 0) SoundVoiceRelease(m_voice);
 }
 
@@ -58,6 +78,13 @@ CFunnel* CBoss::LaunchUnit(int32_t slot, int32_t firstState, int32_t homeState) 
 }
 
 void CBoss::OnCreate() {
+    // The units' and the boss's own effects are items of the common bank's
+    // scene, which no shared-scene record of the game names.
+    int32_t data = -1, resources = -1;
+    if (m_sceneItem < 0 && BossCommonSceneItems(&data, &resources)) {
+        ObjCache_Acquire(BossData::kCommonBank, data, resources);
+        if (ObjCache_Find(BossData::kCommonBank, data) != nullptr) m_sceneItem = data;
+    }
     const CsdRecord* csd = GetCsdRecord();
     m_variant = csd != nullptr && csd->bossVariant >= 0 && csd->bossVariant <= 2 ? csd->bossVariant : 0;
     int32_t firstState = 0;

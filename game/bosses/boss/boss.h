@@ -171,6 +171,9 @@ private:
     float m_stateTimer = 0.0f;
     CBossUnitSlot m_slots[kUnitSlots];
     int32_t m_voice = -2;
+    // The effect data item of the common bank's scene this boss holds in the
+    // shared scene cache; -1 none.
+    int32_t m_sceneItem = -1;
     // Shared by the laser (phase, timer, tasks) and the knock-back (phase,
     // velocity).
     struct Scratch {
