@@ -91,7 +91,10 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
     CZp* rival = SceneRunner::Fighter(1);
     ASSERT_NE(rival, nullptr);
     // The player aims right of the middle and fires: the fighter steps out
-    // and shoots, and the shots' effects are drawn.
+    // and shoots, and the shots' effects are drawn. The test's input stands
+    // in for the gun's, the fighter under control as at the fight's start.
+    PlayerSync::SetSampling(0, 0);
+    player->SetActive(1);
     InputFrame gun{};
     gun.onScreen = 1;
     gun.x = 540;
@@ -102,6 +105,8 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
         scene.Frame();
     }
     PlayerSync::WriteInput(&gun, 0);
+    EXPECT_GT(player->GetMagazineSize(), 0) << "the character parameter table is read";
+    EXPECT_LT(player->GetBullets(), player->GetMagazineSize()) << "the player's fighter fired";
     // The rival at its start base (3), on the floor.
     EXPECT_EQ(rival->GetBaseId(), 3);
     QvVector4 at;
