@@ -59,7 +59,8 @@ public:
         GimMgrCreate(m_root);
         CFrameTimer::Pause();
         CFrameTimer::SetPausedStep(step);
-        if (CsdGetRecord(0) == nullptr) CsdLoad();
+        // The character parameter table, as power-on reads it.
+        CsdLoad();
         // The power-on's "common" bank, which hide positions wait for.
         DataBank_RequestLoad(kRequester, kCommonBank);
         m_ownsGameData = GameDataCtrlCreate() != 0;

@@ -39,5 +39,9 @@ std::vector<GimEntityDesc> SampleWarehouseCover() {
     d.lifeFromHits = 1;
     dummy.parameter = GimWriteDummyParam(d);
     out.push_back(dummy);
+    GimEntityDesc rival = Cover("CGimHidePosition", SAMPLE_SOUKO_RIVAL_HIDE_X, SAMPLE_SOUKO_WALL_Z, 2, 3);
+    rival.placement.rotation[1] = -90.0f;
+    rival.parameter = GimWriteHidePositionParam(0);
+    out.push_back(rival);
     return out;
 }

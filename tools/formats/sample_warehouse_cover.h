@@ -2,7 +2,9 @@
 // props): player 0's side (area 1) a chain of three hide positions across
 // the back at z = SAMPLE_SOUKO_HIDE_Z (sequences 1..3 from -x to +x); player
 // 1's side (area 2) the rock wall facing player 0 (sequence 1, its hide
-// point just behind it) and a dummy hiding place (sequence 2).
+// point just behind it), a dummy hiding place (sequence 2) and a hide
+// position (sequence 3) in the open at SAMPLE_SOUKO_RIVAL_HIDE_X, beside the
+// wall: both sides of the versus stage start at their base 3.
 #pragma once
 
 #include <cstdint>
@@ -18,5 +20,6 @@ inline constexpr float SAMPLE_SOUKO_WALL_HIDE_GAP = 10.0f;  // hide point behind
 inline constexpr int32_t SAMPLE_SOUKO_WALL_LIFE = 60;
 inline constexpr int32_t SAMPLE_SOUKO_WALL_BLAST_DAMAGE = 30;
 inline constexpr float SAMPLE_SOUKO_DUMMY_X = 150.0f;
+inline constexpr float SAMPLE_SOUKO_RIVAL_HIDE_X = -60.0f;
 
 std::vector<GimEntityDesc> SampleWarehouseCover();

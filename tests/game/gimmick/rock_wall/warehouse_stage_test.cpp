@@ -112,7 +112,9 @@ protected:
         GimmickStage stage;
         EXPECT_TRUE(stage.StartVersusOn(kWarehouseStage));
         stage.Frames(3);
-        const std::vector<CGimHidePosition*> hides = GimRegistered<CGimHidePosition>();
+        // Player 0's chain (area 1); area 2's hide position is player 1's start.
+        std::vector<CGimHidePosition*> hides = GimRegistered<CGimHidePosition>();
+        std::erase_if(hides, [](const CGimHidePosition* h) { return h->GetAreaNo() != 1; });
         const std::vector<CGimRockWall*> walls = GimRegistered<CGimRockWall>();
         const std::vector<CGimDummy*> dummies = GimRegistered<CGimDummy>();
         CZp* player = SceneRunner::Fighter(0);
@@ -133,6 +135,9 @@ protected:
             return run;
         }
 
+        // Player 1's fighter hides behind the wall (its base 1; the stage
+        // starts it at base 3, in the open).
+        rival->Reset({7, 1, 0, 0, 0});
         // Player 0's shots at the wall's standing pieces until it collapses.
         EXPECT_TRUE(FaceTheWall(stage, wall));
         stage.Frame();

@@ -5,11 +5,14 @@
 // the frame read back once the shader variants are built. The player's
 // fighter shows in its type's body colour, the floor in the stage floor's
 // colour and the walls behind it in a grey of their own; a black (unlit)
-// figure, a figure in the stage's colours or a tinted stage fails.
+// figure, a figure in the stage's colours or a tinted stage fails. The
+// rival stands at its start base on the floor (it fell through the floor
+// from the origin when its base was missing).
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,8 +88,13 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
     for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
+    CZp* rival = SceneRunner::Fighter(1);
+    ASSERT_NE(rival, nullptr);
     // The player aims right of the middle and fires: the fighter steps out
-    // and shoots, and the shots' effects are drawn.
+    // and shoots, and the shots' effects are drawn. The test's input stands
+    // in for the gun's, the fighter under control as at the fight's start.
+    PlayerSync::SetSampling(0, 0);
+    player->SetActive(1);
     InputFrame gun{};
     gun.onScreen = 1;
     gun.x = 540;
@@ -97,6 +105,15 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
         scene.Frame();
     }
     PlayerSync::WriteInput(&gun, 0);
+    EXPECT_GT(player->GetMagazineSize(), 0) << "the character parameter table is read";
+    EXPECT_LT(player->GetBullets(), player->GetMagazineSize()) << "the player's fighter fired";
+    // The rival at its start base (3), on the floor.
+    EXPECT_EQ(rival->GetBaseId(), 3);
+    QvVector4 at;
+    rival->GetWorldPosition(&at);
+    const QvVector4* base = rival->GetBasePoint();
+    EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f) << "at its base point";
+    EXPECT_NEAR(at.y, 0.0f, 1.0f) << "on the floor";
     AppFrame();
     const std::vector<uint8_t> p = Picture();
     HyFrameEnd();
