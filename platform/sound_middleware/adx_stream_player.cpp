@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "framework/core/clock.h"
 #include "framework/file/afs_reader.h"
 #include "platform/sound_middleware/adx_stream_player_state.h"
 #include "platform/sound_middleware/adx_stream_system.h"
@@ -28,7 +27,7 @@ AdxStreamPlayer::AdxStreamPlayer(int32_t maxChannels_, bool positioned_, uint8_t
 
 AdxStreamPlayer::~AdxStreamPlayer() {
     Stop();
-    if (m_fading) ReleaseQueue();
+    if (m_fade.Active()) ReleaseQueue();
     if (m_hasSource) {
         const AlFunctions& al = Al();
         al.deleteSources(1, &m_source);
@@ -38,7 +37,7 @@ AdxStreamPlayer::~AdxStreamPlayer() {
 }
 
 void AdxStreamPlayer::ApplyVolume() {
-    if (m_hasSource && !m_fading) Al().sourcef(m_source, AL_GAIN, float(std::pow(10.0, volume / 200.0)));
+    if (m_hasSource && !m_fade.Active()) Al().sourcef(m_source, AL_GAIN, float(std::pow(10.0, volume / 200.0)));
 }
 
 void AdxStreamPlayer::ApplyPan() {
@@ -57,24 +56,12 @@ void AdxStreamPlayer::ApplyPause() {
 
 void AdxStreamPlayer::ResetSource() {
     m_staged = 0;
-    if (!m_hasSource || m_fading) return;
-    const AlFunctions& al = Al();
-    ALint state = 0;
-    al.getSourcei(m_source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) {
-        ReleaseQueue();
-        return;
-    }
-    al.sourcef(m_source, AL_GAIN, 0.0f);
-    al.getSourcei(m_source, AL_SAMPLE_OFFSET, &m_fadeFrom);
-    al.getError();
-    m_fadeFrames = ALint(m_rate / kFadeDivisor);
-    m_fadeStartUsec = PlClockNowUsec();
-    m_fading = true;
+    if (!m_hasSource || m_fade.Active()) return;
+    if (!m_fade.Start(Al(), m_source, m_rate)) ReleaseQueue();
 }
 
 void AdxStreamPlayer::ReleaseQueue() {
-    m_fading = false;
+    m_fade.End();
     const AlFunctions& al = Al();
     al.sourceStop(m_source);
     // A stopped source lets go of its whole queue at once.
@@ -85,16 +72,7 @@ void AdxStreamPlayer::ReleaseQueue() {
 }
 
 bool AdxStreamPlayer::FadeOutDone() {
-    const AlFunctions& al = Al();
-    ALint state = 0, offset = 0;
-    al.getSourcei(m_source, AL_SOURCE_STATE, &state);
-    al.getSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
-    al.getError();
-    // The source's queue offset counts on while no buffer is taken off it; a
-    // mixer that does not run is waited for half a second at most.
-    const bool faded = state != AL_PLAYING || offset - m_fadeFrom >= m_fadeFrames ||
-                       PlClockNowUsec() - m_fadeStartUsec > 500000;
-    if (!faded) return false;
+    if (!m_fade.Done(Al(), m_source)) return false;
     ReleaseQueue();
     ApplyVolume();
     return true;
@@ -387,7 +365,7 @@ void AdxStreamPlayer::Queue() {
 
 void AdxStreamPlayer::Serve() {
     // A new stream waits for the old one's fade (it would play at gain 0).
-    if (m_fading && !FadeOutDone()) return;
+    if (m_fade.Active() && !FadeOutDone()) return;
     if (status == ADXT_STAT_STOP || status == ADXT_STAT_PLAYEND || status == ADXT_STAT_ERROR) return;
     const AlFunctions& al = Al();
     if (m_hasSource) {

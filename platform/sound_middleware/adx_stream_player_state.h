@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/sound_middleware/adx_stream_player.h"
+#include "platform/sound_middleware/al_source_fade.h"
 #include "platform/sound_formats/adx_decoder.h"
 
 class AdxStreamPlayer {
@@ -16,8 +17,6 @@ public:
     static constexpr int kBufferCount = 8;
     static constexpr uint32_t kHeaderBytes = 4096;
     static constexpr uint32_t kSector = 2048;
-    // A stopped source plays on, faded out, for 1/20 s of its samples.
-    static constexpr uint32_t kFadeDivisor = 20;
 
     struct Entry {
         int32_t ptid = -1;
@@ -118,10 +117,6 @@ private:
     bool m_hasSource = false;
 
     // A stopped source that was playing fades out before it is stopped (a cut
-    // in the middle of a wave clicks): its gain is set to 0, which the mixer
-    // ramps over one update, and it plays on, silent, for a few updates.
-    bool m_fading = false;
-    ALint m_fadeFrom = 0;  // its sample offset when the fade began
-    ALint m_fadeFrames = 0;
-    int64_t m_fadeStartUsec = 0;
+    // in the middle of a wave clicks).
+    AlSourceFade m_fade;
 };

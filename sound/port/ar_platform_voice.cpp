@@ -5,18 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/core/clock.h"
 #include "framework/core/debug.h"
 #include "platform/sound_middleware/adx_stream_system.h"
 #include "platform/sound_middleware/al_functions.h"
+#include "platform/sound_middleware/al_source_fade.h"
 
 namespace {
-
-// A stopped voice fades out over 1/20 s of its samples (OpenAL Soft ramps
-// a gain change over one mixer update); a mixer that does not run is waited
-// for half a second at most.
-constexpr uint32_t kVoiceFadeDivisor = 20;
-constexpr int64_t kVoiceFadeLimitUsec = 500000;
 
 struct AlVoice {
     ALuint source = 0;
@@ -24,9 +18,7 @@ struct AlVoice {
     bool made = false;
     uint32_t rate = 0;  // 0: no sound loaded
     bool missingSaid = false;
-    bool fading = false;
-    ALint fadeFrom = 0;
-    int64_t fadeStartUsec = 0;
+    AlSourceFade fade;  // a stopped voice that was sounding fades out
     float gain = 1.0f;
 };
 
@@ -71,7 +63,7 @@ float PitchOf(int32_t frequency, uint32_t rate) {
 
 void StopNow(AlVoice& v) {
     const AlFunctions& al = VoiceAl();
-    v.fading = false;
+    v.fade.End();
     al.sourceStop(v.source);
     al.sourcef(v.source, AL_GAIN, v.gain);
     al.getError();
@@ -79,16 +71,7 @@ void StopNow(AlVoice& v) {
 
 // Ends a fade that has run its course; `force` ends it at once.
 void Settle(AlVoice& v, bool force) {
-    if (!v.fading) return;
-    const AlFunctions& al = VoiceAl();
-    ALint state = 0, offset = 0;
-    al.getSourcei(v.source, AL_SOURCE_STATE, &state);
-    al.getSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
-    al.getError();
-    if (force || state != AL_PLAYING || offset - v.fadeFrom >= ALint(v.rate / kVoiceFadeDivisor) ||
-        PlClockNowUsec() - v.fadeStartUsec > kVoiceFadeLimitUsec) {
-        StopNow(v);
-    }
+    if (v.fade.Active() && (force || v.fade.Done(VoiceAl(), v.source))) StopNow(v);
 }
 
 bool VoicePlay(int32_t voice, int32_t, int32_t, int32_t volume, int32_t frequency, int32_t pan) {
@@ -120,27 +103,17 @@ bool VoicePlay(int32_t voice, int32_t, int32_t, int32_t volume, int32_t frequenc
 bool VoiceStop(int32_t voice) {
     AlVoice* v = VoiceAt(voice);
     if (v == nullptr) return false;
-    if (!v->made || v->fading) return true;
-    const AlFunctions& al = VoiceAl();
-    ALint state = 0;
-    al.getSourcei(v->source, AL_SOURCE_STATE, &state);
-    if (state != AL_PLAYING) {
-        StopNow(*v);
-        return true;
-    }
+    if (!v->made || v->fade.Active()) return true;
     // Sounding: silenced now, stopped once the gain ramp has run.
-    al.sourcef(v->source, AL_GAIN, 0.0f);
-    al.getSourcei(v->source, AL_SAMPLE_OFFSET, &v->fadeFrom);
-    v->fadeStartUsec = PlClockNowUsec();
-    v->fading = true;
-    return al.getError() == AL_NO_ERROR;
+    if (!v->fade.Start(VoiceAl(), v->source, v->rate)) StopNow(*v);
+    return VoiceAl().getError() == AL_NO_ERROR;
 }
 
 bool VoiceIsPlaying(int32_t voice) {
     AlVoice* v = VoiceAt(voice);
     if (v == nullptr || !v->made) return false;
     Settle(*v, false);
-    if (v->fading) return false;
+    if (v->fade.Active()) return false;
     ALint state = 0;
     VoiceAl().getSourcei(v->source, AL_SOURCE_STATE, &state);
     VoiceAl().getError();
@@ -151,7 +124,7 @@ bool VoiceSetVolume(int32_t voice, int32_t volume) {
     AlVoice* v = VoiceAt(voice);
     if (v == nullptr || !v->made) return false;
     v->gain = std::clamp(volume, 0, 127) / 127.0f;
-    if (!v->fading) VoiceAl().sourcef(v->source, AL_GAIN, v->gain);
+    if (!v->fade.Active()) VoiceAl().sourcef(v->source, AL_GAIN, v->gain);
     return VoiceAl().getError() == AL_NO_ERROR;
 }
 
