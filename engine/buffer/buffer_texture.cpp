@@ -6,6 +6,7 @@
 #include "engine/buffer/buffer.h"
 #include "framework/core/debug.h"
 #include "graphics/lib/view/qv_tex_list.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 QvTexList* Buffer::CreateTexture(int32_t width, int32_t height) {
     if (width < 1 || height < 1) return nullptr;
@@ -17,6 +18,7 @@ QvTexList* Buffer::CreateTexture(int32_t width, int32_t height) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    qvTexContentChanged();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 1.0f);

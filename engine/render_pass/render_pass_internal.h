@@ -48,6 +48,10 @@ struct RenderPassManager {
 extern RenderPassManager* g_renderPassMgr;
 extern HyPbufferContext* g_renderPassPbuffer;
 
+// True when this frame repeats the last drawn ones and is to be left out
+// (RenderPassMgr_SetRepeatSkip).
+bool RenderPassRepeatsLastFrame(const RenderPassManager* m);
+
 // Render-texture kinds (format codes of render surfaces).
 constexpr uint32_t RENDER_TEX_COLOUR = 0xF5000000u;
 constexpr uint32_t RENDER_TEX_DEPTH = 0xF7000000u;

@@ -35,15 +35,18 @@ void DrawFade(RenderPassManager* m) {
     qvDrawEnd2D();
 }
 
+void FlipGamePass(RenderPassManager* m) {
+    RenderPass& p = m->passes[RENDER_PASS_GAME];
+    m->flipIndex = (m->flipIndex + 1) % 2;
+    p.texture = m->gameColour[m->flipIndex];
+    p.texture2 = m->gameDepth;
+    p.holder = m->gameHolder[m->flipIndex];
+}
+
 void RenderOne(int32_t n) {
     RenderPassManager* m = g_renderPassMgr;
     RenderPass& p = m->passes[n];
-    if (n == RENDER_PASS_GAME) {
-        m->flipIndex = (m->flipIndex + 1) % 2;
-        p.texture = m->gameColour[m->flipIndex];
-        p.texture2 = m->gameDepth;
-        p.holder = m->gameHolder[m->flipIndex];
-    }
+    if (n == RENDER_PASS_GAME) FlipGamePass(m);
     if (RenderPassMgr_IsReady(n)) {
         if (p.texture != nullptr || p.texture2 != nullptr) {
             if (n == 0) glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -80,6 +83,10 @@ void RenderObserved(int32_t n) {
 void RenderPassMgr_Render(int32_t n) {
     if (g_renderPassMgr == nullptr) return;
     if (n < 0) {
+        if (RenderPassRepeatsLastFrame(g_renderPassMgr)) {
+            FlipGamePass(g_renderPassMgr);
+            return;
+        }
         for (int32_t i = 0; i < RENDER_PASS_COUNT; ++i) RenderObserved(i);
         return;
     }

@@ -12,6 +12,7 @@
 #include "framework/app/application.h"
 #include "framework/app/gl_driver_keep.h"
 #include "framework/app/video_mode.h"
+#include "framework/app/window_exposed.h"
 #include "framework/app/window_gone.h"
 #include "framework/core/debug.h"
 #include "framework/input/keyboard_server.h"
@@ -309,6 +310,12 @@ void PlApplication::DrainEvents() {
                 break;
             case DestroyNotify:
                 if (event.xdestroywindow.window == m_window) OnWindowGone();
+                break;
+            case Expose:
+            case MapNotify:
+            case ConfigureNotify:
+            case VisibilityNotify:
+                PlWindowMarkExposed();
                 break;
             case ClientMessage:
                 // The window manager's close: the quit request.

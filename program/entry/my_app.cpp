@@ -5,6 +5,7 @@
 
 #include "board/io/board.h"
 #include "board/io/board_io.h"
+#include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/debug.h"
 #include "framework/core/frame_timer.h"
 #include "program/entry/board_trace.h"
@@ -31,6 +32,7 @@ int MyApp::Initialize() {
     PlPrintf("MyApp::Initialize()\n");
     HyApplication::Initialize();
     InitDeviceObjects(m_window);
+    RenderPassMgr_SetRepeatSkip(1);
     BoardTraceInit();
     return 1;
 }
@@ -46,9 +48,11 @@ int MyApp::PostFrame() {
         CabinetInputFeed(JvsSimCabinetSource(), m_display, m_window, m_windowWidth, m_windowHeight);
         BoardIoStartRequests();
     }
+    // A frame that repeats the last was not drawn: the window keeps its picture.
+    const bool repeat = RenderPassMgr_TakeFrameRepeat() != 0;
     HyFrameEnd();
     // Inactive: the window was destroyed from outside during the frame.
-    if (m_display != nullptr && m_window != 0 && m_active != 0) glXSwapBuffers(m_display, m_window);
+    if (!repeat && m_display != nullptr && m_window != 0 && m_active != 0) glXSwapBuffers(m_display, m_window);
     CFrameTimer::Tick();
     if (BoardLive()) {
         BoardIoPoll();

@@ -11,6 +11,7 @@
 #include "effects/runtime/view/lck_camera.h"
 #include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/view/qv_tex_list.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ void LckCaptureNode::Draw(int32_t) {
     if (ClipRect(&rect, texW, texH)) {
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.x + viewport[0],
                             rect.y + viewport[1], rect.w, rect.h);
+        qvTexContentChanged();
     }
     glBindTexture(GL_TEXTURE_2D, GLuint(boundBefore));
     if (enabledBefore == GL_FALSE) glDisable(GL_TEXTURE_2D);

@@ -9,6 +9,7 @@
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/objects/texture/hy_dds.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ bool IsCompressedFormat(int32_t formatIndex) {
 }
 
 void UploadLevel(const HyDdsInfo& info, const HyDdsLevel& level, const uint8_t* data) {
+    qvTexContentChanged();
     if (IsCompressedFormat(info.formatIndex)) {
         if (qvgl::glCompressedTexImage2D != nullptr) {
             qvgl::glCompressedTexImage2D(GL_TEXTURE_2D, level.level, info.internalFormat, level.width,

@@ -40,6 +40,7 @@ public:
 
     // The changed flag, cleared; MarkChanged sets it (projection edits).
     int32_t TakeChanged();
+    int32_t IsChanged() const { return m_changed; }
     void MarkChanged() { m_changed = 1; }
 
     // Projection values, read and written as fields: the view angle in

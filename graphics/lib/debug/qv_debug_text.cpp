@@ -12,6 +12,7 @@
 #include "graphics/lib/shader/qv_shader_bind.h"
 #include "graphics/lib/view/qv_fog.h"
 #include "graphics/lib/view/qv_view.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ GLuint CreateFontTexture() {
     glPixelTransferi(GL_MAP_COLOR, GL_TRUE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA2, QV_DEBUG_FONT_SIZE, QV_DEBUG_FONT_SIZE, 0,
                  GL_COLOR_INDEX, GL_UNSIGNED_BYTE, qvDebugFontImage());
+    qvTexContentChanged();
     glPopAttrib();
     return texture;
 }

@@ -30,6 +30,7 @@ class HyTexSurface;
 class HyTexUnit;
 class HyPbufferContext;
 class HyFBOFrameBuffer;
+class HyFrameRecord;
 class LckView;
 
 constexpr int32_t HY_MATRIX_STACK_DEPTH = 64;
@@ -84,6 +85,11 @@ public:
                     int32_t clearDepth, int32_t clearColour);
     // The common body: colour-clear mode 1 clears the colour buffer.
     int DrawList(int32_t clearDepth, int32_t colourMode);
+    // Adds what an execution of this context would draw to the record: 0 when
+    // a packet is not a primitive list (what other packets draw cannot be
+    // told from their records) or the runtime camera moved since the frame
+    // began.
+    int RecordFrame(HyFrameRecord* record) const;
 
     // Render target (mode 0: a pbuffer of the context's own; other modes draw
     // into the current frame buffer and copy).

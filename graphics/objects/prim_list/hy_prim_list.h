@@ -15,6 +15,7 @@
 
 class HyDrawContext;
 class HyDrawPacket;
+class HyFrameRecord;
 class HyTexSurface;
 class HyTexture;
 
@@ -77,6 +78,9 @@ int HyPrimAddBatchColor(const HyPrimColorVertex* vertices, int32_t count, int32_
 
 // The list-drawing callback of list packets.
 void HyPrimListDraw(HyDrawPacket* packet, HyDrawContext* context, int32_t pass);
+// Adds the list's batches (settings, matrices, vertices) to the record; 0
+// when the packet holds no closed list.
+int HyPrimListRecord(const HyDrawPacket* packet, HyFrameRecord* record);
 
 // Forgets the open-list state (graphics start-up and shut-down).
 void HyPrimSystemReset();

@@ -7,6 +7,7 @@
 #include "framework/core/debug.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -85,6 +86,8 @@ int HyFBOFrameBuffer::Bind(int32_t face) {
     for (HyTexSurface* t : m_textures) any = any || t != nullptr;
     if (!any && m_changed == 0) return 1;
     if (qvgl::glBindFramebufferEXT == nullptr || qvgl::glFramebufferTexture2DEXT == nullptr) return 1;
+    // What is drawn next goes into the bound textures.
+    qvTexContentChanged();
     qvgl::glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_name);
     const GLenum colourTarget =
         (face >= 0 && face < 6) ? GLenum(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) : GL_TEXTURE_2D;

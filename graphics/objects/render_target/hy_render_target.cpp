@@ -7,6 +7,7 @@
 #include "graphics/objects/render_target/hy_main_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/system/hy_system.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ void CopySub(HyTexSurface* texture) {
     if (name == 0 || !HyTargetTextureSize(texture, &w, &h)) return;
     glBindTexture(GL_TEXTURE_2D, name);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    qvTexContentChanged();
 }
 
 void CopyWhole(HyTexSurface* texture) {
@@ -24,6 +26,7 @@ void CopyWhole(HyTexSurface* texture) {
     if (name == 0 || !HyTargetTextureSize(texture, &w, &h)) return;
     glBindTexture(GL_TEXTURE_2D, name);
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
+    qvTexContentChanged();
 }
 
 }  // namespace
@@ -74,6 +77,7 @@ void HyAllocDepthTexture(HyTexSurface* depth) {
     static const float kBorder[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    qvTexContentChanged();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, kBorder);
@@ -89,6 +93,7 @@ void HyAllocColourTexture(HyTexSurface* colour, int32_t width, int32_t height) {
     if (name == 0 || width <= 0 || height <= 0) return;
     glBindTexture(GL_TEXTURE_2D, name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+    qvTexContentChanged();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);

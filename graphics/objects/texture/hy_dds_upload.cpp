@@ -6,11 +6,13 @@
 #include "graphics/objects/texture/hy_dds.h"
 #include "graphics/objects/texture/hy_tex_filter.h"
 #include "graphics/objects/texture/hy_tex_image.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
 void UploadLevel(const HyDdsInfo& info, const HyDdsLevel& level, GLenum target, GLint glLevel,
                  const void* data, bool replace) {
+    qvTexContentChanged();
     const bool compressed = info.format == 0;
     const GLsizei w = level.width, h = level.height, d = level.slices;
     const GLenum internal = info.internalFormat;

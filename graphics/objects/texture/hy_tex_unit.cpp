@@ -11,6 +11,7 @@
 #include "graphics/objects/texture/hy_tex_container.h"
 #include "graphics/objects/texture/hy_tex_errors.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ bool HyTexUnit::MakeTarget(HyTexGLRecord* recordOut, int32_t width, int32_t heig
     m_image->Init();
     const int32_t kind = top == HY_TEX_TARGET_CUBE ? 2 : 0;
     if (m_image->CreateEmpty(recordOut, width, height, kind, -1, 1) == 0) return false;
+    qvTexContentChanged();
     switch (top) {
         case HY_TEX_TARGET_COLOR:
             glTexImage2D(GL_TEXTURE_2D, 0, GLint(ColorFormat(low)), width, height, 0, GL_LUMINANCE,

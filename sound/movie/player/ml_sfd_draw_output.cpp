@@ -9,6 +9,7 @@
 #include "sound/movie/control/ml_sfd_mw_calls.h"
 #include "sound/movie/ml_sfd_system.h"
 #include "sound/movie/player/ml_sfd_draw.h"
+#include "graphics/lib/gl/qv_tex_generation.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ HyTexSurface* MlSfdDraw::MakePlane(int32_t width, int32_t height, uint32_t* name
     *name = texture->GetGLName();
     glBindTexture(GL_TEXTURE_2D, *name);
     glTexImage2D(GL_TEXTURE_2D, 0, 1, width, height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+    qvTexContentChanged();
     return texture;
 }
 
@@ -62,6 +64,7 @@ int MlSfdDraw::CreateOutput() {
     m_mainName = m_main->GetGLName();
     glBindTexture(GL_TEXTURE_2D, m_mainName);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    qvTexContentChanged();
     const uint64_t bytes = uint64_t(w > 0 ? w : 0) * uint64_t(h > 0 ? h : 0) * 4;
     if (bytes > UINT32_MAX) return 0;
     m_pixels = static_cast<uint8_t*>(PlHeapAlloc(uint32_t(bytes), 0));
@@ -93,6 +96,7 @@ void MlSfdDraw::UploadFrame(MWPLY, const MlSfdFrameInfo* frame) {
     }
     MlSfdPlaneLayout layout = {};
     MlSfdMw().calcYccPlane(frame->buffer, w, h, &layout);
+    qvTexContentChanged();
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layout.yWidth, h, GL_LUMINANCE, GL_UNSIGNED_BYTE, layout.y);
     glBindTexture(GL_TEXTURE_2D, m_crName);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layout.crWidth, h / 2, GL_LUMINANCE, GL_UNSIGNED_BYTE,
