@@ -39,10 +39,10 @@ void RenderPassMgr_SetPassObserver(void (*observer)(int32_t pass, int32_t phase)
 // For a frame loop that swaps: while on, RenderPassMgr_Render(-1) leaves out
 // a frame whose passes would draw exactly what the last two drawn frames drew
 // (the same primitive lists, records, views and screens, fade, screen size,
-// clear colour and texture contents; frames with other packets, with passes
-// drawing into textures or after the window was exposed are always drawn), and
-// RenderPassMgr_TakeFrameRepeat then answers 1: the loop does not swap, the
-// window keeps the picture. Off by default.
+// clear colour, texture contents and built shader variants; frames with other
+// packets, with passes drawing into textures or after the window was exposed
+// are always drawn), and RenderPassMgr_TakeFrameRepeat then answers 1: the
+// loop does not swap, the window keeps the picture. Off by default.
 void RenderPassMgr_SetRepeatSkip(int32_t on);
 // 1 when this frame's passes were left out as a repeat; clears the mark.
 int32_t RenderPassMgr_TakeFrameRepeat();

@@ -4,6 +4,7 @@
 
 #include "engine/post_effect/post_effect.h"
 #include "engine/render_pass/render_pass_internal.h"
+#include "engine/shader_startup/std_shader_build.h"
 #include "framework/app/screen_mode.h"
 #include "framework/app/window_exposed.h"
 #include "graphics/lib/debug/qv_debug_text.h"
@@ -52,6 +53,9 @@ bool RecordPasses(const RenderPassManager* m, HyFrameRecord* record) {
     }
     record->AddValue(HyRenderStateGet());
     record->AddValue(qvTexGeneration());
+    // A standard-shader variant built since may draw a list another way.
+    record->AddValue(StdShader_GetBuiltCount());
+    record->AddValue(StdShader_GetWarmedCount());
     int32_t size[2] = {0, 0};
     ScreenModeGetSize(&size[0], &size[1]);
     record->AddValue(size);
