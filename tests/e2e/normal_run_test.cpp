@@ -30,6 +30,8 @@ constexpr AllowedLine kAllowed[] = {
     // The application object's start and end.
     {"MyApp::Initialize()", false},
     {"MyApp::Finalize()", false},
+    // The window's GL context released at the end.
+    {"Release Context", false},
     // A display without video-mode switching (the test's X server): the
     // game opens a window of the mode's size instead.
     {"Change Resolution[", true},
