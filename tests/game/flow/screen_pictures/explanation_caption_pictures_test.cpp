@@ -44,18 +44,13 @@ TEST_P(PlayerSees, AnExplanationCaptionStandsOnItsPanel) {
     auto* holder = new CaptionHolder(m_root, 3);
     for (int i = 0; i < 5; ++i) Step();
     Shoot();
-    // The art's places are window pixels in both modes.
-    const auto pixels = [this](float x, float y, float w, float h) {
-        const float sx = 640.0f / float(m_width), sy = 480.0f / float(m_height);
-        return ScreenRect{x * sx, y * sy, w * sx, h * sy};
-    };
     const float* p = GAME_EXP_CAPTION_PANEL;
     // The panel's edge strips (clear of the text) in its colour, the text's
     // ink inside it.
-    EXPECT_GT(Share(pixels(p[0], p[1], p[2], 6), GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9) << "the panel's top";
-    EXPECT_GT(Share(pixels(p[0] + p[2] - 12, p[1], 12, p[3]), GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9)
+    EXPECT_GT(Share(WindowRect(p[0], p[1], p[2], 6), GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9) << "the panel's top";
+    EXPECT_GT(Share(WindowRect(p[0] + p[2] - 12, p[1], 12, p[3]), GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9)
         << "its right end";
-    EXPECT_GT(Bright(pixels(p[0] + 16, p[1] + 8, 8 * 2 * 8, 16 * 2)), 200) << "LESSON 3 in white";
+    EXPECT_GT(Bright(WindowRect(p[0] + 16, p[1] + 8, 8 * 2 * 8, 16 * 2)), 200) << "LESSON 3 in white";
     holder->Kill();
     Step();
     DataBank_RequestRelease("caption picture", ADVTS_EXP_BANK);

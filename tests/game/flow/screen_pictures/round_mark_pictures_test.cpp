@@ -20,19 +20,14 @@ TEST_P(PlayerSees, TheFirstRoundsBannerReadsBattleAndRoundOne) {
     auto* banner = new TCSprBattleBanner(m_root, 1);
     for (int i = 0; i < 5; ++i) Step();
     Shoot();
-    // Window pixels as places of the 640 x 480 screen.
-    const auto pixels = [this](float x, float y, float w, float h) {
-        const float sx = 640.0f / float(m_width), sy = 480.0f / float(m_height);
-        return ScreenRect{x * sx, y * sy, w * sx, h * sy};
-    };
     // "ROUND 1": seven glyphs of 24 x 48 centred on (320, HUD_ROUND_MARK_Y).
     const float roundHalf = 7 * 8 * 3 / 2.0f, roundTop = HUD_ROUND_MARK_Y - 24.0f;
-    EXPECT_GT(Bright(pixels(HUD_MARK_X - roundHalf, roundTop, 2 * roundHalf, 48)), 1000) << "ROUND 1";
-    EXPECT_EQ(Bright(pixels(0, roundTop, HUD_MARK_X - roundHalf - 2, 48)), 0) << "nothing left of it";
-    EXPECT_EQ(Bright(pixels(HUD_MARK_X + roundHalf + 2, roundTop, 100, 48)), 0) << "nothing right of it";
+    EXPECT_GT(Bright(WindowRect(HUD_MARK_X - roundHalf, roundTop, 2 * roundHalf, 48)), 1000) << "ROUND 1";
+    EXPECT_EQ(Bright(WindowRect(0, roundTop, HUD_MARK_X - roundHalf - 2, 48)), 0) << "nothing left of it";
+    EXPECT_EQ(Bright(WindowRect(HUD_MARK_X + roundHalf + 2, roundTop, 100, 48)), 0) << "nothing right of it";
     // "BATTLE" above it: six glyphs of 16 x 32.
     const float battleTop = HUD_ROUND_MARK_Y - 56.0f - 16.0f;
-    EXPECT_GT(Bright(pixels(HUD_MARK_X - 48, battleTop, 96, 32)), 300) << "BATTLE";
+    EXPECT_GT(Bright(WindowRect(HUD_MARK_X - 48, battleTop, 96, 32)), 300) << "BATTLE";
     banner->Kill();
     Step();
     DataBank_RequestRelease("round mark picture", HUD_SPR_BANK);

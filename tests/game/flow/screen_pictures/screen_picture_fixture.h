@@ -141,6 +141,12 @@ protected:
             }
         return n;
     }
+    // A rectangle of window pixels (art placed 1:1 in every mode) as a place
+    // of the 640 x 480 screen.
+    ScreenRect WindowRect(float x, float y, float w, float h) const {
+        const float sx = 640.0f / float(m_width), sy = 480.0f / float(m_height);
+        return {x * sx, y * sy, w * sx, h * sy};
+    }
     // A window point of a 640 x 480 place, for aiming.
     int X(float x) const { return int(x * float(m_width) / 640.0f); }
     int Y(float y) const { return int(y * float(m_height) / 480.0f); }
