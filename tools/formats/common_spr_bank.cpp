@@ -8,22 +8,33 @@
 
 namespace {
 
-// A white quad over the middle of the screen, with a caption.
-SprArtDesc Art(uint32_t open, uint32_t hold, uint32_t close, bool wide) {
+// A panel of the art over the pieces given on the 640 x 480 screen, opening,
+// holding and closing over the frames given.
+SprArtDesc Art(std::vector<SprArtPiece> pieces, uint32_t open, uint32_t hold, uint32_t close, bool wide) {
     SprArtDesc d;
-    d.pieces = SprArtLayoutPieces({{"", 160.0f, 120.0f, 320.0f, 240.0f, 1.0f, SPR_WHITE},
-                                   {"FADE", 200.0f, 160.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}},
-                                  wide);
+    d.pieces = SprArtLayoutPieces(std::move(pieces), wide);
     d.openFrames = open;
     d.holdFrames = hold;
     d.closeFrames = close;
     return d;
 }
 
-// The art's scene with animations 0 to 14, animation n lasting 20 + n frames.
+// The cover: two halves of a curtain that close over the whole screen while
+// the next scene loads (player i shows half i).
+SprSceneDesc CoverScene(int half, bool wide) {
+    const float x = half == 0 ? 0.0f : 320.0f;
+    return SprArtScene(Art({{"", x, 0.0f, 320.0f, 480.0f, 1.0f, COMMON_SPR_COVER_COLOUR}}, COMMON_SPR_COVER_FRAMES[0],
+                           COMMON_SPR_COVER_FRAMES[1], COMMON_SPR_COVER_FRAMES[2], wide));
+}
+
+// The overlay: black bands over the screen's top and bottom, with
+// animations 0 to 14, animation n lasting 20 + n frames.
 SprSceneDesc OverlayScene(bool wide) {
-    SprSceneDesc scene =
-        SprArtScene(Art(CommonSprOverlayFrames(0), CommonSprOverlayFrames(1), CommonSprOverlayFrames(2), wide));
+    const float band = COMMON_SPR_OVERLAY_BAND;
+    SprSceneDesc scene = SprArtScene(Art({{"", 0.0f, 0.0f, 640.0f, band, 1.0f, {0, 0, 0, 255}},
+                                          {"", 0.0f, 480.0f - band, 640.0f, band, 1.0f, {0, 0, 0, 255}}},
+                                         CommonSprOverlayFrames(0), CommonSprOverlayFrames(1),
+                                         CommonSprOverlayFrames(2), wide));
     const SprAnimationDesc hold = scene.animations[1];
     while (int(scene.animations.size()) < COMMON_SPR_OVERLAY_ANIMATIONS) {
         SprAnimationDesc a = hold;
@@ -64,8 +75,6 @@ SprSceneDesc TypeScene(int item) {
 }  // namespace
 
 std::vector<uint8_t> CommonSprBank(int missingItem, bool wide) {
-    const SprSceneDesc cover = SprArtScene(Art(COMMON_SPR_COVER_FRAMES[0], COMMON_SPR_COVER_FRAMES[1],
-                                               COMMON_SPR_COVER_FRAMES[2], wide));
     return SprArtBank({
         {0, "HCSA", SprWriteScene(StartBannerScene("FIGHT", {200, 0, 0, 255}))},
         {1, "HCSA", SprWriteScene(StartBannerScene("GO", {0, 0, 200, 255}))},
@@ -74,8 +83,8 @@ std::vector<uint8_t> CommonSprBank(int missingItem, bool wide) {
         {6, "HCSA", SprWriteScene(TypeScene(6))}, {7, "HCSA", SprWriteScene(TypeScene(7))},
         {8, "HCSA", SprWriteScene(TypeScene(8))},
         {10, "HCSA", SprWriteScene(OverlayScene(wide))}, {12, "HCSA", SprWriteScene(TypeScene(12))},
-        {13, "HCSA", SprWriteScene(cover)},
-        {14, "HCSA", SprWriteScene(cover)},          {17, "HCSC", SprWriteTexList(SprArtTexList())},
+        {13, "HCSA", SprWriteScene(CoverScene(0, wide))},
+        {14, "HCSA", SprWriteScene(CoverScene(1, wide))},          {17, "HCSC", SprWriteTexList(SprArtTexList())},
         {18, "HCSC", SprWriteTexList(SprArtTexList())}, {19, "HCSC", SprWriteTexList(SprArtTexList())},
         {20, "HCSC", SprWriteTexList(SprArtTexList())},
         {23, "HTEX", SprArtTexture()},                {24, "HTEX", SprArtTexture()},

@@ -11,10 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/spr_art.h"
+
 constexpr int COMMON_SPR_BANK = 162;
 constexpr int COMMON_SPR_OVERLAY_ANIMATIONS = 15;
-// The cover scenes' animations 0 (open), 1 (hold) and 2 (close).
+// The cover scenes' animations 0 (open), 1 (hold) and 2 (close); the two
+// scenes are the left and the right half of the screen in this colour.
 constexpr uint32_t COMMON_SPR_COVER_FRAMES[3] = {12, 40, 8};
+constexpr SprColour COMMON_SPR_COVER_COLOUR = {30, 34, 48, 255};
+// The overlay's black bands at the top and bottom (640 x 480 places).
+constexpr float COMMON_SPR_OVERLAY_BAND = 48.0f;
 
 // Overlay animation n lasts 20 + n frames, so a length tells which plays.
 constexpr uint32_t CommonSprOverlayFrames(int n) { return 20u + uint32_t(n); }

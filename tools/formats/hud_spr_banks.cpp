@@ -103,10 +103,12 @@ std::vector<uint8_t> Mark(const char* text, const std::vector<uint32_t>& frames,
     return Scene(HudStillScene({piece}, frames));
 }
 
-// A square of the colour with its caption below, for a portrait or an icon.
+// A square of the colour with its caption (if any) below, for a portrait
+// or an icon.
 std::vector<uint8_t> Portrait(const char* text, SprColour colour) {
-    return Scene(HudStillScene({HudQuad(-20.0f, -20.0f, 40.0f, 40.0f, colour), HudText(text, -8.0f, 22.0f)},
-                               {HUD_MARK_FRAMES}));
+    std::vector<SprArtPiece> pieces = {HudQuad(-20.0f, -20.0f, 40.0f, 40.0f, colour)};
+    if (text[0] != '\0') pieces.push_back(HudText(text, -8.0f, 22.0f));
+    return Scene(HudStillScene(pieces, {HUD_MARK_FRAMES}));
 }
 
 // The indicators, the timer, the prompts, the portraits, the gauges and the
@@ -161,12 +163,12 @@ std::vector<SprArtItem> HudPlayItems() {
     items.push_back({84, "HCSA", Mark("TIME UP", endMark, HUD_END_MARK_Y, 3.0f, HUD_TIME_DIGIT_COLOUR)});
     items.push_back({92, "HCSA", Mark("LOSE", endMark, HUD_END_MARK_Y, 3.0f, HUD_DROP_COLOUR)});
     items.push_back({93, "HCSA", Mark("WIN", endMark, HUD_END_MARK_Y, 3.0f, HUD_OWN_BAR_COLOUR)});
-    // Portraits 94 to 109: a square of its own shade, captioned with its item.
-    static const char* const kPortraits[16] = {"94", "95", "96", "97", "98", "99", "A0", "A1",
-                                               "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"};
+    // Portraits 94 to 109: a square of its own shade. No caption: the game
+    // shows most portraits mirrored for the opponent, and a caption would
+    // read back to front.
     for (int i = 0; i < 16; ++i) {
         const uint8_t shade = uint8_t(60 + i * 12);
-        items.push_back({94 + i, "HCSA", Portrait(kPortraits[i], {shade, 200, uint8_t(255 - shade), 255})});
+        items.push_back({94 + i, "HCSA", Portrait("", {shade, 200, uint8_t(255 - shade), 255})});
     }
     for (int list : {110, 111, 116}) items.push_back({list, "HCSC", TexList()});
     for (int texture : {117, 118, 120, 123}) items.push_back({texture, "HTEX", SprArtTexture()});

@@ -108,10 +108,12 @@ constexpr int kMissionDigits[10] = {87, 89, 91, 93, 94, 95, 96, 97, 98, 99};
 SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
     *made = true;
     if (item == 0) {
-        // Between the 640 x 480 display's bands (at half size).
-        SprArtDesc d = Box(0.0f, 96.0f, 1280.0f, 384.0f, RESULT_BACKGROUND_COLOUR);
+        // The wide window whole; on the 640 x 480 display (at half size) the
+        // band between its black bands, which lie under the sprites.
+        const bool narrow = scale < 1.0f;
+        SprArtDesc d = Box(0.0f, narrow ? 96.0f : 0.0f, 1280.0f, 384.0f, RESULT_BACKGROUND_COLOUR);
         d.pieces.push_back(d.pieces[0]);
-        d.pieces[1].y = 480.0f;
+        d.pieces[1].y = d.pieces[0].y + 384.0f;
         return Scene(d, scale);
     }
     if (item == 29) return Scene(Text("TOTAL", -80.0f, 40.0f, 3.0f), scale, RESULT_TOTAL_X, RESULT_TOTAL_Y);

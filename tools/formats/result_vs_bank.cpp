@@ -29,9 +29,15 @@ SprArtPiece ItemPiece(int item) {
     return text("R" + std::to_string(item), 40.0f, 40.0f, 2.0f);
 }
 
+// The screen loops the first animation of "VERSUS" and the player marks: a
+// fade-in looped would blink them, so they stand at full strength.
+uint8_t ItemOpenFrom(int item) { return item == 1 || item == 2 || item == 4 || item == 23 ? 255 : 0; }
+
 }  // namespace
 
-std::vector<uint8_t> ResultVsBank(float scale) { return SprArtMarkedBank(RESULT_VS_ITEMS, scale, ItemPiece); }
+std::vector<uint8_t> ResultVsBank(float scale) {
+    return SprArtMarkedBank(RESULT_VS_ITEMS, scale, ItemPiece, nullptr, ItemOpenFrom);
+}
 
 bool ResultVsBankWrite(const std::string& dataDir) {
     const bool ok = ResultBankFileWrite(dataDir, RESULT_VS_BANK, ResultVsBank(1.0f));

@@ -131,6 +131,25 @@ double SampleVoiceFrequency(int line) {
 }
 std::string SampleVoiceArchive(bool english) { return VoiceArchive(english ? SAMPLE_VOICE_EN_SCALE : 1.0); }
 
+std::string SamplePadAssignText() {
+    return "PAD {\n"
+           "    ASSIGN_PORT_A {\n"
+           "        PL_PAD_UP(KIND = \"Axe\") { 1, \"<\", -16000 },\n"
+           "        PL_PAD_DOWN(KIND = \"Axe\") { 1, \">\", 16000 },\n"
+           "        PL_PAD_LEFT(KIND = \"Axe\") { 0, \"<\", -16000 },\n"
+           "        PL_PAD_RIGHT(KIND = \"Axe\") { 0, \">\", 16000 },\n"
+           "        PL_PAD_A(KIND = \"Btn\") { 0 },\n"
+           "        PL_PAD_B(KIND = \"Btn\") { 1 },\n"
+           "        PL_PAD_X(KIND = \"Btn\") { 2 },\n"
+           "        PL_PAD_Y(KIND = \"Btn\") { 3 },\n"
+           "        PL_PAD_SELECT(KIND = \"Btn\") { 8 },\n"
+           "        PL_PAD_START(KIND = \"Btn\") { 9 },\n"
+           "        PL_PAD_AKEY_X1(KIND = \"Axe\") { 0, -32767, 0, 32767 },\n"
+           "        PL_PAD_AKEY_Y1(KIND = \"Axe\") { 1, -32767, 0, 32767 },\n"
+           "    },\n"
+           "}\n";
+}
+
 bool SampleDataWrite(const std::string& top) {
     // The game's "shader+" assign: ../fs/shader/.
     const std::filesystem::path shader = std::filesystem::path(top) / "shader";
@@ -185,6 +204,7 @@ bool SampleDataWrite(const std::string& top) {
     ok = ScenePathStandInsWrite(data.string()) && ok;
     ok = PosterTestFilesWrite(data.string()) && ok;
     ok = SampleBankSetCompleteWrite(data.string()) && ok;
+    ok = WriteFile(data / "gamepad.def", SamplePadAssignText()) && ok;
     return ok;
 }
 

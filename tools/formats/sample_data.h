@@ -30,6 +30,11 @@ double SampleVoiceFrequency(int line);
 std::string SampleVoiceArchive(bool english);
 inline constexpr double SAMPLE_VOICE_EN_SCALE = 1.125;
 
+// The pad assignment "gamepad.def" of the sample set (in ../fs/test/): port
+// A as a common USB pad reports it (stick on axes 0 and 1, buttons 0 to 3
+// the face buttons, 8 SELECT, 9 START).
+std::string SamplePadAssignText();
+
 // Writes what the game reads from its working directory ("buffer.ini"),
 // replaced through a temporary file. False, with a message, on failure.
 bool SampleDataWriteWorkDir(const std::string& dir);

@@ -73,10 +73,17 @@ std::vector<uint8_t> StaffBank() {
 
 std::vector<uint8_t> GameExpBank() {
     std::vector<SprArtItem> items;
+    // Each caption on a dark panel of its own, where the 3-D scene behind
+    // cannot wash it out; one place for all, the later one drawn over.
     for (int n = 0; n <= 19; ++n) {
         const std::string text = "LESSON " + std::to_string(n);
-        items.push_back(Scene(n, {SprArtText(text, 40, 40 + 20.0f * float(n % 4), 2.0f)}, GAME_EXP_SPR_CAPTION_FRAMES,
-                             GAME_EXP_SPR_CAPTION_FRAMES));
+        items.push_back(Scene(n,
+                              {SprArtQuad(GAME_EXP_CAPTION_PANEL[0], GAME_EXP_CAPTION_PANEL[1],
+                                          GAME_EXP_CAPTION_PANEL[2], GAME_EXP_CAPTION_PANEL[3],
+                                          GAME_EXP_CAPTION_PANEL_COLOUR),
+                               SprArtText(text, GAME_EXP_CAPTION_PANEL[0] + 16.0f, GAME_EXP_CAPTION_PANEL[1] + 8.0f,
+                                          2.0f)},
+                              GAME_EXP_SPR_CAPTION_FRAMES, GAME_EXP_SPR_CAPTION_FRAMES));
     }
     items.push_back({20, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({21, "HTEX", SprArtTexture()});

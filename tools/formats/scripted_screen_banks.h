@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/formats/spr_art.h"
+
 // Frames of animation 0 of the layers.
 constexpr uint32_t RIVAL_SPR_ENTRY_FRAMES = 120;    // A1, A2, B1 to B6
 constexpr uint32_t RIVAL_SPR_CLIMAX_FRAMES = 560;   // B7: the climax
@@ -24,6 +26,10 @@ constexpr uint32_t EPILOGUE_SPR_LAYER_FRAMES = 240;
 constexpr uint32_t STAFF_SPR_CARD_FRAMES = 60;
 // Captions: open, hold (played as long as the script holds) and close.
 constexpr uint32_t GAME_EXP_SPR_CAPTION_FRAMES = 30;
+// Each caption stands on this panel (left, top, width, height), its text
+// white at scale 2 inside it.
+constexpr float GAME_EXP_CAPTION_PANEL[4] = {32.0f, 384.0f, 576.0f, 48.0f};
+constexpr SprColour GAME_EXP_CAPTION_PANEL_COLOUR = {10, 10, 40, 255};
 
 // The bank image of one of the numbers above (portraits and epilogues share
 // one image each); empty for another number.

@@ -234,7 +234,7 @@ std::vector<SprArtPiece> SprArtWidePieces(std::vector<SprArtPiece> pieces) {
 }
 
 std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
-                                      uint32_t (*openFrames)(int item)) {
+                                      uint32_t (*openFrames)(int item), uint8_t (*openFrom)(int item)) {
     std::vector<SprArtItem> items;
     for (int item = 0; item < count; ++item) {
         SprArtDesc d;
@@ -242,6 +242,7 @@ std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piec
         d.pieces = {{"", SprArtMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}, piece(item)};
         SprArtScalePieces(&d, scale);
         if (openFrames != nullptr) d.openFrames = openFrames(item);
+        if (openFrom != nullptr) d.openFrom = openFrom(item);
         items.push_back({item, "HCSA", SprWriteScene(SprArtScene(d))});
     }
     items.push_back({count, "HCSC", SprWriteTexList(SprArtTexList())});

@@ -83,9 +83,12 @@ constexpr float SprArtMarkerX(int item) { return 8.0f + 12.0f * float(item); }
 // own at (SprArtMarkerX(n), 4), so that a test can tell which item a drawn
 // list belongs to, and the piece `piece` gives; every place and size times
 // `scale`. The texture list follows as item count, its texture as count + 1.
-// `openFrames`, when given, sets each item's first animation's length.
+// `openFrames`, when given, sets each item's first animation's length;
+// `openFrom`, the tint that animation opens from (0 when not given): 255
+// keeps an item that the game loops on its first animation still.
 std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
-                                      uint32_t (*openFrames)(int item) = nullptr);
+                                      uint32_t (*openFrames)(int item) = nullptr,
+                                      uint8_t (*openFrom)(int item) = nullptr);
 
 // Places the three items at their numbers (empty slots in between); false,
 // adding nothing, when the numbers are not ascending from the writer's next.

@@ -13,6 +13,14 @@ TEST(DebugOutput, WarningIsPrefixMessageNewlineAsThreePieces) {
     EXPECT_EQ(cap.Pieces()[2], "\n");
 }
 
+TEST(DebugOutput, ATextEndingItsOwnLineGetsNoSecondLineEnd) {
+    DebugCapture cap(3);
+    PlWarningPrintf("Additional %d\n", 475);
+    PlErrorPrintf("no end");
+    PlDebugPrintf("InitDeviceObjects\n");
+    EXPECT_EQ(cap.Text(), "00000000/Additional 475\n00000000/no end\nInitDeviceObjects\n");
+}
+
 TEST(DebugOutput, LevelsDecideWhatPrints) {
     struct Case {
         int level;

@@ -13,6 +13,7 @@
 #include "framework/input/pad_server.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/temp_dir.h"
+#include "tools/formats/sample_data.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ TEST_F(AppPadAssign, TheFileReachesThePadServer) {
     ASSERT_NE(PlPadGetServer()->GetAssignText(), nullptr);
     EXPECT_EQ(std::string(PlPadGetServer()->GetAssignText()), text);
     EXPECT_TRUE(capture.Contains("PAD ASSIGN SUCCESS")) << capture.Text();
+}
+
+// The sample set's file loads, and the server's step walks it without a
+// syntax error.
+TEST_F(AppPadAssign, TheSampleSetsFileWalksWithoutComplaint) {
+    std::ofstream(m_dir.File("fs/test/gamepad.def")) << SamplePadAssignText();
+    DebugCapture capture(3);
+    ASSERT_EQ(AppLoadPadAssign(), 1);
+    ASSERT_NE(PlPadGetServer()->GetAssignTree(), nullptr);
+    PlPadServerExecute();
+    PlPadServerExecute();
+    EXPECT_TRUE(capture.Contains("PAD ASSIGN SUCCESS")) << capture.Text();
+    EXPECT_FALSE(capture.Contains("syntax-error")) << capture.Text();
 }
 
 TEST_F(AppPadAssign, AMissingFileIsSilent) {

@@ -26,28 +26,16 @@
 #include "game/flow/game_data/game_data.h"
 #include "game/flow/game_data/game_data_ctrl.h"
 #include "game/flow/game_timer/game_timer.h"
-#include "tests/engine/game_frame_fixture.h"
+#include "tests/engine/screen_mode_param.h"
 #include "tools/formats/spr_scene_writer.h"
-
-struct ScreenMode {
-    int32_t mode;
-    int width, height;
-};
-
-inline void PrintTo(const ScreenMode& mode, std::ostream* out) { *out << mode.width << "x" << mode.height; }
 
 // A rectangle on the 640 x 480 screen: left, top, width, height.
 struct ScreenRect {
     float x, y, w, h;
 };
 
-class ScreenPicture : public GameFrameTest, public testing::WithParamInterface<ScreenMode> {
+class ScreenPicture : public GameFrameModeTest {
 protected:
-    ScreenPicture() {
-        m_mode = GetParam().mode;
-        m_width = GetParam().width;
-        m_height = GetParam().height;
-    }
     void SetUp() override {
         CBackupMgr::Create(uint32_t(m_width), uint32_t(m_height));
         CBackupMgr::Load();
@@ -153,6 +141,12 @@ protected:
             }
         return n;
     }
+    // A rectangle of window pixels (art placed 1:1 in every mode) as a place
+    // of the 640 x 480 screen.
+    ScreenRect WindowRect(float x, float y, float w, float h) const {
+        const float sx = 640.0f / float(m_width), sy = 480.0f / float(m_height);
+        return {x * sx, y * sy, w * sx, h * sy};
+    }
     // A window point of a 640 x 480 place, for aiming.
     int X(float x) const { return int(x * float(m_width) / 640.0f); }
     int Y(float y) const { return int(y * float(m_height) / 480.0f); }
@@ -164,10 +158,3 @@ protected:
     std::vector<uint8_t> m_picture;
     bool m_madeSync = false, m_madeData = false, m_installed = false;
 };
-
-#define SCREEN_PICTURE_MODES(Suite)                                                                    \
-    INSTANTIATE_TEST_SUITE_P(Modes, Suite,                                                             \
-                             testing::Values(ScreenMode{1, 640, 480}, ScreenMode{7, 1280, 768}),     \
-                             [](const testing::TestParamInfo<ScreenMode>& info) {                    \
-                                 return "Mode" + std::to_string(info.param.mode);                    \
-                             })

@@ -1,7 +1,8 @@
 // The backup manager over the state directory's SRAM image, as the board
 // path leaves it at power-on: backup devices up, the system coin record in
-// the state block, the credit engine started. Start() (re)loads the records;
-// ReadBack() reads the stored ranking record.
+// the state block, the credit engine started. Start() (re)loads the records
+// (the manager made for a screen of the size); ReadBack() reads the stored
+// ranking record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,9 +44,9 @@ public:
         amCreditInit(&state->coin.coin, state->credit.players, &state->credit.bookkeeping);
         return 1;
     }
-    static void Start() {
+    static void Start(uint32_t width = 640, uint32_t height = 480) {
         CBackupMgr::Destroy();
-        CBackupMgr::Create(640, 480);
+        CBackupMgr::Create(width, height);
         CBackupMgr::Load();
     }
     static void PowerOff() {

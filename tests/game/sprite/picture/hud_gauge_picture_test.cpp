@@ -1,10 +1,12 @@
 // Under Xvfb through the game's own frame on a narrow screen, pixels read
 // from GL_BACK before the swap: the own life bar is drawn 306 pixels left of
 // its position and the opponent's plain bar 306 to the right, nothing at the
-// position itself; the start banner is centred on the screen's origin.
+// position itself; the start banner is centred on the screen's origin; a
+// portrait shown mirrored reads as the same portrait unmirrored.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "board/backup/backup_mgr.h"
 #include "engine/data_bank/data_bank.h"
@@ -15,6 +17,7 @@
 #include "game/sprite/banner/tc_spr_start_banner.h"
 #include "game/sprite/gauge/tc_spr_gauge.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
+#include "game/sprite/portrait/tc_spr_chara_icon.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tools/formats/common_spr_bank.h"
@@ -116,6 +119,42 @@ TEST_F(HudGaugePicture, BarsSitTheHalvedSideOffsetAwayAndTheStartBannerAtTheOrig
     EXPECT_TRUE(PictureMatchesColour({bx - w + 4, kH - by - h - 20, w - 48, 16}, r, g, b, 2))
         << "clear below the band";
     EndFrame();
+}
+
+// The opponent's portrait of index 3 is shown mirrored, the own one of that
+// index not: both read the same, so nothing on them (such as a caption)
+// shows back to front.
+TEST_F(HudGaugePicture, AMirroredPortraitReadsAsTheSamePortrait) {
+    LoadBanks();
+    ASSERT_TRUE(DataBank_IsReady(SPR_HUD_BANK));
+    m_system = std::make_unique<MlTaskSystem>();
+    MlTask* root = new MlTask(m_system.get());
+    // Both at the same height, 200 pixels apart.
+    const float ownPlace[4] = {200.0f, 200.0f, 5000.0f, 0.0f}, rivalPlace[4] = {400.0f, 200.0f, 5000.0f, 0.0f};
+    const int32_t ownRecord[2] = {4, 3}, rivalRecord[2] = {5, 3};
+    auto* own = new TCSprCharaIcon(root, ownPlace, ownRecord);
+    auto* rival = new TCSprCharaIcon(root, rivalPlace, rivalRecord);
+    for (int i = 0; i < 10 && !(own->GetStep() == 3 && rival->GetStep() == 3); ++i) {
+        m_system->RunMain();
+        Frame();
+        EndFrame();
+    }
+    ASSERT_EQ(own->GetStep(), 3);
+    ASSERT_EQ(rival->GetStep(), 3);
+    ASSERT_EQ(own->GetSceneItem(), rival->GetSceneItem());
+    ASSERT_EQ(own->GetPlayer()->GetFlipX(), 0);
+    ASSERT_NE(rival->GetPlayer()->GetFlipX(), 0);
+    m_system->RunMain();
+    m_system->RunDraw();
+    Frame();
+    // The square and what lies under it, 80 x 100 around each place.
+    const std::vector<uint8_t> seenOwn = PictureReadBack({160, kH - 200 - 60, 80, 100});
+    const std::vector<uint8_t> seenRival = PictureReadBack({360, kH - 200 - 60, 80, 100});
+    EndFrame();
+    int inked = 0;
+    for (size_t i = 0; i < seenOwn.size(); i += 4) inked += seenOwn[i] + seenOwn[i + 1] + seenOwn[i + 2] > 0 ? 1 : 0;
+    EXPECT_GT(inked, 40 * 40 / 2) << "the portrait is drawn";
+    EXPECT_EQ(seenOwn, seenRival);
 }
 
 }  // namespace
