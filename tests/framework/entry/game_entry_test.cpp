@@ -768,12 +768,15 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
 // a real game: the game main in its explanation mode reaches play release
 // (11) and play (12), the script goes through its lessons, and with the gun
 // aimed at window pixel (400, 300) all along the demonstration fighter aims
-// at that pixel at the end of the first lesson.
+// at that pixel at the end of the first lesson. In display mode 1 (640 x 480):
+// the cycle is the same in every mode, and the software renderer fills a
+// third of the pixels of 1280 x 768.
 TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    std::ofstream(state.File("dipsw")) << "0\n";  // display mode 1: 640 x 480
     std::ofstream(state.File("script")) << "aim=400,300\n30000\n";
     const std::string wav = state.File("game.wav");
     std::vector<std::string> env;
