@@ -1,10 +1,10 @@
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 
 #include <cstdio>
 
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/util/lck_memory.h"
-#include "effects/runtime/util/lck_output.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/util/lck_memory.h"
+#include "effects/base/util/lck_output.h"
 #include "framework/memory/heap_core.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "effects/runtime/maths/lck_angle.h"
+#include "effects/base/maths/lck_angle.h"
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 #include "graphics/lib/math/qv_angle.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
 
 #include "graphics/lib/math/qv_matrix_rotate.h"
 

@@ -2,7 +2,7 @@
 // so X acts first on a point. A null src means in place on dst.
 #pragma once
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 // The runtime's identity.
 const LckMatrix* LckMtxIdentityConst();

@@ -1,7 +1,7 @@
-#include "effects/runtime/maths/lck_matrix_stack.h"
+#include "effects/base/maths/lck_matrix_stack.h"
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
 
 LckMatrixStack::LckMatrixStack(int32_t capacity) {
     m_tag = PlMakeTag("SPMS");

@@ -1,9 +1,9 @@
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/maths/lck_number.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "effects/runtime/maths/lck_quat.h"
+#include "effects/base/maths/lck_quat.h"
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_angle.h"
+#include "effects/base/maths/lck_angle.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the effect data's convention; rotations in effects depend on them.
 #pragma once
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 // h = angle * 9.58738e-5 / 2: (axis * sinf(h) / |axis|, cosf(h)). A zero
 // axis gives (0, 0, 0, cosf(h)).

@@ -1,4 +1,4 @@
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_vector.h"
 
 #include <cmath>
 

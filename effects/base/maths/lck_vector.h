@@ -3,7 +3,7 @@
 // w alone unless they copy a whole vector.
 #pragma once
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 void LckVecCopy(LckVec3* dst, const LckVec3* src);  // all four words
 // dst = a + b; b null: dst = a + dst.

@@ -1,8 +1,8 @@
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
 #include "framework/core/object.h"
 
 namespace {

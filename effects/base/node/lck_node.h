@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/maths/lck_maths_types.h"
+#include "effects/base/object/lck_object.h"
 
 class LckCamera;
 class LckElement;

@@ -1,6 +1,6 @@
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/object/lck_object.h"
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 
 namespace {
 

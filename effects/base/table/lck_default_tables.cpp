@@ -1,4 +1,4 @@
-#include "effects/runtime/table/lck_default_tables.h"
+#include "effects/base/table/lck_default_tables.h"
 
 namespace {
 

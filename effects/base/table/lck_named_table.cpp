@@ -1,11 +1,11 @@
-#include "effects/runtime/table/lck_named_table.h"
+#include "effects/base/table/lck_named_table.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <new>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/table/lck_default_tables.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/table/lck_default_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "effects/runtime/util/lck_output.h"
+#include "effects/base/util/lck_output.h"
 
 #include <cmath>
 #include <cstdarg>

@@ -1,7 +1,7 @@
-#include "effects/runtime/view/lck_camera.h"
+#include "effects/base/view/lck_camera.h"
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
 #include "graphics/lib/camera/qv_camera.h"
 
 LckCamera::LckCamera() {

@@ -1,8 +1,8 @@
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_matrix_stack.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix_stack.h"
 #include "graphics/lib/view/qv_fog.h"
 
 namespace {

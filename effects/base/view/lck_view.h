@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
-#include "effects/runtime/object/lck_object.h"
-#include "effects/runtime/view/lck_camera.h"
+#include "effects/base/maths/lck_maths_types.h"
+#include "effects/base/object/lck_object.h"
+#include "effects/base/view/lck_camera.h"
 
 class LckMatrixStack;
 

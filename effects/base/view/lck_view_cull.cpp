@@ -1,7 +1,7 @@
-#include "effects/runtime/view/lck_view_cull.h"
+#include "effects/base/view/lck_view_cull.h"
 
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 
 int32_t LckIsOutsideView(const LckMatrix* m, float radius) {
     LckView* view = LckGetCurrentView();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 // 1 when the sphere of that radius at m's translation lies wholly off the
 // current view's screen; 0 without a current view.

@@ -1,8 +1,8 @@
 // The view's screen mappings: the sphere test of the culling and the world
 // point to pixel projection.
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_view.h"
 
 int32_t LckView::IsSphereVisible(const LckVec3* centre, float radius, float* outX, float* outY) {
     if (m_camera == nullptr) return 0;

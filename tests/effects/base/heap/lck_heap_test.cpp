@@ -1,4 +1,4 @@
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "effects/runtime/maths/lck_quat.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_quat.h"
+#include "effects/base/maths/lck_vector.h"
 
 namespace {
 

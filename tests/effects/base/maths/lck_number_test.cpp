@@ -1,11 +1,11 @@
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/maths/lck_number.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "effects/runtime/maths/lck_angle.h"
+#include "effects/base/maths/lck_angle.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The scene-node base: defaults, colour operations and the default answers
 // of the operations a subclass does not override.
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/object/lck_object.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/startup/lck_runtime.h"
 #include "tests/support/lck_runtime_scope.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "effects/runtime/util/lck_memory.h"
-#include "effects/runtime/util/lck_output.h"
+#include "effects/base/util/lck_memory.h"
+#include "effects/base/util/lck_output.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The runtime camera's view matrix and roll, the view's sphere test, screen
 // projection, light records and matrix forwarding.
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {
