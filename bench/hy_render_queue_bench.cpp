@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 #include "tests/support/lck_runtime_scope.h"
 

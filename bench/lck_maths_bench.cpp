@@ -10,8 +10,8 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <vector>
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "bench/frame_share.h"
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module.h"
-#include "framework/memory/address_reservation.h"
 #include "effects/runtime/startup/lck_runtime.h"
+#include "framework/memory/address_reservation.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "bench/bench_graphics.h"
 #include "bench/frame_share.h"
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "effects/runtime/prim/lck_prim_state.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/lib/view/qv_view.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "bench/frame_share.h"
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/startup/lck_runtime.h"
 #include "framework/memory/address_reservation.h"
 #include "tests/effects/modules/module_leaf_rig.h"

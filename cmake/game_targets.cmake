@@ -37,7 +37,7 @@ function(game_library target folder)
       game_use_pch(${part} product)
       target_include_directories(${part} PUBLIC ${CMAKE_SOURCE_DIR})
       # Only the outside packages' settings: our libraries add just the top
-      # include directory, and linking them here would close a target cycle.
+      # include directory.
       foreach(dep ${ARG_DEPS})
         if(dep MATCHES "::")
           target_link_libraries(${part} PRIVATE ${dep})
@@ -49,8 +49,6 @@ function(game_library target folder)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
-    # A few libraries still call up (docs/architecture.md); repeat them on link lines.
-    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   elseif(sources)
     add_library(${target} STATIC ${sources})
     game_unity_skip("${sources}")
@@ -59,8 +57,6 @@ function(game_library target folder)
     if(ARG_DEPS)
       target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     endif()
-    # A few libraries still call up (docs/architecture.md); repeat them on link lines.
-    set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})

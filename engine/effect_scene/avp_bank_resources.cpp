@@ -1,7 +1,7 @@
 #include "engine/effect_scene/avp_bank_resources.h"
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/object/lck_object.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
 #include "effects/runtime/resource/lck_model_resource.h"
 #include "effects/runtime/resource/lck_texture_resource.h"

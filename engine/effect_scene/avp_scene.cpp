@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/lck_heap.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/avp_bank_resources.h"
 #include "engine/scene_resources/effect_modules.h"

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/base/maths/lck_maths_types.h"
 #include "effects/runtime/context/lck_contexts.h"
-#include "effects/runtime/maths/lck_maths_types.h"
 
 class LckDataSet;
 class LckEffect;

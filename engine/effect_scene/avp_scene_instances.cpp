@@ -1,11 +1,11 @@
 // The scene's effect instances: one per effect of the data, made, advanced,
 // executed, queued, placed and replaced here.
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/effect/lck_draw_hook.h"
 #include "effects/runtime/effect/lck_effect.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_view.h"
 #include "engine/effect_scene/avp_scene.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 

@@ -1,7 +1,7 @@
 #include "engine/effect_scene/scene_effect.h"
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/effect/lck_draw_hook.h"
-#include "effects/runtime/maths/lck_matrix.h"
 
 CSceneEffect::CSceneEffect() : LckEffect(1.0f) {}
 

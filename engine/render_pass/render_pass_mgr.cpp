@@ -2,7 +2,7 @@
 // per-pass views and the simple settings.
 #include "engine/render_pass/render_pass_mgr.h"
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "engine/render_pass/render_pass_internal.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"

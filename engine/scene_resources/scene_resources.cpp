@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/object/lck_object.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/effect/lck_effect.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/object/lck_object.h"
 
 namespace {
 

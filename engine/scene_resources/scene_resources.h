@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 class LckDataSet;
 class LckEffect;

@@ -1,8 +1,8 @@
 // The per-frame operations over every instance of the scene-resource lists.
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/effect/lck_draw_hook.h"
 #include "effects/runtime/effect/lck_effect.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_view.h"
 #include "engine/scene_resources/scene_resources.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 

@@ -2,12 +2,12 @@
 // drawing and release.
 #include "engine/screen_overlay/screen_overlay.h"
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "engine/helpers/bank_sprite.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/debug.h"
-#include "graphics/sprite/player/spr_player.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/sprite/player/spr_player.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/shader_startup/shader_startup.h"
 
+#include "effects/base/table/lck_named_table.h"
 #include "effects/runtime/model_node/lck_model_options.h"
-#include "effects/runtime/table/lck_named_table.h"
 #include "engine/shader_startup/shader_file.h"
 #include "engine/shader_startup/shader_state_lists.h"
 #include "engine/shader_startup/std_shader_build.h"

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/chunk/lck_chunk.h"
 #include "effects/runtime/data/lck_data_layout.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/startup/lck_runtime.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"

@@ -12,16 +12,16 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/renderer/lck_register_renderers.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/table/lck_resource_type_registry.h"
 #include "effects/runtime/startup/lck_runtime.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/runtime/table/lck_resource_type_registry.h"
 #include "framework/core/debug.h"
 #include "framework/memory/address_reservation.h"
 #include "game/stage/effect_commands/game_effect_modules.h"

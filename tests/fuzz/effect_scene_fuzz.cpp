@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/startup/lck_runtime.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"

@@ -1,12 +1,12 @@
 // Fog (401), detach (602) and camera placement (612).
 #include <cmath>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/builtin/lck_builtin_modules.h"
 #include "effects/modules/common/lck_camera_facing.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "framework/core/object.h"
 #include "graphics/lib/view/qv_fog.h"
 

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/camera/lck_camera_modules.h"
 #include "effects/modules/common/lck_camera_facing.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "framework/core/object.h"
 
 LckCameraPointModule::LckCameraPointModule(LckEffectContext* effect, LckEmitterContext* emitter,

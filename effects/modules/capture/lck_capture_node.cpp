@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/capture/lck_texture_list_copy.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/lib/gl/qv_tex_generation.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 
 enum : int32_t {
     LCK_CAPTURE_SCREEN = 0,

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/table/lck_key_list.h"
 #include "framework/core/object.h"
 #include "graphics/lib/view/qv_tex_list.h"

@@ -1,7 +1,7 @@
 #include "effects/modules/catalogue/lck_module_frame.h"
 
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/util/lck_output.h"
 
 LckModFrame::LckModFrame(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot, uint32_t tag)
     : LckModule(effect, emitter, slot) {

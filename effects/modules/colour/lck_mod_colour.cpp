@@ -2,10 +2,10 @@
 // forms, and the keyed channels (fixed and drawn).
 #include "effects/modules/colour/lck_colour_modules.h"
 
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/modules/common/lck_module_wave.h"
 #include "effects/modules/common/lck_random_draw.h"
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/node/lck_node.h"
 #include "framework/core/object.h"
 
 LckColourModule::LckColourModule(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot,

@@ -3,14 +3,14 @@
 // selection (230).
 #include <cmath>
 
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/colour/lck_colour_modules.h"
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/node/lck_node.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "framework/core/object.h"
 
 void LckColourTableModule::Look(float x) {

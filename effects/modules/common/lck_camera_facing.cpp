@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_quat.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_quat.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
 
 void LckModZTurn(LckMatrix* turn, const LckVec3& d) {
     const LckVec3 z = {0.0f, 0.0f, 1.0f, 0.0f};

@@ -3,7 +3,7 @@
 // up). The camera modules and the camera placement share them.
 #pragma once
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 class LckCamera;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_number.h"
 
 int32_t LckModDegToAngle(float degrees) {
     const float units = degrees * LCK_DEG_TO_ANGLE;

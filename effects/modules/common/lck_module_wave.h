@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 // trunc(degrees x 182.04445) reduced modulo 65536 first (the same low 16
 // bits), so a long-running clock or a huge datum cannot overflow; NaN and

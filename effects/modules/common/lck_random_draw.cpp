@@ -1,8 +1,8 @@
 #include "effects/modules/common/lck_random_draw.h"
 
+#include "effects/base/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_number.h"
 #include "effects/runtime/curve/lck_rand_table.h"
-#include "effects/runtime/maths/lck_maths_types.h"
-#include "effects/runtime/maths/lck_number.h"
 #include "effects/runtime/module/lck_module.h"
 
 int32_t LckModRandomSeed(const LckModule& module, int32_t kind) {

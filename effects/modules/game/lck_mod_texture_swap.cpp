@@ -1,9 +1,9 @@
 // Texture replacement (810003) and screen capture (810004).
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/modules/capture/lck_capture_node.h"
 #include "effects/modules/capture/lck_texture_list_copy.h"
 #include "effects/modules/game/lck_game_modules.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/node/lck_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "framework/app/screen_mode.h"
 #include "framework/core/object.h"

@@ -1,11 +1,11 @@
 // 501: a key list of motions on a model node.
 #include "effects/modules/motion/lck_motion_modules.h"
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "framework/core/object.h"
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/modules/motion/lck_motion_modules.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/node/lck_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "framework/core/object.h"
 

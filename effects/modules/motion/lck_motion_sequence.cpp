@@ -1,10 +1,10 @@
 // What 500 and 501 share: the key choice, the blend, the callback.
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/modules/common/lck_random_draw.h"
 #include "effects/modules/motion/lck_motion_modules.h"
 #include "effects/runtime/curve/lck_rand_table.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/node/lck_node.h"
 
 void LckMotionSequence::Bind(const LckMotionChoice* choice, const LckDataPtr& keys, uint32_t keyBytes,
                              uint32_t callback, const uint32_t* callbackValues) {

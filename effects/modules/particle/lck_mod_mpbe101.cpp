@@ -3,16 +3,16 @@
 
 #include <new>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/util/lck_output.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/particle/lck_particle_maths.h"
 #include "effects/runtime/curve/lck_spline.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/util/lck_output.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The billboard particle emitter (type 103).
 #include "effects/modules/particle/lck_mod_mpbp103.h"
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_vector.h"
 
 // Spaces 1 and 3 add the leaf's translation at spawn; 2 and 3 turn range
 // velocities by its rotation.

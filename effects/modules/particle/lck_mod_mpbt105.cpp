@@ -1,10 +1,10 @@
 // The trail particle emitter (type 105).
 #include "effects/modules/particle/lck_mod_mpbt105.h"
 
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/particle/lck_particle_maths.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

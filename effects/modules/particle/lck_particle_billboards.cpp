@@ -1,6 +1,6 @@
 // The billboard emitters' per-particle step and their command.
+#include "effects/base/maths/lck_vector.h"
 #include "effects/modules/particle/lck_mod_mpbe101.h"
-#include "effects/runtime/maths/lck_vector.h"
 
 bool LckModMPBE101::StepBillboard(LckParticle* particle, float step, const LckMatrix* matrix,
                                   const LckVec3& leafScale) {

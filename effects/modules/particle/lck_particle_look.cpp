@@ -2,16 +2,16 @@
 // keys and its angle along the on-screen velocity; and the quads of type 101.
 #include <cmath>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/particle/lck_mod_mpbe101.h"
 #include "effects/modules/particle/lck_particle_maths.h"
 #include "effects/runtime/curve/lck_spline.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

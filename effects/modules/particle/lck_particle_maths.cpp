@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_quat.h"
+#include "effects/base/maths/lck_vector.h"
 #include "effects/runtime/curve/lck_rand_table.h"
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_quat.h"
-#include "effects/runtime/maths/lck_vector.h"
 
 float LckRandTableRange(float a, float b) { return a + LckRandNextUnit() * (b - a); }
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 struct LckParticleSettings;
 

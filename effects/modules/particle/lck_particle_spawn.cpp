@@ -1,15 +1,15 @@
 // Spawning, death and the pre-step of the particle emitters.
 #include <cstdint>
 
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_quat.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/particle/lck_mod_mpbe101.h"
 #include "effects/modules/particle/lck_particle_maths.h"
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_quat.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Fan (60) and line (61): each leaf of a batch at its own angle or point.
 #include "effects/modules/placement/lck_placement_modules.h"
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
 #include "framework/core/object.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-#include "effects/runtime/node/lck_node.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/view/lck_view.h"
 #include "framework/core/object.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Pose list (62) and path (63) placement.
 #include "effects/modules/placement/lck_placement_modules.h"
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
 #include "effects/runtime/curve/lck_rand_table.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
 #include "framework/core/object.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_quat.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_quat.h"
+#include "effects/base/maths/lck_vector.h"
 
 namespace {
 

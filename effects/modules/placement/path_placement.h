@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 // One point of a path as the module copies it.
 struct LckPathPoint {

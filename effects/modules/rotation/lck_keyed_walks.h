@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "effects/base/maths/lck_vector.h"
 #include "effects/modules/common/lck_key_walk.h"
 #include "effects/modules/common/lck_random_draw.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
 #include "effects/runtime/curve/lck_curve.h"
-#include "effects/runtime/maths/lck_vector.h"
 
 inline LckVec3 LckKeyedTriple(const float v[3]) { return {v[0], v[1], v[2], 0.0f}; }
 

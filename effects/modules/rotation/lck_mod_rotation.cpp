@@ -1,10 +1,10 @@
 // Rotation laws (20 to 27) and the rotation clear (31).
 #include "effects/modules/rotation/lck_rotation_modules.h"
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
 #include "effects/modules/common/lck_random_draw.h"
 #include "effects/modules/rotation/lck_range_draws.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
 #include "framework/core/object.h"
 
 namespace {

@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/modules/catalogue/lck_module_frame.h"
 #include "effects/modules/common/lck_module_wave.h"
 #include "effects/modules/rotation/lck_held_value_module.h"
 #include "effects/modules/rotation/lck_keyed_walks.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
-#include "effects/runtime/maths/lck_matrix.h"
 
 // Angles units of degrees x scale, per component.
 LckAngles LckModAnglesOf(const LckVec3& degrees, float scale = 1.0f);

@@ -2,8 +2,8 @@
 // this frame's parameter-0 values, in degrees.
 #include "effects/modules/scale/lck_scale_modules.h"
 
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "framework/core/object.h"
 
 LckModMSCP550::LckModMSCP550(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)

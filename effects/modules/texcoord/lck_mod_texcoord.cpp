@@ -1,11 +1,11 @@
 #include "effects/modules/texcoord/lck_texcoord_modules.h"
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/node/lck_node.h"
-#include "effects/runtime/util/lck_output.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/util/lck_output.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "framework/core/object.h"
 #include "graphics/lib/debug/qv_debug_text.h"
 

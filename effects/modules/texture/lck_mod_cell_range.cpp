@@ -1,8 +1,8 @@
 // 254: a range of grid cells of one texture, forward or backward.
 #include "effects/modules/texture/lck_texture_modules.h"
 
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
 #include "framework/core/object.h"
 
 LckModMTPE254::LckModMTPE254(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)

@@ -1,8 +1,8 @@
 // The flip-books (255, 250, 251) and what the texture family shares.
 #include "effects/modules/texture/lck_texture_modules.h"
 
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
 #include "framework/core/object.h"
 
 void LckModCellRect(int32_t columns, int32_t rows, int32_t n, float out[4]) {

@@ -2,7 +2,7 @@
 // leaf's time scale.
 #include "effects/modules/texture/lck_texture_modules.h"
 
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/maths/lck_number.h"
 #include "framework/core/object.h"
 
 LckModMTXS256::LckModMTXS256(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)

@@ -1,7 +1,7 @@
 // 253: every texture from a first (resource, texture) to a last one.
 #include "effects/modules/texture/lck_texture_modules.h"
 
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/maths/lck_number.h"
 #include "framework/core/object.h"
 
 LckModMTAE253::LckModMTAE253(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)

@@ -2,13 +2,13 @@
 #include <cmath>
 #include <utility>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/trail/lck_blade_trails.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/node/lck_node.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

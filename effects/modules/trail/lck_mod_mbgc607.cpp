@@ -1,8 +1,8 @@
 // The view-colour module.
 #include "effects/modules/trail/lck_mod_mbgc607.h"
 
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
-#include "effects/runtime/view/lck_view.h"
 
 LckModMBGC607::LckModMBGC607(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
     : LckModFrame(effect, emitter, slot, PlMakeTag("MBGC")) {}

@@ -1,8 +1,8 @@
 // The animated corner quad.
 #include "effects/modules/trail/lck_mod_mpbe611.h"
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_number.h"
 
 LckModMPBE611::LckModMPBE611(LckEffectContext* effect, LckEmitterContext* emitter, LckRenderSlot* slot)
     : LckModFrame(effect, emitter, slot, PlMakeTag("MPBE")) {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/runtime/curve/lck_curve.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/node/lck_node.h"
 
 namespace {
 

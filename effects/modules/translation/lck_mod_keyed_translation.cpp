@@ -6,6 +6,9 @@
 #include <memory>
 #include <new>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/modules/catalogue/lck_module_frame.h"
 #include "effects/modules/common/lck_key_walk.h"
 #include "effects/modules/common/lck_random_draw.h"
@@ -13,9 +16,6 @@
 #include "effects/runtime/curve/lck_curve.h"
 #include "effects/runtime/curve/lck_spline.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/node/lck_node.h"
 
 namespace {
 

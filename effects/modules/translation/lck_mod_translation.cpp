@@ -4,15 +4,15 @@
 // leaf matrix by its block's space kind right after.
 #include <cstdint>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/catalogue/lck_module_frame.h"
 #include "effects/modules/common/lck_module_wave.h"
 #include "effects/modules/common/lck_random_draw.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

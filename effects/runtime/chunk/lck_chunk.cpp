@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "effects/runtime/util/lck_output.h"
+#include "effects/base/util/lck_output.h"
 #include "framework/chunk/offset_list.h"
 #include "framework/core/address_word.h"
 #include "framework/core/object.h"

@@ -1,6 +1,6 @@
 #include "effects/runtime/context/lck_contexts.h"
 
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
 
 LckEffectContext::LckEffectContext() {
     LckMtxIdentity(&world);

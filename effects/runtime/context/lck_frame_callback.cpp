@@ -1,7 +1,7 @@
 #include "effects/runtime/context/lck_frame_callback.h"
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/object/lck_object.h"
 
 namespace {
 

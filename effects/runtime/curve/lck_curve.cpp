@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_maths_types.h"
-#include "effects/runtime/maths/lck_number.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_number.h"
 
 float LckEase(int32_t kind, float x, float length, int32_t flag, float exponent) {
     const float s = length != 0.0f ? x / length : 1.0f;

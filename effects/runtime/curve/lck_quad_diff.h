@@ -2,7 +2,7 @@
 // P2) in equal parameter steps.
 #pragma once
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 struct LckQuadDiff {
     float value, first, second;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/object/lck_object.h"
 
 // A key as the module data lays it out (88 bytes).
 struct LckSplineKey {

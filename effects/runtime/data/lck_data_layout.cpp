@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/chunk/lck_chunk.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/util/lck_output.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/chunk/lck_chunk.h"
 #include "effects/runtime/data/lck_data_layout.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/resource/lck_resource_data.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
-#include "effects/runtime/util/lck_output.h"
 
 namespace {
 

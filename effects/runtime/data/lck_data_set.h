@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "effects/base/object/lck_object.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/object/lck_object.h"
 
 class LckElement;
 class LckResourceTypeRegistry;

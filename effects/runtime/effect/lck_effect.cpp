@@ -1,9 +1,9 @@
 #include "effects/runtime/effect/lck_effect.h"
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/emitter/lck_emitter.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module_registry.h"
 #include "framework/core/object.h"
 

@@ -1,11 +1,11 @@
 // An instance's frame: advance (start delay, culling, emitters), execute
 // (emitter steps, clock, life, time keys, respawns) and draw.
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_view_cull.h"
 #include "effects/runtime/context/lck_frame_callback.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/effect/lck_effect.h"
 #include "effects/runtime/emitter/lck_emitter.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_view_cull.h"
 
 bool LckEffect::Usable() const {
     return (m_flags & LCK_EFFECT_BOUND) != 0 && (m_flags & (LCK_OBJECT_ENDED | LCK_OBJECT_FAILED)) == 0 &&

@@ -1,10 +1,10 @@
 #include "effects/runtime/emitter/lck_emitter.h"
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/util/lck_memory.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/util/lck_memory.h"
 #include "framework/core/object.h"
 
 namespace {

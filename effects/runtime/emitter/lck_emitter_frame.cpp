@@ -1,13 +1,13 @@
 // An emitter's frame: advance (delay, matrix, attachment, culling, spawning,
 // leaf updates), execute (leaf steps, removal, clocks) and draw.
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/view/lck_view_cull.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/emitter/lck_emitter.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/node/lck_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/view/lck_view_cull.h"
 
 namespace {
 

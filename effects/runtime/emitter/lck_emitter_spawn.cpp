@@ -1,10 +1,10 @@
 // Spawning: when a depth spawns a batch, how large it is, and the new
 // leaves' place in their chain.
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/view/lck_view_cull.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/emitter/lck_emitter.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/view/lck_view_cull.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "effects/runtime/leaf/lck_leaf.h"
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_number.h"
 #include "effects/runtime/module/lck_module.h"
 #include "effects/runtime/module/lck_module_registry.h"
-#include "effects/runtime/node/lck_node.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/table/lck_element.h"
 #include "framework/core/object.h"
-#include "effects/runtime/lck_heap.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "effects/base/object/lck_object.h"
 #include "effects/runtime/context/lck_contexts.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/object/lck_object.h"
 
 class LckDataSet;
 class LckModule;

@@ -1,12 +1,12 @@
 // A leaf's frame: update, draw and step.
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/view/lck_view_cull.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module.h"
-#include "effects/runtime/node/lck_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/view/lck_view_cull.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 
 namespace {

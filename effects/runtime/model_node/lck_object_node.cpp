@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
 #include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
 #include "effects/runtime/resource/lck_model_resource.h"
 #include "effects/runtime/resource/lck_node_names.h"
 #include "effects/runtime/resource/lck_texture_resource.h"
-#include "effects/runtime/view/lck_camera.h"
 #include "framework/core/object.h"
 #include "graphics/lib/anim/qv_material_anim.h"
 #include "graphics/lib/copy/qv_model_copy.h"

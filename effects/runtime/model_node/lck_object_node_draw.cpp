@@ -4,14 +4,15 @@
 
 #include <cstring>
 
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/model_node/lck_object_node.h"
-#include "effects/runtime/resource/lck_model_resource.h"
 #include "effects/runtime/prim/lck_prim_state.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/runtime/resource/lck_model_resource.h"
 #include "graphics/lib/anim/qv_material_anim.h"
+#include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/lib/material/qv_material_pass.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/lib/model/qv_node.h"
@@ -21,7 +22,6 @@
 #include "graphics/lib/morph/qv_morph.h"
 #include "graphics/lib/motion/qv_motion.h"
 #include "graphics/lib/shader/qv_shader_bind.h"
-#include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/objects/render_attr/hy_render_stats.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 
 // Channels of the frame operations: node, morph and material motion.
 constexpr int32_t LCK_CHANNEL_COUNT = 3;

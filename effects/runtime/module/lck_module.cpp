@@ -1,9 +1,9 @@
 #include "effects/runtime/module/lck_module.h"
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "framework/core/object.h"
 
 namespace {

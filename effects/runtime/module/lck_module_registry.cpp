@@ -1,6 +1,6 @@
 #include "effects/runtime/module/lck_module_registry.h"
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "framework/core/object.h"
 
 namespace {

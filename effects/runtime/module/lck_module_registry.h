@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/object/lck_object.h"
 #include "effects/runtime/table/lck_tag_registry.h"
 
 class LckModule;

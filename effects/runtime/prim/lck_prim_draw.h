@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 // Colours: red in bits 24..31, green 16..23, blue 8..15, alpha 0..7.
 struct LckStripVertex {

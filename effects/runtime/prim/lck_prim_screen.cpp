@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "effects/runtime/prim/lck_prim_view.h"
 #include "graphics/lib/draw/qv_prim.h"

@@ -1,6 +1,6 @@
 #include "effects/runtime/prim/lck_prim_view.h"
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 
 bool LckPrimGetView(LckPrimView* out) {
     LckView* view = LckGetCurrentView();

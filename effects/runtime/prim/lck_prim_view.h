@@ -1,7 +1,7 @@
 // What the primitive drawers read of the runtime's current view.
 #pragma once
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 
 struct LckPrimView {
     const LckMatrix* matrix;      // the view's current matrix

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "effects/runtime/prim/lck_prim_view.h"
 #include "graphics/lib/draw/qv_prim.h"

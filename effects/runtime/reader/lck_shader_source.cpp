@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/reader/lck_file_read.h"
-#include "effects/runtime/util/lck_output.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/shader/qv_shader_build.h"
 

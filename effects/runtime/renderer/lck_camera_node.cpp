@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_angle.h"
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_angle.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/util/lck_output.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
-#include "effects/runtime/util/lck_output.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
 #include "graphics/lib/motion/qv_motion.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 
 struct QvCameraRecord;
 struct QvMotion;

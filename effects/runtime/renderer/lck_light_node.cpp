@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/anim/qv_light_anim.h"
 
 namespace {

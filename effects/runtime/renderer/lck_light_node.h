@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 #include "graphics/lib/morph/qv_morph.h"
 
 struct QvLightAnimBlock;

@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
 #include "effects/runtime/prim/lck_prim_state.h"
 #include "effects/runtime/resource/lck_texture_resource.h"
-#include "effects/runtime/view/lck_camera.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "effects/runtime/renderer/lck_register_renderers.h"
 
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/context/lck_frame_callback.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/model_node/lck_object_node.h"
 #include "effects/runtime/prim/lck_prim_state.h"
 #include "effects/runtime/renderer/lck_camera_node.h"

@@ -1,7 +1,8 @@
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 
-#include <GL/gl.h>
-
+#include "effects/runtime/effect/lck_draw_hook.h"
+#include "effects/runtime/prim/lck_prim_state.h"
+#include "graphics/objects/render_queue/hy_effect_drawing.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 
 namespace {
@@ -31,14 +32,15 @@ LckRendererFactory LckRendererRegistry::Find(uint32_t kind) const {
 int32_t LckRendererRegistrySet(LckRendererRegistry* registry) {
     if (g_currentRendererRegistry != nullptr) return 0;
     g_currentRendererRegistry = registry;
+    HyEffectDrawing drawing;
+    if (registry != nullptr) drawing = {registry->queue, LckDrawHookRun, LckSetDebugDraw};
+    HySetEffectDrawing(drawing);
     return 1;
 }
 
 LckRendererRegistry* LckRendererRegistryGet() { return g_currentRendererRegistry; }
 
-void LckRendererRegistryClear() { g_currentRendererRegistry = nullptr; }
-
-void LckClearDepth() {
-    glClearDepth(1.0);
-    glClear(GL_DEPTH_BUFFER_BIT);
+void LckRendererRegistryClear() {
+    g_currentRendererRegistry = nullptr;
+    HySetEffectDrawing({});
 }

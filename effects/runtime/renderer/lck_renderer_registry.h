@@ -40,10 +40,10 @@ public:
     HyRenderQueue* queue = nullptr;
 };
 
-// Makes registry current only when none is: 1, else 0.
+// Makes registry current only when none is: 1, else 0. The registry made
+// current gives the object layer its render queue, the effect packets' draw
+// and the primitive layer's mark (HySetEffectDrawing); clearing takes them
+// away.
 int32_t LckRendererRegistrySet(LckRendererRegistry* registry);
 LckRendererRegistry* LckRendererRegistryGet();
 void LckRendererRegistryClear();
-
-// The depth buffer cleared to 1.0: the render queue's clear between layers.
-void LckClearDepth();

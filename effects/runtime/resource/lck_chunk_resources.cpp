@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/reader/lck_chunk_walk.h"
 #include "effects/runtime/resource/lck_resource_data.h"
-#include "effects/runtime/util/lck_output.h"
 #include "framework/core/address_word.h"
 #include "framework/core/object.h"
 #include "graphics/lib/camera/qv_camera.h"

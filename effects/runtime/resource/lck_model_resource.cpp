@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/table/lck_named_table.h"
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/reader/lck_chunk_walk.h"
 #include "effects/runtime/resource/lck_node_names.h"
 #include "effects/runtime/resource/lck_resource_data.h"
-#include "effects/runtime/table/lck_named_table.h"
-#include "effects/runtime/util/lck_output.h"
 #include "framework/core/object.h"
 #include "graphics/lib/copy/qv_model_copy.h"
 #include "graphics/lib/copy/qv_model_instance.h"

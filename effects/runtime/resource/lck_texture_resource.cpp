@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/util/lck_output.h"
 #include "effects/runtime/data/lck_effect_records.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/reader/lck_dds_upload.h"
 #include "effects/runtime/resource/lck_resource_data.h"
-#include "effects/runtime/util/lck_output.h"
 #include "framework/core/object.h"
 #include "graphics/lib/view/qv_tex_list.h"
 

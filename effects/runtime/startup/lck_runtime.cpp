@@ -2,12 +2,12 @@
 
 #include <new>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/object/lck_object.h"
-#include "effects/runtime/table/lck_default_tables.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/object/lck_object.h"
+#include "effects/base/table/lck_default_tables.h"
+#include "effects/base/table/lck_named_table.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/table/lck_key_list.h"
-#include "effects/runtime/table/lck_named_table.h"
-#include "effects/runtime/view/lck_view.h"
 
 namespace {
 

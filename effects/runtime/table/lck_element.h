@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/object/lck_object.h"
 
 // A four-character type as GetTypeId answers it: first character most
 // significant.

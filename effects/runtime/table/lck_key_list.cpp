@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/table/lck_default_tables.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/table/lck_default_tables.h"
 
 LckKeyList::LckKeyList() { m_tag = PlMakeTag("SBMB"); }
 

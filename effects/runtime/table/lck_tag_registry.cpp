@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 
 LckTagBuckets::~LckTagBuckets() {
     for (Node*& head : m_heads) {

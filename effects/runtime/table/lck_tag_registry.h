@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/object/lck_object.h"
 
 class LckTagBuckets {
 public:

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/object/lck_object.h"
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "engine/effect_scene/scene_effect.h"

@@ -4,7 +4,7 @@
 
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 #include "engine/fade/fade.h"
 #include "engine/light_fog/scene_fog.h"
 #include "engine/screen_overlay/screen_overlay.h"

@@ -2,8 +2,8 @@
 // camera following the scene's camera, the characters posed by the scene,
 // the queueing of the draws and the full-screen picture of off-screen events.
 #include "board/backup/backup_mgr.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/model_node/lck_object_node.h"
-#include "effects/runtime/view/lck_view.h"
 #include "engine/effect_scene/scene_effect.h"
 #include "engine/fade/fade.h"
 #include "engine/light_fog/light_mgr.h"

@@ -1,13 +1,13 @@
 // The actors' per-frame advance and their drawing in the sprite pass.
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"
-#include "graphics/sprite/player/spr_player.h"
 #include "game/stage/event_actor/event_actor.h"
 #include "game/stage/event_actor/event_actor_internal.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/sprite/player/spr_player.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/object/lck_object.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/object/lck_object.h"
 #include "engine/effect_scene/scene_effect.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "framework/core/frame_timer.h"

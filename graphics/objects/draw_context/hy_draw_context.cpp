@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "framework/core/debug.h"
 #include "graphics/objects/draw_context/hy_proj_unit.h"
-#include "graphics/objects/system/hy_system.h"
 #include "graphics/objects/system/hy_error.h"
+#include "graphics/objects/system/hy_system.h"
 
 namespace {
 

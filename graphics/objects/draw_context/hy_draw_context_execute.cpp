@@ -3,24 +3,23 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include "effects/runtime/effect/lck_draw_hook.h"
-#include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/view/lck_view.h"
-#include "graphics/lib/gl/qv_gl_entry.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/lib/draw/qv_tex_state.h"
+#include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/math/qv_matrix_rotate.h"
 #include "graphics/lib/view/qv_view.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/direction/hy_billboard.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
-#include "graphics/objects/camera/hy_camera.h"
-#include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/render_attr/hy_render_state.h"
+#include "graphics/objects/render_queue/hy_effect_drawing.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 #include "graphics/objects/render_target/hy_fbo_frame_buffer.h"
 #include "graphics/objects/render_target/hy_main_context.h"
 #include "graphics/objects/render_target/hy_render_target.h"
 #include "graphics/objects/screen/hy_screen.h"
+#include "graphics/objects/system/hy_error.h"
 #include "graphics/objects/system/hy_system.h"
 
 namespace {
@@ -208,8 +207,8 @@ void HyDrawContext::PrepareModelView(HyDrawPacket* packet) const {
 }
 
 int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
-    LckRendererRegistry* registry = LckRendererRegistryGet();
-    HyRenderQueue* queue = registry != nullptr ? registry->queue : nullptr;
+    const HyEffectDrawing& effects = HyGetEffectDrawing();
+    HyRenderQueue* queue = effects.queue;
 
     if (m_view != nullptr) {
         LckSetCurrentView(m_view);
@@ -280,7 +279,7 @@ int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
             if (p->kind == HY_PACKET_EFFECT) {
                 queue->SetDefaults(p->priority, 7, 2);
                 HyRenderQueueSetEffectDraw(1);
-                LckDrawHookRun(p);
+                if (effects.drawPacket != nullptr) effects.drawPacket(p);
             } else {
                 PrepareModelView(p);
                 p->renderClass = 2;

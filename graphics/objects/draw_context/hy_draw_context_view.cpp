@@ -1,7 +1,7 @@
 // A draw context's runtime view and the settings mirrored into it.
-#include "effects/runtime/view/lck_view.h"
-#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
 
 int HyDrawContext::SyncView() {
     if (m_view == nullptr || m_camera == nullptr) return 0;

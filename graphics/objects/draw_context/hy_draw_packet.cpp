@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "effects/runtime/view/lck_view.h"
-#include "graphics/objects/draw_context/hy_draw_context.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/lib/model/qv_object.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_draw_record.h"
 

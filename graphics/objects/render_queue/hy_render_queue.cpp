@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/renderer/lck_renderer_registry.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/view/lck_clear_depth.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/objects/draw_context/hy_draw_packet.h"
 #include "graphics/objects/render_queue/hy_render_queue_state.h"
 

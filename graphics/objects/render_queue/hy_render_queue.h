@@ -3,12 +3,12 @@
 // and a translucent pass (back to front), applying each entry's attribute
 // record, light set and uniforms through the executing draw context.
 //
-// One queue, owned by the effect runtime's renderer registry. Main thread.
+// One queue, the renderer registry's (see hy_effect_drawing.h). Main thread.
 #pragma once
 
 #include <cstdint>
 
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/node/lck_node.h"
 
 class HyDrawContext;
 struct HyRenderAttr;

@@ -2,12 +2,12 @@
 
 #include <GL/gl.h>
 
-#include "effects/runtime/prim/lck_prim_state.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/draw/qv_tex_state.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/gl_state/hy_gl_state.h"
+#include "graphics/objects/render_queue/hy_effect_drawing.h"
 #include "graphics/objects/render_queue/hy_render_queue.h"
 
 namespace {
@@ -48,7 +48,7 @@ void HyRenderQueueApplyEntry(const HyRenderQueueEntry& entry) {
     HyGLStateApply();
     if (context != nullptr) context->ForgetAppliedAttr();
     if (g_effectActive == 0) {
-        LckSetDebugDraw();
+        if (HyGetEffectDrawing().drawingBegins != nullptr) HyGetEffectDrawing().drawingBegins();
         if (context != nullptr && context->GetView() != nullptr) {
             context->ApplyProjUnits(context->GetView()->projUnitCount);
         }

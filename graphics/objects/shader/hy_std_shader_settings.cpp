@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "effects/runtime/table/lck_named_table.h"
+#include "effects/base/table/lck_named_table.h"
 #include "framework/memory/heap.h"
 #include "graphics/lib/shader/qv_shader_bind.h"
 #include "graphics/lib/shader/qv_shader_build.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_maths_types.h"
+#include "effects/base/maths/lck_maths_types.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
 #include "graphics/sprite/effect/lck_spr_player.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module.h"
 #include "game/stage/effect_commands/game_effect_modules.h"
 #include "tools/formats/effect_data_writer.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/base/heap/lck_heap.h"
 #include "effects/modules/catalogue/lck_module_catalogue.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/resource/lck_texture_resource.h"
 #include "game/stage/effect_commands/game_effect_modules.h"
 #include "graphics/lib/view/qv_tex_list.h"

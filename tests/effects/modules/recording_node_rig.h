@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/modules/catalogue/lck_module_catalogue.h"
 #include "effects/runtime/data/lck_data_set.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/model_node/lck_param_node.h"
 #include "effects/runtime/module/lck_module.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/reader/lck_shader_source.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/table/lck_key_list.h"
@@ -15,9 +15,9 @@
 #include "engine/buffer/buffer.h"
 #include "engine/scene_resources/effect_modules.h"
 #include "framework/app/screen_mode.h"
+#include "graphics/lib/view/qv_tex_list.h"
 #include "graphics/sprite/node/hy_spr_loaders.h"
 #include "graphics/sprite/node/hy_spr_scene_node.h"
-#include "graphics/lib/view/qv_tex_list.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/gl_graphics.h"

@@ -5,7 +5,7 @@
 // colour once it is released.
 #include <gtest/gtest.h>
 
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/obj_cache.h"
 #include "tests/engine/effect_scene/effect_scene_fixture.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/effect/lck_effect.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/scene_effect.h"

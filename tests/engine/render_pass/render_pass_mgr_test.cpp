@@ -6,11 +6,11 @@
 
 #include <GL/gl.h>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "engine/post_effect/post_effect.h"
 #include "framework/app/screen_mode.h"
-#include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/render_target/hy_pbuffer_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/system/hy_error.h"

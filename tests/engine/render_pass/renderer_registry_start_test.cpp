@@ -2,7 +2,7 @@
 // the render queue and registers them; the release removes them.
 #include <gtest/gtest.h>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "tests/engine/game_frame_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/effect/lck_effect.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 #include "tests/effects/runtime/effect/play_fixture.h"
 #include "tools/formats/effect_data_writer.h"

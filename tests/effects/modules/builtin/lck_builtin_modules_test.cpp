@@ -8,9 +8,9 @@
 #include <cmath>
 #include <memory>
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/lib/view/qv_fog.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/effects/modules/node_module_rig.h"

@@ -5,11 +5,11 @@
 
 #include <memory>
 
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/capture/lck_capture_node.h"
 #include "effects/modules/capture/lck_texture_list_copy.h"
 #include "effects/runtime/table/lck_key_list.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "tests/effects/modules/node_module_rig.h"
 #include "tests/support/lck_runtime_scope.h"

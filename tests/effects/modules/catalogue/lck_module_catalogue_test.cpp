@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/module/lck_module.h"
 #include "engine/scene_resources/effect_modules.h"
 #include "game/stage/effect_commands/game_effect_modules.h"

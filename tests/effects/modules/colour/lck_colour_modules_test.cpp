@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "effects/runtime/node/lck_node.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_driver_blocks.h"

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/camera/lck_camera_modules.h"
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_driver_blocks.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/modules/particle/lck_mod_mpbp103.h"
 #include "effects/modules/particle/lck_mod_mpbt105.h"
 #include "effects/runtime/curve/lck_spline.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "tests/effects/modules/particle/particle_fixture.h"
 
 namespace {

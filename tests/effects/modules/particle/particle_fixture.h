@@ -10,16 +10,16 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/curve/lck_rand_table.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "effects/runtime/module/lck_module.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_block_writer.h"

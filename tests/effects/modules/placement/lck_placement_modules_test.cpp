@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_placement_blocks.h"

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <vector>
 
+#include "effects/base/maths/lck_maths_types.h"
 #include "effects/modules/placement/lck_placement_blocks.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
-#include "effects/runtime/maths/lck_maths_types.h"
 #include "tests/effects/modules/module_picture_fixture.h"
 #include "tools/formats/effect_block_writer.h"
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
-#include "effects/runtime/maths/lck_vector.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_block_writer.h"

@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
-#include "tests/effects/modules/recording_node_rig.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/driver/lck_driver_blocks.h"
+#include "tests/effects/modules/recording_node_rig.h"
 #include "tools/formats/effect_driver_blocks.h"
 
 namespace {

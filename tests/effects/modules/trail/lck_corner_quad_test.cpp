@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/trail/lck_mod_mbgc607.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/modules/particle/particle_fixture.h"
 #include "tools/formats/effect_block_writer.h"
 #include "tools/formats/trail_block_writer.h"

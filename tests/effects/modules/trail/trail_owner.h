@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/node/lck_node.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/node/lck_node.h"
 
 class TrailOwner : public LckNode {
 public:

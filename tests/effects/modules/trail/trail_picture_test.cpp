@@ -9,9 +9,9 @@
 #include <array>
 #include <vector>
 
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/modules/module_picture_fixture.h"
 #include "tools/formats/effect_block_writer.h"
 #include "tools/formats/trail_block_writer.h"

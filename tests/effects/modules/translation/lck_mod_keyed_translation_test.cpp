@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/modules/translation/lck_keyed_translation_blocks.h"
-#include "effects/runtime/maths/lck_number.h"
 #include "effects/runtime/module/lck_module.h"
-#include "effects/runtime/node/lck_node.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_block_writer.h"

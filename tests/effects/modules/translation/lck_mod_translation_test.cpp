@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "effects/base/maths/lck_number.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/modules/common/lck_module_wave.h"
 #include "effects/modules/translation/lck_translation_blocks.h"
 #include "effects/runtime/curve/lck_rand_table.h"
-#include "effects/runtime/maths/lck_number.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/modules/module_leaf_rig.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_block_writer.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/base/maths/lck_matrix_stack.h"
 #include "effects/runtime/curve/lck_curve.h"
-#include "effects/runtime/maths/lck_matrix_stack.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/node/lck_node.h"
+#include "effects/runtime/module/lck_module.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
-#include "effects/runtime/module/lck_module.h"
-#include "effects/runtime/node/lck_node.h"
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/support/lck_runtime_scope.h"
 #include "tools/formats/effect_data_writer.h"

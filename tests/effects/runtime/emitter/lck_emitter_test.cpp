@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/leaf/lck_leaf.h"
-#include "effects/runtime/maths/lck_matrix.h"
 #include "tests/effects/runtime/effect/play_fixture.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/model_node/lck_model_options.h"
 #include "effects/runtime/model_node/lck_object_node.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/mesh/qv_model_draw.h"
 #include "graphics/lib/model/qv_node_traverse.h"
 #include "tests/effects/runtime/model_node/model_node_fixture.h"

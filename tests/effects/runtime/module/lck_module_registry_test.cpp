@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {

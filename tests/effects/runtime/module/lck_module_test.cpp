@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "tests/effects/runtime/lck_effect_fixture.h"
 #include "tests/support/lck_runtime_scope.h"
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/prim/lck_prim_draw.h"
-#include "effects/runtime/view/lck_view.h"
 #include "tests/effects/runtime/prim/prim_gl_test.h"
 #include "tests/graphics/lib/gl/one_light.h"
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/prim/lck_prim_state.h"
-#include "effects/runtime/view/lck_view.h"
 #include "graphics/lib/draw/qv_prim.h"
 #include "graphics/lib/view/qv_tex_list.h"
 #include "tests/graphics/lib/gl/gl_view_test.h"

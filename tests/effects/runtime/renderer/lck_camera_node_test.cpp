@@ -7,11 +7,11 @@
 
 #include <cstring>
 
-#include "effects/runtime/maths/lck_matrix.h"
-#include "effects/runtime/maths/lck_vector.h"
+#include "effects/base/maths/lck_matrix.h"
+#include "effects/base/maths/lck_vector.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "effects/runtime/resource/lck_chunk_resources.h"
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
 #include "framework/core/address_word.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
 #include "graphics/lib/motion/qv_motion_key.h"

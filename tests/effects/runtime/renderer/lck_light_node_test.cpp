@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "framework/core/address_word.h"
 #include "graphics/lib/anim/qv_light_anim.h"
 #include "tests/support/lck_runtime_scope.h"

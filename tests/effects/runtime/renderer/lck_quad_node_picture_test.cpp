@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "effects/runtime/maths/lck_matrix.h"
+#include "effects/base/maths/lck_matrix.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 #include "tests/effects/runtime/prim/prim_gl_test.h"
 #include "tests/effects/runtime/resource/resource_fixture.h"

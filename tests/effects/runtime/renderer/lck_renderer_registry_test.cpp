@@ -1,17 +1,20 @@
 // The renderer registry: buckets by kind % 5, the first registration kept,
-// the current registry, and the registration's hooks and pointers.
+// the current registry and what it gives the object layer, and the
+// registration's hooks and pointers.
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "effects/base/heap/lck_heap.h"
+#include "effects/base/node/lck_node.h"
 #include "effects/runtime/context/lck_frame_callback.h"
-#include "effects/runtime/lck_heap.h"
-#include "effects/runtime/node/lck_node.h"
+#include "effects/runtime/effect/lck_draw_hook.h"
 #include "effects/runtime/prim/lck_prim_state.h"
 #include "effects/runtime/renderer/lck_register_renderers.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
+#include "graphics/objects/render_queue/hy_effect_drawing.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {
@@ -77,6 +80,30 @@ TEST(LckRendererRegistryTest, CurrentRegistrySetOnlyWhenNoneIs) {
     EXPECT_EQ(LckRendererRegistryGet(), &a);
     LckRendererRegistryClear();
     EXPECT_EQ(LckRendererRegistryGet(), nullptr);
+    LckRendererRegistrySet(scoped);
+}
+
+TEST(LckRendererRegistryTest, TheCurrentRegistryGivesTheObjectLayerItsEffectDrawing) {
+    LckRuntimeScope runtime;
+    ASSERT_TRUE(runtime.Ok());
+    LckRendererRegistry* scoped = LckRendererRegistryGet();
+    LckRendererRegistryClear();
+    EXPECT_EQ(HyGetEffectDrawing().queue, nullptr);
+    EXPECT_EQ(HyGetEffectDrawing().drawPacket, nullptr);
+    EXPECT_EQ(HyGetEffectDrawing().drawingBegins, nullptr);
+
+    LckRendererRegistry a(16), b(16);
+    ASSERT_EQ(LckRendererRegistrySet(&a), 1);
+    EXPECT_EQ(HyGetEffectDrawing().queue, a.queue);
+    EXPECT_EQ(HyGetEffectDrawing().drawPacket, &LckDrawHookRun);
+    EXPECT_EQ(HyGetEffectDrawing().drawingBegins, &LckSetDebugDraw);
+    EXPECT_EQ(LckRendererRegistrySet(&b), 0);
+    EXPECT_EQ(HyGetEffectDrawing().queue, a.queue) << "a refused registry changes nothing";
+
+    LckRendererRegistryClear();
+    EXPECT_EQ(HyGetEffectDrawing().queue, nullptr);
+    EXPECT_EQ(HyGetEffectDrawing().drawPacket, nullptr);
+    EXPECT_EQ(HyGetEffectDrawing().drawingBegins, nullptr);
     LckRendererRegistrySet(scoped);
 }
 

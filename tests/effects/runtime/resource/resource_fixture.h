@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "effects/base/heap/lck_heap.h"
 #include "effects/runtime/data/lck_data_set.h"
-#include "effects/runtime/lck_heap.h"
 #include "effects/runtime/resource/lck_resource_factories.h"
 #include "effects/runtime/table/lck_resource_type_registry.h"
 #include "framework/memory/address_reservation.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "effects/runtime/lck_heap.h"
+#include "effects/base/heap/lck_heap.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {

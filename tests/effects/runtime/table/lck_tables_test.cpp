@@ -3,10 +3,10 @@
 // the global forms on the defaults.
 #include <gtest/gtest.h>
 
-#include "effects/runtime/table/lck_default_tables.h"
+#include "effects/base/table/lck_default_tables.h"
+#include "effects/base/table/lck_named_table.h"
 #include "effects/runtime/table/lck_element.h"
 #include "effects/runtime/table/lck_key_list.h"
-#include "effects/runtime/table/lck_named_table.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {

@@ -1,14 +1,16 @@
 // Draw contexts without GL: copy-on-write records and stacks, the matrix
 // stack, packet capacity, exhausted per-frame memory, the per-frame reset,
-// empty-context executions and the uniform range check.
+// empty-context executions, effect packets through the registered effect
+// drawing and the uniform range check.
 #include "graphics/objects/draw_context/hy_draw_context.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "graphics/objects/render_queue/hy_effect_drawing.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/lck_runtime_scope.h"
@@ -204,6 +206,35 @@ TEST_F(ContextTest, AnEmptyContextIsExecutedOnceThenSkippedUntilItGetsPackets) {
     HyFrameEnd();
     EXPECT_TRUE(ran());  // empty again: cleared once more
     EXPECT_FALSE(ran());
+    LckSetCurrentView(nullptr);
+}
+
+std::vector<HyDrawPacket*>* g_drawnEffectPackets = nullptr;
+int32_t RecordEffectPacket(HyDrawPacket* packet) {
+    g_drawnEffectPackets->push_back(packet);
+    return 1;
+}
+
+TEST_F(ContextTest, EffectPacketsAreDrawnOnlyThroughTheRegisteredEffectDrawing) {
+    const HyEffectDrawing saved = HyGetEffectDrawing();
+    ASSERT_NE(saved.queue, nullptr) << "the runtime's current registry gives its queue";
+    std::vector<HyDrawPacket*> drawn;
+    g_drawnEffectPackets = &drawn;
+    HyDrawContext context(8);
+    auto run = [&context, &drawn](const HyEffectDrawing& drawing) {
+        drawn.clear();
+        HySetEffectDrawing(drawing);
+        HyDrawPacket* p = context.NewEffectPacket();
+        EXPECT_EQ(context.Execute(1), 1);
+        HyFrameEnd();
+        return drawn.size() == 1 && drawn[0] == p;
+    };
+    EXPECT_TRUE(run({saved.queue, RecordEffectPacket, nullptr}));
+    EXPECT_FALSE(run({nullptr, RecordEffectPacket, nullptr})) << "no queue: no packet drawn";
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_FALSE(run({saved.queue, nullptr, nullptr})) << "no packet draw: the packet is skipped";
+    HySetEffectDrawing(saved);
+    g_drawnEffectPackets = nullptr;
     LckSetCurrentView(nullptr);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_view.h"
 #include "tests/support/lck_runtime_scope.h"
 
 namespace {

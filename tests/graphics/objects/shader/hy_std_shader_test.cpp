@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/runtime/table/lck_named_table.h"
+#include "effects/base/table/lck_named_table.h"
 #include "graphics/lib/gl/qv_gl_entry.h"
 #include "graphics/lib/gl/qv_library.h"
 #include "graphics/lib/model/qv_model_file.h"
