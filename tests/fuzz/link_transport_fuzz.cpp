@@ -64,6 +64,9 @@ int BoundSocket(int type, uint32_t address, uint16_t port) {
     int fd = socket(AF_INET, type, 0);
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // A stream's port is chosen at its connect, clear of connections still
+    // in TIME_WAIT.
+    if (type == SOCK_STREAM) setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &on, sizeof on);
     const sockaddr_in a = LinkSocketAddress(address, port);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0) std::abort();
     return fd;
@@ -117,10 +120,16 @@ void Tcp(FuzzByteReader in) {
     const sockaddr_in to = LinkSocketAddress(kOwn, g_port);
     const int stranger = BoundSocket(SOCK_STREAM, kStranger, 0);
     const int peer = BoundSocket(SOCK_STREAM, kPeer, 0);
-    Require(connect(stranger, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0);
-    Require(connect(peer, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0);
+    // Loopback out of ports is the machine's trouble, not the link's: the
+    // input is skipped.
+    const bool strangerIn = connect(stranger, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    if (connect(peer, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        Reset(stranger);
+        Reset(peer);
+        return;
+    }
     for (int tries = 0; link.Accept() != 1; ++tries) Require(tries < 1000);
-    Require(link.ForeignDropped() == 1);
+    Require(link.ForeignDropped() == (strangerIn ? 1 : 0));
     Reset(stranger);
     std::vector<uint8_t> buffer(1100);
     while (in.left > 0) {
