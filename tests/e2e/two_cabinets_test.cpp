@@ -179,6 +179,20 @@ private:
     std::thread m_thread;
 };
 
+// A relay on the cabinets' port that passes everything until told
+// otherwise, pumped by a thread of its own (stopped before the relay goes).
+struct PumpedRelay {
+    explicit PumpedRelay(uint16_t port) {
+        open = relay.Open(port, port, &error);
+        relay.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});
+        if (open) pump = std::make_unique<RelayThread>(&relay);
+    }
+    UdpRelay relay;
+    std::string error;
+    bool open = false;
+    std::unique_ptr<RelayThread> pump;
+};
+
 // One record pair of a backup image file (the device's bytes from address
 // 0): both copies pass their CRC and identification check; the primary's
 // bytes in `out`.
@@ -277,12 +291,10 @@ TEST_F(TwoCabinets, ADamagedLinkInTheAttractCycleIsCheckedAgainAndComesBack) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     ASSERT_TRUE(Prepare(0));
-    UdpRelay relay;
-    std::string error;
-    ASSERT_TRUE(relay.Open(m_port, m_port, &error)) << error;
-    relay.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});  // everything passes
-    RelayThread pump(&relay);
-    for (int id = 0; id < 2; ++id) Start(server, id, "", {"GAME_LINK_PEER=" + relay.PeerSetting(id)});
+    PumpedRelay link(m_port);
+    ASSERT_TRUE(link.open) << link.error;
+    RelayThread& pump = *link.pump;
+    for (int id = 0; id < 2; ++id) Start(server, id, "", {"GAME_LINK_PEER=" + link.relay.PeerSetting(id)});
     ASSERT_TRUE(ReadBothUntil({"flow: mode 3\n", "flow: mode 3\n"}, kLinkedWait)) << Outputs();
     for (int id = 0; id < 2; ++id)
         EXPECT_NE(m_game[id]->Output().find(LinkState("NonSynchOn")), std::string::npos) << Outputs();
@@ -311,6 +323,32 @@ TEST_F(TwoCabinets, ADamagedLinkInTheAttractCycleIsCheckedAgainAndComesBack) {
 
     KillBoth();
     ExpectRecordsValid({0, 0});
+}
+
+// A fifth of the datagrams of both cabinets lost from the start of the
+// attract cycle until each has played the game explanation and gone on to
+// the demo: the attract cycle keeps checking the link; neither cabinet
+// crashes, and once the wire is clean again SIGTERM ends both with status 0
+// (under the sanitizers: no report, no leak).
+TEST_F(TwoCabinets, AFifthOfTheDatagramsLostThroughTheGameExplanationCrashesNeither) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
+    ASSERT_TRUE(Prepare(0));
+    PumpedRelay link(m_port);
+    ASSERT_TRUE(link.open) << link.error;
+    RelayThread& pump = *link.pump;
+    for (int id = 0; id < 2; ++id) Start(server, id, "", {"GAME_LINK_PEER=" + link.relay.PeerSetting(id)});
+    ASSERT_TRUE(ReadBothUntil({"flow: mode 3\n", "flow: mode 3\n"}, kLinkedWait)) << Outputs();
+
+    size_t mark[2] = {m_game[0]->Output().size(), m_game[1]->Output().size()};
+    pump.SetPlan(UdpRelayPlan{11, 3, 20, 0, 0, 0});
+    ASSERT_TRUE(ReadBothUntil({"flow: attract 6\n", "flow: attract 6\n"}, kLinkedWait, mark)) << Outputs();
+    mark[0] = m_game[0]->Output().find("flow: attract 6\n", mark[0]);
+    mark[1] = m_game[1]->Output().find("flow: attract 6\n", mark[1]);
+    ASSERT_TRUE(ReadBothUntil({"flow: attract 4\n", "flow: attract 4\n"}, kLinkedWait, mark)) << Outputs();
+    EXPECT_GT(pump.Counts().dropped, 0);
+    pump.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});
+    EndBoth();
 }
 
 // Both cabinets pass the network check (the slave, set for two wins, takes
@@ -364,13 +402,11 @@ TEST_F(TwoCabinets, ADamagedLinkInAVersusBattleEndsOnTheSorryScreenAndTheLinkErr
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     ASSERT_TRUE(Prepare(1));
-    UdpRelay relay;
-    std::string error;
-    ASSERT_TRUE(relay.Open(m_port, m_port, &error)) << error;
-    relay.SetPlan(UdpRelayPlan{1, 0, 0, 0, 0, 0});
-    RelayThread pump(&relay);
+    PumpedRelay link(m_port);
+    ASSERT_TRUE(link.open) << link.error;
+    RelayThread& pump = *link.pump;
     const std::string script = VersusScript(2000);
-    for (int id = 0; id < 2; ++id) Start(server, id, script, {"GAME_LINK_PEER=" + relay.PeerSetting(id)});
+    for (int id = 0; id < 2; ++id) Start(server, id, script, {"GAME_LINK_PEER=" + link.relay.PeerSetting(id)});
     ASSERT_TRUE(ReadBothUntil({"link: inputs ", "link: inputs "}, kLinkedWait)) << Outputs();
 
     size_t mark[2] = {m_game[0]->Output().size(), m_game[1]->Output().size()};

@@ -1085,6 +1085,61 @@ int main(int argc, char** argv) {
     Seed("board_settings_fuzz", "dip_hex", Cat({1}, Text("0x60\n")));
     Seed("board_settings_fuzz", "dip_decimal", Cat({1}, Text(" 255 ")));
     Seed("board_settings_fuzz", "boot", Cat({0}, Text("login=operator\r\npassword=s3cret\n")));
+    // 640 x 480, then the script.
+    Seed("jvs_script_fuzz", "versus",
+         Cat({0x80, 0x02, 0xE0, 0x01}, Text("# pay, then fire\naim=300,630\n1 coin1\n2\n1 coin1 coin2\n10\n1 start\n"
+                                           "10 trigger pedala\n3 - \nfollow\n2 test service\n1 offscreen pedalb\n")));
+    {
+        // The board-information files in the target's order, "\xff\xff" between them.
+        const std::vector<std::string> files = {
+            "processor\t: 0\nmodel name\t: Intel(R) Celeron(R) CPU 2.40GHz\n",
+            "MemTotal:       515580 kB\nMemFree:         20000 kB\n",
+            "2.4.30\n",
+            "01020304\n",
+            "78165360\n",
+            "ST340015A\n",
+            "basebd 12000 0\nsnd 1 0\n",
+            "PCI devices found:\n  Bus  1, device   0, function  0:\n    VGA compatible controller: nVidia "
+            "Corporation GeForce FX 5200 (rev 161).\n",
+            "Model: \t\t GeForce FX 5200\nVideo BIOS: \t 04.34.20.56.00\n",
+            "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
+            "lo\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\nlo\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n",
+            "nameserver 192.168.1.1\nnameserver 192.168.1.2\n",
+            "4242\n",
+            std::string("/sbin/dhcpcd-bin\0lo\0", 20),
+            "10de  nVidia Corporation\n\t0322  NV34 [GeForce FX 5200]\n1102  Creative Labs\n",
+            "0x030000\n",
+            "0x10de\n",
+            "0x0322\n",
+        };
+        std::string all;
+        for (size_t i = 0; i < files.size(); ++i) all += (i == 0 ? "" : "\xff\xff") + files[i];
+        Seed("osinfo_files_fuzz", "board", Text(all));
+        Seed("osinfo_files_fuzz", "empty", Text(""));
+    }
+    {
+        // UDP: one datagram of each sender, the peer's at a capacity that fits
+        // and at one that does not; TCP: a stream of two packets in pieces.
+        Bytes udp = {0, 0x80, 3};
+        udp.resize(udp.size() + 12, 0x11);
+        udp.insert(udp.end(), {1, 2});
+        udp.resize(udp.size() + 8, 0x22);
+        udp.insert(udp.end(), {2, 1, 0, 4});
+        udp.resize(udp.size() + 4, 0x33);
+        udp.insert(udp.end(), {0, 40});
+        udp.resize(udp.size() + 160, 0x44);
+        Seed("link_transport_fuzz", "udp", udp);
+        Bytes tcp = {1};
+        for (uint32_t length : {4u, 0u}) {
+            Bytes packet(8 + length + 4, 0x5A);
+            for (int i = 0; i < 4; ++i) packet[4 + i] = uint8_t(length >> (8 * i));
+            tcp.push_back(uint8_t((packet.size() - 1) / 8));
+            tcp.insert(tcp.end(), packet.begin(), packet.end());
+            tcp.push_back(64);
+        }
+        Seed("link_transport_fuzz", "tcp", tcp);
+    }
+    Seed("jvs_script_fuzz", "refused", Cat({0x80, 0x02, 0xE0, 0x01}, Text("2 start\n100001 trigger\naim=1,x\n")));
 
     Seed("text_number_fuzz", "escapes", Cat({10}, Utf16("a\\n\\t\\\\\\\"b\\x")));
     Seed("text_number_fuzz", "integer", Cat({10}, Utf16("  -2147483648")));

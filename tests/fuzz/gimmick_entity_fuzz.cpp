@@ -21,29 +21,15 @@
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/entity/entity_loader.h"
+#include "tests/fuzz/fuzz_byte_reader.h"
 #include "tests/fuzz/fuzz_state_dir.h"
 #include "tools/formats/gimmick_records.h"
 #include "tools/formats/placement_file_writer.h"
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    size_t left;
-    uint8_t Byte() {
-        if (left == 0) return 0;
-        --left;
-        return *p++;
-    }
-    uint32_t Word() {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= uint32_t(Byte()) << (8 * i);
-        return v;
-    }
-};
-
 // Entities, nodes and words from the input.
-std::vector<uint8_t> BuildFile(Reader in) {
+std::vector<uint8_t> BuildFile(FuzzByteReader in) {
     MxeWriterInput input;
     const uint32_t entities = in.Byte() % 9;
     for (uint32_t e = 0; e < entities; ++e) {
