@@ -1,7 +1,7 @@
 // What an execution of a draw context would draw, as bytes for the frame
 // record: the view, the screen and every packet's records and list.
-#include "effects/runtime/view/lck_camera.h"
-#include "effects/runtime/view/lck_view.h"
+#include "effects/base/view/lck_camera.h"
+#include "effects/base/view/lck_view.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/draw_context/hy_frame_record.h"
