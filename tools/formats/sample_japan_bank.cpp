@@ -50,9 +50,9 @@ constexpr float JpTX = SAMPLE_TABLE_HALF_X, JpTY = SAMPLE_TABLE_HEIGHT, JpTZ = S
 constexpr JapanBox kJpTable = {{-JpTX, 0, -JpTZ}, {JpTX, JpTY, JpTZ}, {0.55f, 0.35f, 0.2f}};
 constexpr JapanBox kJpTableOnSide = {{-JpTX, 0, -JpTZ - 2}, {JpTX, 2 * JpTZ, -JpTZ}, {0.5f, 0.3f, 0.15f}};
 // The fallen table's loose pieces: its legs, in the table's frame.
-constexpr JapanBox kJpLegs[3] = {{{-17, 0, -JpTZ}, {-13, 4, 0}, {0.7f, 0.5f, 0.3f}},
-                          {{-2, 0, -JpTZ}, {2, 4, 0}, {0.7f, 0.5f, 0.3f}},
-                          {{13, 0, -JpTZ}, {17, 4, 0}, {0.7f, 0.5f, 0.3f}}};
+constexpr JapanBox JapanLeg(float x) { return {{x - 2, 0, -JpTZ}, {x + 2, 4, 0}, {0.7f, 0.5f, 0.3f}}; }
+constexpr JapanBox kJpLegs[3] = {JapanLeg(SAMPLE_JAPAN_LEG_X[0]), JapanLeg(SAMPLE_JAPAN_LEG_X[1]),
+                                 JapanLeg(SAMPLE_JAPAN_LEG_X[2])};
 constexpr JapanBox kJpBottle = {{-1.5f, 0, -1.5f}, {1.5f, 8, 1.5f}, {0.2f, 0.6f, 0.3f}};
 constexpr JapanBox kJpDish = {{-4, 0, -4}, {4, 1, 4}, {0.95f, 0.95f, 0.9f}};
 constexpr JapanBox kJpBrokenDish = {{-4, 0, -4}, {0, 0.5f, 4}, {0.8f, 0.8f, 0.75f}};
@@ -70,10 +70,12 @@ constexpr JapanBox kJpStatuePieces[3] = {{{-JpSX, JpSY, -5}, {-JpSX + 10, JpSY +
                                   {{-5, JpSY, -5}, {5, JpSY + 10, 5}, {0.8f, 0.2f, 0.2f}},
                                   {{JpSX - 10, JpSY, -5}, {JpSX, JpSY + 10, 5}, {0.3f, 0.3f, 0.7f}}};
 
-// The boss stage's ground: top at y = 0 across the stage.
+// The stages' ground: top at y = 0 across the stage; its meshes in each
+// stage's first and last collision lists.
 constexpr float JpG = kSampleStageHalf;
 constexpr JapanBox kJpGround = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.5f, 0.5f, 0.5f}};
 constexpr int kJpBossGroundMeshes[] = {314, 407};
+constexpr int kJpJapanGroundMeshes[] = {136, 176};
 
 std::vector<JapanBox> JapanTinted(std::vector<JapanBox> boxes, float r, float g, float b) {
     boxes[0].colour[0] = r;
@@ -117,6 +119,8 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
     for (int item = 66; item <= 75; ++item) JapanAddSlide(w, item, D, 0, -10, 0);
     for (int item = 80; item <= 83; ++item) JapanAddSlide(w, item, D, 0, -10, 0);
     JapanAddHit(w, 135, kJpTableOnSide);
+    // The stage's ground, so that the fighters stand on the floor.
+    JapanAddHit(w, kJpJapanGroundMeshes[0], kJpGround);
     for (int i = 0; i < 3; ++i) JapanAddHit(w, 137 + i, kJpChair);
     JapanAddHit(w, 140, kJpTable);
     for (int item = 141; item <= 145; ++item) JapanAddHit(w, item, kJpBottle);
@@ -129,6 +133,7 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
     JapanAddHit(w, 171, kJpTable);
     for (int i = 0; i < 3; ++i) JapanAddHit(w, 172 + i, kJpLegs[i]);
     JapanAddHit(w, 175, kJpTableOnSide);
+    JapanAddHit(w, kJpJapanGroundMeshes[1], kJpGround);
     return JapanWrite(w, 472, dataDir);
 }
 
@@ -167,6 +172,7 @@ void SampleJapanBossClaims(std::vector<SampleStageClaim>& out) {
     for (int n = 66; n <= 75; ++n) out.push_back({472, M, n, "bottle falling motion"});
     for (int n = 80; n <= 83; ++n) out.push_back({472, M, n, "dish falling motion"});
     for (int n : {135, 140, 171, 172, 173, 174, 175}) out.push_back({472, R, n, "table mesh"});
+    for (int n : kJpJapanGroundMeshes) out.push_back({472, R, n, "Japan stage ground mesh"});
     for (int n : kJpBottleHits) out.push_back({472, R, n, "bottle mesh"});
     for (int n : {152, 157}) out.push_back({472, R, n, "dish mesh"});
     for (int n : {137, 138, 139, 154, 155, 156}) out.push_back({472, R, n, "chair mesh"});

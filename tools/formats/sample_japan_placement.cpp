@@ -12,23 +12,23 @@ MxeWriterInput WithStaticModel() {
     return input;
 }
 
-GimEntityDesc Placed(const char* name, float x, float z) {
+GimEntityDesc Placed(const char* name, float x, float z, int32_t area = 1) {
     GimEntityDesc e;
     e.className = name;
     e.placement.pos[0] = e.placement.anchor[0] = x;
     e.placement.pos[2] = e.placement.anchor[2] = z;
-    e.placement.area = 1;
+    e.placement.area = area;
     return e;
 }
 
 // A hide position whose hide point lies at (x, 0, z): the position itself,
 // turned a quarter about y, at distance 0.
-GimEntityDesc HideAt(float x, float z, int32_t sequence, int32_t hideType) {
-    GimEntityDesc e = Placed("CGimHidePosition", x, z);
-    e.placement.rotation[1] = 90.0f;
+GimEntityDesc HideAt(float x, float z, int32_t sequence, int32_t hideType, int32_t area = 1) {
+    GimEntityDesc e = Placed("CGimHidePosition", x, z, area);
+    e.placement.rotation[1] = area == 1 ? 90.0f : -90.0f;
     e.parameter = GimWriteHidePositionParam(0);
     e.hasHide = true;
-    e.hide.area = 1;
+    e.hide.area = area;
     e.hide.sequence = sequence;
     e.hide.hideType = hideType;
     const float point[4] = {x, 0.0f, z, 1.0f};
@@ -50,6 +50,9 @@ std::vector<uint8_t> SampleJapanPlacement() {
         GimAppendEntity(input, HideAt(SampleJapanTableX(setup), SAMPLE_JAPAN_TABLE_Z - SAMPLE_JAPAN_HIDE_GAP,
                                       setup + 1, type));
     }
+    // Player 1's side: the same row of hiding places across the room.
+    for (int32_t setup = 0; setup < 6; ++setup)
+        GimAppendEntity(input, HideAt(SampleJapanTableX(setup), SAMPLE_JAPAN_AREA2_HIDE_Z, setup + 1, 1, 2));
     for (int32_t variant = 6; variant <= 8; ++variant) {
         GimEntityDesc bottle = Placed("CGimBottle", -50.0f + 50.0f * float(variant - 6), SAMPLE_JAPAN_TABLE_Z + 60.0f);
         bottle.parameter = GimWriteTablewareParam(1, variant);

@@ -5,8 +5,10 @@
 //   position beside it whose hide point lies on the table's near side
 //   (hide type 13, which topples its table at once; the table of set-up
 //   SAMPLE_JAPAN_STANDING_SETUP gets hide type 18 and stands until a
-//   fighter taking that cover tips it), then three loose bottles (variants
-//   6, 7, 8) in a row behind them.
+//   fighter taking that cover tips it), area 2's six hide positions
+//   (sequences 1..6, hide type 1) at the same x across the room at
+//   z = SAMPLE_JAPAN_AREA2_HIDE_Z, then three loose bottles (variants 6,
+//   7, 8) in a row behind the tables.
 // - Boss: a static model, the statue at (0, 0, SAMPLE_BOSS_STATUE_Z) with
 //   SAMPLE_BOSS_STATUE_HP hit points and two hide positions leaning on it,
 //   their hide points at x = -/+ SAMPLE_BOSS_HIDE_X on its near side.
@@ -19,7 +21,8 @@ inline constexpr float SAMPLE_JAPAN_TABLE_Z = 200.0f;
 inline constexpr int32_t SAMPLE_JAPAN_STANDING_SETUP = 5;
 // The hide point lies this far in front of the table (toward -z).
 inline constexpr float SAMPLE_JAPAN_HIDE_GAP = 15.0f;
-inline constexpr int32_t SAMPLE_JAPAN_GIMMICKS = 6 + 6 + 3;
+inline constexpr float SAMPLE_JAPAN_AREA2_HIDE_Z = 330.0f;
+inline constexpr int32_t SAMPLE_JAPAN_GIMMICKS = 6 + 6 + 6 + 3;
 inline constexpr float SAMPLE_BOSS_STATUE_Z = 200.0f;
 inline constexpr int32_t SAMPLE_BOSS_STATUE_HP = 30;
 inline constexpr float SAMPLE_BOSS_HIDE_X = 10.0f;

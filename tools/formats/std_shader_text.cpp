@@ -43,8 +43,10 @@ varying vec4 qvvShadow2Coord;
 vec4 qvAccumDiffuse;
 vec4 qvAccumSpecular;
 
-float qvDistAtten(float end, float scale, float dist, int on) {
-    return on != 0 ? clamp((end - dist) * scale, 0.0, 1.0) : 1.0;
+// The light's reach from its record: full up to the near distance, falling
+// linearly to nothing at the far distance and beyond.
+float qvDistAtten(float end, float scale, float dist) {
+    return clamp((end - dist) * scale, 0.0, 1.0);
 }
 
 void qvAddLight(int i, vec3 L, float atten, vec3 N, vec3 V) {
@@ -75,8 +77,7 @@ vec4 qvLightVertex(vec3 N, vec3 P) {
             vec3 L = gl_LightSource[n].position.xyz - P;
             float dist = length(L);
             qvAddLight(n, L / max(dist, 1e-6),
-                       qvDistAtten(qvgluPointLightFallOffEnd[i], qvgluPointLightFallOffScale[i],
-                                   dist, QVGLD_PROF_POINTLIGHT_DISTATTEN),
+                       qvDistAtten(qvgluPointLightFallOffEnd[i], qvgluPointLightFallOffScale[i], dist),
                        N, V);
         }
     }
@@ -90,8 +91,7 @@ vec4 qvLightVertex(vec3 N, vec3 P) {
             float cone = clamp((cosA - gl_LightSource[n].spotCosCutoff) * qvgluSpotLightAngleScale[i],
                                0.0, 1.0);
             qvAddLight(n, L,
-                       cone * qvDistAtten(qvgluSpotLightFallOffEnd[i], qvgluSpotLightFallOffScale[i],
-                                          dist, QVGLD_PROF_SPOTLIGHT_DISTATTEN),
+                       cone * qvDistAtten(qvgluSpotLightFallOffEnd[i], qvgluSpotLightFallOffScale[i], dist),
                        N, V);
         }
     }
@@ -367,10 +367,9 @@ void main() {
                 vec3 L = gl_LightSource[n].position.xyz - qvvEyePos;
                 float dist = length(L);
                 L /= max(dist, 1e-6);
-                float atten = QVGLD_PROF_POINTLIGHT_DISTATTEN != 0
-                                  ? clamp((qvgluPointLightFallOffEnd[i] - dist) *
-                                              qvgluPointLightFallOffScale[i], 0.0, 1.0)
-                                  : 1.0;
+                // The light's reach: full up to near, nothing from far on.
+                float atten = clamp((qvgluPointLightFallOffEnd[i] - dist) * qvgluPointLightFallOffScale[i],
+                                    0.0, 1.0);
                 float d = max(dot(N, L), 0.0);
                 diffuse += atten * (gl_FrontLightProduct[n].ambient + d * gl_FrontLightProduct[n].diffuse);
                 if (QVGLD_OPT_SPECULAR != 0 && d > 0.0) {

@@ -10,6 +10,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/data_bank/data_bank.h"
@@ -33,6 +34,7 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/frame_picture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
+#include "tools/formats/sample_japan_bank.h"
 #include "tools/formats/sample_japan_placement.h"
 
 namespace {
@@ -98,6 +100,14 @@ protected:
         }
         return nullptr;
     }
+    // The versus Japan stage started and its standing table lying fallen
+    // (its fallen model); null otherwise.
+    CGimTable* FallenTable(GimmickStage& stage) {
+        if (!stage.StartVersusOn(kJapanStage)) return nullptr;
+        stage.Frames(3);
+        CGimTable* table = TipTheStandingTable(stage);
+        return table != nullptr && table->GetRow().model == 13 ? table : nullptr;
+    }
 };
 
 TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
@@ -162,6 +172,95 @@ TEST_F(JapanStagesTest, TablesToppleWhenTheirCoverIsTakenAndAShotBreaksAPiece) {
     }
     EXPECT_TRUE(piece->IsBroken());
     EXPECT_NE(standing->GetModel()->GetNodeFlags(), nullptr);
+}
+
+// Whether the fighter stands within reach of a point, on the floor.
+::testing::AssertionResult StandsAt(CZp* z, const QvVector4& point, float reach = 30.0f) {
+    QvVector4 at;
+    z->GetWorldPosition(&at);
+    const float d = std::hypot(at.x - point.x, at.z - point.z);
+    if (d < reach && at.y > -1.0f && at.y < 10.0f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at (" << at.x << ", " << at.y << ", " << at.z << "), " << d
+                                         << " from (" << point.x << ", " << point.z << ")";
+}
+
+// Player 1's fighter on the versus Japan stage starts at his base,
+// hiding place 4 of area 2, standing on the floor, and sent on to the next
+// hiding place he gets there.
+TEST_F(JapanStagesTest, PlayerOnesFighterLeavesHidingPlaceFourForTheNext) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.StartVersusOn(kJapanStage));
+    CZp* z = SceneRunner::Fighter(1);
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(z->GetBaseId(), 4);
+    const CGimBase* four = z->GetBaseGimmick();
+    ASSERT_NE(four, nullptr) << "area " << z->GetAreaNo() << " has a hiding place 4";
+    EXPECT_TRUE(StandsAt(z, *four->GetPosition()));
+    stage.Frames(5);
+    z->RequestDefault(3);
+    bool left = false;
+    for (int f = 0; f < 600 && !(left && z->GetActionState() == ZpAction::BaseWait); ++f) {
+        stage.Frame();
+        left = left || z->GetBaseId() != 4;
+    }
+    ASSERT_TRUE(left) << "he leaves hiding place 4";
+    ASSERT_EQ(z->GetActionState(), ZpAction::BaseWait) << "and takes the next";
+    const CGimBase* next = z->GetBaseGimmick();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(StandsAt(z, *next->GetPosition()));
+}
+
+// A story scene on the Japan stage: player 0's fighter starts at his
+// base's hiding place, standing on the floor, not at the origin (no start
+// request of the scene places him); sent off from that hiding place to the
+// same base (request 1), he stays by it on the floor.
+TEST_F(JapanStagesTest, StoryFightersStartAtTheirBasesOnTheFloor) {
+    int32_t scene = -1;
+    for (int32_t n = 0; n < 200 && scene < 0; ++n)
+        if (SceneGetStageNo(n) == kJapanStage && SceneGetKindAny(n) == 1) scene = n;
+    ASSERT_GE(scene, 0);
+    GimmickStage stage;
+    ASSERT_TRUE(stage.Start(scene));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    const CGimBase* base = player->GetBaseGimmick();
+    ASSERT_NE(base, nullptr);
+    const QvVector4 hide = *base->GetPosition();
+    EXPECT_TRUE(StandsAt(player, hide)) << "at the start";
+    ASSERT_EQ(PlayerZeroPlays(player->GetBaseId()), player);
+    EXPECT_TRUE(StandsAt(player, hide)) << "sent off from his base to it";
+    stage.Frames(120);
+    EXPECT_TRUE(StandsAt(player, hide, 50.0f)) << "after 120 frames of play";
+}
+
+// The fallen table's three loose pieces (its legs, 15 apart): a shot at
+// the centre of each hits that piece, not its neighbour, with the legs off
+// to either side of player 0's screen (one shot each per view: two break
+// a piece).
+TEST_F(JapanStagesTest, AShotAtEachLoosePiecesCentreHitsThatPiece) {
+    GimmickStage stage;
+    CGimTable* table = FallenTable(stage);
+    ASSERT_NE(table, nullptr);
+    QvVector4 centre[3];
+    CGimTablePiece* pieces[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        pieces[i] = table->GetPiece(i);
+        ASSERT_NE(pieces[i], nullptr);
+        ASSERT_NE(pieces[i]->GetHitColl(), nullptr);
+        const QvVector local{SAMPLE_JAPAN_LEG_X[i], 2.0f, -5.0f};
+        qvMtxTransformPoint(&centre[i], table->GetMatrix(), &local);
+        centre[i].w = 1.0f;
+    }
+    for (const float shift : {-25.0f, 25.0f}) {
+        SCOPED_TRACE(shift);
+        const QvVector4 target{centre[1].x + shift, centre[1].y, centre[1].z, 1.0f};
+        ASSERT_TRUE(stage.LookAt({target.x, target.y + 30.0f, target.z + 100.0f, 1.0f}, target));
+        stage.Frame();
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_FALSE(pieces[i]->IsBroken());
+            EXPECT_EQ(stage.Shoot(centre[i]), pieces[i]->GetHitColl()) << "piece " << i;
+        }
+    }
 }
 
 // The statue's shot at player 1's fighter held standing at a point of the
@@ -298,11 +397,8 @@ namespace {
 
 TEST_F(JapanStagesTest, PictureOfTheFallenTableAgainstItsFallenModelDrawnAlone) {
     GimmickStage stage;
-    ASSERT_TRUE(stage.StartVersusOn(kJapanStage));
-    stage.Frames(3);
-    CGimTable* table = TipTheStandingTable(stage);
+    CGimTable* table = FallenTable(stage);
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->GetRow().model, 13);
     const QvVector4 at = *table->GetPosition();
     ASSERT_TRUE(stage.LookAt({at.x, at.y + 40.0f, at.z + 120.0f, 1.0f}, {at.x, at.y + 8.0f, at.z, 1.0f}));
     stage.Frame();

@@ -128,7 +128,10 @@ TEST_F(TrainHeadLightTest, TheHeadLightBrightensTheTrackAheadOfTheRunningTrain) 
     ASSERT_NE(train, nullptr);
     stage.Frames(30);
     ASSERT_NE(light.enable, 0);
-    // The train's light point is still well short of the pixel's point.
+    // The light reaches 300 units: run on until the pixel's point lies well
+    // within that, the light point still well short of it.
+    for (int f = 0; f < 600 && train->GetLightMatrix().m[12] < track.x - 150.0f; ++f) stage.Frame();
+    ASSERT_EQ(Moving(), train);
     EXPECT_LT(train->GetLightMatrix().m[12], track.x - 100.0f);
     const std::vector<int> lit = TrackColour(track);
     ASSERT_EQ(lit.size(), 3u);

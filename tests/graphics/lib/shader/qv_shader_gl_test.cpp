@@ -489,3 +489,72 @@ TEST_F(QvShaderGl, MeshOptionsFromWriterMadeMaterials) {
 }
 
 }  // namespace
+
+namespace {
+
+// Red of the window's centre after drawing a white square facing +z at z = 0
+// through the lit-primitive variant, lit by one point light (near 20, far
+// 100) set up from light data at (0, 0, distance). Lit per vertex: the light
+// stands far off against the square's size.
+int PointLitRed(float distance) {
+    qvLightResetAll();
+    qvLightSetViewMatrix(nullptr);
+    qvLightSetAmbient(0, 0, 0);
+    const float white[4] = {1, 1, 1, 1};
+    const QvVector at = {0, 0, distance};
+    QvLightData data = {};
+    qvLightDataPoint(&data, white, 1.0f, &at, 20.0f, 100.0f);
+    qvLightSetFromData(0, &data, QV_LIGHTTYPE_POINT);
+    qvLightSetSlot(0, 1);
+    qvLightApplyAll();
+
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    const float black[4] = {0, 0, 0, 1};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    qvShaderResetCurrentKey();
+    qvShaderBindLitPrim(1, 0, 0);
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-1, -1, 0);
+    glVertex3f(1, -1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    qvgl::glUseProgramObjectARB(0);
+    uint8_t pixel[4] = {};
+    glReadPixels(16, 16, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return pixel[0];
+}
+
+// The game's profile leaves the distance words at 0; a point light still
+// reaches only as far as its record says.
+TEST_F(QvShaderGl, PointLightFallsOffFromItsNearToItsFarDistance) {
+    QvShaderProfile p;
+    qvShaderProfileInit(&p);
+    p.words[QV_PROF_MAX_PARALLEL_LIGHT] = 4;
+    p.words[QV_PROF_MAX_POINT_LIGHT] = 2;
+    Bind(16, &p);
+    BuildStd();
+    ASSERT_NE(qvShaderFindVariant(qvShaderLitPrimKey(1, 0, 0)), nullptr);
+
+    const int inside = PointLitRed(10.0f), atNear = PointLitRed(20.0f), midway = PointLitRed(60.0f);
+    const int atFar = PointLitRed(100.0f), beyond = PointLitRed(140.0f);
+    EXPECT_GE(inside, 250);
+    EXPECT_GE(atNear, 250);
+    EXPECT_NEAR(midway, 128, 8);
+    EXPECT_LE(atFar, 2);
+    EXPECT_EQ(beyond, 0);
+    qvLightResetAll();
+    qvLightApplyAll();
+}
+
+}  // namespace
