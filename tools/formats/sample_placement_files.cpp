@@ -129,9 +129,45 @@ std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::stri
 
 // The sample file: a static model, the gimmicks in a row, then the machines
 // as they are given, and on Hong Kong's stage the signboards and the wall.
+const char* const kMissionFiles[] = {
+    "boss_hashira1.mxe", "boss_hashira2.mxe", "boss_hashira3.mxe", "crane.mxe", "enemys.mxe",
+    "mid_0_01.mxe", "mid_0_02.mxe", "mid_1_01_zp01.mxe", "mid_1_01_zp02.mxe", "mid_1_01_zp03.mxe",
+    "mid_1_01_zp04.mxe", "mid_1_01_zp06.mxe", "mid_1_02_zp01.mxe", "mid_1_02_zp02_ex.mxe",
+    "mid_1_02_zp03.mxe", "mid_1_02_zp04_ex.mxe", "mid_2_01_zp01.mxe", "mid_2_01_zp02.mxe",
+    "mid_2_02_zp01_ex.mxe", "mid_2_02_zp02.mxe", "mid_2_03_zp02.mxe", "mid_3_01_zp04.mxe",
+    "mid_3_02_zp01.mxe", "mid_3_02_zp04.mxe", "mid_3_03_zp01_ex.mxe", "mid_5_01_zp01.mxe",
+    "mid_5_01_zp02.mxe", "mid_5_01_zp03.mxe", "mid_5_02_zp01.mxe", "mid_5_02_zp03_ex.mxe",
+    "mid_5_02_zp06_ex.mxe", "mid_6_01_zp01.mxe", "mid_6_01_zp02.mxe", "mid_6_02_zp02.mxe",
+    "mid_6_02_zp04.mxe", "mid_6_03_zp04_ex.mxe", "mid_7_01.mxe", "mid_7_02.mxe", "mid_7_03_ex.mxe",
+    "mid_8_01_zp01.mxe", "mid_8_01_zp02.mxe", "mid_8_02_zp02_ex.mxe", "mid_9_01.mxe", "mid_9_02.mxe",
+    "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
+};
+
+// The story rivals' hiding places: area 2's row across from area 1's,
+// each turned toward it, sequences 1 on (the mission entries' start bases).
+void AppendRivalHides(MxeWriterInput& input) {
+    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i) {
+        GimEntityDesc e;
+        e.className = "CGimHidePosition";
+        e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_RIVAL_HIDE_X[i];
+        e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_RIVAL_HIDE_Z;
+        e.placement.area = 2;
+        e.placement.rotation[1] = -90.0f;
+        e.parameter = GimWriteHidePositionParam(0);
+        e.hasHide = true;
+        e.hide.area = 2;
+        e.hide.sequence = i + 1;
+        e.hide.hideType = 13;
+        const float point[4] = {SAMPLE_RIVAL_HIDE_X[i], 0.0f, SAMPLE_RIVAL_HIDE_Z, 1.0f};
+        std::copy(point, point + 4, e.hide.basePoint);
+        std::copy(point, point + 4, e.hide.hidePoint);
+        GimAppendEntity(input, e);
+    }
+}
+
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
-                                     bool props = false) {
+                                     bool props = false, bool rivalHides = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -142,6 +178,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
+    if (rivalHides) AppendRivalHides(input);
     return MxeWrite(input);
 }
 
@@ -263,24 +300,21 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
 
 size_t SampleMachineCount(const std::string& file) { return SampleMachines(file).size(); }
 
+size_t SampleRivalHideCount(const std::string& file) {
+    const bool mission = std::find(std::begin(kMissionFiles), std::end(kMissionFiles), file) != std::end(kMissionFiles);
+    if (!mission || file == "enemys.mxe" || file == "tutorial2.mxe") return 0;
+    // Files whose machines or props hide fighters of area 2 keep their own.
+    const std::vector<GimEntityDesc> machines = SampleMachines(file);
+    const bool areaTwoHides = std::any_of(machines.begin(), machines.end(),
+                                          [](const GimEntityDesc& e) { return e.hasHide && e.hide.area == 2; });
+    return areaTwoHides ? 0 : size_t(SAMPLE_RIVAL_HIDES);
+}
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles() {
     static const char* const kStageFiles[] = {
         "stage_souko_01.mxe", "stage_hongkong_01.mxe", "stage_desert_01.mxe", "stage_subway_01.mxe",
         "stage_japan_01.mxe", "stage_boss_01.mxe",     "stage_factory_01.mxe", "stage_ship_01.mxe",
         "stage_ship_02.mxe",
-    };
-    static const char* const kMissionFiles[] = {
-        "boss_hashira1.mxe", "boss_hashira2.mxe", "boss_hashira3.mxe", "crane.mxe", "enemys.mxe",
-        "mid_0_01.mxe", "mid_0_02.mxe", "mid_1_01_zp01.mxe", "mid_1_01_zp02.mxe", "mid_1_01_zp03.mxe",
-        "mid_1_01_zp04.mxe", "mid_1_01_zp06.mxe", "mid_1_02_zp01.mxe", "mid_1_02_zp02_ex.mxe",
-        "mid_1_02_zp03.mxe", "mid_1_02_zp04_ex.mxe", "mid_2_01_zp01.mxe", "mid_2_01_zp02.mxe",
-        "mid_2_02_zp01_ex.mxe", "mid_2_02_zp02.mxe", "mid_2_03_zp02.mxe", "mid_3_01_zp04.mxe",
-        "mid_3_02_zp01.mxe", "mid_3_02_zp04.mxe", "mid_3_03_zp01_ex.mxe", "mid_5_01_zp01.mxe",
-        "mid_5_01_zp02.mxe", "mid_5_01_zp03.mxe", "mid_5_02_zp01.mxe", "mid_5_02_zp03_ex.mxe",
-        "mid_5_02_zp06_ex.mxe", "mid_6_01_zp01.mxe", "mid_6_01_zp02.mxe", "mid_6_02_zp02.mxe",
-        "mid_6_02_zp04.mxe", "mid_6_03_zp04_ex.mxe", "mid_7_01.mxe", "mid_7_02.mxe", "mid_7_03_ex.mxe",
-        "mid_8_01_zp01.mxe", "mid_8_01_zp02.mxe", "mid_8_02_zp02_ex.mxe", "mid_9_01.mxe", "mid_9_02.mxe",
-        "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
     };
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     // The desert's versus stage and the car scenes (32, 56, 123) add a car.
@@ -335,7 +369,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
-                                      false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
+                                      false, SampleMachines(name), false, SampleWarehousePropsLive(name),
+                                      SampleRivalHideCount(name) != 0));
     }
     return files;
 }

@@ -45,6 +45,15 @@ inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
 // z = 300; scene 10) and the hostage group (x = 50, z = 200; scene 120).
 inline constexpr const char* SAMPLE_BOMB_MISSION_FILE = "mid_2_02_zp01_ex.mxe";
 inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
+// Every mission file (not the stages', the tutorial's or the enemy
+// crowd's) whose machines and props hide no fighter of area 2 ends with the
+// story rivals' hiding places: area 2, sequences 1 to 3 at z = -100, facing
+// area 1's row at z = 200.
+inline constexpr int32_t SAMPLE_RIVAL_HIDES = 3;
+inline constexpr float SAMPLE_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-100.0f, 0.0f, 100.0f};
+inline constexpr float SAMPLE_RIVAL_HIDE_Z = -100.0f;
+// The rival hiding places the file ends with (SAMPLE_RIVAL_HIDES or 0).
+size_t SampleRivalHideCount(const std::string& file);
 // The Hong Kong stage's signboards, after its wall, machines and drum: one
 // of each variant 0..4 in area 1 (z = 200) and in area 2 (z = 300), 40
 // units apart from x = 200, 10 units up, part hit points 10 and blast

@@ -220,11 +220,14 @@ void CZp::ProbePlacement(QvVector4* out, int32_t yaw, int32_t recordMode, bool w
         point.x += std::sin(a) * placement[0];
         point.z += std::cos(a) * placement[0];
     }
+    // The probes run at the route height above the base: level with the
+    // floor they would meet the ground itself and push the point along it.
+    const float probeY = point.y + placement[0];
     for (int32_t i = -2; i <= 2; ++i) {
         const float b = static_cast<float>((yaw + i * 0x2000) & 0xFFFF) * kAngleToRadians;
         SCollSegment segment;
-        segment.a = point;
-        segment.b = {point.x + std::sin(b) * placement[1], point.y,
+        segment.a = {point.x, probeY, point.z, 1.0f};
+        segment.b = {point.x + std::sin(b) * placement[1], probeY,
                      point.z + std::cos(b) * placement[1], 1.0f};
         SHitResult hit{};
         if (CCollMgr::NearestSegment(3, &segment, &hit) == 0) continue;

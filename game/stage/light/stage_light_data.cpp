@@ -9,12 +9,13 @@ namespace {
 constexpr float K = STAGE_LIGHT_KEEP;
 
 // One group: ambient, the key light along the record's direction, a weaker
-// fill light against it, no point lights.
+// fill light from the other side, also from above (so that where the sun
+// mode fades the key light out nothing is lit from below), no point lights.
 void StageLightFillGroup(StageLightParams* lights, const float* ambient, const float* colour,
                          const float* direction, float fill) {
     lights[0] = {1, {ambient[0], ambient[1], ambient[2]}};
     lights[1] = {1, {colour[0], colour[1], colour[2], direction[0], direction[1], direction[2]}};
-    lights[2] = {1, {colour[0] * fill, colour[1] * fill, colour[2] * fill, -direction[0], -direction[1],
+    lights[2] = {1, {colour[0] * fill, colour[1] * fill, colour[2] * fill, -direction[0], direction[1],
                      -direction[2]}};
     lights[3] = {0, {}};
     lights[4] = {0, {}};

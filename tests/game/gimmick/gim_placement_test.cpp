@@ -149,8 +149,9 @@ TEST_F(PlacementTest, GeneratedStagesRegisterAndBreak) {
         if (name != "mid_7_02.mxe" && name != "mid_0_01.mxe") continue;
         SCOPED_TRACE(name);
         TEntityLoader* loader = LoadBytes(bytes, name);
-        // The warehouse props' scene follows its row with its props.
-        const int32_t others = int32_t(SampleMachineCount(name));
+        // The warehouse props' scene follows its row with its props, the
+        // missions with their rivals' hiding places.
+        const int32_t others = int32_t(SampleMachineCount(name) + SampleRivalHideCount(name));
         ASSERT_EQ(GimMgrGetCount(), 3 + others);
         // File order: the static model first (not a gimmick), then x = -150, -50, 50.
         for (int32_t i = 0; i < 3; ++i) {

@@ -20,6 +20,7 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
+#include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/zp/zp.h"
 #include "tests/support/test_hide_place.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
@@ -107,6 +108,16 @@ protected:
     void Steps(const InputFrame& input, int n) {
         for (int i = 0; i < n; ++i) Step(input);
     }
+    // The soles of a standing fighter (half a unit under the ankles) are on
+    // the stage's ground (y = 0).
+    void ExpectFeetOnFloor(const char* where) {
+        const QvVector4 sole{0, -0.5f, 0, 1.0f};
+        for (int32_t ankle : {ZpSkeleton::kLeftAnkle, ZpSkeleton::kRightAnkle}) {
+            QvVector4 at;
+            m_zp->GetBonePoint(&at, ankle, &sole);
+            EXPECT_NEAR(at.y, 0.0f, 1.0f) << where << ", ankle node " << ankle;
+        }
+    }
     static InputFrame Gun(int16_t x, bool trigger = false) {
         InputFrame f{};
         f.onScreen = 1;
@@ -140,6 +151,7 @@ TEST_F(DuelOnSampleStage, OutToShootBackToCoverOnToTheNextAndIntoAQuickZoom) {
 
     Steps(none, 30);  // waits as placed
     ASSERT_EQ(m_zp->GetActionState(), BaseStart) << m_trace.str();
+    ExpectFeetOnFloor("placed");
     const int32_t bullets = m_zp->GetBullets();
     ASSERT_GT(bullets, 0);
 
@@ -164,6 +176,7 @@ TEST_F(DuelOnSampleStage, OutToShootBackToCoverOnToTheNextAndIntoAQuickZoom) {
     m_zp->GetWorldPosition(&at);
     const QvVector4* point = m_zp->GetBasePoint();
     EXPECT_LT(std::hypot(at.x - point->x, at.z - point->z), 10.0f) << "at its base point";
+    ExpectFeetOnFloor("at the next cover");
 
     // Aim, then pedal B at once: the quick zoom steps out, holds while the
     // gun stays, steps back when it leaves and moves to the nearest cover.
@@ -184,7 +197,7 @@ TEST_F(DuelOnSampleStage, OutToShootBackToCoverOnToTheNextAndIntoAQuickZoom) {
         BaseAppear, BaseAttack, BaseHide, BaseWait,         // out to shoot and back
         MoveNext, MoveLoop, MoveHide, BaseWait,             // on to the next cover
         QuickZoomStart, QuickZoomLoop, QuickZoomEnd,        // the quick zoom
-        MoveNear, MoveLoop, MoveHide, BaseWait,             // and back behind cover
+        MoveNear, MoveHide, BaseWait,                       // already at the cover: back behind it
     };
     EXPECT_EQ(m_states, expected) << m_trace.str();
 }

@@ -233,8 +233,9 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         if (name == "stage_subway_01.mxe") gimmicks = 1;  // its drum: no cardboard without the warehouse bank
         // Hong Kong's stage adds ten signboards and a background wall.
         if (name == "stage_hongkong_01.mxe") gimmicks += 2 * 5 + 1;
-        // The crane's scene and the subway's files add their machines.
-        gimmicks += int32_t(SampleMachineCount(name));
+        // The crane's scene and the subway's files add their machines, the
+        // missions their rivals' hiding places.
+        gimmicks += int32_t(SampleMachineCount(name) + SampleRivalHideCount(name));
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;

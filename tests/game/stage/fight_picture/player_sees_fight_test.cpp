@@ -2,7 +2,8 @@
 // 7 (1280x768): the fight set up by the game-play set-up on the sample data,
 // the stage started as the game main starts it (fighters at their start
 // records, play cameras following them), the player stepping out to shoot,
-// the frame read back once the shader variants are built. The player's
+// the frame read back once the shader variants are built; and the first
+// story fight, set up and started the same way. The player's
 // fighter shows in its type's body colour, the floor in the stage floor's
 // colour and the walls behind it in a grey of their own; a black (unlit)
 // figure, a figure in the stage's colours or a tinted stage fails. The
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/maths/project_to_screen.h"
 #include "game/fighter/zp/zp.h"
+#include "game/stage/camera/camera_access.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/scene_runner.h"
@@ -78,33 +81,73 @@ protected:
         for (double& c : sum) c /= n;
         return sum;
     }
+    // Pixels in the fighter's type's body colour (not dark): count and mean x.
+    struct Figure {
+        int64_t count = 0;
+        double middle = 0;
+    };
+    Figure FigurePixels(const std::vector<uint8_t>& p, const CZp* chara) const {
+        const float* body = SAMPLE_CHARA_BODY_COLOURS[chara->GetCharaType() % SAMPLE_CHARA_TYPES];
+        const std::array<double, 3> bodyShares = Shares(body[0], body[1], body[2]);
+        Figure figure;
+        int64_t sumX = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                const uint8_t* c = &p[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+                if (c[0] + c[1] + c[2] < 90) continue;
+                if (!SharesNear(Shares(c[0], c[1], c[2]), bodyShares, 0.1)) continue;
+                ++figure.count;
+                sumX += x;
+            }
+        }
+        if (figure.count > 0) figure.middle = double(sumX) / double(figure.count) / m_width;
+        return figure;
+    }
+    // The set-up's ready bit, the stage started as the game main starts it,
+    // frames until the shader variants are built.
+    static void StartAndSettle(SceneRunner& scene) {
+        ASSERT_TRUE(scene.RunToReady()) << "stopped in state " << scene.SetUp()->GetState();
+        scene.StartStage();
+        for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    }
+    // The player aims right of the middle and fires for the frames: the
+    // fighter steps out and shoots. The test's input stands in for the
+    // gun's, the fighter under control as at the fight's start.
+    static void StepOutAndFire(SceneRunner& scene, CZp* player, int frames) {
+        PlayerSync::SetSampling(0, 0);
+        player->SetActive(1);
+        InputFrame gun{};
+        gun.onScreen = 1;
+        gun.x = 540;
+        gun.y = 240;
+        for (int i = 0; i < frames; ++i) {
+            gun.triggerPressed = gun.triggerHeld = i % 8 == 0 ? 1 : 0;
+            PlayerSync::WriteInput(&gun, 0);
+            scene.Frame();
+        }
+        PlayerSync::WriteInput(&gun, 0);
+    }
+    // The floor below the horizon, left of the fighter: in the floor's
+    // colour mix and lit.
+    void ExpectLitFloor(const std::vector<uint8_t>& p) const {
+        const std::array<double, 3> floor = Mean(p, 0.0, 0.85, 0.25, 1.0);
+        const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
+        EXPECT_TRUE(SharesNear(Shares(floor[0], floor[1], floor[2]), Shares(f[0], f[1], f[2]), 0.02))
+            << "floor " << floor[0] << " " << floor[1] << " " << floor[2];
+        EXPECT_GT(floor[0] + floor[1] + floor[2], 150.0) << "the floor is lit";
+    }
 };
 
 TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWalls) {
     SceneRunner scene;
     ASSERT_TRUE(scene.StartVersus(0, 0));
-    ASSERT_TRUE(scene.RunToReady()) << "stopped in state " << scene.SetUp()->GetState();
-    scene.StartStage();
-    for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    ASSERT_NO_FATAL_FAILURE(StartAndSettle(scene));
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     CZp* rival = SceneRunner::Fighter(1);
     ASSERT_NE(rival, nullptr);
-    // The player aims right of the middle and fires: the fighter steps out
-    // and shoots, and the shots' effects are drawn. The test's input stands
-    // in for the gun's, the fighter under control as at the fight's start.
-    PlayerSync::SetSampling(0, 0);
-    player->SetActive(1);
-    InputFrame gun{};
-    gun.onScreen = 1;
-    gun.x = 540;
-    gun.y = 240;
-    for (int i = 0; i < 120; ++i) {
-        gun.triggerPressed = gun.triggerHeld = i % 8 == 0 ? 1 : 0;
-        PlayerSync::WriteInput(&gun, 0);
-        scene.Frame();
-    }
-    PlayerSync::WriteInput(&gun, 0);
+    // The player steps out and fires; the shots' effects are drawn.
+    StepOutAndFire(scene, player, 120);
     EXPECT_GT(player->GetMagazineSize(), 0) << "the character parameter table is read";
     EXPECT_LT(player->GetBullets(), player->GetMagazineSize()) << "the player's fighter fired";
     // The rival at its start base (3), on the floor.
@@ -118,12 +161,8 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
     const std::vector<uint8_t> p = Picture();
     HyFrameEnd();
 
-    // The floor below the horizon, left of the fighter.
+    ExpectLitFloor(p);
     const std::array<double, 3> floor = Mean(p, 0.0, 0.85, 0.25, 1.0);
-    const float* f = SAMPLE_STAGE_FLOOR_COLOUR;
-    EXPECT_TRUE(SharesNear(Shares(floor[0], floor[1], floor[2]), Shares(f[0], f[1], f[2]), 0.02))
-        << "floor " << floor[0] << " " << floor[1] << " " << floor[2];
-    EXPECT_GT(floor[0] + floor[1] + floor[2], 150.0) << "the floor is lit";
 
     // The walls above the horizon: grey, darker than the floor, not black.
     const std::array<double, 3> wall = Mean(p, 0.05, 0.25, 0.25, 0.45);
@@ -133,23 +172,55 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
     EXPECT_LT(wall[0] + wall[1] + wall[2], 0.8 * (floor[0] + floor[1] + floor[2]));
 
     // The player's fighter in its type's body colour, near the middle.
-    const float* body = SAMPLE_CHARA_BODY_COLOURS[player->GetCharaType() % SAMPLE_CHARA_TYPES];
-    const std::array<double, 3> bodyShares = Shares(body[0], body[1], body[2]);
-    int64_t count = 0, sumX = 0;
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            const uint8_t* c = &p[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
-            if (c[0] + c[1] + c[2] < 90) continue;
-            if (!SharesNear(Shares(c[0], c[1], c[2]), bodyShares, 0.1)) continue;
-            ++count;
-            sumX += x;
-        }
-    }
+    const Figure figure = FigurePixels(p, player);
     const int64_t pixels = int64_t(m_width) * m_height;
-    ASSERT_GT(count, pixels / 100) << "pixels of the fighter's colour";
-    const double middle = double(sumX) / double(count) / m_width;
-    EXPECT_GT(middle, 0.25);
-    EXPECT_LT(middle, 0.75);
+    ASSERT_GT(figure.count, pixels / 100) << "pixels of the fighter's colour";
+    EXPECT_GT(figure.middle, 0.25);
+    EXPECT_LT(figure.middle, 0.75);
+}
+
+// The first story fight (scene 2, the warehouse): both fighters start at
+// their mission entries' bases (they stood at the origin, the camera inside
+// the player's figure looking up into the black), the stage is lit and the
+// player's camera looks at the rival across the floor.
+TEST_P(PlayerSees, AStoryFightShowsTheLitStageWithTheRivalInTheViewsMiddle) {
+    SceneRunner scene;
+    ASSERT_TRUE(scene.StartStory(2));
+    ASSERT_NO_FATAL_FAILURE(StartAndSettle(scene));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    CZp* rival = SceneRunner::Fighter(1);
+    ASSERT_NE(rival, nullptr);
+    for (CZp* chara : {player, rival}) {
+        QvVector4 at;
+        chara->GetWorldPosition(&at);
+        const QvVector4* base = chara->GetBasePoint();
+        EXPECT_GT(std::hypot(base->x, base->z), 50.0f) << "a base away from the origin";
+        EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 20.0f) << "at its base point";
+        EXPECT_NEAR(at.y, 0.0f, 1.0f) << "on the floor";
+    }
+    QvVector4 rivalAt;
+    rival->GetWorldPosition(&rivalAt);
+    QvVector4 playerAt;
+    player->GetWorldPosition(&playerAt);
+    EXPECT_GT(std::hypot(rivalAt.x - playerAt.x, rivalAt.z - playerAt.z), 100.0f) << "across the floor";
+    AppFrame();
+    const std::vector<uint8_t> p = Picture();
+    HyFrameEnd();
+
+    ExpectLitFloor(p);
+    const std::array<double, 3> wall = Mean(p, 0.0, 0.1, 0.2, 0.4);
+    EXPECT_GT(wall[0] + wall[1] + wall[2], 60.0) << "the walls behind are lit";
+    // The rival's chest on the window, in its middle fifth across.
+    HyCamera* camera = GetPlayerCamera(0);
+    ASSERT_NE(camera, nullptr);
+    const QvVector4 chest{rivalAt.x, rivalAt.y + 12.0f, rivalAt.z, 1.0f};
+    int32_t x = -1, y = -1;
+    ASSERT_NE(ProjectToScreen(&x, &y, camera, &chest), 0) << "in front of the camera";
+    EXPECT_GT(x, m_width * 2 / 5);
+    EXPECT_LT(x, m_width * 3 / 5);
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, m_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayerSees,
