@@ -102,15 +102,11 @@ bool SampleEntityHasRecords(const GimEntityDesc& e) {
 
 void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 
-// The tutorial's opponent file ("tutorial2.mxe", loaded beside the mission's
-// "tutorial1.mxe"): the same row in the opponent's area 2, facing the
-// player's covers at z = 200 (a character faces from its cover's position to
-// its hide point, the player's toward -z at 180): the covers at z = 0, each
-// hide point 20 units toward +z.
-std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::string>& gimmicks) {
-    MxeWriterInput input;
-    input.entities.push_back({"*StaticModel", {0}});
-    input.nodes.push_back(std::vector<uint8_t>(12, 0));
+// The opponents' row: the gimmicks in area 2, facing the player's covers at
+// z = 200 (a character faces from its cover's position to its hide point,
+// the player's toward -z at 180): the covers at z = 0, each hide point 20
+// units toward +z.
+void AppendOpponentRow(MxeWriterInput& input, const std::vector<std::string>& gimmicks) {
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i) {
         GimEntityDesc e = SampleEntity(gimmicks, i, false, &sequence, &cases);
@@ -124,14 +120,25 @@ std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::stri
         if (gimmicks[i] == "CGimHidePosition") e.placement.rotation[1] = -90.0f;
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
+}
+
+// The tutorial's opponent file ("tutorial2.mxe", loaded beside the mission's
+// "tutorial1.mxe"): the opponents' row alone.
+std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::string>& gimmicks) {
+    MxeWriterInput input;
+    input.entities.push_back({"*StaticModel", {0}});
+    input.nodes.push_back(std::vector<uint8_t>(12, 0));
+    AppendOpponentRow(input, gimmicks);
     return MxeWrite(input);
 }
 
 // The sample file: a static model, the gimmicks in a row, then the machines
-// as they are given, and on Hong Kong's stage the signboards and the wall.
+// as they are given, on Hong Kong's stage the signboards and the wall, and in
+// a mission's file the opponents' row of three hide positions (the rivals'
+// start gimmicks).
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
-                                     bool props = false) {
+                                     bool props = false, bool opponents = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -142,6 +149,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
+    if (opponents) AppendOpponentRow(input, {"CGimHidePosition", "CGimHidePosition", "CGimHidePosition"});
     return MxeWrite(input);
 }
 
@@ -335,7 +343,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
-                                      false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
+                                      false, SampleMachines(name), false, SampleWarehousePropsLive(name), true));
     }
     return files;
 }
