@@ -4,9 +4,13 @@
 // (aimed at the right half and the last portrait) go in every little while;
 // in play every third "flow: target X Y B" line gets a shot at (X, Y), or a
 // reload off the screen when the gun is empty; at the name entry the gun
-// shoots the letters and the end button. Disabled: on the sample data a
-// mission with its loads, events and results takes one to two minutes under
-// load, so a story of twenty does not fit the program's time limit.
+// shoots the letters and the end button. The flow's steps are printed with
+// the time and the play frames so far. Disabled: on the sample data the
+// first game's rival (full life) outlasts its time, and in the first story
+// mission the rival, on its start gimmick, is in sight on a few frames only,
+// so the missions end on their time limits; a mission with its loads, events
+// and results takes one to two minutes under load, and a story of twenty
+// does not fit the program's time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -60,6 +64,17 @@ std::string NameShots(const char* name) {
     return lines;
 }
 
+// The flow's steps as they come (not the per-frame lines), with the time
+// and the play frames traced so far (all / with a rival in sight), so that a
+// run shows where its time goes.
+void ShowProgress(Clock::time_point begin, const std::string& line, int frames, int seen) {
+    if (line.rfind("flow: ", 0) != 0 || line.rfind("flow: target", 0) == 0 || line.rfind("flow: sequence", 0) == 0)
+        return;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begin).count();
+    std::printf("[%6lld ms, play %d/%d] %s\n", static_cast<long long>(ms), frames, seen, line.c_str());
+    std::fflush(stdout);
+}
+
 // Plays a coined story game as the trace shows it, until `until` says so of
 // a trace line (true) or the time runs out (false).
 template <typename Until>
@@ -68,7 +83,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
     const auto begin = Clock::now();
     size_t at = 0;
     bool attract = false, inPlay = false, naming = false;
-    int targets = 0;
+    int targets = 0, seen = 0;
     auto lastPoke = Clock::now(), lastTarget = Clock::now();
     while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait)) {
         process->ReadFor(50);
@@ -77,6 +92,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
             const std::string line = out.substr(at, end - at);
             at = end + 1;
             if (until(line)) return true;
+            ShowProgress(begin, line, targets, seen);
             int x = 0, y = 0, bullets = 0;
             if (line == "flow: mode 3") {
                 attract = true;
@@ -84,7 +100,9 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
                 inPlay = std::atoi(line.c_str() + 11) == 12;
             } else if (std::sscanf(line.c_str(), "flow: target %d %d %d", &x, &y, &bullets) == 3) {
                 if (x >= 0) lastTarget = Clock::now();
-                if (!inPlay || naming || ++targets % 3 != 0) continue;
+                if (!inPlay || naming) continue;
+                seen += x >= 0 ? 1 : 0;
+                if (++targets % 3 != 0) continue;
                 if (bullets == 0) {
                     feed.Add("1 offscreen trigger\n1 offscreen\n");
                 } else if (x >= 0) {

@@ -8,9 +8,14 @@
 // each) and one for the rest, so that CTest runs them side by side.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/fighter/zp/zp.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
@@ -37,6 +42,26 @@ int32_t ClearConditionOf(int32_t scene) {
     return 1;
 }
 
+// A story fighter that starts at a gimmick stands at it when its mission
+// stands: the gimmick is in the fighter's area and the fighter is off the
+// origin, within reach of the gimmick's position.
+void ExpectOnStartGimmicks(int32_t scene) {
+    for (int32_t slot = 0; slot <= SceneGetRivalCount(scene); ++slot) {
+        const MissionCharaEntry* entry = SceneGetCharaEntryAny(slot == 0 ? 1 : 0, scene, slot == 0 ? 0 : slot - 1);
+        const CZp* fighter = CCharaMgr::GetPlayerChara(slot);
+        if (entry == nullptr || entry->request != 7 || fighter == nullptr) continue;
+        SCOPED_TRACE("slot " + std::to_string(slot));
+        const CGimBase* base = GimMgrFindInArea(fighter->GetAreaNo(), entry->startGimmick);
+        ASSERT_NE(base, nullptr) << "no start gimmick " << entry->startGimmick << " in area " << fighter->GetAreaNo();
+        QvVector4 at{};
+        fighter->GetWorldPosition(&at);
+        const QvVector4* want = base->GetPosition();
+        EXPECT_GT(std::fabs(at.x) + std::fabs(at.z), 1.0f) << "at the origin";
+        EXPECT_LT(std::fabs(at.x - want->x) + std::fabs(at.z - want->z), 40.0f)
+            << "at " << at.x << ", " << at.z << ", its gimmick at " << want->x << ", " << want->z;
+    }
+}
+
 class WholeGame : public GameFrameTest, public ::testing::WithParamInterface<int> {
 protected:
     // Stands the started scene up, plays it and ends it through its clear
@@ -45,6 +70,7 @@ protected:
         SCOPED_TRACE(what);
         DebugCapture errors(1);
         ASSERT_TRUE(scene->RunToReady(kReadyFrames)) << "stopped in state " << scene->SetUp()->GetState();
+        if (n >= 0) ExpectOnStartGimmicks(n);
         scene->Release();
         scene->Frames(kPlayFrames);
         EXPECT_EQ(SceneGetResult(), SCENE_RESULT_RUNNING) << "decided during play, condition "
