@@ -23,6 +23,8 @@ namespace {
 constexpr char kVertex[] = "void main() { gl_Position = gl_Vertex; }\n";
 constexpr char kGreen[] = "void main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n";
 // Compiles, but no stage has a main: the link fails.
+// Compiles in its stage and has no main: the link fails.
+constexpr char kNoMainVertex[] = "void helper() { gl_Position = vec4(1.0); }\n";
 constexpr char kNoMain[] = "void helper() { gl_FragColor = vec4(1.0); }\n";
 constexpr char kBroken[] = "void main() { this is not glsl }\n";
 
@@ -59,7 +61,8 @@ TEST_F(BufferGl, CreateShaderBuildsOrRefusesWithTheMessagesInOrder) {
     Write("shader/green.frag", kGreen);
     Write("shader/broken.vert", kBroken);
     Write("shader/broken.frag", kBroken);
-    Write("shader/nomain.glsl", kNoMain);
+    Write("shader/nomain.vert", kNoMainVertex);
+    Write("shader/nomain.frag", kNoMain);
     Write("outside.vert", kVertex);  // a working pair beside the shader directory
     Write("outside.frag", kGreen);
     std::filesystem::create_directories(m_dir.File("shader/dir.frag"));
@@ -83,7 +86,7 @@ TEST_F(BufferGl, CreateShaderBuildsOrRefusesWithTheMessagesInOrder) {
          nullptr},
         {"v.vert", "broken.frag", false,
          {"Buffer::FShader Compile Faild.\n", "Buffer::Shader Compile Faild.\n"}, nullptr},
-        {"nomain.glsl", "nomain.glsl", false, {"Buffer::Shader Linker Faild.\n"}, "Create Shader"},
+        {"nomain.vert", "nomain.frag", false, {"Buffer::Shader Linker Faild.\n"}, "Create Shader"},
         {"../outside.vert", "../outside.frag", false,
          {"Buffer::Shader Name Refused:../outside.vert.\n"}, nullptr},
         {"v.vert", "/etc/hostname", false, {"Buffer::Shader Name Refused:/etc/hostname.\n"}, nullptr},

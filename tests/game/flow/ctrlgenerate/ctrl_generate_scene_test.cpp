@@ -24,6 +24,7 @@
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/scene_runner.h"
+#include "tools/formats/sample_placement_files.h"
 
 namespace {
 
@@ -87,14 +88,19 @@ TEST_F(SceneSetUp, TheFirstStoryMissionStandsFrozenWithThePlacedGimmicks) {
     EXPECT_EQ(setUp->missionSprites != nullptr, SceneGetKindAny(first) == 17);
 
     // Every gimmick of the mission's placement files registered (the sample
-    // files hold three each beside a static model).
+    // files hold three each beside a static model, then the rival's hiding
+    // places).
     const char* names[2];
     int32_t files = 0;
     SceneGetPlacementFiles(first, 2, &files, names);
     ASSERT_GT(files, 0);
     ASSERT_NE(setUp->GetLoaderList(), nullptr);
-    for (int32_t i = 0; i < files; ++i) EXPECT_NE(setUp->GetLoaderList()->GetSlot(i), nullptr);
-    EXPECT_EQ(GimMgrGetCount(), 3 * files);
+    int32_t gimmicks = 0;
+    for (int32_t i = 0; i < files; ++i) {
+        EXPECT_NE(setUp->GetLoaderList()->GetSlot(i), nullptr);
+        gimmicks += 3 + int32_t(SampleRivalHideCount(names[i]));
+    }
+    EXPECT_EQ(GimMgrGetCount(), gimmicks);
 
     // Frozen: more frames change nothing on the characters' side.
     const int32_t frames = CCharaMgr::GetFrameCounter();
