@@ -110,17 +110,20 @@ TEST_F(SignboardCoverTest, TheRivalsShotDropsTheSignOverPlayerZerosCoverAndItsBl
     ASSERT_NE(sign, nullptr);
     ASSERT_EQ(sign->GetMainState(), 1);
     const QvVector4 at = *sign->GetPosition();
-    EXPECT_LT(Distance(Feet(0), at), 20.0f) << "the sign hangs over the fighter";
+    EXPECT_LT(Distance(Feet(0), at), 20.0f) << "the sign hangs at the fighter's cover";
 
     // Player 1's fighter, of area 2, shoots it from in front (short of his
-    // own area's signs at z = 300) until it drops.
+    // own area's signs at z = 300) until it drops. The fighter standing in
+    // cover covers the sign's middle (its centre is at his chest): the shots
+    // go to its upper outer corner, clear of his body.
+    const QvVector4 aim{at.x + 5.0f, at.y + 3.0f, at.z, 1.0f};
     ASSERT_TRUE(stage.LookAtAs(1, {at.x, at.y, at.z + 60.0f, 1.0f}, at));
     stage.Frame();
     const int32_t before = LifeBullet::GetLife(0);
     ASSERT_GT(before, 0);
     int shots = 0;
     for (; shots < 20 && sign->IsDropped() == 0; ++shots) {
-        EXPECT_EQ(stage.ShootAs(1, at), sign->GetHitColl()) << "shot " << shots;
+        EXPECT_EQ(stage.ShootAs(1, aim), sign->GetHitColl()) << "shot " << shots;
         stage.Frame();
     }
     ASSERT_EQ(sign->IsDropped(), 1) << "after " << shots << " shots";
