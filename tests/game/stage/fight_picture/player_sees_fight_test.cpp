@@ -8,7 +8,9 @@
 // colour and the walls behind it in a grey of their own; a black (unlit)
 // figure, a figure in the stage's colours or a tinted stage fails. The
 // rival stands at its start base on the floor (it fell through the floor
-// from the origin when its base was missing).
+// from the origin when its base was missing), and the player's camera faces
+// it, hidden at the start and stepped out, whichever way the hiding place
+// turns the fighter.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,21 @@ protected:
             << "floor " << floor[0] << " " << floor[1] << " " << floor[2];
         EXPECT_GT(floor[0] + floor[1] + floor[2], 150.0) << "the floor is lit";
     }
+    // The rival's chest projected through the player's camera: in front of
+    // it, in the window's middle fifth across and inside it top to bottom.
+    void ExpectRivalInTheViewsMiddle(const CZp* rival) const {
+        QvVector4 rivalAt;
+        rival->GetWorldPosition(&rivalAt);
+        HyCamera* camera = GetPlayerCamera(0);
+        ASSERT_NE(camera, nullptr);
+        const QvVector4 chest{rivalAt.x, rivalAt.y + 12.0f, rivalAt.z, 1.0f};
+        int32_t x = -1, y = -1;
+        ASSERT_NE(ProjectToScreen(&x, &y, camera, &chest), 0) << "in front of the camera";
+        EXPECT_GT(x, m_width * 2 / 5);
+        EXPECT_LT(x, m_width * 3 / 5);
+        EXPECT_GT(y, 0);
+        EXPECT_LT(y, m_height);
+    }
 };
 
 TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWalls) {
@@ -146,6 +163,8 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
     ASSERT_NE(player, nullptr);
     CZp* rival = SceneRunner::Fighter(1);
     ASSERT_NE(rival, nullptr);
+    // Hidden at the start, the player's camera faces the rival.
+    ExpectRivalInTheViewsMiddle(rival);
     // The player steps out and fires; the shots' effects are drawn.
     StepOutAndFire(scene, player, 120);
     EXPECT_GT(player->GetMagazineSize(), 0) << "the character parameter table is read";
@@ -177,6 +196,8 @@ TEST_P(PlayerSees, AVersusFightShowsTheFighterInItsColourOnTheStagesFloorAndWall
     ASSERT_GT(figure.count, pixels / 100) << "pixels of the fighter's colour";
     EXPECT_GT(figure.middle, 0.25);
     EXPECT_LT(figure.middle, 0.75);
+    // The player's camera faces the rival across the stage.
+    ExpectRivalInTheViewsMiddle(rival);
 }
 
 // The first story fight (scene 2, the warehouse): both fighters start at
@@ -211,16 +232,7 @@ TEST_P(PlayerSees, AStoryFightShowsTheLitStageWithTheRivalInTheViewsMiddle) {
     ExpectLitFloor(p);
     const std::array<double, 3> wall = Mean(p, 0.0, 0.1, 0.2, 0.4);
     EXPECT_GT(wall[0] + wall[1] + wall[2], 60.0) << "the walls behind are lit";
-    // The rival's chest on the window, in its middle fifth across.
-    HyCamera* camera = GetPlayerCamera(0);
-    ASSERT_NE(camera, nullptr);
-    const QvVector4 chest{rivalAt.x, rivalAt.y + 12.0f, rivalAt.z, 1.0f};
-    int32_t x = -1, y = -1;
-    ASSERT_NE(ProjectToScreen(&x, &y, camera, &chest), 0) << "in front of the camera";
-    EXPECT_GT(x, m_width * 2 / 5);
-    EXPECT_LT(x, m_width * 3 / 5);
-    EXPECT_GT(y, 0);
-    EXPECT_LT(y, m_height);
+    ExpectRivalInTheViewsMiddle(rival);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayerSees,
