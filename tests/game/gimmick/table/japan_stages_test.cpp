@@ -4,8 +4,8 @@
 // place, takes the cover and tips it; a harness shot
 // breaks a fallen table's piece; on the boss stage the fighter hiding behind
 // the statue sets off a shot that flies at player 1's fighter, standing on
-// the stage's ground, and hurts him once if he stands past x = 0, never on
-// the launcher's side.
+// the stage's ground, and hurts him once if he stands in its way past
+// x = 0, never on the launcher's side.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -263,14 +263,20 @@ TEST_F(JapanStagesTest, AShotAtEachLoosePiecesCentreHitsThatPiece) {
     }
 }
 
-// The statue's shot at player 1's fighter held standing at a point of the
-// stage; the frames of his life drops, each with the x its hurt test was
-// made at (the point the frame before left the shot at).
+// The statue's shot at player 1's fighter standing at a point of the stage.
+// It flies at his position (his soles) and so passes under his body there;
+// once it is off, he is held where its line runs at his waist height, on
+// whichever side of x = 0 that is. The frames of his life drops, each with
+// the x its hurt test was made at (the point the frame before left the shot
+// at), and the x he was held at.
 struct StatueShotRun {
     std::vector<std::pair<int32_t, float>> drops;  // (life lost, shot x)
     int32_t hidingLifeLost = 0;
     bool ended = false;
+    float heldX = 0.0f;
 };
+
+constexpr float kWaistHeight = 10.0f;  // above the soles: the pelvis and waist shapes
 
 void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
     GimmickStage stage;
@@ -291,11 +297,12 @@ void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
     // input, once he plays, written each frame.
     CZp* player = nullptr;
     InputFrame input{};
+    float keptX = stand.x, keptZ = stand.z;
     auto held = [&] {
         if (player != nullptr) PlayerSync::WriteInput(&input, 0);
         QvVector4 at;
         target->GetWorldPosition(&at);
-        const QvVector4 kept{stand.x, at.y, stand.z, 1.0f};
+        const QvVector4 kept{keptX, at.y, keptZ, 1.0f};
         target->SetMoverPosition(kept);
         target->SetLocalPosition(kept);
         stage.Frame();
@@ -346,6 +353,19 @@ void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
     EXPECT_FLOAT_EQ(shot->GetStart().x, launcher.x);
     EXPECT_FLOAT_EQ(shot->GetStart().z, launcher.z);
     ASSERT_LT(launcher.x, 0.0f) << "the launcher is on the near side of x = 0";
+    // The shot flies at his soles where he stood; he is held further on
+    // where its line runs at his waist height.
+    const QvVector4& start = shot->GetStart();
+    const QvVector4& aim = shot->GetAim();
+    const QvVector4 soles{start.x + (aim.x - start.x) / 100.0f, start.y + (aim.y - start.y) / 100.0f,
+                          start.z + (aim.z - start.z) / 100.0f, 1.0f};
+    EXPECT_NEAR(soles.x, stand.x, 0.5f) << "the shot flies at where he stood";
+    EXPECT_NEAR(soles.z, stand.z, 0.5f);
+    ASSERT_GT(start.y - soles.y, kWaistHeight) << "the shot comes down at him";
+    const float t = (start.y - soles.y - kWaistHeight) / (start.y - soles.y);
+    keptX = start.x + t * (soles.x - start.x);
+    keptZ = start.z + t * (soles.z - start.z);
+    run->heldX = keptX;
     // Its whole flight (at most 300 frames and the impact), then more.
     for (int f = 0; f < 320 && !run->ended; ++f) {
         const float x = shot->GetPos().x;
@@ -364,9 +384,10 @@ void FireTheStatueAtPlayerOne(const QvVector4& stand, StatueShotRun* run) {
 }
 
 TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotThatHurtsPlayerOne) {
-    // The launcher is at x < 0: a stand well past x = 0 is hurt once, by the
-    // shot's damage, at a test point past x = 0; a stand on the near side
-    // is never hurt, though the shot flies through him.
+    // The launcher is at x < 0: a fighter in the shot's way well past x = 0
+    // is hurt once, by the shot's damage, at a test point past x = 0; one in
+    // its way on the near side is never hurt, though the shot flies through
+    // him.
     struct Case {
         const char* what;
         QvVector4 stand;
@@ -381,6 +402,7 @@ TEST_F(JapanStagesTest, TheFighterHidingBehindTheStatueSetsOffAShotThatHurtsPlay
         StatueShotRun run;
         FireTheStatueAtPlayerOne(c.stand, &run);
         if (HasFatalFailure()) return;
+        EXPECT_EQ(run.heldX > 0.0f, c.hurt) << "held in the shot's way at x = " << run.heldX;
         EXPECT_TRUE(run.ended) << "the shot ends";
         ASSERT_EQ(run.drops.size(), c.hurt ? 1u : 0u) << "player 1's fighter is hurt at most once";
         if (c.hurt) {
