@@ -37,6 +37,7 @@
 #include "graphics/objects/texture/hy_tex_system.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/movie/ml_sfd_system.h"
+#include "sound/movie/task/movie_task.h"
 #include "sound/port/ar_system.h"
 
 namespace {
@@ -118,6 +119,8 @@ void AppReleaseModules() {
     AppDestroyTaskSystems();
     AppModulesDestroyAll();
     MlSfdSystemDestroy();
+    // The movie program belongs to this GL context: a restarted frame builds its own.
+    TMovieTask::ReleaseProgram();
     PlPadServerResetAssign();
     ViewMgr_Release();
 }

@@ -12,6 +12,7 @@
 
 #include "engine/archive/bank_stems.h"
 #include "engine/fade/fade.h"
+#include "framework/app/screen_mode.h"
 #include "game/chara/player_sync/player_sync.h"
 #include "game/flow/score/score_internal.h"
 #include "game/result/ranking/ranking_table.h"
@@ -29,6 +30,9 @@ protected:
         HudTaskTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(NameEntryBanksWrite(m_dir.Path()));
+        // Laid out in screen mode 0, whatever mode an earlier test left.
+        ScreenModeChange(0);
+        ScreenModeTestAndClearChanged();
         SetFrameStep(1.0f);
         ASSERT_EQ(RankingBackup::PowerOn(), 1);
         RankingBackup::Start();

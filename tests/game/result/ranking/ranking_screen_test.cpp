@@ -33,6 +33,9 @@ protected:
         HudTaskTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(RankingSprBanksWrite(m_dir.Path()));
+        // Laid out in screen mode 0, whatever mode an earlier test left.
+        ScreenModeChange(0);
+        ScreenModeTestAndClearChanged();
         SetFrameStep(1.0f);
         ASSERT_EQ(RankingBackup::PowerOn(), 1);
         RankingBackup::Start();

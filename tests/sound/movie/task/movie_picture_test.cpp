@@ -1,7 +1,8 @@
 // The movie task through the game's own frame under a virtual X server, on
 // the sample data set: a prepared and started demonstration movie shows its
 // colour bars in RGB, composed from the three planes by "YUVCompose", with
-// black bands above and below in screen mode 1; without the program only
+// black bands above and below in screen mode 1, and again after the frame
+// restarts on a new GL context; without the program only
 // the black backdrop shows, with one warning.
 #include <gtest/gtest.h>
 
@@ -60,6 +61,29 @@ int Off(uint32_t pixel, const int rgb[3]) {
 // A window pixel by screen row (0 at the top).
 uint32_t ScreenPixel(int x, int y) { return GlGraphics::Pixel(x, kH - 1 - y); }
 
+// Every sample away from a bar's edge has its bar's colour, for the picture
+// being shown.
+void ExpectBars() {
+    int best = 256, bestPicture = -1;
+    for (int picture = 0; picture < 90; ++picture) {
+        int worst = 0;
+        for (int y : {60, 240, 420}) {
+            for (int x = 12; x < kW - 12; x += 20) {
+                const int bar = BarAt(x, picture);
+                if (BarAt(x - 8, picture) != bar || BarAt(x + 8, picture) != bar) continue;
+                int rgb[3];
+                BarRgb(bar, rgb);
+                worst = std::max(worst, Off(ScreenPixel(x, y), rgb));
+            }
+        }
+        if (worst < best) {
+            best = worst;
+            bestPicture = picture;
+        }
+    }
+    EXPECT_LE(best, 24) << "closest picture " << bestPicture;
+}
+
 class MoviePictureTest : public ::testing::Test {
 protected:
     void Start(bool withProgram) {
@@ -81,10 +105,22 @@ protected:
         if (m_started) {
             HyFrameEnd();
             AppReleaseDeviceObjects();
-            TMovieTask::ReleaseProgram();
         }
         m_gl.reset();
         PlFileServerDestroy();
+    }
+
+    // The frame restarted on a new GL context, as after a device loss.
+    void Restart() {
+        HyFrameEnd();
+        AppReleaseDeviceObjects();
+        m_started = false;
+        m_gl.reset();
+        m_gl = std::make_unique<GlGraphics>(kW, kH);
+        REQUIRE_GL_GRAPHICS(*m_gl);
+        InitDeviceObjects(0);
+        m_started = true;
+        ASSERT_NE(MovieTaskGet(), nullptr);
     }
 
     // The game's frame: the movie task's Main and Draw passes, the rendered
@@ -120,26 +156,17 @@ TEST_F(MoviePictureTest, TheDemonstrationMovieShowsItsBarsBetweenBlackBands) {
         for (int y : {0, 47, 432, 479})
             EXPECT_EQ(ScreenPixel(x, y) & 0xFFFFFF00u, 0u) << x << "," << y;
     }
-    // The picture: every sample away from a bar's edge has its bar's colour,
-    // for the picture being shown.
-    int best = 256, bestPicture = -1;
-    for (int picture = 0; picture < 90; ++picture) {
-        int worst = 0;
-        for (int y : {60, 240, 420}) {
-            for (int x = 12; x < kW - 12; x += 20) {
-                const int bar = BarAt(x, picture);
-                if (BarAt(x - 8, picture) != bar || BarAt(x + 8, picture) != bar) continue;
-                int rgb[3];
-                BarRgb(bar, rgb);
-                worst = std::max(worst, Off(ScreenPixel(x, y), rgb));
-            }
-        }
-        if (worst < best) {
-            best = worst;
-            bestPicture = picture;
-        }
-    }
-    EXPECT_LE(best, 24) << "closest picture " << bestPicture;
+    ExpectBars();
+}
+
+TEST_F(MoviePictureTest, AfterTheFrameRestartsOnANewContextTheBarsStillShow) {
+    Start(true);
+    Restart();
+    ASSERT_GT(MovieTaskGet()->GetShaderParams().program, 0);
+    MoviePrepare(0, 2, 0, 0);
+    MovieStart(0);
+    PlayUntilShown();
+    ExpectBars();
 }
 
 TEST_F(MoviePictureTest, WithoutTheProgramOnlyTheBackdropShowsWithOneWarning) {
