@@ -15,6 +15,7 @@
 #include "game/stage/camera/camera_access.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/blast/gim_blast_task.h"
+#include "game/gimmick/deck/gim_deck.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb_body.h"
 #include "game/gimmick/ship_case/gim_case.h"
@@ -125,20 +126,33 @@ TEST_F(CaseStageTest, ABombBesidePlayer0sFighterBlowsUpAndItsBlastTakesLife) {
     ASSERT_TRUE(StartMission(stage));
     CZp* fighter = SceneRunner::Fighter(0);
     ASSERT_NE(fighter, nullptr);
-    QvVector4 at{};
-    fighter->GetWorldPosition(&at);
-    // The dispenser throws from its place carried by its own matrix: half
-    // way up, right above the fighter.
+    // The fighter starts on his base, off the deck, and finds no floor on
+    // it: he is held on the deck's middle line (where the bomb slides), 5
+    // units aside from the dispenser at the deck's centre, frame by frame.
+    const QvMatrix* deck = GimDeckMatrix();
+    const QvVector4 beside{deck->m[12] + 5.0f, deck->m[13], deck->m[14], 1.0f};
+    auto frameBeside = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            QvMatrix toLocal;
+            qvMtxInverse(&toLocal, CCharaMgr::GetCharaMatrix(fighter->GetFrameIndex()));
+            QvVector4 local{};
+            qvMtxTransformPoint(&local, &toLocal, &beside);
+            fighter->SetLocalPosition(local);
+            stage.Frame();
+        }
+    };
+    // The dispenser throws from its place on the deck, 20 units up.
     GimEntityDesc e;
     e.className = "CGimShipBomb";
-    e.placement.pos[0] = at.x / 2.0f;
     e.placement.pos[1] = 20.0f;
     e.parameter = GimWriteParameterWords({30});
     const std::vector<uint8_t> bytes = GimWritePlacementFile({e});
     std::ofstream("../fs/MxTestData/ship_bomb_test.mxe", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    stage.Frames(5);
-    TEntityLoader* loader = TEntityLoader::Init(stage.Runner().Root());
+    frameBeside(5);
+    // Under the set-up, as the stage's own entities: its teardown releases
+    // the bomb's colliders before the hit registry deletes what is listed.
+    TEntityLoader* loader = TEntityLoader::Init(stage.Runner().SetUp());
     loader->Load(ENTITY_LOADER_DIRECTORY, "ship_bomb_test.mxe");
     auto* dispenser = dynamic_cast<CGimShipBomb*>(loader->GetFirstChild());
     ASSERT_NE(dispenser, nullptr);
@@ -149,14 +163,14 @@ TEST_F(CaseStageTest, ABombBesidePlayer0sFighterBlowsUpAndItsBlastTakesLife) {
     for (int f = 0; f < 300 && (bomb == nullptr || bomb->IsExploded() == 0); ++f) {
         bomb = dispenser->GetBomb();
         if (bomb != nullptr) Aim(stage, WorldPos(bomb));
-        stage.Frame();
+        frameBeside(1);
     }
     ASSERT_NE(bomb, nullptr);
     ASSERT_EQ(bomb->IsExploded(), 1);
     EXPECT_GT(bomb->GetFuse(), 0.0f) << "the fighter's nearness set it off, not the fuse";
     for (MlTask* t = bomb->GetFirstChild(); t != nullptr; t = t->GetNext()) blasted |= dynamic_cast<TGimBlastTask*>(t) != nullptr;
     EXPECT_TRUE(blasted) << "in view: the blast is made";
-    stage.Frames(30);
+    frameBeside(30);
     EXPECT_LT(LifeBullet::GetLife(0), life);
 }
 
