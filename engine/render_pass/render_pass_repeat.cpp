@@ -95,7 +95,7 @@ bool RenderPassRepeatsLastFrame(const RenderPassManager* m) {
     if (exposed || !g_repeat.now.SameAs(g_repeat.last)) {
         g_repeat.equalDrawn = 0;
         g_repeat.last.Swap(g_repeat.now);
-            return false;
+        return false;
     }
     // Two drawn frames alike: the GL state they leave is what this frame
     // would start from, so its picture is theirs.
