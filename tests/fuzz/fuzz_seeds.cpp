@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "board/backup/am_sys_data.h"
+#include "board/baseboard/base_board.h"
 #include "board/jvs/am_jvs.h"
 #include "effects/modules/builtin/lck_builtin_blocks.h"
 #include "effects/modules/camera/lck_camera_modules.h"
@@ -704,6 +706,43 @@ void CsdAndPlayerSyncSeeds() {
     const Bytes table = CsdWrite(CsdSampleTable());
     Seed("csd_table_fuzz", "sample", table);
     Seed("csd_table_fuzz", "two_records", Bytes(table.begin(), table.begin() + 2 * CSD_RECORD_BYTES));
+    // Record 0, then three aims, three distances and two hits.
+    Bytes drive;
+    for (int16_t v : {320, 240, -32768, 32767, 0, 0}) drive = Cat(drive, Raw(v));
+    for (float d : {0.0f, 5.0f, 1.0e6f}) drive = Cat(drive, Raw(d));
+    drive = Cat(drive, {2, 3, 1});
+    drive = Cat(drive, Raw(12.5f));
+    drive = Cat(drive, {5, 9});
+    drive = Cat(drive, Raw(400.0f));
+    std::vector<CsdRecord> records = CsdSampleTable();
+    records[0].weapon2Pellets = 8;
+    records[0].weapon2SpreadMin = 20;
+    records[0].weapon2SpreadMax = 60;
+    records[0].nearDistance = 10.0f;
+    Seed("csd_record_fuzz", "sample", Cat(Raw(records[0]), drive));
+    CsdRecord beyond = records[0];
+    beyond.weapon2Pellets = INT32_MAX;
+    beyond.weapon2SpreadMin = INT32_MIN;
+    beyond.weapon2SpreadMax = INT32_MAX;
+    beyond.magazine = INT32_MAX;
+    for (int32_t& life : beyond.maxLife) life = INT32_MIN;
+    Seed("csd_record_fuzz", "words_beyond_any_table", Cat(Raw(beyond), drive));
+    // Turn words past what an angle holds, and not finite.
+    CsdRecord turns = records[0];
+    turns.turnSpeedFar = 3.0e38f;
+    turns.turnSpeedNear = -3.0e38f;
+    turns.approachTurn = std::numeric_limits<float>::infinity();
+    turns.jumpTurn = std::numeric_limits<float>::quiet_NaN();
+    Seed("csd_record_fuzz", "turns_past_an_angle", Cat(Raw(turns), drive));
+    // The run's turn speed far below distance 0 (found by the target).
+    Bytes below = Bytes(drive.begin(), drive.begin() + 12);
+    for (float d : {-1.0e30f, -1.0f, 9.99f}) below = Cat(below, Raw(d));
+    Seed("csd_record_fuzz", "distance_below_0", Cat(Raw(records[0]), below));
+    // A hit of damage beyond any life (found by the target).
+    Bytes huge = Bytes(drive.begin(), drive.begin() + 24);
+    huge = Cat(huge, {1, 0, 0});
+    huge = Cat(huge, Raw(-1.5e14f));
+    Seed("csd_record_fuzz", "hit_beyond_any_life", Cat(Raw(records[0]), huge));
     // Lockstep on the master: a frame, the peer's frame, value and shared
     // values for it, a frame, the peer's status, a frame.
     InputFrame peer = {};
@@ -971,6 +1010,92 @@ void SoundAndMenuSeeds() {
     Seed("glyph_table_fuzz", "ascii", GlyphTableWrite(glyphs, "boot font"));
 }
 
+// Two-byte little-endian length, then the bytes (a file of a list that is
+// not its last).
+Bytes Sized(const Bytes& file) { return Cat({uint8_t(file.size()), uint8_t(file.size() >> 8)}, file); }
+
+Bytes AdxSine(size_t frames, uint8_t channels, bool loop, uint8_t version) {
+    const std::vector<int16_t> pcm = AdxTestSine(440.0, 8000.0, 48000, frames, channels);
+    AdxEncodeOptions o;
+    o.channels = channels;
+    o.version = version;
+    o.loop = loop;
+    o.loopEnd = uint32_t(frames);
+    return AdxEncode(pcm.data(), frames, o);
+}
+
+// Streams from files, movies from files, the name-server file and the flash
+// boot sector.
+void OutsideFileSeeds() {
+    const Bytes mono = AdxSine(3000, 1, false, 3), stereo = AdxSine(5000, 2, true, 4);
+    Seed("adx_stream_player_fuzz", "mono", Cat({1, 2}, mono));
+    Seed("adx_stream_player_fuzz", "stereo_loop", Cat({1 | 4, 1}, stereo));
+    Seed("adx_stream_player_fuzz", "list_of_two", Cat({2, 4}, Cat(Sized(mono), mono)));
+    Seed("adx_stream_player_fuzz", "list_of_three_looping",
+         Cat({3 | 8 | 16, 16}, Cat(Sized(AdxSine(600, 1, false, 3)), Cat(Sized(mono), AdxSine(700, 2, false, 3)))));
+
+    MovieTestOptions o;
+    o.width = 64;
+    o.height = 48;
+    o.frames = 4;
+    const Bytes movie = MovieMakeTest(o);
+    o.toneHz = 0;
+    o.frames = 2;
+    const Bytes silent = MovieMakeTest(o);
+    if (movie.empty() || silent.empty() || silent.size() > 0xFFFF) ++g_failures;
+    Seed("movie_file_fuzz", "one", Cat({1}, movie));
+    Seed("movie_file_fuzz", "one_looping", Cat({1 | 4}, silent));
+    Seed("movie_file_fuzz", "list_of_two", Cat({2}, Cat(Sized(silent), movie)));
+    // A second file that ends before its header: the end code alone.
+    Seed("movie_file_fuzz", "second_ends_before_its_header", Cat({2}, Cat(Sized(silent), {0, 0, 1, 0xB9})));
+    std::vector<uint8_t> video;
+    if (!MovieEncodeVideo(64, 48, 30000, 3, [](int32_t n, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+            std::memset(y, 40 + 30 * n, 64 * 48);
+            std::memset(cb, 100, 32 * 24);
+            std::memset(cr, 200, 32 * 24);
+        }, &video))
+        ++g_failures;
+    Seed("movie_file_fuzz", "wrapped_video", Cat({1 | 8}, video));
+
+    // Settings (flag, address, mask, gateway, two servers), the old file, the
+    // route table.
+    const std::string routes =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
+        "lo\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\nlo\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\n";
+    const uint32_t two[6] = {0, 0x0A01A8C0, 0x00FFFFFF, 0x0101A8C0, 0x08080808, 0x04040808};
+    Seed("resolv_conf_fuzz", "two_servers",
+         Cat(Raw(two), Text("nameserver 10.0.0.1\nnameserver 10.0.0.2\n\xff\xff" + routes)));
+    const uint32_t second[6] = {1, 0x0A01A8C0, 0x00FFFFFF, 0, 0, 0x01010101};
+    Seed("resolv_conf_fuzz", "second_server_only", Cat(Raw(second), Text("# by hand\nnameserver 1.2.3.4 x\n")));
+    const uint32_t refused[6] = {0, 0xFF01A8C0, 0x00FF00FF, 0x0101A8C0, 0x08080808, 0x08080808};
+    Seed("resolv_conf_fuzz", "refused", Cat(Raw(refused), Text("nameserver 9.9.9.9\n")));
+
+    // Head: the boot line at 0, the Ethernet address at 256, the name at 272,
+    // the network word at 304, the settings at 320; the two version areas.
+    BcNetworkSettings settings{};
+    settings.word = 0x12345678;
+    const uint8_t address[4] = {192, 168, 10, 42}, mask[4] = {255, 255, 255, 0};
+    std::memcpy(settings.address, address, 4);
+    std::memcpy(settings.mask, mask, 4);
+    settings.extra[0] = 1;
+    Bytes head(1024, 0);
+    char line[256];
+    if (bcMakeBootLine(line, &settings) < 0) ++g_failures;
+    std::memcpy(head.data(), line, 256);
+    const uint8_t ether[6] = {0x00, 0xD0, 0xF1, 0x12, 0x34, 0x56};
+    std::memcpy(head.data() + 256, ether, 6);
+    std::memcpy(head.data() + 272, "CABINET-A", 9);
+    std::memcpy(head.data() + 304, &settings.word, 4);
+    std::memcpy(head.data() + 320, settings.address, 20);
+    const uint32_t versions[4] = {0x01020304, 0x00000105, 0x02000001, 0x00000203};
+    std::memcpy(head.data() + 512 + 192, versions, 8);
+    std::memcpy(head.data() + 768 + 192, versions + 2, 8);
+    Seed("boot_sector_fuzz", "settings", head);
+    Bytes high = head;
+    for (int i = 0; i < 40; ++i) high[272 + size_t(i)] = uint8_t(0x41 + i * 5);
+    Seed("boot_sector_fuzz", "long_name_high_bytes", Cat(high, Filled(2048, 9)));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds <corpus directory>\n");
@@ -1076,6 +1201,7 @@ int main(int argc, char** argv) {
     LckResourceSeeds();
     SprDataSeeds();
     SoundAndMenuSeeds();
+    OutsideFileSeeds();
 
     // 640 x 480, then the text.
     Seed("buffer_ini_fuzz", "sample", Cat({0x80, 0x02, 0xE0, 0x01}, Text(BufferIniWrite(BufferIniSample()))));
