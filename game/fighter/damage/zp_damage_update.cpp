@@ -1,5 +1,7 @@
 // A fighting character's damage update: the damage step over the frame's
 // hits, stagger decay and levels, the flinch overlay on track 6.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -31,6 +33,15 @@ void CopyHit(CZpDamageResult* result, const CZpHitRecord& hit) { std::memcpy(res
 int32_t FrameDamage(float sum) {
     if (!(sum < kMaxFrameDamage)) return static_cast<int32_t>(kMaxFrameDamage);
     return static_cast<int32_t>(std::fmax(sum, 1.0f));
+}
+
+// A zone's damage total after a hit: the hit counts in whole life, one that
+// is not finite or beyond the life range either way as the most life can
+// hold; the total stays within the int range.
+int32_t ZoneDamageAfter(int32_t total, float damage) {
+    const float life = !(damage < kMaxFrameDamage) ? kMaxFrameDamage : std::fmax(damage, -kMaxFrameDamage);
+    const int64_t sum = int64_t(total) + static_cast<int32_t>(life);
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -112,7 +123,7 @@ void CZp::Damage() {
     for (int32_t i = 0; i < m_hitCount; ++i) {
         const CZpHitRecord& hit = m_hits[i];
         const int32_t zone = hit.zone >= 0 && hit.zone < ZpHit::kZones ? hit.zone : 0;
-        m_zoneDamage[zone] += static_cast<int32_t>(hit.damage);
+        m_zoneDamage[zone] = ZoneDamageAfter(m_zoneDamage[zone], hit.damage);
         const int32_t level = ZpHit::WoundLevel(m_zoneDamage[zone]);
         const int32_t rose = level != m_woundLevel[zone] ? 1 : 0;
         m_woundLevel[zone] = level;

@@ -1,5 +1,6 @@
 // The moves between hiding places: the shared start state and its four
 // starts, the run along the route, hiding on arrival and the turns back.
+#include <cmath>
 #include <cstdlib>
 
 #include "game/collision/angle/game_angle.h"
@@ -171,7 +172,8 @@ int32_t CZp::RunTurnSpeed(float d) const {
     const int32_t b = ZpRouteMath::DegreesToAngle(csd->turnSpeedNear);
     const float c = csd->nearDistance;
     if (!(d < c) || !(c > 0.0f)) return a;
-    const float t = d / c;
+    // A distance below 0 counts as 0.
+    const float t = std::fmax(d / c, 0.0f);
     return static_cast<int32_t>((1.0f - t) * static_cast<float>(a) + t * static_cast<float>(b));
 }
 

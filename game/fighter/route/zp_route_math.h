@@ -15,8 +15,13 @@ inline constexpr float kAngleToRadians = 6.2831853f / 65536.0f;
 // Side 0 is -1, side 1 is +1, side 2 is 0.
 inline float SideSign(int32_t side) { return side == 0 ? -1.0f : side == 1 ? 1.0f : 0.0f; }
 
-// Degrees of a parameter word in angle units, truncated.
-inline int32_t DegreesToAngle(float degrees) { return static_cast<int32_t>(degrees * kDegreesToAngle); }
+// Degrees of a parameter word in angle units, truncated. A word that is not
+// finite reads as 0; one beyond 16,384 turns either way as that many turns.
+inline constexpr float kAngleLimit = 1073741824.0f;
+inline int32_t DegreesToAngle(float degrees) {
+    if (!std::isfinite(degrees)) return 0;
+    return static_cast<int32_t>(std::fmax(-kAngleLimit, std::fmin(degrees * kDegreesToAngle, kAngleLimit)));
+}
 
 // (x, z) turned about the vertical by angle units; y and w 0.
 inline QvVector4 TurnFlat(const QvVector4& v, float angle) {
