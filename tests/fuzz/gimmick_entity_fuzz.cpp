@@ -2,6 +2,11 @@
 // the file server, the factory makes and registers the gimmicks, and a few
 // frames run without drawing while the gimmicks are asked every query and
 // some request a break; the loader then goes and the lists must be empty.
+// Every bank a gimmick waits for is loaded between frames through the bank
+// loader's job steps without GL (models keep to client memory, no textures):
+// a writer-made bank whose items are, in turn, a quad model, a hit-mesh box
+// and a raw block, so that the gimmicks go on past their wait to their
+// objects, colliders and frames. The banks are freed after each input.
 //
 // First byte: mode. Bit 0 clear: the rest is the file. Bit 0 set: the rest
 // drives the records writer: per entity a class index (the 34 names), a
@@ -9,22 +14,31 @@
 // and words patched into it, so that mutations reach the record reads.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/data_bank/data_bank.h"
 #include "framework/core/debug.h"
 #include "framework/file/file_server.h"
+#include "framework/memory/heap.h"
 #include "framework/task/task.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/entity/entity_loader.h"
+#include "graphics/objects/resource/hy_object_manager.h"
+#include "graphics/objects/shader/hy_std_shader.h"
+#include "platform/atomic_file.h"
 #include "tests/fuzz/fuzz_byte_reader.h"
 #include "tests/fuzz/fuzz_state_dir.h"
+#include "tools/formats/bank_writer.h"
 #include "tools/formats/gimmick_records.h"
+#include "tools/formats/hit_mesh_writer.h"
 #include "tools/formats/placement_file_writer.h"
+#include "tools/formats/quad_model.h"
 
 namespace {
 
@@ -77,12 +91,57 @@ void AskEverything(CGimBase* g) {
     g->SetActive(g->GetId() & 1);
 }
 
+constexpr int kBankItems = 96;
+
+const std::vector<uint8_t>& GimmickBank() {
+    static const std::vector<uint8_t> bytes = [] {
+        BankWriter w;
+        for (int i = 0; i < kBankItems; ++i) {
+            const float s = 0.5f + float(i % 7);
+            if (i % 3 == 0) {
+                w.AddModel(0, QuadModel(s));
+            } else if (i % 3 == 1) {
+                w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox({-s, 0, -s, 1}, {s, 2 * s, s, 1}, uint32_t(i))}));
+            } else {
+                w.AddRaw(0, "HSND", std::vector<uint8_t>(size_t(16 + i), uint8_t(i)));
+            }
+        }
+        return w.Write();
+    }();
+    return bytes;
+}
+
+bool g_banksUsed[DATA_BANK_COUNT];
+
+// Loads the bank a gimmick waits for, without GL buffers.
+void LoadAwaitedBank(int32_t bank) {
+    if (bank < 0 || bank >= DATA_BANK_COUNT || DataBank_IsReady(bank)) return;
+    if (!g_banksUsed[bank]) {
+        g_banksUsed[bank] = true;
+        const std::vector<uint8_t>& bytes = GimmickBank();
+        const std::string path = FuzzStateDir() + "/" + DataBank_GetName(bank) + ".bnk";
+        if (!PlatformWriteFileAtomic(path, bytes.data(), bytes.size())) __builtin_trap();
+        DataBank_AddRef(bank);
+    }
+    for (int guard = 0; DataBank_RunJob(1, bank) == 2; ++guard) {
+        PlFileServerExecute();
+        if (guard > 100000) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     PlDebugSetLevel(0);
+    constexpr size_t kArea = 32u << 20;
+    static PlHeap* heap = new PlHeap(std::aligned_alloc(64, kArea), kArea, 16);
+    HyObjectManager_Create(heap);
+    static int32_t deferredBuilds = 1;  // shader variants are queued, never built
+    HySetShaderBuildDeferred(&deferredBuilds);
     PlFileServerCreate();
     PlFileServerAssign("fsys+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 1);
+    PlFileServerAssign("data+", PLFS_DEVICE_HOST, FuzzStateDir().c_str(), 0);
+    DataBank_Create();
     std::filesystem::create_directories(FuzzStateDir() + "/MxTestData");
     return 0;
 }
@@ -100,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (GimMgrCreate(root) == nullptr) __builtin_trap();
     TEntityLoader* loader = TEntityLoader::Init(root);
     loader->Load(ENTITY_LOADER_DIRECTORY, "fuzz.mxe");
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 6; ++frame) {
         for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
             CGimBase* g = GimMgrGetAt(i);
             AskEverything(g);
@@ -115,9 +174,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         system.RunMain();
         system.RunFinish();
         system.DeleteKilled();
+        for (int32_t i = 0; i < GimMgrGetCount(); ++i) LoadAwaitedBank(GimMgrGetAt(i)->GetAwaitedBank());
     }
     loader->Kill();
     system.DeleteKilled();
     if (GimMgrGetCount() != 0 || GimMgrGetAreaCount(1) != 0) __builtin_trap();
+    DataBank_RunJob(4, 0);
+    HyObjectManager* manager = HyObjectManager_Get();
+    for (int i = 0; i < 4; ++i) manager->ProcessReleases();
     return 0;
 }
