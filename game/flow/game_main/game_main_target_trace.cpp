@@ -7,27 +7,54 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
+#include "game/collision/model_shape/model_hit_shapes.h"
+#include "game/fighter/zp/zp.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/root/system_root.h"
 #include "game/stage/camera/camera_access.h"
 
 namespace {
 
-// The window pixel of the first of the fighter's gun-hit colliders whose
-// centre player 0's camera sees on the window; false when none.
-bool TargetOnWindow(const CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
+bool TracePointOnWindow(HyCamera* camera, QvVector4 point, int32_t* x, int32_t* y) {
     int32_t width = 0, height = 0;
     ScreenModeGetSize(&width, &height);
+    point.w = 1.0f;
+    return ProjectToScreen(x, y, camera, &point) != 0 && *x >= 0 && *x < width && *y >= 0 && *y < height;
+}
+
+// The window pixel of the fighter's body: of his gun-hit shapes that player
+// 0's camera sees on the window, the one nearest their middle (a standing
+// man's hips); without shapes, his gun-hit colliders' positions. False when
+// none shows.
+bool TargetOnWindow(CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
+    if (const CModelHitShapes* shapes = fighter->GetHitShapes(); shapes != nullptr) {
+        const uint32_t count = shapes->GetShapeCount(0);
+        QvVector4 middle = {0, 0, 0, 1.0f};
+        for (uint32_t i = 0; i < count; ++i) {
+            const QvVector4& p = shapes->GetPose(0, i)->m_Position;
+            middle = {middle.x + p.x / float(count), middle.y + p.y / float(count), middle.z + p.z / float(count), 1.0f};
+        }
+        float best = -1.0f;
+        for (uint32_t i = 0; i < count; ++i) {
+            const QvVector4& p = shapes->GetPose(0, i)->m_Position;
+            const float dx = p.x - middle.x, dy = p.y - middle.y, dz = p.z - middle.z;
+            const float distance = dx * dx + dy * dy + dz * dz;
+            int32_t px = 0, py = 0;
+            if ((best < 0.0f || distance < best) && TracePointOnWindow(camera, p, &px, &py)) {
+                best = distance;
+                *x = px;
+                *y = py;
+            }
+        }
+        if (best >= 0.0f) return true;
+    }
     for (uint32_t i = 0; i < CHitMgr::Count(); ++i) {
         CHitCollider* collider = CHitMgr::GetCollider(i);
         QvVector4 centre;
         if (collider == nullptr || collider->GetOwner() != fighter->GetHandle() ||
             CHitCollider::GetExtent(collider, &centre) == 0)
             continue;
-        centre.w = 1.0f;
-        if (ProjectToScreen(x, y, camera, &centre) != 0 && *x >= 0 && *x < width && *y >= 0 &&
-            *y < height)
-            return true;
+        if (TracePointOnWindow(camera, centre, x, y)) return true;
     }
     return false;
 }
@@ -42,7 +69,7 @@ void GameMainTraceTarget() {
     if (camera == nullptr) return;
     int32_t x = -1, y = -1;
     for (int32_t slot = 1; slot < 3; ++slot) {
-        const CZp* fighter = CCharaMgr::GetPlayerChara(slot);
+        CZp* fighter = CCharaMgr::GetPlayerChara(slot);
         if (fighter != nullptr && LifeBullet::GetLife(slot) > 0 && TargetOnWindow(fighter, camera, &x, &y))
             break;
         x = y = -1;
