@@ -5,12 +5,16 @@
 // in play every third "flow: target X Y B" line gets a shot at (X, Y), or a
 // reload off the screen when the gun is empty; at the name entry the gun
 // shoots the letters and the end button. The flow's steps are printed with
-// the time and the play frames so far. Disabled: on the sample data the
-// first game's rival (full life) outlasts its time, and in the first story
-// mission the rival, on its start gimmick, is in sight on a few frames only,
-// so the missions end on their time limits; a mission with its loads, events
-// and results takes one to two minutes under load, and a story of twenty
-// does not fit the program's time limit.
+// the time and the play frames so far (and the scene as play starts).
+// Disabled: the scripted player wins the first game and the missions won by
+// downing the rivals (aiming at their bodies), each in 25 to 50 s at a load
+// of 50, but not yet a mission won otherwise: the bomber's mission (kind 18,
+// cleared when its time runs out, failed by a bomb that lands; bombs in
+// flight come first in the target trace, not tried yet) and the ship's
+// special mission (kind 26, the rival in sight on a few frames) are lost on
+// their time limits again and again; the crowd, the bosses and the other
+// kinds were not reached. A story of twenty missions at that pace does not
+// fit the program's time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -30,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kName = "KOR";
 constexpr int kEndButton = 30;
+// A gun aim on the screen: the fighter leaves his cover (off it he hides).
+constexpr const char* kOnScreen = "aim=640,360";
 // ms: power-on's shader build and the whole story (within the program's 900 s).
 constexpr int kStoryWait = 840000;
 
@@ -104,7 +110,9 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
                 seen += x >= 0 ? 1 : 0;
                 if (++targets % 3 != 0) continue;
                 if (bullets == 0) {
-                    feed.Add("1 offscreen trigger\n1 offscreen\n");
+                    // Off the screen the fighter hides and reloads; back on it he
+                    // steps out of his cover again.
+                    feed.Add("1 offscreen trigger\n10 offscreen\n1 " + std::string(kOnScreen) + "\n");
                 } else if (x >= 0) {
                     const std::string aim = "aim=" + std::to_string(x) + "," + std::to_string(y);
                     feed.Add("1 " + aim + " trigger\n1 " + aim + "\n");
@@ -121,7 +129,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
             if (!inPlay) {
                 feed.Add("1 aim=830,630 start\n1\n1 trigger\n1\n");
             } else if (now - lastTarget > std::chrono::seconds(2)) {
-                feed.Add("1 start\n1\n");
+                feed.Add("1 " + std::string(kOnScreen) + " start\n1\n");
             }
             lastPoke = now;
         }

@@ -9,6 +9,9 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/fighter/zp/zp.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/bomber/bomber_bomb.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/root/system_root.h"
 #include "game/stage/camera/camera_access.h"
@@ -59,21 +62,36 @@ bool TargetOnWindow(CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
     return false;
 }
 
+// The window pixel of the first bomb in flight that the camera sees: a bomb
+// that lands fails the mission, so it comes before the rivals.
+bool BombOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const CGimBase* gimmick = GimMgrGetAt(i);
+        for (MlTask* child = gimmick != nullptr ? gimmick->GetFirstChild() : nullptr; child != nullptr;
+             child = child->GetNext()) {
+            const auto* bomb = dynamic_cast<const TBomberBomb*>(child);
+            if (bomb != nullptr && TracePointOnWindow(camera, bomb->GetBombPos(), x, y)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-// "flow: target X Y B": the first standing rival's pixel (X, Y), or -1 -1
-// when none shows, and B the bullets left in player 0's gun.
+// "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of the
+// first standing rival, or -1 -1 when none shows, and B the bullets left in
+// player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);
     if (camera == nullptr) return;
     int32_t x = -1, y = -1;
-    for (int32_t slot = 1; slot < 3; ++slot) {
+    bool found = BombOnWindow(camera, &x, &y);
+    for (int32_t slot = 1; slot < 3 && !found; ++slot) {
         CZp* fighter = CCharaMgr::GetPlayerChara(slot);
-        if (fighter != nullptr && LifeBullet::GetLife(slot) > 0 && TargetOnWindow(fighter, camera, &x, &y))
-            break;
-        x = y = -1;
+        found = fighter != nullptr && LifeBullet::GetLife(slot) > 0 && TargetOnWindow(fighter, camera, &x, &y);
     }
+    if (!found) x = y = -1;
     std::printf("flow: target %d %d %d\n", int(x), int(y), int(LifeBullet::GetBullets(0)));
     std::fflush(stdout);
 }
