@@ -2,10 +2,13 @@
 // ranking. The script follows: the test appends lines to it as the game's
 // flow trace tells what shows. Between the fights START and the trigger
 // (aimed at the right half and the last portrait) go in every little while;
-// in play every third "flow: target X Y B" line gets a shot at (X, Y), or a
-// reload off the screen when the gun is empty; at the name entry the gun
-// shoots the letters and the end button. The flow's steps are printed with
-// the time and the play frames so far (and the scene as play starts).
+// in play a "flow: target X Y B" line gets a shot at (X, Y), or a reload off
+// the screen when the gun is empty, as fast as the game plays them; at the
+// name entry the gun shoots the letters and the end button; the ranking
+// that follows must show the name on its first line (read from the window
+// by the letters' shapes), and its picture is left under the build tree as
+// pictures/whole_story_ranking.png. The flow's steps are printed with the
+// time and the play frames so far (and the scene as play starts).
 // Disabled: the scripted player wins the first game and the missions won by
 // downing the rivals (aiming at their bodies), each in 25 to 50 s at a load
 // of 50, but not yet a mission won otherwise: the bomber's mission (kind 18,
@@ -21,12 +24,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/framework/entry/game_flow_entry.h"
+#include "tests/game/result/ranking/ranking_name_picture.h"
 #include "tools/formats/name_entry_banks.h"
+
+// Xlib after the rest: its macros clash with common names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -89,7 +98,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
     const auto begin = Clock::now();
     size_t at = 0;
     bool attract = false, inPlay = false, naming = false;
-    int targets = 0, seen = 0;
+    int targets = 0, seen = 0, nextFeed = 0;
     auto lastPoke = Clock::now(), lastTarget = Clock::now();
     while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait)) {
         process->ReadFor(50);
@@ -108,14 +117,17 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
                 if (x >= 0) lastTarget = Clock::now();
                 if (!inPlay || naming) continue;
                 seen += x >= 0 ? 1 : 0;
-                if (++targets % 3 != 0) continue;
+                // Lines go in as fast as the game plays them (one a frame).
+                if (++targets < nextFeed) continue;
                 if (bullets == 0) {
                     // Off the screen the fighter hides and reloads; back on it he
                     // steps out of his cover again.
                     feed.Add("1 offscreen trigger\n10 offscreen\n1 " + std::string(kOnScreen) + "\n");
+                    nextFeed = targets + 12;
                 } else if (x >= 0) {
                     const std::string aim = "aim=" + std::to_string(x) + "," + std::to_string(y);
                     feed.Add("1 " + aim + " trigger\n1 " + aim + "\n");
+                    nextFeed = targets + 2;
                 }
             } else if (line == "flow: name-entry 0") {
                 naming = true;
@@ -144,6 +156,20 @@ void WriteStoryScript(const std::string& path) {
                            "follow\n";
 }
 
+// The game window's pixels (the wide screen's 1280 x 768); empty when it
+// cannot be read.
+RankingPicture WindowPicture(Display* display, Window window) {
+    RankingPicture p;
+    XImage* image = XGetImage(display, window, 0, 0, 1280, 768, AllPlanes, ZPixmap);
+    if (image == nullptr) return p;
+    p.width = 1280, p.height = 768;
+    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.pixels[size_t(y) * size_t(p.width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
+}
+
 long long SecondsSince(Clock::time_point begin) {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - begin).count());
 }
@@ -170,6 +196,24 @@ TEST_F(WholeGame, DISABLED_OneStoryFromTheCoinToTheRankingWithTheEnteredName) {
     const std::string out = process.Output();
     ASSERT_TRUE(ranked) << out;
     EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;
+    // The ranking as the player sees it: the first place's line shows the
+    // name; its picture stays under the build tree.
+    const Window window = FindGameWindow(server.Get());
+    ASSERT_NE(window, Window(0));
+    std::string fault = "no picture";
+    const auto shown = Clock::now();
+    while (!fault.empty() && Clock::now() - shown < std::chrono::seconds(60)) {
+        process.ReadFor(200);
+        const RankingPicture seen = WindowPicture(server.Get(), window);
+        fault = seen.pixels.empty() ? "the window cannot be read" : RankingNamePicture::FirstPlaceNameFault(seen, kName);
+    }
+    const std::string pictures = ToolPath("") + "../pictures";
+    std::filesystem::create_directories(pictures);
+    GameProcess shot(ToolPath("gallery_shot"), {server.Name(), pictures + "/whole_story_ranking.png", "1280", "768"},
+                     Environment(false, state.Path()));
+    int status = 0;
+    EXPECT_TRUE(shot.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) << shot.Output();
+    EXPECT_EQ(fault, "") << "the ranking after the story";
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
