@@ -13,11 +13,12 @@
 // downing the rivals (aiming at their bodies), each in 25 to 50 s at a load
 // of 50, but not yet a mission won otherwise: the bomber's mission (kind 18,
 // cleared when its time runs out, failed by a bomb that lands; bombs in
-// flight come first in the target trace, not tried yet) and the ship's
-// special mission (kind 26, the rival in sight on a few frames) are lost on
-// their time limits again and again; the crowd, the bosses and the other
-// kinds were not reached. A story of twenty missions at that pace does not
-// fit the program's time limit.
+// flight come first in the target trace, not tried in a run yet) and the
+// ship's special mission (kind 26: the player's camera turns about above the
+// doors, the rival in sight on 7 of 1,200 frames) are lost on their time
+// limits again and again; the crowd, the bosses and the other kinds were
+// not reached. A story of twenty missions at that pace does not fit the
+// program's time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 
