@@ -2,27 +2,41 @@
 // ranking. The script follows: the test appends lines to it as the game's
 // flow trace tells what shows. Between the fights START and the trigger
 // (aimed at the right half and the last portrait) go in every little while;
-// in play every third "flow: target X Y B" line gets a shot at (X, Y), or a
-// reload off the screen when the gun is empty; at the name entry the gun
-// shoots the letters and the end button. The flow's steps are printed with
-// the time and the play frames so far. Disabled: on the sample data the
-// first game's rival (full life) outlasts its time, and in the first story
-// mission the rival, on its start gimmick, is in sight on a few frames only,
-// so the missions end on their time limits; a mission with its loads, events
-// and results takes one to two minutes under load, and a story of twenty
-// does not fit the program's time limit.
+// in play a "flow: target X Y B" line gets a shot at (X, Y), or a reload off
+// the screen when the gun is empty, as fast as the game plays them; at the
+// name entry the gun shoots the letters and the end button; the ranking
+// that follows must show the name on its first line (read from the window
+// by the letters' shapes), and its picture is left under the build tree as
+// pictures/whole_story_ranking.png. The flow's steps are printed with the
+// time and the play frames so far (and the scene as play starts).
+// Disabled: the scripted player wins the first game and the missions won by
+// downing the rivals (aiming at their bodies), each in 25 to 50 s at a load
+// of 50, but not yet a mission won otherwise: the bomber's mission (kind 18,
+// cleared when its time runs out, failed by a bomb that lands; bombs in
+// flight come first in the target trace, not tried in a run yet) and the
+// ship's special mission (kind 26: the player's camera turns about above the
+// doors, the rival in sight on 7 of 1,200 frames) are lost on their time
+// limits again and again; the crowd, the bosses and the other kinds were
+// not reached. A story of twenty missions at that pace does not fit the
+// program's time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/framework/entry/game_flow_entry.h"
+#include "tests/game/result/ranking/ranking_name_picture.h"
 #include "tools/formats/name_entry_banks.h"
+
+// Xlib after the rest: its macros clash with common names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -30,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kName = "KOR";
 constexpr int kEndButton = 30;
+// A gun aim on the screen: the fighter leaves his cover (off it he hides).
+constexpr const char* kOnScreen = "aim=640,360";
 // ms: power-on's shader build and the whole story (within the program's 900 s).
 constexpr int kStoryWait = 840000;
 
@@ -83,7 +99,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
     const auto begin = Clock::now();
     size_t at = 0;
     bool attract = false, inPlay = false, naming = false;
-    int targets = 0, seen = 0;
+    int targets = 0, seen = 0, nextFeed = 0;
     auto lastPoke = Clock::now(), lastTarget = Clock::now();
     while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait)) {
         process->ReadFor(50);
@@ -102,12 +118,17 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
                 if (x >= 0) lastTarget = Clock::now();
                 if (!inPlay || naming) continue;
                 seen += x >= 0 ? 1 : 0;
-                if (++targets % 3 != 0) continue;
+                // Lines go in as fast as the game plays them (one a frame).
+                if (++targets < nextFeed) continue;
                 if (bullets == 0) {
-                    feed.Add("1 offscreen trigger\n1 offscreen\n");
+                    // Off the screen the fighter hides and reloads; back on it he
+                    // steps out of his cover again.
+                    feed.Add("1 offscreen trigger\n10 offscreen\n1 " + std::string(kOnScreen) + "\n");
+                    nextFeed = targets + 12;
                 } else if (x >= 0) {
                     const std::string aim = "aim=" + std::to_string(x) + "," + std::to_string(y);
                     feed.Add("1 " + aim + " trigger\n1 " + aim + "\n");
+                    nextFeed = targets + 2;
                 }
             } else if (line == "flow: name-entry 0") {
                 naming = true;
@@ -121,7 +142,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
             if (!inPlay) {
                 feed.Add("1 aim=830,630 start\n1\n1 trigger\n1\n");
             } else if (now - lastTarget > std::chrono::seconds(2)) {
-                feed.Add("1 start\n1\n");
+                feed.Add("1 " + std::string(kOnScreen) + " start\n1\n");
             }
             lastPoke = now;
         }
@@ -134,6 +155,20 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
 void WriteStoryScript(const std::string& path) {
     std::ofstream(path) << "aim=830,630\n1 coin1\n2\n1 coin1\n2\n1 coin1\n2\n1 coin1\n2\n1 coin1\n2\n1 coin1\n"
                            "follow\n";
+}
+
+// The game window's pixels (the wide screen's 1280 x 768); empty when it
+// cannot be read.
+RankingPicture WindowPicture(Display* display, Window window) {
+    RankingPicture p;
+    XImage* image = XGetImage(display, window, 0, 0, 1280, 768, AllPlanes, ZPixmap);
+    if (image == nullptr) return p;
+    p.width = 1280, p.height = 768;
+    p.pixels.resize(size_t(p.width) * size_t(p.height));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.pixels[size_t(y) * size_t(p.width) + size_t(x)] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
 }
 
 long long SecondsSince(Clock::time_point begin) {
@@ -162,6 +197,24 @@ TEST_F(WholeGame, DISABLED_OneStoryFromTheCoinToTheRankingWithTheEnteredName) {
     const std::string out = process.Output();
     ASSERT_TRUE(ranked) << out;
     EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;
+    // The ranking as the player sees it: the first place's line shows the
+    // name; its picture stays under the build tree.
+    const Window window = FindGameWindow(server.Get());
+    ASSERT_NE(window, Window(0));
+    std::string fault = "no picture";
+    const auto shown = Clock::now();
+    while (!fault.empty() && Clock::now() - shown < std::chrono::seconds(60)) {
+        process.ReadFor(200);
+        const RankingPicture seen = WindowPicture(server.Get(), window);
+        fault = seen.pixels.empty() ? "the window cannot be read" : RankingNamePicture::FirstPlaceNameFault(seen, kName);
+    }
+    const std::string pictures = ToolPath("") + "../pictures";
+    std::filesystem::create_directories(pictures);
+    GameProcess shot(ToolPath("gallery_shot"), {server.Name(), pictures + "/whole_story_ranking.png", "1280", "768"},
+                     Environment(false, state.Path()));
+    int status = 0;
+    EXPECT_TRUE(shot.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) << shot.Output();
+    EXPECT_EQ(fault, "") << "the ranking after the story";
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }

@@ -370,6 +370,15 @@ std::vector<uint8_t> SampleCharaHitShapes(int32_t part) {
     const float radius = part == 1 ? 1.5f : 1.0f;  // the body part touches a little wider
     if (part == 2) return WriteHitShapes({HitShapeSphere(ZpSkeleton::kRightHand, 0.8f)});
     for (int32_t node : ZpSkeleton::kPartNodes) shapes.push_back(HitShapeSphere(uint32_t(node), radius));
+    // The lower legs down to the toes: the shins' spheres sit at the knees.
+    const float* toe = ZpSkeleton::kOffsets[ZpSkeleton::kLeftToe];
+    for (const int32_t ankle : {ZpSkeleton::kLeftAnkle, ZpSkeleton::kRightAnkle}) {
+        const float* shin = ZpSkeleton::kOffsets[ankle];
+        shapes.push_back(HitShapeSphere(uint32_t(ZpSkeleton::kParents[ankle]), radius, shin[0] / 2,
+                                        shin[1] / 2, shin[2] / 2));
+        shapes.push_back(HitShapeSphere(uint32_t(ankle), radius));
+        shapes.push_back(HitShapeSphere(uint32_t(ankle), radius, toe[0] / 2, toe[1] / 2, toe[2] / 2));
+    }
     return WriteHitShapes(shapes);
 }
 

@@ -84,6 +84,7 @@ void TGameMain::SetState(int32_t state, int32_t next) {
     m_state = state;
     if (next != GAME_MAIN_NO_STATE) m_nextState = next;
     AppTraceFlow("main", state);
+    if (state == GAME_MAIN_STATE_PLAY) AppTraceFlow("scene", GetSceneNo());
 }
 
 TGameMain* TGameMain::Get() { return g_gameMain; }

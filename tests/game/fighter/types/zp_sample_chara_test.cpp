@@ -86,7 +86,8 @@ TEST_F(ZpSampleChara, EveryTypeIsMadeOnTheSampleSetAfterItsDataIsReady) {
             const bool face = type < 8 && !(type == 6 && variant == 1);
             for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(player->GetFace(i) != nullptr, face) << "face " << i;
             ASSERT_NE(zp->GetHitShapes(), nullptr);
-            EXPECT_EQ(zp->GetHitShapes()->GetShapeCount(0), uint32_t(ZpSkeleton::kBodyParts));
+            // Every body part's node, and three more down each lower leg.
+            EXPECT_EQ(zp->GetHitShapes()->GetShapeCount(0), uint32_t(ZpSkeleton::kBodyParts + 6));
             EXPECT_EQ(zp->GetHitShapes()->GetShapeCount(2), 1u);
             MotionPlayParam wait;
             wait.Init();

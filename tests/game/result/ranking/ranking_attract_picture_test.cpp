@@ -4,7 +4,8 @@
 // that follows a game opens with the ranking screen, the time page's first
 // place reads back as that time over the ranking movie. The picture is read
 // from GL_BACK before the swap; the sample ranking art inks each digit in a
-// colour of its own, so that the digits are read by colour.
+// colour of its own, so that the digits are read by colour; the name's
+// letters are read by their shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "game/result/ranking/ranking_table.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/game/result/ranking/ranking_backup.h"
+#include "tests/game/result/ranking/ranking_name_picture.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/support/game_frame_run.h"
 #include "tests/support/gl_graphics.h"
@@ -82,7 +84,7 @@ TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirst
     // the SRAM image and read back from it before the game starts.
     ASSERT_EQ(RankingBackup::PowerOn(), 1);
     RankingBackup::Start();
-    SRankEntry fastest{3, 8345, {'Z', 'Z', 'Z', ' '}, 0};
+    SRankEntry fastest{3, 8345, {'K', 'O', 'R', ' '}, 0};
     ASSERT_EQ(RankingInsertTop(&fastest), 1);
     ASSERT_EQ(CBackupMgr::Save(), 0);
     CBackupMgr::Destroy();
@@ -161,8 +163,16 @@ TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirst
         }
     }
     ASSERT_GE(bottom, 0) << "the first place's line frame is drawn";
-    // Its value: 01:23.45.
+    // Its value: 01:23.45, and its name.
     EXPECT_EQ(ReadDigits(picture, left, right, bottom, top), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    RankingPicture shown{kW, kH, std::vector<uint32_t>(size_t(kW) * kH)};
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = picture.data() + (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
+            shown.pixels[size_t(y) * kW + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+    EXPECT_EQ(RankingNamePicture::FirstPlaceNameFault(shown, "KOR"), "");
+    EXPECT_NE(RankingNamePicture::FirstPlaceNameFault(shown, "KRO"), "") << "the letters are told apart";
     // Over the ranking movie: its colour bars fill the picture beside the line.
     int coloured = 0;
     std::vector<int> hues(8, 0);
