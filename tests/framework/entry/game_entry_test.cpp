@@ -713,9 +713,11 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
 
-// A coined game on the 1280 x 768 window of a fresh state directory, from
-// power-on into the first story mission's play. The script aims all along at
-// (830, 630): the right half (story; no practice) and the sixth portrait. It
+// A coined game on the 640 x 480 window (display mode 1: the flow is the
+// same in every mode, and the software renderer fills a third of the pixels
+// of 1280 x 768) of a fresh state directory, from power-on into the first
+// story mission's play. The script aims all along at (416, 393): the right
+// half (story; no practice) and the sixth portrait. It
 // drops two coins at once, then presses START and the trigger again and
 // again, so that whatever the frame step (1 to 4 under load) every screen
 // gets them: the first game (the tutorial, cleared as its play begins) runs
@@ -727,9 +729,10 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    std::ofstream(state.File("dipsw")) << "0\n";
     {
         std::ofstream script(state.File("script"));
-        script << "aim=830,630\n1 coin1\n2\n1 coin1\n";
+        script << "aim=416,393\n1 coin1\n2\n1 coin1\n";
         for (int i = 0; i < 400; ++i) script << "10\n1 start\n10\n1 trigger\n";
     }
     GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
