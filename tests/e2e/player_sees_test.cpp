@@ -148,16 +148,17 @@ int SeenCount(const std::vector<uint32_t>& pixels, const SeenMode& mode, int l, 
     return count;
 }
 
-// A coined story game played by script: coins and START in the attract
-// cycle, then the trigger at the right of the screen (story at the mode
-// select, a portrait at the character select) with START now and then.
+// A coined story game played by script: four coins at once (counted from
+// power-on on), then the trigger at the right of the screen (story at the
+// mode select, a portrait at the character select) every 51 frames with
+// START now and then (it starts the game at the title and skips the first
+// game's tutorial).
 void WriteStoryScript(const std::string& path, const SeenMode& mode) {
     std::ofstream out(path);
     const int x = mode.width * 65 / 100, y = mode.height * 82 / 100;
-    out << "1500 offscreen\n";
-    for (int i = 0; i < 300; ++i) {
-        if (i < 4) out << "1 offscreen coin1\n";
-        out << "150 aim=" << x << "," << y << "\n";
+    for (int i = 0; i < 4; ++i) out << "1 offscreen coin1\n2 offscreen\n";
+    for (int i = 0; i < 900; ++i) {
+        out << "50 aim=" << x << "," << y << "\n";
         out << "1 aim=" << x << "," << y << (i % 6 == 0 ? " start\n" : " trigger\n");
     }
 }

@@ -34,6 +34,7 @@
 #include "platform/jvs_input_source.h"
 #include "tests/framework/entry/game_flow_entry.h"
 #include "tests/framework/entry/game_process.h"
+#include "tests/framework/entry/normal_run_lines.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
 #include "tests/support/x_display.h"
@@ -713,9 +714,11 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     ExpectOrderlyEnd(process, "after SIGTERM");
 }
 
-// A coined game on the 1280 x 768 window of a fresh state directory, from
-// power-on into the first story mission's play. The script aims all along at
-// (830, 630): the right half (story; no practice) and the sixth portrait. It
+// A coined game on the 640 x 480 window (display mode 1: the flow is the
+// same in every mode, and the software renderer fills a third of the pixels
+// of 1280 x 768) of a fresh state directory, from power-on into the first
+// story mission's play. The script aims all along at (416, 393): the right
+// half (story; no practice) and the sixth portrait. It
 // drops two coins at once, then presses START and the trigger again and
 // again, so that whatever the frame step (1 to 4 under load) every screen
 // gets them: the first game (the tutorial, cleared as its play begins) runs
@@ -727,9 +730,10 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    std::ofstream(state.File("dipsw")) << "0\n";
     {
         std::ofstream script(state.File("script"));
-        script << "aim=830,630\n1 coin1\n2\n1 coin1\n";
+        script << "aim=416,393\n1 coin1\n2\n1 coin1\n";
         for (int i = 0; i < 400; ++i) script << "10\n1 start\n10\n1 trigger\n";
     }
     GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
@@ -768,9 +772,11 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
 // a real game: the game main in its explanation mode reaches play release
 // (11) and play (12), the script goes through its lessons, and with the gun
 // aimed at window pixel (400, 300) all along the demonstration fighter aims
-// at that pixel at the end of the first lesson. In display mode 1 (640 x 480):
-// the cycle is the same in every mode, and the software renderer fills a
-// third of the pixels of 1280 x 768.
+// at that pixel at the end of the first lesson. Power-on and the whole cycle,
+// until it comes round to the information pages, print only the lines of a
+// normal run (an operator switches the cabinet on and leaves it). In display
+// mode 1 (640 x 480): the cycle is the same in every mode, and the software
+// renderer fills a third of the pixels of 1280 x 768.
 TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
@@ -786,6 +792,8 @@ TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     env.push_back("ALSOFT_CONF=" + WriteWaveDeviceConf(wav));
     GameProcess process(game, {}, env, uid_t(-1), WorkingDir(state));
     ASSERT_TRUE(process.ReadUntil("flow: attract 5\n", 2 * kPowerOnWait)) << process.Output();
+    const size_t ranking = process.Output().find("flow: attract 5\n");
+    ASSERT_TRUE(process.ReadUntil("flow: attract 0\n", kPowerOnWait, ranking)) << process.Output();
     const std::string out = process.Output();
     // The next mode or attract line after `from`.
     const auto nextStep = [&out](size_t from) {
@@ -829,6 +837,7 @@ TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     EXPECT_EQ(out.find("cannot read"), std::string::npos) << "a bank is missing from the sample data\n" << out;
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
+    EXPECT_EQ(NormalRunUnexpectedLines(process.Output()), "") << "lines beyond the informational ones";
     SoxStat whole;
     ASSERT_TRUE(ReadSoxStat(wav, &whole));
     bool spoken = false;

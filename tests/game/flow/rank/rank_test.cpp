@@ -4,15 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "board/backup/backup_mgr.h"
 
 namespace {
 
-// Runs first: nothing has started the module in this process yet.
+// In a fresh process (the death test's child runs the program anew), where
+// nothing has started the module: other tests of the program start it.
 TEST(RankBeforeStart, TheLevelReadsMinusOneAndIgnoresDeltas) {
-    EXPECT_EQ(RankGetLevel(), -1);
-    RankAddLevel(3);
-    EXPECT_EQ(RankGetLevel(), -1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int32_t before = RankGetLevel();
+            RankAddLevel(3);
+            std::fprintf(stderr, "level %d, after a delta %d\n", int(before), int(RankGetLevel()));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "level -1, after a delta -1");
 }
 
 class RankTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "sound/system/sound_system.h"
 #include "tests/support/object_manager_scope.h"
 #include "tests/support/sound_test_manager.h"
+#include "tests/support/kept_sample_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
 #include "tools/formats/sample_data.h"
@@ -54,7 +55,7 @@ int BurstAndListen(const std::string& top) {
 TEST(DrumCueHeard, TheBurstCueOfTheSampleWarehouseSheetIsHeardAtItsTone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
-    ASSERT_TRUE(SampleDataWrite(dir.File("fs")));
+    ASSERT_TRUE(SampleDataWriteOnce(dir.File("fs")));
     const std::string wav = SharedTestPath("drum_burst.wav");
     const std::string top = dir.File("fs");
     EXPECT_EXIT(
