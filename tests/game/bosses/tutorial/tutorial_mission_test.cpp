@@ -224,6 +224,9 @@ TEST_F(TutorialMission, LessonsSixToEightPlayedBringTheCharacterOutIntoCoverAndT
     const CTutorial2* t = CTutorial2::Get();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetPlayer()->GetBaseId(), 2) << "at place 2 after RightPedal";
+    // Player 1's camera, made in WaitData after play began, runs.
+    ASSERT_NE(GetCameraTask(1), nullptr);
+    EXPECT_EQ(GetCameraTask(1)->GetRunState(), 1);
 }
 
 // START pressed once during the demonstration: from Practice on the
