@@ -10,7 +10,10 @@
 // runner's root gets the resident manager instead, made before the set-up as
 // the game's root makes it, and the game's root gets a new one back when the
 // runner goes. Each Frame is one game frame (AppFrame and the frame end) at a fixed
-// frame step.
+// frame step. Play starts (Release, StartStage) from one fixed seed of the
+// graphics library's two random generators, which the device set-up seeds
+// from the clock: the computer players, and whatever else draws from them,
+// play a scene the same on every run.
 //
 //   SceneRunner scene;
 //   ASSERT_TRUE(scene.StartStory(scene number));    // or StartVersus (...)
@@ -43,6 +46,7 @@
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
+#include "graphics/lib/math/qv_random.h"
 #include "graphics/objects/system/hy_system.h"
 
 class SceneRunner {
@@ -124,6 +128,7 @@ public:
     // does when play begins; cameras not started stay where a test puts them.
     void Release(bool startCameras = true) {
         if (m_setUp == nullptr) return;
+        SeedRandom(kPlaySeed);
         m_setUp->SetFlags(m_setUp->GetFlags() & ~TCtrlGenerate::kFreezeBits);
         for (TCamera* camera : m_setUp->cameras) {
             if (!startCameras) break;
@@ -143,6 +148,14 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
+
+    // Both generators of the graphics library from a seed, in the order of
+    // the device set-up (B, then A).
+    static void SeedRandom(uint32_t seed) {
+        qvRandomSwapStateB(seed, 0);
+        qvRandomSwapStateA(seed, 0);
+    }
+    static constexpr uint32_t kPlaySeed = 1;
 
     TCtrlGenerate* SetUp() const { return m_setUp; }
     // The character of player slot 0..2, or null.

@@ -203,6 +203,9 @@ void CTutorial2::WaitDataExec() {
         setup->LoadPlacementFile("fsys+MxTestData", "tutorial2.mxe");
         setup->CreateCamera(1, 1);
         setup->CreateZoomCtrl(1, 1);
+        // The game main gave the cameras their start signal when play began,
+        // before this one existed: without it player 1's camera never runs.
+        if (TCamera* camera = GetCameraTask(1)) camera->SetStartFlag();
     }
     CCharaMgr::EntryChara(CZp::CreateParam{12, 0, 1, 1, 2, 65, 0});
     if (setup != nullptr) setup->AddCacheRef(TCtrlGenerate::CacheRef{106, 0, 1});

@@ -199,6 +199,7 @@ void CZp::PlaceOnBase() {
     const CGimBase* base = GimMgrFindInArea(m_param.areaNo, m_baseId);
     if (base == nullptr) return;  // no base: the position stays
     m_moveMode = GimHideTypeInSetB(base->GetHideType()) ? 1 : 0;
+    GetBaseTransform(&m_look, base);
     int32_t yaw = Math::YawTo(base->GetPosition(), base->GetBasePos()) & 0xFFFF;
     if (GimHideTypeInSetA(base->GetHideType()) && CanTurnAside()) yaw = (yaw + 0x8000) & 0xFFFF;
     m_facingYaw = yaw;

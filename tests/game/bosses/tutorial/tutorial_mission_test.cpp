@@ -166,6 +166,31 @@ TEST_F(TutorialMission, TheSkipFromPracticeOnEndsTheMissionThere) {
     EXPECT_LT(m_frames, 200);
 }
 
+// The demonstration's camera: player 0's camera plays the tutorial shot
+// (exclusive state 17) and its motion moves the eye.
+TEST_F(TutorialMission, TheDemonstrationsCameraPlaysItsShot) {
+    SceneRunner scene;
+    ASSERT_TRUE(Start(&scene));
+    float low = 1e9f, high = -1e9f;
+    int demoFrames = 0;
+    for (int frame = 0; frame < 400 && demoFrames < 120 && SceneGetResult() == 2; ++frame) {
+        scene.Frame();
+        const CTutorial2* t = CTutorial2::Get();
+        ASSERT_NE(t, nullptr);
+        if (t->GetCurrentLesson() != CTutorial2::kDemo) continue;
+        ++demoFrames;
+        TCamera* camera = GetCameraTask(0);
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->GetExclusiveKind(), 17) << "frame " << frame;
+        QvVector4 eye;
+        GetPlayerCamera(0)->GetPosition(&eye);
+        low = std::min(low, eye.x);
+        high = std::max(high, eye.x);
+    }
+    ASSERT_GT(demoFrames, 0);
+    EXPECT_GT(high - low, 1.0f) << "the shot's motion moves the eye";
+}
+
 // Lessons 6 to 8 on the real set-up, played as their texts ask, the
 // demonstration played through: the gun on the screen brings the player's
 // character out of its cover into the attack stance (Kamae01's phase 2),
@@ -224,6 +249,9 @@ TEST_F(TutorialMission, LessonsSixToEightPlayedBringTheCharacterOutIntoCoverAndT
     const CTutorial2* t = CTutorial2::Get();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->GetPlayer()->GetBaseId(), 2) << "at place 2 after RightPedal";
+    // Player 1's camera, made in WaitData after play began, runs.
+    ASSERT_NE(GetCameraTask(1), nullptr);
+    EXPECT_EQ(GetCameraTask(1)->GetRunState(), 1);
 }
 
 // START pressed once during the demonstration: from Practice on the

@@ -1,6 +1,7 @@
 // A character at a chain of three hiding places of area 1 along x (ids 0, 1
-// and 2 at x = 100, 0 and -100; each stands at A and covers toward +z),
-// with scripted input; the shooting step takes the exposure flag and the aim
+// and 2 at x = 100, 0 and -100, z = -200; each stands at A and covers toward
+// +z, where the aim point lies: with no rival it is the origin), with
+// scripted input; the shooting step takes the exposure flag and the aim
 // third from it. Its motions are the fixture's: waits stand, other one-shot
 // motions stand for 10 frames, runs walk.
 #pragma once
@@ -88,8 +89,8 @@ protected:
         LifeBullet::Init(types, 3);
         for (int32_t i = 0; i < 3; ++i) {
             const float x = 100.0f - 100.0f * float(i);
-            m_hides.push_back(std::make_unique<TestHidePlace>(1, i, kHideType, QvVector4{x, 0, 0, 1.0f},
-                                                         QvVector4{x, 0, 20.0f, 1.0f}));
+            m_hides.push_back(std::make_unique<TestHidePlace>(1, i, kHideType, QvVector4{x, 0, kChainZ, 1.0f},
+                                                         QvVector4{x, 0, kChainZ + 20.0f, 1.0f}));
         }
     }
     void TearDown() override {
@@ -122,6 +123,8 @@ protected:
 
     // Neither of set A nor B: the character stands on the circle around B.
     static constexpr int32_t kHideType = 13;
+    // The chain's line, in front of which the aim point lies.
+    static constexpr float kChainZ = -200.0f;
     std::vector<std::unique_ptr<TestHidePlace>> m_hides;
     float m_screenWidth = 0.0f;
 };

@@ -68,6 +68,10 @@ protected:
         const int32_t types[3] = {0, 0, 0};
         LifeBullet::Init(types, 3);
         // A chain of three hiding places of area 1 along x, covering toward +z.
+        // No rival stands here: the aim point is the manager's vector, put
+        // ahead of the chain where a rival would stand (at the origin it lay
+        // on hiding place 1 itself, and the fighter took the far side).
+        CCharaMgr::SetCharaVector({0, 0, 400.0f, 1.0f});
         for (int32_t i = 0; i < 3; ++i) {
             const float x = 100.0f - 100.0f * float(i);
             m_hides.push_back(

@@ -110,10 +110,12 @@ protected:
         CCollMgr::RemoveAll(31);
         Duel::TearDown();
     }
-    // A floor of half-size 200 at height 0 in the ground probe's list.
+    // A floor of half-size 200 at height 0 around the chain's middle, in the
+    // ground probe's list.
     void AddFloor() {
-        m_meshes.push_back(WriteHitMesh({HitMeshQuad({-200, 0, 200, 1}, {200, 0, 200, 1}, {200, 0, -200, 1},
-                                                     {-200, 0, -200, 1}, 1)}));
+        const float n = kChainZ + 200.0f, s = kChainZ - 200.0f;
+        m_meshes.push_back(
+            WriteHitMesh({HitMeshQuad({-200, 0, n, 1}, {200, 0, n, 1}, {200, 0, s, 1}, {-200, 0, s, 1}, 1)}));
         std::vector<uint8_t>& block = m_meshes.back();
         SHitMesh* mesh = HitMesh::Prepare(block.data(), uint32_t(block.size()));
         ASSERT_NE(mesh, nullptr);

@@ -2,6 +2,9 @@
 // sides, the side from aim, the moves along the chain by pedal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/collision/angle/game_angle.h"
 #include "tests/game/fighter/base_states/duel_fixture.h"
 
@@ -30,6 +33,31 @@ TEST_F(Duel, GunOnScreenComesOutAndOffScreenHidesAgain) {
         if (seen.empty() || seen.back() != id) seen.push_back(id);
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{BaseStart, BaseAppear, BaseAttack, BaseHide, BaseWait}));
+}
+
+// Placed on a base away from the origin (request 7), the fighter knows that
+// base as his cover and steps out beside it, on every hiding place of the
+// chain; he walked toward the world origin when the placement left the
+// cover unknown.
+TEST_F(Duel, PlacedOnABaseHeStepsOutBesideItNotTowardTheOrigin) {
+    for (int32_t base = 0; base < 3; ++base) {
+        DuelZp* zp = MakeDuel(base, 0);
+        const QvVector4 cover = *m_hides[size_t(base)]->GetPosition();
+        EXPECT_EQ(zp->GetLook().hideType, kHideType) << "base " << base;
+        EXPECT_NEAR(zp->GetLook().a.x, cover.x, 0.01f) << "base " << base;
+        EXPECT_NEAR(zp->GetLook().a.z, cover.z, 0.01f) << "base " << base;
+        zp->feed = Gun(0);
+        float farthest = 0.0f;
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            QvVector4 at;
+            zp->GetWorldPosition(&at);
+            farthest = std::max(farthest, std::hypot(at.x - cover.x, at.z - cover.z));
+        }
+        EXPECT_EQ(zp->GetActionState(), BaseAttack) << "base " << base;
+        EXPECT_LT(farthest, 30.0f) << "base " << base << ": stays beside his cover";
+        zp->Kill();
+    }
 }
 
 TEST_F(Duel, TheSideToComeOutAt) {

@@ -143,18 +143,18 @@ TEST_F(React, TheDiveSoundPlaysOncePastFrameForty) {
 
 TEST_F(React, TheJumpRouteRunsAlongTheCoversByTheMotionsPathLength) {
     // Covers along x (second points at their positions): the jump line is
-    // the x axis (across the cover the side searches find), the landing the
+    // the chain's line (across the cover the side searches find), the landing the
     // path length on from the character's x.
     ReactZp* zp = MakeReact(1, 0);
-    zp->SetLocalPosition({-3.0f, 0.0f, 7.0f, 1.0f});
+    zp->SetLocalPosition({-3.0f, 0.0f, kChainZ + 7.0f, 1.0f});
     zp->Enter(JumpDefense);
     ASSERT_EQ(zp->GetActionState(), JumpDefense);
     const CZpRouteBuilder& route = zp->GetRoute();
     ASSERT_EQ(route.count, 2);
     const float length = zp->TrackParam(0)->pathLength;
     ASSERT_GT(length, 1.0f);
-    EXPECT_NEAR(route.points[0].z, 7.0f, 1e-3f) << "from the character";
-    EXPECT_NEAR(route.points[1].z, 0.0f, 1e-3f) << "on the line through the covers";
+    EXPECT_NEAR(route.points[0].z, kChainZ + 7.0f, 1e-3f) << "from the character";
+    EXPECT_NEAR(route.points[1].z, kChainZ, 1e-3f) << "on the line through the covers";
     EXPECT_NEAR(std::fabs(route.points[1].x - route.points[0].x), length, 1e-3f);
     EXPECT_EQ(route.closing, 0) << "a dive does not shoot";
     EXPECT_FLOAT_EQ(route.offset, 10.0f);

@@ -85,7 +85,9 @@ protected:
         PlayerSync::SetSampling(0, 0);
         player->SetActive(1);
         // The gun on screen brings the fighter out, off it back into cover,
-        // where pedal B moves him on toward sequence 1.
+        // where pedal B moves him on toward sequence 1, one hiding place at a
+        // time: he arrives before the next press (a press while he still
+        // stands at the last one turns him back to it).
         InputFrame gun{}, none{}, pedal{};
         gun.onScreen = 1;
         gun.x = 540;
@@ -97,9 +99,8 @@ protected:
             stage.InputUntil(pedal, -1, 1);
             EXPECT_EQ(player->GetBaseId(), next);
             EXPECT_EQ(player->GetBaseGimmick(), hides[next - 1]);
-            stage.InputUntil(none, -1, 30);
+            EXPECT_TRUE(stage.InputUntil(none, ZpAction::BaseWait, 2000)) << "at hide position " << next;
         }
-        EXPECT_TRUE(stage.InputUntil(none, ZpAction::BaseWait, 2000));
         QvVector4 at;
         player->GetWorldPosition(&at);
         EXPECT_LT(Distance2d(at, *hides[0]->GetHidePos()), 10.0f) << "behind hide position 1";
