@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "tests/framework/entry/game_process.h"
+#include "tests/support/sample_data_copy.h"
+#include "tools/formats/sample_data.h"
 
 class GameFlowEntry : public GameEntry {
 protected:
-    // The sample data in <state>/fs, the game's ../fs.
+    // The sample data in <state>/fs, the game's ../fs, and the working
+    // directory's buffer.ini, as make_sample_data writes them.
     static bool MakeSampleData(const TempDir& state) {
-        GameProcess tool(ToolPath("make_sample_data"), {state.File("fs"), WorkingDir(state)},
-                         Environment(false, state.Path()), uid_t(-1), WorkingDir(state));
-        int status = 0;
-        const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        EXPECT_TRUE(ok) << tool.Output();
+        const bool ok = SampleDataCopy(state.File("fs")) && SampleDataWriteWorkDir(WorkingDir(state));
+        EXPECT_TRUE(ok) << "the sample data set could not be made";
         return ok;
     }
     static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,
