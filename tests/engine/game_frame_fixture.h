@@ -19,16 +19,15 @@
 #include "graphics/objects/draw_context/hy_draw_context.h"
 #include "graphics/objects/prim_list/hy_prim_list.h"
 #include "tests/support/gl_graphics.h"
-#include "tests/support/kept_sample_data.h"
+#include "tests/support/sample_data_copy.h"
 #include "tests/support/temp_dir.h"
-#include "tools/formats/sample_data.h"
 
 class GameFrameTest : public ::testing::Test {
 protected:
     static constexpr int kW = 640, kH = 480;
 
     void SetUp() override {
-        ASSERT_TRUE(SampleDataWriteOnce(m_dir.File("fs")));
+        ASSERT_TRUE(SampleDataCopy(m_dir.File("fs")));
         std::filesystem::create_directories(m_dir.File("run"));
         m_oldDir = std::filesystem::current_path();
         std::filesystem::current_path(m_dir.File("run"));

@@ -14,14 +14,13 @@
 #include "game/flow/app/app_main.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "tests/graphics/objects/model/std_shader_picture.h"
-#include "tests/support/kept_sample_data.h"
+#include "tests/support/sample_data_copy.h"
 #include "tests/support/temp_dir.h"
-#include "tools/formats/sample_data.h"
 
 class GameDataDirectory {
 public:
     GameDataDirectory() : m_old(std::filesystem::current_path()) {
-        m_ok = SampleDataWriteOnce(m_top.File("fs"));
+        m_ok = SampleDataCopy(m_top.File("fs"));
         std::filesystem::create_directories(m_top.File("run"));
         std::filesystem::current_path(m_top.File("run"));
     }

@@ -13,6 +13,8 @@ public:
     const std::string& Path() const { return m_path; }
     // Path of a name inside the directory.
     std::string File(const std::string& name) const { return m_path + "/" + name; }
+    // Forgets the directory, which then stays.
+    void Release() { m_path.clear(); }
 
 private:
     std::string m_path;

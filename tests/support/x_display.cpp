@@ -79,7 +79,9 @@ PrivateXServer::PrivateXServer(const std::vector<std::string>& extraArgs) {
     std::string number;
     pollfd p = {fds[0], POLLIN, 0};
     char c = 0;
-    while (m_pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+    // Xvfb is ready in a fraction of a second; the wait allows for a machine
+    // loaded to an average of 50 and more (a missing Xvfb closes the pipe).
+    while (m_pid > 0 && poll(&p, 1, 60000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
         number += c;
     }
     close(fds[0]);

@@ -19,8 +19,8 @@
 #include "tests/engine/shader_startup/primitive_counter.h"
 #include "tests/engine/shader_startup/step_budget_scope.h"
 #include "tests/support/gl_graphics.h"
+#include "tests/support/sample_data_copy.h"
 #include "tests/support/temp_dir.h"
-#include "tools/formats/sample_data.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(PowerOnShaderBuild, EndsAfterTwentyOneFramesWithEveryKeyServed) {
     GlGraphics gl(640, 480);
     REQUIRE_GL_GRAPHICS(gl);
     TempDir dir;
-    ASSERT_TRUE(SampleDataWrite(dir.File("fs")));
+    ASSERT_TRUE(SampleDataCopy(dir.File("fs")));
     ScopedGameDir inGame(dir.Path());
     ASSERT_EQ(PlFileServerCreate(), 1);
     AppSetExtraServiceCount(0);

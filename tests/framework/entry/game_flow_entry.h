@@ -7,31 +7,16 @@
 #include <vector>
 
 #include "tests/framework/entry/game_process.h"
-#include "tests/support/kept_sample_data.h"
+#include "tests/support/sample_data_copy.h"
+#include "tools/formats/sample_data.h"
 
 class GameFlowEntry : public GameEntry {
 protected:
-    // The sample data in <state>/fs, the game's ../fs, and its work files in
-    // the working directory: make_sample_data's output, kept for the run.
+    // The sample data in <state>/fs, the game's ../fs, and the working
+    // directory's buffer.ini, as make_sample_data writes them.
     static bool MakeSampleData(const TempDir& state) {
-        const std::string kept = KeptSampleData(ToolPath("make_sample_data"), [](const std::string& folder) {
-            const std::string work = folder + "/game";
-            mkdir(work.c_str(), 0755);
-            return RunMakeSampleData(folder + "/fs", work, folder);
-        });
-        if (kept.empty()) return RunMakeSampleData(state.File("fs"), WorkingDir(state), state.Path());
-        std::string why;
-        const bool ok = CopyKeptSampleData(kept + "/fs", state.File("fs"), &why) &&
-                        CopyKeptSampleData(kept + "/game", WorkingDir(state), &why);
-        EXPECT_TRUE(ok) << why;
-        return ok;
-    }
-    static bool RunMakeSampleData(const std::string& fs, const std::string& workDir, const std::string& stateDir) {
-        GameProcess tool(ToolPath("make_sample_data"), {fs, workDir}, Environment(false, stateDir), uid_t(-1),
-                         workDir);
-        int status = 0;
-        const bool ok = tool.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        EXPECT_TRUE(ok) << tool.Output();
+        const bool ok = SampleDataCopy(state.File("fs")) && SampleDataWriteWorkDir(WorkingDir(state));
+        EXPECT_TRUE(ok) << "the sample data set could not be made";
         return ok;
     }
     static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,

@@ -27,7 +27,9 @@
 
 extern char** environ;
 
-inline constexpr int kWait = 30000;  // ms: holds on a loaded machine
+// ms: a wait for what a game or tool process prints or does; a start to the
+// game's first frame took over 30 s at a load average of 60 on 8 cores.
+inline constexpr int kWait = 120000;
 
 inline std::string GamePath() {
     char self[PATH_MAX];

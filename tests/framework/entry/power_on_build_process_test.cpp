@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/framework/entry/game_process.h"
+#include "tests/support/sample_data_copy.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_display.h"
 
@@ -36,13 +37,10 @@ constexpr int kAnswerBoundMs = 20000;
 // Longest wait for the variants' compiles (about 15 s; more under load).
 constexpr auto kWarmUpWait = std::chrono::seconds(200);
 
-// The sample data set as the game's "../fs" of <dir>/game, made by the
-// sample-data tool beside the game; the working directory, or "" on failure.
-std::string MakeGameDir(const std::string& game, const TempDir& dir) {
-    const std::string tool = game.substr(0, game.rfind('/')) + "/make_sample_data";
-    GameProcess make(tool, {dir.File("fs")}, Environment(false, dir.File("unused")));
-    int status = 0;
-    if (!make.Wait(kWait, &status) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+// The sample data set as the game's "../fs" of <dir>/game; the working
+// directory, or "" on failure.
+std::string MakeGameDir(const TempDir& dir) {
+    if (!SampleDataCopy(dir.File("fs"))) return {};
     if (mkdir(dir.File("game").c_str(), 0755) != 0) return {};
     return dir.File("game");
 }
@@ -99,7 +97,7 @@ protected:
     void SetUp() override {
         GameEntry::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        m_workDir = MakeGameDir(game, m_dir);
+        m_workDir = MakeGameDir(m_dir);
         ASSERT_FALSE(m_workDir.empty()) << "the sample data set could not be made";
     }
 

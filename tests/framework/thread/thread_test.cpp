@@ -53,9 +53,14 @@ void BlockOnGate(TestThread&, void* arg) { static_cast<PlEvent*>(arg)->Wait(-1);
 
 alignas(64) unsigned char g_area[0x80000];
 
+// The end-wait limit for a thread that ends: loose, for a machine loaded to
+// an average of 50; and the limit for a thread meant not to end in time.
+constexpr uint32_t kEndWaitMsec = 5000;
+constexpr uint32_t kStuckWaitMsec = 150;
+
 class ThreadTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_oldLimit = PlThreadSetEndWaitLimit(150); }
+    void SetUp() override { m_oldLimit = PlThreadSetEndWaitLimit(kEndWaitMsec); }
     void TearDown() override {
         PlThreadSystemShutdown();
         PlThreadSetEndWaitLimit(m_oldLimit);
@@ -218,6 +223,10 @@ TEST_F(ThreadTest, ThreadThatNeverEndsIsReportedAndDoesNotHangShutdown) {
     auto* stuck = new TestThread(UntilFlag, &letGo);
     TestThread polite(UntilStopRequested);
     stuck->Go();
+    // The polite thread runs before the shutdown asks it to stop.
+    polite.Go();
+    while (polite.entered.load() == 0) std::this_thread::yield();
+    PlThreadSetEndWaitLimit(kStuckWaitMsec);
     {
         DebugCapture cap;
         const auto start = Clock::now();
@@ -239,6 +248,7 @@ TEST_F(ThreadTest, ThreadThatNeverEndsIsReportedAndDoesNotHangShutdown) {
         EXPECT_TRUE(cap.Contains("thread 16 did not end within 150 ms.")) << cap.Text();
     }
     letGo = true;
+    PlThreadSetEndWaitLimit(kEndWaitMsec);
     EXPECT_EQ(stuck->Join(), 1);
     delete stuck;
 }
@@ -269,6 +279,7 @@ TEST_F(ThreadTest, DestructorOfAStuckThreadReportsAndReturns) {
     // join reports it, cancels it and goes on.
     PlEvent gate;
     gate.Wait(-1);
+    PlThreadSetEndWaitLimit(kStuckWaitMsec);
     DebugCapture cap;
     const auto start = Clock::now();
     {

@@ -15,6 +15,7 @@
 
 #include "framework/file/adx_system.h"
 #include "framework/file/afs_reader.h"
+#include "platform/sound_middleware/adx_stream_player.h"
 #include "platform/sound_middleware/adx_stream_system.h"
 #include "sound/port/ar_adx.h"
 #include "sound/port/ar_system.h"
@@ -77,6 +78,8 @@ int PlayOnHandle(const std::string& archive, Play play) {
         break;
     case Play::FadeOut:
         if (ArAdxStartAfs(0, 0, 1, 0) != 1) return 7;
+        // Heard for 150 ms once it plays; its start allows for a loaded machine.
+        for (int i = 0; i < kEndPasses && ArAdxGetStatus(0) < ADXT_STAT_PLAYING; ++i) Serve(5);
         Serve(150);
         ArAdxFade(0, 30, 0, 0.0f);
         Serve(150);

@@ -16,8 +16,8 @@
 #include "sound/manager/sound_manager.h"
 #include "sound/system/sound_system.h"
 #include "tests/support/object_manager_scope.h"
+#include "tests/support/sample_data_copy.h"
 #include "tests/support/sound_test_manager.h"
-#include "tests/support/kept_sample_data.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
 #include "tools/formats/sample_data.h"
@@ -55,7 +55,7 @@ int BurstAndListen(const std::string& top) {
 TEST(DrumCueHeard, TheBurstCueOfTheSampleWarehouseSheetIsHeardAtItsTone) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempDir dir;
-    ASSERT_TRUE(SampleDataWriteOnce(dir.File("fs")));
+    ASSERT_TRUE(SampleDataCopy(dir.File("fs")));
     const std::string wav = SharedTestPath("drum_burst.wav");
     const std::string top = dir.File("fs");
     EXPECT_EXIT(
