@@ -17,8 +17,10 @@
 // cleared when its time runs out, failed by a bomb that lands; bombs in
 // flight come first in the target trace, not tried in a run yet) and the
 // ship's special mission (kind 26: the player's camera turns about above the
-// doors, the rival in sight on 7 of 1,200 frames) are lost on their time
-// limits again and again; the crowd, the bosses and the other kinds were
+// doors, the rival in sight on 7 of 1,200 frames; in process, with the game
+// main directing the camera, he is in view on nearly every frame) are lost
+// on their time limits again and again (the script plays the last
+// portrait's character, whose fifth mission is the ship's); the crowd, the bosses and the other kinds were
 // not reached. A story of twenty missions at that pace does not fit the
 // program's time limit.
 #include <gtest/gtest.h>
