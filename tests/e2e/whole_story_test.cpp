@@ -1,7 +1,9 @@
 // One customer's story played by the game process from the coin to the
 // ranking. The script follows: the test appends lines to it as the game's
 // flow trace tells what shows. Between the fights START and the trigger
-// (aimed at the right half and the last portrait) go in every little while;
+// (aimed at the right half and the last portrait, held until the gun's
+// smoothing is there, so every run plays the same character) go in every
+// little while;
 // in play a "flow: target X Y B" line gets a shot at (X, Y), or a reload off
 // the screen when the gun is empty, as fast as the game plays them; at the
 // name entry the gun shoots the letters and the end button; the ranking
@@ -15,8 +17,10 @@
 // cleared when its time runs out, failed by a bomb that lands; bombs in
 // flight come first in the target trace, not tried in a run yet) and the
 // ship's special mission (kind 26: the player's camera turns about above the
-// doors, the rival in sight on 7 of 1,200 frames) are lost on their time
-// limits again and again; the crowd, the bosses and the other kinds were
+// doors, the rival in sight on 7 of 1,200 frames; in process, with the game
+// main directing the camera, he is in view on nearly every frame) are lost
+// on their time limits again and again (the script plays the last
+// portrait's character, whose fifth mission is the ship's); the crowd, the bosses and the other kinds were
 // not reached. A story of twenty missions at that pace does not fit the
 // program's time limit.
 #include <gtest/gtest.h>
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "tests/framework/entry/game_flow_entry.h"
+#include "tests/game/flow/whole_game/story_script_lines.h"
 #include "tests/game/result/ranking/ranking_name_picture.h"
 #include "tools/formats/name_entry_banks.h"
 
@@ -44,8 +49,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kName = "KOR";
 constexpr int kEndButton = 30;
-// A gun aim on the screen: the fighter leaves his cover (off it he hides).
-constexpr const char* kOnScreen = "aim=640,360";
 // ms: power-on's shader build and the whole story (within the program's 900 s).
 constexpr int kStoryWait = 840000;
 
@@ -123,7 +126,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
                 if (bullets == 0) {
                     // Off the screen the fighter hides and reloads; back on it he
                     // steps out of his cover again.
-                    feed.Add("1 offscreen trigger\n10 offscreen\n1 " + std::string(kOnScreen) + "\n");
+                    feed.Add("1 offscreen trigger\n10 offscreen\n1 " + std::string(kStoryOnScreen) + "\n");
                     nextFeed = targets + 12;
                 } else if (x >= 0) {
                     const std::string aim = "aim=" + std::to_string(x) + "," + std::to_string(y);
@@ -140,9 +143,9 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
         const auto now = Clock::now();
         if (attract && !naming && now - lastPoke > std::chrono::milliseconds(400)) {
             if (!inPlay) {
-                feed.Add("1 aim=830,630 start\n1\n1 trigger\n1\n");
+                feed.Add(kStorySelectPoke);
             } else if (now - lastTarget > std::chrono::seconds(2)) {
-                feed.Add("1 " + std::string(kOnScreen) + " start\n1\n");
+                feed.Add("1 " + std::string(kStoryOnScreen) + " start\n1\n");
             }
             lastPoke = now;
         }
