@@ -33,6 +33,7 @@
 #include "graphics/objects/system/hy_system.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ protected:
         EXPECT_EQ(TGameSequence::Get(), nullptr);
     }
 
+    UnshadedFrames m_unshaded;
     bool m_timerPaused = false;
 };
 

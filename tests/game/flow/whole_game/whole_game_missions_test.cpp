@@ -21,6 +21,7 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/scene_runner.h"
+#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ protected:
         }
         EXPECT_EQ(errors.Text(), "");
     }
+
+private:
+    UnshadedFrames m_unshaded;
 };
 
 // Parameter 2c + h: the first (h 0) or second half of character c's missions.
