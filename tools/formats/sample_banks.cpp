@@ -29,6 +29,7 @@
 #include "tools/formats/sample_camera_motions.h"
 #include "tools/formats/sample_character.h"
 #include "tools/formats/sample_stage_banks.h"
+#include "tools/formats/tutorial_banks.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ bool WriteCommon(const std::string& dataDir) {
 
 bool WriteTutorial(const std::string& dataDir) {
     BankWriter w;
-    w.AddRaw(0, "HCAM", SampleCameraMotion());
+    TutorialDemoItems(w);
     // The character's stand during the gun tutorial.
     while (w.ItemCount() < SAMPLE_TUTORIAL_STAND_MOTION) w.AddEmpty(0);
     w.AddRaw(0, "HMOT", SampleCharaMotion(SAMPLE_TUTORIAL_STAND_MOTION));

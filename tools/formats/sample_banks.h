@@ -4,7 +4,7 @@
 // 7: a texture of one colour, its texture list and the effect's data and
 // resource list, a raw table at item 8 and the camera motions of items 11 to
 // 48, see sample_camera_motions.h), bank 193 "gametutorial1" (the tutorial's
-// camera motion, and at item 5 the characters' stand during the tutorial, a
+// demonstration, see tutorial_banks.h, and at item 5 the characters' stand during the tutorial, a
 // body motion of the sample character), bank 466
 // "stage_common" (its shared effect scene at items 0 and 1, then quads in
 // two lists), bank 320 "player_common" (its shared effect scene at items 0

@@ -1,6 +1,12 @@
 #include "tools/formats/tutorial_banks.h"
 
+#include "graphics/lib/camera/qv_camera.h"
+#include "graphics/lib/camera/qv_camera_motion.h"
+#include "graphics/lib/motion/qv_motion_key.h"
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/camera_light_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
 #include "tools/formats/spr_art.h"
@@ -37,7 +43,64 @@ ModelDesc OpaqueQuad(float h, float red, float green, float blue) {
     return quad;
 }
 
+ModelBox Box(float x0, float y0, float z0, float x1, float y1, float z1, const float colour[3]) {
+    return {{x0, y0, z0}, {x1, y1, z1}, {colour[0], colour[1], colour[2]}};
+}
+
+// Floor and walls all round over x in [-half, half], z in [back, front].
+std::vector<ModelBox> RoomBoxes(float half, float back, float front, float height, const float floor[3],
+                                const float wall[3]) {
+    return {Box(-half, -10, back, half, 0, front, floor), Box(-half, 0, back - 20, half, height, back, wall),
+            Box(-half - 20, 0, back, -half, height, front, wall), Box(half, 0, back, half + 20, height, front, wall),
+            Box(-half, 0, front, half, height, front + 20, wall)};
+}
+
+// The demonstration's camera: from above the set's front, sliding across,
+// at the opponent's crate over the player's fighter.
+std::vector<uint8_t> DemoCamera() {
+    const float z = TUTORIAL_DEMO_Z;
+    QvCameraData d{};
+    d.fov = 6000;  // about 33 degrees
+    d.aspect = 4.0f / 3.0f;
+    d.nearDist = 1.0f;
+    d.farDist = 2000.0f;
+    d.eye = {-20, 30, z + 90};
+    d.aim.target = {10, 8, z - 60};
+    d.aim.up = {0, 1, 0};
+    MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, 600.0f);
+    b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {-20, 30, z + 90}}}, {600.0f, {.f = {20, 30, z + 90}}}});
+    return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
+}
+
+// The opponent behind the crate: body, head and the gun arm toward +z.
+ModelDesc DemoFigure() {
+    const float* c = TUTORIAL_DEMO_FIGURE_COLOUR;
+    const float skin[3] = {1.0f, 0.8f, 0.6f};
+    return BoxNodesModel({Box(21, 0, -92, 29, 16, -86, c), Box(22.5f, 16, -91, 27.5f, 21, -87, skin),
+                          Box(28, 12, -90, 31, 14, -80, c)});
+}
+
+// Steps node 0 out from behind the crate along x and holds there.
+std::vector<uint8_t> DemoStepOut() {
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, TUTORIAL_DEMO_STEP_FRAMES);
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {0, 0, 0}}}, {TUTORIAL_DEMO_STEP_FRAMES, {.f = {24, 0, 0}}}});
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+
 }  // namespace
+
+void TutorialDemoItems(BankWriter& w) {
+    w.AddRaw(0, "HCAM", DemoCamera());
+    std::vector<ModelBox> set =
+        RoomBoxes(200.0f, -300.0f, 150.0f, 120.0f, TUTORIAL_DEMO_FLOOR_COLOUR, TUTORIAL_DEMO_WALL_COLOUR);
+    set.push_back(Box(10, 0, -80, 40, 14, -72, TUTORIAL_DEMO_CRATE_COLOUR));
+    w.AddModel(0, BoxNodesModel(set));
+    w.AddModel(0, DemoFigure());
+    while (w.ItemCount() < TUTORIAL_DEMO_MOTION_ITEM) w.AddEmpty(0);
+    w.AddRaw(0, "HMOT", DemoStepOut());
+}
 
 std::vector<uint8_t> TutorialPanelBank(float scale) {
     return SprArtMarkedBank(TUTORIAL_PANEL_SCENES, scale, PanelPiece);
@@ -50,7 +113,13 @@ std::vector<uint8_t> TutorialLessonSprBank(float scale) {
 std::vector<uint8_t> TutorialStageBank() {
     BankWriter w;
     // Objects count models only: small grey quads fill objects 1 to 76.
-    w.AddModel(0, OpaqueQuad(40.0f, 0.45f, 0.5f, 0.45f));
+    ModelDesc room = BoxNodesModel(
+        RoomBoxes(300.0f, -120.0f, 400.0f, 200.0f, TUTORIAL_LESSON_FLOOR_COLOUR, TUTORIAL_LESSON_WALL_COLOUR));
+    // The walls glow a little of their own colour: the room's light set
+    // leaves faces turned from its key light unlit.
+    for (size_t m = 1; m < room.materials.size(); ++m)
+        for (int c = 0; c < 3; ++c) room.materials[m].colour.emission[c] = 0.4f * TUTORIAL_LESSON_WALL_COLOUR[c];
+    w.AddModel(0, room);
     for (int object = 1; object < TUTORIAL_OBJECT_MARK_ITEM; ++object) w.AddModel(0, OpaqueQuad(0.05f, 0.5f, 0.5f, 0.5f));
     w.AddModel(0, OpaqueQuad(2.0f, 1.0f, 0.9f, 0.2f));
     return w.Write();

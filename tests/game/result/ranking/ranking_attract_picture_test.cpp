@@ -1,5 +1,5 @@
-// Under Xvfb through the game's own frame on the sample data set (the 1280 x
-// 768 screen): a new fastest time saved into the state directory's SRAM image
+// Under Xvfb through the game's own frame on the sample data set, in
+// display mode 1 (640 x 480) and mode 7 (1280 x 768): a new fastest time saved into the state directory's SRAM image
 // before the game starts is loaded by power-on, and when the attract cycle
 // that follows a game opens with the ranking screen, the time page's first
 // place reads back as that time over the ranking movie. The picture is read
@@ -35,7 +35,10 @@
 
 namespace {
 
-constexpr int kW = 1280, kH = 768;
+struct RankingMode {
+    int32_t mode;
+    int width, height;
+};
 
 // The digit whose ink the pixel shows, or -1.
 int DigitOfPixel(const uint8_t* p) {
@@ -50,14 +53,15 @@ int DigitOfPixel(const uint8_t* p) {
 // The inked digits of columns [x0, x1] and rows [y0, y1) of the picture
 // (rows bottom to top), left to right: columns holding ink group into one glyph until a gap of
 // `gap` columns; each glyph reads as its most frequent ink.
-std::vector<int> ReadDigits(const std::vector<uint8_t>& picture, int x0, int x1, int y0, int y1, int gap = 3) {
+std::vector<int> ReadDigits(const std::vector<uint8_t>& picture, int width, int x0, int x1, int y0, int y1,
+                            int gap = 3) {
     std::vector<int> digits;
     std::vector<int> votes(10, 0);
     int empty = gap;
     for (int x = x0; x <= x1 + gap; ++x) {
         bool inked = false;
         for (int y = y0; y < y1 && x <= x1; ++y) {
-            const int d = DigitOfPixel(picture.data() + (size_t(y) * kW + size_t(x)) * 4);
+            const int d = DigitOfPixel(picture.data() + (size_t(y) * size_t(width) + size_t(x)) * 4);
             if (d >= 0) ++votes[d], inked = true;
         }
         if (inked) {
@@ -71,13 +75,16 @@ std::vector<int> ReadDigits(const std::vector<uint8_t>& picture, int x0, int x1,
     return digits;
 }
 
-TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirstPlaceLine) {
+class RankingAttractPicture : public testing::TestWithParam<RankingMode> {};
+
+TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirstPlaceLine) {
+    const int width = GetParam().width, height = GetParam().height;
     ScopedStateDir state;
     GameDataDirectory dir;
     ASSERT_TRUE(dir.Ok());
-    ScreenModeInit(0, nullptr, 7, 800);
+    ScreenModeInit(0, nullptr, GetParam().mode, GetParam().mode == 7 ? 800 : 640);
     // The game's own object heap: the attract cycle's banks and the resident cue sheets.
-    GlGraphics gl(kW, kH, 4 << 20, 64 * 1024, 100u << 20);
+    GlGraphics gl(width, height, 4 << 20, 64 * 1024, 100u << 20);
     REQUIRE_GL_GRAPHICS(gl);
 
     // 1:23.45, faster than the factory's first place (10:00.00): saved into
@@ -96,7 +103,7 @@ TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirst
     // cycle (mode 3); the warning's marker is there, as after its first run.
     std::filesystem::create_directories(state.Path() + "/var");
     std::ofstream(state.Path() + "/var/warning") << "";
-    CBackupMgr::Create(kW, kH);
+    CBackupMgr::Create(width, height);
     Ranking::ResetModule();
     ASSERT_TRUE(GameFrameStart());
     for (int i = 0; i < 600 && AppGetMode() != 3; ++i) {
@@ -143,33 +150,33 @@ TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirst
 
     clock.Advance(16667);
     AppFrame();
-    const std::vector<uint8_t> picture = PictureReadBack({0, 0, kW, kH});
+    const std::vector<uint8_t> picture = PictureReadBack({0, 0, width, height});
     HyFrameEnd();
     // The first place's line frame: the rows and columns of its colour.
-    int top = -1, bottom = -1, left = kW, right = -1;
-    for (int y = 0; y < kH; ++y) {
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < height; ++y) {
         int frame = 0;
-        for (int x = 0; x < kW; ++x) {
-            const uint8_t* p = picture.data() + (size_t(y) * kW + size_t(x)) * 4;
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = picture.data() + (size_t(y) * width + size_t(x)) * 4;
             if (std::abs(int(p[0]) - 30) > 12 || std::abs(int(p[1]) - 30) > 12 || std::abs(int(p[2]) - 80) > 12)
                 continue;
             ++frame;
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        if (frame > kW / 4) {
+        if (frame > width / 4) {
             if (bottom < 0) bottom = y;
             top = y + 1;
         }
     }
     ASSERT_GE(bottom, 0) << "the first place's line frame is drawn";
     // Its value: 01:23.45, and its name.
-    EXPECT_EQ(ReadDigits(picture, left, right, bottom, top), (std::vector<int>{0, 1, 2, 3, 4, 5}));
-    RankingPicture shown{kW, kH, std::vector<uint32_t>(size_t(kW) * kH)};
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            const uint8_t* p = picture.data() + (size_t(kH - 1 - y) * kW + size_t(x)) * 4;
-            shown.pixels[size_t(y) * kW + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    EXPECT_EQ(ReadDigits(picture, width, left, right, bottom, top), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    RankingPicture shown{width, height, std::vector<uint32_t>(size_t(width) * height)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = picture.data() + (size_t(height - 1 - y) * width + size_t(x)) * 4;
+            shown.pixels[size_t(y) * width + size_t(x)] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
         }
     EXPECT_EQ(RankingNamePicture::FirstPlaceNameFault(shown, "KOR"), "");
     EXPECT_NE(RankingNamePicture::FirstPlaceNameFault(shown, "KRO"), "") << "the letters are told apart";
@@ -177,19 +184,25 @@ TEST(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirst
     int coloured = 0;
     std::vector<int> hues(8, 0);
     for (int y = 0; y < bottom; y += 4) {
-        for (int x = 0; x < kW; x += 4) {
-            const uint8_t* p = picture.data() + (size_t(y) * kW + size_t(x)) * 4;
+        for (int x = 0; x < width; x += 4) {
+            const uint8_t* p = picture.data() + (size_t(y) * width + size_t(x)) * 4;
             const int hue = (p[0] > 128 ? 4 : 0) + (p[1] > 128 ? 2 : 0) + (p[2] > 128 ? 1 : 0);
             if (hue != 0) ++coloured;
             ++hues[size_t(hue)];
         }
     }
-    EXPECT_GT(coloured, (bottom / 4) * (kW / 4) / 4) << "the movie shows below the line";
+    EXPECT_GT(coloured, (bottom / 4) * (width / 4) / 4) << "the movie shows below the line";
     EXPECT_GE(std::count_if(hues.begin(), hues.end(), [](int n) { return n > 50; }), 4) << "several bars";
 
     GameFrameStop();
     CBackupMgr::Destroy();
     RankingBackup::PowerOff();
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, RankingAttractPicture,
+                         testing::Values(RankingMode{1, 640, 480}, RankingMode{7, 1280, 768}),
+                         [](const testing::TestParamInfo<RankingMode>& info) {
+                             return "Mode" + std::to_string(info.param.mode);
+                         });
 
 }  // namespace

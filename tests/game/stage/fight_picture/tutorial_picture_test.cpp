@@ -1,0 +1,68 @@
+// What a player sees of the gun tutorial.
+#include <algorithm>
+
+#include "game/bosses/tutorial/tutorial.h"
+#include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "tools/formats/tutorial_banks.h"
+
+namespace {
+
+// The gun tutorial (scene 0): its demonstration shows the player's fighter
+// in a lit room with the opponent stepping out behind a crate, the captions
+// standing over that picture (they stood over black); its lesson stage is a
+// lit floor with walls round it (it was a 40-unit square in the dark).
+TEST_P(PlayerSees, TheTutorialsDemonstrationAndLessonStageAreLit) {
+    SceneRunner scene;
+    ASSERT_TRUE(scene.StartStory(0));
+    ASSERT_NO_FATAL_FAILURE(StartAndSettle(scene));
+    CTutorial2* tutorial = CTutorial2::Get();
+    ASSERT_NE(tutorial, nullptr);
+    // The game main's play state starts the demonstration; without one the
+    // test moves the lessons on, here and past the black-out's fade.
+    // The second caption shows, the opponent has stepped out.
+    tutorial->NextLesson();
+    scene.Frames(260);
+    ASSERT_EQ(tutorial->GetCurrentLesson(), CTutorial2::kDemo);
+    AppFrame();
+    std::vector<uint8_t> p = Picture();
+    HyFrameEnd();
+    ExpectLitRegion(p, {0.0, 0.85, 0.25, 1.0}, TUTORIAL_DEMO_FLOOR_COLOUR, "demonstration floor");
+    const std::array<double, 3> wall = Mean(p, 0.0, 0.05, 0.25, 0.3);
+    EXPECT_GT(wall[0] + wall[1] + wall[2], 60.0) << "the wall behind";
+    // The caption stands at the top over the room, not over black.
+    const std::array<double, 3> caption = Mean(p, 0.3, 0.1, 0.6, 0.2);
+    EXPECT_GT(caption[0] + caption[1] + caption[2], 100.0) << "behind the caption";
+    const int64_t pixels = int64_t(m_width) * m_height;
+    // The opponent in its red (more than twice green and blue, whatever
+    // grey the room's ambient light adds).
+    Figure opponent;
+    double sumX = 0;
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            const uint8_t* c = &p[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+            if (c[0] < 60 || c[0] < 2 * std::max(c[1], c[2])) continue;
+            ++opponent.count;
+            sumX += x;
+        }
+    }
+    if (opponent.count > 0) opponent.middle = sumX / double(opponent.count) / m_width;
+    EXPECT_GT(opponent.count, pixels / 500) << "the demonstration's opponent";
+    EXPECT_GT(opponent.middle, 0.5) << "right of the middle, behind its crate";
+    EXPECT_LT(opponent.middle, 0.9);
+
+    tutorial->NextLesson();  // the black-out
+    scene.Frames(40);
+    tutorial->NextLesson();  // the lessons' banks, the opponent
+    for (int i = 0; i < 2000 && tutorial->GetCurrentLesson() < CTutorial2::kPractice; ++i) scene.Frame();
+    ASSERT_EQ(tutorial->GetCurrentLesson(), CTutorial2::kPractice);
+    scene.Frames(60);
+    AppFrame();
+    p = Picture();
+    HyFrameEnd();
+    ExpectLitRegion(p, {0.0, 0.85, 0.25, 1.0}, TUTORIAL_LESSON_FLOOR_COLOUR, "lesson floor");
+    const std::array<double, 3> lessonWall = Mean(p, 0.0, 0.1, 0.2, 0.4);
+    EXPECT_GT(lessonWall[0] + lessonWall[1] + lessonWall[2], 60.0) << "the lesson stage's walls";
+}
+
+
+}  // namespace
