@@ -69,8 +69,13 @@ const std::vector<CarBox>& Boxes() {
     return boxes;
 }
 
-// Windows 19 .. 30 (intact and cracked): thin panes.
+// Windows 19 .. 30 (intact and cracked): thin panes. A door's window
+// (21, 22, 25, 26) lies along its door and above its top edge, so that a
+// side shot at the door's face reaches the door.
 bool IsWindow(int object) { return object >= 19 && object <= 30; }
+bool IsDoorWindow(int object) { return object == 21 || object == 22 || object == 25 || object == 26; }
+constexpr float kPane[2][3] = {{-2, 0, -0.5f}, {2, 2, 0.5f}};
+constexpr float kDoorPane[2][3] = {{-0.5f, 4, -2}, {0.5f, 6, 2}};
 
 void PadTo(BankWriter& w, int item) { SampleBankPadTo(w, item); }
 
@@ -98,7 +103,12 @@ bool SampleCarBankWrite(const std::string& dataDir) {
         if (box != nullptr) {
             w.AddModel(0, BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]));
         } else if (IsWindow(n)) {
-            const float lo[3] = {-2.0f, 0.0f, -0.1f}, hi[3] = {2.0f, 2.0f, 0.1f};
+            // The drawn glass is the collider's box, 0.2 thick.
+            const float(*box)[3] = IsDoorWindow(n) ? kDoorPane : kPane;
+            const int thin = IsDoorWindow(n) ? 0 : 2;
+            float lo[3] = {box[0][0], box[0][1], box[0][2]}, hi[3] = {box[1][0], box[1][1], box[1][2]};
+            lo[thin] = -0.1f;
+            hi[thin] = 0.1f;
             w.AddModel(0, BoxModel(lo, hi, kCarGlass[0], kCarGlass[1], kCarGlass[2]));
         } else {
             w.AddModel(0, QuadModel(0.01f));
@@ -122,14 +132,16 @@ bool SampleCarBankWrite(const std::string& dataDir) {
     const float door[2][3] = {{-1, -4, -5}, {1, 4, 5}};
     const float tyre[2][3] = {{-1, -3, -3}, {1, 3, 3}};
     const float boot[2][3] = {{-6, 0, -1.5f}, {6, 1, 1.5f}};
-    const float pane[2][3] = {{-2, 0, -0.5f}, {2, 2, 0.5f}};
     AddHitBox(w, 146, body[0], body[1]);
     AddHitBox(w, 147, bonnet[0], bonnet[1]);
     AddHitBox(w, 148, door[0], door[1]);
     AddHitBox(w, 149, door[0], door[1]);
     AddHitBox(w, 150, tyre[0], tyre[1]);
     AddHitBox(w, 158, boot[0], boot[1]);
-    for (int item = 160; item <= 165; ++item) AddHitBox(w, item, pane[0], pane[1]);
+    for (int item = 160; item <= 165; ++item) {
+        const float(*pane)[3] = item == 161 || item == 163 ? kDoorPane : kPane;  // 161, 163: door windows
+        AddHitBox(w, item, pane[0], pane[1]);
+    }
     AddHitBox(w, 166, body[0], body[1]);
     return SampleBankFileWrite(dataDir, DataBankStem(kBank), w.Write());
 }

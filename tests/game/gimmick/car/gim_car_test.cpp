@@ -457,6 +457,43 @@ TEST_F(CarTest, TheChargeWarnsAtMostTwiceAndOnlyAfterLifeWasLost) {
     EXPECT_EQ(Body()->GetWarnCount(), 2);
 }
 
+// Shots from the side at each door, in the door's own frame: its face
+// reaches the door's collider, the glass above its top edge the door's window.
+TEST_F(CarTest, ASideShotAtADoorHitsTheDoorAndAboveItTheDoorWindow) {
+    ASSERT_TRUE(Start(-1, {200.0f, 0.0f, 1, 0}));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        const char* aim;
+        float height;  // in the door's frame
+        bool window;
+    };
+    const Case cases[] = {{"the door's lower face", -2.0f, false}, {"the door's upper face", 1.0f, false},
+                          {"the glass above the door", 5.0f, true}};
+    for (int door = 0; door < 2; ++door) {
+        CGimCarDoor* d = Body()->GetDoor(door);
+        ASSERT_NE(d, nullptr);
+        ASSERT_NE(d->GetWindow(), nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "door " << door << ", " << c.aim);
+            const QvVector4 outside{30.0f, c.height, 0.0f, 1.0f}, inside{0.0f, c.height, 0.0f, 1.0f};
+            SHitRay ray{};
+            QvVector4 at{};
+            qvMtxTransformPoint(&ray.origin, d->GetMatrix(), &outside);
+            qvMtxTransformPoint(&at, d->GetMatrix(), &inside);
+            const float dx = at.x - ray.origin.x, dy = at.y - ray.origin.y, dz = at.z - ray.origin.z;
+            const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+            ray.direction = {dx / length, dy / length, dz / length, 1.0f};
+            SHitQuery query{};
+            player->BuildAttackRecord(&query);
+            SHitResult result{};
+            CHitCollider* hit = nullptr;
+            EXPECT_EQ(CHitMgr::RayCast(&ray, &query, &result, &hit), 1);
+            EXPECT_EQ(hit, c.window ? d->GetWindow()->GetHitColl() : d->GetHitColl());
+        }
+    }
+}
+
 // A body contact cracks a window without a sound (the cracked model, life 1).
 TEST_F(CarTest, ABodyContactCracksAWindow) {
     ASSERT_TRUE(Start(-1, {200.0f, 0.0f, 1, 0}));
