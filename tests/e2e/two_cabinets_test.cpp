@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,24 @@
 namespace {
 
 constexpr int kLinkedWait = 600000;  // ms: both power-ons, then the network check
+
+// A fresh directory in memory (/dev/shm), removed at scope end; empty
+// without one.
+class MemoryDir {
+public:
+    MemoryDir() {
+        char pattern[] = "/dev/shm/gamecabinets.XXXXXX";
+        if (mkdtemp(pattern) != nullptr) m_path = pattern;
+    }
+    ~MemoryDir() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
 
 class TwoCabinets : public GameFlowEntry {
 protected:
@@ -50,7 +69,14 @@ protected:
         EXPECT_NE(m_port, 0) << "no free port on 127.0.0.1 and 127.0.0.2";
         return m_port != 0;
     }
-    std::string StateDir(int id) const { return m_top.File("state" + std::to_string(id)); }
+    // In memory where the machine has it, as the board's battery-backed
+    // SRAM is: the backup writes its bookkeeping every 2 s with a data sync,
+    // and on a busy disk one sync can hold a cabinet's frame past the
+    // partner's 2 s lockstep wait ("link: error 3").
+    std::string StateDir(int id) const {
+        const std::string base = m_memory.Path().empty() ? m_top.Path() : m_memory.Path();
+        return base + "/state" + std::to_string(id);
+    }
 
     // Starts cabinet `id` with the link trace, its script when given and the
     // extra settings.
@@ -126,6 +152,7 @@ protected:
     void ExpectRecordsValid(const std::vector<int>& matchCounts);
 
     TempDir m_top;
+    MemoryDir m_memory;
     uint16_t m_port = 0;
     std::unique_ptr<GameProcess> m_game[2];
 };

@@ -170,12 +170,13 @@ TEST_F(DrawTaskTest, NothingRunsWhileTheModeStackIsNotBelow1) {
     // A finished base task is not ended while the condition is false.
     TDrawTask* base = new TDrawTask(m_root, nullptr, 0);  // no effect: finished
     ASSERT_EQ(base->GetModelHolder()->GetEffect(), nullptr);
+    const uint32_t baseId = base->GetId();  // the frame that ends it deletes it
     ASSERT_EQ(ModeStack_Push(1), 1);
     Frame();
-    EXPECT_TRUE(Alive(base->GetId()));
+    EXPECT_TRUE(Alive(baseId));
     ASSERT_EQ(ModeStack_Pop(), 1);
     Frame();
-    EXPECT_FALSE(Alive(base->GetId()));
+    EXPECT_FALSE(Alive(baseId));
 }
 
 TEST_F(DrawTaskTest, PlacementSourcesInTheirOrder) {
