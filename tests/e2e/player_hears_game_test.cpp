@@ -71,7 +71,7 @@ protected:
                 const std::function<bool(const std::vector<HeardLine>&, off_t)>& done, int msec) {
         if (!MakeSampleData(m_state)) return false;
         m_wav = m_state.File("game.wav");
-        std::vector<std::string> env = FlowEnvironment(server, m_state, script);
+        std::vector<std::string> env = UnshadedFlowEnvironment(server, m_state, script);
         std::erase_if(env, [](const std::string& e) {
             return e.rfind("ALSOFT_DRIVERS=", 0) == 0 || e.rfind("ALSOFT_CONF=", 0) == 0 ||
                    e.rfind("GAME_UNPACED_FRAMES=", 0) == 0;

@@ -53,7 +53,7 @@ TEST_F(PracticeGame, PracticeChosenAtThePracticeSelectShowsTheFirstLessonAndStar
             if (i >= 150) script << "1 offscreen trigger\n";
         }
     }
-    GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
+    GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, state.File("script")), uid_t(-1),
                         WorkingDir(state));
     const auto begin = std::chrono::steady_clock::now();
     const auto left = [&begin] {

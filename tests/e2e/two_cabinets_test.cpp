@@ -82,7 +82,7 @@ protected:
     // extra settings.
     void Start(const PrivateXServer& server, int id, const std::string& script,
                const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> env = FlowEnvironment(server, StateDir(id), script);
+        std::vector<std::string> env = UnshadedFlowEnvironment(server, StateDir(id), script);
         env.push_back("GAME_TRACE_LINK=1");
         // Paced: the link counts silent frames, and two unpaced games run at
         // different speeds.

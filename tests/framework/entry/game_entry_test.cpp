@@ -705,7 +705,7 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
-    GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
     // The handlers are in place once the frames run.
     ASSERT_TRUE(process.ReadUntil("flow: mode 1\n", kPowerOnWait)) << process.Output();
     ASSERT_EQ(kill(process.Pid(), SIGHUP), 0);
@@ -736,7 +736,7 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
         script << "aim=416,393\n1 coin1\n2\n1 coin1\n";
         for (int i = 0; i < 400; ++i) script << "10\n1 start\n10\n1 trigger\n";
     }
-    GameProcess process(game, {}, FlowEnvironment(server, state, state.File("script")), uid_t(-1),
+    GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, state.File("script")), uid_t(-1),
                         WorkingDir(state));
     const std::string play = "flow: main 12\n";
     ASSERT_TRUE(process.ReadUntil(play, kPowerOnWait)) << process.Output();
@@ -786,7 +786,7 @@ TEST_F(GameFlowEntry, WithoutACoinTheAttractCycleShowsEveryScreenInOrder) {
     std::ofstream(state.File("script")) << "aim=400,300\n30000\n";
     const std::string wav = state.File("game.wav");
     std::vector<std::string> env;
-    for (const std::string& e : FlowEnvironment(server, state, state.File("script"))) {
+    for (const std::string& e : UnshadedFlowEnvironment(server, state, state.File("script"))) {
         if (e.rfind("ALSOFT_", 0) != 0) env.push_back(e);
     }
     env.push_back("ALSOFT_CONF=" + WriteWaveDeviceConf(wav));
@@ -858,7 +858,7 @@ TEST_F(GameFlowEntry, ACoinDuringTheInformationPagesJumpsToTheTitle) {
     if (!Xdotool(server.Name(), {"version"})) GTEST_SKIP() << "xdotool is not installed";
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
-    GameProcess process(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
     ASSERT_TRUE(process.ReadUntil("flow: attract 0\n", kPowerOnWait)) << process.Output();
     ASSERT_NE(FindGameWindow(server.Get()), 0u) << process.Output();
     ASSERT_TRUE(Xdotool(server.Name(), {"key", "5"}));

@@ -33,6 +33,19 @@ protected:
         env.push_back("LP_NATIVE_VECTOR_WIDTH=128");
         return env;
     }
+    // The same for a game whose pictures the test never reads: llvmpipe bins
+    // every draw as usual but shades no fragment ("no_shade" of LP_PERF), about
+    // half the processor time of a frame. Other drivers ignore the setting.
+    static std::vector<std::string> UnshadedFlowEnvironment(const PrivateXServer& server, const std::string& stateDir,
+                                                            const std::string& script) {
+        std::vector<std::string> env = FlowEnvironment(server, stateDir, script);
+        env.push_back("LP_PERF=no_shade");
+        return env;
+    }
+    static std::vector<std::string> UnshadedFlowEnvironment(const PrivateXServer& server, const TempDir& state,
+                                                            const std::string& script) {
+        return UnshadedFlowEnvironment(server, state.Path(), script);
+    }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
