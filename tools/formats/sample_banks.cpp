@@ -115,7 +115,8 @@ bool WriteStageCommon(const std::string& dataDir) {
 bool WritePlayerCommon(const std::string& dataDir) {
     BankWriter w;
     SampleSceneAdd(w, 0, SceneNumbers(std::begin(SAMPLE_PLAYER_COMMON_SCENES), std::end(SAMPLE_PLAYER_COMMON_SCENES)),
-                   SAMPLE_PLAYER_COMMON_SCENE_COLOUR);  // items 0 and 1
+                   SAMPLE_PLAYER_COMMON_SCENE_COLOUR, {},
+                   {std::begin(SAMPLE_PLAYER_COMMON_SIZES), std::end(SAMPLE_PLAYER_COMMON_SIZES)});  // items 0 and 1
     return w.WriteFile(dataDir + "/player_common.bnk");
 }
 

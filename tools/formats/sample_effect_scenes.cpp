@@ -30,21 +30,26 @@ EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life) {
     return effect;
 }
 
-namespace {
-
-EffectDesc SampleSceneEffect(float life) { return SampleQuadEffect(SAMPLE_SCENE_QUAD_HALF_SIZE, 20.0f, life); }
-
-}  // namespace
-
-std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting) {
+std::vector<EffectDesc> SampleSceneEffects(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting,
+                                           const std::vector<SampleSceneSize>& sizes) {
     const int32_t last = numbers.empty() ? -1 : *std::max_element(numbers.begin(), numbers.end());
-    std::vector<EffectDesc> effects(size_t(last + 1));
+    std::vector<EffectDesc> effects(size_t(std::max(last + 1, 0)));
     for (EffectDesc& e : effects) e.present = false;
     for (int32_t n : numbers) {
+        if (n < 0) continue;
         const bool lasts = std::find(lasting.begin(), lasting.end(), n) != lasting.end();
-        if (n >= 0) effects[size_t(n)] = SampleSceneEffect(lasts ? -1.0f : SAMPLE_SCENE_LIFE);
+        float halfSize = SAMPLE_SCENE_QUAD_HALF_SIZE;
+        for (const SampleSceneSize& s : sizes) {
+            if (s.number == n) halfSize = s.halfSize;
+        }
+        effects[size_t(n)] = SampleQuadEffect(halfSize, 20.0f, lasts ? -1.0f : SAMPLE_SCENE_LIFE);
     }
-    return WriteEffectData(effects);
+    return effects;
+}
+
+std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting,
+                                     const std::vector<SampleSceneSize>& sizes) {
+    return WriteEffectData(SampleSceneEffects(numbers, lasting, sizes));
 }
 
 std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3]) {
@@ -56,9 +61,9 @@ std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3]) {
 }
 
 int SampleSceneAdd(BankWriter& w, uint32_t list, const std::vector<int32_t>& numbers, const uint8_t colour[3],
-                   const std::vector<int32_t>& lasting) {
+                   const std::vector<int32_t>& lasting, const std::vector<SampleSceneSize>& sizes) {
     const int item = w.ItemCount();
-    w.AddChunk(list, SampleSceneData(numbers, lasting));
+    w.AddChunk(list, SampleSceneData(numbers, lasting, sizes));
     w.AddChunk(list, SampleSceneResources(colour));
     return item;
 }

@@ -14,6 +14,17 @@ struct EffectDesc;
 
 inline constexpr float SAMPLE_SCENE_LIFE = 40.0f;
 inline constexpr float SAMPLE_SCENE_QUAD_HALF_SIZE = 2.0f;
+// The shot streaks (player_common 2 and 161) are drawn stretched along the
+// shot and three times as wide: a thin quad keeps them a tracer. A spark
+// (player_common 4) is a small burst.
+inline constexpr float SAMPLE_STREAK_QUAD_HALF_SIZE = 0.1f;
+inline constexpr float SAMPLE_SPARK_QUAD_HALF_SIZE = 0.5f;
+
+// An effect number drawn with a quad half size of its own.
+struct SampleSceneSize {
+    int32_t number;
+    float halfSize;
+};
 
 // The scenes the sample banks carry, as the game caches them (bank, data
 // item, resource item), their effect numbers and their colours:
@@ -26,6 +37,8 @@ inline constexpr uint8_t SAMPLE_STAGE_COMMON_SCENE_COLOUR[3] = {255, 200, 40};
 // the head shot's flash (7) and its two effects on the head (8, 9);
 inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2, 4, 10, 24, 161, 6, 7, 8, 9};
 inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SCENE_COLOUR[3] = {40, 255, 255};
+inline constexpr SampleSceneSize SAMPLE_PLAYER_COMMON_SIZES[] = {
+    {2, SAMPLE_STREAK_QUAD_HALF_SIZE}, {161, SAMPLE_STREAK_QUAD_HALF_SIZE}, {4, SAMPLE_SPARK_QUAD_HALF_SIZE}};
 // "boss_com" (104, after its hit shapes): the unit's flash (0), charge (2),
 // firing (3), beam (4) and the missile's smoke (9);
 inline constexpr int32_t SAMPLE_BOSS_SCENE_DATA_ITEM = 73, SAMPLE_BOSS_SCENE_RESOURCE_ITEM = 74;
@@ -53,9 +66,14 @@ inline constexpr uint8_t SAMPLE_PLAIN_SCENE_COLOUR[3] = {255, 255, 255};
 // of the half size and life every 10 frames; the effect lasts `life` frames
 // (-1: until its owner ends it).
 EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life);
-std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {});
+// The effects of a scene by number (absent where not listed); quads of
+// SAMPLE_SCENE_QUAD_HALF_SIZE unless `sizes` names the number.
+std::vector<EffectDesc> SampleSceneEffects(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {},
+                                           const std::vector<SampleSceneSize>& sizes = {});
+std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {},
+                                     const std::vector<SampleSceneSize>& sizes = {});
 std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3]);
 // Appends the data and the resource list to list `list` (the writer's last
 // list), the data first; the data's item number.
 int SampleSceneAdd(BankWriter& w, uint32_t list, const std::vector<int32_t>& numbers, const uint8_t colour[3],
-                   const std::vector<int32_t>& lasting = {});
+                   const std::vector<int32_t>& lasting = {}, const std::vector<SampleSceneSize>& sizes = {});
