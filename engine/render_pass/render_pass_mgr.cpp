@@ -73,6 +73,7 @@ void RenderPassMgr_Destroy() {
         p.context = nullptr;
         // Pass 4's textures are the "Game" buffers, released once below.
         if (i == RENDER_PASS_GAME) continue;
+        RenderPassDeleteHolder(&p.holder);
         RenderPassReleaseTexture(&p.texture);
         RenderPassReleaseTexture(&p.texture2);
     }

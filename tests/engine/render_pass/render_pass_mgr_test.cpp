@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <GL/glx.h>
 
 #include "effects/base/view/lck_view.h"
 #include "engine/post_effect/post_effect.h"
+#include "engine/render_pass/render_pass_internal.h"
 #include "framework/app/screen_mode.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
+#include "graphics/objects/render_target/hy_fbo_frame_buffer.h"
 #include "graphics/objects/render_target/hy_pbuffer_context.h"
 #include "graphics/objects/render_target/hy_target_texture.h"
 #include "graphics/objects/system/hy_error.h"
@@ -131,6 +134,21 @@ TEST_F(PassTest, ShadowPassesGetOnlyADepthTextureAndPassFourIsLeftAlone) {
     EXPECT_EQ(RenderPassMgr_GetTexture(4), nullptr);
     EXPECT_EQ(RenderPassMgr_ReleaseTargets(1), 1);
     EXPECT_EQ(RenderPassMgr_GetTexture2(1), nullptr);
+}
+
+TEST_F(PassTest, DestroyingTheManagerDeletesThePassesFrameBuffers) {
+    using IsFramebuffer = GLboolean (*)(GLuint);
+    const auto isFramebuffer = reinterpret_cast<IsFramebuffer>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glIsFramebufferEXT")));
+    if (isFramebuffer == nullptr) GTEST_SKIP() << "no glIsFramebufferEXT";
+    ASSERT_EQ(RenderPassMgr_CreateTargets(3, 64, 64, 0), 1);
+    HyFBOFrameBuffer* holder = g_renderPassMgr->passes[3].holder;
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->Bind(6), 1);
+    const GLuint name = holder->GetName();
+    ASSERT_TRUE(isFramebuffer(name));
+    RenderPassMgr_Destroy();
+    EXPECT_FALSE(isFramebuffer(name));
 }
 
 TEST_F(PassTest, CurrentPassAndRangeEdges) {

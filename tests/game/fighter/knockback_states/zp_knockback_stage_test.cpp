@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/job_queue/data_bank_request.h"
@@ -37,6 +38,22 @@ constexpr int32_t kTestStageBank = 490;  // "test_stage3"
 constexpr int32_t kTestStageGround[] = {20, 24, 25};
 constexpr int32_t kHeavyAttack = 12;
 constexpr int32_t kNoInput = 2;  // the controller type without input
+
+// The sample set's scene of bank 320 cached as the game caches it (from
+// power-on, for as long as any character lives).
+class CachedCommonScene {
+public:
+    CachedCommonScene() {
+        DataBank_RequestLoad("test", 320);
+        CJobQue::DoAllJobs();
+        ObjCache_Acquire(320, 0, 1);
+    }
+    ~CachedCommonScene() {
+        ObjCache_Release(320, 0);
+        DataBank_RequestRelease("test", 320);
+        CJobQue::DoAllJobs();
+    }
+};
 
 class ZpKnockBackStage : public GameFrameTest {
 protected:
@@ -71,6 +88,7 @@ protected:
         CCharaMgr::DataRelease();
         m_system.KillAll();
         m_system.DeleteKilled();
+        m_scene.reset();  // after the characters: their effects end on its data
         CCollMgr::RemoveAll(31);
         m_hides.clear();
         DataBank_RequestRelease("test", kTestStageBank);
@@ -148,6 +166,7 @@ protected:
     MlTaskSystem m_system;
     MlTask* m_root = nullptr;
     std::vector<std::unique_ptr<TestHidePlace>> m_hides;
+    std::optional<CachedCommonScene> m_scene;
 };
 
 float Distance(const QvVector4& a, const QvVector4& b) {
@@ -172,21 +191,6 @@ public:
 
 private:
     CBodySphere* m_body;
-};
-
-// The sample set's scene of bank 320 cached as the game caches it.
-class CachedCommonScene {
-public:
-    CachedCommonScene() {
-        DataBank_RequestLoad("test", 320);
-        CJobQue::DoAllJobs();
-        ObjCache_Acquire(320, 0, 1);
-    }
-    ~CachedCommonScene() {
-        ObjCache_Release(320, 0);
-        DataBank_RequestRelease("test", 320);
-        CJobQue::DoAllJobs();
-    }
 };
 
 TEST_F(ZpKnockBackStage, AHeavyHitBlowsTheRivalOffAndItComesBackToCover) {
@@ -316,7 +320,7 @@ TEST_F(ZpKnockBackStage, TheFlyingBodyStrikesTheNonCharacterBodiesItTouches) {
 }
 
 TEST_F(ZpKnockBackStage, TheLandingShowsItsOneShotEffectWhereTheCharacterLandedUntilItEnds) {
-    CachedCommonScene scene;
+    m_scene.emplace();
     ASSERT_NE(CZp::CachedDataSet(320), nullptr);
     CZp* zp = MakeRival();
     ASSERT_NE(zp, nullptr);
@@ -356,7 +360,7 @@ TEST_F(ZpKnockBackStage, WithoutTheCachedSceneTheHeadShotShowsNoEffect) {
 }
 
 TEST_F(ZpKnockBackStage, TheHeadShotsFlashAndItsEffectsOnTheHeadThatFollowIt) {
-    CachedCommonScene scene;
+    m_scene.emplace();
     ASSERT_NE(CZp::CachedDataSet(320), nullptr);
     CZp* other = MakeRival();
     ASSERT_NE(other, nullptr);

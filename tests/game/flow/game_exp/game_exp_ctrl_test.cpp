@@ -39,6 +39,9 @@ protected:
     void TearDown() override {
         if (m_root != nullptr) {
             m_root->KillDescendants();
+            // The frame deletes them.
+            m_main = nullptr;
+            m_ctrl = nullptr;
             Frame();
         }
         GameMainTest::TearDown();
@@ -136,7 +139,7 @@ TEST_F(GameExpCtrlTest, ABankThatCannotBeReadSkipsTheExplanation) {
         EXPECT_TRUE(log.Contains("[GameExplanation] bank " + std::to_string(c.bank)));
         EXPECT_TRUE(log.Contains("cannot be read: the explanation is skipped")) << log.Text();
         m_ctrl->Kill();
+        m_ctrl = nullptr;  // the frame deletes it
         Frame();
-        m_ctrl = nullptr;
     }
 }

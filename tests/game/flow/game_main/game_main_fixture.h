@@ -62,9 +62,11 @@ protected:
         }
         LifeBullet::SetLife(0, m_life0);
         PlayerSync::Exchange();
+        const bool mainGoes = m_main != nullptr && m_main->IsKilled();
         testing::internal::CaptureStdout();
         TaskSystemFrame(m_system);
         m_trace += testing::internal::GetCapturedStdout();
+        if (mainGoes) m_main = nullptr;  // the frame deleted it
         if (Fade_IsDone() == 0) Fade_Start(Fade_GetColour(), Fade_GetDirection(), 0);
         FinishResultPages();
         StopEvents(m_root);

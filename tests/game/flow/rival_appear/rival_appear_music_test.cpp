@@ -51,7 +51,7 @@ protected:
     }
 
     // Child: the appearance under way for `frames` frames of 1/60 s with the
-    // sound system's thread; 0 when its time line played music 16.
+    // sound system's thread, then ended; 0 when its time line played music 16.
     int PlayAndListen(int frames) {
         PlClockResetSource();  // the sound thread and OpenAL keep real time
         SoundTestManager sound(m_dir.Path(), SoundTestManager::Thread::On);
@@ -65,10 +65,14 @@ protected:
             const timespec pause{0, 16666666};
             nanosleep(&pause, nullptr);
         }
+        int result = 3;
         for (int32_t i = 0; i < r->GetPlayedCount(); ++i) {
-            if (r->GetPlayed(i) == kEntryMusic) return 0;
+            if (r->GetPlayed(i) == kEntryMusic) result = 0;
         }
-        return 3;
+        // The child exits without the fixture's teardown: the appearance ends here.
+        m_root->KillDescendants();
+        Frame();
+        return result;
     }
 };
 

@@ -96,8 +96,13 @@ protected:
         CCollMgr::RemoveAll(31);
         g_CtrlGenerate = nullptr;
         ViewMgr_DestroyPassTable();
+        ReleaseResources();
+        // Whatever is still live now would outlive its manager.
+        EXPECT_EQ(HyObjectManager_CountLive(), 0u);
         HyObjectManager_Destroy();
     }
+    // Releases the test's own resources once the tasks are gone.
+    virtual void ReleaseResources() {}
 
     // Player slot's character of the type at (x, y, z), registered with the
     // manager; its motion-request word 1 (0 holds the cameras).

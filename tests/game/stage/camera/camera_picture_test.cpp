@@ -9,6 +9,7 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
 #include "engine/view/mode_stack.h"
 #include "engine/view/pass_view_table.h"
 #include "framework/task/task.h"
@@ -63,6 +64,10 @@ protected:
     void TearDown() override {
         m_system.KillAll();
         m_system.DeleteKilled();
+        // The quad and its bank while the object manager lives.
+        m_quad.ReleaseModel();
+        DataBank_RequestRelease("test", SAMPLE_BANK_COMMON);
+        CJobQue::DoAllJobs();
         m_stage.Remove();
         ModeStack_Reset(ModeStack_Get());
         GameFrameTest::TearDown();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_jobs.h"
 #include "framework/core/fake_clock.h"
 #include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
@@ -33,8 +34,15 @@ protected:
         ASSERT_TRUE(Load(SAMPLE_BANK_TUTORIAL, tutorial));
     }
     void TearDown() override {
-        CameraTest::TearDown();  // the states first: they hold the motions
+        CameraTest::TearDown();
         m_services.Stop();
+    }
+    // The banks' motions after the states that hold them.
+    void ReleaseResources() override {
+        for (int32_t bank : {161, int32_t(SAMPLE_BANK_TUTORIAL)}) {
+            DataBank_SubRef(bank);
+            DataBank_RunJob(DATA_BANK_JOB_RELEASE, bank);
+        }
     }
 
 private:

@@ -54,6 +54,10 @@ protected:
         CFrameTimer::Destroy();
         delete m_gimMgr;
     }
+    void ReleaseResources() override {
+        m_motion.reset();
+        MotionTest::ReleaseResources();
+    }
     CGimmickMgr* m_gimMgr = nullptr;
     EventActorCalls m_eventActor;
     // A player of the sample motion given directly under the camera task.
