@@ -39,7 +39,7 @@ protected:
     static std::vector<std::string> UnshadedFlowEnvironment(const PrivateXServer& server, const std::string& stateDir,
                                                             const std::string& script) {
         std::vector<std::string> env = FlowEnvironment(server, stateDir, script);
-        env.push_back("LP_PERF=no_shade");
+        SetEnvironment(env, "LP_PERF=no_shade");
         return env;
     }
     static std::vector<std::string> UnshadedFlowEnvironment(const PrivateXServer& server, const TempDir& state,

@@ -49,6 +49,14 @@ inline std::string ToolPath(const char* name) {
     return path.substr(0, path.rfind('/') + 1) + name;
 }
 
+// Puts `entry` ("NAME=value") into env in place of any entry of that name:
+// of two entries the first is read.
+inline void SetEnvironment(std::vector<std::string>& env, const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(env, [&name](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(entry);
+}
+
 // The environment of this test, without DISPLAY when asked, with GAME_STATE_DIR,
 // the extra settings and unpaced frames.
 inline std::vector<std::string> Environment(bool withDisplay, const std::string& stateDir,
@@ -61,7 +69,7 @@ inline std::vector<std::string> Environment(bool withDisplay, const std::string&
         env.emplace_back(*e);
     }
     env.push_back("GAME_STATE_DIR=" + stateDir);
-    for (const std::string& e : extra) env.push_back(e);
+    for (const std::string& e : extra) SetEnvironment(env, e);
     // The game's frames run without the 60 Hz wait (the frame timer's test
     // switch) unless the test or the caller's environment says otherwise.
     bool paceSet = false;

@@ -106,9 +106,7 @@ protected:
     // window shows the progress screen; returns 5 s into the build.
     void RunIntoTheBuild() {
         std::vector<std::string> env = PrivateEnvironment(m_server, m_dir.File("state"));
-        // Its own cache in place of the run's (a second entry would not be read).
-        std::erase_if(env, [](const std::string& e) { return e.rfind("MESA_SHADER_CACHE_DIR=", 0) == 0; });
-        env.push_back("MESA_SHADER_CACHE_DIR=" + m_dir.File("mesa_shader_cache"));
+        SetEnvironment(env, "MESA_SHADER_CACHE_DIR=" + m_dir.File("mesa_shader_cache"));  // not the run's
         m_process = std::make_unique<GameProcess>(game, std::vector<std::string>{}, env, uid_t(-1),
                                                   m_workDir);
         GameProcess& process = *m_process;
