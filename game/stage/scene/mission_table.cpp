@@ -20,7 +20,9 @@ void SpecialMissionStart(TCtrlGenerate* setup) { TSpecialMission::Create(setup);
 // camera target offset, result wait, life restore percent. An entry: type,
 // 0, start gimmick, controller, csd record by story character, first
 // request (7, on the start gimmick, where the sample placement files hold
-// that gimmick in the entry's area; 0 otherwise), matrices.
+// that gimmick in the entry's area; 0 otherwise), matrices (on the factory
+// the platform of the entry's area, which carries its fighter along the
+// line: 1 the player's, 2 rival 1's).
 // clang-format off
 const MissionRecord MissionTable[MISSION_COUNT] = {
     // 0: "tutorial1.mxe"
@@ -127,8 +129,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 17: "mid_8_01_zp01.mxe" (row 0)
     {6, 0x2, 1600, 6, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{7, 0, 2, 2, {133, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{7, 0, 2, 2, {133, -1, -1, -1, -1, -1}, 7, {2, 2}},
       {0, 0, 3, 2, {134, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 18: "mid_1_01_zp02.mxe" (row 1)
@@ -193,14 +195,14 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 28: "mid_8_01_zp02.mxe" (row 1)
     {24, 0x0, 2400, 6, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{7, 0, 2, 4, {-1, 143, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{7, 0, 2, 4, {-1, 143, -1, -1, -1, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 29: "mid_8_02_zp02_ex.mxe" (row 1)
     {18, 0x27, 1600, 6, {-1, -1}, 0x4000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{8, 0, 2, 2, {-1, 144, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{8, 0, 2, 2, {-1, 144, -1, -1, -1, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_02_zp02_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 30: "mid_6_01_zp02.mxe" (row 2)
@@ -265,14 +267,14 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 40: "mid_8_01_zp01.mxe" (row 2)
     {6, 0x0, 2400, 6, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{8, 0, 2, 4, {-1, -1, 154, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{8, 0, 2, 4, {-1, -1, 154, -1, -1, -1}, 7, {2, 2}},
       {1, 0, 3, 2, {-1, -1, 155, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 41: "mid_8_02_zp02_ex.mxe" (row 2)
     {23, 0x27, 1600, 6, {-1, -1}, 0x4000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{9, 0, 2, 2, {-1, -1, 156, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{9, 0, 2, 2, {-1, -1, 156, -1, -1, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_02_zp02_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 42: "mid_3_01_zp04.mxe" (row 3)
@@ -343,8 +345,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 53: "mid_8_01_zp02.mxe" (row 3)
     {24, 0x2, 1600, 6, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{0, 0, 2, 2, {-1, -1, -1, 168, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{0, 0, 2, 2, {-1, -1, -1, 168, -1, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 54: "stage_ship_02.mxe" (row 4)
@@ -415,8 +417,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 65: "mid_8_01_zp02.mxe" (row 4)
     {24, 0x2, 1600, 6, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{1, 0, 2, 2, {-1, -1, -1, -1, 85, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{1, 0, 2, 2, {-1, -1, -1, -1, 85, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 66: "mid_3_01_zp04.mxe" (row 5)
@@ -481,8 +483,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 76: "mid_8_01_zp01.mxe" (row 5)
     {6, 0x2, 1600, 6, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{2, 0, 2, 2, {-1, -1, -1, -1, -1, 138}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {{2, 0, 2, 2, {-1, -1, -1, -1, -1, 138}, 7, {2, 2}},
       {5, 0, 3, 2, {-1, -1, -1, -1, -1, 139}, 0, {0, 0}}},
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 77: "mid_9_01.mxe"
