@@ -69,13 +69,48 @@ const std::vector<CarBox>& Boxes() {
     return boxes;
 }
 
-// Windows 19 .. 30 (intact and cracked): thin panes. A door's window
-// (21, 22, 25, 26) lies along its door and above its top edge, so that a
-// side shot at the door's face reaches the door.
-bool IsWindow(int object) { return object >= 19 && object <= 30; }
-bool IsDoorWindow(int object) { return object == 21 || object == 22 || object == 25 || object == 26; }
-constexpr float kPane[2][3] = {{-2, 0, -0.5f}, {2, 2, 0.5f}};
+// Windows 19 .. 30 (intact and cracked) and their colliders 160 .. 165: thin
+// panes. A door's window (21, 22, 25, 26; collider 161, 163) lies along its
+// door and above its top edge, so that a side shot at the door's face
+// reaches the door; the body's windows lie above the body's box
+// (SAMPLE_CAR_BODY_PANES).
+struct CarPane {
+    int intact, cracked, collider;
+    const float *min, *max;
+    int thin;
+};
 constexpr float kDoorPane[2][3] = {{-0.5f, 4, -2}, {0.5f, 6, 2}};
+// By window 0..5: intact glass, cracked glass, collider (as the car reads them).
+constexpr int kWindowObjects[6][3] = {{19, 20, 160}, {29, 30, 165}, {25, 26, 163},
+                                      {21, 22, 161}, {27, 28, 164}, {23, 24, 162}};
+
+const std::vector<CarPane>& Panes() {
+    static const std::vector<CarPane> panes = [] {
+        std::vector<CarPane> all;
+        for (int door : {2, 3}) {
+            const int* o = kWindowObjects[door];
+            all.push_back({o[0], o[1], o[2], kDoorPane[0], kDoorPane[1], 0});
+        }
+        for (const SampleCarPane& p : SAMPLE_CAR_BODY_PANES) {
+            const int* o = kWindowObjects[p.window];
+            all.push_back({o[0], o[1], o[2], p.min, p.max, p.thin});
+        }
+        return all;
+    }();
+    return panes;
+}
+
+// The pane of a glass model object, or of a collider item.
+const CarPane* PaneOfObject(int object) {
+    for (const CarPane& p : Panes())
+        if (p.intact == object || p.cracked == object) return &p;
+    return nullptr;
+}
+const CarPane* PaneOfCollider(int item) {
+    for (const CarPane& p : Panes())
+        if (p.collider == item) return &p;
+    return nullptr;
+}
 
 void PadTo(BankWriter& w, int item) { SampleBankPadTo(w, item); }
 
@@ -102,13 +137,12 @@ bool SampleCarBankWrite(const std::string& dataDir) {
             if (b.object == n) box = &b;
         if (box != nullptr) {
             w.AddModel(0, BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]));
-        } else if (IsWindow(n)) {
+        } else if (const CarPane* pane = PaneOfObject(n)) {
             // The drawn glass is the collider's box, 0.2 thick.
-            const float(*box)[3] = IsDoorWindow(n) ? kDoorPane : kPane;
-            const int thin = IsDoorWindow(n) ? 0 : 2;
-            float lo[3] = {box[0][0], box[0][1], box[0][2]}, hi[3] = {box[1][0], box[1][1], box[1][2]};
-            lo[thin] = -0.1f;
-            hi[thin] = 0.1f;
+            float lo[3] = {pane->min[0], pane->min[1], pane->min[2]}, hi[3] = {pane->max[0], pane->max[1], pane->max[2]};
+            const float middle = (lo[pane->thin] + hi[pane->thin]) / 2.0f;
+            lo[pane->thin] = middle - 0.1f;
+            hi[pane->thin] = middle + 0.1f;
             w.AddModel(0, BoxModel(lo, hi, kCarGlass[0], kCarGlass[1], kCarGlass[2]));
         } else {
             w.AddModel(0, QuadModel(0.01f));
@@ -139,8 +173,8 @@ bool SampleCarBankWrite(const std::string& dataDir) {
     AddHitBox(w, 150, tyre[0], tyre[1]);
     AddHitBox(w, 158, boot[0], boot[1]);
     for (int item = 160; item <= 165; ++item) {
-        const float(*pane)[3] = item == 161 || item == 163 ? kDoorPane : kPane;  // 161, 163: door windows
-        AddHitBox(w, item, pane[0], pane[1]);
+        const CarPane* pane = PaneOfCollider(item);
+        AddHitBox(w, item, pane->min, pane->max);
     }
     AddHitBox(w, 166, body[0], body[1]);
     return SampleBankFileWrite(dataDir, DataBankStem(kBank), w.Write());

@@ -25,5 +25,21 @@ inline constexpr float SAMPLE_CAR_DRIVE_DISTANCE = 100.0f;
 // How far the doors blow off sideways.
 inline constexpr float SAMPLE_CAR_BLOW_OFF = 20.0f;
 
+// The body's window panes (colliders and glass) in the car's frame, above
+// the body's box where shots from outside reach them: the windscreen
+// (window 0), the rear window (1), the left and the right rear side windows
+// (4, 5). `thin` is the axis across the pane.
+struct SampleCarPane {
+    int window;
+    float min[3], max[3];
+    int thin;
+};
+inline constexpr SampleCarPane SAMPLE_CAR_BODY_PANES[4] = {
+    {0, {-6.0f, 10.0f, 9.0f}, {6.0f, 13.0f, 10.0f}, 2},
+    {1, {-6.0f, 10.0f, -14.0f}, {6.0f, 13.0f, -13.0f}, 2},
+    {4, {-8.0f, 10.0f, -11.0f}, {-7.0f, 13.0f, -3.0f}, 0},
+    {5, {7.0f, 10.0f, -11.0f}, {8.0f, 13.0f, -3.0f}, 0},
+};
+
 // Writes the bank into dataDir; false with a message on standard error.
 bool SampleCarBankWrite(const std::string& dataDir);

@@ -457,6 +457,23 @@ TEST_F(CarTest, TheChargeWarnsAtMostTwiceAndOnlyAfterLifeWasLost) {
     EXPECT_EQ(Body()->GetWarnCount(), 2);
 }
 
+// The collider player's shot from `from` toward `to` (both in `frame`) hits
+// first; null when it hits nothing.
+CHitCollider* ShotThrough(CZp* player, const QvMatrix* frame, const QvVector4& from, const QvVector4& to) {
+    SHitRay ray{};
+    QvVector4 at{};
+    qvMtxTransformPoint(&ray.origin, frame, &from);
+    qvMtxTransformPoint(&at, frame, &to);
+    const float dx = at.x - ray.origin.x, dy = at.y - ray.origin.y, dz = at.z - ray.origin.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    ray.direction = {dx / length, dy / length, dz / length, 1.0f};
+    SHitQuery query{};
+    player->BuildAttackRecord(&query);
+    SHitResult result{};
+    CHitCollider* hit = nullptr;
+    return CHitMgr::RayCast(&ray, &query, &result, &hit) == 1 ? hit : nullptr;
+}
+
 // Shots from the side at each door, in the door's own frame: its face
 // reaches the door's collider, the glass above its top edge the door's window.
 TEST_F(CarTest, ASideShotAtADoorHitsTheDoorAndAboveItTheDoorWindow) {
@@ -477,29 +494,42 @@ TEST_F(CarTest, ASideShotAtADoorHitsTheDoorAndAboveItTheDoorWindow) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "door " << door << ", " << c.aim);
             const QvVector4 outside{30.0f, c.height, 0.0f, 1.0f}, inside{0.0f, c.height, 0.0f, 1.0f};
-            SHitRay ray{};
-            QvVector4 at{};
-            qvMtxTransformPoint(&ray.origin, d->GetMatrix(), &outside);
-            qvMtxTransformPoint(&at, d->GetMatrix(), &inside);
-            const float dx = at.x - ray.origin.x, dy = at.y - ray.origin.y, dz = at.z - ray.origin.z;
-            const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
-            ray.direction = {dx / length, dy / length, dz / length, 1.0f};
-            SHitQuery query{};
-            player->BuildAttackRecord(&query);
-            SHitResult result{};
-            CHitCollider* hit = nullptr;
-            EXPECT_EQ(CHitMgr::RayCast(&ray, &query, &result, &hit), 1);
-            EXPECT_EQ(hit, c.window ? d->GetWindow()->GetHitColl() : d->GetHitColl());
+            EXPECT_EQ(ShotThrough(player, d->GetMatrix(), outside, inside),
+                      c.window ? d->GetWindow()->GetHitColl() : d->GetHitColl());
         }
+    }
+}
+
+// A shot from outside at each of the body's windows (windscreen from the
+// front, rear window from behind, side windows from their sides), through
+// the pane's centre, hits that window first.
+TEST_F(CarTest, AShotFromOutsideAtEachBodyWindowHitsThatWindow) {
+    ASSERT_TRUE(Start(-1, {200.0f, 0.0f, 1, 0}));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    for (const SampleCarPane& pane : SAMPLE_CAR_BODY_PANES) {
+        SCOPED_TRACE(testing::Message() << "window " << pane.window);
+        CGimCarWindow* window = Body()->GetWindow(pane.window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->GetHitColl(), nullptr);
+        float centre[3], outside[3];
+        for (int k = 0; k < 3; ++k) centre[k] = outside[k] = (pane.min[k] + pane.max[k]) / 2.0f;
+        outside[pane.thin] += centre[pane.thin] < 0.0f ? -40.0f : 40.0f;
+        const QvVector4 from{outside[0], outside[1], outside[2], 1.0f}, to{centre[0], centre[1], centre[2], 1.0f};
+        EXPECT_EQ(ShotThrough(player, window->GetMatrix(), from, to), window->GetHitColl());
     }
 }
 
 // A body contact cracks a window without a sound (the cracked model, life 1).
 TEST_F(CarTest, ABodyContactCracksAWindow) {
     ASSERT_TRUE(Start(-1, {200.0f, 0.0f, 1, 0}));
-    CGimCarWindow* window = Body()->GetWindow(0);
-    const QvVector4* at = window->GetPosition();
-    const GimBlastRecord contact{{at->x, at->y + 1.0f, at->z, 1.0f}, 3.0f, 3.0f, 2.0f, 0.0f, 0, 0};
+    const SampleCarPane& pane = SAMPLE_CAR_BODY_PANES[0];
+    CGimCarWindow* window = Body()->GetWindow(pane.window);
+    const QvVector4 centre{(pane.min[0] + pane.max[0]) / 2.0f, (pane.min[1] + pane.max[1]) / 2.0f,
+                           (pane.min[2] + pane.max[2]) / 2.0f, 1.0f};
+    QvVector4 at{};
+    qvMtxTransformPoint(&at, window->GetMatrix(), &centre);
+    const GimBlastRecord contact{{at.x, at.y + 1.0f, at.z, 1.0f}, 3.0f, 3.0f, 2.0f, 0.0f, 0, 0};
     ForgetCues();
     new TGimBlastTask(m_stage->Runner().Root(), &contact, 6, 0, 1);
     m_stage->Frames(2);
