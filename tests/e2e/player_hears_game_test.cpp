@@ -69,7 +69,8 @@ protected:
     // ends it with SIGTERM. False when `done` never held.
     bool Record(const PrivateXServer& server, const std::string& script, const std::vector<std::string>& extra,
                 const std::function<bool(const std::vector<HeardLine>&, off_t)>& done, int msec) {
-        if (!MakeSampleData(m_state)) return false;
+        // The warning is not listened to: shown on an earlier run.
+        if (!MakeSampleData(m_state) || !MarkWarningShown(m_state)) return false;
         m_wav = m_state.File("game.wav");
         std::vector<std::string> env = UnshadedFlowEnvironment(server, m_state, script);
         std::erase_if(env, [](const std::string& e) {

@@ -705,6 +705,7 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    ASSERT_TRUE(MarkWarningShown(state));
     GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
     // The handlers are in place once the frames run.
     ASSERT_TRUE(process.ReadUntil("flow: mode 1\n", kPowerOnWait)) << process.Output();
@@ -716,20 +717,21 @@ TEST_F(GameFlowEntry, SighupLeavesTheGameRunningAndSigtermEndsItOnce) {
 
 // A coined game on the 640 x 480 window (display mode 1: the flow is the
 // same in every mode, and the software renderer fills a third of the pixels
-// of 1280 x 768) of a fresh state directory, from power-on into the first
-// story mission's play. The script aims all along at (416, 393): the right
-// half (story; no practice) and the sixth portrait. It
-// drops two coins at once, then presses START and the trigger again and
-// again, so that whatever the frame step (1 to 4 under load) every screen
-// gets them: the first game (the tutorial, cleared as its play begins) runs
-// its game main to the end, then the mode select, the character select, the
-// practice select (phase 4 skipped), the outline, and the story game main
-// reaches play (state 12).
+// of 1280 x 768) of a fresh state directory whose warning was shown before
+// (the warning mode hands over at once), from power-on into the first story
+// mission's play. The script aims all along at (416, 393): the right half
+// (story; no practice) and the sixth portrait. It drops two coins at once,
+// then presses START and the trigger again and again, so that whatever the
+// frame step (1 to 4 under load) every screen gets them: the first game
+// (the tutorial, cleared as its play begins) runs its game main to the end,
+// then the mode select, the character select, the practice select (phase 4
+// skipped), the outline, and the story game main reaches play (state 12).
 TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    ASSERT_TRUE(MarkWarningShown(state));
     std::ofstream(state.File("dipsw")) << "0\n";
     {
         std::ofstream script(state.File("script"));
@@ -752,7 +754,8 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
             numbers.push_back(std::atoi(out.c_str() + at + prefix.size()));
         return numbers;
     };
-    // Power-on, the link check, the warning, the attract cycle, the game.
+    // Power-on, the link check, the warning (handing over), the attract
+    // cycle, the game.
     EXPECT_EQ(lines("mode"), (std::vector<int>{0, 1, 2, 3, 4})) << out;
     // First game, mode select, character select, outline, game main.
     EXPECT_EQ(lines("sequence"), (std::vector<int>{1, 2, 3, 5, 6})) << out;
@@ -858,6 +861,7 @@ TEST_F(GameFlowEntry, ACoinDuringTheInformationPagesJumpsToTheTitle) {
     if (!Xdotool(server.Name(), {"version"})) GTEST_SKIP() << "xdotool is not installed";
     TempDir state;
     ASSERT_TRUE(MakeSampleData(state));
+    ASSERT_TRUE(MarkWarningShown(state));
     GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
     ASSERT_TRUE(process.ReadUntil("flow: attract 0\n", kPowerOnWait)) << process.Output();
     ASSERT_NE(FindGameWindow(server.Get()), 0u) << process.Output();

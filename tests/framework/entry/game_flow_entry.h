@@ -3,6 +3,8 @@
 // game through its modes.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,16 @@ protected:
     static bool MakeSampleData(const TempDir& state) {
         const bool ok = SampleDataCopy(state.File("fs")) && SampleDataWriteWorkDir(WorkingDir(state));
         EXPECT_TRUE(ok) << "the sample data set could not be made";
+        return ok;
+    }
+    // The warning's marker in the state, as after the game's first run: the
+    // warning mode hands over at once instead of showing its screen for 610
+    // frames (10 s at the game's rate). For tests of what comes after it.
+    static bool MarkWarningShown(const TempDir& state) {
+        std::error_code error;
+        std::filesystem::create_directories(state.File("var"), error);
+        const bool ok = !error && bool(std::ofstream(state.File("var/warning")));
+        EXPECT_TRUE(ok) << "the warning's marker could not be made";
         return ok;
     }
     static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,

@@ -9,14 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/backup/backup_mgr.h"
 #include "framework/app/screen_mode.h"
+#include "framework/core/clock.h"
 #include "framework/core/fake_clock.h"
 #include "framework/core/frame_timer.h"
 #include "game/flow/attract/advts_ctrl.h"
@@ -75,6 +78,19 @@ std::vector<int> ReadDigits(const std::vector<uint8_t>& picture, int width, int 
     return digits;
 }
 
+// The sleep of the fake clock for the game's other threads (the sound
+// thread between its passes): a real pause of the time left, at most 20 ms,
+// since the clock moves only with the test's frames. Without it the sound
+// thread spins on the clock and the sound lock, at the frames' expense (half
+// of the test's processor time). The test's own thread sleeps as before: not
+// at all.
+std::thread::id g_framesThread;
+void PauseOffTheFramesThread(void*, int64_t deadlineUsec) {
+    if (std::this_thread::get_id() == g_framesThread) return;
+    const int64_t left = std::clamp<int64_t>(deadlineUsec - PlClockNowUsec(), 0, 20000);
+    std::this_thread::sleep_for(std::chrono::microseconds(left));
+}
+
 class RankingAttractPicture : public testing::TestWithParam<RankingMode> {};
 
 TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFirstPlaceLine) {
@@ -119,6 +135,8 @@ TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFir
     // frame steps, and the clock moves 1/60 s a frame however slowly the
     // frames run.
     PlFakeClock clock(2000000000, 0);
+    g_framesThread = std::this_thread::get_id();
+    PlClockSetSleep(&PauseOffTheFramesThread);  // the clock restores its own at the end
     CFrameTimer::SetGameRate();
     CFrameTimer::Pause();
     CFrameTimer::SetPausedStep(1.0f);
