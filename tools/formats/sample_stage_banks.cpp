@@ -83,11 +83,14 @@ void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, Stage
 QvVector4 V(float x, float y, float z) { return QvVector4{x, y, z, 1.0f}; }
 
 // The ground's top face at y = 0, facing up.
+HitMeshWriterElement HitGroundQuad() {
+    const float h = kSampleStageHalf;
+    return HitMeshQuad(V(-h, 0, h), V(h, 0, h), V(h, 0, -h), V(-h, 0, -h), 1);
+}
+
 void AddHitGround(BankWriter& w, int item) {
     SampleBankPadTo(w, item);
-    const float h = kSampleStageHalf;
-    w.AddRaw(0, "HCCL",
-             WriteHitMesh({HitMeshQuad(V(-h, 0, h), V(h, 0, h), V(h, 0, -h), V(-h, 0, -h), 1)}));
+    w.AddRaw(0, "HCCL", WriteHitMesh({HitGroundQuad()}));
 }
 
 // A door leaf's opening: node 0 slides by dx along x over 60 frames.
@@ -204,7 +207,12 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     SampleWarehousePropItems(w, 298, SAMPLE_ROCK_WALL_WALL_MESH - 1);
     if (rockWall) SampleRockWallItems(w, 0, SAMPLE_ROCK_WALL_WALL_MESH);
     SampleWarehousePropItems(w, SAMPLE_ROCK_WALL_WALL_MESH + 1);
-    SampleBankAddHitBox(w, 372, crate[0], crate[1]);
+    // The characters' list (372): the crate and the floor they stand and
+    // run on; the gun's (373): the crate.
+    SampleBankPadTo(w, 372);
+    w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(crate[0][0], crate[0][1], crate[0][2]),
+                                                 V(crate[1][0], crate[1][1], crate[1][2]), 1),
+                                      HitGroundQuad()}));
     SampleBankAddHitBox(w, 373, crate[0], crate[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
     SampleBankAddHitBox(w, 375, upper[0], upper[1]);

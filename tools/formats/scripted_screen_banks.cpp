@@ -71,19 +71,19 @@ std::vector<uint8_t> StaffBank() {
     return SprArtBank(items);
 }
 
-std::vector<uint8_t> GameExpBank() {
+// `wide`: laid out for the 1280 x 768 screen, else for 640 x 480.
+std::vector<uint8_t> GameExpBank(bool wide) {
     std::vector<SprArtItem> items;
     // Each caption on a dark panel of its own, where the 3-D scene behind
     // cannot wash it out; one place for all, the later one drawn over.
     for (int n = 0; n <= 19; ++n) {
         const std::string text = "LESSON " + std::to_string(n);
-        items.push_back(Scene(n,
-                              {SprArtQuad(GAME_EXP_CAPTION_PANEL[0], GAME_EXP_CAPTION_PANEL[1],
-                                          GAME_EXP_CAPTION_PANEL[2], GAME_EXP_CAPTION_PANEL[3],
-                                          GAME_EXP_CAPTION_PANEL_COLOUR),
-                               SprArtText(text, GAME_EXP_CAPTION_PANEL[0] + 16.0f, GAME_EXP_CAPTION_PANEL[1] + 8.0f,
-                                          2.0f)},
-                              GAME_EXP_SPR_CAPTION_FRAMES, GAME_EXP_SPR_CAPTION_FRAMES));
+        const std::vector<SprArtPiece> caption = {
+            SprArtQuad(GAME_EXP_CAPTION_PANEL[0], GAME_EXP_CAPTION_PANEL[1], GAME_EXP_CAPTION_PANEL[2],
+                       GAME_EXP_CAPTION_PANEL[3], GAME_EXP_CAPTION_PANEL_COLOUR),
+            SprArtText(text, GAME_EXP_CAPTION_PANEL[0] + 16.0f, GAME_EXP_CAPTION_PANEL[1] + 8.0f, 2.0f)};
+        items.push_back(Scene(n, SprArtLayoutPieces(caption, wide), GAME_EXP_SPR_CAPTION_FRAMES,
+                              GAME_EXP_SPR_CAPTION_FRAMES));
     }
     items.push_back({20, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({21, "HTEX", SprArtTexture()});
@@ -110,7 +110,7 @@ std::vector<uint8_t> ScriptedScreenBank(int32_t bank) {
     if (bank >= 356 && bank <= 419) return PortraitBankImage();
     if (bank >= 170 && bank <= 187) return EpilogueBank();
     if (bank >= 460 && bank <= 462) return StaffBank();
-    if (bank >= 189 && bank <= 191) return GameExpBank();
+    if (bank >= 189 && bank <= 191) return GameExpBank(bank != GAME_EXP_VGA_BANK);
     return {};
 }
 
@@ -126,8 +126,8 @@ bool ScriptedScreenBanksWrite(const std::string& dataDir) {
     for (int32_t file = 170; file <= 187; ++file) ok = Write(dataDir, file, epilogue) && ok;
     const std::vector<uint8_t> staff = StaffBank();
     for (int32_t file = 460; file <= 462; ++file) ok = Write(dataDir, file, staff) && ok;
-    const std::vector<uint8_t> explanation = GameExpBank();
-    for (int32_t file = 189; file <= 191; ++file) ok = Write(dataDir, file, explanation) && ok;
+    for (int32_t file = 189; file <= 191; ++file)
+        ok = Write(dataDir, file, GameExpBank(file != GAME_EXP_VGA_BANK)) && ok;
     ok = WriteMorphBank(dataDir) && ok;
     return ok;
 }

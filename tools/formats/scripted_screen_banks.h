@@ -5,7 +5,8 @@
 // banks 170 to 187 (layer scenes 0 and 1, texture 2, texture list 3, the
 // sound-key table 4); bank 460 "staff" (the skip card 0, the end card 1,
 // texture 2, texture list 3); the explanation's bank 189 "gameexplanation"
-// (captions 0 to 19, texture list 20, texture 21) and bank 192
+// (captions 0 to 19, texture list 20, texture 21; laid out for the
+// 1280 x 768 screen, its "_VGA" file 191 for 640 x 480) and bank 192
 // "gameexplanation_morph" (the morph model as object 0, its morph motion 1
 // and morph targets 2). Every scene has animations 0 (open), 1 (hold) and 2
 // (close). Each bank is also written under its overseas and display-variant
@@ -30,6 +31,7 @@ constexpr uint32_t GAME_EXP_SPR_CAPTION_FRAMES = 30;
 // white at scale 2 inside it.
 constexpr float GAME_EXP_CAPTION_PANEL[4] = {32.0f, 384.0f, 576.0f, 48.0f};
 constexpr SprColour GAME_EXP_CAPTION_PANEL_COLOUR = {10, 10, 40, 255};
+constexpr int32_t GAME_EXP_VGA_BANK = 191;  // "gameexplanation_VGA"
 
 // The bank image of one of the numbers above (portraits and epilogues share
 // one image each); empty for another number.

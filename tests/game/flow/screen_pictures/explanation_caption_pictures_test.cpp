@@ -45,12 +45,13 @@ TEST_P(PlayerSees, AnExplanationCaptionStandsOnItsPanel) {
     for (int i = 0; i < 5; ++i) Step();
     Shoot();
     const float* p = GAME_EXP_CAPTION_PANEL;
-    // The panel's edge strips (clear of the text) in its colour, the text's
-    // ink inside it.
-    EXPECT_GT(Share(WindowRect(p[0], p[1], p[2], 6), GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9) << "the panel's top";
-    EXPECT_GT(Share(WindowRect(p[0] + p[2] - 12, p[1], 12, p[3]), GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9)
+    // The panel laid out for the screen of the mode (it stood 1:1 in the
+    // top-left 640 x 480 pixels of the wide screen): its edge strips (clear
+    // of the text) in its colour, the text's ink inside it.
+    EXPECT_GT(Share(ScreenRect{p[0], p[1], p[2], 6}, GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9) << "the panel's top";
+    EXPECT_GT(Share(ScreenRect{p[0] + p[2] - 12, p[1], 12, p[3]}, GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9)
         << "its right end";
-    EXPECT_GT(Bright(WindowRect(p[0] + 16, p[1] + 8, 8 * 2 * 8, 16 * 2)), 200) << "LESSON 3 in white";
+    EXPECT_GT(Bright(ScreenRect{p[0] + 16, p[1] + 8, 8 * 2 * 8, 16 * 2}), 200) << "LESSON 3 in white";
     holder->Kill();
     Step();
     DataBank_RequestRelease("caption picture", ADVTS_EXP_BANK);

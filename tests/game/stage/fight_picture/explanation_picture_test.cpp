@@ -1,0 +1,125 @@
+// What a player sees of the game explanation: the attract cycle's control,
+// its game main and script run in process on the sample data.
+#include <algorithm>
+
+#include "board/backup/backup_mgr.h"
+#include "game/flow/game_exp/game_exp_ctrl.h"
+#include "game/flow/game_exp/game_exp_play.h"
+#include "game/flow/game_exp/game_exp_script.h"
+#include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "tools/formats/scripted_screen_banks.h"
+
+namespace {
+
+// Pixels where the channel stands well above the other two (a figure's
+// colour under the stage's light): count and mean x as a window fraction.
+// The board's settings for the window's size: the screen's aspect class
+// picks the explanation's banks for the screen.
+struct BoardForScreen {
+    BoardForScreen(int width, int height) {
+        CBackupMgr::Create(uint32_t(width), uint32_t(height));
+        CBackupMgr::Load();
+    }
+    ~BoardForScreen() { CBackupMgr::Destroy(); }
+    BoardForScreen(const BoardForScreen&) = delete;
+    BoardForScreen& operator=(const BoardForScreen&) = delete;
+};
+
+struct Dominant {
+    int64_t count = 0;
+    double middle = 0;
+};
+Dominant DominantPixels(const std::vector<uint8_t>& p, int width, int height, int channel) {
+    Dominant figure;
+    double sumX = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* c = &p[(size_t(y) * size_t(width) + size_t(x)) * 3];
+            const int others = std::max(c[(channel + 1) % 3], c[(channel + 2) % 3]);
+            if (c[channel] < 60 || c[channel] * 2 < others * 3) continue;
+            ++figure.count;
+            sumX += x;
+        }
+    if (figure.count > 0) figure.middle = sumX / double(figure.count) / width;
+    return figure;
+}
+
+// A caption of the opening stands on its dark panel over the stage with the
+// rival (blue) across it and the player's fighter (red) near the camera; once the demonstration fighters
+// take cover both stand on the floor in their colours on the screen (they
+// fell through the warehouse floor, the camera after them, when the
+// characters' collision list had no floor).
+TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
+    const BoardForScreen board(m_width, m_height);
+    SceneRunner scene;
+    TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
+    ASSERT_NE(ctrl, nullptr);
+    for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
+    ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
+    // The shader variants built, as the attract cycle's earlier screens leave them.
+    for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
+    const auto script = [ctrl]() -> TAdvtsGameExpScript* {
+        TAdvtsGameExpPlay* play = ctrl->GetPlay();
+        return play != nullptr ? play->GetScript() : nullptr;
+    };
+    const auto runToStep = [&](int32_t step) {
+        for (int i = 0; i < 3000; ++i) {
+            if (script() != nullptr && script()->GetState() == 2 && script()->GetMainStep() >= step) return true;
+            scene.Frame();
+        }
+        return false;
+    };
+    const int64_t pixels = int64_t(m_width) * m_height;
+
+    // The opening view (its caption shown from step 1).
+    ASSERT_TRUE(runToStep(1));
+    scene.Frames(30);
+    AppFrame();
+    std::vector<uint8_t> p = Picture();
+    HyFrameEnd();
+    // The caption's panel (GAME_EXP_CAPTION_PANEL, laid out for 640 x 480 and
+    // widened on the wide screen) at the same share of the window in both
+    // modes (it stood unscaled in the top-left 640 x 480 pixels of mode 7):
+    // dark clear of the text on its right, the text's white on its left.
+    const double across = 640.0;
+    const float* box = GAME_EXP_CAPTION_PANEL;
+    const double top = (box[1] + 6) / 480.0, bottom = (box[1] + box[3] - 6) / 480.0;
+    const std::array<double, 3> panel =
+        Mean(p, (box[0] + box[2] - 160) / across, top, (box[0] + box[2] - 16) / across, bottom);
+    EXPECT_LT(panel[0] + panel[1] + panel[2], 150.0) << "the caption's panel is dark";
+    int64_t ink = 0;
+    for (int y = int(top * m_height); y < int(bottom * m_height); ++y)
+        for (int x = int((box[0] + 8) / across * m_width); x < int((box[0] + 170) / across * m_width); ++x) {
+            const uint8_t* c = &p[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+            if (c[0] > 160 && c[1] > 160 && c[2] > 160) ++ink;
+        }
+    EXPECT_GT(ink, pixels / 1000) << "the caption's text in white";
+    CZp* player = SceneRunner::Fighter(0);
+    CZp* rival = SceneRunner::Fighter(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(rival, nullptr);
+    const Dominant opening = DominantPixels(p, m_width, m_height, 2);
+    EXPECT_GT(opening.count, pixels / 3000) << "the rival in its colour";
+    EXPECT_GT(DominantPixels(p, m_width, m_height, 0).count, pixels / 200) << "the player's fighter in red";
+
+    // The think programs have sent both to cover.
+    ASSERT_TRUE(runToStep(10));
+    for (CZp* fighter : {player, rival}) {
+        QvVector4 at;
+        fighter->GetWorldPosition(&at);
+        EXPECT_NEAR(at.y, 0.0f, 1.0f) << "fighter " << fighter->GetCharaType() << " on the floor";
+    }
+    AppFrame();
+    p = Picture();
+    HyFrameEnd();
+    EXPECT_GT(DominantPixels(p, m_width, m_height, 0).count, pixels / 200) << "the player's fighter in red";
+    const Dominant far = DominantPixels(p, m_width, m_height, 2);
+    EXPECT_GT(far.count, pixels / 3000) << "the rival across the stage";
+    EXPECT_GT(far.middle, 0.2);
+    EXPECT_LT(far.middle, 0.8);
+    ctrl->Kill();
+    scene.Frame();
+}
+
+}  // namespace
