@@ -33,8 +33,8 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
     // the hostages kneel between the rows, in the middle of player 0's view
     // from his first cover toward the rivals.
     const bool hostages = gimmicks[i] == "CGimHostage";
-    const float x = hostages ? -100.0f : -150.0f + 100.0f * float(i);
-    const float z = gimmicks[i] == "CGimHongkongBomb" ? 300.0f : hostages ? 50.0f : 200.0f;
+    const float x = hostages ? 0.0f : -150.0f + 100.0f * float(i);
+    const float z = gimmicks[i] == "CGimHongkongBomb" ? 300.0f : hostages ? -400.0f : 200.0f;
     e.placement.pos[0] = e.placement.anchor[0] = x;
     e.placement.pos[2] = e.placement.anchor[2] = z;
     // The hostages stand in area 3, where no fighter stands: a fighter
