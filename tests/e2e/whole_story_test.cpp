@@ -3,26 +3,24 @@
 // flow trace tells what shows. Between the fights START and the trigger
 // (aimed at the right half and the last portrait, held until the gun's
 // smoothing is there, so every run plays the same character) go in every
-// little while;
-// in play a "flow: target X Y B" line gets a shot at (X, Y), or a reload off
-// the screen when the gun is empty, as fast as the game plays them; at the
-// name entry the gun shoots the letters and the end button; the ranking
-// that follows must show the name on its first line (read from the window
-// by the letters' shapes), and its picture is left under the build tree as
+// little while; in play a "flow: target X Y B" line gets a shot at (X, Y),
+// or a reload off the screen when the gun is empty, as fast as the game
+// plays them; at the name entry the gun shoots the letters and the end
+// button. The play reads no pixel: its frames are unpaced and shade no
+// fragment. Once the attract cycle opens with the ranking (saved), the game
+// stops and starts again, shaded, on the same state: the attract cycle's
+// ranking must show the name on its first line (read from the window by the
+// letters' shapes), and its picture is left under the build tree as
 // pictures/whole_story_ranking.png. The flow's steps are printed with the
 // time and the play frames so far (and the scene as play starts).
-// Disabled: the scripted player wins the first game and the missions won by
-// downing the rivals (aiming at their bodies), each in 25 to 50 s at a load
-// of 50, but not yet a mission won otherwise: the bomber's mission (kind 18,
-// cleared when its time runs out, failed by a bomb that lands; bombs in
-// flight come first in the target trace, not tried in a run yet) and the
-// ship's special mission (kind 26: the player's camera turns about above the
-// doors, the rival in sight on 7 of 1,200 frames; in process, with the game
-// main directing the camera, he is in view on nearly every frame) are lost
-// on their time limits again and again (the script plays the last
-// portrait's character, whose fifth mission is the ship's); the crowd, the bosses and the other kinds were
-// not reached. A story of twenty missions at that pace does not fit the
-// program's time limit.
+// Disabled: the scripted player (the last portrait's character) wins the
+// first game and every mission of the story up to the final boss (scene
+// 131) in about 400 s at a load of 20 (the two extra missions 123 and 126,
+// whose car and crowd the target trace does not name, are lost on time and
+// the story goes on), but not the final boss: a shot at the middle of the
+// flying boss strikes nothing, his gun-hit shapes show at the window's
+// lower left corner, and he is lost on his time limit until the continues
+// run out.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -105,7 +103,7 @@ bool PlayStory(GameProcess* process, const std::string& scriptPath, const char* 
     int targets = 0, seen = 0, nextFeed = 0;
     auto lastPoke = Clock::now(), lastTarget = Clock::now();
     while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait)) {
-        process->ReadFor(50);
+        process->ReadFor(5);
         const std::string& out = process->Output();
         for (size_t end = out.find('\n', at); end != std::string::npos; end = out.find('\n', at)) {
             const std::string line = out.substr(at, end - at);
@@ -190,7 +188,8 @@ TEST_F(WholeGame, DISABLED_OneStoryFromTheCoinToTheRankingWithTheEnteredName) {
     const std::string script = state.File("script");
     WriteStoryScript(script);
     const auto begin = Clock::now();
-    GameProcess process(game, {}, FlowEnvironment(server, state, script), uid_t(-1), WorkingDir(state));
+    // The play reads no pixel: unpaced frames, no fragment shaded.
+    GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, script), uid_t(-1), WorkingDir(state));
     bool named = false;
     const bool ranked = PlayStory(&process, script, kName, [&named](const std::string& line) {
         named = named || line == "flow: name-entry 0";
@@ -200,26 +199,34 @@ TEST_F(WholeGame, DISABLED_OneStoryFromTheCoinToTheRankingWithTheEnteredName) {
     const std::string out = process.Output();
     ASSERT_TRUE(ranked) << out;
     EXPECT_EQ(out.find("cannot read"), std::string::npos) << out;
-    // The ranking as the player sees it: the first place's line shows the
-    // name; its picture stays under the build tree.
+    // The ranking is saved when the attract cycle opens with it; the game
+    // stops and starts again, shaded, on the same state.
+    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(process, "after SIGTERM");
+    const auto restart = Clock::now();
+    GameProcess again(game, {}, FlowEnvironment(server, state, ""), uid_t(-1), WorkingDir(state));
+    ASSERT_TRUE(again.ReadUntil("flow: attract 5\n", kPowerOnWait)) << again.Output();
+    // The ranking as the player sees it in the attract cycle: the first
+    // place's line shows the name; its picture stays under the build tree.
     const Window window = FindGameWindow(server.Get());
     ASSERT_NE(window, Window(0));
     std::string fault = "no picture";
     const auto shown = Clock::now();
     while (!fault.empty() && Clock::now() - shown < std::chrono::seconds(60)) {
-        process.ReadFor(200);
+        again.ReadFor(200);
         const RankingPicture seen = WindowPicture(server.Get(), window);
         fault = seen.pixels.empty() ? "the window cannot be read" : RankingNamePicture::FirstPlaceNameFault(seen, kName);
     }
+    std::printf("restart to the ranking: %lld s\n", SecondsSince(restart));
     const std::string pictures = ToolPath("") + "../pictures";
     std::filesystem::create_directories(pictures);
     GameProcess shot(ToolPath("gallery_shot"), {server.Name(), pictures + "/whole_story_ranking.png", "1280", "768"},
                      Environment(false, state.Path()));
     int status = 0;
     EXPECT_TRUE(shot.Wait(kWait, &status) && WIFEXITED(status) && WEXITSTATUS(status) == 0) << shot.Output();
-    EXPECT_EQ(fault, "") << "the ranking after the story";
-    ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
-    ExpectOrderlyEnd(process, "after SIGTERM");
+    EXPECT_EQ(fault, "") << "the ranking after the restart";
+    ASSERT_EQ(kill(again.Pid(), SIGTERM), 0);
+    ExpectOrderlyEnd(again, "after SIGTERM");
 }
 
 }  // namespace

@@ -263,7 +263,9 @@ bool WriteShip(const std::string& dataDir) {
     AddHitGround(w, 246);
     SampleBankAddHitBox(w, 247, box[0], box[1]);
     SampleBankAddHitBox(w, 248, frame[0], frame[1]);
-    SampleBankAddHitBox(w, 249, box[0], box[1]);
+    // What shots strike: the deck (a box here would have no model, and the
+    // fighters' shots would stop at nothing the player sees).
+    AddHitGround(w, 249);
     AddHitGround(w, 250);  // the deck of the shooting mission (scenes 6 and 94)
     // The special mission's door leaves about their pivots: A opens to -x, B to +x.
     const float leafA[2][3] = {{0, 0, -1}, {19, 40, 1}}, leafB[2][3] = {{-19, 0, -1}, {0, 40, 1}};

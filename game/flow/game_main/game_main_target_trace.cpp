@@ -1,6 +1,9 @@
 // With GAME_TRACE_FLOW=1, each frame of play: where on the window a shot
 // would meet a rival still standing, so that a scripted test can aim.
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "engine/maths/project_to_screen.h"
 #include "framework/app/screen_mode.h"
@@ -11,6 +14,7 @@
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/bomber/bomber_bomb.h"
+#include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/root/system_root.h"
@@ -25,10 +29,24 @@ bool TracePointOnWindow(HyCamera* camera, QvVector4 point, int32_t* x, int32_t* 
     return ProjectToScreen(x, y, camera, &point) != 0 && *x >= 0 && *x < width && *y >= 0 && *y < height;
 }
 
-// The window pixel of the fighter's body: of his gun-hit shapes that player
-// 0's camera sees on the window, the one nearest their middle (a standing
-// man's hips); without shapes, his gun-hit colliders' positions. False when
-// none shows.
+// True when a shot of player 0 at the pixel would strike `target` (a
+// collider of that owner, or that very collider), not something before it.
+// Without a fighter of player 0 every pixel counts.
+bool ShotReaches(int32_t x, int32_t y, int32_t owner, const CHitCollider* target) {
+    CZp* shooter = CCharaMgr::GetPlayerChara(0);
+    if (shooter == nullptr) return true;
+    SHitQuery query;
+    shooter->BuildAttackRecord(&query);
+    SHitResult result{};
+    CHitCollider* struck = nullptr;
+    if (shooter->PickGun(float(x), float(y), &query, &struck, &result) == 0 || struck == nullptr) return false;
+    return target != nullptr ? struck == target : struck->GetOwner() == owner;
+}
+
+// The window pixel of the fighter's body that a shot reaches: of his gun-hit
+// shapes that player 0's camera sees on the window, the one nearest their
+// middle (a standing man's hips) that nothing hides; without shapes, his
+// gun-hit colliders' positions. False when none shows.
 bool TargetOnWindow(CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
     if (const CModelHitShapes* shapes = fighter->GetHitShapes(); shapes != nullptr) {
         const uint32_t count = shapes->GetShapeCount(0);
@@ -37,19 +55,19 @@ bool TargetOnWindow(CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
             const QvVector4& p = shapes->GetPose(0, i)->m_Position;
             middle = {middle.x + p.x / float(count), middle.y + p.y / float(count), middle.z + p.z / float(count), 1.0f};
         }
-        float best = -1.0f;
+        std::vector<std::pair<float, uint32_t>> order;
         for (uint32_t i = 0; i < count; ++i) {
             const QvVector4& p = shapes->GetPose(0, i)->m_Position;
             const float dx = p.x - middle.x, dy = p.y - middle.y, dz = p.z - middle.z;
-            const float distance = dx * dx + dy * dy + dz * dz;
-            int32_t px = 0, py = 0;
-            if ((best < 0.0f || distance < best) && TracePointOnWindow(camera, p, &px, &py)) {
-                best = distance;
-                *x = px;
-                *y = py;
-            }
+            order.emplace_back(dx * dx + dy * dy + dz * dz, i);
         }
-        if (best >= 0.0f) return true;
+        std::sort(order.begin(), order.end());
+        for (const auto& [distance, i] : order) {
+            if (TracePointOnWindow(camera, shapes->GetPose(0, i)->m_Position, x, y) &&
+                ShotReaches(*x, *y, fighter->GetHandle(), nullptr))
+                return true;
+        }
+        return false;
     }
     for (uint32_t i = 0; i < CHitMgr::Count(); ++i) {
         CHitCollider* collider = CHitMgr::GetCollider(i);
@@ -57,20 +75,44 @@ bool TargetOnWindow(CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
         if (collider == nullptr || collider->GetOwner() != fighter->GetHandle() ||
             CHitCollider::GetExtent(collider, &centre) == 0)
             continue;
-        if (TracePointOnWindow(camera, centre, x, y)) return true;
+        if (TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, fighter->GetHandle(), nullptr)) return true;
     }
     return false;
 }
 
-// The window pixel of the first bomb in flight that the camera sees: a bomb
-// that lands fails the mission, so it comes before the rivals.
+// The window pixel of the first bomb in flight that the camera sees and a
+// shot reaches: a bomb that lands fails the mission, so it comes before the
+// rivals.
 bool BombOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
     for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
         const CGimBase* gimmick = GimMgrGetAt(i);
         for (MlTask* child = gimmick != nullptr ? gimmick->GetFirstChild() : nullptr; child != nullptr;
              child = child->GetNext()) {
             const auto* bomb = dynamic_cast<const TBomberBomb*>(child);
-            if (bomb != nullptr && TracePointOnWindow(camera, bomb->GetBombPos(), x, y)) return true;
+            if (bomb != nullptr && !bomb->IsKilled() && TracePointOnWindow(camera, bomb->GetBombPos(), x, y) &&
+                ShotReaches(*x, *y, -1, bomb->GetCollider()))
+                return true;
+        }
+    }
+    return false;
+}
+
+// The window pixel of the first standing hostage figure that the camera
+// sees and a shot reaches (all down clears the mission); the group's
+// watched character, whose death fails it, in *watched (-1 without a group).
+bool HostageOnWindow(HyCamera* camera, int32_t* x, int32_t* y, int32_t* watched) {
+    *watched = -1;
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const auto* group = dynamic_cast<const CGimHostage*>(GimMgrGetAt(i));
+        if (group == nullptr) continue;
+        *watched = CGimHostage::kWatchedSlot;
+        for (int32_t h = 0; h < GIM_HOSTAGES; ++h) {
+            CHitCollider* figure = group->GetHostageColl(h);
+            QvVector4 centre;
+            if (HostageAlive[h] == 0 || group->GetHostageHp(h) <= 0 || figure == nullptr ||
+                CHitCollider::GetExtent(figure, &centre) == 0)
+                continue;
+            if (TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, -1, figure)) return true;
         }
     }
     return false;
@@ -78,16 +120,20 @@ bool BombOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
 
 }  // namespace
 
-// "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of the
-// first standing rival, or -1 -1 when none shows, and B the bullets left in
+// "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of a
+// standing hostage figure, else of the first standing rival (not the one
+// the hostages' mission fails by), where a shot of player 0 would strike
+// it, or -1 -1 when none shows, and B the bullets left in
 // player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);
     if (camera == nullptr) return;
     int32_t x = -1, y = -1;
-    bool found = BombOnWindow(camera, &x, &y);
+    int32_t watched = -1;
+    bool found = BombOnWindow(camera, &x, &y) || HostageOnWindow(camera, &x, &y, &watched);
     for (int32_t slot = 1; slot < 3 && !found; ++slot) {
+        if (slot == watched) continue;
         CZp* fighter = CCharaMgr::GetPlayerChara(slot);
         found = fighter != nullptr && LifeBullet::GetLife(slot) > 0 && TargetOnWindow(fighter, camera, &x, &y);
     }

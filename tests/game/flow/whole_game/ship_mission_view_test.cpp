@@ -1,53 +1,42 @@
 // The ship's special mission (scene 115) in process: once it stands and its
 // prologue is over, the doors' waves bring the rival to the door centres,
 // and player 0's camera, directed by the game main as in play, keeps him in
-// view (the flow's target trace finds him) on most frames.
+// view on most frames: the flow's target trace finds him, and a shot of
+// player 0 through the traced pixel strikes him (nothing on the deck stands
+// between).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <string>
-
-#include "game/flow/game_main/game_main.h"
-#include "game/flow/root/system_root.h"
-#include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
-#include "tests/support/game_main_scope.h"
-#include "tests/support/scene_runner.h"
+#include "tests/game/flow/whole_game/traced_target.h"
 
 namespace {
 
 constexpr int32_t kShipScene = 115;
-constexpr int kShipReadyFrames = 1200;
 constexpr int kShipPlayFrames = 600;  // two waves and more
-constexpr int kGameMainPlay = 12;
 
 using ShipMissionView = GameFrameTest;
 
-// Player 0's traced target of this frame: true when a rival shows.
+// Player 0's traced target of this frame: true when a rival shows; a shot
+// of player 0 through the pixel must strike him.
 bool ShipRivalTraced() {
-    testing::internal::CaptureStdout();
-    GameMainTraceTarget();
-    const std::string line = testing::internal::GetCapturedStdout();
-    int x = -1, y = -1, bullets = 0;
-    EXPECT_EQ(std::sscanf(line.c_str(), "flow: target %d %d %d", &x, &y, &bullets), 3) << line;
-    return x >= 0;
+    const TracedTarget t = TraceTargetNow();
+    if (t.x < 0) return false;
+    QvVector4 point{};
+    CHitCollider* struck = ShotStrikes(SceneRunner::Fighter(0), t.x, t.y, &point);
+    EXPECT_TRUE(struck != nullptr && struck->GetOwner() == SceneRunner::Fighter(1)->GetHandle())
+        << t.line << "strikes " << (struck != nullptr ? struck->GetOwner() : -1) << " at " << point.x << ", "
+        << point.y << ", " << point.z;
+    return true;
 }
 
 TEST_F(ShipMissionView, TheRivalStaysInThePlayersViewWhileTheDoorsOpen) {
-    SceneRunner scene;
-    ASSERT_TRUE(scene.StartStory(kShipScene));
-    ASSERT_TRUE(scene.RunToReady(kShipReadyFrames));
-    scene.StartStage();
-    GameMainScope main(kGameMainPlay);
-    SetSceneResultArg(1);  // the prologue is over: the waves start
-    AppSetTraceFlow(1);
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(kShipScene));  // the prologue over: the waves start
     int seen = 0;
     for (int n = 0; n < kShipPlayFrames; ++n) {
         scene.Frame();
-        main.Get()->DirectCamera(0);
         seen += ShipRivalTraced() ? 1 : 0;
     }
-    AppSetTraceFlow(0);
     EXPECT_GT(seen, kShipPlayFrames * 9 / 10) << "the rival in view on " << seen << " of " << kShipPlayFrames;
 }
 

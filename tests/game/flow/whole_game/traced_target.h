@@ -1,0 +1,71 @@
+// A story scene played in process as the game main plays it, the flow's
+// target trace of each frame as the whole-story script reads it, and what a
+// shot of a fighter through its pixel strikes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game/collision/hit_mgr/hit_mgr.h"
+#include "game/fighter/zp/zp.h"
+#include "game/flow/game_main/game_main.h"
+#include "game/flow/root/system_root.h"
+#include "game/stage/scene/scene_table.h"
+#include "tests/support/game_main_scope.h"
+#include "tests/support/scene_runner.h"
+
+// The scene stood up and in play: its prologue over, the flow trace on,
+// player 0's camera directed by a game main in play each frame.
+class PlayedScene {
+public:
+    static constexpr int kReadyFrames = 1200;  // the set-up's loads under load
+
+    ~PlayedScene() { AppSetTraceFlow(0); }
+    bool Start(int32_t scene) {
+        if (!m_scene.StartStory(scene) || !m_scene.RunToReady(kReadyFrames)) return false;
+        m_scene.StartStage();
+        m_main = std::make_unique<GameMainScope>(kGameMainPlay);
+        SetSceneResultArg(1);
+        AppSetTraceFlow(1);
+        return true;
+    }
+    void Frame() {
+        m_scene.Frame();
+        m_main->Get()->DirectCamera(0);
+    }
+
+private:
+    static constexpr int32_t kGameMainPlay = 12;
+    SceneRunner m_scene;
+    std::unique_ptr<GameMainScope> m_main;
+};
+
+struct TracedTarget {
+    int x = -1, y = -1, bullets = 0;  // x, y -1 when nothing shows
+    std::string line;
+};
+
+// Runs the trace (on while the caller has AppSetTraceFlow(1)) and reads its line.
+inline TracedTarget TraceTargetNow() {
+    TracedTarget t;
+    testing::internal::CaptureStdout();
+    GameMainTraceTarget();
+    t.line = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::sscanf(t.line.c_str(), "flow: target %d %d %d", &t.x, &t.y, &t.bullets), 3) << t.line;
+    return t;
+}
+
+// The collider a shot of the fighter through window pixel (x, y) strikes
+// (its pick, not broadcast), null when none; the point struck in *point.
+inline CHitCollider* ShotStrikes(CZp* shooter, int x, int y, QvVector4* point = nullptr) {
+    SHitQuery query;
+    shooter->BuildAttackRecord(&query);
+    SHitResult result{};
+    CHitCollider* struck = nullptr;
+    if (shooter->PickGun(float(x), float(y), &query, &struck, &result) == 0) return nullptr;
+    if (point != nullptr) *point = result.point;
+    return struck;
+}
