@@ -38,12 +38,14 @@ function(game_shader_fixture name test)
 endfunction()
 
 # Each entry takes one of the run's processors (the resource "cpus", which
-# tools/run-tests gives CTest as many slots as it runs jobs); the entries of a
-# paced suite take none, so CTest starts them beside the others (run-tests
-# allows more entries at once than there are slots). Plain ctest without a
-# resource file ignores this.
+# tools/run-tests gives as many slots as it runs jobs); an entry of a paced
+# suite takes a slot of "paced" instead, so that CTest runs it beside the
+# processor-bound entries (run-tests allows that many more entries at once).
+# Plain ctest without a resource file ignores this.
 function(game_processor_use name suite)
-  if(NOT suite IN_LIST paced)
+  if(suite IN_LIST paced)
+    set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "paced:1")
+  else()
     set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "cpus:1")
   endif()
 endfunction()
