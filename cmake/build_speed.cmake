@@ -36,7 +36,7 @@ message(STATUS "Linker: ${GAME_LINKER_USED}")
 # GAME_UNITY_SKIP (paths from the top of the tree) and compiled on its own;
 # clashing names of file-local helpers are better renamed.
 option(GAME_UNITY "Compile each target's sources in batches (unity build)" ON)
-set(GAME_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+set(GAME_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 set(CMAKE_UNITY_BUILD ${GAME_UNITY})
 if(GAME_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # g++ takes every source after the first of a batch for a header and warns
@@ -80,6 +80,21 @@ if(GAME_PCH)
     add_compile_options(-fpch-preprocess)
   endif()
 endif()
+
+# --- Debug information and tool code -----------------------------------------
+# The libraries and programs carry full debug information (-g) by default;
+# tools/check in CI builds line tables only (-DGAME_DEBUG_INFO=-g1: backtraces
+# keep file and line; a game library batch compiles in about a fifth less time
+# and the links shrink). The code generated is the same.
+set(GAME_DEBUG_INFO -g CACHE STRING "Debug information option of the libraries and programs (-g, -g1, -g0)")
+foreach(lang C CXX)
+  string(REGEX REPLACE "(^| )-g( |$)" "\\1${GAME_DEBUG_INFO}\\2"
+    CMAKE_${lang}_FLAGS_RELWITHDEBINFO "${CMAKE_${lang}_FLAGS_RELWITHDEBINFO}")
+endforeach()
+# The format writers (tools/formats) make sample data and test files, never a
+# part of the game: -O1 compiles them in about 30 % less time than -O2 and
+# keeps the precompiled header usable (-O0 would not).
+set(GAME_TOOL_COMPILE_OPTIONS "-O1" CACHE STRING "Extra compile options of the format writers")
 
 # --- Test code ----------------------------------------------------------------
 # Test sources are compiled without optimisation: GoogleTest's macros take about

@@ -65,7 +65,8 @@ endfunction()
 
 # game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...]
 #            [TIMEOUT <seconds per test, 300 when not given>]
-#            [SHADER_CACHE_SETUP <Suite.Test>...] [SHADER_CACHE_USER] [PER_SUITE])
+#            [SHADER_CACHE_SETUP <Suite.Test>...] [SHADER_CACHE_USER] [PER_SUITE]
+#            [PACED <suites>...])
 # Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
 # executable <label>_tests, whose tests are registered with CTest under the
 # label (TIMEOUT: seconds per test; a suite gets the sum of its tests'). With
@@ -76,8 +77,11 @@ endfunction()
 # minutes with an empty Mesa shader cache: the SHADER_CACHE_SETUP tests run the
 # game through that first and fill the cache, and the tests of a
 # SHADER_CACHE_USER program start after them.
+# PACED names the suites whose tests mostly wait on the clock (games linked in
+# lockstep, sound heard in real time): tools/run-tests lets them run beside
+# the processor-bound entries (see cmake/test_suites_ctest.cmake).
 function(game_tests folder label)
-  cmake_parse_arguments(ARG "SHADER_CACHE_USER;PER_SUITE" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP" ${ARGN})
+  cmake_parse_arguments(ARG "SHADER_CACHE_USER;PER_SUITE" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP;PACED" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -103,6 +107,7 @@ set(workdir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(cache_setup [==[${ARG_SHADER_CACHE_SETUP}]==])
 set(cache_users ${ARG_SHADER_CACHE_USER})
 set(per_suite ${ARG_PER_SUITE})
+set(paced [==[${ARG_PACED}]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/test_suites_ctest.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

@@ -5,7 +5,7 @@
 # environment, one per test. With GAME_TEST_REPORT_DIR set, each process writes
 # its tests' results there as XML (tools/run-tests prints one line per test).
 # Set by the caller: exe, label, timeout (seconds per test), workdir, per_suite,
-# and the
+# paced (suites that mostly wait on the clock), and the
 # shader-cache fixture: cache_setup (tests, Suite.Test, that fill the Mesa
 # shader cache as the game does: each its own CTest test, run first) and
 # cache_users (ON: every other test waits for them).
@@ -37,6 +37,19 @@ function(game_shader_fixture name test)
   endif()
 endfunction()
 
+# Each entry takes one of the run's processors (the resource "cpus", which
+# tools/run-tests gives as many slots as it runs jobs); an entry of a paced
+# suite takes a slot of "paced" instead, so that CTest runs it beside the
+# processor-bound entries (run-tests allows that many more entries at once).
+# Plain ctest without a resource file ignores this.
+function(game_processor_use name suite)
+  if(suite IN_LIST paced)
+    set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "paced:1")
+  else()
+    set_tests_properties("${name}" PROPERTIES RESOURCE_GROUPS "cpus:1")
+  endif()
+endfunction()
+
 # One CTest test running the program on a GoogleTest filter; with a report
 # folder its results go to <report>/<file id>.xml.
 function(game_gtest name filter file_id test_timeout fixture_test)
@@ -49,6 +62,8 @@ function(game_gtest name filter file_id test_timeout fixture_test)
   set_tests_properties("${name}" PROPERTIES LABELS "${label}" TIMEOUT "${test_timeout}"
     WORKING_DIRECTORY "${workdir}")
   game_shader_fixture("${name}" "${fixture_test}")
+  string(REGEX REPLACE "\\..*" "" suite "${filter}")
+  game_processor_use("${name}" "${suite}")
 endfunction()
 
 set(report "$ENV{GAME_TEST_REPORT_DIR}")

@@ -41,7 +41,7 @@ std::string PlatformCommandText(const std::vector<std::string>& argv) {
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_runnerLock;
 PlatformCommandHook g_hook;
 // Started children by handle (their process number); detached ones under -pid.
 std::map<int, pid_t> g_children;
@@ -94,7 +94,7 @@ pid_t Spawn(const std::vector<std::string>& argv, int* execError) {
 bool AnswerWithoutRunning(const std::vector<std::string>& argv, int* answer) {
     PlatformCommandHook hook;
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_runnerLock);
         hook = g_hook;
     }
     if (hook) {
@@ -134,12 +134,12 @@ int Start(const std::vector<std::string>& argv, bool detached) {
     if (AnswerWithoutRunning(argv, &answer)) {
         if (answer == PLATFORM_COMMAND_NOT_RUN || answer == PLATFORM_COMMAND_FAILED) return answer;
         if (detached) return 0;
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_runnerLock);
         int handle = g_nextScripted++;
         g_scripted[handle] = answer;
         return handle;
     }
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_runnerLock);
     ReapLocked();
     int execError = 0;
     pid_t child = Spawn(argv, &execError);
@@ -158,7 +158,7 @@ int Start(const std::vector<std::string>& argv, bool detached) {
 }  // namespace
 
 void PlatformSetCommandHook(PlatformCommandHook hook) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_runnerLock);
     g_hook = std::move(hook);
     g_scripted.clear();
 }
@@ -168,12 +168,12 @@ int PlatformStartCommand(const std::vector<std::string>& argv) { return Start(ar
 int PlatformStartDetached(const std::vector<std::string>& argv) { return Start(argv, true); }
 
 int PlatformReapCommands() {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_runnerLock);
     return ReapLocked();
 }
 
 int PlatformPollCommand(int handle) {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_runnerLock);
     ReapLocked();
     auto scripted = g_scripted.find(handle);
     if (scripted != g_scripted.end()) {

@@ -43,7 +43,7 @@ int OpenImage(const std::string& path, uint32_t size, const char* what) {
 }
 
 // Past the end of an image shortened while open the bytes read as erased.
-bool PreadAll(int fd, uint8_t* p, size_t n, off_t at) {
+bool LbbPreadAll(int fd, uint8_t* p, size_t n, off_t at) {
     ssize_t r = PlatformPreadAll(fd, p, n, at);
     if (r < 0) return false;
     memset(p + r, 0, n - size_t(r));
@@ -98,13 +98,13 @@ bool LbbBoard::Read(uint32_t address, void* out, uint32_t length) {
     auto* p = static_cast<uint8_t*>(out);
     if (length == 0) return true;
     if (Inside(address, length, LBB_SRAM_BASE, LBB_SRAM_SIZE))
-        return m_sramFd >= 0 && PreadAll(m_sramFd, p, length, off_t(address - LBB_SRAM_BASE));
+        return m_sramFd >= 0 && LbbPreadAll(m_sramFd, p, length, off_t(address - LBB_SRAM_BASE));
     if (Inside(address, length, LBB_SHM_BASE, LBB_SHM_SIZE)) {
         memcpy(p, m_shm.data() + (address - LBB_SHM_BASE), length);
         return true;
     }
     if (Inside(address, length, LBB_FLASH_BASE, LBB_FLASH_SIZE))
-        return m_flashFd >= 0 && PreadAll(m_flashFd, p, length, off_t(address - LBB_FLASH_BASE));
+        return m_flashFd >= 0 && LbbPreadAll(m_flashFd, p, length, off_t(address - LBB_FLASH_BASE));
     return false;
 }
 

@@ -38,7 +38,7 @@ struct Device {
     std::map<uint32_t, uint32_t> shmBlocks;  // driver-managed allocations
 };
 
-std::mutex g_lock;
+std::mutex g_lbbLock;
 std::map<int, std::unique_ptr<Device>> g_devices;
 LbbConfig g_config;
 LbbJvsBus* g_bus = nullptr;
@@ -122,26 +122,26 @@ int ShmAlloc(Device& d, uint32_t* word) {
 }  // namespace
 
 void LbbSetConfig(const LbbConfig& config) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     g_config = config;
 }
 
 LbbConfig LbbGetConfig() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     return g_config;
 }
 
 void LbbResetConfig() { LbbSetConfig(LbbConfig{}); }
 
 std::vector<LbbTraceEntry> LbbTakeTrace() {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     std::vector<LbbTraceEntry> out;
     out.swap(g_trace);
     return out;
 }
 
 void LbbSetJvsBus(LbbJvsBus* bus) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     g_bus = bus;
 }
 
@@ -151,7 +151,7 @@ int LbbOpen(const char* boardPath) {
     auto device = std::make_unique<Device>();
     if (!device->board.Open(mapped + ".sram", mapped + ".flash")) return -1;
     int fd = device->board.Descriptor();
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     g_devices[fd] = std::move(device);
     return fd;
 }
@@ -159,7 +159,7 @@ int LbbOpen(const char* boardPath) {
 int LbbClose(int fd) {
     std::unique_ptr<Device> device;
     {
-        std::lock_guard<std::mutex> lock(g_lock);
+        std::lock_guard<std::mutex> lock(g_lbbLock);
         auto it = g_devices.find(fd);
         if (it == g_devices.end()) return -1;
         device = std::move(it->second);
@@ -169,7 +169,7 @@ int LbbClose(int fd) {
 }
 
 int LbbIoctl(int fd, unsigned long request, uintptr_t argument) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     Device* d = Find(fd);
     if (d == nullptr) return -1;
     void* arg = reinterpret_cast<void*>(argument);
@@ -222,7 +222,7 @@ int LbbIoctl(int fd, unsigned long request, uintptr_t argument) {
 }
 
 int64_t LbbRead(int fd, void* buffer, size_t length) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     Device* d = Find(fd);
     if (d == nullptr || (buffer == nullptr && length != 0) ||
         uint64_t(d->position) + length > LBB_SHM_SIZE)
@@ -232,7 +232,7 @@ int64_t LbbRead(int fd, void* buffer, size_t length) {
 }
 
 int64_t LbbWrite(int fd, const void* buffer, size_t length) {
-    std::lock_guard<std::mutex> lock(g_lock);
+    std::lock_guard<std::mutex> lock(g_lbbLock);
     Device* d = Find(fd);
     if (d == nullptr || (buffer == nullptr && length != 0) ||
         uint64_t(d->position) + length > LBB_SHM_SIZE)
@@ -249,7 +249,7 @@ int LbbWaitReadable(int fd, int64_t timeoutUsec) {
     for (int64_t polls = 0;; ++polls) {
         int64_t now = PlClockNowUsec();
         {
-            std::lock_guard<std::mutex> lock(g_lock);
+            std::lock_guard<std::mutex> lock(g_lbbLock);
             Device* d = Find(fd);
             if (d == nullptr) return -1;
             if (!d->acks.empty() && Ready(d->acks.front().readyAt, now)) return 1;

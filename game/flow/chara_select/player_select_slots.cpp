@@ -28,7 +28,7 @@ constexpr SSelectPictures kPictures[SELECT_SLOTS] = {
     {{70, 70}, {113, 112}, {110, 111}, {69, 69}, {114, 114}, 26, 28, 27, 129},
 };
 
-constexpr int32_t kRankingKinds[6] = {4, 3, 7, 6, 5, 8};
+constexpr int32_t kSlotRankingKinds[6] = {4, 3, 7, 6, 5, 8};
 constexpr int32_t kRankingKindHidden = 10;
 constexpr int32_t kSlotNarrowTop = 48;
 
@@ -75,6 +75,6 @@ void PlayerSelectPlayVoice(int32_t slot) {
 }
 
 int32_t SelectRankingKind(int32_t character) {
-    if (character >= 0 && character < 6) return kRankingKinds[character];
+    if (character >= 0 && character < 6) return kSlotRankingKinds[character];
     return kRankingKindHidden;
 }

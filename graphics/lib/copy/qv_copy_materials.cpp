@@ -26,7 +26,7 @@ void SubRecord(QvCopyBlock& b, uint32_t* copyWord, const uint32_t* srcWord, uint
     b.Link(copyWord, copy);
 }
 
-uint32_t* WordAt(uint8_t* record, uint16_t offset) {
+uint32_t* MaterialWordAt(uint8_t* record, uint16_t offset) {
     return record != nullptr ? reinterpret_cast<uint32_t*>(record + offset) : nullptr;
 }
 
@@ -40,7 +40,7 @@ void Textures(QvCopyBlock& b, uint8_t* head, const uint8_t* srcHead, uint32_t en
     std::memcpy(&count, srcHead + kQvMaterialTexCountAt, sizeof count);
     if (src == nullptr || count <= 0) return;
     uint8_t* copy = b.Take(uint64_t(count) * entryBytes);
-    b.Link(WordAt(head, kQvMaterialTexturesAt), copy);
+    b.Link(MaterialWordAt(head, kQvMaterialTexturesAt), copy);
     for (int32_t i = 0; i < count; ++i) {
         const uint8_t* s = src + uint64_t(i) * entryBytes;
         uint8_t* d = copy != nullptr ? copy + uint64_t(i) * entryBytes : nullptr;
@@ -48,10 +48,10 @@ void Textures(QvCopyBlock& b, uint8_t* head, const uint8_t* srcHead, uint32_t en
         for (int w = 0; w < wordCount; ++w) {
             const auto* srcWord = reinterpret_cast<const uint32_t*>(s + words[w]);
             if (sizes[w] == 0) {
-                b.Relink(WordAt(d, words[w]), srcWord);
+                b.Relink(MaterialWordAt(d, words[w]), srcWord);
             } else {
                 if (d != nullptr) std::memset(d + words[w], 0, 4);
-                SubRecord(b, WordAt(d, words[w]), srcWord, sizes[w], false);
+                SubRecord(b, MaterialWordAt(d, words[w]), srcWord, sizes[w], false);
             }
         }
     }
@@ -76,8 +76,8 @@ void SecondKind(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
         b.Link(&entry->record, head);
     }
     auto srcWord = [&](uint16_t at) { return reinterpret_cast<const uint32_t*>(srcHead + at); };
-    SubRecord(b, WordAt(head, 8), srcWord(8), kColourBytes, true);
-    SubRecord(b, WordAt(head, 12), srcWord(12), kBlendBytes, true);
+    SubRecord(b, MaterialWordAt(head, 8), srcWord(8), kColourBytes, true);
+    SubRecord(b, MaterialWordAt(head, 12), srcWord(12), kBlendBytes, true);
     Textures(b, head, srcHead, sizeof(QvTexEntry2), kQvTex2Words, kTex2Sizes,
              qvWordCount(kQvTex2Words));
 }
@@ -91,9 +91,9 @@ void FirstKind(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
         b.Link(&entry->record, head);
     }
     auto srcWord = [&](uint16_t at) { return reinterpret_cast<const uint32_t*>(srcHead + at); };
-    SubRecord(b, WordAt(head, 8), srcWord(8), kColourBytes, true);
-    SubRecord(b, WordAt(head, 12), srcWord(12), kColourBytes, true);
-    SubRecord(b, WordAt(head, 16), srcWord(16), kBlendBytes, true);
+    SubRecord(b, MaterialWordAt(head, 8), srcWord(8), kColourBytes, true);
+    SubRecord(b, MaterialWordAt(head, 12), srcWord(12), kColourBytes, true);
+    SubRecord(b, MaterialWordAt(head, 16), srcWord(16), kBlendBytes, true);
     Textures(b, head, srcHead, sizeof(QvTexEntry1), kQvTex1Words, kTex1Sizes,
              qvWordCount(kQvTex1Words));
 }

@@ -106,7 +106,7 @@ void Tuples(QvCopyBlock& b, QvListEntry* entry, uint32_t kind, const uint8_t* re
     if (copy != nullptr) b.Link(&entry->record, copy);
 }
 
-void PlainEntry(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
+void PrimListPlainEntry(QvCopyBlock& b, QvListEntry* entry, const QvListEntry* src) {
     if (src->flags & QV_PRIM_ENTRY_ARRAYS) {
         const auto* list = qvEntryRecord<const QvPrimList>(src);
         const bool inGl = (src->flags & QV_PRIM_ENTRY_IN_GL) != 0;
@@ -146,7 +146,7 @@ void qvCopyPrimLists(QvCopyBlock& b, const QvObject* model, QvObject* out, QvCop
                     out != nullptr ? &out->primLists : nullptr, true,
                     [&](QvListEntry* entry, const QvListEntry* src) {
                         if (form == QvCopyForm::kPlain) {
-                            PlainEntry(b, entry, src);
+                            PrimListPlainEntry(b, entry, src);
                         } else {
                             GlEntry(b, entry, src);
                         }
