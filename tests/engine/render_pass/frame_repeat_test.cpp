@@ -7,6 +7,8 @@
 #include "engine/buffer/buffer.h"
 #include "engine/fade/fade.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/shader_startup/std_shader_build.h"
+#include "engine/shader_startup/std_shader_variants.h"
 #include "framework/app/screen_mode.h"
 #include "framework/app/window_exposed.h"
 #include "game/flow/app/app_main.h"
@@ -71,6 +73,14 @@ protected:
         return seen;
     }
 
+    // The power-on shader build goes on over the first frames, as much of it
+    // a frame as a time budget allows (each frame at least one variant built
+    // or warmed): a frame repeats only once it is done.
+    static void FinishShaderBuild(uint32_t argb) {
+        for (int32_t i = 0; i < 2 * kStdShaderVariantCount + 10 && StdShader_IsBuilt() == 0; ++i) Frame(argb);
+        ASSERT_EQ(StdShader_IsBuilt(), 1) << "the shader build did not end";
+    }
+
     std::unique_ptr<GlGraphics> m_gl;
     bool m_ready = false;
 };
@@ -82,8 +92,10 @@ constexpr uint32_t kRepeatClearSeen = 0x000000FFu;
 }  // namespace
 
 TEST_F(FrameRepeat, AStillFrameIsLeftOutAfterTwoAlikeAndAnyChangeIsDrawn) {
-    // Start-up work settles within a few frames; then a still frame is left
-    // out: its passes drew nothing over the frame's clear.
+    // Once the start-up work is done a still frame is left out within a few
+    // frames: its passes drew nothing over the frame's clear.
+    FinishShaderBuild(kRepeatGreen);
+    if (HasFatalFailure()) return;
     int32_t frames = 0;
     while (Frame(kRepeatGreen).repeat == 0 && frames < 30) ++frames;
     ASSERT_LT(frames, 30) << "no still frame was left out";
@@ -117,6 +129,8 @@ TEST_F(FrameRepeat, AStillFrameIsLeftOutAfterTwoAlikeAndAnyChangeIsDrawn) {
 }
 
 TEST_F(FrameRepeat, EveryStepOfAFadeIsDrawn) {
+    FinishShaderBuild(kRepeatRed);
+    if (HasFatalFailure()) return;
     int32_t frames = 0;
     while (Frame(kRepeatRed).repeat == 0 && frames < 30) ++frames;
     ASSERT_LT(frames, 30) << "no still frame was left out";
