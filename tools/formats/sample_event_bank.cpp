@@ -27,8 +27,12 @@ std::vector<uint8_t> SampleEventBank() { return SampleMissionEventBank("MISSION 
 
 std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place) {
     BankWriter w;
-    w.AddChunk(0, SampleEffectData());
-    w.AddChunk(0, SampleEffectResources());
+    // An event slot: effect data and its resource list.
+    const auto slot = [&w] {
+        w.AddChunk(0, SampleEffectData());
+        w.AddChunk(0, SampleEffectResources());
+    };
+    slot();
     w.AddRaw(0, "HTEX", SprArtTexture());
     w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
     w.AddRaw(0, "HCSA", CutIn(title.c_str(), 64.0f, {0, 0, 160, 200}, true));
@@ -38,16 +42,19 @@ std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std:
     w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
     w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
     w.AddRaw(0, "HCSA", CutIn("PRESS START TO SKIP", 384.0f, {0, 0, 0, 200}, false));
-    // The boss events' casts: items 12 to 16 and 18 to 21, each led by the
-    // resource list of its slot (11 and 17).
-    for (const char* caption : {"BOSS", "FINAL BOSS"}) {
-        w.AddChunk(0, SampleEffectResources());
+    // A boss event's cast: texture, list and its cut-ins.
+    const auto bossCast = [&](const char* caption, bool ready) {
         w.AddRaw(0, "HTEX", SprArtTexture());
         w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
         w.AddRaw(0, "HCSA", CutIn(caption, 64.0f, {120, 0, 0, 200}, true));
         w.AddRaw(0, "HCSA", CutIn(title.c_str(), 128.0f, {120, 0, 0, 200}, true));
-        if (w.ItemCount() < 17) w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
-    }
+        if (ready) w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
+    };
+    slot();                         // 11, 12: the boss event
+    bossCast("BOSS", true);         // 13 to 17
+    slot();                         // 18, 19: the last boss's event
+    slot();                         // 20, 21: the opening event's 2-D variant
+    bossCast("FINAL BOSS", false);  // 22 to 25
     return w.Write();
 }
 

@@ -16,11 +16,14 @@ constexpr int SAMPLE_EVENT_BANK = 238;
 std::vector<uint8_t> SampleEventBank();
 // The same layout with other captions on actor 0's first two cut-ins: the
 // opening event of any mission bank.
-// Items 11 to 21 add the boss events' resource lists and casts (11, 12 to 16;
-// 17, 18 to 21).
+// Items 11 to 25 add the boss event (effect data and resource list at 11 and
+// 12, cast 13 to 17), the last boss's event (18 and 19, cast 22 to 25) and
+// the opening event's 2-D variant, which the event scene reads from its own
+// bank (20 and 21).
 std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place);
 // The mission events' 2-D bank ("mission00_spr"): captioned scenes at items 1
-// to 12, the effect data and resource list at 20 and 21, the third cast's
+// to 12, the effect data and resource list at 20 and 21 (the items the scene
+// table names for the 2-D variant), the third cast's
 // texture list at 109 and texture at 111.
 std::vector<uint8_t> SampleEvent2DBank();
 // Writes the bank into dataDir; false with a message on standard error.

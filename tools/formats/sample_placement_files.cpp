@@ -106,26 +106,29 @@ bool SampleEntityHasRecords(const GimEntityDesc& e) {
 
 void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 
-// The tutorial's opponent file ("tutorial2.mxe", loaded beside the mission's
-// "tutorial1.mxe"): the same row in the opponent's area 2, facing the
-// player's covers at z = 200 (a character faces from its cover's position to
-// its hide point, the player's toward -z at 180): the covers at z = 0, each
-// hide point 20 units toward +z.
-std::vector<uint8_t> SampleTutorialOpponentPlacement(const std::vector<std::string>& gimmicks) {
+// The tutorial's files: "tutorial1.mxe" the player's row in area 1 at
+// z = 200, "tutorial2.mxe" (loaded beside it) the opponent's row in area 2
+// at z = 0, facing each other. Each hide point, where the fighter crouches,
+// lies 20 units behind its cover as the other side sees it: toward +z for
+// the player, toward -z for the opponent (a hide position's X axis turned a
+// quarter about y onto it). Area 2's hiding places come from the opponent's
+// file alone.
+std::vector<uint8_t> SampleTutorialPlacement(const std::vector<std::string>& gimmicks, int32_t area) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
+    const float z = area == 1 ? 200.0f : 0.0f, behind = area == 1 ? 20.0f : -20.0f;
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i) {
         GimEntityDesc e = SampleEntity(gimmicks, i, false, &sequence, &cases);
-        e.placement.area = 2;
-        e.placement.pos[2] = e.placement.anchor[2] = 0.0f;
+        e.placement.area = area;
+        e.placement.pos[2] = e.placement.anchor[2] = z;
         if (e.hasHide) {
-            e.hide.area = 2;
-            e.hide.basePoint[2] = 0.0f;
-            e.hide.hidePoint[2] = 20.0f;
+            e.hide.area = area;
+            e.hide.basePoint[2] = z;
+            e.hide.hidePoint[2] = z + behind;
         }
-        if (gimmicks[i] == "CGimHidePosition") e.placement.rotation[1] = -90.0f;
+        if (gimmicks[i] == "CGimHidePosition") e.placement.rotation[1] = area == 1 ? -90.0f : 90.0f;
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
     return MxeWrite(input);
@@ -306,7 +309,7 @@ size_t SampleMachineCount(const std::string& file) { return SampleMachines(file)
 
 size_t SampleRivalHideCount(const std::string& file) {
     const bool mission = std::find(std::begin(kMissionFiles), std::end(kMissionFiles), file) != std::end(kMissionFiles);
-    if (!mission || file == "enemys.mxe" || file == "tutorial2.mxe") return 0;
+    if (!mission || file == "enemys.mxe" || file == "tutorial1.mxe" || file == "tutorial2.mxe") return 0;
     // Files whose machines or props hide fighters of area 2 keep their own.
     const std::vector<GimEntityDesc> machines = SampleMachines(file);
     const bool areaTwoHides = std::any_of(machines.begin(), machines.end(),
@@ -368,8 +371,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                                                      : "CGimDrum";
         if (mission == "enemys.mxe")  // the enemy crowd's mission
             files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
-        else if (mission == "tutorial2.mxe")
-            files.emplace_back(name, SampleTutorialOpponentPlacement({"CGimHidePosition", "CGimHidePosition", third}));
+        else if (mission == "tutorial1.mxe" || mission == "tutorial2.mxe")
+            files.emplace_back(name, SampleTutorialPlacement({"CGimHidePosition", "CGimHidePosition", third},
+                                                             mission == "tutorial1.mxe" ? 1 : 2));
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),

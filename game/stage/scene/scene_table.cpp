@@ -57,12 +57,12 @@ constexpr SceneRecord Scene(int32_t mission, int32_t bank1, int32_t bank2, int32
             r.castA = Cast(bank1, 2, 3);
             return r;
         case SceneEvent::FinalBoss:
-            r.slot8 = {1, bank1, 16, 17};
-            r.cast8 = Cast(bank1, 18, 2);
+            r.slot8 = {1, bank1, 18, 19};
+            r.cast8 = Cast(bank1, 22, 2);
             [[fallthrough]];
         case SceneEvent::Boss:
-            r.slot7 = {1, bank1, 10, 11};
-            r.cast7 = Cast(bank1, 12, 3);
+            r.slot7 = {1, bank1, 11, 12};
+            r.cast7 = Cast(bank1, 13, 3);
             [[fallthrough]];
         case SceneEvent::Mission:
             r.bonus[0] = 1;

@@ -88,6 +88,7 @@ TEST_F(EventOffscreenTest, TheOpeningEventIsShownFullScreenWhilePlayStaysSuspend
     TEventScene* event = TEventScene::Create(m_root, 6, 0, 2, kFirstMissionScene, &setup, 1);
     ASSERT_EQ(event->IsOffscreen(), 1);
     ASSERT_NE(event->GetEffectA(), nullptr);
+    EXPECT_NE(event->GetEffectC(), nullptr) << "the 2-D variant from the event's own bank";
     EXPECT_FLOAT_EQ(event->GetSkipTime(), 300.0f);
     EXPECT_EQ(TEventActor::GetActorCount(), 3);
     const uint32_t effectColour = uint32_t(SAMPLE_EFFECT_COLOUR[0]) << 24 | uint32_t(SAMPLE_EFFECT_COLOUR[1]) << 16 |
@@ -96,10 +97,11 @@ TEST_F(EventOffscreenTest, TheOpeningEventIsShownFullScreenWhilePlayStaysSuspend
         uint32_t passZero = 0;
         const uint32_t shown = FramePixel(&passZero);
         // The scene's effect is drawn into pass 0, and the picture of pass 0
-        // is queued in the sprite pass and covers the window.
+        // is queued in the sprite pass and covers the window; the 2-D
+        // variant draws in the sprite pass after it.
         EXPECT_TRUE(Near(passZero, effectColour, 12)) << "frame " << i << std::hex << " pass 0 " << passZero;
         EXPECT_TRUE(Near(shown, effectColour, 12)) << "frame " << i << std::hex << " window " << shown;
-        EXPECT_EQ(m_spritePackets, 1) << "frame " << i;
+        EXPECT_EQ(m_spritePackets, 2) << "frame " << i;
         EXPECT_NE(loader->GetFlags() & TCtrlGenerate::kStopBits, 0u) << "play stays suspended";
     }
     TEventScene::Stop(event);

@@ -2,6 +2,9 @@
 #include <algorithm>
 
 #include "game/bosses/tutorial/tutorial.h"
+#include "game/gimmick/base/gim_base.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/camera/camera_task.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "tools/formats/tutorial_banks.h"
 
@@ -62,6 +65,63 @@ TEST_P(PlayerSees, TheTutorialsDemonstrationAndLessonStageAreLit) {
     ExpectLitRegion(p, {0.0, 0.85, 0.25, 1.0}, TUTORIAL_LESSON_FLOOR_COLOUR, "lesson floor");
     const std::array<double, 3> lessonWall = Mean(p, 0.0, 0.1, 0.2, 0.4);
     EXPECT_GT(lessonWall[0] + lessonWall[1] + lessonWall[2], 60.0) << "the lesson stage's walls";
+}
+
+// The lessons' fighters wait at their covers, the hide points of both sides
+// behind their covers as the other fighter sees them (they stood in front,
+// toward the other fighter); the opponent in front of player 0's view as
+// the game main directs it for a fighter at its base, and seen there.
+TEST_P(PlayerSees, TheLessonsOpponentWaitsAtItsCoverInFrontOfThePlayersView) {
+    SceneRunner scene;
+    ASSERT_TRUE(scene.StartStory(0));
+    ASSERT_NO_FATAL_FAILURE(StartAndSettle(scene));
+    CTutorial2* tutorial = CTutorial2::Get();
+    ASSERT_NE(tutorial, nullptr);
+    tutorial->NextLesson();  // the demonstration
+    scene.Frames(20);
+    tutorial->NextLesson();  // the black-out
+    scene.Frames(40);
+    tutorial->NextLesson();  // the lessons' banks, the opponent
+    for (int i = 0; i < 2000 && tutorial->GetCurrentLesson() < CTutorial2::kPractice; ++i) scene.Frame();
+    ASSERT_EQ(tutorial->GetCurrentLesson(), CTutorial2::kPractice);
+    TCamera* camera = GetCameraTask(0);
+    ASSERT_NE(camera, nullptr);
+    camera->RequestState(1, 0, 0);  // the game main's view of a fighter at its base
+    scene.Frames(120);
+
+    const CZp* rival = tutorial->GetRival();
+    const CZp* player = tutorial->GetPlayer();
+    ASSERT_NE(rival, nullptr);
+    ASSERT_NE(player, nullptr);
+    for (const CZp* chara : {player, rival}) {
+        const CGimBase* cover = chara->GetBaseGimmick();
+        ASSERT_NE(cover, nullptr);
+        QvVector4 at;
+        chara->GetWorldPosition(&at);
+        const QvVector4* base = cover->GetBasePos();
+        EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f)
+            << (chara == rival ? "the opponent" : "the player") << " at " << at.x << " " << at.z;
+    }
+    // Every hiding place of either side has its hide point behind its base
+    // point as the other fighter sees it: the cover stands between them.
+    int32_t places = 0;
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const CGimBase* g = GimMgrGetAt(i);
+        const int32_t area = g->GetAreaNo();
+        if ((area != 1 && area != 2) || g->GetHideSeq() == 0 || g->GetHidePos() == nullptr) continue;
+        ++places;
+        QvVector4 other;
+        (area == 1 ? rival : player)->GetWorldPosition(&other);
+        const QvVector4 *hide = g->GetHidePos(), *base = g->GetBasePos();
+        EXPECT_GT(std::hypot(hide->x - other.x, hide->z - other.z), std::hypot(base->x - other.x, base->z - other.z))
+            << "area " << area << " place " << g->GetHideSeq() << ": hide point " << hide->x << " " << hide->z;
+    }
+    EXPECT_EQ(places, 4) << "two hiding places a side";
+    ExpectRivalInTheViewsMiddle(rival);
+    AppFrame();
+    const std::vector<uint8_t> p = Picture();
+    HyFrameEnd();
+    EXPECT_GT(FigurePixels(p, rival).count, int64_t(m_width) * m_height / 2000) << "the opponent in the picture";
 }
 
 

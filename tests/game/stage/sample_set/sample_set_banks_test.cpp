@@ -127,6 +127,19 @@ int32_t ItemCount(std::vector<uint8_t> image) {
     return int32_t(PlChunkArchive::GetEntryCount(image.data()));
 }
 
+// The tag of each item of a bank image ("" for an empty slot); empty for a
+// file that is no bank image.
+std::vector<std::string> ItemTags(std::vector<uint8_t> image) {
+    const int32_t items = ItemCount(image);
+    if (items < 0 || PlChunkArchive::Relocate(image.data(), nullptr, image.size()) != 1) return {};
+    std::vector<std::string> tags;
+    for (int32_t i = 0; i < items; ++i) {
+        const void* chunk = PlChunkArchive::GetEntry(image.data(), 0, uint32_t(i));
+        tags.push_back(chunk != nullptr ? std::string(static_cast<const char*>(chunk), 4) : "");
+    }
+    return tags;
+}
+
 class SampleSet : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -179,6 +192,46 @@ TEST_F(SampleSet, EveryPlacementFileTheTablesNameIsThere) {
     for (const std::string& name : TablePlacementFiles()) {
         std::error_code ec;
         EXPECT_TRUE(std::filesystem::is_regular_file(s_dir->File("MxTestData/" + name), ec)) << name;
+    }
+}
+
+TEST_F(SampleSet, EveryEventFindsItsEffectDataResourceListsAndCastsWhereTheTablesSay) {
+    std::map<int32_t, std::vector<std::string>> banks;
+    const auto tag = [&](int32_t bank, int32_t item) {
+        auto at = banks.find(bank);
+        if (at == banks.end()) at = banks.emplace(bank, ItemTags(ReadFile(BankPath(bank)))).first;
+        return item >= 0 && size_t(item) < at->second.size() ? at->second[size_t(item)] : "(none)";
+    };
+    for (int32_t n = 0; n < SCENE_COUNT; ++n) {
+        for (int32_t kind : {6, 7, 8}) {
+            if (SceneHasEvent(n, kind) == 0) continue;
+            SCOPED_TRACE("scene " + std::to_string(n) + " kind " + std::to_string(kind));
+            int32_t bank = -1, abd = -1, abr = -1, on = 0;
+            float skip = 0.0f;
+            SceneGetEventSlot(n, kind, &bank, &abd, &abr, &skip, &on);
+            if (on == 0) continue;
+            EXPECT_EQ(tag(bank, abd), "LBDA") << "item " << abd;
+            EXPECT_EQ(tag(bank, abr), "LBRS") << "item " << abr;
+            // The opening event's 2-D variant comes from the event's own bank.
+            int32_t sprBank = -1, sprAbd = -1, sprAbr = -1;
+            SceneGetEvent2D(n, &sprBank, &sprAbd, &sprAbr);
+            if (kind == 6 && sprBank != -1 && sprAbd != -1 && sprAbr != -1) {
+                EXPECT_EQ(tag(bank, sprAbd), "LBDA") << "2-D item " << sprAbd;
+                EXPECT_EQ(tag(bank, sprAbr), "LBRS") << "2-D item " << sprAbr;
+            }
+            // Each cast row: texture, texture list, then its cut-in scenes.
+            int32_t rows[45];
+            const int32_t cast = SceneGetEventCast(rows, n, kind);
+            for (int32_t r = 0; r < cast; ++r) {
+                const int32_t* row = rows + 15 * r;
+                if (row[0] < 0) continue;
+                EXPECT_EQ(tag(row[0], row[1]), "HTEX") << "cast " << r << " item " << row[1];
+                EXPECT_EQ(tag(row[0], row[2]), "HCSC") << "cast " << r << " item " << row[2];
+                for (int32_t w = 3; w < 15 && row[w] >= 0; ++w) {
+                    EXPECT_EQ(tag(row[0], row[w]), "HCSA") << "cast " << r << " item " << row[w];
+                }
+            }
+        }
     }
 }
 
