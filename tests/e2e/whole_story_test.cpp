@@ -14,13 +14,13 @@
 // pictures/whole_story_ranking.png. The flow's steps are printed with the
 // time and the play frames so far (and the scene as play starts).
 // Disabled: the scripted player (the last portrait's character) wins the
-// first game and every mission of the story up to the final boss (scene
-// 131) in about 400 s at a load of 20 (the two extra missions 123 and 126,
-// whose car and crowd the target trace does not name, are lost on time and
-// the story goes on), but not the final boss: a shot at the middle of the
-// flying boss strikes nothing, his gun-hit shapes show at the window's
-// lower left corner, and he is lost on his time limit until the continues
-// run out.
+// first game, every mission of the story and the final boss (scene 131),
+// then passes the ending and the name entry to the attract cycle, in about
+// 290 s at a load of 40 (the two extra missions 123 and 126, whose car and
+// crowd the target trace does not name, are lost on time and the story goes
+// on); but after the restart no ranking line frame is found on the window
+// within its 60 s (the picture left shows the attract cycle's tutorial
+// demonstration).
 #include <gtest/gtest.h>
 #include <signal.h>
 

@@ -5,11 +5,23 @@
 #include <utility>
 
 #include "framework/core/debug.h"
+#include "game/fighter/csd/csd_table.h"
 #include "game/stage/scene/scene_table.h"
 
 namespace {
 
 constexpr int32_t kCompanionListSize = 256;
+constexpr int32_t kBossType = 10;
+constexpr int32_t kBossModelBanks[3] = {101, 102, 103};  // "boss_a", "boss_b", "boss_c"
+
+// The body bank of a boss rival: its parameter record's variant word for
+// the player's story character (1 B, 2 C, any other A).
+int32_t BossModelBank(const MissionCharaEntry& rival, int32_t playerType) {
+    const int32_t csd = playerType >= 0 && playerType < 6 ? rival.csd[playerType] : -1;
+    const CsdRecord* record = csd >= 0 ? CsdGetRecord(csd) : nullptr;
+    const int32_t variant = record != nullptr ? record->bossVariant : 0;
+    return kBossModelBanks[variant == 1 || variant == 2 ? variant : 0];
+}
 
 class BankList {
 public:
@@ -78,6 +90,8 @@ void SceneBuildLoadList(int32_t playerType, int32_t n, int32_t* count, int32_t* 
         for (int32_t b : scene->bank) banks.AddSet(b);
         for (const MissionCharaEntry& rival : m->rival) {
             if (rival.type != -1) banks.AddChara(rival.type, rival.type == 6 ? 1 : 0);
+            // The boss's body lies in a bank of its own, named by no table row.
+            if (rival.type == kBossType) banks.Add(BossModelBank(rival, playerType));
         }
         if (m->kind != 4 && m->kind != 5) banks.Add(206);
         banks.Add(160);

@@ -4,14 +4,20 @@
 // Each mission is won that way within its time limit and nothing fails it:
 // on the ship (scene 114) the rival falls (nothing on the deck stops the
 // shots), at the hostage group (scene 120) the seven figures fall and the
-// character whose death fails the mission is never traced.
+// character whose death fails the mission is never traced; the final boss
+// (scene 131) is downed, and a shot through the pixel where his body is
+// drawn (his waist node under his world matrix) strikes him.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/maths/project_to_screen.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/fighter/types/zp_skeleton.h"
 #include "game/gimmick/hostage/gim_hostage.h"
+#include "game/stage/camera/camera_access.h"
 #include "game/stage/scene/scene_table.h"
+#include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
@@ -36,7 +42,9 @@ TEST_P(TracedShots, ShotsAtTheTracedPixelWinTheMissionInTime) {
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit);
-    int n = 0, shots = 0, hits = 0;
+    scene.Frame();  // the lives in force are exchanged in the frame
+    ASSERT_FALSE(m.done()) << m.won << " before a shot";
+    int n = 1, shots = 0, hits = 0;
     for (; n < limit && !m.done() && SceneGetFailCondition() == 0; ++n) {
         scene.Frame();
         const TracedTarget t = TraceTargetNow();
@@ -50,11 +58,47 @@ TEST_P(TracedShots, ShotsAtTheTracedPixelWinTheMissionInTime) {
     EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
 }
 
+class FinalBoss : public GameFrameTest {
+private:
+    UnshadedFrames m_unshaded;
+};
+
+TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(131));
+    CZp* player = SceneRunner::Fighter(0);
+    CZp* boss = SceneRunner::Fighter(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(boss, nullptr);
+    int aimed = 0, struck = 0;
+    for (int n = 0; n < 120; ++n) {
+        scene.Frame();
+        const HyObject* body = boss->GetMotionPlayer()->GetModel();
+        ASSERT_NE(body, nullptr) << "the boss has a body model";
+        const HyNodeMatrices* nodes = body->GetOwnNodeMatrices();
+        ASSERT_TRUE(nodes != nullptr && nodes->nodeCount > ZpSkeleton::kWaist);
+        QvMatrix world, waist;
+        boss->GetWorldMatrix(&world);
+        qvMtxMultiply(&waist, &world, &nodes->matrices[ZpSkeleton::kWaist]);
+        const QvVector4 at = {waist.m[12], waist.m[13], waist.m[14], 1.0f};
+        int32_t x = -1, y = -1;
+        if (n % 10 != 0 || ProjectToScreen(&x, &y, GetPlayerCamera(0), &at) == 0) continue;
+        ++aimed;
+        CHitCollider* hit = ShotStrikes(player, x, y);
+        if (hit != nullptr && hit->GetOwner() == boss->GetHandle()) ++struck;
+        else ADD_FAILURE() << "frame " << n << ": the shot at his waist (" << x << ", " << y << ") struck "
+                           << (hit != nullptr ? "something else" : "nothing");
+    }
+    EXPECT_GT(aimed, 0) << "his waist never on the window";
+    EXPECT_EQ(struck, aimed);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Missions, TracedShots,
     testing::Values(TracedMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
                     TracedMission{120, "the hostage figures down",
-                                  [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }}),
+                                  [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }},
+                    TracedMission{131, "the boss down", [] { return LifeBullet::GetLife(1) < 1; }}),
     [](const testing::TestParamInfo<TracedMission>& info) { return "Scene" + std::to_string(info.param.scene); });
 
 }  // namespace

@@ -125,6 +125,21 @@ TEST(SceneTables, LoadListsOfScenes) {
     }
 }
 
+TEST(SceneTables, BossScenesLoadTheBossBody) {
+    // Type 10's rows name its effect and common banks; the body bank of the
+    // boss's variant (A by a parameter record without a variant word) comes
+    // with them, and only with a boss.
+    ASSERT_EQ(SceneGetCharaEntryAny(0, 131, 0)->type, 10);
+    for (int32_t n = 2; n < SCENE_COUNT; ++n) {
+        const bool boss = SceneGetCharaEntryAny(0, n, 0)->type == 10 || SceneGetCharaEntryAny(0, n, 1)->type == 10;
+        for (int32_t player = 0; player < 6; ++player) {
+            const std::vector<int32_t> list = SceneList(player, n, 0);
+            EXPECT_EQ(CountOf(list, 101) + CountOf(list, 102) + CountOf(list, 103), boss ? 1 : 0)
+                << "scene " << n << ", player " << player;
+        }
+    }
+}
+
 TEST(SceneTables, VersusListOfTheDesert) {
     std::vector<int32_t> list(64, -99);
     int32_t count = 0;
