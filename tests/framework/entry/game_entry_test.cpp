@@ -764,6 +764,8 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
     EXPECT_EQ(lines("main"), (std::vector<int>{0, 1, 5, 7, 11, 12, 20, 23, 21, 24, 25, 0, 1, 5, 7, 8, 11, 12}))
         << out;
     EXPECT_EQ(out.find("cannot read"), std::string::npos) << "a bank is missing from the sample data\n" << out;
+    // A normal run through a game prints no warning either.
+    EXPECT_EQ(NormalRunUnexpectedLines(out.substr(0, secondPlay)), "") << "lines beyond the informational ones";
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
 }

@@ -1,5 +1,5 @@
-// The lines a normal run of the game prints (power-on and the attract cycle
-// on the sample data set, nobody at the cabinet): every line is one of the
+// The lines a normal run of the game prints (power-on, the attract cycle and
+// a coined game on the sample data set): every line is one of the
 // informational lines listed here; a warning or an error line of any kind is
 // not.
 #pragma once
@@ -42,6 +42,9 @@ inline constexpr NormalRunLine kNormalRunLines[] = {
     // The scene's load list names each companion bank it adds (a debug line
     // of the warning level by design): the demonstration's scene.
     {"Additional ", true},
+    // The event scene names the bank and items of a mission's opening event
+    // (a debug line of the warning level by design).
+    {"EVENTABE BANK ", true},
 };
 
 inline bool NormalRunLineAllowed(std::string line) {
