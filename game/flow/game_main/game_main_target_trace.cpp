@@ -123,8 +123,7 @@ bool HostageOnWindow(HyCamera* camera, int32_t* x, int32_t* y, int32_t* watched)
 // "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of a
 // standing hostage figure, else of the first standing rival (not the one
 // the hostages' mission fails by), where a shot of player 0 would strike
-// it, or -1 -1 when none shows, and B the bullets left in
-// player 0's gun.
+// it, or -1 -1 when none shows, and B the bullets left in player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);

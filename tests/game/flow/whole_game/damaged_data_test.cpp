@@ -31,7 +31,7 @@
 #include "game/flow/power_on/power_on_init.h"
 #include "game/flow/root/system_root.h"
 #include "graphics/objects/system/hy_system.h"
-#include "tests/engine/game_frame_fixture.h"
+#include "tests/game/flow/whole_game/powered_on_frame.h"
 #include "tests/support/debug_capture.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 
@@ -40,7 +40,6 @@ namespace {
 constexpr int32_t kStoryCharacter = 0;
 constexpr int32_t kGameSequenceMode = 4;
 constexpr int32_t kAttractAfterGameMode = 5;
-constexpr const char* kRequester = "whole game test";
 // Frames a damaged game may take from the sequence's start to the attract
 // cycle (the outline, the game-over screen's 240 frames and the fades).
 constexpr int kFrameLimit = 3000;
@@ -83,30 +82,8 @@ void DamageFile(const std::string& path, Damage damage) {
     }
 }
 
-class WholeGameBadData : public GameFrameTest {
+class WholeGameBadData : public PoweredOnFrameTest {
 protected:
-    void SetUp() override {
-        GameFrameTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        SetBoardEnabled(0);  // no I/O board: the root's board watch stays quiet
-        CBackupMgr::Create(kW, kH);
-        if (CsdGetRecord(0) == nullptr) CsdLoad();
-        // Power-on's resident banks (the sequence starts here without power-on).
-        for (int32_t bank : g_PowerOnBanks) DataBank_RequestLoad(kRequester, bank);
-        CJobQue::DoAllJobs();
-        CFrameTimer::Pause();
-        CFrameTimer::SetPausedStep(1.0f);
-        m_timerPaused = true;
-    }
-    void TearDown() override {
-        if (m_timerPaused) {
-            for (int32_t bank : g_PowerOnBanks) DataBank_RequestRelease(kRequester, bank);
-            CJobQue::DoAllJobs();
-            CFrameTimer::Resume();
-        }
-        GameFrameTest::TearDown();
-        if (m_timerPaused) CBackupMgr::Destroy();
-    }
     static void Step() {
         AppFrame();
         HyFrameEnd();
@@ -216,7 +193,6 @@ protected:
     }
 
     UnshadedFrames m_unshaded;
-    bool m_timerPaused = false;
 };
 
 TEST_F(WholeGameBadData, AMissingMissionBankEndsTheGameAndTheAttractCycleFollows) {

@@ -12,56 +12,33 @@
 #include <string>
 #include <vector>
 
-#include "board/backup/backup_mgr.h"
-#include "board/io/board.h"
 #include "engine/data_bank/data_bank.h"
-#include "engine/job_queue/data_bank_request.h"
-#include "engine/job_queue/job_que.h"
-#include "framework/core/frame_timer.h"
-#include "game/fighter/csd/csd_table.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/flow/game_data/game_data_ctrl.h"
 #include "game/flow/game_exp/game_exp_ctrl.h"
 #include "game/flow/game_exp/game_exp_play.h"
 #include "game/flow/game_main/game_main.h"
-#include "game/flow/power_on/power_on_init.h"
 #include "game/flow/root/system_root.h"
 #include "graphics/objects/system/hy_system.h"
-#include "tests/engine/game_frame_fixture.h"
+#include "tests/game/flow/whole_game/powered_on_frame.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 #include "tests/support/link_peer.h"
 
 namespace {
 
 constexpr int32_t kRestartMode = 3;
-constexpr const char* kRestartRequester = "attract restart test";
 constexpr int32_t kExplanationState = 7;
 
-class AttractRestart : public GameFrameTest {
+class AttractRestart : public PoweredOnFrameTest {
 protected:
     void SetUp() override {
-        GameFrameTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        SetBoardEnabled(0);
-        CBackupMgr::Create(kW, kH);
-        if (CsdGetRecord(0) == nullptr) CsdLoad();
-        for (int32_t bank : g_PowerOnBanks) DataBank_RequestLoad(kRestartRequester, bank);
-        CJobQue::DoAllJobs();
-        CFrameTimer::Pause();
-        CFrameTimer::SetPausedStep(1.0f);
-        m_started = true;
-        LinkPeer::Get().SetState(CPrivateNetworkMgr::STATE_NON_SYNCH_ON, 0);
+        PoweredOnFrameTest::SetUp();
+        if (m_poweredOn) LinkPeer::Get().SetState(CPrivateNetworkMgr::STATE_NON_SYNCH_ON, 0);
     }
     void TearDown() override {
-        if (m_started) {
-            LinkPeer::Get().SetState(0);
-            for (int32_t bank : g_PowerOnBanks) DataBank_RequestRelease(kRestartRequester, bank);
-            CJobQue::DoAllJobs();
-            CFrameTimer::Resume();
-        }
-        GameFrameTest::TearDown();
-        if (m_started) CBackupMgr::Destroy();
+        if (m_poweredOn) LinkPeer::Get().SetState(0);
+        PoweredOnFrameTest::TearDown();
     }
     // One frame, the link first put Off (which also restarts its silence
     // count) and back on unless asked to stay Off.
@@ -90,7 +67,6 @@ protected:
     }
 
     UnshadedFrames m_unshaded;
-    bool m_started = false;
 };
 
 TEST_F(AttractRestart, TheOtherCabinetsRestartAtAnyFrameOfTheExplanationLeavesNothingBehind) {

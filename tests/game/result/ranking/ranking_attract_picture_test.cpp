@@ -1,11 +1,11 @@
-// Under Xvfb through the game's own frame on the sample data set, in
-// display mode 1 (640 x 480) and mode 7 (1280 x 768): a new fastest time saved into the state directory's SRAM image
-// before the game starts is loaded by power-on, and when the attract cycle
-// that follows a game opens with the ranking screen, the time page's first
-// place reads back as that time over the ranking movie. The picture is read
-// from GL_BACK before the swap; the sample ranking art inks each digit in a
-// colour of its own, so that the digits are read by colour; the name's
-// letters are read by their shapes.
+// Under Xvfb through the game's own frame on the sample data set, in display
+// mode 1 (640 x 480) and mode 7 (1280 x 768): a new fastest time saved into the
+// state directory's SRAM image before the game starts is loaded by power-on,
+// and when the attract cycle that follows a game opens with the ranking screen,
+// the time page's first place reads back as that time over the ranking movie.
+// The picture is read from GL_BACK before the swap; the sample ranking art inks
+// each digit in a colour of its own, so that the digits are read by colour; the
+// name's letters are read by their shapes.
 #include <gtest/gtest.h>
 
 #include <algorithm>

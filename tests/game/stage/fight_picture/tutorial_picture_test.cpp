@@ -10,6 +10,16 @@
 
 namespace {
 
+// From the demonstration on through the black-out to the practice lesson
+// (the lessons' banks loaded, the opponent made).
+void RunOnToThePractice(SceneRunner& scene, CTutorial2* tutorial) {
+    tutorial->NextLesson();  // the black-out
+    scene.Frames(40);
+    tutorial->NextLesson();  // the lessons' banks, the opponent
+    for (int i = 0; i < 2000 && tutorial->GetCurrentLesson() < CTutorial2::kPractice; ++i) scene.Frame();
+    ASSERT_EQ(tutorial->GetCurrentLesson(), CTutorial2::kPractice);
+}
+
 // The gun tutorial (scene 0): its demonstration shows the player's fighter
 // in a lit room with the opponent stepping out behind a crate, the captions
 // standing over that picture (they stood over black); its lesson stage is a
@@ -53,11 +63,7 @@ TEST_P(PlayerSees, TheTutorialsDemonstrationAndLessonStageAreLit) {
     EXPECT_GT(opponent.middle, 0.5) << "right of the middle, behind its crate";
     EXPECT_LT(opponent.middle, 0.9);
 
-    tutorial->NextLesson();  // the black-out
-    scene.Frames(40);
-    tutorial->NextLesson();  // the lessons' banks, the opponent
-    for (int i = 0; i < 2000 && tutorial->GetCurrentLesson() < CTutorial2::kPractice; ++i) scene.Frame();
-    ASSERT_EQ(tutorial->GetCurrentLesson(), CTutorial2::kPractice);
+    ASSERT_NO_FATAL_FAILURE(RunOnToThePractice(scene, tutorial));
     scene.Frames(60);
     AppFrame();
     p = Picture();
@@ -79,11 +85,7 @@ TEST_P(PlayerSees, TheLessonsOpponentWaitsAtItsCoverInFrontOfThePlayersView) {
     ASSERT_NE(tutorial, nullptr);
     tutorial->NextLesson();  // the demonstration
     scene.Frames(20);
-    tutorial->NextLesson();  // the black-out
-    scene.Frames(40);
-    tutorial->NextLesson();  // the lessons' banks, the opponent
-    for (int i = 0; i < 2000 && tutorial->GetCurrentLesson() < CTutorial2::kPractice; ++i) scene.Frame();
-    ASSERT_EQ(tutorial->GetCurrentLesson(), CTutorial2::kPractice);
+    ASSERT_NO_FATAL_FAILURE(RunOnToThePractice(scene, tutorial));
     TCamera* camera = GetCameraTask(0);
     ASSERT_NE(camera, nullptr);
     camera->RequestState(1, 0, 0);  // the game main's view of a fighter at its base
@@ -123,6 +125,5 @@ TEST_P(PlayerSees, TheLessonsOpponentWaitsAtItsCoverInFrontOfThePlayersView) {
     HyFrameEnd();
     EXPECT_GT(FigurePixels(p, rival).count, int64_t(m_width) * m_height / 2000) << "the opponent in the picture";
 }
-
 
 }  // namespace
