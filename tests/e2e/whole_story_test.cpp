@@ -49,8 +49,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kName = "KOR";
 constexpr int kEndButton = 30;
-// ms: power-on's shader build and the whole story (about 600 s at a load
-// of 46), within the e2e program's CTest time-out.
+// ms: power-on's shader build and the whole story (575 to 760 s at loads
+// of 46 to 60), within the e2e program's CTest time-out.
 constexpr int kStoryWait = 1500000;
 
 // Lines appended to the followed script, each write whole lines.
