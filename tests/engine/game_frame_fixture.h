@@ -2,13 +2,14 @@
 // data's shader files: the working directory is a run folder whose "../fs"
 // holds them, so the named programs (post effects) load as in the game.
 // A test set up for another mode sets m_mode, m_width and m_height in its
-// constructor.
+// constructor; a test that reads no pixel sets m_unshaded there.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/post_effect/post_effect.h"
@@ -20,6 +21,7 @@
 #include "graphics/objects/prim_list/hy_prim_list.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/sample_data_copy.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 class GameFrameTest : public ::testing::Test {
@@ -38,7 +40,13 @@ protected:
         // and the stage banks together, past the helper's default.
         HyGraphicsSetup game;
         AppFillGraphicsSetup(&game, m_width, m_height);
-        m_gl = std::make_unique<GlGraphics>(m_width, m_height, 1 << 20, 64 * 1024, game.objectHeapSize);
+        {
+            // llvmpipe reads its LP_PERF flags when the window's screen is
+            // made: unshaded, it bins every draw but runs no fragment shader.
+            std::optional<ScopedEnvironment> unshaded;
+            if (m_unshaded) unshaded.emplace("LP_PERF", "no_shade");
+            m_gl = std::make_unique<GlGraphics>(m_width, m_height, 1 << 20, 64 * 1024, game.objectHeapSize);
+        }
         REQUIRE_GL_GRAPHICS(*m_gl);
         // The game's renderer registry becomes current, not the test
         // runtime's empty one: effect leaves get the game's renderers.
@@ -77,6 +85,9 @@ protected:
 
     int32_t m_mode = 1;
     int m_width = kW, m_height = kH;
+    // Frames drawn without their pixels (for tests of game state only):
+    // about two thirds less processor time on the software renderer.
+    bool m_unshaded = false;
     TempDir m_dir;
     std::filesystem::path m_oldDir;
     std::unique_ptr<GlGraphics> m_gl;

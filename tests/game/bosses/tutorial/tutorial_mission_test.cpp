@@ -50,6 +50,8 @@ bool RivalOnScreen(const CZp* rival, int16_t* x, int16_t* y) {
 
 class TutorialMission : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    TutorialMission() { m_unshaded = true; }
     // Set up and released under a game main in play; false when it did not
     // stand up.
     bool Start(SceneRunner* scene) {
