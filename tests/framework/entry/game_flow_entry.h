@@ -10,6 +10,7 @@
 
 #include "tests/framework/entry/game_process.h"
 #include "tests/support/sample_data_copy.h"
+#include "tests/support/test_slowdown.h"
 #include "tools/formats/sample_data.h"
 
 class GameFlowEntry : public GameEntry {
@@ -65,5 +66,5 @@ protected:
     }
     // ms: the shader build with an empty Mesa cache at a load average of 60
     // took over four minutes.
-    static constexpr int kPowerOnWait = 540000;
+    static inline const int kPowerOnWait = 540000 * TestSlowdown();
 };

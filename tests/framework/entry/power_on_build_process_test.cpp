@@ -17,6 +17,7 @@
 #include "tests/framework/entry/game_process.h"
 #include "tests/support/sample_data_copy.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_slowdown.h"
 #include "tests/support/x_display.h"
 
 // After gtest (see game_process.h).
@@ -33,9 +34,9 @@ constexpr auto kIntoTheBuild = std::chrono::seconds(5);
 // load average of 30 on 8 cores, more at 50); the bound keeps a wide margin
 // for a loaded machine and still tells a live loop from the minutes a
 // blocked one takes.
-constexpr int kAnswerBoundMs = 20000;
+const int kAnswerBoundMs = 20000 * TestSlowdown();
 // Longest wait for the variants' compiles (about 15 s; more under load).
-constexpr auto kWarmUpWait = std::chrono::seconds(200);
+const auto kWarmUpWait = std::chrono::seconds(200 * TestSlowdown());
 
 // The sample data set as the game's "../fs" of <dir>/game; the working
 // directory, or "" on failure.
