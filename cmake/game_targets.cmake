@@ -71,8 +71,9 @@ endfunction()
 # executable <label>_tests, whose tests are registered with CTest under the
 # label (TIMEOUT: seconds per test; a suite gets the sum of its tests'). With
 # PER_SUITE (a program whose tests pass run whole, in order and shuffled) CTest
-# runs one process per test suite, else one per test: starting a test process
-# costs more than most tests.
+# runs one process per long or paced test suite and one per group of short
+# suites, else one per test: starting a test process costs more than most
+# tests.
 # The game builds its standard shader's variants at power-on, which takes
 # minutes with an empty Mesa shader cache: the SHADER_CACHE_SETUP tests run the
 # game through that first and fill the cache, and the tests of a
@@ -108,6 +109,7 @@ set(cache_setup [==[${ARG_SHADER_CACHE_SETUP}]==])
 set(cache_users ${ARG_SHADER_CACHE_USER})
 set(per_suite ${ARG_PER_SUITE})
 set(paced [==[${ARG_PACED}]==])
+set(known_costs [==[${CMAKE_SOURCE_DIR}/tools/test-costs.txt]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/test_suites_ctest.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
