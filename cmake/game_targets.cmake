@@ -66,22 +66,26 @@ endfunction()
 # game_tests(<folder under tests/> <label> [EXCLUDE <subfolders>...] [LIBS <libs>...]
 #            [TIMEOUT <seconds per test, 300 when not given>]
 #            [SHADER_CACHE_SETUP <Suite.Test>...] [SHADER_CACHE_USER] [PER_SUITE]
-#            [PACED <suites>...])
+#            [PACED <suites>...] [NO_GL])
 # Every *_test.cpp of the folder and its subfolders goes into one GoogleTest
 # executable <label>_tests, whose tests are registered with CTest under the
 # label (TIMEOUT: seconds per test; a suite gets the sum of its tests'). With
 # PER_SUITE (a program whose tests pass run whole, in order and shuffled) CTest
-# runs one process per test suite, else one per test: starting a test process
-# costs more than most tests.
+# runs one process per long or paced test suite and one per group of short
+# suites, else one per test: starting a test process costs more than most
+# tests.
 # The game builds its standard shader's variants at power-on, which takes
 # minutes with an empty Mesa shader cache: the SHADER_CACHE_SETUP tests run the
 # game through that first and fill the cache, and the tests of a
 # SHADER_CACHE_USER program start after them.
+# A test process keeps the GL driver loaded from its start (see
+# tests/support/process); NO_GL: the program's tests open no GL window in
+# process, and its processes start without it.
 # PACED names the suites whose tests mostly wait on the clock (games linked in
 # lockstep, sound heard in real time): tools/run-tests lets them run beside
 # the processor-bound entries (see cmake/test_suites_ctest.cmake).
 function(game_tests folder label)
-  cmake_parse_arguments(ARG "SHADER_CACHE_USER;PER_SUITE" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP;PACED" ${ARGN})
+  cmake_parse_arguments(ARG "SHADER_CACHE_USER;PER_SUITE;NO_GL" "TIMEOUT" "EXCLUDE;LIBS;SHADER_CACHE_SETUP;PACED" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -96,6 +100,9 @@ function(game_tests folder label)
   game_test_code(${exe})
   set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${exe} PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  if(NOT ARG_NO_GL)
+    target_link_libraries(${exe} PRIVATE test_process)
+  endif()
   # Registered when CTest starts, one CTest test per suite (or per test): see
   # cmake/test_suites_ctest.cmake.
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites.cmake)
@@ -108,6 +115,7 @@ set(cache_setup [==[${ARG_SHADER_CACHE_SETUP}]==])
 set(cache_users ${ARG_SHADER_CACHE_USER})
 set(per_suite ${ARG_PER_SUITE})
 set(paced [==[${ARG_PACED}]==])
+set(known_costs [==[${CMAKE_SOURCE_DIR}/tools/test-costs.txt]==])
 include([==[${CMAKE_SOURCE_DIR}/cmake/test_suites_ctest.cmake]==])
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

@@ -1,11 +1,12 @@
 # Run by CTest when it starts (see game_tests in game_targets.cmake): lists the
-# tests of one GoogleTest program and registers them, one CTest test per test
-# suite (one process runs the whole suite) for a program whose tests pass run
-# together (per_suite ON), else, or with GAME_TEST_PER_TEST=1 in the
-# environment, one per test. With GAME_TEST_REPORT_DIR set, each process writes
+# tests of one GoogleTest program and registers them, one CTest test per long
+# test suite and one per group of short suites (one process runs them all) for
+# a program whose tests pass run together (per_suite ON), else, or with
+# GAME_TEST_PER_TEST=1 in the environment, one per test. With GAME_TEST_REPORT_DIR set, each process writes
 # its tests' results there as XML (tools/run-tests prints one line per test).
 # Set by the caller: exe, label, timeout (seconds per test), workdir, per_suite,
-# paced (suites that mostly wait on the clock), and the
+# paced (suites that mostly wait on the clock), known_costs (tools/test-costs.txt:
+# the suites named there are long and run alone), and the
 # shader-cache fixture: cache_setup (tests, Suite.Test, that fill the Mesa
 # shader cache as the game does: each its own CTest test, run first) and
 # cache_users (ON: every other test waits for them).
@@ -100,23 +101,84 @@ if(per_test STREQUAL "1")
   cmake_policy(POP)
   return()
 endif()
+# The suites known to be long (an entry of their own in the cost file) and the
+# paced ones run one process per suite; the other suites of the program share
+# a process, up to group_suites suites and group_tests tests at once, so that
+# the start of a test process (the program's load, GL and X set-up) is paid
+# once per group.
+set(long_entries "")
+if(EXISTS "${known_costs}")
+  file(STRINGS "${known_costs}" cost_lines REGEX "^[^ ]+ [0-9]+ ")
+  foreach(cost_line IN LISTS cost_lines)
+    string(REGEX REPLACE " .*" "" cost_name "${cost_line}")
+    list(APPEND long_entries "${cost_name}")
+  endforeach()
+endif()
+set(group_suites "$ENV{GAME_TEST_GROUP_SUITES}")
+if(NOT group_suites MATCHES "^[1-9][0-9]*$")
+  set(group_suites 8)
+endif()
+set(group_tests 40)
+set(group "")
+set(group_count 0)
+set(group_number 0)
+
+# One CTest test for the suites in group, then an empty group.
+macro(game_flush_group)
+  list(LENGTH group group_length)
+  if(group_length GREATER 0)
+    list(GET group 0 first)
+    if(group_length EQUAL 1)
+      set(name "${label}:${first}.*")
+      set(file_id "${label}.${first}")
+    else()
+      math(EXPR others "${group_length} - 1")
+      if(others EQUAL 1)
+        set(name "${label}:${first}.* +1 suite")
+      else()
+        set(name "${label}:${first}.* +${others} suites")
+      endif()
+      math(EXPR group_number "${group_number} + 1")
+      set(file_id "${label}.group${group_number}")
+    endif()
+    list(TRANSFORM group APPEND ".*" OUTPUT_VARIABLE filter)
+    list(JOIN filter ":" filter)
+    if(excluded)
+      list(JOIN excluded ":" excluded_filter)
+      string(APPEND filter ":-${excluded_filter}")
+    endif()
+    math(EXPR group_timeout "${timeout} * ${group_count}")
+    game_gtest("${name}" "${filter}" "${file_id}" "${group_timeout}" "")
+  endif()
+  set(group "")
+  set(group_count 0)
+  set(excluded "")
+endmacro()
+
+set(excluded "")
 foreach(suite IN LISTS suites)
   if(count_${suite} EQUAL 0)
     continue()
   endif()
-  set(name "${label}:${suite}.*")
-  set(filter "${suite}.*")
-  set(excluded "")
+  set(alone OFF)
+  if("${label}:${suite}.*" IN_LIST long_entries OR suite IN_LIST paced)
+    set(alone ON)
+  endif()
+  math(EXPR after "${group_count} + ${count_${suite}}")
+  list(LENGTH group group_length)
+  if(alone OR group_length GREATER_EQUAL group_suites OR after GREATER group_tests)
+    game_flush_group()
+  endif()
+  list(APPEND group "${suite}")
+  math(EXPR group_count "${group_count} + ${count_${suite}}")
   foreach(test IN LISTS cache_setup)
     if(test MATCHES "^${suite}\\.")
       list(APPEND excluded "${test}")
     endif()
   endforeach()
-  if(excluded)
-    list(JOIN excluded ":" excluded)
-    string(APPEND filter ":-${excluded}")
+  if(alone)
+    game_flush_group()
   endif()
-  math(EXPR suite_timeout "${timeout} * ${count_${suite}}")
-  game_gtest("${name}" "${filter}" "${label}.${suite}" "${suite_timeout}" "")
 endforeach()
+game_flush_group()
 cmake_policy(POP)
