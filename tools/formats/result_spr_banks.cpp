@@ -72,10 +72,23 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
     return d;
 }
 
-// Placement of a ranking item (full size): lines from the first place down.
+}  // namespace
+
+// Placement of a ranking item (full size): lines from the first place down;
+// the character page's title and picture at the placements of its
+// decorations 114 and 115, right of the lines and below the title.
 void RankingItemPlace(int item, float* x, float* y) {
     *x = 40.0f;
     *y = 40.0f;
+    if (item >= 52 && item < 64) {
+        *x = *y = 0.0f;
+        return;
+    }
+    if (item == 114 || item == 115) {
+        *x = RANKING_CHARA_COLUMN_X;
+        *y = item == 114 ? RANKING_CHARA_TITLE_Y : RANKING_CHARA_PICTURE_Y;
+        return;
+    }
     int line = -1;
     float column = 0.0f;
     if (item >= 85 && item < 89) line = item - 85, column = 40.0f;
@@ -85,8 +98,6 @@ void RankingItemPlace(int item, float* x, float* y) {
     if (item >= 100 && item < 112) line = (item - 100) / 3, column = 420.0f + 20.0f * float((item - 100) % 3);
     if (line >= 0) *x = column, *y = 150.0f + 70.0f * float(line);
 }
-
-}  // namespace
 
 bool RatingSprBankWrite(const std::string& dataDir) {
     const std::vector<uint8_t> bank = RatingSprBank();

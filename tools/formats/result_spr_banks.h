@@ -42,6 +42,18 @@ constexpr SprColour RANKING_DIGIT_INKS[10] = {
     {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255}, {0, 255, 255, 255},
     {255, 0, 255, 255}, {255, 128, 0, 255}, {128, 0, 255, 255}, {0, 128, 0, 255},   {128, 64, 0, 255}};
 
+// Full-size places: the character page's title and picture (a 160 x 240
+// quad) in a column right of the lines (which end at x 600), the picture
+// below the title; the "RANKING" title (glyphs of 8 x 16 texels at scale 4)
+// and the position numbers (scale 3) with their top-left corner on their
+// place.
+constexpr float RANKING_CHARA_COLUMN_X = 660.0f;
+constexpr float RANKING_CHARA_TITLE_Y = 110.0f;
+constexpr float RANKING_CHARA_PICTURE_Y = 170.0f;
+// Placement of item 3..117 (full size); a number drawn at a line's frame
+// adds the frame's placement to its own.
+void RankingItemPlace(int item, float* x, float* y);
+
 // scale: 1 for bank 428, 0.5 for the small screen's bank 429.
 std::vector<uint8_t> RankingSprBank(float scale);
 // Writes banks 428 and 429 into dataDir; false with a message when it cannot.

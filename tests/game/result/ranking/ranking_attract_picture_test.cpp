@@ -212,6 +212,61 @@ TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFir
     EXPECT_GT(coloured, (bottom / 4) * (width / 4) / 4) << "the movie shows below the line";
     EXPECT_GE(std::count_if(hues.begin(), hues.end(), [](int n) { return n > 50; }), 4) << "several bars";
 
+    // A character page (kind 3: row 1), 120 frames on: its title and
+    // picture stand right of the lines, clear of the "RANKING" title's end
+    // and of the first place's position number.
+    RankingRequestKind(3);
+    AppRequestMode(5);
+    Ranking::TCharaPage* chara = nullptr;
+    for (int i = 0, shown = 0; i < 3000 && shown < 120; ++i) {
+        shown += chara != nullptr ? 1 : 0;
+        clock.Advance(16667);
+        AppFrame();
+        HyFrameEnd();
+        TAdvtsCtrl* ctrl = TAdvtsCtrl::Get();
+        auto* screen = ctrl != nullptr ? dynamic_cast<Ranking::TRoot*>(ctrl->GetCurrentScreen()) : nullptr;
+        chara = screen != nullptr ? dynamic_cast<Ranking::TCharaPage*>(screen->GetPage()) : nullptr;
+    }
+    ASSERT_NE(chara, nullptr) << "a character page in the attract cycle";
+    clock.Advance(16667);
+    AppFrame();
+    const std::vector<uint8_t> held = PictureReadBack({0, 0, width, height});
+    HyFrameEnd();
+    const float scale = GetParam().mode == 1 ? 0.5f : 1.0f;
+    // Pixels of the region (full-size scene box) that pass the test; rows
+    // counted from the top.
+    const auto count = [&](float x0, float y0, float x1, float y1, const auto& test) {
+        int n = 0;
+        for (int y = int(y0 * scale); y < int(y1 * scale); ++y)
+            for (int x = int(x0 * scale); x < int(x1 * scale); ++x)
+                n += test(held.data() + (size_t(height - 1 - y) * width + size_t(x)) * 4) ? 1 : 0;
+        return n;
+    };
+    const auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    // The character picture: a 160 x 240 quad of row 1's colour.
+    const auto portrait = [](const uint8_t* p) {
+        return std::abs(int(p[0]) - 90) <= 12 && std::abs(int(p[1]) - 60) <= 12 && std::abs(int(p[2]) - 90) <= 12;
+    };
+    float titleX = 0, titleY = 0;
+    RankingItemPlace(82, &titleX, &titleY);
+    EXPECT_EQ(count(titleX, titleY, titleX + 224, titleY + 64, portrait), 0) << "nothing over the RANKING title";
+    // The last two letters ("NG") of the seven 32 x 64 glyphs.
+    const int titleEnd = count(titleX + 160, titleY, titleX + 224, titleY + 64, white);
+    EXPECT_GT(titleEnd, int(200 * scale * scale)) << "the end of the RANKING title is in sight";
+    // Slot 0's position number "1" (a 24 x 48 glyph in the digit 1's ink)
+    // at its frame's placement plus its own.
+    float frameX = 0, frameY = 0, numberX = 0, numberY = 0;
+    RankingItemPlace(86, &frameX, &frameY);
+    RankingItemPlace(72, &numberX, &numberY);
+    const float nx = frameX + numberX, ny = frameY + numberY;
+    const int one = count(nx, ny, nx + 24, ny + 48, [](const uint8_t* p) { return DigitOfPixel(p) == 1; });
+    EXPECT_GT(one, int(60 * scale * scale)) << "the first place's position number is in sight";
+    EXPECT_LT(one, int(24 * 48 * scale * scale * 0.8)) << "a glyph, not a field of its colour";
+    // The character picture in its column.
+    const float px = RANKING_CHARA_COLUMN_X, py = RANKING_CHARA_PICTURE_Y;
+    EXPECT_GT(count(px + 20, py + 20, px + 140, py + 220, portrait), int(120 * 200 * scale * scale * 0.9))
+        << "the character picture stands in its column";
+
     GameFrameStop();
     CBackupMgr::Destroy();
     RankingBackup::PowerOff();
