@@ -138,17 +138,20 @@ bool CrowdOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
     return false;
 }
 
+// The middle of a car body's sides, in its frame.
+constexpr QvVector4 kCarBodyMiddle = {0.0f, 5.5f, 0.0f, 1.0f};
+
 // The window pixel of a driven car's body still whole (its blast clears
 // the drive missions) that the camera sees and a shot reaches.
 bool DrivenCarOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
     for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
         const auto* car = dynamic_cast<const CGimCar*>(GimMgrGetAt(i));
         const CGimCarBody* body = car != nullptr ? car->GetBody() : nullptr;
-        QvVector4 centre;
-        if (body == nullptr || body->IsDriving() == 0 || body->IsExploded() != 0 || body->GetHitColl() == nullptr ||
-            CHitCollider::GetExtent(body->GetHitColl(), &centre) == 0)
+        if (body == nullptr || body->IsDriving() == 0 || body->IsExploded() != 0 || body->GetHitColl() == nullptr)
             continue;
-        if (TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, -1, body->GetHitColl())) return true;
+        QvVector4 middle;
+        qvMtxTransformPoint(&middle, body->GetMatrix(), &kCarBodyMiddle);
+        if (TracePointOnWindow(camera, middle, x, y) && ShotReaches(*x, *y, -1, body->GetHitColl())) return true;
     }
     return false;
 }
