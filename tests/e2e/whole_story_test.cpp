@@ -12,7 +12,8 @@
 // from the window by the letters' shapes), and that picture is left under
 // the build tree as pictures/whole_story_ranking.png. The target trace
 // also names the rival's car of the drive mission (123) and the enemy
-// crowd's members (126), so those missions are won by shots too.
+// crowd's members (126); in this run both still last to their time limit
+// (shots win them in process) and the story goes on.
 // When the name entry opens, the state directory is copied while the game
 // stands still (SIGSTOP): the files a kill -9 at that moment leaves. After
 // the story the game starts on that copy: it reaches the attract cycle
