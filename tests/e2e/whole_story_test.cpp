@@ -10,9 +10,10 @@
 // The attract cycle that follows the name entry opens with the ranking of
 // the player's character: its first place must show the entered name (read
 // from the window by the letters' shapes), and that picture is left under
-// the build tree as pictures/whole_story_ranking.png. The two extra
-// missions 123 and 126, whose car and crowd the target trace does not name,
-// are lost on time and the story goes on.
+// the build tree as pictures/whole_story_ranking.png. The target trace
+// also names the rival's car of the drive mission (123) and the enemy
+// crowd's members (126); in this run both still last to their time limit
+// (shots win them in process) and the story goes on.
 // When the name entry opens, the state directory is copied while the game
 // stands still (SIGSTOP): the files a kill -9 at that moment leaves. After
 // the story the game starts on that copy: it reaches the attract cycle

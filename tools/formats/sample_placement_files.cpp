@@ -172,15 +172,29 @@ void AppendRivalHides(MxeWriterInput& input) {
     }
 }
 
+// The drive missions' car: the rivals' (SAMPLE_DRIVEN_CAR_POS, area 2).
+void MakeDrivenCar(GimEntityDesc& e) {
+    const float* p = SAMPLE_DRIVEN_CAR_POS;
+    std::copy(p, p + 3, e.placement.pos);
+    std::copy(p, p + 3, e.placement.anchor);
+    e.placement.area = 2;
+    e.hide.area = 2;
+    e.hide.sequence = SAMPLE_RIVAL_HIDES + 1;
+    const float base[4] = {p[0], 0.0f, p[2], 1.0f}, hide[4] = {p[0], 0.0f, p[2] - 20.0f, 1.0f};
+    std::copy(base, base + 4, e.hide.basePoint);
+    std::copy(hide, hide + 4, e.hide.hidePoint);
+}
+
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
-                                     bool props = false, bool rivalHides = false) {
+                                     bool props = false, bool rivalHides = false, bool drivenCar = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i) {
-        const GimEntityDesc e = SampleEntity(gimmicks, i, desert, &sequence, &cases, props);
+        GimEntityDesc e = SampleEntity(gimmicks, i, desert, &sequence, &cases, props);
+        if (drivenCar && e.className == "CGimCar") MakeDrivenCar(e);
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
@@ -378,7 +392,9 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
                                       false, SampleMachines(name), false, SampleWarehousePropsLive(name),
-                                      SampleRivalHideCount(name) != 0));
+                                      SampleRivalHideCount(name) != 0,
+                                      std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
+                                                mission) != std::end(SAMPLE_DRIVEN_CAR_FILES)));
     }
     return files;
 }

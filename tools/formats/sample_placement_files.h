@@ -14,6 +14,12 @@
 // 123.
 inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_5_01_zp02.mxe",
                                                     "mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
+// The drive missions' car (scenes 56 and 123) is the rival's: it stands in
+// area 2 (a hiding place after the rivals' own), in front of their row at
+// SAMPLE_DRIVEN_CAR_POS, where player 0 sees it and his shots may blow it up
+// (its blast clears those missions).
+inline constexpr float SAMPLE_DRIVEN_CAR_POS[3] = {0.0f, 0.0f, -40.0f};
+inline constexpr const char* SAMPLE_DRIVEN_CAR_FILES[2] = {"mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
 // The desert's versus stage also parks a car in area 2 (the opponent's,

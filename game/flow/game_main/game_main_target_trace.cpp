@@ -14,6 +14,9 @@
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/bomber/bomber_bomb.h"
+#include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/flow/game_main/game_main.h"
@@ -118,19 +121,56 @@ bool HostageOnWindow(HyCamera* camera, int32_t* x, int32_t* y, int32_t* watched)
     return false;
 }
 
+// The window pixel of the first crowd member still standing that the camera
+// sees and a shot reaches (the crowd's kill count clears its mission).
+bool CrowdOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const auto* crowd = dynamic_cast<const CGimEnemys*>(GimMgrGetAt(i));
+        for (int32_t n = 0; crowd != nullptr && n < CROWD_MEMBERS; ++n) {
+            const SCrowdMember& member = crowd->GetMember(n);
+            QvVector4 centre;
+            if (member.active == 0 || member.memberState == CGimEnemys::kDyingState || member.hit == nullptr ||
+                CHitCollider::GetExtent(member.hit, &centre) == 0)
+                continue;
+            if (TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, -1, member.hit)) return true;
+        }
+    }
+    return false;
+}
+
+// The middle of a car body's sides, in its frame.
+constexpr QvVector4 kCarBodyMiddle = {0.0f, 5.5f, 0.0f, 1.0f};
+
+// The window pixel of a driven car's body still whole (its blast clears
+// the drive missions) that the camera sees and a shot reaches.
+bool DrivenCarOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const auto* car = dynamic_cast<const CGimCar*>(GimMgrGetAt(i));
+        const CGimCarBody* body = car != nullptr ? car->GetBody() : nullptr;
+        if (body == nullptr || body->IsDriving() == 0 || body->IsExploded() != 0 || body->GetHitColl() == nullptr)
+            continue;
+        QvVector4 middle;
+        qvMtxTransformPoint(&middle, body->GetMatrix(), &kCarBodyMiddle);
+        if (TracePointOnWindow(camera, middle, x, y) && ShotReaches(*x, *y, -1, body->GetHitColl())) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of a
-// standing hostage figure, else of the first standing rival (not the one
-// the hostages' mission fails by), where a shot of player 0 would strike
-// it, or -1 -1 when none shows, and B the bullets left in player 0's gun.
+// standing hostage figure, else of a standing crowd member, else of a
+// driven car's body, else of the first standing rival (not the one the
+// hostages' mission fails by), where a shot of player 0 would strike it, or
+// -1 -1 when none shows, and B the bullets left in player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);
     if (camera == nullptr) return;
     int32_t x = -1, y = -1;
     int32_t watched = -1;
-    bool found = BombOnWindow(camera, &x, &y) || HostageOnWindow(camera, &x, &y, &watched);
+    bool found = BombOnWindow(camera, &x, &y) || HostageOnWindow(camera, &x, &y, &watched) ||
+                 CrowdOnWindow(camera, &x, &y) || DrivenCarOnWindow(camera, &x, &y);
     for (int32_t slot = 1; slot < 3 && !found; ++slot) {
         if (slot == watched) continue;
         CZp* fighter = CCharaMgr::GetPlayerChara(slot);

@@ -114,6 +114,7 @@ public:
     static constexpr int32_t kModelItem = 7;
     static constexpr int32_t kMarkerItems[3] = {0, 1, 2};  // base, far, near
     static constexpr int32_t kKillCondition = 10;
+    static constexpr int32_t kDyingState = 26;  // a member's state once shot
     static constexpr int32_t kKillStatistic = 24;
     static constexpr uint32_t kCueShot = 0x80115141u;
     static constexpr uint32_t kCueHit = 0x80115145u;

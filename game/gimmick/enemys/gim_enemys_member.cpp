@@ -25,7 +25,6 @@ namespace {
 
 constexpr int32_t kAimMotion = 32;
 constexpr int32_t kAimState = 16;
-constexpr int32_t kDyingState = 26;
 constexpr int32_t kHitRow = 5;
 constexpr float kAimLead = 80.0f;
 constexpr float kAimSpeed = 0.5f;

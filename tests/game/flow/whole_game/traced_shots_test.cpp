@@ -4,7 +4,9 @@
 // Each mission is won that way within its time limit and nothing fails it:
 // on the ship (scene 114) the rival falls (nothing on the deck stops the
 // shots), at the hostage group (scene 120) the seven figures fall and the
-// character whose death fails the mission is never traced; the final boss
+// character whose death fails the mission is never traced, the rival's
+// car of the drive mission (scene 123) blows up, the enemy crowd (scene
+// 126) falls to its kill count; the final boss
 // (scene 131) is downed, and a shot through the pixel where his body is
 // drawn (his waist node under his world matrix) strikes him.
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include "engine/maths/project_to_screen.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/types/zp_skeleton.h"
+#include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/scene/scene_table.h"
@@ -98,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TracedMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
                     TracedMission{120, "the hostage figures down",
                                   [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }},
+                    TracedMission{123, "the driven car blown up", [] { return SceneGetClearCondition() == 6; }},
+                    TracedMission{126, "the crowd's kill count reached",
+                                  [] { return SceneGetClearCondition() == CGimEnemys::kKillCondition; }},
                     TracedMission{131, "the boss down", [] { return LifeBullet::GetLife(1) < 1; }}),
     [](const testing::TestParamInfo<TracedMission>& info) { return "Scene" + std::to_string(info.param.scene); });
 

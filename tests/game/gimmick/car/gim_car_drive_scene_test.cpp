@@ -43,8 +43,9 @@ TEST_F(CarDriveSceneTest, TheCarHidesDrivesAndItsExplosionStopsTheTimerAndMovesI
             GameTimerStart();
         }
         ASSERT_NE(GameTimerIsRunning(), 0);
-        // Player 0's shots cannot finish a gimmick of his own area: the car's
-        // life is set to zero as enough damage would.
+        // The rival's car (area 2, which player 0's shots may finish): its
+        // life set to zero as enough of his shots would.
+        EXPECT_EQ(car->GetAreaNo(), 2);
         *body->HpWord() = 0;
         stage.Frames(2);
         EXPECT_EQ(body->IsExploded(), 1);
