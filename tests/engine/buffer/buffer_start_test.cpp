@@ -94,6 +94,8 @@ TEST_F(BufferStart, WithoutTheFileTheGameRunsWithoutBufferResources) {
 // release no texture of the file is left.
 class BufferGameStart : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    BufferGameStart() { m_unshaded = true; }
     void SetUp() override {
         std::filesystem::create_directories(m_dir.File("run"));
         std::ofstream(m_dir.File("run/buffer.ini")) << kIni;

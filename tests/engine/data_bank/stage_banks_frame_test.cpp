@@ -12,7 +12,11 @@
 
 namespace {
 
-class StageBanksFrameTest : public GameFrameTest {};
+class StageBanksFrameTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    StageBanksFrameTest() { m_unshaded = true; }
+};
 
 TEST_F(StageBanksFrameTest, EveryStageBankOfTheSampleSetHeldAtOnceIsReady) {
     std::set<int32_t> banks;

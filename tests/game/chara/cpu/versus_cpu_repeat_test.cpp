@@ -20,6 +20,8 @@ namespace {
 
 class VersusCpuRepeat : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    VersusCpuRepeat() { m_unshaded = true; }
     // One fight, its play started from the runner's seed or from this one:
     // the computer's fighter, frame by frame.
     static std::string Play(std::optional<uint32_t> seed) {

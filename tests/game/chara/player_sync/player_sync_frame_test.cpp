@@ -18,6 +18,8 @@ namespace {
 
 class PlayerSyncFrameTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    PlayerSyncFrameTest() { m_unshaded = true; }
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;

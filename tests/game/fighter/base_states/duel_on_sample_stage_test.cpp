@@ -35,6 +35,8 @@ using namespace ZpAction;
 
 class DuelOnSampleStage : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    DuelOnSampleStage() { m_unshaded = true; }
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;

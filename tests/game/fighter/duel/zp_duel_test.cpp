@@ -14,6 +14,8 @@ constexpr int32_t kFrameLimit = 6000;
 
 class ZpDuel : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    ZpDuel() { m_unshaded = true; }
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;

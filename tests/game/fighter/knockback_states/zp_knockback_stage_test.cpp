@@ -57,6 +57,8 @@ public:
 
 class ZpKnockBackStage : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    ZpKnockBackStage() { m_unshaded = true; }
     void SetUp() override {
         GameFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;

@@ -20,7 +20,11 @@ namespace {
 constexpr int32_t kGateStage = 6;
 constexpr float kGateWalk = 5.0f;  // along -z a frame
 
-class GateStageTest : public GameFrameTest {};
+class GateStageTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    GateStageTest() { m_unshaded = true; }
+};
 
 float GateZ(const CGimBgGate* gate) { return gate->GetMatrix()->m[14]; }
 

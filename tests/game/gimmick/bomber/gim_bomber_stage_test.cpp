@@ -18,6 +18,8 @@ constexpr int32_t kBomberScene = 27;
 
 class BomberStageTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    BomberStageTest() { m_unshaded = true; }
     static CGimBomberMan* Bomber() {
         for (int32_t i = 0; i < GimMgrGetCount(); ++i)
             if (auto* b = dynamic_cast<CGimBomberMan*>(GimMgrGetAt(i))) return b;

@@ -27,6 +27,8 @@ constexpr int32_t kDesertStage = 2;
 
 class DesertStageTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    DesertStageTest() { m_unshaded = true; }
     template <class T>
     static T* First() {
         for (int32_t i = 0; i < GimMgrGetCount(); ++i)

@@ -14,7 +14,11 @@
 
 namespace {
 
-class CarDriveSceneTest : public GameFrameTest {};
+class CarDriveSceneTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    CarDriveSceneTest() { m_unshaded = true; }
+};
 
 TEST_F(CarDriveSceneTest, TheCarHidesDrivesAndItsExplosionStopsTheTimerAndMovesIt) {
     for (int32_t scene : {56, 123}) {

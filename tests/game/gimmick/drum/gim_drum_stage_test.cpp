@@ -20,7 +20,11 @@
 
 namespace {
 
-class DrumStageTest : public GameFrameTest {};
+class DrumStageTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    DrumStageTest() { m_unshaded = true; }
+};
 
 TEST_F(DrumStageTest, ShotsBurstTheDrumItsBlastHurtsAFighterAndItsHidePositionDropsOut) {
     GimmickStage stage;

@@ -52,6 +52,8 @@ int32_t Count(const CGimDummy* g, bool blasts) {
 
 class DummyStageTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    DummyStageTest() { m_unshaded = true; }
     void TearDown() override {
         for (int32_t bank : {SAMPLE_GIM_BANK, GIM_DUMMY_BANK}) DataBank_RequestRelease("test", bank);
         CJobQue::DoAllJobs();

@@ -32,6 +32,8 @@ constexpr int32_t kCrowdScene = 16;  // the kind-17 mission of "enemys.mxe"
 
 class EnemysStageTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    EnemysStageTest() { m_unshaded = true; }
     void TearDown() override {
         DataBank_RequestRelease("test", CGimEnemys::kModelBank);
         CJobQue::DoAllJobs();

@@ -19,7 +19,11 @@
 
 namespace {
 
-class FactoryStageTest : public GameFrameTest {};
+class FactoryStageTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    FactoryStageTest() { m_unshaded = true; }
+};
 
 TEST_F(FactoryStageTest, TheMachinesStandAndMoveWithTheBackground) {
     GimmickStage stage;

@@ -25,6 +25,8 @@ constexpr int32_t kTrapVersusStage = 6;
 
 class TrapStageTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    TrapStageTest() { m_unshaded = true; }
     static CGimFactoryArmTrapCtrl* Controller() {
         return dynamic_cast<CGimFactoryArmTrapCtrl*>(GimMgrFindByType(GIM_TYPE_ARM_TRAP_CTRL));
     }

@@ -18,6 +18,8 @@ constexpr int32_t kHostageStageScene = 120;
 
 class HostageStageTest : public GameFrameTest {
 protected:
+    // The tests follow the game's state; no picture is read.
+    HostageStageTest() { m_unshaded = true; }
     void TearDown() override {
         m_stage.reset();
         SceneSetUserPtr(0);

@@ -10,7 +10,11 @@
 
 namespace {
 
-class OutdoorMachineStageTest : public CoverStageTest {};
+class OutdoorMachineStageTest : public CoverStageTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    OutdoorMachineStageTest() { m_unshaded = true; }
+};
 
 TEST_F(OutdoorMachineStageTest, AShotBreaksAUnitWhoseSmokeWallStandsFor540Frames) {
     ASSERT_TRUE(Start());

@@ -41,7 +41,11 @@ void SubwayStand(CZp* fighter, const QvVector4& at) {
     fighter->SetLocalPosition(feet);
 }
 
-class SubwayStageTest : public GameFrameTest {};
+class SubwayStageTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    SubwayStageTest() { m_unshaded = true; }
+};
 
 TEST_F(SubwayStageTest, TheTimedTrainsZoneHurtsAFighterOnTheTrack) {
     GimmickStage stage;

@@ -14,7 +14,11 @@
 
 namespace {
 
-class ValveStageTest : public GameFrameTest {};
+class ValveStageTest : public GameFrameTest {
+protected:
+    // The tests follow the game's state; no picture is read.
+    ValveStageTest() { m_unshaded = true; }
+};
 
 TEST_F(ValveStageTest, AShotBurstsTheValveAndItsSteamWallBlocksTheWayUntilTheSteamEnds) {
     GimmickStage stage;

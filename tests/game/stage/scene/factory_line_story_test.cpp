@@ -18,7 +18,11 @@ namespace {
 constexpr int kReadyFrames = 1200;  // the set-up's loads under load
 constexpr int kRideFrames = 240;    // about 220 units along the line at the start speed
 
-class FactoryLineStory : public GameFrameTest, public ::testing::WithParamInterface<int32_t> {};
+class FactoryLineStory : public GameFrameTest, public ::testing::WithParamInterface<int32_t> {
+protected:
+    // The tests follow the game's state; no picture is read.
+    FactoryLineStory() { m_unshaded = true; }
+};
 
 // The fighter of `slot` stands beside his start gimmick (its placement
 // point carried by its area's platform), in the platform's frame.
