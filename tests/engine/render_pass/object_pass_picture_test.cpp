@@ -53,9 +53,11 @@ protected:
         m_gl = new GlGraphics(kWidth, kHeight);
         REQUIRE_GL_GRAPHICS(*m_gl);
         AppSetExtraServiceCount(0);
+        // The game's default heap (morph work memory) is current from the
+        // start: what the modules make goes back to the heap it came from.
+        PlHeapSetCurrent(m_heap.Heap());
         InitDeviceObjects(0);
         m_started = true;
-        PlHeapSetCurrent(m_heap.Heap());  // the game's default heap: morph work memory
         m_stage.Install();
 
         m_camera = GamePassFrontView(kWidth, kHeight);
@@ -132,7 +134,7 @@ protected:
         return sx;
     }
 
-    TestHeap m_heap{4 << 20};
+    TestHeap m_heap{16 << 20};
     GlGraphics* m_gl = nullptr;
     bool m_started = false;
     StageSetUp m_stage;
