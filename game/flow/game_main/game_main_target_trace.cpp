@@ -83,6 +83,14 @@ bool TargetOnWindow(CZp* fighter, HyCamera* camera, int32_t* x, int32_t* y) {
     return false;
 }
 
+// The window pixel of a gimmick collider's middle, when the camera sees it
+// and a shot of player 0 reaches it.
+bool ColliderOnWindow(HyCamera* camera, CHitCollider* collider, int32_t* x, int32_t* y) {
+    QvVector4 centre;
+    return collider != nullptr && CHitCollider::GetExtent(collider, &centre) != 0 &&
+           TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, -1, collider);
+}
+
 // The window pixel of the first bomb in flight that the camera sees and a
 // shot reaches: a bomb that lands fails the mission, so it comes before the
 // rivals.
@@ -110,12 +118,9 @@ bool HostageOnWindow(HyCamera* camera, int32_t* x, int32_t* y, int32_t* watched)
         if (group == nullptr) continue;
         *watched = CGimHostage::kWatchedSlot;
         for (int32_t h = 0; h < GIM_HOSTAGES; ++h) {
-            CHitCollider* figure = group->GetHostageColl(h);
-            QvVector4 centre;
-            if (HostageAlive[h] == 0 || group->GetHostageHp(h) <= 0 || figure == nullptr ||
-                CHitCollider::GetExtent(figure, &centre) == 0)
-                continue;
-            if (TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, -1, figure)) return true;
+            if (HostageAlive[h] != 0 && group->GetHostageHp(h) > 0 &&
+                ColliderOnWindow(camera, group->GetHostageColl(h), x, y))
+                return true;
         }
     }
     return false;
@@ -128,11 +133,9 @@ bool CrowdOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
         const auto* crowd = dynamic_cast<const CGimEnemys*>(GimMgrGetAt(i));
         for (int32_t n = 0; crowd != nullptr && n < CROWD_MEMBERS; ++n) {
             const SCrowdMember& member = crowd->GetMember(n);
-            QvVector4 centre;
-            if (member.active == 0 || member.memberState == CGimEnemys::kDyingState || member.hit == nullptr ||
-                CHitCollider::GetExtent(member.hit, &centre) == 0)
-                continue;
-            if (TracePointOnWindow(camera, centre, x, y) && ShotReaches(*x, *y, -1, member.hit)) return true;
+            if (member.active != 0 && member.memberState != CGimEnemys::kDyingState &&
+                ColliderOnWindow(camera, member.hit, x, y))
+                return true;
         }
     }
     return false;
