@@ -116,7 +116,8 @@ bool WritePlayerCommon(const std::string& dataDir) {
     BankWriter w;
     SampleSceneAdd(w, 0, SceneNumbers(std::begin(SAMPLE_PLAYER_COMMON_SCENES), std::end(SAMPLE_PLAYER_COMMON_SCENES)),
                    SAMPLE_PLAYER_COMMON_SCENE_COLOUR, {},
-                   {std::begin(SAMPLE_PLAYER_COMMON_SIZES), std::end(SAMPLE_PLAYER_COMMON_SIZES)});  // items 0 and 1
+                   {std::begin(SAMPLE_PLAYER_COMMON_SHAPES), std::end(SAMPLE_PLAYER_COMMON_SHAPES)},
+                   SAMPLE_PLAYER_COMMON_SPARK_COLOUR);  // items 0 and 1
     return w.WriteFile(dataDir + "/player_common.bnk");
 }
 

@@ -2,8 +2,9 @@
 // of a bank's shared scene, in which only the listed numbers have an
 // effect (one emitter started at bind, spawning a textured quad every 10
 // frames, the effect ending after SAMPLE_SCENE_LIFE frames, or lasting
-// until its owner ends it when listed as lasting), and its
-// resource list ("LBRS") of one embedded 8 x 8 texture of one colour.
+// until its owner ends it when listed as lasting; shot streaks and sparks
+// shaped as below), and its resource list ("LBRS") of embedded 8 x 8
+// textures of one colour each.
 #pragma once
 
 #include <cstdint>
@@ -14,16 +15,34 @@ struct EffectDesc;
 
 inline constexpr float SAMPLE_SCENE_LIFE = 40.0f;
 inline constexpr float SAMPLE_SCENE_QUAD_HALF_SIZE = 2.0f;
-// The shot streaks (player_common 2 and 161) are drawn stretched along the
-// shot and three times as wide: a thin quad keeps them a tracer. A spark
-// (player_common 4) is a small burst.
-inline constexpr float SAMPLE_STREAK_QUAD_HALF_SIZE = 0.1f;
-inline constexpr float SAMPLE_SPARK_QUAD_HALF_SIZE = 0.5f;
 
-// An effect number drawn with a quad half size of its own.
-struct SampleSceneSize {
+// How an effect number of a scene looks.
+enum class SampleSceneLook {
+    // A quad of the scene's colour square to the world's axes.
+    Quad,
+    // A shot streak: two crossed ribbons of the scene's colour along -z
+    // from the effect's origin, SAMPLE_STREAK_LENGTH long, turned and
+    // scaled with their placement. The streak task puts the origin at the
+    // hit point, z away from the gun, and stretches z by the shot's length
+    // x 0.125 x 0.9 and the width three times: a thin line from near the
+    // gun to the hit.
+    Streak,
+    // A hit's spark: a quad of the scene's second colour square to the
+    // placement's z (the shot's direction, so it faces the shooter), moved
+    // SAMPLE_SPARK_LIFT toward the shooter off the surface struck.
+    Spark,
+};
+inline constexpr float SAMPLE_STREAK_LENGTH = 8.0f;
+inline constexpr float SAMPLE_STREAK_HALF_WIDTH = 0.2f;
+inline constexpr float SAMPLE_STREAK_LIFE = 12.0f;
+inline constexpr float SAMPLE_SPARK_HALF_SIZE = 3.0f;
+inline constexpr float SAMPLE_SPARK_LIFT = 1.5f;
+inline constexpr float SAMPLE_SPARK_LIFE = 16.0f;
+
+// An effect number drawn otherwise than as a plain quad.
+struct SampleSceneShape {
     int32_t number;
-    float halfSize;
+    SampleSceneLook look;
 };
 
 // The scenes the sample banks carry, as the game caches them (bank, data
@@ -33,12 +52,19 @@ struct SampleSceneSize {
 inline constexpr int32_t SAMPLE_STAGE_COMMON_SCENES[] = {1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 inline constexpr uint8_t SAMPLE_STAGE_COMMON_SCENE_COLOUR[3] = {255, 200, 40};
 // "player_common" (320): the common streak (2), a spark (4), the crowd's hit
-// (10), a hit (24), the unit's tracer (161), a knock-back's landing (6) and
-// the head shot's flash (7) and its two effects on the head (8, 9);
-inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2, 4, 10, 24, 161, 6, 7, 8, 9};
+// (10), a hit (24), the unit's tracer (161), a knock-back's landing (6), the
+// head shot's flash (7) and its two effects on the head (8, 9), and the
+// fighters' shot hits (11 to 19: by wound, target and hit kind), sparks in
+// the second colour;
+inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2,  4,  10, 24, 161, 6,  7,  8,
+                                                          9, 11, 12, 13, 14,  15, 16, 17, 18, 19};
 inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SCENE_COLOUR[3] = {40, 255, 255};
-inline constexpr SampleSceneSize SAMPLE_PLAYER_COMMON_SIZES[] = {
-    {2, SAMPLE_STREAK_QUAD_HALF_SIZE}, {161, SAMPLE_STREAK_QUAD_HALF_SIZE}, {4, SAMPLE_SPARK_QUAD_HALF_SIZE}};
+inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SPARK_COLOUR[3] = {255, 190, 30};
+inline constexpr SampleSceneShape SAMPLE_PLAYER_COMMON_SHAPES[] = {
+    {2, SampleSceneLook::Streak},  {161, SampleSceneLook::Streak}, {4, SampleSceneLook::Spark},
+    {11, SampleSceneLook::Spark},  {12, SampleSceneLook::Spark},   {13, SampleSceneLook::Spark},
+    {14, SampleSceneLook::Spark},  {15, SampleSceneLook::Spark},   {16, SampleSceneLook::Spark},
+    {17, SampleSceneLook::Spark},  {18, SampleSceneLook::Spark},   {19, SampleSceneLook::Spark}};
 // "boss_com" (104, after its hit shapes): the unit's flash (0), charge (2),
 // firing (3), beam (4) and the missile's smoke (9);
 inline constexpr int32_t SAMPLE_BOSS_SCENE_DATA_ITEM = 73, SAMPLE_BOSS_SCENE_RESOURCE_ITEM = 74;
@@ -66,14 +92,20 @@ inline constexpr uint8_t SAMPLE_PLAIN_SCENE_COLOUR[3] = {255, 255, 255};
 // of the half size and life every 10 frames; the effect lasts `life` frames
 // (-1: until its owner ends it).
 EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life);
-// The effects of a scene by number (absent where not listed); quads of
-// SAMPLE_SCENE_QUAD_HALF_SIZE unless `sizes` names the number.
+// The shapes' effects (Streak and Spark above).
+EffectDesc SampleStreakEffect();
+EffectDesc SampleSparkEffect();
+// The effects of a scene by number (absent where not listed): quads of
+// SAMPLE_SCENE_QUAD_HALF_SIZE unless `shapes` names the number.
 std::vector<EffectDesc> SampleSceneEffects(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {},
-                                           const std::vector<SampleSceneSize>& sizes = {});
+                                           const std::vector<SampleSceneShape>& shapes = {});
 std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {},
-                                     const std::vector<SampleSceneSize>& sizes = {});
-std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3]);
+                                     const std::vector<SampleSceneShape>& shapes = {});
+// Resource entry 0: an 8 x 8 texture of the colour; entry 1, with a second
+// colour, one of that.
+std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3], const uint8_t* second = nullptr);
 // Appends the data and the resource list to list `list` (the writer's last
 // list), the data first; the data's item number.
 int SampleSceneAdd(BankWriter& w, uint32_t list, const std::vector<int32_t>& numbers, const uint8_t colour[3],
-                   const std::vector<int32_t>& lasting = {}, const std::vector<SampleSceneSize>& sizes = {});
+                   const std::vector<int32_t>& lasting = {}, const std::vector<SampleSceneShape>& shapes = {},
+                   const uint8_t* second = nullptr);

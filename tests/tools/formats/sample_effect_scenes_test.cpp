@@ -1,6 +1,7 @@
 // The sample effect scenes: the shot streaks of "player_common" stay thin
-// tracers once the streak task widens them, a spark is a small burst, and
-// the other effects keep the plain quad.
+// tracers once the streak task widens them, the fighters' shot hits and the
+// spark are small bursts of the second colour, and the other effects keep
+// the plain quad.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -17,57 +18,71 @@ namespace {
 constexpr float kStreakWideScale = 3.0f;
 // Widest a drawn tracer may be, and a spark's largest half size: a fighter
 // is about 30 units tall.
-constexpr float kWidestTracer = 1.0f;
-constexpr float kLargestSpark = 1.0f;
+constexpr float kWidestTracer = 1.5f;
+constexpr float kLargestSpark = 3.0f;
 
 std::vector<EffectDesc> PlayerCommonEffects() {
     return SampleSceneEffects({std::begin(SAMPLE_PLAYER_COMMON_SCENES), std::end(SAMPLE_PLAYER_COMMON_SCENES)}, {},
-                              {std::begin(SAMPLE_PLAYER_COMMON_SIZES), std::end(SAMPLE_PLAYER_COMMON_SIZES)});
+                              {std::begin(SAMPLE_PLAYER_COMMON_SHAPES), std::end(SAMPLE_PLAYER_COMMON_SHAPES)});
 }
 
-float LeafHalfSize(const EffectDesc& e) { return e.emitters.at(0).leaves.at(0).record.kind8Param1; }
-
-TEST(SampleEffectScenes, PlayerCommonShotsAreThinTracersAndSparksSmallBursts) {
+TEST(SampleEffectScenes, PlayerCommonShotsAreThinTracersAndHitsSmallBursts) {
     const std::vector<EffectDesc> effects = PlayerCommonEffects();
     ASSERT_GT(effects.size(), 161u);
-    struct Case {
-        int32_t number;
-        float largestHalfSize;
-    };
-    const Case cases[] = {{2, kWidestTracer / (2.0f * kStreakWideScale)},
-                          {161, kWidestTracer / (2.0f * kStreakWideScale)},
-                          {4, kLargestSpark}};
-    for (const Case& c : cases) {
-        const EffectDesc& e = effects[size_t(c.number)];
-        ASSERT_TRUE(e.present) << c.number;
-        const LckLeafRecord& leaf = e.emitters.at(0).leaves.at(0).record;
-        EXPECT_EQ(leaf.rendererKind, 8u) << c.number;
-        EXPECT_GT(leaf.kind8Param1, 0.0f) << c.number;
-        EXPECT_LE(leaf.kind8Param1, c.largestHalfSize) << c.number;
-        EXPECT_EQ(leaf.kind8Param2, leaf.kind8Param1) << c.number;
+    for (int32_t number : {2, 161}) {
+        const EffectDesc& e = effects[size_t(number)];
+        ASSERT_TRUE(e.present) << number;
+        ASSERT_EQ(e.emitters.at(0).leaves.size(), 2u) << number;
+        for (const EffectLeafDesc& leaf : e.emitters[0].leaves) {
+            EXPECT_EQ(leaf.record.rendererKind, 8u) << number;
+            EXPECT_GT(leaf.record.kind8Param1, 0.0f) << number;
+            EXPECT_LE(2.0f * leaf.record.kind8Param1 * kStreakWideScale, kWidestTracer) << number;
+            EXPECT_EQ(leaf.record.kind8Param2, SAMPLE_STREAK_LENGTH / 2) << number;
+            EXPECT_EQ(leaf.resourceLists[0], std::vector<uint32_t>{0}) << number;
+        }
     }
-    // Hits and the other effects keep the plain quad; unlisted numbers stay absent.
-    EXPECT_EQ(LeafHalfSize(effects[24]), SAMPLE_SCENE_QUAD_HALF_SIZE);
-    EXPECT_EQ(LeafHalfSize(effects[10]), SAMPLE_SCENE_QUAD_HALF_SIZE);
+    // The spark (4) and every shot hit the fighters show (11 to 19).
+    for (int32_t number : {4, 11, 12, 13, 14, 15, 16, 17, 18, 19}) {
+        const EffectDesc& e = effects[size_t(number)];
+        ASSERT_TRUE(e.present) << number;
+        const LckLeafRecord& leaf = e.emitters.at(0).leaves.at(0).record;
+        EXPECT_EQ(leaf.rendererKind, 8u) << number;
+        EXPECT_GT(leaf.kind8Param1, 0.5f) << number;
+        EXPECT_LE(leaf.kind8Param1, kLargestSpark) << number;
+        EXPECT_EQ(leaf.kind8Param2, leaf.kind8Param1) << number;
+        EXPECT_EQ(e.emitters[0].leaves[0].resourceLists[0], std::vector<uint32_t>{1}) << number;
+    }
+    // The other effects keep the plain quad; unlisted numbers stay absent.
+    for (int32_t number : {24, 10, 6}) {
+        const LckLeafRecord& leaf = effects[size_t(number)].emitters.at(0).leaves.at(0).record;
+        EXPECT_EQ(leaf.kind8Param1, SAMPLE_SCENE_QUAD_HALF_SIZE) << number;
+        EXPECT_EQ(leaf.keepRotation, 0u) << number;
+    }
     EXPECT_FALSE(effects[3].present);
     EXPECT_FALSE(effects[160].present);
 }
 
-TEST(SampleEffectScenes, TheWrittenDataCarriesEachEffectsQuadSize) {
+TEST(SampleEffectScenes, TheWrittenDataCarriesEachLeafsQuadSize) {
     const std::vector<EffectDesc> effects = PlayerCommonEffects();
     EffectDataLayout layout;
     const std::vector<uint8_t> data = WriteEffectData(effects, {}, &layout);
-    size_t leaf = 0;
+    size_t at = 0;
     for (const EffectDesc& e : effects) {
         if (!e.present) continue;
-        ASSERT_LT(leaf, layout.leaves.size());
-        const size_t at = layout.leaves[leaf++] + offsetof(LckLeafRecord, kind8Param1);
-        ASSERT_LE(at + sizeof(float), data.size());
-        float written;
-        std::memcpy(&written, &data[at], sizeof written);
-        EXPECT_EQ(written, LeafHalfSize(e));
+        for (const EffectLeafDesc& leaf : e.emitters.at(0).leaves) {
+            ASSERT_LT(at, layout.leaves.size());
+            for (size_t field : {offsetof(LckLeafRecord, kind8Param1), offsetof(LckLeafRecord, kind8Param2)}) {
+                const size_t offset = layout.leaves[at] + field;
+                ASSERT_LE(offset + sizeof(float), data.size());
+                float written;
+                std::memcpy(&written, &data[offset], sizeof written);
+                EXPECT_EQ(written, field == offsetof(LckLeafRecord, kind8Param1) ? leaf.record.kind8Param1
+                                                                                  : leaf.record.kind8Param2);
+            }
+            ++at;
+        }
     }
-    EXPECT_EQ(leaf, layout.leaves.size());
+    EXPECT_EQ(at, layout.leaves.size());
 }
 
 }  // namespace

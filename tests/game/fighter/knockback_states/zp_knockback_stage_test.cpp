@@ -25,6 +25,7 @@
 #include "game/chara/effect_task/draw_task.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
+#include "tests/support/cached_common_scene.h"
 #include "tests/support/test_hide_place.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/sample_chara_banks.h"
@@ -38,22 +39,6 @@ constexpr int32_t kTestStageBank = 490;  // "test_stage3"
 constexpr int32_t kTestStageGround[] = {20, 24, 25};
 constexpr int32_t kHeavyAttack = 12;
 constexpr int32_t kNoInput = 2;  // the controller type without input
-
-// The sample set's scene of bank 320 cached as the game caches it (from
-// power-on, for as long as any character lives).
-class CachedCommonScene {
-public:
-    CachedCommonScene() {
-        DataBank_RequestLoad("test", 320);
-        CJobQue::DoAllJobs();
-        ObjCache_Acquire(320, 0, 1);
-    }
-    ~CachedCommonScene() {
-        ObjCache_Release(320, 0);
-        DataBank_RequestRelease("test", 320);
-        CJobQue::DoAllJobs();
-    }
-};
 
 class ZpKnockBackStage : public GameFrameTest {
 protected:
