@@ -84,6 +84,21 @@ EffectDesc SampleSparkEffect() {
                               SAMPLE_SPARK_LIFE);
 }
 
+EffectDesc SampleMuzzleFlashEffect() {
+    const float none[3] = {0.0f, 0.0f, 0.0f};
+    EffectDesc effect = SampleShapedEffect(
+        {SampleShapedLeaf(SAMPLE_FLASH_HALF_SIZE, SAMPLE_FLASH_HALF_SIZE, 1, none, none)}, SAMPLE_FLASH_LIFE);
+    const EffectEmitterDesc flash = effect.emitters[0];
+    effect.emitters.clear();
+    for (uint32_t id : SAMPLE_FLASH_EMITTERS) {
+        effect.emitters.push_back(flash);
+        effect.emitters.back().record.id = id;
+        effect.emitters.back().record.flags = 0;  // started by the gun
+        effect.emitters.back().record.life = SAMPLE_FLASH_LIFE;
+    }
+    return effect;
+}
+
 std::vector<EffectDesc> SampleSceneEffects(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting,
                                            const std::vector<SampleSceneShape>& shapes) {
     const int32_t last = numbers.empty() ? -1 : *std::max_element(numbers.begin(), numbers.end());
@@ -99,6 +114,7 @@ std::vector<EffectDesc> SampleSceneEffects(const std::vector<int32_t>& numbers, 
         switch (look) {
             case SampleSceneLook::Streak: effects[size_t(n)] = SampleStreakEffect(); break;
             case SampleSceneLook::Spark: effects[size_t(n)] = SampleSparkEffect(); break;
+            case SampleSceneLook::MuzzleFlash: effects[size_t(n)] = SampleMuzzleFlashEffect(); break;
             case SampleSceneLook::Quad:
                 effects[size_t(n)] = SampleQuadEffect(SAMPLE_SCENE_QUAD_HALF_SIZE, 20.0f, lasts ? -1.0f : SAMPLE_SCENE_LIFE);
                 break;

@@ -31,6 +31,10 @@ enum class SampleSceneLook {
     // placement's z (the shot's direction, so it faces the shooter), moved
     // SAMPLE_SPARK_LIFT toward the shooter off the surface struck.
     Spark,
+    // A gun's muzzle flash: emitters 100 and 200 (the two kinds of flash),
+    // neither started at bind, each a quad of the second colour square to
+    // its placement for SAMPLE_FLASH_LIFE frames.
+    MuzzleFlash,
 };
 inline constexpr float SAMPLE_STREAK_LENGTH = 8.0f;
 inline constexpr float SAMPLE_STREAK_HALF_WIDTH = 0.2f;
@@ -38,6 +42,9 @@ inline constexpr float SAMPLE_STREAK_LIFE = 12.0f;
 inline constexpr float SAMPLE_SPARK_HALF_SIZE = 3.0f;
 inline constexpr float SAMPLE_SPARK_LIFT = 1.5f;
 inline constexpr float SAMPLE_SPARK_LIFE = 16.0f;
+inline constexpr float SAMPLE_FLASH_HALF_SIZE = 1.0f;
+inline constexpr float SAMPLE_FLASH_LIFE = 6.0f;
+inline constexpr uint32_t SAMPLE_FLASH_EMITTERS[] = {100, 200};
 
 // An effect number drawn otherwise than as a plain quad.
 struct SampleSceneShape {
@@ -51,16 +58,17 @@ struct SampleSceneShape {
 // hit marks (8 to 16), the unit's crash (19) and the missile's blast (20);
 inline constexpr int32_t SAMPLE_STAGE_COMMON_SCENES[] = {1, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 inline constexpr uint8_t SAMPLE_STAGE_COMMON_SCENE_COLOUR[3] = {255, 200, 40};
-// "player_common" (320): the common streak (2), a spark (4), the crowd's hit
+// "player_common" (320): the muzzle flash (0), the common streak (2), a spark (4), the crowd's hit
 // (10), a hit (24), the unit's tracer (161), a knock-back's landing (6), the
 // head shot's flash (7) and its two effects on the head (8, 9), and the
 // fighters' shot hits (11 to 19: by wound, target and hit kind), sparks in
 // the second colour;
-inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {2,  4,  10, 24, 161, 6,  7,  8,
-                                                          9, 11, 12, 13, 14,  15, 16, 17, 18, 19};
+inline constexpr int32_t SAMPLE_PLAYER_COMMON_SCENES[] = {0,  2,  4,  10, 24, 161, 6,  7,  8,  9,
+                                                          11, 12, 13, 14, 15, 16,  17, 18, 19};
 inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SCENE_COLOUR[3] = {40, 255, 255};
 inline constexpr uint8_t SAMPLE_PLAYER_COMMON_SPARK_COLOUR[3] = {255, 190, 30};
 inline constexpr SampleSceneShape SAMPLE_PLAYER_COMMON_SHAPES[] = {
+    {0, SampleSceneLook::MuzzleFlash},
     {2, SampleSceneLook::Streak},  {161, SampleSceneLook::Streak}, {4, SampleSceneLook::Spark},
     {11, SampleSceneLook::Spark},  {12, SampleSceneLook::Spark},   {13, SampleSceneLook::Spark},
     {14, SampleSceneLook::Spark},  {15, SampleSceneLook::Spark},   {16, SampleSceneLook::Spark},
@@ -95,6 +103,7 @@ EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life);
 // The shapes' effects (Streak and Spark above).
 EffectDesc SampleStreakEffect();
 EffectDesc SampleSparkEffect();
+EffectDesc SampleMuzzleFlashEffect();
 // The effects of a scene by number (absent where not listed): quads of
 // SAMPLE_SCENE_QUAD_HALF_SIZE unless `shapes` names the number.
 std::vector<EffectDesc> SampleSceneEffects(const std::vector<int32_t>& numbers, const std::vector<int32_t>& lasting = {},

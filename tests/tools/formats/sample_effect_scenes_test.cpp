@@ -1,7 +1,7 @@
 // The sample effect scenes: the shot streaks of "player_common" stay thin
-// tracers once the streak task widens them, the fighters' shot hits and the
-// spark are small bursts of the second colour, and the other effects keep
-// the plain quad.
+// tracers once the streak task widens them, the fighters' shot hits, the
+// spark and the muzzle flash are small bursts of the second colour, and the
+// other effects keep the plain quad.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -52,6 +52,21 @@ TEST(SampleEffectScenes, PlayerCommonShotsAreThinTracersAndHitsSmallBursts) {
         EXPECT_EQ(leaf.kind8Param2, leaf.kind8Param1) << number;
         EXPECT_EQ(e.emitters[0].leaves[0].resourceLists[0], std::vector<uint32_t>{1}) << number;
     }
+    // The muzzle flash: emitters 100 and 200 that the gun starts, each a
+    // short burst of the second colour.
+    const EffectDesc& flash = effects[0];
+    ASSERT_TRUE(flash.present);
+    ASSERT_EQ(flash.emitters.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const EffectEmitterDesc& e = flash.emitters[i];
+        EXPECT_EQ(e.record.id, SAMPLE_FLASH_EMITTERS[i]);
+        EXPECT_EQ(e.record.flags & 0x001u, 0u) << "not started at bind";
+        EXPECT_GT(e.record.life, 0.0f);
+        EXPECT_LE(e.record.life, 10.0f);
+        ASSERT_EQ(e.leaves.size(), 1u);
+        EXPECT_LE(e.leaves[0].record.kind8Param1, kLargestSpark);
+        EXPECT_EQ(e.leaves[0].resourceLists[0], std::vector<uint32_t>{1});
+    }
     // The other effects keep the plain quad; unlisted numbers stay absent.
     for (int32_t number : {24, 10, 6}) {
         const LckLeafRecord& leaf = effects[size_t(number)].emitters.at(0).leaves.at(0).record;
@@ -69,17 +84,19 @@ TEST(SampleEffectScenes, TheWrittenDataCarriesEachLeafsQuadSize) {
     size_t at = 0;
     for (const EffectDesc& e : effects) {
         if (!e.present) continue;
-        for (const EffectLeafDesc& leaf : e.emitters.at(0).leaves) {
-            ASSERT_LT(at, layout.leaves.size());
-            for (size_t field : {offsetof(LckLeafRecord, kind8Param1), offsetof(LckLeafRecord, kind8Param2)}) {
-                const size_t offset = layout.leaves[at] + field;
-                ASSERT_LE(offset + sizeof(float), data.size());
-                float written;
-                std::memcpy(&written, &data[offset], sizeof written);
-                EXPECT_EQ(written, field == offsetof(LckLeafRecord, kind8Param1) ? leaf.record.kind8Param1
-                                                                                  : leaf.record.kind8Param2);
+        for (const EffectEmitterDesc& emitter : e.emitters) {
+            for (const EffectLeafDesc& leaf : emitter.leaves) {
+                ASSERT_LT(at, layout.leaves.size());
+                for (size_t field : {offsetof(LckLeafRecord, kind8Param1), offsetof(LckLeafRecord, kind8Param2)}) {
+                    const size_t offset = layout.leaves[at] + field;
+                    ASSERT_LE(offset + sizeof(float), data.size());
+                    float written;
+                    std::memcpy(&written, &data[offset], sizeof written);
+                    EXPECT_EQ(written, field == offsetof(LckLeafRecord, kind8Param1) ? leaf.record.kind8Param1
+                                                                                      : leaf.record.kind8Param2);
+                }
+                ++at;
             }
-            ++at;
         }
     }
     EXPECT_EQ(at, layout.leaves.size());

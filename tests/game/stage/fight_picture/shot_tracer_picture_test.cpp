@@ -1,6 +1,7 @@
 // What a player sees of a shot that strikes the rival: the tracer drawn from
 // the gun toward the hit point in the streak's colour, and the hit's spark
-// at the hit point, small but readable. Both are read as the change from the
+// at the hit point, small but readable; the gun's muzzle flash runs for a
+// few frames. Both are read as the change from the
 // frame before the shot, so nothing drawn fails. The pictures are left under
 // the build tree (pictures/player_sees_shot_mode<N>_{before,after}.png).
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "framework/app/screen_mode.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/chara/effect_task/draw_task.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "tests/support/cached_common_scene.h"
 #include "tests/support/png_picture.h"
@@ -27,6 +29,19 @@ public:
 private:
     CZp* m_chara;
 };
+
+// Live muzzle-flash emitters (100 or 200) of the effect tasks under the
+// fighter's gun.
+int LiveFlashes(const CZp* chara) {
+    const MlTask* gun = chara->GetAttachment(0);
+    int live = 0;
+    for (MlTask* t = gun != nullptr ? gun->GetFirstChild() : nullptr; t != nullptr; t = t->GetNext()) {
+        auto* task = dynamic_cast<TDrawTask*>(t);
+        if (task == nullptr) continue;
+        for (uint32_t id : SAMPLE_FLASH_EMITTERS) live += task->GetModelHolder()->IsEmitterAlive(int32_t(id));
+    }
+    return live;
+}
 
 struct GunPoint {
     bool found = false;
@@ -133,7 +148,7 @@ TEST_P(PlayerSees, AShotThatStrikesTheRivalDrawsItsTracerAndASparkAtTheHit) {
         return p;
     };
     // The first pull steps the player out (at the window's top edge: no
-    // shot, nothing struck); the aim then follows the rival's body.
+    // shot, nothing struck); once out, the aim is put on the rival's body.
     PlayerSync::SetSampling(0, 0);
     player->SetActive(1);
     int32_t w = 0, h = 0;
@@ -147,12 +162,8 @@ TEST_P(PlayerSees, AShotThatStrikesTheRivalDrawsItsTracerAndASparkAtTheHit) {
     scene.Frame();
     gun.triggerPressed = gun.triggerHeld = 0;
     ASSERT_EQ(player->GetShotCount(), 0) << "the first pull struck something";
-    for (int i = 0; i < 60; ++i) {
-        const GunPoint aim = AimAtTheRivalsBody(player, rival);
-        if (aim.found) gun.x = aim.x, gun.y = aim.y;
-        PlayerSync::WriteInput(&gun, 0);
-        scene.Frame();
-    }
+    PlayerSync::WriteInput(&gun, 0);
+    scene.Frames(60);
     const GunPoint aim = AimAtTheRivalsBody(player, rival);
     ASSERT_TRUE(aim.found) << "the rival stands in the player's view";
     gun.x = aim.x, gun.y = aim.y;
@@ -165,11 +176,14 @@ TEST_P(PlayerSees, AShotThatStrikesTheRivalDrawsItsTracerAndASparkAtTheHit) {
     gun.triggerPressed = gun.triggerHeld = 0;
     PlayerSync::WriteInput(&gun, 0);
     ASSERT_EQ(player->GetShotHits(), 1) << "the shot struck the rival";
+    EXPECT_EQ(LiveFlashes(player), 1) << "the gun's muzzle flash";
     ASSERT_NE(player->GetHitPoint(), nullptr);
     const QvVector4 hit = *player->GetHitPoint();
     const QvVector4 muzzle = *player->GetMuzzlePoint();
     scene.Frame();
     const std::vector<uint8_t> after = look("after");
+    scene.Frames(int(SAMPLE_FLASH_LIFE));
+    EXPECT_EQ(LiveFlashes(player), 0) << "the muzzle flash ends by itself";
 
     // The hit point and the tracer's near end (a tenth of the way from the
     // gun: the streak spans the rest) on the window.
