@@ -1,9 +1,9 @@
 // What a player sees of a shot that strikes the rival: the tracer drawn from
 // the gun toward the hit point in the streak's colour, and the hit's spark
 // at the hit point, small but readable; the gun's muzzle flash runs for a
-// few frames. Both are read as the change from the
-// frame before the shot, so nothing drawn fails. The pictures are left under
-// the build tree (pictures/player_sees_shot_mode<N>_{before,after}.png).
+// few frames. Tracer and spark are read as the change from the frame before
+// the shot, so nothing drawn fails. The pictures are left under the build
+// tree (pictures/player_sees_shot_mode<N>_{before,after}.png).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
