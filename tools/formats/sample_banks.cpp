@@ -65,7 +65,7 @@ bool WriteCommon(const std::string& dataDir) {
     for (int32_t item : SampleCameraMotionItems()) {
         if (item < w.ItemCount()) continue;
         while (w.ItemCount() < item) w.AddEmpty(2);
-        w.AddRaw(2, "HCAM", motion);
+        w.AddRaw(2, "HCAM", SampleCameraMotionOfItem(item));
     }
     // The screen shatter: its motion, then its model (object 1; as the
     // second model it pairs with the second texture list, item 5).

@@ -17,7 +17,18 @@ constexpr float SAMPLE_CAMERA_MOTION_HEIGHT = 3.0f;
 constexpr float SAMPLE_CAMERA_MOTION_DISTANCE = 40.0f;
 constexpr int32_t SAMPLE_CAMERA_MOTION_FOV = 5000;  // about 27.5 degrees
 
+// The paired view's items (45 and 46): played on a fighter's body part, whose
+// start placement looks along the part's -z (the fighter's back), the eye
+// stands that far ahead of the placement's eye, behind the fighter, and
+// looks past it toward its rival.
+constexpr int32_t SAMPLE_CAMERA_PAIR_ITEMS[2] = {45, 46};
+constexpr float SAMPLE_CAMERA_PAIR_DISTANCE = -40.0f;
+
 // The items of bank 161 that hold camera motions, ascending.
 std::vector<int32_t> SampleCameraMotionItems();
 // The model-library chunk file of the sample camera motion ("HCAM" item payload).
 std::vector<uint8_t> SampleCameraMotion();
+// The same motion with the eye at z.
+std::vector<uint8_t> SampleCameraMotionAt(float z);
+// The motion of an item of bank 161 (the paired view's from behind).
+std::vector<uint8_t> SampleCameraMotionOfItem(int32_t item);

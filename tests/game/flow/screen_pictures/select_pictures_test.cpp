@@ -75,7 +75,7 @@ protected:
         SetBoardEnabled(1);
         SetBoardPolling(1);
         // An overseas cabinet: its bank has the narrow screen's variant
-        // (region 0's one file serves both screens).
+        // (region 0's one file serves both screens; UseHomeRegion).
         BoardIoGetBlock()->mainBoard.region = 1;
     }
     void TearDown() override {
@@ -89,13 +89,17 @@ protected:
     // Versus (cost 1) and story (cost 3) prices and the coins put in, the
     // start paid.
     static void Configure(int cost1, int cost3, int coins) { ModeSelectConfigureCredits(cost1, cost3, coins); }
+    // Region 0: one bank, laid out for the wide screen, on either screen.
+    static void UseHomeRegion() { BoardIoGetBlock()->mainBoard.region = 0; }
+    void ExpectBothPanelsAndTheCursorsLit();
+    void ExpectTheCreditsAnOptionLacks();
     ScopedStateDir m_state;
     PlFakeClock m_clock{5000000000, 0};
 };
 
 constexpr ScreenRect kVersusPanel = {60, 200, 220, 80}, kStoryPanel = {380, 200, 220, 80};
 
-TEST_P(ModeSelectPicture, BothPanelsShowAndTheCursorsIsLit) {
+void ModeSelectPicture::ExpectBothPanelsAndTheCursorsLit() {
     Configure(1, 1, 1);
     TGameModeSelectCtrl::Create(m_root);
     for (int i = 0; i < 40; ++i) Step();
@@ -119,7 +123,7 @@ TEST_P(ModeSelectPicture, BothPanelsShowAndTheCursorsIsLit) {
 
 // Versus costs 3, story 1, one credit in: versus lacks 2, shown under its
 // covered panel; story stays open.
-TEST_P(ModeSelectPicture, AnOptionThatCannotBePaidShowsTheCreditsItLacks) {
+void ModeSelectPicture::ExpectTheCreditsAnOptionLacks() {
     Configure(3, 1, 1);
     TGameModeSelectCtrl::Create(m_root);
     for (int i = 0; i < 40; ++i) Step();
@@ -134,6 +138,24 @@ TEST_P(ModeSelectPicture, AnOptionThatCannotBePaidShowsTheCreditsItLacks) {
     EXPECT_GT(Bright(count), 20) << "the count";
     EXPECT_EQ(Bright({380 + MODE_SELECT_COUNT_LEFT, MODE_SELECT_COUNT_TOP, 24, 40}), 0);
     EXPECT_EQ(Bright({0, 0, 40, 40}), 0) << "nothing at the corner";
+}
+
+TEST_P(ModeSelectPicture, BothPanelsShowAndTheCursorsIsLit) { ExpectBothPanelsAndTheCursorsLit(); }
+
+TEST_P(ModeSelectPicture, AnOptionThatCannotBePaidShowsTheCreditsItLacks) { ExpectTheCreditsAnOptionLacks(); }
+
+// Region 0's bank has no narrow variant: on the 640 x 480 screen its wide
+// art stood 1:1, the title running off the right edge and the story panel
+// outside the window.
+TEST_P(ModeSelectPicture, TheHomeRegionsOneBankIsLaidOutOnEitherScreen) {
+    UseHomeRegion();
+    ExpectBothPanelsAndTheCursorsLit();
+    EXPECT_EQ(Bright({560, 40, 80, 48}), 0) << "the title ends inside the window";
+}
+
+TEST_P(ModeSelectPicture, TheHomeRegionsCountOfMissingCreditsStandsInItsFrame) {
+    UseHomeRegion();
+    ExpectTheCreditsAnOptionLacks();
 }
 
 SCREEN_PICTURE_MODES(PlayerSees);

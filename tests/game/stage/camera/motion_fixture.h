@@ -26,7 +26,7 @@ protected:
         BankWriter common;
         for (int32_t item : SampleCameraMotionItems()) {
             while (common.ItemCount() < item) common.AddEmpty(0);
-            common.AddRaw(0, "HCAM", SampleCameraMotion());
+            common.AddRaw(0, "HCAM", SampleCameraMotionOfItem(item));
         }
         BankWriter tutorial;
         tutorial.AddRaw(0, "HCAM", SampleCameraMotion());

@@ -302,6 +302,27 @@ TEST_F(MotionViewTest, ThePairedViewSlowsTheGameUntilItsShotEndsAndStays) {
     EXPECT_EQ(camera->GetExclusiveState(), pair);
 }
 
+// The paired view at a round's end stands behind the fighter it is played
+// on and looks past it toward the rival it faces (a fighter faces along its
+// +z). It stood in front of the fighter looking back, at the side of the
+// stage behind it, where the sample stages have no wall.
+TEST_F(MotionViewTest, ThePairedViewLooksPastItsFighterTowardTheRival) {
+    TCamera* camera = AddCamera(0);
+    AddChara(0, 10, 0, 20);
+    AddChara(1, 10, 0, 420);
+    Frame();
+    for (int32_t kind : {13, 14}) {
+        SCOPED_TRACE(kind);
+        camera->RequestState(kind, 0, 0);
+        Frames(10);
+        ASSERT_NE(camera->GetExclusiveState(), nullptr);
+        const QvVector4 eye = Eye(camera->GetGameCamera());
+        EXPECT_LT(eye.z, 20.0f - 0.5f * SAMPLE_CAMERA_MOTION_DISTANCE) << "behind the fighter";
+        const QvVector4 view = CamVec::Normalize(CamVec::Sub(Target(camera->GetGameCamera()), eye));
+        EXPECT_GT(view.z, 0.9f) << "toward the rival";
+    }
+}
+
 TEST_F(MotionViewTest, TheGameMainViewsEndByThemselvesAndClearTheFocus) {
     TCamera* camera = AddCamera(0);
     AddChara(0, 0, 0, 0);
