@@ -269,7 +269,8 @@ bool SampleCharaWrite(BankWriter& w, int32_t bank, const std::string& dataDir) {
 
 bool SampleCharaModelBank(int32_t bank, int32_t type, const std::string& dataDir) {
     BankWriter w;
-    for (int32_t item = 0; item <= SAMPLE_CHARA_LAST_MODEL; ++item) w.AddModel(0, SampleCharaModelItem(bank, type, item));
+    for (int32_t item = 0; item <= SAMPLE_CHARA_LAST_MODEL; ++item)
+        w.AddModel(0, SampleCharaModelItem(bank, type, item));
     return SampleCharaWrite(w, bank, dataDir);
 }
 
