@@ -269,16 +269,8 @@ bool SampleCharaWrite(BankWriter& w, int32_t bank, const std::string& dataDir) {
 
 bool SampleCharaModelBank(int32_t bank, int32_t type, const std::string& dataDir) {
     BankWriter w;
-    for (int32_t part = 0; part < 3; ++part) w.AddModel(0, SampleCharaBody(part, type));
-    w.AddModel(0, SampleCharaGun());            // 3
-    w.AddModel(0, SampleCharaGun());            // 4
-    w.AddModel(0, SampleCharaBody(0, type));    // 5: second extra model
-    w.AddModel(0, SampleCharaBody(0, type));    // 6: shadow caster
-    for (int32_t i = 7; i <= 10; ++i) {
-        // The enemy crowd's soldier: the body on the whole skeleton.
-        const bool soldier = bank == SAMPLE_CROWD_MODEL_BANK && i == SAMPLE_CROWD_MODEL_ITEM;
-        w.AddModel(0, soldier ? SampleCharaBody(0, type) : SampleCharaGun());
-    }
+    for (int32_t item = 0; item <= SAMPLE_CHARA_LAST_MODEL; ++item)
+        w.AddModel(0, SampleCharaModelItem(bank, type, item));
     return SampleCharaWrite(w, bank, dataDir);
 }
 
@@ -339,6 +331,19 @@ ModelDesc SampleCharaFace() {
 }
 
 ModelDesc SampleCharaGun() { return QuadModel(0.3f, 0.1f, 0.1f, 0.1f); }
+
+ModelDesc SampleCharaModelItem(int32_t bank, int32_t type, int32_t item) {
+    if (item < 3) return SampleCharaBody(item, type);
+    // The enemy crowd's soldier: the body on the whole skeleton.
+    if (bank == SAMPLE_CROWD_MODEL_BANK && item == SAMPLE_CROWD_MODEL_ITEM) return SampleCharaBody(0, type);
+    // 5 (the second extra model) and 6 (the shadow caster) are the body but
+    // where the type holds the item in its hand (type 7 picks 5, 6 or 4 by
+    // its weapon).
+    const bool held = (item == 5 && (type == 6 || type == 7 || type == 8)) ||
+                      (item == 6 && (type == 1 || type == 4 || type == 7));
+    if ((item == 5 || item == 6) && !held) return SampleCharaBody(0, type);
+    return SampleCharaGun();
+}
 
 std::vector<uint8_t> SampleCharaMorphTargets() {
     // Vertex order: bottom left, bottom right, top right, top left.

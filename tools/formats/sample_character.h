@@ -3,7 +3,9 @@
 // type's banks hold. Its model bank: three part models (0 to 2: a skinned
 // torso and rigid limbs on part 0, the variant nodes 47 to 51 on all three
 // in the part's colour), gun models (3, 4, 7 to 10: a quad for node 43's
-// hand; bank 144's item 7 is the enemy crowd's soldier), the second extra model (5) and the shadow caster (6). Its morph
+// hand; bank 144's item 7 is the enemy crowd's soldier), the second extra
+// model (5) and the shadow caster (6), each a gun where the type's part
+// model names it (types 1 and 4 hold item 6, 6 and 8 item 5, 7 both). Its morph
 // bank (the model bank + 1): three face objects (0 to 2, a quad on face
 // node 46), the face motions of expressions 0 to 6 (3 to 9) and the morph
 // targets (10 to 12). Its motion bank holds the type's motions at the items
@@ -25,6 +27,7 @@ constexpr int32_t SAMPLE_CHARA_FACE_MOTION_FIRST = 3;
 constexpr int32_t SAMPLE_CROWD_MODEL_BANK = 144;
 constexpr int32_t SAMPLE_CROWD_MODEL_ITEM = 7;
 constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
+constexpr int32_t SAMPLE_CHARA_LAST_MODEL = 10;
 // Motions from item 2 up to the hit-shape data.
 constexpr int32_t SAMPLE_CHARA_MOTION_FIRST = 2;
 constexpr int32_t SAMPLE_CHARA_HIT_SHAPES = ZpCommonMotion::kCount;
@@ -43,6 +46,8 @@ constexpr float SAMPLE_CHARA_VARIANT_COLOURS[3][3] = {{0.1f, 0.9f, 0.1f}, {0.9f,
 ModelDesc SampleCharaBody(int32_t part, int32_t type);
 ModelDesc SampleCharaFace();
 ModelDesc SampleCharaGun();
+// Item 0..SAMPLE_CHARA_LAST_MODEL of a type's model bank.
+ModelDesc SampleCharaModelItem(int32_t bank, int32_t type, int32_t item);
 // Bank items: the face's morph targets ("HMRT"), the face motion of an
 // expression ("HMMT"), a body motion ("HMOT", shape by number), a part's
 // hit-shape data.

@@ -44,9 +44,10 @@ enum : int32_t {
 
 // Parent of each node (-1 for node 0; always an earlier node) and its
 // offset from the parent. Shared-skeleton node of each node (itself for
-// 0..45, 46 (none) after); the node of body part 0..14; the body part of
-// each node (that of its nearest listed ancestor); the nodes the upper-body
-// track drives.
+// 0..45, 46 (none) after); the node of body part 0..14 (part 2 is the head:
+// the play camera's eye, the aim's origin and the head-shot zone); the body
+// part of each node (that of its nearest listed ancestor); the nodes the
+// upper-body track drives.
 inline constexpr int32_t kParents[kNodeCount] = {
     -1, 0,  1,  2,  3,  4,  5,  6,  6,  5,   // 0-9
     9,  10, 11, 12, 12, 12, 5,  16, 17, 18,  // 10-19
@@ -77,18 +78,18 @@ inline constexpr int32_t kNodeMap[kNodeCount] = {
 };
 
 inline constexpr int32_t kPartNodes[kBodyParts] = {
-    kHead,      kNeck,      kChest,      kWaist,     kPelvis,    kLeftUpperArm, kLeftForearm,
+    kChest,     kNeck,      kHead,       kWaist,     kPelvis,    kLeftUpperArm, kLeftForearm,
     kRightUpperArm, kRightForearm, kLeftThigh, kLeftShin, kRightThigh, kRightShin, kLeftHand,
     kRightHand,
 };
 
 inline constexpr int32_t kNodeParts[kNodeCount] = {
-    4,  4,  4,  4,  3,  2,  1,  0,  0,  2,   // 0-9
-    5,  6,  13, 13, 13, 13, 2,  7,  8,  14,  // 10-19
+    4,  4,  4,  4,  3,  0,  1,  2,  2,  0,   // 0-9
+    5,  6,  13, 13, 13, 13, 0,  7,  8,  14,  // 10-19
     14, 14, 1,  1,  4,  9,  10, 10, 10, 10,  // 20-29
-    2,  2,  3,  3,  0,  0,  2,  2,  4,  4,   // 30-39
-    11, 12, 12, 14, 14, 0,  0,  2,  3,  9,   // 40-49
-    11, 0,                                   // 50-51
+    0,  0,  3,  3,  2,  2,  0,  0,  4,  4,   // 30-39
+    11, 12, 12, 14, 14, 2,  2,  0,  3,  9,   // 40-49
+    11, 2,                                   // 50-51
 };
 
 inline constexpr int32_t kUpperBody[kUpperBodyCount] = {

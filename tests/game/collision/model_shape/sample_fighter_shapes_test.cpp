@@ -53,7 +53,7 @@ TEST(SampleFighterShapes, AShotAtTheFightersShinOrAnkleHitsHisLeg) {
             float x, y;
             int32_t part;  // body part hit, -1 for a miss
         } cases[] = {
-            {"chest", 0, 13.0f, 2},          {"left knee", 1.0f, 4.5f, 10},
+            {"chest", 0, 13.0f, 0},          {"left knee", 1.0f, 4.5f, 10},
             {"left shin", 1.0f, 2.7f, 10},   {"left ankle", 1.0f, 1.0f, 10},
             {"right shin", -1.0f, 2.7f, 12}, {"right ankle", -1.0f, 1.2f, 12},
             {"beside his shin", 2.5f, 2.7f, -1}, {"under his feet", 1.0f, -1.5f, -1},

@@ -3,7 +3,8 @@
 // after its data is requested (the model and morph banks as the game-play
 // set-up's load lists ask for them); type 0 drawn in the "Game" pass with
 // the variant nodes of part model 0 and its face quad moved by the face
-// motion's morph.
+// motion's morph. The items the types hold in their hands are guns, not a
+// second body.
 #include <gtest/gtest.h>
 
 #include "engine/data_bank/data_bank.h"
@@ -70,6 +71,38 @@ protected:
     MlTask* m_root = nullptr;
     CCharaMgr* m_mgr = nullptr;
 };
+
+// A type whose hand holds item 5 or 6 of its model bank (the second extra
+// model and the shadow caster of the others) showed a second copy of its
+// body there, lying on its side.
+TEST(ZpSampleCharaModels, WhatATypeHoldsInItsHandIsAGunAndNotASecondBody) {
+    const auto expectGun = [](int32_t type, int32_t bank, int32_t object) {
+        const ModelDesc held = SampleCharaModelItem(bank, type, object);
+        EXPECT_LT(held.nodes.size(), size_t(ZpSkeleton::kNodeCount))
+            << "type " << type << ": item " << object << " of bank " << bank << " is a body";
+    };
+    int32_t checked = 0;
+    for (int32_t type = 0; type < SAMPLE_CHARA_TYPES; ++type) {
+        const ZpTypeInfo* info = ZpTypeGetInfo(type);
+        ASSERT_NE(info, nullptr);
+        for (int32_t v = 0; v < 2; ++v) {
+            for (const CZpPartRecord& part : info->partModels[v]) {
+                if (part.bank == 0) continue;
+                expectGun(type, part.bank, part.object);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 2 * SAMPLE_CHARA_TYPES);
+    // Type 7 takes item 5, 6 or 4 by its weapon.
+    for (int32_t object : {4, 5, 6}) expectGun(7, ZpTypeGetInfo(7)->modelBanks[0], object);
+    // Where no hand holds them, items 5 and 6 are the body (the shadow
+    // caster casts the figure's shadow).
+    for (int32_t object : {5, 6}) {
+        EXPECT_EQ(SampleCharaModelItem(ZpTypeGetInfo(0)->modelBanks[0], 0, object).nodes.size(),
+                  size_t(ZpSkeleton::kNodeCount));
+    }
+}
 
 TEST_F(ZpSampleChara, EveryTypeIsMadeOnTheSampleSetAfterItsDataIsReady) {
     for (int32_t type = 0; type < 10; ++type) {

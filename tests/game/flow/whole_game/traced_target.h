@@ -36,6 +36,12 @@ public:
         m_scene.Frame();
         m_main->Get()->DirectCamera(0);
     }
+    // The fighters take their controllers' input from now on, as the game
+    // main lets them when play is released.
+    static void ActivateFighters() {
+        for (int32_t slot = 0; slot < 3; ++slot)
+            if (CZp* fighter = SceneRunner::Fighter(slot)) fighter->SetActive(1);
+    }
 
 private:
     static constexpr int32_t kGameMainPlay = 12;

@@ -7,6 +7,8 @@
 #include "game/flow/game_exp/game_exp_play.h"
 #include "game/flow/game_exp/game_exp_script.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "game/fighter/types/zp_skeleton.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "tools/formats/scripted_screen_banks.h"
 
 namespace {
@@ -118,6 +120,23 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     EXPECT_GT(far.count, pixels / 3000) << "the rival across the stage";
     EXPECT_GT(far.middle, 0.2);
     EXPECT_LT(far.middle, 0.8);
+
+    // The lessons (script states 3 to 6) end with player 0's fighter back at
+    // its cover: its camera's eye at the fighter's head, as a player looks
+    // over it (the eye stood at the chest, the figure's back filling the
+    // view and hiding the rival), the rival in sight beyond it.
+    for (int i = 0; i < 6000 && script() != nullptr && script()->GetState() < 7; ++i) scene.Frame();
+    ASSERT_TRUE(script() != nullptr && script()->GetState() >= 7) << "the lessons end";
+    AppFrame();
+    p = Picture();
+    HyFrameEnd();
+    QvMatrix head;
+    player->GetBoneWorldMatrix(&head, ZpSkeleton::kHead);
+    QvVector4 eye{};
+    ASSERT_NE(GetPlayerCamera(0), nullptr);
+    GetPlayerCamera(0)->GetPosition(&eye);
+    EXPECT_GT(eye.y, head.m[13] - 1.0f) << "the eye at the head's height";
+    EXPECT_GT(DominantPixels(p, m_width, m_height, 2).count, pixels / 6000) << "the rival beyond the fighter";
     ctrl->Kill();
     scene.Frame();
 }
