@@ -51,7 +51,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kName = "KOR";
 constexpr int kEndButton = 30;
 // ms: power-on's shader build and the whole story (575 to 760 s at loads
-// of 46 to 60), within the e2e program's CTest time-out.
+// of 46 to 60), within the e2e program's CTest time-out; both scale with
+// the sanitizers' slowdown.
 constexpr int kStoryWait = 1500000;
 
 // Lines appended to the followed script, each write whole lines.
@@ -135,7 +136,7 @@ bool PlayStory(GameProcess* process, const StoryMode& mode, const std::string& s
     bool attract = false, inPlay = false, naming = false;
     int targets = 0, seen = 0, nextFeed = 0;
     auto lastPoke = Clock::now(), lastTarget = Clock::now();
-    while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait)) {
+    while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait) * TestSlowdown()) {
         process->ReadFor(5);
         const std::string& out = process->Output();
         for (size_t end = out.find('\n', at); end != std::string::npos; end = out.find('\n', at)) {
@@ -311,7 +312,7 @@ TEST_F(WholeGame, OneStoryFromTheCoinToTheRankingWithTheEnteredName) {
     const size_t from = process.Output().size();
     const auto shown = Clock::now();
     while (!fault.empty() && process.Output().find("flow: mode 3", from) == std::string::npos &&
-           Clock::now() - shown < std::chrono::seconds(120)) {
+           Clock::now() - shown < std::chrono::seconds(120) * TestSlowdown()) {
         process.ReadFor(100);
         ASSERT_EQ(kill(process.Pid(), SIGSTOP), 0);
         const RankingPicture seen = WindowPicture(server.Get(), window, mode);
