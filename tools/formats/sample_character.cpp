@@ -237,10 +237,12 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
     const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
     switch (SampleCharaShapeOf(number)) {
-        case 1:  // walk: the root travels 10 forward
+        case 1: {  // run: the root travels forward at a running pace
+            constexpr float kRunPace = 0.5f;  // units a frame
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
-                        {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY, 10.0f}}}});
+                        {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY, end * kRunPace}}}});
             break;
+        }
         case 2:  // turn: a quarter turn of the heading
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}});

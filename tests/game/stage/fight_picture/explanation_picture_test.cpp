@@ -1,6 +1,7 @@
 // What a player sees of the game explanation: the attract cycle's control,
 // its game main and script run in process on the sample data.
 #include <algorithm>
+#include <cmath>
 
 #include "board/backup/backup_mgr.h"
 #include "game/flow/game_exp/game_exp_ctrl.h"
@@ -137,6 +138,50 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     GetPlayerCamera(0)->GetPosition(&eye);
     EXPECT_GT(eye.y, head.m[13] - 1.0f) << "the eye at the head's height";
     EXPECT_GT(DominantPixels(p, m_width, m_height, 2).count, pixels / 6000) << "the rival beyond the fighter";
+    ctrl->Kill();
+    scene.Frame();
+}
+
+// The two aim lessons (script states 4 and 6) are shown from player 0's
+// cover: its fighter has run its opening moves and waits at its base, a
+// figure in front of the camera, not a body filling the view (it stood
+// still in its run while ready to fire, then crawled a quarter unit a frame
+// and was still running, the camera following the move, when lesson 1 ended).
+TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
+    const BoardForScreen board(m_width, m_height);
+    SceneRunner scene;
+    TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
+    ASSERT_NE(ctrl, nullptr);
+    for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
+    ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
+    for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
+    const int64_t pixels = int64_t(m_width) * m_height;
+    for (const int32_t lesson : {4, 6}) {
+        // Two thirds into the lesson.
+        for (int i = 0; i < 6000; ++i) {
+            TAdvtsGameExpPlay* play = ctrl->GetPlay();
+            const TAdvtsGameExpScript* script = play != nullptr ? play->GetScript() : nullptr;
+            if (script != nullptr && script->GetState() == lesson &&
+                script->GetTimer() >= TAdvtsGameExpScript::kLessonFrames * 2.0f / 3.0f)
+                break;
+            scene.Frame();
+        }
+        CZp* player = SceneRunner::Fighter(0);
+        ASSERT_NE(player, nullptr);
+        EXPECT_FALSE(player->IsMoving()) << "lesson state " << lesson << ": at cover, state "
+                                         << player->GetActionState();
+        QvVector4 at;
+        player->GetWorldPosition(&at);
+        const QvVector4* base = player->GetBasePoint();
+        EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f) << "lesson state " << lesson << ": at its base";
+        AppFrame();
+        const std::vector<uint8_t> p = Picture();
+        HyFrameEnd();
+        const int64_t red = DominantPixels(p, m_width, m_height, 0).count;
+        EXPECT_GT(red, pixels / 200) << "lesson state " << lesson << ": the player's fighter";
+        EXPECT_LT(red, pixels / 5) << "lesson state " << lesson << ": the player's fighter under a fifth";
+    }
     ctrl->Kill();
     scene.Frame();
 }
