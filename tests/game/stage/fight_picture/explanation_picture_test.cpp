@@ -47,6 +47,18 @@ Dominant DominantPixels(const std::vector<uint8_t>& p, int width, int height, in
     return figure;
 }
 
+// The explanation made, ready, its shader variants built (as the attract
+// cycle's earlier screens leave them) and started.
+void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made) {
+    TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
+    ASSERT_NE(ctrl, nullptr);
+    *made = ctrl;
+    for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
+    ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
+    for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
+}
+
 // A caption of the opening stands on its dark panel over the stage with the
 // rival (blue) across it and the player's fighter (red) near the camera; once the demonstration fighters
 // take cover both stand on the floor in their colours on the screen (they
@@ -55,13 +67,8 @@ Dominant DominantPixels(const std::vector<uint8_t>& p, int width, int height, in
 TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     const BoardForScreen board(m_width, m_height);
     SceneRunner scene;
-    TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
-    ASSERT_NE(ctrl, nullptr);
-    for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
-    ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
-    // The shader variants built, as the attract cycle's earlier screens leave them.
-    for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
-    ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
+    TAdvtsGameExpCtrl* ctrl = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartExplanation(scene, &ctrl));
     const auto script = [ctrl]() -> TAdvtsGameExpScript* {
         TAdvtsGameExpPlay* play = ctrl->GetPlay();
         return play != nullptr ? play->GetScript() : nullptr;
@@ -150,12 +157,8 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
 TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
     const BoardForScreen board(m_width, m_height);
     SceneRunner scene;
-    TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
-    ASSERT_NE(ctrl, nullptr);
-    for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
-    ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
-    for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
-    ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
+    TAdvtsGameExpCtrl* ctrl = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartExplanation(scene, &ctrl));
     const int64_t pixels = int64_t(m_width) * m_height;
     for (const int32_t lesson : {4, 6}) {
         // Two thirds into the lesson.
