@@ -184,10 +184,13 @@ TEST_F(PlayerHears, AVersusMatchAndItsContinuePlayedByTheGame) {
         for (int i = 0; i < 3000; ++i) out << "10\n1 start\n10\n1 trigger\n";
     }
     constexpr int kContinueVoice = 1085;  // the voice of number n is 1085 - n
-    // Recorded until the continue has counted down to 6.
+    // Recorded until the continue has counted down to 6 or below: from 6 on
+    // the script's trigger hurries the count, which may pass over a number's voice.
     const auto counted = [](const std::vector<HeardLine>& lines, off_t) {
         const int from = FindLine(lines, "flow: main 17");
-        return from >= 0 && FindLine(lines, "sound: line " + std::to_string(kContinueVoice - 6), from) >= 0;
+        for (int n = 6; from >= 0 && n >= 0; --n)
+            if (FindLine(lines, "sound: line " + std::to_string(kContinueVoice - n), from) >= 0) return true;
+        return false;
     };
     ASSERT_TRUE(Record(server, script, {"GAME_UNPACED_FRAMES=0"}, counted, kPowerOnWait)) << m_output;
     ASSERT_TRUE(ReadRecording());
