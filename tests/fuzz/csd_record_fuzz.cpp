@@ -6,7 +6,9 @@
 // within 65,535 of the aim), its run turn speed taken at distances from the
 // input, its damage, stagger, reaction and situation scales read, hits
 // recorded and the damage step run, the fade stepped; life and magazine are
-// set from the record at every difficulty rank and reloaded.
+// set from the record at every difficulty rank and reloaded; the routes to
+// its base and to its appearing point planned with the record's hide words,
+// whose turn word becomes an angle as every other turn word does.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/csd/csd_table.h"
+#include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/rank/rank.h"
 #include "tests/fuzz/fuzz_byte_reader.h"
@@ -136,6 +139,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)zp->IsStaggerFull();
     zp->Fade(3);
     (void)zp->IsVisibleByFade();
+
+    // The route plans: two points, the hide offset, the hide turn as an angle.
+    const int32_t turn = ZpRouteMath::DegreesToAngle(csd->hideTurn);
+    for (int32_t reverse = 0; reverse < 2; ++reverse) {
+        const CZpRouteBuilder& route = zp->PlanRouteToBase(reverse);
+        Require(route.count == 2 && route.finished == 1 && route.turnAngle == turn);
+    }
+    for (int32_t straight = 0; straight < 2; ++straight) {
+        zp->PlanRouteToAppear(straight);
+        Require(zp->GetRoute().count == 2 && zp->GetRoute().turnAngle == turn);
+    }
 
     // Life and magazine from the record at every rank.
     LifeBullet::Create();

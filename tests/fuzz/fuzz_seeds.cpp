@@ -734,6 +734,14 @@ void CsdAndPlayerSyncSeeds() {
     turns.approachTurn = std::numeric_limits<float>::infinity();
     turns.jumpTurn = std::numeric_limits<float>::quiet_NaN();
     Seed("csd_record_fuzz", "turns_past_an_angle", Cat(Raw(turns), drive));
+    // The hide routes' turn word not finite, and past an angle.
+    const std::pair<const char*, float> hides[] = {
+        {"hide_turn_not_finite", std::numeric_limits<float>::quiet_NaN()}, {"hide_turn_past_an_angle", 1.0e30f}};
+    for (const auto& [name, hide] : hides) {
+        CsdRecord hideTurn = records[0];
+        hideTurn.hideTurn = hide;
+        Seed("csd_record_fuzz", name, Cat(Raw(hideTurn), drive));
+    }
     // The run's turn speed far below distance 0 (found by the target).
     Bytes below = Bytes(drive.begin(), drive.begin() + 12);
     for (float d : {-1.0e30f, -1.0f, 9.99f}) below = Cat(below, Raw(d));

@@ -5,7 +5,8 @@
 // the reader's capacity; then the link reads. Every datagram of the peer is
 // read as itself or as "did not fit", every other one dropped and counted.
 // Bit 0 set: TCP. The master takes a stranger's connection (refused and
-// counted), then the peer's, and the rest of the input arrives as the peer's
+// counted; waited for, as loopback under load may queue it late), then the
+// peer's, and the rest of the input arrives as the peer's
 // stream in pieces, each followed by reads at a capacity from the input: a
 // read answers nothing, one whole packet, or "did not fit".
 #include <netinet/in.h>
@@ -79,6 +80,15 @@ void Reset(int fd) {
     close(fd);
 }
 
+// The master's accepts until `done`, waiting on the clock up to 10 s.
+template <typename Done>
+void AcceptUntil(CTcpLink& link, Done done) {
+    for (int tries = 0; (link.Accept(), !done()); ++tries) {
+        Require(tries < 10000);
+        usleep(1000);
+    }
+}
+
 void CheckRead(int32_t got, int32_t capacity) {
     Require(got == 0 || got == capacity + 1 ||
             (got >= LINK_HEADER_BYTES + LINK_CHECK_BYTES && got <= LINK_PACKET_MAX_BYTES));
@@ -123,13 +133,18 @@ void Tcp(FuzzByteReader in) {
     // Loopback out of ports is the machine's trouble, not the link's: the
     // input is skipped.
     const bool strangerIn = connect(stranger, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    // A connection reaches the listening queue when loopback has handled its
+    // handshake, which under load may come after a later connect returns:
+    // the stranger's is refused and counted before the peer connects.
+    if (strangerIn) AcceptUntil(link, [&] { return link.ForeignDropped() == 1; });
+    Require(link.ForeignDropped() == (strangerIn ? 1 : 0));
     if (connect(peer, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
         Reset(stranger);
         Reset(peer);
         return;
     }
-    for (int tries = 0; link.Accept() != 1; ++tries) Require(tries < 1000);
-    Require(link.ForeignDropped() == (strangerIn ? 1 : 0));
+    AcceptUntil(link, [&] { return link.IsConnected(); });
+    Require(link.IsConnected() && link.ForeignDropped() == (strangerIn ? 1 : 0));
     Reset(stranger);
     std::vector<uint8_t> buffer(1100);
     while (in.left > 0) {

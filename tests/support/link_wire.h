@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "board/backup/backup_mgr.h"
@@ -84,6 +86,21 @@ public:
     void Exec(int32_t id) {
         Use(id);
         CPrivateNetworkMgr::Exec();
+    }
+    // Each manager makes its UDP socket in its first frame, on its port with
+    // its peer ("address:port"); the settings are unset after. False unless
+    // both then wait for their check.
+    bool MakeSockets(const uint16_t ports[2], const std::string peers[2]) {
+        bool made = true;
+        for (int32_t id = 0; id < 2; ++id) {
+            setenv("GAME_LINK_PORT", std::to_string(ports[id]).c_str(), 1);
+            setenv("GAME_LINK_PEER", peers[id].c_str(), 1);
+            Exec(id);
+            made = made && State(id) == CPrivateNetworkMgr::STATE_WAIT_CHECK;
+        }
+        unsetenv("GAME_LINK_PORT");
+        unsetenv("GAME_LINK_PEER");
+        return made;
     }
     int32_t State(int32_t id) {
         Use(id);

@@ -3,14 +3,9 @@
 #include <cmath>
 
 #include "game/fighter/csd/csd_table.h"
+#include "game/fighter/route/zp_route_math.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/hide_types/gim_hide_types.h"
-
-namespace {
-
-constexpr float kDegreesToAngle = 182.04445f;
-
-}  // namespace
 
 void CZp::RouteClear() {
     m_route.count = 0;
@@ -51,7 +46,7 @@ const CZpRouteBuilder& CZp::BuildTwoPointRoute(const QvVector4& target, float of
     RouteClear();
     m_route.finished = 0;
     m_route.offset = offset;
-    m_route.turnAngle = static_cast<int32_t>(turnDegrees * kDegreesToAngle);
+    m_route.turnAngle = ZpRouteMath::DegreesToAngle(turnDegrees);
     m_route.side = side;
     RouteAddPoint(*m_mover.GetPosition());
     RouteAddPoint(target);

@@ -126,10 +126,9 @@ void TGameContinue::Main() {
             m_state = 1;
             break;
         case 1:
-            if (!(m_timer > 0.0f)) {
-                PlayVoice(kLastVoice - m_count);
-                m_state = 2;
-            }
+            // The voice of the first number is due from the start: the first
+            // frame of the countdown plays it with the number's cue, once.
+            if (!(m_timer > 0.0f)) m_state = 2;
             m_timer -= ContinueStep();
             break;
         case 2:

@@ -28,6 +28,7 @@ constexpr int32_t kErrorGraceFrames = 10;
 constexpr int32_t kWaitAttempts = 1000000;
 constexpr int64_t kWaitUsec = 2000000;
 constexpr int32_t kLinkErrorMode = 7;
+constexpr int32_t kPowerOnMode = 0;
 }  // namespace
 
 CPrivateNetworkMgr* CPrivateNetworkMgr::s_instance = nullptr;
@@ -236,6 +237,10 @@ void CPrivateNetworkMgr::Exec() {
     if (m->m_open != 0) m->ReceiveAll();
     (m->*m->m_current->frame)();
     if (m->m_open == 0) return;
+    // Power-on has no screen that could show link trouble: an error raised
+    // while it runs is dropped, as the Check state drops its own, and the
+    // network check that follows starts the link afresh and shows the result.
+    if (AppGetMode() == kPowerOnMode) m->m_errorPending = 0;
     if (m->m_current->number != STATE_ERROR && m->m_errorPending != 0 &&
         m->m_frame >= m->m_errorFrame + kErrorGraceFrames) {
         m->m_errorPending = 0;

@@ -132,7 +132,8 @@ public:
     static void UnregisterSorryScreen(int32_t* okFlag);
 
     // ---- Transports ------------------------------------------------------------------
-    // Runs the board's ifconfig line of the cabinet id; the role.
+    // Runs the board's ifconfig line of the cabinet id (once for a role);
+    // the role.
     static int32_t SetLinkAddress();
     static int32_t MakeSocket();
     static int32_t Connect();
@@ -276,6 +277,7 @@ private:
     InputFrame m_tracedOwn = {};
     int32_t m_tracedOwnValue = 0;
     bool m_addressRefused = false;
+    int32_t m_addressRole = -1;  // the role whose address the port was given
 
     static CPrivateNetworkMgr* s_instance;
     static int32_t s_probeCounter;

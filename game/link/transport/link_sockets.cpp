@@ -12,7 +12,12 @@
 
 int32_t CPrivateNetworkMgr::SetLinkAddress() {
     const int32_t role = LinkRoleOfCabinet(CBackupMgr::GetCabinetId());
+    // Ready retries every frame until its socket stands; the port keeps the
+    // address it was given, so the line runs once for the role.
+    CPrivateNetworkMgr* m = s_instance;
+    if (m != nullptr && m->m_addressRole == role) return role;
     PlatformRunCommand(LinkIfconfigCommand(role));
+    if (m != nullptr) m->m_addressRole = role;
     return role;
 }
 

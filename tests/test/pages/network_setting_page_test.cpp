@@ -203,4 +203,36 @@ TEST_F(NetworkSettingPage, UnchangedExitAppliesButWritesNoRecord) {
         << "never written";
 }
 
+// The stored record as the MAIN page shows, logs and applies it: a static
+// 10.0.0.1 is shown, logged and given to eth0 as stored; with DHCP on and
+// no client the lines show dashes, the record is logged as stored and eth0
+// gets the placeholder 0.0.0.1 until the client it starts has a lease.
+TEST_F(NetworkSettingPage, AStoredAddressIsShownLoggedAndAppliedAsStored) {
+    struct Case {
+        bool dhcp;
+        const char* shown;
+        const char* applied;
+    };
+    const Case cases[] = {{false, "     10.  0.  0.  1", "10.0.0.1"}, {true, "    ---.---.---.---", "0.0.0.1"}};
+    for (const Case& c : cases) {
+        amSysDataInitMainNetwork(&m_main);
+        ASSERT_EQ(m_main.m_IpAddress, AmSysDataIpv4(10, 0, 0, 1));
+        if (!c.dhcp) m_main.m_Flag &= ~1u;
+        TCL_NETWORK_SETTING_MAIN_MENU page;
+        TCL_TEST driver;
+        DebugCapture capture;
+        driver.Push(&page);
+        Frame(driver);
+        EXPECT_EQ(DrawnAfter("  IP ADDRESS").substr(0, 19), c.shown) << c.dhcp;
+        m_commands.clear();
+        Press(driver, kTest);  // EXIT
+        Frame(driver);
+        EXPECT_TRUE(capture.Contains("m_Eth0.m_IpAddress      0100000A")) << capture.Text();
+        const auto ifconfig = CommandsOf("ifconfig");
+        ASSERT_EQ(ifconfig.size(), 4u) << c.dhcp;
+        EXPECT_EQ(ifconfig[1], (std::vector<std::string>{"ifconfig", "eth0", c.applied})) << c.dhcp;
+        EXPECT_EQ(CommandsOf("dhcpcd").size(), c.dhcp ? 1u : 0u);
+    }
+}
+
 }  // namespace

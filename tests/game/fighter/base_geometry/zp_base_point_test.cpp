@@ -143,6 +143,24 @@ TEST_F(ZpBaseGeometry, RoutePlansAndTheRouteBuilder) {
     EXPECT_EQ(zp->GetMover()->GetPositionMode(), CZpMover::kRouteByMotion);
 }
 
+// The hide routes' turn word in degrees becomes an angle as every turn word
+// does: truncated, 0 when not finite, at most 16,384 turns either way.
+TEST_F(ZpBaseGeometry, TheRoutesTurnWordBecomesABoundedAngle) {
+    const struct {
+        float degrees;
+        int32_t angle;
+    } cases[] = {{45.0f, 8192},
+                 {-45.0f, -8192},
+                 {std::nanf(""), 0},
+                 {INFINITY, 0},
+                 {1.0e30f, 1073741824},
+                 {-1.0e30f, -1073741824}};
+    LoggingZp* zp = Make();
+    for (const auto& c : cases) {
+        EXPECT_EQ(zp->BuildTwoPointRoute({0, 0, 5, 1}, 1.0f, c.degrees, 0).turnAngle, c.angle) << c.degrees;
+    }
+}
+
 TEST_F(ZpBaseGeometry, SmallHelpers) {
     const struct {
         int32_t a, b, mode, diff;

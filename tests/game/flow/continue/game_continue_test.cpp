@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "game/flow/credit/credit_ctrl.h"
@@ -17,6 +18,8 @@
 #include "game/flow/continue/game_over.h"
 #include "game/flow/game_data/game_data.h"
 #include "game/sprite/indicator/tc_spr_target.h"
+#include "sound/manager/sound_manager.h"
+#include "sound/manager/sound_state.h"
 #include "tests/game/sprite/hud_task_fixture.h"
 #include "tools/formats/end_fight_banks.h"
 
@@ -29,8 +32,17 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(EndFightBanksWrite(m_dir.Path()));
         SetFrameStep(1.0f);
+        // Every voice the sound manager starts, as the flow trace names it.
+        m_voiceEnable = SoundStateGet().voiceEnable;
+        SoundSetVoiceEnable(1);
+        s_started.clear();
+        SoundSetTrace([](const char* what, int32_t n) {
+            if (std::string(what) == "line") s_started.push_back(n);
+        });
     }
     void TearDown() override {
+        SoundSetTrace(nullptr);
+        SoundSetVoiceEnable(m_voiceEnable);
         if (CCreditCtrl* credit = CCreditCtrl::Get()) credit->m_creditChanged = 0;
         HudTaskTest::TearDown();
     }
@@ -56,6 +68,8 @@ protected:
 
     TGameContinue* m_continue = nullptr;
     std::vector<int32_t> m_voices;
+    int32_t m_voiceEnable = 0;
+    static inline std::vector<int32_t> s_started;
 };
 
 TEST_F(ContinueTest, WithoutInputItCountsNineToZeroWithAVoicePerNumber) {
@@ -73,7 +87,9 @@ TEST_F(ContinueTest, WithoutInputItCountsNineToZeroWithAVoicePerNumber) {
     }
     ASSERT_TRUE(Finished());
     EXPECT_EQ(m_continue->GetCount(), 0);
-    EXPECT_EQ(m_voices, (std::vector<int32_t>{1075, 1076, 1077, 1078, 1079, 1080, 1081, 1082, 1083, 1084, 1085}));
+    const std::vector<int32_t> voices{1075, 1076, 1077, 1078, 1079, 1080, 1081, 1082, 1083, 1084, 1085};
+    EXPECT_EQ(m_voices, voices);
+    EXPECT_EQ(s_started, voices) << "each voice starts once";
     ASSERT_EQ(changes.size(), 9u);
     for (size_t i = 1; i < changes.size(); ++i) {
         EXPECT_EQ(changes[i] - changes[i - 1], int(CONTINUE_SPR_NUMBER_FRAMES)) << "one number per animation";

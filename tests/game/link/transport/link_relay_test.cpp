@@ -30,15 +30,8 @@ protected:
         }
         std::string error;
         ASSERT_TRUE(m_relay.Open(m_ports[0], m_ports[1], &error)) << error;
-        // Each manager makes its socket in its first frame.
-        for (int32_t id = 0; id < 2; ++id) {
-            setenv("GAME_LINK_PORT", std::to_string(m_ports[id]).c_str(), 1);
-            setenv("GAME_LINK_PEER", m_relay.PeerSetting(id).c_str(), 1);
-            m_pair.Exec(id);
-            ASSERT_EQ(m_pair.State(id), CPrivateNetworkMgr::STATE_WAIT_CHECK) << id;
-        }
-        unsetenv("GAME_LINK_PORT");
-        unsetenv("GAME_LINK_PEER");
+        const std::string peers[2] = {m_relay.PeerSetting(0), m_relay.PeerSetting(1)};
+        ASSERT_TRUE(m_pair.MakeSockets(m_ports, peers));
     }
     void TearDown() override {
         m_pair.Destroy();
