@@ -194,10 +194,6 @@ protected:
     TempDir m_dir;
 };
 
-}  // namespace
-
-namespace {
-
 // The continue screen's countdown as its task plays it (bank 165 of the
 // sample set, each number shown for its 60-frame animation), with the
 // sample cue sheets and voice archive.
