@@ -22,7 +22,8 @@ void PngChunk(std::vector<uint8_t>& out, const char* tag, const uint8_t* data, s
 
 }  // namespace
 
-std::vector<uint8_t> PngEncodeRgb(const std::vector<uint8_t>& rgb, int width, int height, int level) {
+std::vector<uint8_t> PngEncodeRgb(const std::vector<uint8_t>& rgb, int width, int height,
+                                  int level) {
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return {};
     const size_t row = 3 * size_t(width);
     std::vector<uint8_t> raw((row + 1) * size_t(height), 0);
@@ -32,7 +33,8 @@ std::vector<uint8_t> PngEncodeRgb(const std::vector<uint8_t>& rgb, int width, in
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), level) != Z_OK) return {};
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), level) != Z_OK)
+        return {};
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
@@ -45,7 +47,8 @@ std::vector<uint8_t> PngEncodeRgb(const std::vector<uint8_t>& rgb, int width, in
     return out;
 }
 
-bool PngWriteRgb(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, int level) {
+bool PngWriteRgb(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+                 int level) {
     const std::vector<uint8_t> bytes = PngEncodeRgb(rgb, width, height, level);
     if (bytes.empty()) return false;
     FILE* f = std::fopen(path.c_str(), "wb");

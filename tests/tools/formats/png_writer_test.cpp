@@ -4,9 +4,8 @@
 #include "tools/formats/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +22,9 @@ struct PngChunkRead {
     std::vector<uint8_t> data;
 };
 
-uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // The chunks in file order; fails the test on a bad signature, length or CRC.
 std::vector<PngChunkRead> ReadChunks(const std::vector<uint8_t>& file) {
@@ -47,7 +48,8 @@ std::vector<PngChunkRead> ReadChunks(const std::vector<uint8_t>& file) {
         const uint8_t* body = &file[at + 4];
         EXPECT_EQ(Be32(body + 4 + length), uint32_t(crc32(0, body, uInt(4 + length))))
             << "CRC of " << std::string(body, body + 4);
-        chunks.push_back({std::string(body, body + 4), std::vector<uint8_t>(body + 4, body + 4 + length)});
+        chunks.push_back(
+            {std::string(body, body + 4), std::vector<uint8_t>(body + 4, body + 4 + length)});
         at += 12 + length;
     }
     return chunks;
@@ -57,7 +59,8 @@ TEST(PngWriter, APictureReadsBackRowByRow) {
     // 5 x 3, every pixel different, rows of 15 bytes (no padding to words).
     const int width = 5, height = 3;
     std::vector<uint8_t> rgb;
-    for (int i = 0; i < width * height; ++i) rgb.insert(rgb.end(), {uint8_t(i * 16), uint8_t(255 - i), uint8_t(i * 7 + 1)});
+    for (int i = 0; i < width * height; ++i)
+        rgb.insert(rgb.end(), {uint8_t(i * 16), uint8_t(255 - i), uint8_t(i * 7 + 1)});
     for (int level : {0, 6, 9}) {
         const std::vector<uint8_t> file = PngEncodeRgb(rgb, width, height, level);
         const std::vector<PngChunkRead> chunks = ReadChunks(file);
@@ -75,13 +78,16 @@ TEST(PngWriter, APictureReadsBackRowByRow) {
 
         std::vector<uint8_t> rows(size_t(height) * (1 + 3 * width) + 1);
         uLongf size = rows.size();
-        ASSERT_EQ(uncompress(rows.data(), &size, chunks[1].data.data(), uLong(chunks[1].data.size())), Z_OK);
+        ASSERT_EQ(
+            uncompress(rows.data(), &size, chunks[1].data.data(), uLong(chunks[1].data.size())),
+            Z_OK);
         ASSERT_EQ(size, rows.size() - 1) << "one filter byte and the pixels a row, nothing more";
         for (int y = 0; y < height; ++y) {
             const uint8_t* row = &rows[size_t(y) * (1 + 3 * width)];
             EXPECT_EQ(row[0], 0) << "filter of row " << y;
             EXPECT_EQ(std::vector<uint8_t>(row + 1, row + 1 + 3 * width),
-                      std::vector<uint8_t>(rgb.begin() + y * 3 * width, rgb.begin() + (y + 1) * 3 * width))
+                      std::vector<uint8_t>(rgb.begin() + y * 3 * width,
+                                           rgb.begin() + (y + 1) * 3 * width))
                 << "row " << y;
         }
     }
@@ -94,11 +100,12 @@ TEST(PngWriter, ABadSizeOrPathIsRefused) {
     EXPECT_TRUE(PngEncodeRgb(rgb, 2, -2).empty());
     EXPECT_FALSE(PngWriteRgb("/nonexistent-folder/picture.png", rgb, 2, 2));
 
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("png_writer_test_" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("png_writer_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(PngWriteRgb(file.string(), rgb, 2, 2));
     std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in),
+                                       std::istreambuf_iterator<char>()};
     EXPECT_EQ(written, PngEncodeRgb(rgb, 2, 2));
     std::filesystem::remove(file);
 }
