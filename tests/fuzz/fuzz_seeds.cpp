@@ -604,7 +604,7 @@ void JvsSeeds() {
     Seed("jvs_answer_fuzz", "switch_coin",
          Jvs({0, 2, 2, 1, 2, 0}, {1, 0x80, 0x12, 0x34, 0x56, 0x78, 1, 0x00, 0x05, 0x40, 0x00}));
     Seed("jvs_answer_fuzz", "identify",
-         Jvs({5, 0, 0}, Cat({1}, Lit("SEGA ENTERPRISES;I/O BD JVS;\0"))));
+         Jvs({5, 0, 0}, Cat({1}, Lit("KESTREL AMUSEMENT WORKS;GUN I/O BD;\0"))));
     Seed("jvs_answer_fuzz", "analog_screen",
          Jvs({2, 2, 0, 8, 1, 0}, {1, 0x12, 0x34, 0x56, 0x78, 1, 0x01, 0x40, 0x00, 0xF0}));
     Seed("jvs_answer_fuzz", "io_id",
@@ -1226,22 +1226,22 @@ int main(int argc, char** argv) {
     {
         // The board-information files in the target's order, "\xff\xff" between them.
         const std::vector<std::string> files = {
-            "processor\t: 0\nmodel name\t: Intel(R) Celeron(R) CPU 2.40GHz\n",
+            "processor\t: 0\nmodel name\t: Kestrel(R) Celeron(R) CPU 2.40GHz\n",
             "MemTotal:       515580 kB\nMemFree:         20000 kB\n",
             "2.4.30\n",
             "01020304\n",
             "78165360\n",
-            "ST340015A\n",
+            "KD40-B\n",
             "basebd 12000 0\nsnd 1 0\n",
-            "PCI devices found:\n  Bus  1, device   0, function  0:\n    VGA compatible controller: nVidia "
-            "Corporation GeForce FX 5200 (rev 161).\n",
-            "Model: \t\t GeForce FX 5200\nVideo BIOS: \t 04.34.20.56.00\n",
+            "PCI devices found:\n  Bus  1, device   0, function  0:\n    VGA compatible controller: Kestrel "
+            "Corporation Vidra FX 5200 (rev 161).\n",
+            "Model: \t\t Vidra FX 5200\nVideo BIOS: \t 04.34.20.56.00\n",
             "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\n"
             "lo\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\nlo\t0001A8C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\n",
             "nameserver 192.168.1.1\nnameserver 192.168.1.2\n",
             "4242\n",
             std::string("/sbin/dhcpcd-bin\0lo\0", 20),
-            "10de  nVidia Corporation\n\t0322  NV34 [GeForce FX 5200]\n1102  Creative Labs\n",
+            "10de  Kestrel Corporation\n\t0322  KG34 [Vidra FX 5200]\n1102  Kestrel Audio\n",
             "0x030000\n",
             "0x10de\n",
             "0x0322\n",

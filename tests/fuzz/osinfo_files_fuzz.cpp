@@ -1,7 +1,7 @@
 // The system files the board-information code reads, from arbitrary bytes:
 // the input, split at each "\xff\xff", gives the files below in order (the
 // processor, memory, release, boot version, disk, modules, PCI text and
-// device attributes with their "pci.ids" names, the NVIDIA card, the route
+// device attributes with their "pci.ids" names, the video card, the route
 // table, the name-server file, the DHCP client's pid file and a process's
 // command line). The read-only queries run on the loopback port; every text
 // of the system information stays NUL-terminated in its field.

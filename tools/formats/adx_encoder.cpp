@@ -84,7 +84,7 @@ Layout LayoutOf(const AdxEncodeOptions& o) {
     l.infoAt = l.loopAt + 24 - (o.loop ? 0 : 20);
     uint32_t fieldsEnd = l.loopAt + 24;
     if (o.info) fieldsEnd = std::max(fieldsEnd, l.infoAt + 32);
-    // "(c)CRI" closes the header.
+    // Six zero bytes close the header.
     l.dataOffset = fieldsEnd + 6;
     return l;
 }
@@ -131,7 +131,6 @@ std::vector<uint8_t> AdxEncode(const int16_t* samples, size_t frames, const AdxE
         Put16(p + 28, uint16_t(o.infoValues[1]));
         Put16(p + 30, uint16_t(o.infoValues[2]));
     }
-    std::memcpy(h + l.dataOffset - 6, "(c)CRI", 6);
 
     int16_t c1 = 0, c2 = 0;
     AdxCoefficients(o.cutoff, o.sampleRate, &c1, &c2);

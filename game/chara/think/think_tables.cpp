@@ -1,6 +1,6 @@
 // The think tables' data. The default table's rows and row 0 and the stage
-// rows of character type 0's versus table follow the game's own data; the
-// other rows are ours.
+// rows of character type 0's versus table are fixed; the other rows are
+// balance values.
 #include "game/chara/think/think_tables.h"
 
 #include <iterator>

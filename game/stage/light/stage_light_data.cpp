@@ -1,5 +1,5 @@
-// Stage light configurations and patch tables. The configurations are
-// ours: every group lit like the stage table's light record.
+// Stage light configurations and patch tables. Every group of a
+// configuration is lit like the stage table's light record.
 #include "game/stage/light/stage_light_data.h"
 
 #include "game/stage/scene/scene_table.h"

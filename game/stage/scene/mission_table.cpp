@@ -1,7 +1,7 @@
-// The 81 mission records. The telling values (kinds, flags, stages, masks,
-// placement files, hooks and the rows called out in the README) are the
-// game's; the rest (most time limits, rivals, controller types, start
-// gimmicks and the csd records 79..173) is ours: see the README.
+// The 81 mission records. Kinds, flags, stages, masks, placement files,
+// hooks and the rows docs/subsystems/game-stage.md calls fixed are what
+// other code relies on; the rest (most time limits, rivals, controller
+// types, start gimmicks and the csd records 79..173) are balance values.
 #include "game/bosses/tutorial/tutorial.h"
 #include "game/flow/practice/practice_target.h"
 #include "game/flow/special_mission/special_mission.h"

@@ -1,6 +1,7 @@
 // The scene-number table and the 132 scene records. Which mission each scene
-// plays is the game's; the scenes' own banks after word 1, their score
-// bonuses and their event casts and slots are ours (see the README).
+// plays is fixed; the scenes' own banks after word 1, their score bonuses
+// and their event casts and slots are tuning values (see
+// docs/subsystems/game-stage.md).
 #include "game/stage/scene/scene_records.h"
 
 const int32_t SceneNoTable[SCENE_ROWS][SCENE_ROW_WIDTH] = {

@@ -1,6 +1,6 @@
 // The stage table, the character bank tables, the companion banks, the
 // shared effect-scene records and the third cast row. Bank numbers and
-// placement files are the game's; the colour and light values are ours.
+// placement files are fixed; the colour and light values are tuning values.
 #include "game/stage/scene/scene_records.h"
 
 namespace {

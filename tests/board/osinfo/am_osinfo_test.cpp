@@ -111,9 +111,9 @@ TEST_F(Osinfo, CpuTypeFromTheModelName) {
         const char* text;
         int type;
     } cases[] = {
-        {"processor\t: 0\nmodel name\t: Intel(R) Pentium(R) 4 CPU 3.00GHz\n", 1},
-        {"model name\t: Intel(R) Celeron(R) CPU 2.40GHz\n", 2},
-        {"model name\t: AMD Athlon(tm) 64 Processor\n", 0},
+        {"processor\t: 0\nmodel name\t: Kestrel(R) Pentium(R) 4 CPU 3.00GHz\n", 1},
+        {"model name\t: Kestrel(R) Celeron(R) CPU 2.40GHz\n", 2},
+        {"model name\t: Kestrel(R) K64 Processor\n", 0},
         {"processor\t: 0\nflags\t: fpu\n", -1},
     };
     for (const auto& c : cases) {
@@ -129,16 +129,16 @@ TEST_F(Osinfo, SystemInformationFromTheFixtureTree) {
     Write("/proc/pci",
           "PCI devices found:\n"
           "  Bus  0, device   0, function  0:\n"
-          "    Host bridge: Intel Corp. 82865G (rev 2).\n"
+          "    Host bridge: Kestrel Corp. KB865 (rev 2).\n"
           "  Bus  1, device   0, function  0:\n"
-          "    VGA compatible controller: nVidia Corporation NV43 [GeForce 6600] (rev 162).\n");
+          "    VGA compatible controller: Kestrel Corporation KG43 [Vidra 6600] (rev 162).\n");
     Write("/proc/driver/nvidia/cards/0",
-          "Model: \t\t GeForce 6600\nVideo BIOS:\t\t05.43.02.75.00\n");
+          "Model: \t\t Vidra 6600\nVideo BIOS:\t\t05.43.02.75.00\n");
     Write("/sys/bus/pci/devices/0000:00:1e.2/class", "0x040100\n");
     Write("/sys/bus/pci/devices/0000:00:1e.2/vendor", "0x1102\n");
     Write("/sys/bus/pci/devices/0000:00:1e.2/device", "0x0004\n");
     Write("/proc/ide/hdb/capacity", "78165360\n");
-    Write("/proc/ide/hdb/model", "ST340014A\n");
+    Write("/proc/ide/hdb/model", "KD40-A\n");
 
     SystemInfo info;
     std::memset(&info, 0, sizeof info);
@@ -154,21 +154,21 @@ TEST_F(Osinfo, SystemInformationFromTheFixtureTree) {
     EXPECT_STREQ(info.videoBios, "05.43.02.75.00\n");
     EXPECT_STREQ(info.soundCard, "00:1e.2 Multimedia audio controller: Device 1102:0004\n");
     EXPECT_EQ(info.diskCapacityMb, 38166u);
-    EXPECT_STREQ(info.diskModel, "ST340014A\n");
+    EXPECT_STREQ(info.diskModel, "KD40-A\n");
     EXPECT_STREQ(info.baseBoardVersion, "-.--");  // no base board
 
     // Names from a pci.ids list; the base board's device and driver present,
     // but the board library not started: both texts unknown.
     Write("/usr/share/misc/pci.ids",
-          "# comment\n1057  Motorola\n\t18c1  MPC8272 PowerQUICC II\n"
-          "1102  Creative Labs\n\t0004  SB Audigy\n\t\t1102 0051  SB0090 Audigy Player\n"
+          "# comment\n1057  Kestrel Devices\n\t18c1  MPC8272 board bridge\n"
+          "1102  Kestrel Audio\n\t0004  KA-4 Sound\n\t\t1102 0051  KA-4 Player\n"
           "C 04  Multimedia controller\n");
     Write("/sys/bus/pci/devices/0000:02:01.0/class", "0x0b2000\n");
     Write("/sys/bus/pci/devices/0000:02:01.0/vendor", "0x1057\n");
     Write("/sys/bus/pci/devices/0000:02:01.0/device", "0x18c1\n");
     Write("/proc/modules", "basebd 20480 1 - Live 0xf8a3c000\n");
     ASSERT_EQ(amOsinfoGetSystemInfo(&info), 1);
-    EXPECT_STREQ(info.soundCard, "00:1e.2 Multimedia audio controller: Creative Labs SB Audigy\n");
+    EXPECT_STREQ(info.soundCard, "00:1e.2 Multimedia audio controller: Kestrel Audio KA-4 Sound\n");
     EXPECT_STREQ(info.baseBoardId, "Unknown");
     EXPECT_STREQ(info.baseBoardVersion, "Unknown");
 

@@ -100,7 +100,7 @@ TEST_F(AvpSceneTest, ClearDeletesTheScenesObjectsWhileTheBanksObjectsLiveOn) {
 }
 
 TEST_F(AvpSceneTest, OfSeventyResolvableIdsTheFirstSixtyFourAreBound) {
-    // Row 21's lists are ours: a table of 70 texture-list entries on item 5.
+    // Row 21's lists: a table of 70 texture-list entries on item 5.
     std::vector<VirtualResourceEntry> entries;
     std::vector<int32_t> ids;
     for (int32_t n = 0; n < 70; ++n) {

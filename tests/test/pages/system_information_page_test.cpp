@@ -14,10 +14,10 @@ protected:
         BoardPagesTest::SetUp();
         Put("/proc/meminfo", "MemTotal:        524288 kB\n");
         Put("/proc/sys/kernel/osrelease", "2.6.10\n");
-        Put("/proc/cpuinfo", "model name\t: Intel(R) Celeron(R) CPU 2.80GHz\n");
+        Put("/proc/cpuinfo", "model name\t: Kestrel(R) Celeron(R) CPU 2.80GHz\n");
     }
     void PutBaseBoard() {
-        Put("/usr/share/misc/pci.ids", "1057  Motorola\n\t18c1  MPC8272 PowerQUICC II\n");
+        Put("/usr/share/misc/pci.ids", "1057  Kestrel Devices\n\t18c1  MPC8272 board bridge\n");
         Put("/sys/bus/pci/devices/0000:02:01.0/class", "0x0b2000\n");
         Put("/sys/bus/pci/devices/0000:02:01.0/vendor", "0x1057\n");
         Put("/sys/bus/pci/devices/0000:02:01.0/device", "0x18c1\n");

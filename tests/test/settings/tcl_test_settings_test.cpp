@@ -130,8 +130,8 @@ TEST_F(TclSettings, SystemInformationInOrderUntilTheFirstFailure) {
     EXPECT_EQ(info.memoryMb, 0) << "no meminfo: stops after the release";
 
     Put("/proc/meminfo", "MemTotal:       515000 kB\nMemFree:  1000 kB\n");
-    Put("/proc/pci", "Bus  1, device   0, function  0:\n  VGA compatible controller: nVidia "
-                     "Corporation GeForce 7600 GS\n");
+    Put("/proc/pci", "Bus  1, device   0, function  0:\n  VGA compatible controller: Kestrel "
+                     "Corporation Vidra 7600 GS\n");
     std::memset(&info, 0, sizeof info);
     EXPECT_EQ(TclReadSystemInfo(&info), 0);
     EXPECT_EQ(info.memoryMb, 502);

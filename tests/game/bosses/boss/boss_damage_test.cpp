@@ -33,9 +33,8 @@ TEST_F(BossDamage, APendingHitBecomesAStateAndAReportedActionState) {
     const Case cases[] = {
         {"none", {-1}, 500, CBoss::kMove, CBoss::kReportNormal, 0},
         {"lethal light", {0}, 1, CBoss::kLose, CBoss::kReportLose, 0},
-        // The damage step counts a lethal head shot on statistic 18; the
-        // boss's own call for -1 is kept as specified, and the counters only
-        // count up: two.
+        // The damage step counts a lethal head shot on statistic 18, and so
+        // does the boss's own call for -1; the counters only count up: two.
         {"lethal head shot", {6}, 1, CBoss::kLose, CBoss::kReportLose, 2},
         {"lethal heavy", {8}, 1, CBoss::kLose, CBoss::kReportLose, 0},
         {"heavy", {8}, 500, CBoss::kHeadShot, CBoss::kReportKnockBack, 0},

@@ -1,17 +1,16 @@
-// What a player hears, recorded from OpenAL Soft's wave device: the sample
-// data set's cue-sheet banks loaded as the game loads them and its music and
-// voice archives, played in a versus round's order (the stage music, a
-// shot, a hit, the fighter's voice cue and a spoken line, then a continue's
-// countdown with its number cue and voices); each is found at its moment by
-// its own tone. Opening and closing the device is silent, music stopped
-// partway fades out, and a fight's loudest moment stays below full scale.
-// Each case runs in a child process (OpenAL Soft reads its settings once) for
-// a few seconds of real time; the moments are measured, not assumed, so a
-// loaded machine only moves them.
+// What a player hears, recorded from OpenAL Soft's wave device. Each case
+// runs in a child process (OpenAL Soft reads its settings once); its frames
+// are paced by the game's frame timer on the program's clock, as the game
+// paces them, and its moments are read from that clock, so a loaded machine
+// only moves them. The continue screen's countdown is played by the continue
+// task itself: its opening line, then for each number the number cue and that
+// number's line at the moment the screen shows the number, about a second
+// apart. Opening and closing the device is silent, music stopped partway
+// fades out, and a fight's loudest moment stays below full scale. (What a
+// versus round sounds like as the game plays it is heard by the game-process
+// tests, tests/e2e/player_hears_game_test.cpp.)
 #include <gtest/gtest.h>
-#include <time.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,17 +20,23 @@
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
+#include "framework/core/clock.h"
+#include "framework/core/frame_timer.h"
 #include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
 #include "game/fighter/types/zp_type_info.h"
 #include "game/flow/continue/game_continue.h"
+#include "graphics/objects/texture/hy_tex_system.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/system/sound_system.h"
+#include "tests/game/sprite/hud_task_fixture.h"
+#include "tests/support/bank_services.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/object_manager_scope.h"
 #include "tests/support/sound_test_manager.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wave_device.h"
+#include "tools/formats/end_fight_banks.h"
 #include "tools/formats/sample_cue_sheets.h"
 #include "tools/formats/sample_data.h"
 
@@ -45,14 +50,19 @@ constexpr uint32_t kHearsShotCue = uint32_t(ZpCueId(10, 20001 + 100));
 constexpr uint32_t kHearsVoiceCue = uint32_t(ZpCueId(10, 20016 + 100));
 constexpr uint32_t kHearsHitCue = uint32_t(ZpCueId(0, 10111));
 constexpr int32_t kHearsLineId = 100001;  // voice file 0
-constexpr int32_t kHearsCountFrom = 9;
+// The continue is heard from its opening to the number 6 and a little after.
+constexpr int32_t kHearsCountTo = 6;
+constexpr int kHearsCounts = 9 - kHearsCountTo + 1;
 
-// What the child played, in seconds since the sound system began to start;
-// the device opened (and its file began) within `opening` of that.
-struct HearsMoments {
+// What the continue's child saw, in seconds since the sound system began to
+// start (the device opened, and its file began, within `opening` of that):
+// the moment the opening line was started, the moment the screen showed each
+// number (9 first; its cue and line follow within a frame), and the end.
+struct HearsContinueMoments {
     double opening = 0;
-    double music = 0, shot = 0, hit = 0, voiceCue = 0, line = 0;
-    double count[3] = {};
+    double open = 0;
+    int32_t openLine = 0;
+    double shown[kHearsCounts] = {};
     double end = 0;
 };
 
@@ -88,76 +98,33 @@ bool HearsLoadBank(int32_t bank) {
     return false;
 }
 
-using HearsClock = std::chrono::steady_clock;
+// Seconds on the program's clock since `since` (microseconds).
+double HearsSince(int64_t since) { return double(PlClockNowUsec() - since) / 1e6; }
 
-double HearsSince(HearsClock::time_point open) {
-    return std::chrono::duration<double>(HearsClock::now() - open).count();
+// The game's frame timer at the game's rate, waiting on the clock as in the
+// game (the test switch of unpaced frames off).
+void HearsPaceFrames() {
+    CFrameTimer::SetUnpaced(false);
+    CFrameTimer::Resume();
+    CFrameTimer::SetGameRate();
 }
 
-// One frame of 1/60 s of the sound system.
+// One frame of the sound system, paced by the frame timer.
 void HearsFrame() {
-    const timespec pause{0, 16666666};
-    nanosleep(&pause, nullptr);
     SoundServer();
     SoundFrame();
+    CFrameTimer::Tick();
 }
 
 void HearsFrames(int n) {
     for (int i = 0; i < n; ++i) HearsFrame();
 }
 
-// Child: the round's sounds in order; the moments go to `moments`.
-int HearsPlayRound(const std::string& dir, const std::string& moments) {
-    const HearsClock::time_point open = HearsClock::now();
-    HearsMoments m;
-    {
-        SoundTestManager sound(dir, SoundTestManager::Thread::On);
-        m.opening = HearsSince(open);
-        PlFileServerAssign("data+", PLFS_DEVICE_HOST, dir.c_str(), 1);
-        ObjectManagerScope objects(8u << 20);  // room for the sound items
-        DataBank_Create();
-        if (!HearsLoadBank(kHearsCommonBank) || !HearsLoadBank(kHearsZp01Bank)) return 3;
-        const int32_t fighter = SoundVoiceAlloc(5);
-        if (fighter < 0) return 4;
-        SoundFrame();
-        m.music = HearsSince(open);
-        SoundBgmPlay(kHearsStageMusic);
-        HearsFrames(30);
-        m.shot = HearsSince(open);
-        SoundPlaySe(kHearsShotCue);
-        HearsFrames(25);
-        m.hit = HearsSince(open);
-        SoundPlaySe(kHearsHitCue);
-        HearsFrames(25);
-        m.voiceCue = HearsSince(open);
-        SoundPlayCueOn(fighter, kHearsVoiceCue, 1.0f);
-        HearsFrames(25);
-        m.line = HearsSince(open);
-        SoundPlayVoiceById(kHearsLineId);
-        HearsFrames(35);
-        // The continue: the music stops, each number its cue and voice.
-        SoundBgmStop();
-        for (int i = 0; i < 3; ++i) {
-            m.count[i] = HearsSince(open);
-            SoundPlaySe(TGameContinue::kNumberCue);
-            SoundVoiceStreamPlay(TGameContinue::kLastVoice - (kHearsCountFrom - i));
-            HearsFrames(30);
-        }
-        HearsFrames(20);
-        m.end = HearsSince(open);
-        SoundVoiceRelease(fighter);
-        DataBank_RunJob(4, 0);
-        DataBank_Destroy();
-    }
-    std::ofstream out(moments, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&m), sizeof(m));
-    return out.flush() ? 0 : 5;
-}
-
 // Child: a music piece stopped partway through its tone, then a moment of
 // nothing.
 int HearsStopPartway(const std::string& dir) {
     SoundTestManager sound(dir, SoundTestManager::Thread::On);
+    HearsPaceFrames();
     SoundFrame();
     SoundBgmPlay(kHearsStageMusic);
     HearsFrames(45);
@@ -179,6 +146,7 @@ int HearsLoudestMoment(const std::string& dir) {
     ObjectManagerScope objects(8u << 20);
     DataBank_Create();
     if (!HearsLoadBank(kHearsCommonBank) || !HearsLoadBank(kHearsZp01Bank)) return 3;
+    HearsPaceFrames();
     SoundFrame();
     SoundBgmPlay(kHearsStageMusic);
     HearsFrames(20);
@@ -194,15 +162,14 @@ int HearsLoudestMoment(const std::string& dir) {
 // Child: the sound system started, a third of a second of nothing, stopped.
 int HearsOpenAndClose(const std::string& dir) {
     SoundTestManager sound(dir, SoundTestManager::Thread::On);
+    HearsPaceFrames();
     SoundFrame();
     HearsFrames(20);
     return 0;
 }
 
 // Heard: the tone is there within 0.6 s of its moment (output latency).
-// Absent: the music's tone, where nothing near it plays.
 constexpr double kHearsHeard = 0.04;
-constexpr double kHearsAbsent = 0.015;
 constexpr double kHearsLatency = 0.6;
 
 class PlayerHears : public ::testing::Test {
@@ -227,21 +194,70 @@ protected:
     TempDir m_dir;
 };
 
+// The continue screen's countdown as its task plays it (bank 165 of the
+// sample set, each number shown for its 60-frame animation), with the
+// sample cue sheets and voice archive.
+class PlayerHearsContinue : public HudTaskTest {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        HudTaskTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(EndFightBanksWrite(m_dir.Path()));
+        ASSERT_TRUE(HearsWriteSoundData(m_dir.Path()));
+    }
+
+    // Child: the continue from its creation until the screen has shown
+    // kHearsCountTo for half a second, on the program's clock.
+    int PlayContinue(const std::string& moments) {
+        PlClockResetSource();
+        const int64_t start = PlClockNowUsec();
+        HearsContinueMoments m;
+        SoundTestManager sound(m_dir.Path(), SoundTestManager::Thread::On);
+        m.opening = HearsSince(start);
+        if (!BankServices::Load(kHearsCommonBank)) return 3;
+        HearsPaceFrames();
+        TGameContinue* screen = TGameContinue::Create(m_root);
+        if (screen == nullptr) return 4;
+        int shown = 0;
+        double last = 0;
+        for (int frame = 0; frame < 60 * 20; ++frame) {
+            Frame();
+            HyTexSysService();
+            HearsFrame();
+            const double now = HearsSince(start);
+            if (m.openLine == 0 && screen->GetLastVoice() != 0) {
+                m.openLine = screen->GetLastVoice();
+                m.open = now;
+            }
+            // The number shows from the first frame of the countdown (state 2).
+            if (screen->GetState() == 2 && shown < kHearsCounts && screen->GetCount() == 9 - shown) {
+                m.shown[shown] = now;
+                last = now;
+                ++shown;
+            }
+            if (shown == kHearsCounts && now > last + 0.5) break;
+        }
+        m.end = HearsSince(start);
+        std::ofstream out(moments, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(&m), sizeof(m));
+        return shown == kHearsCounts && out.flush() ? 0 : 5;
+    }
+};
+
 }  // namespace
 
-TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMoments) {
-    ASSERT_TRUE(HearsWriteSoundData(m_dir.Path()));
-    const std::string wav = SharedTestPath("player_hears_round.wav");
-    const std::string dir = m_dir.Path();
+TEST_F(PlayerHearsContinue, EachNumberSoundsItsCueAndLineWhenTheScreenShowsIt) {
+    const std::string wav = SharedTestPath("player_hears_continue.wav");
     // The child runs the test anew (threadsafe death test): a shared path.
-    const std::string moments = SharedTestPath("player_hears_round.moments");
+    const std::string moments = SharedTestPath("player_hears_continue.moments");
     EXPECT_EXIT(
         {
             UseWaveDevice(wav);
-            std::exit(HearsPlayRound(dir, moments));
+            std::exit(PlayContinue(moments));
         },
         ::testing::ExitedWithCode(0), "");
-    HearsMoments m;
+    HearsContinueMoments m;
     {
         std::ifstream in(moments, std::ios::binary);
         ASSERT_TRUE(in.read(reinterpret_cast<char*>(&m), sizeof(m)));
@@ -250,45 +266,36 @@ TEST_F(PlayerHears, ARoundsMusicShotHitAndVoicesAndTheCountdownsVoicesAtTheirMom
     ASSERT_TRUE(ReadWaveFile(wav, &w));
     ASSERT_GE(double(w.samples.size()) / w.rate, m.end - 0.3);
 
-    const double music = SampleMusicFrequency(kHearsStageMusic);
-    const double shot = SampleCueFrequency(kHearsShotCue & 0xFFFFu);
-    const double hit = SampleCueFrequency(kHearsHitCue & 0xFFFFu);
-    const double voiceCue = SampleCueFrequency(kHearsVoiceCue & 0xFFFFu);
-    const double line = SampleVoiceFrequency(0);
-    const double number = SampleCueFrequency(TGameContinue::kNumberCue & 0xFFFFu);
-
     // A moment lies in the file between `at - opening` and `at`.
     const auto before = [&](double frequency, double at) { return LoudestTone(w, frequency, 0.0, at - m.opening); };
     const auto after = [&](double frequency, double at) {
         return LoudestTone(w, frequency, at - m.opening, at + kHearsLatency);
     };
-    // The stage music plays from its start until the continue stops it,
-    // looping past its one-second piece.
-    EXPECT_LT(before(music, m.music), kHearsAbsent);
-    for (double t = m.music + kHearsLatency; t + 0.1 < m.count[0] - m.opening; t += 0.5)
-        EXPECT_GT(ToneAmplitude(w, music, t, 0.1), kHearsHeard) << "music at " << t << " s";
-    EXPECT_LT(LoudestTone(w, music, m.count[0] + kHearsLatency, m.end - m.opening), kHearsAbsent);
-
-    // Each cue and line at its moment, and not before.
-    struct Event {
-        const char* what;
-        double frequency, at;
-    };
-    const Event events[] = {{"shot", shot, m.shot},         {"hit", hit, m.hit},
-                            {"voice cue", voiceCue, m.voiceCue}, {"line", line, m.line},
-                            {"number cue", number, m.count[0]}};
     // Heard at its moment, and before it at most a quarter as loud (what a
     // neighbour's tone and the edges of other sounds leak in).
-    const auto expectAt = [&](const char* what, double frequency, double at) {
+    const auto expectAt = [&](const std::string& what, double frequency, double at) {
         const double heard = after(frequency, at);
         EXPECT_GT(heard, kHearsHeard) << what;
         EXPECT_LT(before(frequency, at), heard / 4.0) << what << " before its moment";
     };
-    for (const Event& e : events) expectAt(e.what, e.frequency, e.at);
-    // The countdown's voices, one a number, each its own line.
-    const char* const counts[] = {"count 9", "count 8", "count 7"};
-    for (int i = 0; i < 3; ++i)
-        expectAt(counts[i], SampleVoiceFrequency(TGameContinue::kLastVoice - (kHearsCountFrom - i)), m.count[i]);
+
+    EXPECT_EQ(m.openLine, TGameContinue::kOpenVoice);
+    expectAt("the opening line", SampleVoiceFrequency(m.openLine), m.open);
+    const double number = SampleCueFrequency(TGameContinue::kNumberCue & 0xFFFFu);
+    expectAt("the number cue", number, m.shown[0]);
+    for (int i = 0; i < kHearsCounts; ++i) {
+        const int n = 9 - i;
+        const std::string what = "the number " + std::to_string(n);
+        // Each number its own line, heard when the screen shows the number.
+        expectAt(what + "'s line", SampleVoiceFrequency(TGameContinue::kLastVoice - n), m.shown[i]);
+        EXPECT_GT(after(number, m.shown[i]), kHearsHeard) << what << "'s cue";
+        // A number each second of the clock (a count paced by frames rather
+        // than by the frame timer's time runs away or lags on a loaded machine).
+        if (i > 0) {
+            EXPECT_GT(m.shown[i] - m.shown[i - 1], 0.7) << what;
+            EXPECT_LT(m.shown[i] - m.shown[i - 1], 2.0) << what;
+        }
+    }
     std::remove(wav.c_str());
     std::remove(moments.c_str());
 }
