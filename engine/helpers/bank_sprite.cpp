@@ -9,7 +9,7 @@
 namespace {
 
 BankSpriteResult Refuse(BankSpriteSet* set, const char* owner, int32_t bank, int32_t item, const char* what) {
-    PlErrorPrintf("%s: bank %d item %d: %s; not built\n", owner, int(bank), int(item), what);
+    PlErrorPrintf("%s: bank %d item %d: %s; not built", owner, int(bank), int(item), what);
     BankSprite_Release(set);
     return BANK_SPRITE_REFUSED;
 }

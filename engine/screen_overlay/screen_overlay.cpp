@@ -60,7 +60,7 @@ int ScreenOverlay_Build() {
     if (o->refused) return 0;
     const BankSpriteResult result = BankSprite_Build(&o->sprites, kItems, "ScreenOverlay");
     if (result == BANK_SPRITE_NOT_READY && !o->notReadySaid) {
-        PlErrorPrintf("ScreenOverlay: bank %d is not ready; not built\n", int(OVERLAY_BANK));
+        PlErrorPrintf("ScreenOverlay: bank %d is not ready; not built", int(OVERLAY_BANK));
         o->notReadySaid = true;
     }
     o->refused = result == BANK_SPRITE_REFUSED;

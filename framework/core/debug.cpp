@@ -52,17 +52,13 @@ void PlPrintf(const char* format, ...) {
 namespace {
 
 // One levelled line: nothing below the level, then the location prefix where
-// asked, the formatted text and the line end (one, also where the text ends
-// in its own).
+// asked, the formatted text and the line end (also after a text that ends in
+// its own).
 void OutputLine(int32_t level, bool location, const char* format, va_list args) {
     if (g_level < level) return;
     if (location) OutputLocation();
-    char text[kFormatBufferSize];
-    std::vsnprintf(text, sizeof text, format, args);
-    PlDebugOutput(text);
-    // A text that ends its own line gets no second line end.
-    const size_t n = std::strlen(text);
-    if (n == 0 || text[n - 1] != '\n') PlDebugOutput("\n");
+    OutputFormatted(format, args);
+    PlDebugOutput("\n");
 }
 
 }  // namespace

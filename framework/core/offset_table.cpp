@@ -17,7 +17,7 @@ uint32_t Load(const uint8_t* at) {
 }
 
 bool Fail(const char* who, const char* what) {
-    PlErrorPrintf("%s: %s; the data is refused\n", who, what);
+    PlErrorPrintf("%s: %s; the data is refused", who, what);
     return false;
 }
 

@@ -16,7 +16,7 @@ constexpr size_t kAheadPictures = 90;
 MoviePlayer::MoviePlayer(const MlSfdHandleParam& param, uint8_t* planes_) : planes(planes_), m_param(param) {}
 
 void MoviePlayer::Fail(const char* why) {
-    PlWarningPrintf("[SFD] %s\n", why);
+    PlWarningPrintf("[SFD] %s", why);
     Stop();
     m_status = MWSFD_STAT_ERROR;
 }

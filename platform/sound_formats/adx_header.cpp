@@ -8,7 +8,7 @@
 namespace {
 
 bool Refuse(const char* why) {
-    PlErrorPrintf("[ADX] %s\n", why);
+    PlErrorPrintf("[ADX] %s", why);
     return false;
 }
 
@@ -86,7 +86,7 @@ bool AdxReadHeader(const uint8_t* data, size_t size, AdxHeader* header) {
     if (loop.enabled &&
         (loop.startSample > header->totalSamples || loop.endSample > header->totalSamples ||
          loop.startSample >= loop.endSample)) {
-        PlWarningPrintf("[ADX] loop points outside the stream; loop off\n");
+        PlWarningPrintf("[ADX] loop points outside the stream; loop off");
         loop.enabled = false;
     }
 

@@ -28,7 +28,7 @@ bool CueSheet::Open(const uint8_t* data, size_t size) {
     }
     if (!m_top.Open(data, size)) return false;
     if (m_top.ColumnCount() < 3) {
-        PlErrorPrintf("[UTF] cue sheet has fewer than 3 columns\n");
+        PlErrorPrintf("[UTF] cue sheet has fewer than 3 columns");
         return false;
     }
     for (int p = 0; p < CUE_SHEET_PART_COUNT; ++p) {
@@ -37,7 +37,7 @@ bool CueSheet::Open(const uint8_t* data, size_t size) {
         const uint8_t* sub = nullptr;
         uint32_t subSize = 0;
         if (!m_top.GetData(uint32_t(row), 2, &sub, &subSize) || !m_parts[p].Open(sub, subSize)) {
-            PlErrorPrintf("[UTF] cue sheet part %s is bad\n", kCueSheetPartNames[p]);
+            PlErrorPrintf("[UTF] cue sheet part %s is bad", kCueSheetPartNames[p]);
             return false;
         }
         m_values[p] = uint8_t(m_top.GetInteger(uint32_t(row), 1));

@@ -11,29 +11,11 @@ uint32_t Load32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-bool RefusePackage(const char* why, uint32_t slot = ~0u);
-
-// The entry's sample block, when it names one; false when the block is bad.
-bool ReadEntrySample(const uint8_t* data, uint64_t bodyStart, uint64_t end, SePackageEntry* entry) {
-    const uint32_t offset = Load32(entry->record + 8);
-    const uint32_t size = Load32(entry->record + 12);
-    if (offset == 0) return true;
-    if (offset < bodyStart || size < kSePackageSampleHeader || uint64_t(offset) + size > end) return false;
-    const uint8_t* block = data + offset;
-    const uint32_t rate = Load32(block);
-    const uint32_t frames = Load32(block + 4);
-    if (rate == 0 || uint64_t(frames) * 2 + kSePackageSampleHeader != size) return false;
-    entry->samples = block + kSePackageSampleHeader;
-    entry->sampleRate = rate;
-    entry->sampleFrames = frames;
-    return true;
-}
-
-bool RefusePackage(const char* why, uint32_t slot) {
+bool RefusePackage(const char* why, uint32_t slot = ~0u) {
     if (slot == ~0u) {
-        PlErrorPrintf("[Ar] SE package: %s\n", why);
+        PlErrorPrintf("[Ar] SE package: %s", why);
     } else {
-        PlErrorPrintf("[Ar] SE package: slot %u: %s\n", slot, why);
+        PlErrorPrintf("[Ar] SE package: slot %u: %s", slot, why);
     }
     return false;
 }
@@ -97,8 +79,6 @@ bool SePackageRead(const uint8_t* data, size_t length, SePackage* package) {
             slot.entries[k].key = Load16(e);
             slot.entries[k].word = Load32(e + 4);
             slot.entries[k].word6 = Load16(e + 6);
-            if (!ReadEntrySample(data, headerSize, end, &slot.entries[k]))
-                return RefusePackage("entry sample outside the body or malformed", i);
         }
         if (slot.extraOffset != 0) {
             const uint64_t table = at + slot.extraOffset;

@@ -1,11 +1,6 @@
 // SE package ("ASPK", little-endian): a header, then slot records, each with
 // its 16-byte entries and an optional extra table. Read with the package's
 // length: everything must lie inside header size plus body size bytes.
-// An entry may carry its sound: bytes 8 to 11 give the offset of a sample
-// block from the package's start (0: no sample) and bytes 12 to 15 its size.
-// A sample block is the sampling rate (u32), the frame count n (u32) and n
-// mono 16-bit samples, inside the body (the writer puts the blocks after the
-// slot records).
 #pragma once
 
 #include <cstddef>
@@ -16,17 +11,12 @@ constexpr uint32_t kSePackageHeaderSize = 40;
 constexpr uint32_t kSePackageMaxSlots = 128;
 constexpr uint32_t kSePackageEntrySize = 16;
 constexpr uint32_t kSePackageGroups = 32;
-constexpr uint32_t kSePackageSampleHeader = 8;
 
 struct SePackageEntry {
     const uint8_t* record = nullptr;  // the 16 bytes in the image
     uint16_t key = 0;
     uint32_t word = 0;  // at offset 4; its high byte is the priority
     uint16_t word6 = 0;
-    // The entry's sample: null without one.
-    const uint8_t* samples = nullptr;  // frames little-endian int16
-    uint32_t sampleRate = 0;
-    uint32_t sampleFrames = 0;
 
     uint8_t Group() const { return uint8_t(key & 0x1F); }
     uint8_t Priority() const { return uint8_t(word >> 24); }
@@ -62,6 +52,5 @@ struct SePackage {
 
 // Reads a package of `length` bytes. False with a message when it is not a
 // package, claims more bytes than given, has no slot or more than 128, or a
-// slot record, entry, extra table or sample block leaves the body, or a
-// sample block's size does not match its frame count or its rate is 0.
+// slot record, entry or extra table leaves the body.
 bool SePackageRead(const uint8_t* data, size_t length, SePackage* package);

@@ -8,7 +8,7 @@
 namespace {
 
 bool RefuseTable(const char* why) {
-    PlErrorPrintf("[UTF] %s\n", why);
+    PlErrorPrintf("[UTF] %s", why);
     return false;
 }
 

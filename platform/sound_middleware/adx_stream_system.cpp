@@ -83,7 +83,7 @@ int32_t AdxStreamSystemInit() {
             s.warned = true;
             PlWarningPrintf(
                 "[ADX] no sound device opens; sound is silent (ALSOFT_DRIVERS=null: silent "
-                "without this line)\n");
+                "without this line)");
         }
         s.quit = false;
         s.threadRunning = StartStreamThread(s);

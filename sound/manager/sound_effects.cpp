@@ -41,7 +41,7 @@ namespace {
 void ReportMissingCue(uint32_t sheetSlot, uint32_t number, const char* why) {
     if (g_missingCueReported) return;
     g_missingCueReported = true;
-    PlWarningPrintf("[Sound] cue %u of sheet slot %u cannot play: %s (reported once)\n", number, sheetSlot,
+    PlWarningPrintf("[Sound] cue %u of sheet slot %u cannot play: %s (reported once)", number, sheetSlot,
                     why);
 }
 

@@ -131,9 +131,7 @@ void ArPort::Server(float step) {
             if (platform.play(handle, int32_t(r->option) | ~0xFF, 0, StartVolume(r->volume),
                               ArPitchToFrequency(r->baseRate, r->pitch), int32_t(pan * 10000.0f))) {
                 state = AR_VOICE_PLAYING;
-            } else if (!r->playFailed) {
-                // Retried each pass; reported once.
-                r->playFailed = true;
+            } else {
                 PlWarningPrintf("[Ar][PortPlay] Cannot Play.");
             }
             break;

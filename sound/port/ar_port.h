@@ -41,7 +41,6 @@ struct ArPlayRequest {
     uint8_t volume = 0;  // 0..127
     int8_t pan = 0;      // pan = byte x 0.015625 - 1
     int16_t pitch = 0;   // cents
-    bool playFailed = false;  // a failed play was reported (once a request)
     ArRamp volumeRamp;
     ArRamp panRamp;
     ArRamp pitchRamp;

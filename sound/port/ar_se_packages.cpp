@@ -1,11 +1,9 @@
 #include "sound/port/ar_se_packages.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "framework/core/debug.h"
 #include "sound/port/ar_memory.h"
-#include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_se_bank_table.h"
 
 uint32_t ArSePackageHolder::Set(const void* image, size_t length) {
@@ -124,13 +122,6 @@ void ArSePackageHolder::AllocateVoice(ArSeVoiceRequest* request) {
     }
     if (entry == nullptr) {
         request->voice = -1;
-        const uint32_t sound = (uint32_t(request->slotId) << 16) | request->key;
-        if (std::find(m_missingSaid.begin(), m_missingSaid.end(), sound) == m_missingSaid.end()) {
-            m_missingSaid.push_back(sound);
-            PlWarningPrintf("[Ar] SE slot %u has no entry %u in the current package: it cannot play "
-                            "(reported once)\n",
-                            unsigned(request->slotId), unsigned(request->key));
-        }
         return;
     }
     const uint8_t priority = entry->Priority();
@@ -165,13 +156,6 @@ void ArSePackageHolder::AllocateVoice(ArSeVoiceRequest* request) {
     voice.priority = priority;
     voice.secondPriority = priority;
     voice.serial = request->serial;
-    StartVoice(chosen, *entry);
-}
-
-// The voice table's start: the platform voice gets the entry's sound.
-void ArSePackageHolder::StartVoice(int32_t voice, const SePackageEntry& entry) {
-    const ArPlatformVoice& platform = ArPlatformVoiceCurrent();
-    if (platform.load != nullptr) platform.load(voice, entry.samples, entry.sampleFrames, entry.sampleRate);
 }
 
 int32_t ArSePackageHolder::VoiceStatus(const ArSeVoiceRequest& request) const {
@@ -199,21 +183,16 @@ void ArSePackageHolder::SetVoiceLimit(int32_t limit) {
     if (limit >= 0 && limit <= kMaxVoices) m_voiceLimit = limit;
 }
 
-// The voice table's stop: a voice that was given a sound stops sounding.
-void ArSePackageHolder::FreeVoice(int32_t voice) {
-    if (m_voices[voice].serial != 0) ArPlatformVoiceCurrent().stop(voice);
-    m_voices[voice] = ArSeVoiceRecord{};
-}
+void ArSePackageHolder::FreeVoice(ArSeVoiceRecord& voice) { voice = ArSeVoiceRecord{}; }
 
 void ArSePackageHolder::StopVoices(uint8_t priority) {
-    for (int32_t v = 0; v < kMaxVoices; ++v) {
-        const ArSeVoiceRecord& r = m_voices[v];
-        if (r.serial != 0 && (r.priority <= priority || r.secondPriority <= priority)) FreeVoice(v);
+    for (ArSeVoiceRecord& v : m_voices) {
+        if (v.serial != 0 && (v.priority <= priority || v.secondPriority <= priority)) FreeVoice(v);
     }
 }
 
 void ArSePackageHolder::StopAllVoices() {
-    for (int32_t v = 0; v < kMaxVoices; ++v) FreeVoice(v);
+    for (ArSeVoiceRecord& v : m_voices) FreeVoice(v);
 }
 
 void ArSePackageHolder::RefreshVoice(const ArSeVoiceRequest&) {}

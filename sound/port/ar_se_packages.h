@@ -1,8 +1,7 @@
 // The SE package holder: loaded "ASPK" packages (copies in layer memory)
 // with one current package, and the voice table that assigns voices to
-// requests by priority. The voice table's start gives the chosen platform
-// voice the entry's sound (ar_platform_voice.h); its stop stops the voice.
-// A request for an entry the current package lacks is said once a sound.
+// requests by priority. The voice table's start, stop and refresh drive no
+// platform voice in this system.
 #pragma once
 
 #include <cstddef>
@@ -94,8 +93,7 @@ private:
 
     Record* Find(uint32_t id) const;
     void Free(Record* record);
-    void FreeVoice(int32_t voice);
-    void StartVoice(int32_t voice, const SePackageEntry& entry);
+    void FreeVoice(ArSeVoiceRecord& voice);
 
     Record* m_current = nullptr;
     Record* m_loaded = nullptr;
@@ -103,5 +101,4 @@ private:
     uint32_t m_nextId = 1;
     int32_t m_voiceLimit = kMaxVoices;
     ArSeVoiceRecord m_voices[kMaxVoices];
-    std::vector<uint32_t> m_missingSaid;  // slot id << 16 | key
 };

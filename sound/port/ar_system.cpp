@@ -9,7 +9,6 @@
 #include "sound/port/ar_adx_handle.h"
 #include "sound/port/ar_layer_state.h"
 #include "sound/port/ar_memory.h"
-#include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_port_map.h"
 #include "sound/port/ar_se_bank_table.h"
 #include "sound/port/ar_se_packages.h"
@@ -60,7 +59,7 @@ int32_t ArSystemSetup(const ArSetupConfig* config) {
     // The tables have room for 19 handles and 16 ports.
     if (config->portCount < 0 || config->portCount > kArMaxPorts || config->adxHandleCount < 0 ||
         config->adxHandleCount > kArMaxAdxHandles) {
-        PlWarningPrintf("[Ar] setup: %d ports and %d ADX handles exceed the tables (%d and %d).\n",
+        PlWarningPrintf("[Ar] setup: %d ports and %d ADX handles exceed the tables (%d and %d).",
                         config->portCount, config->adxHandleCount, kArMaxPorts, kArMaxAdxHandles);
         return AR_ERR_PARAMETER;
     }
@@ -145,7 +144,6 @@ int32_t ArFinish() {
     s.list = nullptr;
     s.packages = nullptr;
     s.portMap = nullptr;
-    if (ArPlatformVoiceCurrent().releaseAll != nullptr) ArPlatformVoiceCurrent().releaseAll();
     s.flags &= ~AR_FLAG_RUNNING;
     return 0;
 }

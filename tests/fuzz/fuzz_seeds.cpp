@@ -1179,7 +1179,7 @@ int main(int argc, char** argv) {
         SePackageSlotSpec slot;
         slot.id = 1;
         slot.bankKey = 7;
-        slot.entries = {{1, 0x10000000u, 0, 0, {}, 0}, {0x21, 0x20000000u, 0, 0, {}, 0}, {2, 0x05000000u, 0, 0, {-5, 9}, 8000}};
+        slot.entries = {{1, 0x10000000u, 0, 0}, {0x21, 0x20000000u, 0, 0}, {2, 0x05000000u, 0, 0}};
         slot.hasExtra = true;
         slot.extra = {1, 2};
         w.AddSlot(slot);

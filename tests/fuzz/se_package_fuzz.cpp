@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volatile uint32_t sink = 0;
     for (const SePackageSlot& slot : package.slots) {
         for (uint8_t g = 0; g < kSePackageGroups; ++g) {
-            for (const SePackageEntry* e : slot.EntriesOfGroup(g)) {
-                sink = sink + e->record[15];
-                for (uint32_t f = 0; e->samples != nullptr && f < e->sampleFrames * 2; ++f) sink = sink + e->samples[f];
-            }
+            for (const SePackageEntry* e : slot.EntriesOfGroup(g)) sink = sink + e->record[15];
         }
         for (uint32_t k = 0; k < slot.extraCount; ++k) sink = sink + slot.ExtraValue(k);
     }

@@ -22,7 +22,6 @@
 #include "tools/formats/sample_character.h"
 #include "tools/formats/sample_event_bank.h"
 #include "tools/formats/sample_placement_files.h"
-#include "tools/formats/sample_se_package.h"
 #include "tools/formats/scene_path_banks.h"
 #include "tools/formats/tutorial_banks.h"
 #include "tools/formats/std_shader_text.h"
@@ -172,12 +171,6 @@ bool SampleDataWrite(const std::string& top) {
     ok = WriteFile(bgm / "bgm.afs", SampleMusicArchive()) && ok;
     ok = WriteFile(bgm / "voice_jp.afs", SampleVoiceArchive(false)) && ok;
     ok = WriteFile(bgm / "voice_en.afs", SampleVoiceArchive(true)) && ok;
-    // ../fs/se/: the sample SE package for the audio-port layer's ports (the
-    // game sets up no port and loads no package; the ports' tests play it).
-    const std::vector<uint8_t> package = SampleSePackage();
-    ok = WriteFile(std::filesystem::path(top) / "se" / "sample.aspk",
-                   std::string_view(reinterpret_cast<const char*>(package.data()), package.size())) &&
-         ok;
     // The "csd_bin+" assign: ../fs/csd_bin/: the character parameter table.
     const std::vector<uint8_t> csd = CsdWrite(CsdSampleTable());
     ok = WriteFile(std::filesystem::path(top) / "csd_bin" / "csd.bin",

@@ -150,26 +150,31 @@ const char* const kMissionFiles[] = {
     "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
 };
 
-// The story rivals' hiding places: area 2's row across from area 1's,
+// The story rivals' hiding places: a row of the area across from area 1's,
 // each turned toward it, sequences 1 on (the mission entries' start bases).
-void AppendRivalHides(MxeWriterInput& input) {
+void AppendRivalHides(MxeWriterInput& input, int32_t area, const float (&xs)[SAMPLE_RIVAL_HIDES]) {
     for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i) {
         GimEntityDesc e;
         e.className = "CGimHidePosition";
-        e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_RIVAL_HIDE_X[i];
+        e.placement.pos[0] = e.placement.anchor[0] = xs[i];
         e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_RIVAL_HIDE_Z;
-        e.placement.area = 2;
+        e.placement.area = area;
         e.placement.rotation[1] = -90.0f;
         e.parameter = GimWriteHidePositionParam(0);
         e.hasHide = true;
-        e.hide.area = 2;
+        e.hide.area = area;
         e.hide.sequence = i + 1;
         e.hide.hideType = 13;
-        const float point[4] = {SAMPLE_RIVAL_HIDE_X[i], 0.0f, SAMPLE_RIVAL_HIDE_Z, 1.0f};
+        const float point[4] = {xs[i], 0.0f, SAMPLE_RIVAL_HIDE_Z, 1.0f};
         std::copy(point, point + 4, e.hide.basePoint);
         std::copy(point, point + 4, e.hide.hidePoint);
         GimAppendEntity(input, e);
     }
+}
+
+bool HasSecondRivalHides(const std::string& file) {
+    return std::find(std::begin(SAMPLE_SECOND_RIVAL_FILES), std::end(SAMPLE_SECOND_RIVAL_FILES), file) !=
+           std::end(SAMPLE_SECOND_RIVAL_FILES);
 }
 
 // The drive missions' car: the rivals' (SAMPLE_DRIVEN_CAR_POS, area 2).
@@ -187,7 +192,8 @@ void MakeDrivenCar(GimEntityDesc& e) {
 
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
-                                     bool props = false, bool rivalHides = false, bool drivenCar = false) {
+                                     bool props = false, bool rivalHides = false, bool drivenCar = false,
+                                     bool secondRivalHides = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -199,7 +205,8 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
-    if (rivalHides) AppendRivalHides(input);
+    if (rivalHides) AppendRivalHides(input, 2, SAMPLE_RIVAL_HIDE_X);
+    if (secondRivalHides) AppendRivalHides(input, 3, SAMPLE_SECOND_RIVAL_HIDE_X);
     return MxeWrite(input);
 }
 
@@ -247,6 +254,20 @@ GimEntityDesc SampleFarCar() {
     return e;
 }
 
+// The crowd missions' player start ("mid_7_03_ex.mxe"): a hide position of
+// area 1 at the origin, where the player stands among the crowd.
+GimEntityDesc CrowdPlayerStart() {
+    GimEntityDesc e;
+    e.className = "CGimHidePosition";
+    e.placement.area = 1;
+    e.parameter = GimWriteHidePositionParam(0);
+    e.hasHide = true;
+    e.hide.area = 1;
+    e.hide.sequence = SAMPLE_CROWD_START_BASE;
+    e.hide.hideType = 13;
+    return e;
+}
+
 // The warehouse stage's cover (sample_warehouse_cover.h); the machines of
 // the warehouse's crane scene and the subway: the crane,
 // the boards of both sides (the versus stage and scene 13), the timed
@@ -254,6 +275,7 @@ GimEntityDesc SampleFarCar() {
 // on the track at z = 0.
 std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     if (file == "crane.mxe") return {Machine("CGimCrane", 1, GimWriteCraneParam(1))};
+    if (file == SAMPLE_CROWD_START_FILE) return {CrowdPlayerStart()};
     // The factory's rings, belt sections and lift board with the hide
     // positions leaning on them.
     if (file == "stage_factory_01.mxe") {
@@ -322,13 +344,15 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
 size_t SampleMachineCount(const std::string& file) { return SampleMachines(file).size(); }
 
 size_t SampleRivalHideCount(const std::string& file) {
+    if (file == SAMPLE_RIVAL_HIDE_STAGE_FILE) return size_t(SAMPLE_RIVAL_HIDES);
+    const size_t second = HasSecondRivalHides(file) ? size_t(SAMPLE_RIVAL_HIDES) : 0;
     const bool mission = std::find(std::begin(kMissionFiles), std::end(kMissionFiles), file) != std::end(kMissionFiles);
     if (!mission || file == "enemys.mxe" || file == "tutorial1.mxe" || file == "tutorial2.mxe") return 0;
     // Files whose machines or props hide fighters of area 2 keep their own.
     const std::vector<GimEntityDesc> machines = SampleMachines(file);
     const bool areaTwoHides = std::any_of(machines.begin(), machines.end(),
                                           [](const GimEntityDesc& e) { return e.hasHide && e.hide.area == 2; });
-    return areaTwoHides ? 0 : size_t(SAMPLE_RIVAL_HIDES);
+    return (areaTwoHides ? 0 : size_t(SAMPLE_RIVAL_HIDES)) + second;
 }
 
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles() {
@@ -370,7 +394,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             // The subway's versus stage loads no warehouse bank: its drum
             // only, no cardboard stacks waiting for bank 475.
             files.emplace_back(name, SamplePlacement({"CGimDrum"}, false, SampleMachines(name), false,
-                                                     SampleWarehousePropsLive(name)));
+                                                     SampleWarehousePropsLive(name), true));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
@@ -394,7 +418,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                       false, SampleMachines(name), false, SampleWarehousePropsLive(name),
                                       SampleRivalHideCount(name) != 0,
                                       std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                                mission) != std::end(SAMPLE_DRIVEN_CAR_FILES)));
+                                                mission) != std::end(SAMPLE_DRIVEN_CAR_FILES),
+                                      HasSecondRivalHides(mission)));
     }
     return files;
 }

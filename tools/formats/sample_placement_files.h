@@ -58,7 +58,20 @@ inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
 inline constexpr int32_t SAMPLE_RIVAL_HIDES = 3;
 inline constexpr float SAMPLE_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-100.0f, 0.0f, 100.0f};
 inline constexpr float SAMPLE_RIVAL_HIDE_Z = -100.0f;
-// The rival hiding places the file ends with (SAMPLE_RIVAL_HIDES or 0).
+// The subway's stage file ends with the same row: its story mission's
+// rival starts there.
+inline constexpr const char* SAMPLE_RIVAL_HIDE_STAGE_FILE = "stage_subway_01.mxe";
+// The mission files of a second rival (area 3) end with a row of its own:
+// area 3, sequences 1 to 3 at z = -100 beside area 2's row.
+inline constexpr const char* SAMPLE_SECOND_RIVAL_FILES[] = {"mid_1_01_zp01.mxe", "mid_8_01_zp01.mxe"};
+inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f, 200.0f, 300.0f};
+// The crowd missions' file ends with the player's start base: a hide
+// position of area 1, sequence SAMPLE_CROWD_START_BASE, at the origin (the
+// fighter placed on it stands 2 units along +z, facing +z).
+inline constexpr const char* SAMPLE_CROWD_START_FILE = "mid_7_03_ex.mxe";
+inline constexpr int32_t SAMPLE_CROWD_START_BASE = 4;
+// The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or
+// twice that).
 size_t SampleRivalHideCount(const std::string& file);
 // The Hong Kong stage's signboards, after its wall, machines and drum: one
 // of each variant 0..4 in area 1 (z = 200) and in area 2 (z = 300), 40

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace {
 
@@ -23,8 +22,6 @@ std::vector<uint8_t> SePackageWriter::Build() const {
     std::memcpy(out.data() + 20, m_name.data(), std::min<size_t>(m_name.size(), 15));
     PackagePut32(out, 8, 40);
     PackagePut32(out, 36, uint32_t(m_slots.size()));
-    // Where each entry with a sound has its offset and size words.
-    std::vector<std::pair<size_t, const SePackageEntrySpec*>> sampled;
     for (const SePackageSlotSpec& s : m_slots) {
         const size_t at = out.size();
         const size_t n = s.entries.size();
@@ -40,23 +37,12 @@ std::vector<uint8_t> SePackageWriter::Build() const {
             PackagePut32(out, e + 4, s.entries[k].word);
             PackagePut32(out, e + 8, s.entries[k].word8);
             PackagePut32(out, e + 12, s.entries[k].word12);
-            if (!s.entries[k].samples.empty()) sampled.emplace_back(e, &s.entries[k]);
         }
         if (s.hasExtra) {
             const size_t x = at + 16 + 16 * n;
             PackagePut32(out, x, uint32_t(s.extra.size()));
             for (size_t k = 0; k < s.extra.size(); ++k) PackagePut32(out, x + 4 + 4 * k, s.extra[k]);
         }
-    }
-    for (const auto& [e, entry] : sampled) {
-        const size_t block = out.size();
-        const size_t frames = entry->samples.size();
-        out.resize(block + 8 + 2 * frames, 0);
-        PackagePut32(out, block, entry->sampleRate);
-        PackagePut32(out, block + 4, uint32_t(frames));
-        for (size_t f = 0; f < frames; ++f) Put16(out, block + 8 + 2 * f, uint16_t(entry->samples[f]));
-        PackagePut32(out, e + 8, uint32_t(block));
-        PackagePut32(out, e + 12, uint32_t(8 + 2 * frames));
     }
     PackagePut32(out, 4, uint32_t(out.size() - 40));
     return out;

@@ -1,6 +1,5 @@
 // SE package ("ASPK") writer: a 40-byte header, then the slot records with
-// their entries and extra tables, then the entries' sample blocks (see
-// platform/sound_formats/se_package.h).
+// their entries and extra tables (see platform/sound_formats/se_package.h).
 #pragma once
 
 #include <cstdint>
@@ -12,10 +11,6 @@ struct SePackageEntrySpec {
     uint32_t word = 0;  // at offset 4
     uint32_t word8 = 0; // at offset 8
     uint32_t word12 = 0;
-    // A sound for the entry: its block is written after the slot records and
-    // the words at 8 and 12 point at it.
-    std::vector<int16_t> samples;
-    uint32_t sampleRate = 0;
 };
 
 struct SePackageSlotSpec {

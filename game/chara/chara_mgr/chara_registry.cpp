@@ -24,14 +24,14 @@ void CCharaMgr::CreateChara(const CZp::CreateParam& param) {
     if (!CharaWordInRange(param.charaSlot, 3) || !CharaWordInRange(param.side, 3) ||
         !CharaWordInRange(param.areaNo, 4) || CsdGetRecord(param.csdIndex) == nullptr) {
         PlErrorPrintf("[CharaMgr] type %d: slot %d, side %d, area %d or record %d out of range; "
-                      "nothing created\n",
+                      "nothing created",
                       param.charaType, param.charaSlot, param.side, param.areaNo, param.csdIndex);
         return;
     }
     bool freeEntry = false;
     for (int32_t i = 1; i < kLiveEntries; ++i) freeEntry = freeEntry || m_live[i] == nullptr;
     if (!freeEntry) {
-        PlErrorPrintf("[CharaMgr] seven characters live; type %d not created\n", param.charaType);
+        PlErrorPrintf("[CharaMgr] seven characters live; type %d not created", param.charaType);
         return;
     }
     if (param.charaType == kBossType) {
@@ -47,7 +47,7 @@ void CCharaMgr::Register(CZp* chara, const CZp::CreateParam& param) {
     int32_t entry = 1;
     while (entry < kLiveEntries && mgr->m_live[entry] != nullptr) ++entry;
     if (entry == kLiveEntries) {
-        PlErrorPrintf("[CharaMgr] live list full; character %d not registered\n", chara->GetHandle());
+        PlErrorPrintf("[CharaMgr] live list full; character %d not registered", chara->GetHandle());
         return;
     }
     mgr->m_live[entry] = chara;

@@ -45,7 +45,7 @@ HyObject* NewObject(const MotionItemRef& ref) { return DataBank_NewObject(ref.ba
 // message when it does not.
 int32_t CheckedNode(int32_t node, int32_t nodes, const char* what) {
     if (node >= 0 && node < nodes) return node;
-    PlErrorPrintf("CMotionPlayer: %s node %d outside the %d nodes; ignored\n", what, node, nodes);
+    PlErrorPrintf("CMotionPlayer: %s node %d outside the %d nodes; ignored", what, node, nodes);
     return -1;
 }
 
@@ -114,13 +114,13 @@ void CMotionPlayer::CheckSetup() {
         for (HyObject*& face : m_faces) ReleaseObject(face);
     }
     if (m_setup.variantEnd > nodes || m_setup.variantFirst > m_setup.variantEnd) {
-        PlErrorPrintf("CMotionPlayer: variant range %d to %d outside the %d nodes; ignored\n",
+        PlErrorPrintf("CMotionPlayer: variant range %d to %d outside the %d nodes; ignored",
                       m_setup.variantFirst, m_setup.variantEnd, nodes);
         m_setup.variantFirst = m_setup.variantEnd = 0;
     }
     if (m_setup.nodeMapCount < 0 || m_setup.nodeMapCount > nodes ||
         (m_setup.nodeMap == nullptr && m_setup.nodeMapCount != 0)) {
-        PlErrorPrintf("CMotionPlayer: node map of %d entries for %d nodes; ignored\n",
+        PlErrorPrintf("CMotionPlayer: node map of %d entries for %d nodes; ignored",
                       m_setup.nodeMapCount, nodes);
         m_setup.nodeMap = nullptr;
         m_setup.nodeMapCount = 0;
@@ -130,7 +130,7 @@ void CMotionPlayer::CheckSetup() {
     for (int32_t i = 0; i < m_setup.nodeMapCount; ++i) {
         const int32_t c = m_setup.nodeMap[i];
         if (c == MotionBank::kNoCounterpart || (c >= 0 && c < sharedNodes)) continue;
-        PlErrorPrintf("CMotionPlayer: node map entry %d (%d) outside the %d shared nodes; ignored\n",
+        PlErrorPrintf("CMotionPlayer: node map entry %d (%d) outside the %d shared nodes; ignored",
                       i, c, sharedNodes);
     }
 }
@@ -161,7 +161,7 @@ void CMotionPlayer::MakeTracks() {
         t.written = NewFlags(nodes);
         if (t.pose == nullptr || t.referencePose == nullptr || t.nodeMask == nullptr ||
             t.written == nullptr) {
-            PlErrorPrintf("CMotionPlayer: no memory for the tracks of %d nodes\n", nodes);
+            PlErrorPrintf("CMotionPlayer: no memory for the tracks of %d nodes", nodes);
             t.model = nullptr;
         }
     }

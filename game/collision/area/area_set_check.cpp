@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kWho = "AreaSet";
 
 bool Fail(const char* what, int32_t index) {
-    PlErrorPrintf("AreaSet: %s (polygon %d); the area set is refused\n", what, index);
+    PlErrorPrintf("AreaSet: %s (polygon %d); the area set is refused", what, index);
     return false;
 }
 

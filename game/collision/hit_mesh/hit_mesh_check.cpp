@@ -44,7 +44,7 @@ private:
 };
 
 bool Fail(const char* what, uint32_t index) {
-    PlErrorPrintf("HitMesh: %s (element %u); the hit data is refused\n", what, index);
+    PlErrorPrintf("HitMesh: %s (element %u); the hit data is refused", what, index);
     return false;
 }
 

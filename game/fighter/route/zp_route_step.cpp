@@ -76,19 +76,11 @@ void CZp::RouteStep() {
             m_planner.AddPoint(*g->GetPosition(), g->GetRouteKind(), g->GetRouteValue());
         }
     } else {
-        // The chain up to the base, or its first hiding places when the base
-        // lies further along it than the planner has room for (room is kept
-        // for the start, the look point and the base); nothing when the chain
-        // ends before the base.
-        const CGimBase* chain[CZpRoutePlanner::kListCapacity];
-        int32_t count = 0;
-        for (; g != nullptr && g != base && count < CZpRoutePlanner::kListCapacity - 3;
-             g = AlongChain(g, m_coverSide)) {
-            chain[count++] = g;
-        }
-        const bool onChain = g != nullptr;  // the base, or the room ran out first
-        for (int32_t i = 0; onChain && i < count; ++i) {
-            m_planner.AddPoint(*chain[i]->GetPosition(), chain[i]->GetRouteKind(), chain[i]->GetRouteValue());
+        // The chain up to the base, or to its end when the base is not
+        // along it; room is kept for the start, the look point and the base.
+        for (int32_t n = 0; g != nullptr && g != base && n < CZpRoutePlanner::kListCapacity - 3;
+             ++n, g = AlongChain(g, m_coverSide)) {
+            m_planner.AddPoint(*g->GetPosition(), g->GetRouteKind(), g->GetRouteValue());
         }
         if (LookLineSeparates(m_look.a, m_look.b, m_routeStartPoint, m_basePoint)) {
             m_planner.AddPoint(m_look.a, m_look.word, 0);

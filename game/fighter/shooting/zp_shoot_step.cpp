@@ -130,7 +130,7 @@ void CZp::FirePellets(const CsdRecord& csd) {
     if (n > kPelletsMax || lo != csd.weapon2SpreadMin || hi != csd.weapon2SpreadMax) {
         static bool told = false;
         if (!told) {
-            PlErrorPrintf("[CZp] the ring of %d pellets at %d to %d is cut to %d pellets at %d to %d\n", n,
+            PlErrorPrintf("[CZp] the ring of %d pellets at %d to %d is cut to %d pellets at %d to %d", n,
                           csd.weapon2SpreadMin, csd.weapon2SpreadMax, std::min(n, kPelletsMax), lo, hi);
             told = true;
         }

@@ -102,9 +102,6 @@ void CZp::Reset(const StartRecord& start) {
     qvMtxIdentity(&identity);
     m_mover.SetMatrix(&identity);
     m_localPos = *m_mover.GetPosition();
-    // Start on the base: a start request that does not place the fighter
-    // itself would leave him at the origin, off the stage's floor.
-    PlaceOnBase();
 
     m_reactEnable = 1;
     m_attackEnable = 1;

@@ -68,6 +68,7 @@ const SAppHook kAppCreateAll[] = {
     APP_HOOK(SceneTableCreate()),
     APP_HOOK(ScoreModuleCreate()),
     APP_HOOK(RankModuleCreate()),
+    APP_HOOK(TEventActor::CreateAll()),
     APP_HOOK(ScreenOverlay_Create()),
     APP_HOOK(SceneFx_AllocSlot(0)),
     APP_HOOK(AfsMountProgress_Create()),
@@ -85,7 +86,6 @@ const SAppHook kAppCreateAll[] = {
     APP_HOOK(CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP)),
     APP_HOOK(LampModuleCreate()),
     APP_HOOK(SpareModuleCreate()),
-    APP_HOOK(TEventActor::CreateAll()),
     APP_HOOK(g_appCollectorCreated = CMemCollector::Create()),
 };
 
@@ -144,6 +144,7 @@ const SAppHook kAppDestroyAll[] = {
     APP_HOOK(ObjCache_Delete()),
     APP_HOOK(PostEffect_Destroy()),
     APP_HOOK(SceneTableRelease()),
+    APP_HOOK(TEventActor::DestroyAll()),
     APP_HOOK(ScreenOverlay_Destroy()),
     APP_HOOK(MirrorViewDestroy()),
     APP_HOOK(RenderPassMgr_Destroy()),
@@ -159,7 +160,6 @@ const SAppHook kAppDestroyAll[] = {
     APP_HOOK(ScoreModuleDestroy()),
     APP_HOOK(LampModuleDestroy()),
     APP_HOOK(SpareModuleDestroy()),
-    APP_HOOK(TEventActor::DestroyAll()),
     APP_HOOK(CMemCollector::Destroy()),
 };
 

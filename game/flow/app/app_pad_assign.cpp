@@ -20,6 +20,6 @@ int AppLoadPadAssign() {
     if (file.Read(text.data(), 0, file.GetSize()) != 1) return 0;
     g_padAssignText.swap(text);
     PlPadServerLoadAssign(g_padAssignText.data());
-    PlDebugPrintf("PAD ASSIGN SUCCESS\n");
+    PlDebugPrintf("PAD ASSIGN SUCCESS");
     return 1;
 }

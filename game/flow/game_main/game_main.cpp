@@ -342,7 +342,7 @@ void TGameMain::RunState() {
                                          "-----------WARNING !! FADE NO FINISH------------",
                                          "------------------------------------------------",
                                          "------------------------------------------------"}) {
-                    PlDebugPrintf("%s\n", line);
+                    PlDebugPrintf("%s", line);
                 }
             }
             m_delay += 1.0f;

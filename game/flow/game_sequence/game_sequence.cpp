@@ -243,7 +243,7 @@ void TGameSequence::RunGameMain() {
 }
 
 void TGameSequence::TimeOut() {
-    PlWarningPrintf("<< BATTLE RECEIVE TIMEOUT!! >>\n");
+    PlWarningPrintf("<< BATTLE RECEIVE TIMEOUT!! >>");
     CPrivateNetworkMgr::SendWithdraw();
     KillSequenceChild(m_versusIntro);
     StartGameMain(true, 0);

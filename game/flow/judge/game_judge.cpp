@@ -88,7 +88,7 @@ void TGameJudge::RunMarks(int32_t loserSlot, const char* timeoutLine) {
     if (m_timer >= kResultTimeout) {
         m_timer = 0.0f;
         m_resultValue = 2;
-        PlDebugPrintf("%s\n", timeoutLine);
+        PlDebugPrintf("%s", timeoutLine);
     }
     m_timer += JudgeScaledStep();
     if (m_elapsed >= kSymbolFrames && (m_resultValue == 2 || m_resultValue == 3)) {

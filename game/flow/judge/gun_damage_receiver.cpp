@@ -21,7 +21,7 @@ void* CGunDamageReceiver::OnHitPart(CZp* chara, CZpDamageResult* damage) {
     if (bodyPart != 0) {
         if (TCamera* camera = GetCameraTask(m_slot)) camera->RequestState(kShakeState, damage->frameDamage * 10, bodyPart);
     } else {
-        PlDebugPrintf("(%d)GUN DAMAGE ERROR:ZpBodyPart_Null\n", chara != nullptr ? chara->GetSide() : -1);
+        PlDebugPrintf("(%d)GUN DAMAGE ERROR:ZpBodyPart_Null", chara != nullptr ? chara->GetSide() : -1);
     }
     return nullptr;
 }

@@ -44,7 +44,7 @@ CGimBase* CGimHideBase::WalkNext(int32_t skipNear, int32_t lowest) const {
     }
     if (result == nullptr) return nullptr;
     if (result->GetHideSeq() == 0) {
-        PlDebugPrintf("INVALID HIDEGIMMICK ID\n");
+        PlDebugPrintf("INVALID HIDEGIMMICK ID");
         return nullptr;
     }
     return result;

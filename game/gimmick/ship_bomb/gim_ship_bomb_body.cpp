@@ -137,14 +137,11 @@ void CGimShipBombBody::Kick() {
     m_PushFrames = 0;
     m_FallSpeed = kKickUp;
     m_PushSpeed = kKickAside;
-    // Toward the area of the shooter's rival; a shot of nobody the character
-    // manager knows, or a shooter without a rival, leaves the direction.
-    int32_t owner = 0;
-    if (CollQuery::GetHitOwner(m_hitColl, 0, &owner) != 0) {
-        if (const CZp* shooter = CCharaMgr::FindChara(owner)) {
-            if (const CZp* rival = CCharaMgr::GetRivalChara(shooter->GetSide() == 0 ? 1 : 0))
-                m_PushDir = rival->GetAreaNo();
-        }
+    // Toward the area of the character of the side the collider's kind
+    // names; a side without a character leaves the direction.
+    int32_t kind = 0;
+    if (CollQuery::GetKind(m_hitColl, &kind) != 0) {
+        if (const CZp* chara = CCharaMgr::GetRivalChara(kind)) m_PushDir = chara->GetAreaNo();
     }
     if (m_hp <= 0) ReleaseAll();
 }

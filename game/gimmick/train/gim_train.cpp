@@ -56,7 +56,6 @@ CGimTrain::CGimTrain(MlTask* parent, const uint8_t* root, const uint8_t* record)
 }
 
 CGimTrain::~CGimTrain() {
-    HeadLightOff();
     ReleaseAll();
     m_hazardTask = nullptr;
     for (CGimTrainPart*& part : m_parts) part = nullptr;

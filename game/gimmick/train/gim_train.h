@@ -88,7 +88,6 @@ private:
     void PlaceWorld();
     void MoveParts();
     void HeadLight();
-    void HeadLightOff();
 
     int32_t m_trainState = 0;
     int32_t m_timedRun = 0, m_accelRun = 0, m_parked = 0;
@@ -107,7 +106,6 @@ private:
     int32_t m_modelItem = -1, m_motionItem = -1, m_hitItem = -1, m_wallItem = -1;
     TGimBlastTask* m_hazardTask = nullptr;
     QvMatrix m_lightMatrix{};
-    int32_t m_lightOn = 0;  // this train holds the head-light switched on
     int32_t m_trainType = 0;
     int32_t m_motionDriven = 0;
     int32_t m_runMode = 0;

@@ -139,23 +139,11 @@ void CGimTrain::PlaceWorld() {
     m_model.SetMatrix(m_matrix);
 }
 
-// On while the train runs with its first effect; off again when the run
-// ends or the train goes, so that no light shines where no train is.
 void CGimTrain::HeadLight() {
-    if (m_moving == 0 || m_effectA.IsEmitterAlive(-1) == 0) {
-        HeadLightOff();
-        return;
-    }
-    m_lightOn = 1;
+    if (m_moving == 0 || m_effectA.IsEmitterAlive(-1) == 0) return;
     LightMgr_EnableLight(kTrainHeadLightSet, kTrainLightSlot);
     LightMgr_SetPoint(kTrainHeadLightSet, kTrainLightSlot, kTrainLightColour, kTrainLightColour,
                       kTrainLightColour, m_lightMatrix.m[12], m_lightMatrix.m[13] + kTrainLightRise,
                       m_lightMatrix.m[14], kTrainLightNear, kTrainLightFar);
     SceneFx_SetParam(kTrainSceneFxSet, 1.0f, 0.0f, 0.0f, 1.0f, 0);
-}
-
-void CGimTrain::HeadLightOff() {
-    if (m_lightOn == 0) return;
-    m_lightOn = 0;
-    LightMgr_DisableLight(kTrainHeadLightSet, kTrainLightSlot);
 }

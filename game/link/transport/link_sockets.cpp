@@ -29,7 +29,7 @@ int32_t CPrivateNetworkMgr::MakeSocket() {
     LinkAddresses addresses;
     std::string error;
     if (!LinkResolveAddresses(m->m_role, &addresses, &error)) {
-        if (!m->m_addressRefused) PlErrorPrintf("link: %s\n", error.c_str());
+        if (!m->m_addressRefused) PlErrorPrintf("link: %s", error.c_str());
         m->m_addressRefused = true;
         return 0;
     }

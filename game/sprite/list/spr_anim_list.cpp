@@ -46,7 +46,7 @@ int32_t CSprAnimList::Build(const SSprAnimListInfo& info) {
     const int64_t range = int64_t(info.lastItem) - info.firstItem + 1;
     if (range < 0 || info.extraCount < 0 || (info.extraCount > 0 && info.extraItems == nullptr) ||
         range + info.extraCount > INT32_MAX) {
-        PlErrorPrintf("CSprAnimList: bad item range %d..%d\n", int(info.firstItem),
+        PlErrorPrintf("CSprAnimList: bad item range %d..%d", int(info.firstItem),
                       int(info.lastItem));
         return 0;
     }

@@ -19,7 +19,7 @@ void TSprSeq::StartStep() {
     const SSprSeqStep& s = m_steps[m_step];
     if (s.entry < 0) {
         if (s.duration < 0)
-            PlErrorPrintf("TSprSeq: pause step %d has no length; it ends at once\n", int(m_step));
+            PlErrorPrintf("TSprSeq: pause step %d has no length; it ends at once", int(m_step));
         m_duration = s.duration < 0 ? 0 : s.duration;
         return;
     }

@@ -248,9 +248,9 @@ void TBGCtrl::StartSound() {
     Reseed();
     if (m_stage != BG_STAGE_FACTORY) return;
     if (m_voice < 1) {
-        PlDebugPrintf("---------------------------------------------\n");
-        PlDebugPrintf("NO REMAIN SE PORT!!!\n");
-        PlDebugPrintf("---------------------------------------------\n");
+        PlDebugPrintf("---------------------------------------------");
+        PlDebugPrintf("NO REMAIN SE PORT!!!");
+        PlDebugPrintf("---------------------------------------------");
         return;
     }
     SoundPlayCueOn(m_voice, PackedCue(8, 30601), 1.0f);

@@ -62,7 +62,7 @@ TEventScene* TEventScene::Create(MlTask* parent, int32_t kind, int32_t row, int3
     TEventActor::EnableCamera();
     TEventActor::Setup(row, eventNo, sceneNo, kind);
     const char* name = DataBank_GetName(bank);
-    PlWarningPrintf("EVENTABE BANK %d %s ABD %d ABR %d ABD(SPR)%d ABR(SPR)%d \n", int(bank),
+    PlWarningPrintf("EVENTABE BANK %d %s ABD %d ABR %d ABD(SPR)%d ABR(SPR)%d ", int(bank),
                     name != nullptr ? name : "", int(abd), int(abr), int(sprAbd), int(sprAbr));
     if (kind == 6 && sprBank != -1 && sprAbd != -1 && sprAbr != -1) {
         event->LoadScenes(bank, abd, abr, sprAbd, sprAbr);

@@ -19,8 +19,8 @@ void SpecialMissionStart(TCtrlGenerate* setup) { TSpecialMission::Create(setup);
 // player entry, rival entries, placement files, start hook, late hook,
 // camera target offset, result wait, life restore percent. An entry: type,
 // 0, start gimmick, controller, csd record by story character, first
-// request (7, on the start gimmick, where the sample placement files hold
-// that gimmick in the entry's area; 0 otherwise), matrices (on the factory
+// request (7, on the start gimmick, which the sample placement files hold
+// in the entry's area; the ride and special starts their own), matrices (on the factory
 // the platform of the entry's area, which carries its fighter along the
 // line: 1 the player's, 2 rival 1's).
 // clang-format off
@@ -52,7 +52,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 4: "stage_ship_01.mxe" (row 0)
     {7, 0x0, 2200, 7, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{4, 0, 2, 4, {79, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {{4, 0, 1, 4, {79, -1, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 5: "mid_3_02_zp01.mxe" (row 0)
@@ -71,7 +71,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     {15, 0x0, 1200, 4, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{7, 0, 2, 2, {82, -1, -1, -1, -1, -1}, 7, {0, 0}},
-      {0, 0, 3, 2, {83, -1, -1, -1, -1, -1}, 0, {0, 0}}},
+      {0, 0, 3, 2, {83, -1, -1, -1, -1, -1}, 7, {0, 0}}},
      {"mid_1_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 8: "mid_1_02_zp01.mxe" (row 0)
     {1, 0x2, 1800, 4, {-1, -1}, 0x4, 0x104,
@@ -123,7 +123,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_7_02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 16: "mid_7_03_ex.mxe" (row 0)
     {17, 0x2f, 2160, 8, {143, -1}, 0x404, 0x104,
-     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -131,7 +131,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     {6, 0x2, 1600, 6, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
      {{7, 0, 2, 2, {133, -1, -1, -1, -1, -1}, 7, {2, 2}},
-      {0, 0, 3, 2, {134, -1, -1, -1, -1, -1}, 0, {0, 0}}},
+      {0, 0, 3, 2, {134, -1, -1, -1, -1, -1}, 7, {0, 0}}},
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 18: "mid_1_01_zp02.mxe" (row 1)
     {1, 0x0, 2200, 4, {-1, -1}, 0x4, 0x104,
@@ -166,7 +166,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 23: "stage_ship_01.mxe" (row 1)
     {7, 0x2, 2400, 7, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{0, 0, 2, 2, {-1, 140, -1, -1, -1, -1}, 0, {0, 0}},
+     {{0, 0, 1, 2, {-1, 140, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 24: "mid_5_01_zp02.mxe" (row 1)
@@ -189,7 +189,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_6_02_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 27: "mid_7_03_ex.mxe" (row 1)
     {17, 0x2f, 2100, 8, {143, -1}, 0x404, 0x104,
-     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -220,7 +220,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 32: "stage_ship_01.mxe" (row 2)
     {7, 0x2, 2000, 7, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{8, 0, 2, 4, {-1, -1, 147, -1, -1, -1}, 0, {0, 0}},
+     {{8, 0, 1, 4, {-1, -1, 147, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 33: "mid_1_01_zp03.mxe" (row 2)
@@ -261,7 +261,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_5_02_zp03_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 39: "mid_7_03_ex.mxe" (row 2)
     {17, 0x2f, 2220, 8, {143, -1}, 0x404, 0x104,
-     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -269,7 +269,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     {6, 0x0, 2400, 6, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
      {{8, 0, 2, 4, {-1, -1, 154, -1, -1, -1}, 7, {2, 2}},
-      {1, 0, 3, 2, {-1, -1, 155, -1, -1, -1}, 0, {0, 0}}},
+      {1, 0, 3, 2, {-1, -1, 155, -1, -1, -1}, 7, {0, 0}}},
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 41: "mid_8_02_zp02_ex.mxe" (row 2)
     {23, 0x27, 1600, 6, {-1, -1}, 0x4000, 0x84,
@@ -316,7 +316,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 48: "stage_desert_01.mxe" (row 3)
     {7, 0x2, 1600, 2, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{3, 0, 2, 4, {-1, -1, -1, 164, -1, -1}, 0, {0, 0}},
+     {{3, 0, 1, 4, {-1, -1, -1, 164, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_desert_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 49: "mid_6_01_zp02.mxe" (row 3)
@@ -339,7 +339,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_6_03_zp04_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 52: "mid_7_03_ex.mxe" (row 3)
     {17, 0x2f, 1920, 8, {143, -1}, 0x404, 0x104,
-     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -352,7 +352,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 54: "stage_ship_02.mxe" (row 4)
     {7, 0x0, 2200, 7, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{8, 0, 2, 4, {-1, -1, -1, -1, 169, -1}, 0, {0, 0}},
+     {{8, 0, 1, 4, {-1, -1, -1, -1, 169, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 55: "mid_3_02_zp01.mxe" (row 4)
@@ -406,12 +406,12 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 63: "stage_subway_01.mxe" (row 4)
     {7, 0x2, 2000, 3, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{7, 0, 2, 2, {-1, -1, -1, -1, 83, -1}, 0, {0, 0}},
+     {{7, 0, 2, 2, {-1, -1, -1, -1, 83, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_subway_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 64: "mid_7_03_ex.mxe" (row 4)
     {17, 0x2f, 1980, 8, {143, -1}, 0x404, 0x104,
-     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -477,7 +477,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_5_02_zp06_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 75: "mid_7_03_ex.mxe" (row 5)
     {17, 0x2f, 2280, 8, {143, -1}, 0x404, 0x104,
-     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
+     {-1, 0, 4, 5, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_7_03_ex.mxe", "enemys.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -485,7 +485,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     {6, 0x2, 1600, 6, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
      {{2, 0, 2, 2, {-1, -1, -1, -1, -1, 138}, 7, {2, 2}},
-      {5, 0, 3, 2, {-1, -1, -1, -1, -1, 139}, 0, {0, 0}}},
+      {5, 0, 3, 2, {-1, -1, -1, -1, -1, 139}, 7, {0, 0}}},
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 77: "mid_9_01.mxe"
     {3, 0x0, 3600, 5, {-1, -1}, 0x4, 0x104,

@@ -34,7 +34,7 @@ public:
             m_list[m_count++] = n;
         } else if (!m_full) {
             m_full = true;
-            PlErrorPrintf("Scene: load list full at %d banks\n", m_capacity);
+            PlErrorPrintf("Scene: load list full at %d banks", m_capacity);
         }
     }
     void AddSet(int32_t n) {
@@ -55,8 +55,8 @@ public:
         for (int32_t i = 0; i < m_count; ++i) {
             for (const CompanionBank* c = CompanionBankTable; c->bank != -1; ++c) {
                 if (c->bank != m_list[i]) continue;
-                PlWarningPrintf("Additional %d\n", c->bank);
-                PlWarningPrintf("Additional %d\n", c->companion);
+                PlWarningPrintf("Additional %d", c->bank);
+                PlWarningPrintf("Additional %d", c->companion);
                 companions.Add(c->companion);
             }
         }

@@ -318,8 +318,6 @@ int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
     glDisable(GL_SCISSOR_TEST);
 
     if (queue != nullptr) {
-        // The pass bits are the execution's own: draws after it see the word it found.
-        const uint32_t savedState = HyRenderStateGet();
         HySetOpaquePass(1);
         HyRenderStateSetMask(kPassBitsMask, kOpaqueBits);
         queue->DrawOpaque(0.0f, 1);
@@ -329,7 +327,6 @@ int HyDrawContext::DrawList(int32_t clearDepth, int32_t colourMode) {
         HyRenderStateSetMask(kPassBitsMask, kTranslucentBits);
         queue->DrawTranslucent(0.0f, 0);
         queue->Clear();
-        HyRenderStateSetMask(0, savedState);
     }
 
     if (m_screen != nullptr) {

@@ -208,7 +208,7 @@ HySprElementAnim* HySprAnimation::GetElementAnimById(uint32_t id) const {
 
 HySprScene::HySprScene(const void* data, uint32_t size) {
     HySprDataBlock block;
-    if (block.Open(data, size) && !Read(&block)) PlErrorPrintf("HySprScene: scene refused or cut short\n");
+    if (block.Open(data, size) && !Read(&block)) PlErrorPrintf("HySprScene: scene refused or cut short");
 }
 
 HySprScene::~HySprScene() { Release(); }

@@ -50,11 +50,11 @@ bool HySprDataBlock::Open(const void* data, uint32_t size) {
     m_size = m_limit = m_position = 0;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     if (bytes == nullptr || size < HY_SPR_BLOCK_HEADER_SIZE) {
-        PlErrorPrintf("HySprDataBlock: block of %u bytes, under its header\n", size);
+        PlErrorPrintf("HySprDataBlock: block of %u bytes, under its header", size);
         return false;
     }
     if (std::memcmp(bytes, "DBLK", 4) != 0) {
-        PlErrorPrintf("HySprDataBlock: not a DBLK block\n");
+        PlErrorPrintf("HySprDataBlock: not a DBLK block");
         return false;
     }
     std::memcpy(m_tag, bytes + 4, 4);
@@ -63,7 +63,7 @@ bool HySprDataBlock::Open(const void* data, uint32_t size) {
     int32_t content = 0;
     std::memcpy(&content, bytes + 12, 4);
     if (content < 0 || content > HY_SPR_BLOCK_MAX_CONTENT) {
-        PlErrorPrintf("HySprDataBlock: content size %d refused\n", content);
+        PlErrorPrintf("HySprDataBlock: content size %d refused", content);
         return false;
     }
     const uint32_t held = size - HY_SPR_BLOCK_HEADER_SIZE;

@@ -88,7 +88,7 @@ bool HySprTexList::Load(const void* data, uint32_t size) {
     HySprDataBlock block;
     if (!block.Open(data, size)) return false;
     if (Read(&block)) return true;
-    PlErrorPrintf("HySprTexList: texture list refused or cut short\n");
+    PlErrorPrintf("HySprTexList: texture list refused or cut short");
     return false;
 }
 

@@ -49,7 +49,7 @@ LckElement* HySprCreateLoader(const LckResourceRecord* record) {
     uint32_t bytes = 0;
     const uint8_t* block = SprLoaderBlock(record, &bytes);
     if (block == nullptr || bytes < kSprBlockHeaderBytes || std::memcmp(block, "DBLK", 4) != 0) {
-        PlErrorPrintf("HySprCreateLoader: not a 2-D animation block\n");
+        PlErrorPrintf("HySprCreateLoader: not a 2-D animation block");
         return nullptr;
     }
     if (std::memcmp(block + 4, "SCNE", 4) == 0) return new HySprSceneLoader;

@@ -13,12 +13,12 @@ TEST(DebugOutput, WarningIsPrefixMessageNewlineAsThreePieces) {
     EXPECT_EQ(cap.Pieces()[2], "\n");
 }
 
-TEST(DebugOutput, ATextEndingItsOwnLineGetsNoSecondLineEnd) {
+TEST(DebugOutput, ATextEndingItsOwnLineStillGetsTheLineEnd) {
     DebugCapture cap(3);
-    PlWarningPrintf("Additional %d\n", 475);
+    PlWarningPrintf("Compile error in vertex shader.\n");
     PlErrorPrintf("no end");
     PlDebugPrintf("InitDeviceObjects\n");
-    EXPECT_EQ(cap.Text(), "00000000/Additional 475\n00000000/no end\nInitDeviceObjects\n");
+    EXPECT_EQ(cap.Text(), "00000000/Compile error in vertex shader.\n\n00000000/no end\nInitDeviceObjects\n\n");
 }
 
 TEST(DebugOutput, LevelsDecideWhatPrints) {

@@ -15,7 +15,7 @@ SePackageSlotSpec Slot(uint16_t id, std::vector<uint16_t> keys, bool extra,
     s.id = id;
     s.bankKey = 0xB0000000u + id;
     s.word = 0x00000000u;
-    for (uint16_t k : keys) s.entries.push_back({k, uint32_t(0x40000000u + k), 0, 0, {}, 0});
+    for (uint16_t k : keys) s.entries.push_back({k, uint32_t(0x40000000u + k), 0, 0});
     s.hasExtra = extra;
     s.extra = std::move(values);
     return s;
@@ -103,56 +103,26 @@ TEST(SePackage, RefusesBadHeaders) {
     }
 }
 
-namespace {
-
-// Slot 5: entry 0x01 with three samples at 22050 Hz, entry 0x02 without.
-std::vector<uint8_t> SampledPackage() {
-    SePackageSlotSpec s;
-    s.id = 5;
-    s.entries.push_back({0x01, 0x40000000u, 0, 0, {100, -200, 32767}, 22050});
-    s.entries.push_back({0x02, 0x40000000u, 0, 0, {}, 0});
-    SePackageWriter w("sampled");
-    w.AddSlot(std::move(s));
-    return w.Build();
-}
-
-}  // namespace
-
-TEST(SePackage, EntriesCarryTheirSamples) {
-    const std::vector<uint8_t> bytes = SampledPackage();
-    SePackage p;
-    ASSERT_TRUE(SePackageRead(bytes.data(), bytes.size(), &p));
-    EXPECT_EQ(p.TotalSize(), bytes.size());  // the block is inside the body
-    const SePackageEntry& sampled = p.FindSlot(5)->entries[0];
-    ASSERT_NE(sampled.samples, nullptr);
-    EXPECT_EQ(sampled.sampleRate, 22050u);
-    EXPECT_EQ(sampled.sampleFrames, 3u);
-    EXPECT_EQ(int16_t(sampled.samples[2] | (sampled.samples[3] << 8)), -200);
-    EXPECT_EQ(sampled.samples + 6, bytes.data() + bytes.size());
-    EXPECT_EQ(p.FindSlot(5)->entries[1].samples, nullptr);
-}
-
-TEST(SePackage, RefusesBadSampleBlocks) {
-    const size_t entry = 40 + 16;  // the sampled entry
-    const uint32_t block = uint32_t(SampledPackage().size() - 14);
-    struct Case {
-        const char* what;
-        size_t at;
-        uint32_t value;
-    } cases[] = {
-        {"offset past the end", entry + 8, 5000},
-        {"offset in the header", entry + 8, 4},
-        {"size past the end", entry + 12, 15},
-        {"size below the block header", entry + 12, 6},
-        {"frame count not the size", block + 4, 4},
-        {"rate 0", block, 0},
-    };
-    for (const Case& c : cases) {
-        std::vector<uint8_t> bytes = SampledPackage();
-        Set32(bytes, c.at, c.value);
+// An entry's bytes 8 to 15 are the package's own: whatever they hold, the
+// package reads with every entry and nothing is said.
+TEST(SePackage, EntryBytesEightToFifteenAreNeverJudged) {
+    const uint32_t words[][2] = {{0, 0}, {0xFFFFFFFFu, 0xFFFFFFFFu}, {5000, 15}, {4, 6}, {0x12345678u, 0}};
+    for (const auto& w : words) {
+        SCOPED_TRACE(w[0]);
+        SePackageSlotSpec s = Slot(5, {0x01, 0x02}, false);
+        for (SePackageEntrySpec& e : s.entries) {
+            e.word8 = w[0];
+            e.word12 = w[1];
+        }
+        SePackageWriter writer("bytes");
+        writer.AddSlot(std::move(s));
+        const std::vector<uint8_t> bytes = writer.Build();
         DebugCapture capture;
         SePackage p;
-        EXPECT_FALSE(SePackageRead(bytes.data(), bytes.size(), &p)) << c.what;
-        EXPECT_TRUE(capture.Contains("entry sample")) << c.what << ": " << capture.Text();
+        ASSERT_TRUE(SePackageRead(bytes.data(), bytes.size(), &p)) << capture.Text();
+        ASSERT_NE(p.FindSlot(5), nullptr);
+        ASSERT_EQ(p.FindSlot(5)->entries.size(), 2u);
+        EXPECT_EQ(p.FindSlot(5)->entries[1].key, 0x02);
+        EXPECT_EQ(capture.Text(), "");
     }
 }

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "platform/sound_middleware/adx_stream_system.h"
 #include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_port.h"
 #include "sound/port/ar_port_map.h"
@@ -60,8 +59,6 @@ const ArPlatformVoice kRecording = {
         g_log->calls.push_back({'F', v, x, 0, 0, 0});
         return true;
     },
-    nullptr,
-    nullptr,
 };
 
 class Ports : public ::testing::Test {
@@ -166,12 +163,11 @@ TEST_F(Ports, RequestsEndAndStop) {
     port.Server(1.0f);
     EXPECT_TRUE(capture.Contains("[Ar][PortPlay] Cannot Play."));
     EXPECT_EQ(voices.state[5], AR_VOICE_START);
-    // It is retried each pass and reported once.
+    // It is retried the next pass, and a failure there is said again.
     capture.Clear();
-    const size_t plays = log.Count('P');
     port.Server(1.0f);
-    EXPECT_EQ(log.Count('P'), plays + 1);
-    EXPECT_FALSE(capture.Contains("Cannot Play"));
+    EXPECT_TRUE(capture.Contains("[Ar][PortPlay] Cannot Play."));
+    EXPECT_EQ(voices.state[5], AR_VOICE_START);
 
     // A disabled port does nothing.
     log.calls.clear();
@@ -278,31 +274,29 @@ TEST(ArCommands, QueueRingAndDrain) {
     EXPECT_EQ(queue->Pop().command, 0);
 }
 
-// Without a sound device a port's play fails (said once for the process)
-// and never passes for a sounding voice.
-TEST(ArPlatformVoiceDefault, WithoutADeviceAPlayFailsAndSaysSo) {
+// The default platform voices do nothing and report success: a port's play
+// starts at once and the voice reports that it plays, so the request stays.
+TEST(ArPlatformVoiceDefault, EveryOperationSucceedsAndAVoicePlays) {
     ArPlatformVoiceInstall(nullptr);
-    const ArPlatformVoice& platform = ArPlatformVoiceDefault();
-    ASSERT_FALSE(AdxStreamSystemHasDevice());
+    const ArPlatformVoice& platform = ArPlatformVoiceCurrent();
+    EXPECT_TRUE(platform.play(3, -1, 0, 127, 24000, 0));
+    EXPECT_TRUE(platform.isPlaying(3));
+    EXPECT_TRUE(platform.setVolume(3, 64));
+    EXPECT_TRUE(platform.setPan(3, -10000));
+    EXPECT_TRUE(platform.setFrequency(3, 48000));
+    EXPECT_TRUE(platform.stop(3));
+    EXPECT_TRUE(platform.isPlaying(3)) << "it still says it plays";
+
     DebugCapture capture;
     ArVoiceTables voices;
     ArPort port(0, &voices);
     port.RequestPlay(3, 24000, 0, 127, 64, 0);
+    for (int pass = 0; pass < 5; ++pass) port.Server(1.0f);
+    EXPECT_EQ(voices.state[3], AR_VOICE_PLAYING);
+    EXPECT_EQ(port.RequestCount(), 1);
+    EXPECT_EQ(capture.Text(), "");
+    port.RequestStop(3);
     port.Server(1.0f);
-    port.Server(1.0f);
-    EXPECT_EQ(voices.state[3], AR_VOICE_START);
-    const std::string text = capture.Text();
-    EXPECT_NE(text.find("[Ar][PortPlay] Cannot Play."), std::string::npos) << text;
-    EXPECT_EQ(text.find("Cannot Play", text.find("Cannot Play") + 1), std::string::npos) << text;
-    EXPECT_EQ(text.find("no sound device", text.find("no sound device") + 1), std::string::npos) << text;
-    capture.Clear();
-    const uint8_t sound[4] = {1, 2, 3, 4};
-    EXPECT_FALSE(platform.load(4, sound, 2, 24000));
-    EXPECT_FALSE(platform.play(4, -1, 0, 127, 24000, 0));
-    EXPECT_FALSE(capture.Contains("no sound device"));  // said once already
-    EXPECT_FALSE(platform.isPlaying(3));
-    EXPECT_FALSE(platform.setVolume(3, 127));
-    EXPECT_FALSE(platform.setPan(3, 0));
-    EXPECT_FALSE(platform.setFrequency(3, 24000));
-    EXPECT_TRUE(platform.stop(3));
+    EXPECT_EQ(voices.state[3], AR_VOICE_IDLE);
+    EXPECT_EQ(port.RequestCount(), 0);
 }

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_se_bank_table.h"
 #include "sound/port/ar_se_packages.h"
 #include "tests/support/debug_capture.h"
@@ -20,12 +19,12 @@ std::vector<uint8_t> Package(const char* name, std::vector<uint8_t> priorities =
     SePackageSlotSpec one;
     one.id = 1;
     one.bankKey = 0x101;
-    for (uint8_t p : priorities) one.entries.push_back({p, uint32_t(p) << 24, 0, 0, {}, 0});
+    for (uint8_t p : priorities) one.entries.push_back({p, uint32_t(p) << 24, 0, 0});
     w.AddSlot(one);
     SePackageSlotSpec two;
     two.id = 2;
     two.bankKey = 0x202;
-    two.entries.push_back({0x21, 0x7F000000u, 0, 0, {}, 0});
+    two.entries.push_back({0x21, 0x7F000000u, 0, 0});
     two.hasExtra = true;
     two.extra = {11, 22, 33};
     w.AddSlot(two);
@@ -223,86 +222,4 @@ TEST(ArSeBankTable, KeysAndTheList) {
         EXPECT_EQ(list.Count(), 2);
     }
     EXPECT_EQ(heap.UsedBlocks(), 0u);
-}
-
-namespace {
-
-// What the voice table asks of the platform voices.
-struct LoadLog {
-    struct Load {
-        int32_t voice;
-        bool hasSamples;
-        uint32_t frames, rate;
-        int16_t first;
-    };
-    std::vector<Load> loads;
-    std::vector<int32_t> stops;
-};
-LoadLog* g_loads = nullptr;
-
-const ArPlatformVoice kLoadRecording = {
-    [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return true; },
-    [](int32_t v) {
-        g_loads->stops.push_back(v);
-        return true;
-    },
-    [](int32_t) { return true; },
-    [](int32_t, int32_t) { return true; },
-    [](int32_t, int32_t) { return true; },
-    [](int32_t, int32_t) { return true; },
-    [](int32_t v, const uint8_t* samples, uint32_t frames, uint32_t rate) {
-        g_loads->loads.push_back({v, samples != nullptr, frames, rate,
-                                  samples != nullptr ? int16_t(samples[0] | (samples[1] << 8)) : int16_t(0)});
-        return true;
-    },
-    nullptr,
-};
-
-}  // namespace
-
-// The voice a request gets is given the entry's sound; a stopped voice stops
-// sounding; a sound the package lacks is said once.
-TEST(ArSePackages, AGivenVoiceGetsItsEntrysSound) {
-    LoadLog log;
-    g_loads = &log;
-    ArPlatformVoiceInstall(&kLoadRecording);
-    SePackageSlotSpec slot;
-    slot.id = 1;
-    slot.entries.push_back({0x03, 0x10000000u, 0, 0, {1234, 5, 6, 7}, 24000});
-    slot.entries.push_back({0x04, 0x20000000u, 0, 0, {}, 0});
-    SePackageWriter w("sounds");
-    w.AddSlot(std::move(slot));
-    const std::vector<uint8_t> image = w.Build();
-    {
-        ArSePackageHolder holder;
-        ASSERT_NE(holder.Set(image.data(), image.size()), 0u);
-        ArSeVoiceRequest sounded{-1, 1, 1, 0x03}, silent{-1, 2, 1, 0x04};
-        holder.AllocateVoice(&sounded);
-        holder.AllocateVoice(&silent);
-        ASSERT_EQ(log.loads.size(), 2u);
-        EXPECT_EQ(log.loads[0].voice, sounded.voice);
-        EXPECT_TRUE(log.loads[0].hasSamples);
-        EXPECT_EQ(log.loads[0].frames, 4u);
-        EXPECT_EQ(log.loads[0].rate, 24000u);
-        EXPECT_EQ(log.loads[0].first, 1234);
-        EXPECT_EQ(log.loads[1].voice, silent.voice);
-        EXPECT_FALSE(log.loads[1].hasSamples);  // the voice loses its old sound
-
-        DebugCapture capture;
-        for (int i = 0; i < 2; ++i) {
-            ArSeVoiceRequest missing{-1, uint32_t(10 + i), 1, 0x05};
-            holder.AllocateVoice(&missing);
-            EXPECT_EQ(missing.voice, -1);
-        }
-        const std::string text = capture.Text();
-        EXPECT_NE(text.find("[Ar] SE slot 1 has no entry 5"), std::string::npos) << text;
-        EXPECT_EQ(text.find("no entry", text.find("no entry") + 1), std::string::npos) << text;
-
-        holder.StopVoices(0x10);
-        EXPECT_EQ(log.stops, std::vector<int32_t>{sounded.voice});
-        holder.StopAllVoices();
-        EXPECT_EQ(log.stops, (std::vector<int32_t>{sounded.voice, silent.voice}));
-    }
-    ArPlatformVoiceInstall(nullptr);
-    g_loads = nullptr;
 }

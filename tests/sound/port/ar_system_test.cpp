@@ -4,7 +4,6 @@
 #include "framework/file/adx_system.h"
 #include "sound/port/ar_adx.h"
 #include "sound/port/ar_layer_state.h"
-#include "sound/port/ar_platform_voice.h"
 #include "sound/port/ar_port_map.h"
 #include "sound/port/ar_se_packages.h"
 #include "tests/sound/port/ar_test_layer.h"
@@ -126,20 +125,7 @@ TEST(ArSystem, PauseResumeAndSettings) {
     EXPECT_EQ(ArGetPortMap()->GroupOf(1), AR_GROUP_SE_PORT);
 }
 
-// Platform voices that play whatever they are given.
-const ArPlatformVoice kPlayingVoices = {
-    [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return true; },
-    [](int32_t) { return true; },
-    [](int32_t) { return true; },
-    [](int32_t, int32_t) { return true; },
-    [](int32_t, int32_t) { return true; },
-    [](int32_t, int32_t) { return true; },
-    nullptr,
-    nullptr,
-};
-
 TEST(ArSystem, ServerCountsPlayingVoicesOfTheStateEntries) {
-    ArPlatformVoiceInstall(&kPlayingVoices);
     ArTestLayer layer(2, 0, 3);
     ASSERT_NE(ArGetPort(0), nullptr);
     ASSERT_NE(ArGetPort(0)->RequestPlay(0, 24000, 0, 127, 64, 0), nullptr);
@@ -151,11 +137,6 @@ TEST(ArSystem, ServerCountsPlayingVoicesOfTheStateEntries) {
     ArServer();
     EXPECT_EQ(ArGetPortsPlaying(), 1);
     EXPECT_EQ(ArGetPort(0)->RequestCount(), 0);
-    // With no sound loaded no play starts and nothing counts as playing.
-    ArPlatformVoiceInstall(nullptr);
-    ASSERT_NE(ArGetPort(0)->RequestPlay(1, 24000, 0, 127, 64, 0), nullptr);
-    ArServer();
-    EXPECT_EQ(ArGetPortsPlaying(), 0);
     layer.Shutdown();
     EXPECT_EQ(layer.usedAfterShutdown, 0u);
 }

@@ -221,4 +221,21 @@ TEST_F(RoutePlanner, TheChainToTheBaseTakesUpToTwentyFiveHidingPlaces) {
     }
 }
 
+// A chain that ends before the base (the base is not along it) adds every
+// hiding place up to the chain's end, then the base point.
+TEST_F(RoutePlanner, AChainEndingBeforeTheBaseAddsItsPlacesUpToItsEnd) {
+    std::vector<std::unique_ptr<TestHidePlace>> chain;
+    for (int32_t i = 0; i < 5; ++i) {
+        const float z = 40.0f * float(i);
+        chain.push_back(std::make_unique<TestHidePlace>(1, i, 13, QvVector4{0, 0, z, 1.0f}, QvVector4{-20.0f, 0, z, 1.0f}));
+    }
+    m_zp->Reset({7, 40, 0, 0, 0});
+    ASSERT_EQ(m_zp->GetBaseGimmick(), nullptr);
+    m_zp->SetLocalPosition({0, 0, -80.0f, 1.0f});
+    m_zp->Replan();
+    const auto& input = m_zp->GetPlanner().GetInput();
+    ASSERT_EQ(input.count, 7) << "the start, five hiding places, the base point";
+    for (int32_t i = 0; i < 5; ++i) EXPECT_NEAR(input.items[i + 1].position.z, 40.0f * float(i), 3.0f) << "place " << i;
+}
+
 }  // namespace

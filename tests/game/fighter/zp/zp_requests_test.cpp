@@ -257,4 +257,25 @@ TEST_F(ZpRequests, PlacementStandsOffTheBaseAndTheProbePushesOutOfAWall) {
     EXPECT_EQ(lost->GetLocalPosition()->z, 5.0f);
 }
 
+// The reset itself places nobody: the movement controller takes the
+// identity pose and only a start request that places the fighter (7) puts
+// him on his base; with another (12, 0) he stays at the origin, base or
+// not.
+TEST_F(ZpRequests, OnlyAPlacingStartRequestPutsTheFighterOnHisBase) {
+    TestHidePlace base(1, 3, 13, {40.0f, 2.0f, 60.0f, 1.0f}, {40.0f, 2.0f, 70.0f, 1.0f});
+    for (int32_t request : {12, 0}) {
+        SCOPED_TRACE(request);
+        LoggingZp* zp = Make();
+        zp->SetLocalPosition({5.0f, 1.0f, 5.0f, 1.0f});
+        zp->Reset(Start(request, 3));
+        EXPECT_EQ(zp->GetBaseId(), 3);
+        EXPECT_NEAR(zp->GetLocalPosition()->x, 0.0f, 1e-4f);
+        EXPECT_NEAR(zp->GetLocalPosition()->z, 0.0f, 1e-4f);
+    }
+    LoggingZp* placed = Make();
+    placed->Reset(Start(7, 3));
+    EXPECT_NEAR(placed->GetLocalPosition()->x, 40.0f, 1e-4f);
+    EXPECT_NEAR(placed->GetLocalPosition()->z, 62.0f, 1e-4f);
+}
+
 }  // namespace

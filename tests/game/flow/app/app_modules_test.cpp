@@ -48,6 +48,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "SceneTableCreate()",
           "ScoreModuleCreate()",
           "RankModuleCreate()",
+          "TEventActor::CreateAll()",
           "ScreenOverlay_Create()",
           "SceneFx_AllocSlot(0)",
           "AfsMountProgress_Create()",
@@ -65,7 +66,6 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP)",
           "LampModuleCreate()",
           "SpareModuleCreate()",
-          "TEventActor::CreateAll()",
           "g_appCollectorCreated = CMemCollector::Create()"}},
         {"per-frame",
          AppModulesFrame,
@@ -103,6 +103,7 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "ObjCache_Delete()",
           "PostEffect_Destroy()",
           "SceneTableRelease()",
+          "TEventActor::DestroyAll()",
           "ScreenOverlay_Destroy()",
           "MirrorViewDestroy()",
           "RenderPassMgr_Destroy()",
@@ -118,7 +119,6 @@ TEST_F(AppModulesTest, EachListKeepsItsOrder) {
           "ScoreModuleDestroy()",
           "LampModuleDestroy()",
           "SpareModuleDestroy()",
-          "TEventActor::DestroyAll()",
           "CMemCollector::Destroy()"}},
     };
     for (const Case& c : cases) {

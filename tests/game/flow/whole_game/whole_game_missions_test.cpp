@@ -43,15 +43,19 @@ int32_t ClearConditionOf(int32_t scene) {
     return 1;
 }
 
-// A story fighter that starts at a gimmick stands at it when its mission
-// stands: the gimmick is in the fighter's area and the fighter is off the
-// origin, within reach of the gimmick's position.
+// Every story fighter has a start that places him (the reset places nobody:
+// a start request 0 would leave him at the origin). One that starts at a
+// gimmick stands at it when its mission stands: the gimmick is in the
+// fighter's area and the fighter is off the origin, within reach of the
+// gimmick's position.
 void ExpectOnStartGimmicks(int32_t scene) {
     for (int32_t slot = 0; slot <= SceneGetRivalCount(scene); ++slot) {
         const MissionCharaEntry* entry = SceneGetCharaEntryAny(slot == 0 ? 1 : 0, scene, slot == 0 ? 0 : slot - 1);
         const CZp* fighter = CCharaMgr::GetPlayerChara(slot);
-        if (entry == nullptr || entry->request != 7 || fighter == nullptr) continue;
+        if (entry == nullptr || fighter == nullptr) continue;
         SCOPED_TRACE("slot " + std::to_string(slot));
+        EXPECT_NE(entry->request, 0) << "a start request that places the fighter nowhere";
+        if (entry->request != 7) continue;
         const CGimBase* base = GimMgrFindInArea(fighter->GetAreaNo(), entry->startGimmick);
         ASSERT_NE(base, nullptr) << "no start gimmick " << entry->startGimmick << " in area " << fighter->GetAreaNo();
         QvVector4 at{};

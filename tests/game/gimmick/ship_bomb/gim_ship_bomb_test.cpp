@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "game/collision/gun_hit/coll_query.h"
 #include "game/gimmick/blast/gim_blast_task.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb.h"
 #include "game/gimmick/ship_bomb/gim_ship_bomb_body.h"
@@ -115,27 +116,35 @@ TEST_F(ShipBombTest, AShotKicksTheBombAndASecondShotRestartsTheSlowing) {
     EXPECT_EQ(bomb->IsExploded(), 0);
 }
 
-// A kick sends the bomb toward the shooter's rival: player 0's shot toward
-// area 2 (+x), player 1's toward area 1 (-x).
-TEST_F(ShipBombTest, AKickPushesTheBombTowardTheShootersRival) {
-    FakeFighters fighters;
-    CZp* player0 = fighters.Add(1);
-    CZp* player1 = fighters.Add(2, 0, 1);
+// A kick sends the bomb toward the area of the character of the side that
+// the bomb collider's kind names (its kind is 0: side 0), whoever shot:
+// with side 0 in area 1 toward area 1 (-x), with side 0 in area 2 toward
+// area 2 (+x).
+TEST_F(ShipBombTest, AKickPushesTheBombTowardTheAreaOfTheCollidersKindsSide) {
     const struct {
         const char* what;
-        CZp* shooter;
+        int32_t side0Area, side1Area;
+        int32_t shooterSide;
         int32_t dir;
         float sign;
-    } cases[] = {{"player 0", player0, 2, 1.0f}, {"player 1", player1, 1, -1.0f}};
+    } cases[] = {{"side 0 in area 1, its own shot", 1, 2, 0, 1, -1.0f},
+                 {"side 0 in area 1, side 1's shot", 1, 2, 1, 1, -1.0f},
+                 {"side 0 in area 2, side 1's shot", 2, 1, 1, 2, 1.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        FakeFighters fighters;
+        CZp* side0 = fighters.Add(c.side0Area);
+        CZp* side1 = fighters.Add(c.side1Area, 0, 1);
         CGimShipBomb* dispenser = Dispenser(40.0f);
         ASSERT_NE(dispenser, nullptr);
         CGimShipBombBody* bomb = dispenser->GetBomb();
         Frames(60);
         ASSERT_NE(bomb->GetHitColl(), nullptr);
+        int32_t kind = -1;
+        ASSERT_NE(CollQuery::GetKind(bomb->GetHitColl(), &kind), 0);
+        ASSERT_EQ(kind, 0);
         const float x = bomb->GetPosition()->x;
-        Shoot(bomb->GetHitColl(), 1.0f, *bomb->GetPosition(), c.shooter->GetHandle());
+        Shoot(bomb->GetHitColl(), 1.0f, *bomb->GetPosition(), (c.shooterSide == 0 ? side0 : side1)->GetHandle());
         Frames(10);
         EXPECT_EQ(bomb->GetPushDir(), c.dir);
         EXPECT_GT(c.sign * (bomb->GetPosition()->x - x), 5.0f);

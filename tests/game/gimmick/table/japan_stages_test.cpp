@@ -211,9 +211,10 @@ TEST_F(JapanStagesTest, PlayerOnesFighterLeavesHidingPlaceFourForTheNext) {
 }
 
 // A story scene on the Japan stage: player 0's fighter starts at his
-// base's hiding place, standing on the floor, not at the origin (no start
-// request of the scene places him); sent off from that hiding place to the
-// same base (request 1), he stays by it on the floor.
+// base's hiding place, standing on the floor (his mission entry's start
+// request 7 places him there). A restart with a start request that places
+// nobody (1, a move to the base) puts him at the origin, on the stage's
+// floor, from where he makes his way to his base.
 TEST_F(JapanStagesTest, StoryFightersStartAtTheirBasesOnTheFloor) {
     int32_t scene = -1;
     for (int32_t n = 0; n < 200 && scene < 0; ++n)
@@ -228,9 +229,15 @@ TEST_F(JapanStagesTest, StoryFightersStartAtTheirBasesOnTheFloor) {
     const QvVector4 hide = *base->GetPosition();
     EXPECT_TRUE(StandsAt(player, hide)) << "at the start";
     ASSERT_EQ(PlayerZeroPlays(player->GetBaseId()), player);
-    EXPECT_TRUE(StandsAt(player, hide)) << "sent off from his base to it";
-    stage.Frames(120);
-    EXPECT_TRUE(StandsAt(player, hide, 50.0f)) << "after 120 frames of play";
+    EXPECT_TRUE(StandsAt(player, {0.0f, 0.0f, 0.0f, 1.0f}, 1.0f)) << "restarted at the origin";
+    stage.Frames(10);
+    EXPECT_TRUE(StandsAt(player, {0.0f, 0.0f, 0.0f, 1.0f})) << "on the floor";
+    bool there = false;
+    for (int f = 0; f < 1800 && !there; ++f) {
+        stage.Frame();
+        there = StandsAt(player, hide, 50.0f);
+    }
+    EXPECT_TRUE(there) << "he makes his way to his base";
 }
 
 // The fallen table's three loose pieces (its legs, 15 apart): a shot at

@@ -87,21 +87,38 @@ TEST_F(TrainHeadLightTest, ARunningTrainWithItsFirstEffectCarriesThePointLight) 
     }
 }
 
-// When the run ends with no other train running, the light goes out: it
-// does not stay shining at the place where the train stopped.
-TEST_F(TrainHeadLightTest, TheHeadLightGoesOutWhenTheRunEnds) {
+// The run's end does not switch the light off: it stays on where the train
+// stopped, at the train's last light point, until a train runs again.
+TEST_F(TrainHeadLightTest, TheHeadLightStaysOnWhereTheRunEnded) {
     GimmickStage stage;
     ASSERT_TRUE(Start(stage));
     const LightValues& light = LightMgr_GetSet(kLitLightSet)->records[kLitLightSlot].current;
-    for (int f = 0; f < 600 && Moving() == nullptr; ++f) stage.Frame();
-    ASSERT_NE(Moving(), nullptr);
+    CGimTrain* train = nullptr;
+    for (int f = 0; f < 600 && train == nullptr; ++f) {
+        stage.Frame();
+        train = Moving();
+    }
+    ASSERT_NE(train, nullptr);
     stage.Frame();
     ASSERT_NE(light.enable, 0);
     // Long frame steps take the train to its path's end in a few frames.
     CFrameTimer::SetPausedStep(20.0f);
-    for (int f = 0; f < 200 && Moving() != nullptr; ++f) stage.Frame();
+    QvVector4 last{};
+    for (int f = 0; f < 200 && Moving() != nullptr; ++f) {
+        last = {light.vector[0], light.vector[1], light.vector[2], 1.0f};
+        stage.Frame();
+    }
     ASSERT_EQ(Moving(), nullptr) << "the run ended";
-    EXPECT_EQ(light.enable, 0);
+    CFrameTimer::SetPausedStep(1.0f);
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        EXPECT_NE(light.enable, 0);
+        EXPECT_NEAR(light.vector[0], last.x, 0.01f);
+        EXPECT_NEAR(light.vector[1], last.y, 0.01f);
+        EXPECT_NEAR(light.vector[2], last.z, 0.01f);
+        ASSERT_EQ(Moving(), nullptr);
+        stage.Frame();
+    }
 }
 
 TEST_F(TrainHeadLightTest, TheHeadLightBrightensTheTrackAheadOfTheRunningTrain) {

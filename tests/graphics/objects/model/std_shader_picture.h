@@ -13,6 +13,7 @@
 #include "graphics/lib/material/qv_material_pass.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "graphics/lib/view/qv_light_slots.h"
+#include "graphics/objects/render_attr/hy_render_state.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "tests/graphics/lib/gl/flat_gl_test.h"
@@ -43,6 +44,10 @@ protected:
         qvLibraryInit(kSize, kSize);
         qvMaterialPassSetHook(nullptr);
         glClear(GL_DEPTH_BUFFER_BIT);  // the material pass tests depth
+        // Direct draws as the opaque pass: a draw context executed before in
+        // this process leaves its last (translucent) pass in the word.
+        HyRenderStateSetMask(0, HY_RENDER_STATE_INIT);
+        HySetOpaquePass(1);
         ASSERT_EQ(HyObjectManager_Create(heap_.Heap()), 1);
         // One white light along +z, no ambient.
         lights_ = SetOneWhiteLight(0, 0, 1);
