@@ -148,9 +148,9 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
 // so that a character runs its routes; the items a fighter stands or waits
 // in (the waits, the table, the crane, the reloads, the car ride) keep root
 // and heading still (they walked or turned by their item number: a waiting
-// fighter turned a quarter with every loop of his wait, and one riding the
-// car walked off it); the others go by their number: stand, walk, turn,
-// crouch.
+// fighter's hips and legs turned a quarter under his counter-turned waist
+// with every loop of his wait, and one riding the car walked off it); the
+// others go by their number: stand, walk, turn, crouch.
 enum class SampleCharaShape { kStand, kRun, kTurn, kCrouch };
 
 SampleCharaShape SampleCharaShapeOf(int32_t number) {
