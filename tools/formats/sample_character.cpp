@@ -121,13 +121,6 @@ void SampleCharaTorso(ModelDesc* d, int32_t material) {
     d->groups.push_back(g);
 }
 
-// The runs of the default records walk, so that a character runs its
-// routes; any other item's root and heading go by its number.
-int32_t SampleCharaShapeOf(int32_t number) {
-    const bool run = number >= ZpCommonMotion::kRun && number <= ZpCommonMotion::kLowRun;
-    return run ? 1 : number % 5;
-}
-
 // What a motion item shows a player.
 enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall };
 
@@ -149,6 +142,27 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
     if (in(kBlowOff, 8) || number == kDown || in(kSpin, 2) || in(kLoseTimeOut, kStep - kLoseTimeOut))
         return SampleCharaPose::kFall;
     return SampleCharaPose::kStand;
+}
+
+// The root's travel and the heading: the runs of the default records walk,
+// so that a character runs its routes; the items a fighter stands or waits
+// in (the waits, the table, the crane, the reloads, the car ride) keep root
+// and heading still (they walked or turned by their item number: a waiting
+// fighter's hips and legs turned a quarter under his counter-turned waist
+// with every loop of his wait, and one riding the car walked off it); the
+// others go by their number: stand, walk, turn, crouch.
+enum class SampleCharaShape { kStand, kRun, kTurn, kCrouch };
+
+SampleCharaShape SampleCharaShapeOf(int32_t number) {
+    using namespace ZpCommonMotion;
+    if (number >= kRun && number <= kLowRun) return SampleCharaShape::kRun;
+    if (SampleCharaPoseOf(number) == SampleCharaPose::kStand) return SampleCharaShape::kStand;
+    switch (number % 5) {
+        case 1: return SampleCharaShape::kRun;
+        case 2: return SampleCharaShape::kTurn;
+        case 3: return SampleCharaShape::kCrouch;
+        default: return SampleCharaShape::kStand;
+    }
 }
 
 // The limbs' keys of a pose over a motion of length end (angles in 1/65536
@@ -229,7 +243,7 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
 
 // The key frames of a body motion, length 20 to 50 frames (the table move
 // 40, as the fighter tips its table at frame 30 of it): the root and heading
-// by number (stand, walk, turn, crouch, aim), the limbs by what it shows.
+// and the limbs by what it shows.
 MotionBuilder SampleCharaMotionOf(int32_t number) {
     using Key1 = QvMotionKeyWord;
     using Key3 = QvMotionKeyTriple;
@@ -237,23 +251,23 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
     const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
     switch (SampleCharaShapeOf(number)) {
-        case 1: {  // run: the root travels forward at a running pace
+        case SampleCharaShape::kRun: {  // the root travels forward at a running pace
             constexpr float kRunPace = 0.5f;  // units a frame
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY, end * kRunPace}}}});
             break;
         }
-        case 2:  // turn: a quarter turn of the heading
+        case SampleCharaShape::kTurn:  // a quarter turn of the heading
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}});
             b.Add<Key1>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kHeading},
                         {{0, {.i = 0}}, {end, {.i = 0x4000}}});
             break;
-        case 3:  // crouch: the root goes down by 3
+        case SampleCharaShape::kCrouch:  // the root goes down by 3
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY - 3.0f, 0}}}});
             break;
-        default:
+        case SampleCharaShape::kStand:
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}});
             break;
