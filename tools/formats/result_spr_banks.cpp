@@ -84,6 +84,13 @@ void RankingItemPlace(int item, float* x, float* y) {
         *x = *y = 0.0f;
         return;
     }
+    // A line's place number stands inside its row, at the row's left
+    // (drawn at the row's frame).
+    if (item >= 72 && item < 82) {
+        *x = 12.0f;
+        *y = 0.0f;
+        return;
+    }
     if (item == 114 || item == 115) {
         *x = RANKING_CHARA_COLUMN_X;
         *y = item == 114 ? RANKING_CHARA_TITLE_Y : RANKING_CHARA_PICTURE_Y;
