@@ -6,8 +6,8 @@
 // 1 to 6 across and 1 to 15 down of its cell. Glyphs that are adjacent on
 // one row form a text; two glyphs whose ink overlaps, or ink outside the
 // window, is a fault, named with the texts it belongs to; so is a text that
-// an opaque panel of the art (a quad of its white block) covers: one nearer
-// in depth, or as near and drawn later.
+// an opaque panel of the art (a quad of its white block) covers, a tenth of
+// a glyph's ink or more: one nearer in depth, or as near and drawn later.
 #pragma once
 
 #include <algorithm>
@@ -32,6 +32,7 @@ struct DrawnPanel {
     float x0, y0, x1, y1;
     float z;
     int sequence;
+    int list;
 };
 
 class ScreenTextRecorder {
@@ -103,7 +104,7 @@ public:
                     const float w = std::min(a.x1, p.x1) - std::max(a.x0, p.x0);
                     const float h = std::min(a.y1, p.y1) - std::max(a.y0, p.y0);
                     const bool front = p.z > a.z + 1e-6f || (std::fabs(p.z - a.z) <= 1e-6f && p.sequence > a.sequence);
-                    if (front && w > 0.5f && h > 0.5f && w * h > 0.25f * (a.x1 - a.x0) * (a.y1 - a.y0)) covered = true;
+                    if (front && w > 0.5f && h > 0.5f && w * h > 0.1f * (a.x1 - a.x0) * (a.y1 - a.y0)) covered = true;
                 }
                 if (!covered) continue;
                 std::ostringstream box;
@@ -218,7 +219,7 @@ private:
         }
         if (alpha >= 200 && u0 >= 1.0f / 128 - 1e-4f && u1 <= 7.0f / 128 + 1e-4f && t0 >= 65.0f / 128 - 1e-4f &&
             t1 <= 71.0f / 128 + 1e-4f) {
-            m_panels.push_back({x0, y0, x1, y1, v[0].z, m_sequence++});
+            m_panels.push_back({x0, y0, x1, y1, v[0].z, m_sequence++, m_list});
             return;
         }
         // A glyph cell: 1/16 of the texture across, 1/8 down, on the cell grid.

@@ -72,11 +72,16 @@ std::map<int, SArt> Items() {
     for (int i = 0; i < 3; ++i) {
         m[in.Int(INFO_CURSOR + i)] = Placed(755.0f + 155.0f * float(i), 683, {Quad(0, 0, 32, 6, {255, 230, 0, 255})});
     }
-    m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {40, 50, 100, 255})});
+    // The tables' frames: edges only, the game draws them over the rows.
+    const auto frame = [](SprColour c) {
+        return std::vector<SprArtPiece>{Quad(0, 0, 560, 6, c), Quad(0, 514, 560, 6, c), Quad(0, 6, 6, 508, c),
+                                        Quad(554, 6, 6, 508, c)};
+    };
+    m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}));
     m[in.Int(INFO_TIME_TITLE)] = Placed(50, 110, {EntryText("STAGE TIME", 0, 0, 2)});
-    m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {40, 50, 100, 255})});
+    m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}));
     m[in.Int(INFO_SCORE_TITLE)] = Placed(50, 110, {EntryText("STAGE SCORE", 0, 0, 2)});
-    m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {50, 40, 100, 255})});
+    m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, frame({110, 90, 190, 255}));
     m[in.Int(INFO_GRADE_TITLE)] = Placed(50, 110, {EntryText("STAGE GRADE", 0, 0, 2)});
     for (int i = 0; i < OVERALL_GRADES; ++i) {
         m[in.Int(INFO_GRADE + i)] = Placed(1100, 200, {EntryText(std::string(1, kEntryGrades[i]), 0, 0, 6)});

@@ -32,7 +32,13 @@
 #include "game/flow/mode_select/mode_select_ctrl.h"
 #include "game/result/ranking/ranking_screen.h"
 #include "game/flow/attract/advts_ctrl.h"
+#include "engine/helpers/spr_bank_items.h"
 #include "game/flow/judge/judge_records.h"
+#include "game/flow/practice/practice_banner.h"
+#include "game/flow/practice/practice_lessons.h"
+#include "game/flow/practice/practice_sprite.h"
+#include "graphics/sprite/player/spr_tex_list.h"
+#include "game/sprite/task/tc_spr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/credit_disp/credit_disp.h"
 #include "game/sprite/hud/hud_mgr.h"
@@ -229,7 +235,9 @@ TEST_P(ScreenText, TheCharacterAndPracticeSelects) {
     Frames("practice select", 60);
     Aim(X(480), Y(240), false);
     Frames("practice select, right half", 60);
-    EXPECT_TRUE(Read("PRACTICE")) << "the practice select";
+    // Each half says what it does (neither label under a panel: see the faults).
+    for (const char* label : {"PRACTICE FIRST", "PRACTICE", "LEARN TO PLAY", "NO PRACTICE", "START THE STORY"})
+        EXPECT_TRUE(Read(label)) << label;
     Kill(ctrl);
     ExpectNoFault();
 }
@@ -294,6 +302,38 @@ TEST_P(ScreenText, TheFightOverlays) {
     }
     THudMgr::Delete();
     Frames("after the fight", 2);
+    ExpectNoFault();
+}
+
+// The practice's marks as its lessons show them: the title, a lesson's
+// instruction; the lesson met (GOOD and CLEAR) and the next instruction;
+// the practice's end (its banner with FINISH) while the last CLEAR shows.
+TEST_P(ScreenText, ThePracticesMarks) {
+    Load(PRACTICE_BANK);
+    HyTexture* texture = SprTextureFromBank(PRACTICE_BANK, PRACTICE_TEXTURE_ITEM);
+    std::unique_ptr<CSprTexList> list(SprTaskNewTexList(PRACTICE_BANK, PRACTICE_TEXLIST_ITEM, PRACTICE_TEXTURE_ITEM));
+    const auto sprite = [&](int32_t item, bool oneShot, float linger) {
+        const PracticeSpriteSpec spec{item, 3000, false, true, oneShot, oneShot, linger};
+        return TPracticeSprite::Create(m_root, PRACTICE_BANK, texture, list.get(), spec);
+    };
+    TPracticeSprite* title = TPracticeSprite::Create(m_root, PRACTICE_BANK, texture, list.get(),
+                                                     {29, 2000, true, false, false, false, -1.0f});
+    TPracticeSprite* instruction = sprite(3, false, -1.0f);
+    Frames("a lesson", 60);
+    instruction->Close();
+    sprite(2, true, 60.0f);
+    TPracticeSprite* result = sprite(4, false, -1.0f);
+    Frames("the lesson met", 60);
+    instruction = sprite(5, false, -1.0f);
+    Frames("the next lesson", 60);
+    instruction->Close();
+    MlTask* banner = TPracticeBanner::Create(m_root, 2);
+    Frames("the practice's end", 240);
+    EXPECT_TRUE(Read("GOOD"));
+    EXPECT_TRUE(Read("FINISH"));
+    for (MlTask* t : {static_cast<MlTask*>(title), static_cast<MlTask*>(result), banner}) t->Kill();
+    Step();
+    Step();
     ExpectNoFault();
 }
 
