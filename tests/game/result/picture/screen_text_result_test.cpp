@@ -4,7 +4,9 @@
 // entry taking a name, every frame's glyphs recorded where they are drawn.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "game/result/resource/result_resource.h"
 #include "game/result/tally/result_tally.h"
 #include "tests/game/result/picture/result_picture_fixture.h"
+#include "tests/support/png_picture.h"
 #include "tests/support/screen_text_recorder.h"
 #include "tools/formats/name_entry_banks.h"
 
@@ -22,7 +25,9 @@ namespace {
 
 class ScreenText : public ResultPicture {
 protected:
-    ScreenText() { m_unshaded = true; }
+    // SCREEN_TEXT_PICTURES=<folder>: a picture of each case's last frame
+    // there (shaded then), for a person to look at.
+    ScreenText() { m_unshaded = std::getenv("SCREEN_TEXT_PICTURES") == nullptr; }
     void SetUp() override {
         ResultPicture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
@@ -53,6 +58,21 @@ protected:
         }
         m_read += " / " + m_recorder->Reading();
     }
+    void KeepPicture(const char* name) {
+        const char* folder = std::getenv("SCREEN_TEXT_PICTURES");
+        if (folder == nullptr) return;
+        m_system->RunDraw();
+        Frame();
+        const std::vector<uint8_t> rgba = ReadBack(0, 0, m_width, m_height);
+        EndFrame();
+        std::vector<uint8_t> rgb(size_t(m_width) * size_t(m_height) * 3);
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    rgb[(size_t(y) * size_t(m_width) + size_t(x)) * 3 + size_t(c)] =
+                        rgba[(size_t(m_height - 1 - y) * size_t(m_width) + size_t(x)) * 4 + size_t(c)];
+        WritePngPicture(std::string(folder) + "/" + std::to_string(m_mode) + "-" + name + ".png", rgb, m_width, m_height);
+    }
     void ExpectNoFault() {
         for (const auto& [key, fault] : m_faults) ADD_FAILURE() << fault;
     }
@@ -79,6 +99,7 @@ TEST_P(ScreenText, TheStageResultAndItsBanner) {
     for (int i = 0; i < 2000 && tally->GetBanner() == nullptr; ++i) DrawnStep("stage result");
     ASSERT_NE(tally->GetBanner(), nullptr);
     for (int i = 0; i < 120; ++i) DrawnStep("stage result's banner");
+    KeepPicture("stage-result");
     ExpectNoFault();
 }
 
@@ -98,6 +119,7 @@ TEST_P(ScreenText, TheNameEntry) {
     for (int button : {0, 1, 2, NameEntry::END_BUTTON})
         ShootNameEntryButton(button, [this] { DrawnStep("name entry, a letter shot"); });
     for (int i = 0; i < 120; ++i) DrawnStep("name entry, the name stored");
+    KeepPicture("name-entry");
     ExpectNoFault();
 }
 
