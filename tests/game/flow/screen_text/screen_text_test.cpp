@@ -42,6 +42,8 @@
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/credit_disp/credit_disp.h"
 #include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/mission/mission_spr_bank.h"
+#include "game/sprite/mission/tc_spr_mission_string.h"
 #include "game/sprite/indicator/tc_spr_target.h"
 #include "game/sprite/timer/tc_spr_timer.h"
 #include "tests/game/flow/screen_pictures/screen_picture_fixture.h"
@@ -334,6 +336,22 @@ TEST_P(ScreenText, ThePracticesMarks) {
     for (MlTask* t : {static_cast<MlTask*>(title), static_cast<MlTask*>(result), banner}) t->Kill();
     Step();
     Step();
+    ExpectNoFault();
+}
+
+// A story stage's closing text (cleared or not, of an unscored or a scored
+// stage) as the stage result shows it: at the marks' placement.
+TEST_P(ScreenText, TheStageTexts) {
+    Load(SPR_MISSION_BANK);
+    for (int32_t kind = 0; kind < SPR_MISSION_STRING_KINDS; ++kind) {
+        const int32_t record[2] = {kind, 0};
+        MlTask* text = new TCSprMissionString(m_root, kJudgeMarkPlacement, record);
+        Frames("stage text " + std::to_string(kind), 120);
+        text->Kill();
+        Step();
+    }
+    EXPECT_TRUE(Read("MISSION CLEAR"));
+    EXPECT_TRUE(Read("TIME OVER"));
     ExpectNoFault();
 }
 
