@@ -50,7 +50,7 @@ bool WriteBank(const std::string& dataDir, int32_t file, const std::vector<uint8
 }  // namespace
 
 std::vector<uint8_t> AdvertiseBank(bool wide) {
-    const SprColour grey = {60, 60, 60, 255};
+    const SprColour grey = {150, 150, 170, 255};
     const auto StillScene = [wide](const std::vector<SprArtPiece>& pieces) {
         return AdvertiseStillScene(SprArtLayoutPieces(pieces, wide));
     };
@@ -58,8 +58,14 @@ std::vector<uint8_t> AdvertiseBank(bool wide) {
         return AdvertiseOpeningScene(SprArtLayoutPieces(pieces, wide), frames);
     };
     return SprArtBank({
-        {0, "HCSA", SprGlyphScene(ALPHABET_SPR_GLYPHS, wide ? 1.25f * 1.6f : 1.25f, 60)},
-        {2, "HCSA", StillScene({{"", 0.0f, 0.0f, 640.0f, 8.0f, 1.0f, grey}, {"", 0.0f, 472.0f, 640.0f, 8.0f, 1.0f, grey}})},
+        // The board identifiers' characters: the lines stand 15 pixels apart
+        // on the 640 x 480 screen (30 on the wide one), a glyph 14.4 high.
+        {0, "HCSA", SprGlyphScene(ALPHABET_SPR_GLYPHS, wide ? 2.0f : 0.9f, 60)},
+        // The narrow screen's frame picture: a thin frame around the title.
+        {2, "HCSA", StillScene({{"", 116.0f, 116.0f, 408.0f, 4.0f, 1.0f, grey},
+                                {"", 116.0f, 280.0f, 408.0f, 4.0f, 1.0f, grey},
+                                {"", 116.0f, 120.0f, 4.0f, 160.0f, 1.0f, grey},
+                                {"", 520.0f, 120.0f, 4.0f, 160.0f, 1.0f, grey}})},
         {3, "HCSA", StillScene({{"", 80.0f, 60.0f, 480.0f, 360.0f, 1.0f, ADVERTISE_PAGE_B_COLOUR},
                                 {"INFORMATION 2", 200.0f, 100.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}})},
         {6, "HCSA", StillScene({{"", 80.0f, 60.0f, 480.0f, 360.0f, 1.0f, ADVERTISE_PAGE_A_COLOUR},

@@ -10,6 +10,10 @@ constexpr int32_t kStoryRivalRows[2] = {45, 54};
 constexpr int32_t kMissionRivalRows[2] = {65, 167};
 // Life of a story rival: two or three hits of the player's gun.
 constexpr int32_t kStoryRivalLife = 12;
+// The practice's training dummy (the practice mission's row): it takes the
+// lessons' shots for the whole practice; at 0 the practice would end.
+constexpr int32_t kPracticeDummyRow = 66;
+constexpr int32_t kPracticeDummyLife = 3000;
 
 bool IsStoryRival(int32_t n) {
     return (n >= kStoryRivalRows[0] && n <= kStoryRivalRows[1]) ||
@@ -39,7 +43,9 @@ CsdRecord CsdSampleRecord(int32_t n) {
     CsdRecord r = {};
     r.damageDivisor = 1.0f + 0.1f * f;
     for (int32_t rank = 0; rank < CSD_RANKS; ++rank)
-        r.maxLife[rank] = IsStoryRival(n) ? kStoryRivalLife : 100 + 10 * kind + 5 * rank;
+        r.maxLife[rank] = n == kPracticeDummyRow ? kPracticeDummyLife
+                          : IsStoryRival(n)        ? kStoryRivalLife
+                                                   : 100 + 10 * kind + 5 * rank;
     r.magazine = 6 + 2 * kind;
     r.quickZoomWindow = 10.0f;
     r.aimRise = 20.0f + f;

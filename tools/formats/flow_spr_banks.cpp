@@ -75,7 +75,10 @@ Labels ModeSelectLabels(int a, bool wide) {
 Labels PlayerSelectLabels(bool wide) {
     Labels l;
     l[30] = {Quad(0, 0, 640, 480, PLAYER_SELECT_BACKDROP_COLOUR)};
-    l[29] = {Text("SELECT PLAYER", 200, 40, 3.0f)};
+    // The title and the name clear of the countdown's box (HUD places: x 480
+    // to 560 on either screen) and of the ability bars (from x 900 of the
+    // wide screen, halved on the narrow one).
+    l[29] = {Text("SELECT PLAYER", PLAYER_SELECT_TITLE_X, PLAYER_SELECT_TITLE_Y)};
     static const char* kNames[8] = {"A", "B", "C", "D", "E", "F", "G", "H"};
     const int rows[8] = {54, 56, 62, 60, 58, 64, 68, 70};
     const int large[8] = {53, 55, 61, 59, 57, 63, 67, 69};
@@ -87,7 +90,7 @@ Labels PlayerSelectLabels(bool wide) {
         l[rows[s]] = {Quad(r.x, r.y, r.w, r.h, c)};
         l[selected[s]] = {Quad(r.x - 4, r.y - 4, r.w + 8, r.h + 8, PLAYER_SELECT_CURSOR_COLOUR)};
         l[large[s]] = {Quad(PLAYER_SELECT_LARGE.x, PLAYER_SELECT_LARGE.y, PLAYER_SELECT_LARGE.w, PLAYER_SELECT_LARGE.h, c)};
-        l[captions[s]] = {SprArtText(std::string("FIGHTER ") + kNames[s], 300, 120, 3.0f)};
+        l[captions[s]] = {Text((std::string("FIGHTER ") + kNames[s]).c_str(), PLAYER_SELECT_NAME_X, PLAYER_SELECT_NAME_Y)};
     }
     // The variants' pictures of slot 6 and the level bars 0 to 7.
     l[66] = l[68];
@@ -98,13 +101,27 @@ Labels PlayerSelectLabels(bool wide) {
     return l;
 }
 
+// The practice select: the question over two halves, each a panel that
+// says what it does (entries 0, 2 and 5 stand still); the cursor's half is
+// framed (entry 4 left, 1 right, drawn over the others). Scene 3 is drawn
+// twice (as itself and as the list's extra entry): a divider, no text.
 Labels PracticeSelectLabels() {
     Labels l;
-    l[0] = {Quad(0, 0, 640, 480, {40, 30, 30, 255})};
-    l[2] = {Text("PRACTICE", 80, 220, 3.0f)};
-    l[3] = {Text("NO PRACTICE", 382, 226, 2.0f)};  // 176 wide: inside its panel
-    l[4] = {Quad(60, 200, 220, 80, {200, 120, 40, 255})};
-    l[1] = {Quad(340, 200, 260, 80, {40, 120, 200, 255})};
+    const float top = 180, height = 140, left[2] = {40, 340}, width = 260;
+    l[0] = {Quad(0, 0, 640, 480, PRACTICE_SELECT_BACKDROP_COLOUR),
+            Quad(left[0], top, width, height, PRACTICE_SELECT_PANEL_COLOURS[0]),
+            Quad(left[1], top, width, height, PRACTICE_SELECT_PANEL_COLOURS[1]),
+            Text("PRACTICE FIRST", 208, 72)};
+    l[2] = {Text("PRACTICE", 106, 206), Text("LEARN TO PLAY", 118, 262, 1.0f)};
+    l[5] = {Text("NO PRACTICE", 382, 206), Text("START THE STORY", 410, 262, 1.0f)};
+    l[3] = {Quad(318, top + 20, 4, height - 40, PRACTICE_SELECT_CURSOR_COLOUR)};
+    const auto frame = [&](float x) {
+        const SprColour c = PRACTICE_SELECT_CURSOR_COLOUR;
+        return std::vector<SprArtPiece>{Quad(x - 6, top - 6, width + 12, 4, c), Quad(x - 6, top + height + 2, width + 12, 4, c),
+                                        Quad(x - 6, top - 2, 4, height + 4, c), Quad(x + width + 2, top - 2, 4, height + 4, c)};
+    };
+    l[4] = frame(left[0]);
+    l[1] = frame(left[1]);
     return l;
 }
 

@@ -35,6 +35,16 @@ constexpr SprColour PLAYER_SELECT_BAR_COLOUR = {240, 120, 30, 255};
 constexpr SprColour PLAYER_SELECT_PORTRAIT_COLOURS[8] = {
     {200, 60, 60, 255}, {60, 160, 60, 255}, {60, 90, 210, 255}, {200, 120, 200, 255},
     {60, 190, 190, 255}, {170, 120, 60, 255}, {130, 60, 180, 255}, {150, 150, 150, 255}};
+// The practice select's backdrop, its halves' panels (practice, no
+// practice) and the frame of the cursor's half.
+constexpr SprColour PRACTICE_SELECT_BACKDROP_COLOUR = {40, 30, 30, 255};
+constexpr SprColour PRACTICE_SELECT_PANEL_COLOURS[2] = {{150, 80, 30, 255}, {30, 80, 150, 255}};
+constexpr SprColour PRACTICE_SELECT_CURSOR_COLOUR = {250, 230, 40, 255};
+
+// The character select's title and the cursor's character's name (640 x
+// 480 places, glyphs 16 x 32).
+constexpr float PLAYER_SELECT_TITLE_X = 40.0f, PLAYER_SELECT_TITLE_Y = 24.0f;
+constexpr float PLAYER_SELECT_NAME_X = 260.0f, PLAYER_SELECT_NAME_Y = 100.0f;
 struct PlayerSelectPlace {
     float x, y, w, h;
 };

@@ -15,6 +15,16 @@ std::vector<uint8_t> MissionCaption(const char* text, uint32_t frames) {
     return SprWriteScene(HudStillScene({HudText(text, -half, -SPR_ART_GLYPH_HEIGHT / 2.0f)}, {frames}));
 }
 
+// A stage's closing text: the stage result draws it at the marks' placement
+// (the origin), so it stands where the end marks do, centred at HUD_MARK_X
+// on their row, glyphs twice the art's.
+std::vector<uint8_t> MissionStageText(const char* text, uint32_t frames) {
+    const float half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH;
+    SprArtPiece piece = HudText(text, HUD_MARK_X - half, HUD_END_MARK_Y - SPR_ART_GLYPH_HEIGHT);
+    piece.glyphScale = 2.0f;
+    return SprWriteScene(HudStillScene({piece}, {frames}));
+}
+
 // One glyph whose frame n shows the digit n (frames 0 to 9).
 std::vector<uint8_t> MissionDigit() {
     SprSceneDesc scene = HudStillScene({HudText("0", -4.0f, -8.0f)}, {10});
@@ -34,17 +44,17 @@ std::vector<SprArtItem> HudWinSymbolItems() {
 std::vector<SprArtItem> HudMissionSpriteItems() {
     const uint32_t text = HUD_MISSION_TEXT_FRAMES;
     std::vector<SprArtItem> items = {
-        {1, "HCSA", MissionCaption("MISSION COMPLETE", text)},
+        {1, "HCSA", MissionStageText("MISSION COMPLETE", text)},
         {3, "HCSA", MissionCaption("CASES", 30)},
-        {4, "HCSA", MissionCaption("MISSION FAILED", text)},
+        {4, "HCSA", MissionStageText("MISSION FAILED", text)},
         {5, "HCSA", MissionCaption("TARGETS", 30)},
         {7, "HCSA", MissionSquare(HUD_MISSION_ICON_HALF, HUD_MISSION_ICON_A_COLOUR, 30)},
         {10, "HCSA", MissionSquare(HUD_MISSION_ICON_HALF, HUD_MISSION_ICON_B_COLOUR, 30)},
         {15, "HCSA", MissionCaption("KILLS", 30)},
         {16, "HCSA", MissionCaption("ITEMS", 30)},
-        {20, "HCSA", MissionCaption("TIME OVER", text)},
+        {20, "HCSA", MissionStageText("TIME OVER", text)},
         {22, "HCSA", MissionSquare(24.0f, {40, 40, 40, 255}, 30)},
-        {23, "HCSA", MissionCaption("MISSION CLEAR", text)},
+        {23, "HCSA", MissionStageText("MISSION CLEAR", text)},
         {24, "HCSA", MissionDigit()},
         {25, "HCSA", MissionCaption("LEFT", 30)},
         {26, "HCSA", MissionCaption("RIGHT", 30)},

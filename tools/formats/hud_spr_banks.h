@@ -67,8 +67,10 @@ constexpr float HUD_MARK_X = 320.0f;
 constexpr float HUD_ROUND_MARK_Y = 220.0f, HUD_END_MARK_Y = 220.0f, HUD_HIT_MARK_Y = 330.0f;
 constexpr float HUD_DANGER_MARK_Y = 110.0f;
 constexpr SprColour HUD_HIT_MARK_COLOUR = {255, 80, 200, 255};
-// The last seconds' large digits, centred here.
-constexpr float HUD_COUNT_DIGIT_X = 320.0f, HUD_COUNT_DIGIT_Y = 200.0f;
+// The last seconds' large digits (64 pixels high), centred here: between
+// the danger marks' row and the end marks' (TIME UP stands under the last
+// digit).
+constexpr float HUD_COUNT_DIGIT_X = 320.0f, HUD_COUNT_DIGIT_Y = 158.0f;
 
 // Art helpers of the HUD's banks: a scene of still pieces with animations of
 // the given lengths (the first piece's tint track dropped), a coloured quad

@@ -48,7 +48,7 @@ SArt Placed(float x, float y, std::vector<SprArtPiece> pieces) {
 }
 
 // The art of every item the home, overseas and small records name.
-std::map<int, SArt> Items() {
+std::map<int, SArt> Items(float scale) {
     const SInfoSpr& in = kInfoHome;
     std::map<int, SArt> m;
     for (int i = 0; i < 30; ++i) m[in.Int(INFO_LETTER + i)] = Glyph(kAlphabet[i], 4.0f);
@@ -72,11 +72,16 @@ std::map<int, SArt> Items() {
     for (int i = 0; i < 3; ++i) {
         m[in.Int(INFO_CURSOR + i)] = Placed(755.0f + 155.0f * float(i), 683, {Quad(0, 0, 32, 6, {255, 230, 0, 255})});
     }
-    m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {40, 50, 100, 255})});
+    // The tables' frames: edges only, the game draws them over the rows.
+    const auto frame = [](SprColour c) {
+        return std::vector<SprArtPiece>{Quad(0, 0, 560, 6, c), Quad(0, 514, 560, 6, c), Quad(0, 6, 6, 508, c),
+                                        Quad(554, 6, 6, 508, c)};
+    };
+    m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}));
     m[in.Int(INFO_TIME_TITLE)] = Placed(50, 110, {EntryText("STAGE TIME", 0, 0, 2)});
-    m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {40, 50, 100, 255})});
+    m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}));
     m[in.Int(INFO_SCORE_TITLE)] = Placed(50, 110, {EntryText("STAGE SCORE", 0, 0, 2)});
-    m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, {Quad(0, 0, 560, 520, {50, 40, 100, 255})});
+    m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, frame({110, 90, 190, 255}));
     m[in.Int(INFO_GRADE_TITLE)] = Placed(50, 110, {EntryText("STAGE GRADE", 0, 0, 2)});
     for (int i = 0; i < OVERALL_GRADES; ++i) {
         m[in.Int(INFO_GRADE + i)] = Placed(1100, 200, {EntryText(std::string(1, kEntryGrades[i]), 0, 0, 6)});
@@ -91,12 +96,14 @@ std::map<int, SArt> Items() {
         m[textItems[i]] = a;
     }
     for (int i = 0; i < BUTTONS; ++i) {
-        const NameEntryRect r = NameEntryButtonRect(i, 1.0f);
-        SArt a = Placed(r.x0, r.y0, {Quad(0, 0, 64, 64, SPR_WHITE)});
+        // The button's place and size at the bank's scale, in full-size units.
+        const NameEntryRect r = NameEntryButtonRect(i, scale);
+        const float size = (r.x1 - r.x0) / scale, glyph = size / 16.0f;
+        SArt a = Placed(r.x0 / scale, r.y0 / scale, {Quad(0, 0, size, size, SPR_WHITE)});
         if (i == END_BUTTON) {
-            a.pieces.push_back(EntryText("END", 8, 24, 2, {0, 0, 0, 255}));
+            a.pieces.push_back(EntryText("END", size / 8.0f, size * 0.375f, 2.0f * glyph / 4.0f, {0, 0, 0, 255}));
         } else if (i < 26) {
-            a.pieces.push_back(EntryText(std::string(1, kAlphabet[i]), 16, 0, 4, {0, 0, 0, 255}));
+            a.pieces.push_back(EntryText(std::string(1, kAlphabet[i]), size / 4.0f, 0, glyph, {0, 0, 0, 255}));
         }
         a.button = true;
         m[in.Int(INFO_BUTTON + i)] = a;
@@ -150,13 +157,22 @@ std::vector<uint8_t> Areas(float scale) {
 }  // namespace
 
 NameEntryRect NameEntryButtonRect(int button, float scale) {
+    if (scale < 0.75f) {
+        // The 640 x 480 screen: the countdown's box stands at x 480 to 560,
+        // y 99 to 147 there (its place in the small layout record); the
+        // grid leaves it free: six 28-pixel columns left of it, two right.
+        const int column = button % 8, row = button / 8;
+        const float x = column < 6 ? 300.0f + 30.0f * float(column) : 566.0f + 30.0f * float(column - 6);
+        const float y = 55.0f + 30.0f * float(row);
+        return {x * scale / 0.5f, y * scale / 0.5f, (x + 28.0f) * scale / 0.5f, (y + 28.0f) * scale / 0.5f};
+    }
     const float x = 660.0f + 72.0f * float(button % 8), y = 110.0f + 72.0f * float(button / 8);
     return {x * scale, y * scale, (x + 64.0f) * scale, (y + 64.0f) * scale};
 }
 
 std::vector<uint8_t> NameEntryBank(float scale, int missingItem) {
     std::vector<SprArtItem> items;
-    for (const auto& [number, art] : Items()) items.push_back({number, "HCSA", Scene(art, scale)});
+    for (const auto& [number, art] : Items(scale)) items.push_back({number, "HCSA", Scene(art, scale)});
     items.push_back({kInfoHome.Int(INFO_TEX_LIST_ITEM), "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({kInfoHome.Int(INFO_TEXTURE_ITEM), "HTEX", SprArtTexture()});
     items.push_back({kInfoHome.Int(INFO_AREA_ITEM), "CCDB", Areas(scale)});

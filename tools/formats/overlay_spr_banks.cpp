@@ -59,6 +59,20 @@ OvRole OvCreditItemRole(int item) {
     return OvRole::Needed;
 }
 
+// The title's two lines: the items of the versus price's messages (cost 1)
+// and of the story price's (cost 3), of either region.
+enum class TitleLine { None, Versus, Story };
+
+TitleLine OvCreditTitleLine(int item) {
+    static const int kVersus[] = {24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+    static const int kStory[] = {23, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48};
+    for (int v : kVersus)
+        if (v == item) return TitleLine::Versus;
+    for (int v : kStory)
+        if (v == item) return TitleLine::Story;
+    return TitleLine::None;
+}
+
 }  // namespace
 
 SprColour CreditArtDigitColour(int code) {
@@ -107,17 +121,28 @@ std::vector<uint8_t> StateMissionBank(float scale, int missingItem) {
 }
 
 std::vector<uint8_t> CreditBank(bool narrow, int missingItem) {
-    // Wide places; the narrow screen's are x / 2 and 276 higher.
+    // Wide places; the narrow screen's are x / 2 and 276 higher (glyphs keep
+    // their size).
     const float sx = narrow ? 0.5f : 1.0f, dy = narrow ? -276.0f : 0.0f;
     auto at = [&](const std::string& text, float x, float y, SprColour c = SPR_WHITE) {
         return SprArtPiece{text, x * sx, y + dy, 8.0f, 8.0f, 1.0f, c};
     };
+    // A message's text from x 700; the number it needs follows it, a
+    // glyph's gap after the longest text.
+    constexpr float kTextX = 700.0f, kNumberGap = 16.0f * 8.0f;
+    auto number = [&](float y) {
+        SprArtPiece p = at("", kTextX, y);
+        p.x += kNumberGap;
+        return p;
+    };
     const SprColour yellow = {255, 230, 0, 255};
     std::vector<SprArtItem> items;
     for (int item = 0; item < 80; ++item) {
-        // Titles (items 23 to 48) on the title screen's line, the others on
-        // the message line.
-        const float y = item <= 48 ? 620.0f : 690.0f;
+        // The title shows the messages of versus (its price, cost 1) and of
+        // story (cost 3) at once: each on its own line under the title's
+        // PRESS START, named; the others take turns on the message line.
+        const TitleLine line = OvCreditTitleLine(item);
+        const float y = line == TitleLine::Versus ? 716.0f : line == TitleLine::Story ? 734.0f : 690.0f;
         std::vector<SprArtPiece> pieces;
         switch (OvCreditItemRole(item)) {
         case OvRole::Label: pieces = {at("CREDIT", 1000.0f, 730.0f)}; break;
@@ -128,15 +153,20 @@ std::vector<uint8_t> CreditBank(bool narrow, int missingItem) {
             break;
         }
         case OvRole::Bar: pieces = {{"", 3.0f, 1.0f, 2.0f, 14.0f, 1.0f, CreditArtDigitColour(10)}}; break;
-        case OvRole::Place: pieces = {at("", 840.0f, y)}; break;
-        case OvRole::Covered: pieces = {at("PRESS START", 700.0f, y)}; break;
-        case OvRole::Needed: pieces = {at("CREDITS TO PLAY", 700.0f, y)}; break;
-        case OvRole::More: pieces = {at("CREDITS MORE", 700.0f, y)}; break;
+        case OvRole::Place: pieces = {number(y)}; break;
+        case OvRole::Covered: pieces = {at("PRESS START", kTextX, y)}; break;
+        case OvRole::Needed: pieces = {at("CREDITS TO PLAY", kTextX, y)}; break;
+        case OvRole::More: pieces = {at("CREDITS MORE", kTextX, y)}; break;
         case OvRole::TitleNone: pieces = {at("INSERT COIN", 560.0f, 560.0f, yellow)}; break;
         case OvRole::TitleSome: pieces = {at("INSERT MORE COIN", 540.0f, 560.0f, yellow)}; break;
-        case OvRole::Insert: pieces = {at("INSERT COIN", 700.0f, y)}; break;
-        case OvRole::InsertMore: pieces = {at("INSERT MORE COIN", 700.0f, y)}; break;
-        case OvRole::Blink: pieces = {at("PRESS START", 700.0f, y, yellow)}; break;
+        case OvRole::Insert: pieces = {at("INSERT COIN", kTextX, y)}; break;
+        case OvRole::InsertMore: pieces = {at("INSERT MORE COIN", kTextX, y)}; break;
+        case OvRole::Blink: pieces = {at("PRESS START", kTextX, y, yellow)}; break;
+        }
+        if (line != TitleLine::None && OvCreditItemRole(item) != OvRole::Place) {
+            SprArtPiece name = at(line == TitleLine::Versus ? "VERSUS" : "STORY", kTextX, y);
+            name.x -= 7.0f * 8.0f;
+            pieces.push_back(name);
         }
         items.push_back(OvScene(item, pieces, CREDIT_ART_FRAMES));
     }

@@ -13,10 +13,16 @@ std::map<int, SprArtPiece> Labels() {
                                        "HIDE RIGHT",       "JUMP",         "JUMP ATTACK",      "JUMP AWAY",
                                        "MOVE",             "QUICK ZOOM",   "HEAD SHOT",        "PRACTICE OVER"};
     for (int lesson = 0; lesson < 12; ++lesson) l[3 + 2 * lesson] = SprArtText(kLessons[lesson], 120, 360, 2.0f);
-    for (int lesson = 0; lesson < 10; ++lesson) l[4 + 2 * lesson] = SprArtText("CLEAR", 260, 200, 3.0f);
-    l[2] = SprArtText("GOOD", 280, 160, 3.0f);
-    l[25] = SprArtQuad(0, 180, 640, 120, {20, 20, 20, 200});
-    l[26] = SprArtText("PRACTICE", 200, 200, 4.0f);
+    // A met lesson's GOOD over its CLEAR, both clear of the band of the
+    // practice's banner (rows 180 to 300: PRACTICE over START or FINISH),
+    // which comes while the last CLEAR still shows, and of the lesson's
+    // instruction below.
+    for (int lesson = 0; lesson < 10; ++lesson) l[4 + 2 * lesson] = SprArtText("CLEAR", 260, 308, 3.0f);
+    l[2] = SprArtText("GOOD", 272, 120, 3.0f);
+    // The banner: its band (26, the banner's first sprite, drawn behind)
+    // under PRACTICE (25) and START or FINISH.
+    l[26] = SprArtQuad(0, 180, 640, 120, {20, 20, 20, 200});
+    l[25] = SprArtText("PRACTICE", 200, 200, 4.0f);
     l[27] = SprArtText("START", 260, 260, 3.0f);
     l[28] = SprArtText("FINISH", 250, 260, 3.0f);
     l[29] = SprArtText("PRACTICE", 16, 16, 2.0f);

@@ -59,13 +59,16 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
     } else if (item >= 64 && item < 72) {
         glyph(std::string(1, char('A' + item - 64)), 2.0f);
     } else if (item >= 72 && item < 82) {
+        // A line's place number on a plate of its own, left of its row.
+        quad(RANKING_PLACE_PLATE, 48.0f, {50, 50, 50, 255});
         glyph(std::to_string(item - 71), 3.0f);
+        d.pieces.back().x = 4.0f;
     } else if (item == 82) {
         *frames = RANKING_BACKGROUND_FRAMES;
         glyph("RANKING", 4.0f);
     } else if (item >= 85 && item < 89) {
         *frames = item == 85 ? RANKING_FIRST_LINE_FRAMES : RANKING_LINE_FRAMES;
-        quad(560.0f, 48.0f, {30, 30, 80, 255});
+        quad(540.0f, 48.0f, {30, 30, 80, 255});
     } else if (item == 112) {
         quad(4.0f, 4.0f, SPR_WHITE);
     }
@@ -84,6 +87,14 @@ void RankingItemPlace(int item, float* x, float* y) {
         *x = *y = 0.0f;
         return;
     }
+    // A line's place number stands left of its row, level with it (drawn
+    // at the row's frame, in the frame's draw order: not on the row, which
+    // would hide it).
+    if (item >= 72 && item < 82) {
+        *x = -RANKING_PLACE_PLATE - 4.0f;
+        *y = 0.0f;
+        return;
+    }
     if (item == 114 || item == 115) {
         *x = RANKING_CHARA_COLUMN_X;
         *y = item == 114 ? RANKING_CHARA_TITLE_Y : RANKING_CHARA_PICTURE_Y;
@@ -91,7 +102,7 @@ void RankingItemPlace(int item, float* x, float* y) {
     }
     int line = -1;
     float column = 0.0f;
-    if (item >= 85 && item < 89) line = item - 85, column = 40.0f;
+    if (item >= 85 && item < 89) line = item - 85, column = 40.0f + RANKING_PLACE_PLATE + 4.0f;
     if (item >= 89 && item < 93) line = item - 89, column = 130.0f;
     if (item >= 93 && item < 97) line = item - 93, column = 300.0f;
     if (item >= 97 && item < 100) line = item - 97 + 1, column = 520.0f;

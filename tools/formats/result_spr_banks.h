@@ -48,6 +48,8 @@ constexpr SprColour RANKING_DIGIT_INKS[10] = {
 // and the position numbers (scale 3) with their top-left corner on their
 // place.
 constexpr float RANKING_CHARA_COLUMN_X = 660.0f;
+// The width of a line's place-number plate, left of the line's row.
+constexpr float RANKING_PLACE_PLATE = 56.0f;
 constexpr float RANKING_CHARA_TITLE_Y = 110.0f;
 constexpr float RANKING_CHARA_PICTURE_Y = 170.0f;
 // Placement of item 3..117 (full size); a number drawn at a line's frame

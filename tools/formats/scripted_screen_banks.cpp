@@ -74,14 +74,24 @@ std::vector<uint8_t> StaffBank() {
 // `wide`: laid out for the 1280 x 768 screen, else for 640 x 480.
 std::vector<uint8_t> GameExpBank(bool wide) {
     std::vector<SprArtItem> items;
-    // Each caption on a dark panel of its own, where the 3-D scene behind
-    // cannot wash it out; one place for all, the later one drawn over.
+    const float* panel = GAME_EXP_CAPTION_PANEL;
     for (int n = 0; n <= 19; ++n) {
-        const std::string text = "LESSON " + std::to_string(n);
-        const std::vector<SprArtPiece> caption = {
-            SprArtQuad(GAME_EXP_CAPTION_PANEL[0], GAME_EXP_CAPTION_PANEL[1], GAME_EXP_CAPTION_PANEL[2],
-                       GAME_EXP_CAPTION_PANEL[3], GAME_EXP_CAPTION_PANEL_COLOUR),
-            SprArtText(text, GAME_EXP_CAPTION_PANEL[0] + 16.0f, GAME_EXP_CAPTION_PANEL[1] + 8.0f, 2.0f)};
+        const GameExpWords words = GameExpCaptionWords(n);
+        std::vector<SprArtPiece> caption;
+        if (words.place == GameExpWords::Place::Panel) {
+            // A caption on a dark panel of its own, where the 3-D scene
+            // behind cannot wash it out; one caption at a time, at most 25
+            // characters (the panel's right end stays clear).
+            caption = {SprArtQuad(panel[0], panel[1], panel[2], panel[3], GAME_EXP_CAPTION_PANEL_COLOUR),
+                       SprArtText(words.text, panel[0] + 16.0f, panel[1] + 8.0f, 2.0f)};
+        } else if (words.place != GameExpWords::Place::Nowhere) {
+            // Shown with a lesson's caption: above its panel, on a panel of
+            // its own (the lesson's name left, the lesson's mark right).
+            const bool left = words.place == GameExpWords::Place::AboveLeft;
+            const float x = left ? panel[0] : GAME_EXP_MARK_LEFT, width = float(words.text.size()) * 16.0f + 16.0f;
+            caption = {SprArtQuad(x, panel[1] - 44.0f, width, 40.0f, GAME_EXP_CAPTION_PANEL_COLOUR),
+                       SprArtText(words.text, x + 8.0f, panel[1] - 40.0f, 2.0f)};
+        }
         items.push_back(Scene(n, SprArtLayoutPieces(caption, wide), GAME_EXP_SPR_CAPTION_FRAMES,
                               GAME_EXP_SPR_CAPTION_FRAMES));
     }
@@ -130,4 +140,32 @@ bool ScriptedScreenBanksWrite(const std::string& dataDir) {
         ok = Write(dataDir, file, GameExpBank(file != GAME_EXP_VGA_BANK)) && ok;
     ok = WriteMorphBank(dataDir) && ok;
     return ok;
+}
+
+GameExpWords GameExpCaptionWords(int entry) {
+    using P = GameExpWords::Place;
+    switch (entry) {
+        // The opening, over the duel of the two demonstration fighters.
+        case 4: return {"A DUEL FROM COVER", P::Panel};
+        case 5: return {"EMPTY HIS LIFE BAR TO WIN", P::Panel};
+        case 6: return {"BEFORE THE TIME RUNS OUT", P::Panel};
+        case 7: return {"YOUR GUN MOVES YOUR MAN", P::Panel};
+        case 8: return {"NOW YOU TRY", P::Panel};
+        // The lessons: their frame, lesson 1 and 2 with their marks, lesson 3.
+        case 19: return {"HOW TO PLAY", P::AboveLeft};
+        case 18: return {"AIM ON SCREEN TO COME OUT", P::Panel};
+        case 2: return {"PULL THE TRIGGER", P::AboveRight};
+        case 16: return {"AIM OFF SCREEN TO HIDE", P::Panel};
+        case 3: return {"HIDDEN YOU RELOAD", P::AboveRight};
+        case 9: return {"SHOOT HIM WHILE HE IS OUT", P::Panel};
+        case 10: return {"HIDE WHEN HE AIMS AT YOU", P::Panel};
+        case 11: return {"HOLD STILL ON HIM TO ZOOM", P::Panel};
+        case 12: return {"A HEAD SHOT HITS HARDEST", P::Panel};
+        case 13: return {"SHOOT THINGS NEAR HIM TOO", P::Panel};
+        case 14: return {"HEAVY HITS KNOCK HIM DOWN", P::Panel};
+        case 17: return {"PEDALS STEP TO NEXT COVER", P::Panel};
+        // The close.
+        case 15: return {"INSERT COIN AND DUEL", P::Panel};
+        default: return {"", P::Nowhere};
+    }
 }

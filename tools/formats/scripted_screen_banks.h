@@ -32,6 +32,20 @@ constexpr uint32_t GAME_EXP_SPR_CAPTION_FRAMES = 30;
 constexpr float GAME_EXP_CAPTION_PANEL[4] = {32.0f, 384.0f, 576.0f, 48.0f};
 constexpr SprColour GAME_EXP_CAPTION_PANEL_COLOUR = {10, 10, 40, 255};
 constexpr int32_t GAME_EXP_VGA_BANK = 191;  // "gameexplanation_VGA"
+// The left of the marks shown above a lesson's caption panel.
+constexpr float GAME_EXP_MARK_LEFT = 340.0f;
+
+// What caption entry n of the explanation says (the script shows 4 to 8,
+// then the lessons' frame 19 with lesson 1 (18, its mark 2) and lesson 2
+// (16, its mark 3), then 9 to 14, lesson 3 (17) and 15), and where: on the
+// caption panel, or above it while a lesson's caption shows; entries 0 and
+// 1 say nothing.
+struct GameExpWords {
+    enum class Place { Nowhere, Panel, AboveLeft, AboveRight };
+    std::string text;
+    Place place;
+};
+GameExpWords GameExpCaptionWords(int entry);
 
 // The bank image of one of the numbers above (portraits and epilogues share
 // one image each); empty for another number.

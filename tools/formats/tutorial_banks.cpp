@@ -17,16 +17,25 @@ SprArtPiece Text(const std::string& s, float x, float y, float scale) {
     return SprArtPiece{s, x, y, 8.0f, 8.0f, scale, SPR_WHITE};
 }
 
+// A text centred across the 1280-wide screen on the row.
+SprArtPiece Centred(const std::string& s, float y, float scale) {
+    return Text(s, (1280.0f - float(s.size()) * 8.0f * scale) / 2.0f, y, scale);
+}
+
 SprArtPiece PanelPiece(int item) {
     if (item == 1) return {"", 0.0f, 600.0f, 1280.0f, 120.0f, 1.0f, {20, 40, 90, 200}};
-    return Text("CAPTION " + std::to_string(item), 420.0f, 120.0f, 4.0f);
+    return Centred(TutorialCaptionWords(item), 120.0f, 3.0f);
 }
 
 SprArtPiece LessonPiece(int item) {
     if (item == 0) return Text("FAILED", 500.0f, 300.0f, 5.0f);
     if (item == 1) return Text("GOOD", 540.0f, 300.0f, 5.0f);
     if (item == 50) return {"", 0.0f, 700.0f, 372.0f, 16.0f, 1.0f, {200, 160, 40, 255}};
-    return Text("LESSON " + std::to_string(item), 400.0f, 620.0f, 3.0f);
+    const TutorialWords w = TutorialLessonWords(item);
+    // Instructions on the band; what to do (the result sprite, drawn
+    // behind the band) and hints above it.
+    const float y = w.row == TutorialWords::Row::Hint ? 520.0f : w.row == TutorialWords::Row::Action ? 560.0f : 624.0f;
+    return Centred(w.text, y, 2.0f);
 }
 
 // The lessons' result marks come in, hold from frame 20 and leave from 80.
@@ -90,6 +99,57 @@ std::vector<uint8_t> DemoStepOut() {
 }
 
 }  // namespace
+
+const char* TutorialCaptionWords(int item) {
+    switch (item) {
+        case 0: return "WATCH";
+        case 3: return "YOUR RIVAL HIDES BEHIND COVER";
+        case 2: return "HE COMES OUT TO SHOOT";
+        case 4: return "COME OUT AND SHOOT FIRST";
+        default: return "";
+    }
+}
+
+TutorialWords TutorialLessonWords(int item) {
+    using R = TutorialWords::Row;
+    switch (item) {
+        case 7: return {"LEARN THE GUN DUEL", R::Instruction};
+        case 12: return {"FOLLOW THE LESSONS", R::Instruction};
+        // Come out and shoot.
+        case 14: return {"AIM AT THE SCREEN TO COME OUT", R::Instruction};
+        case 13: return {"PULL THE TRIGGER TO SHOOT", R::Action};
+        // Hide and reload.
+        case 16: return {"HE SHOOTS AT YOU", R::Instruction};
+        case 15: return {"POINT THE GUN OFF THE SCREEN", R::Action};
+        case 2: return {"GUN OFF THE SCREEN TO HIDE", R::Hint};
+        case 45: return {"HIDDEN YOU ARE SAFE AND RELOAD", R::Instruction};
+        case 4: return {"COME OUT WHEN YOU ARE READY", R::Instruction};
+        // Step with a pedal.
+        case 33: return {"STEP TO THE NEXT COVER", R::Instruction};
+        case 18: return {"PRESS A PEDAL", R::Instruction};
+        case 17: return {"THE PEDAL STEPS YOU AWAY", R::Action};
+        case 9: return {"PRESS THE RIGHT PEDAL", R::Hint};
+        // The rival, the things around him, a surprise.
+        case 21: return {"THE MARK SHOWS YOUR RIVAL", R::Instruction};
+        case 22: return {"THINGS NEAR HIM CAN BE SHOT", R::Instruction};
+        case 24: return {"SHOOT THE MARKED OBJECT", R::Instruction};
+        case 23: return {"KEEP SHOOTING IT", R::Action};
+        case 36: return {"IT FALLS ON HIM", R::Instruction};
+        case 38: return {"WATCH OUT", R::Instruction};
+        // Zoom and the head shot.
+        case 25: return {"HOLD THE SIGHT ON HIM", R::Instruction};
+        case 27: return {"KEEP STILL TO ZOOM IN", R::Instruction};
+        case 26: return {"ZOOMED IN", R::Action};
+        case 29: return {"NOW AIM AT HIS HEAD", R::Instruction};
+        case 28: return {"SHOOT THE HEAD", R::Action};
+        case 30: return {"A HEAD SHOT HITS HARDEST", R::Instruction};
+        // His zoomed shot.
+        case 41: return {"HE ZOOMS IN ON YOU", R::Instruction};
+        case 44: return {"SHOOT BACK BEFORE HE FIRES", R::Instruction};
+        case 49: return {"LESSONS OVER GOOD LUCK", R::Instruction};
+        default: return {"", R::Instruction};
+    }
+}
 
 void TutorialDemoItems(BankWriter& w) {
     w.AddRaw(0, "HCAM", DemoCamera());

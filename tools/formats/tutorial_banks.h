@@ -24,6 +24,19 @@ constexpr int TUTORIAL_OBJECT_MARK_ITEM = 77;
 // The lessons' result marks (bank 198) and the length of their one animation
 // that plays in.
 constexpr int TUTORIAL_RESULT_MARK_ITEMS[] = {13, 15, 17, 23, 26, 28};
+
+// What the tutorial says: the demonstration's captions (bank 194 items 0,
+// 3, 2 and 4, shown in that order), and each lesson text of bank 198 with
+// its row: an instruction (on the band), the action it asks for (the result
+// items above, over the band) or a hint while the player waits (above
+// that); empty for an item the tutorial does not show.
+const char* TutorialCaptionWords(int item);
+struct TutorialWords {
+    enum class Row { Instruction, Action, Hint };
+    const char* text;
+    Row row;
+};
+TutorialWords TutorialLessonWords(int item);
 constexpr uint32_t TUTORIAL_RESULT_MARK_FRAMES = 100;
 
 // The demonstration is placed at z = 500: its set's floor, walls and crate

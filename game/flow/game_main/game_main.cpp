@@ -278,7 +278,7 @@ void TGameMain::EndOnUnreadableStage() {
     // An introduction or outline waiting for the stage may end now.
     SetStatusWord(GetStatusWord() | GAME_MAIN_INTRO_END);
     if (m_mode == GAME_MAIN_NORMAL) {
-        m_gameOver = TGameOver::Create(this, 0);
+        m_gameOverPending = 1;
         SetState(16);
     } else {
         m_nextState = GAME_MAIN_STATE_FINISHED;
@@ -417,6 +417,12 @@ void TGameMain::RunState() {
             AfterLose();
             break;
         case 16:
+            if (m_gameOverPending != 0) {
+                if ((GetStatusWord() & GAME_MAIN_HOLD) != 0) break;
+                m_gameOver = TGameOver::Create(this, 0);
+                m_gameOverPending = 0;
+                break;
+            }
             if (m_gameOver == nullptr || IsFinished(m_gameOver)) {
                 KillTask(&m_gameOver);
                 LeaveStage(false);

@@ -153,6 +153,9 @@ private:
     MlTask* m_stageResult = nullptr;
     MlTask* m_ending = nullptr;
     MlTask* m_gameOver = nullptr;
+    // A game ended on unreadable data: the game-over screen waits until the
+    // outline or introduction in front of the stage has gone (hold clear).
+    int32_t m_gameOverPending = 0;
     MlTask* m_continue = nullptr;
     MlTask* m_loaderScreen = nullptr;
     MlTask* m_setUp = nullptr;

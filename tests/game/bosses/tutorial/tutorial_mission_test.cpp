@@ -9,6 +9,8 @@
 #include <memory>
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/fade/fade.h"
@@ -28,6 +30,7 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
+#include "tests/support/screen_text_recorder.h"
 
 namespace {
 
@@ -90,8 +93,14 @@ protected:
                 skip.extra1Pressed = 1;
                 PlayerSync::WriteInput(&skip, 0);
             }
+            if (m_text != nullptr) m_text->NewFrame();
             scene->Frame();
             m_frames = i + 1;
+            if (m_text != nullptr) {
+                for (const std::string& f : m_text->Faults()) m_textFaults.insert(f);
+                for (const ScreenTextRecorder::Text& t : m_text->Texts())
+                    if (std::find(m_shown.begin(), m_shown.end(), t.text) == m_shown.end()) m_shown.push_back(t.text);
+            }
             if (const CTutorial2* after = CTutorial2::Get()) {
                 int32_t& clean = m_verdicts.try_emplace(after->GetCurrentLesson(), 1).first->second;
                 clean = std::min(clean, after->GetClean());
@@ -110,6 +119,11 @@ protected:
     int m_frames = 0;
     // Each lesson run: 0 once it played itself.
     std::map<int32_t, int32_t> m_verdicts;
+    // Where texts are drawn, when a test records them: the texts in the
+    // order they first showed, and the overlaps seen.
+    ScreenTextRecorder* m_text = nullptr;
+    std::vector<std::string> m_shown;
+    std::set<std::string> m_textFaults;
 };
 
 // With no input at four frames a step: the set-up lessons run in order, each
@@ -121,7 +135,23 @@ TEST_F(TutorialMission, WithNoInputTheLessonsPlayThemselvesAndTheMissionEndsThro
     constexpr float kStep = 4.0f;
     SceneRunner scene(kStep);
     ASSERT_TRUE(Start(&scene));
+    ScreenTextRecorder text(kW, kH);
+    m_text = &text;
     const std::vector<int32_t> lessons = Run(&scene, int(CTutorial2::kTotalTime / kStep) + 10);
+    m_text = nullptr;
+    // What the tutorial says teaches the lessons, in their order: the
+    // demonstration's captions, then come out and shoot, hide, step with a
+    // pedal; no text over another.
+    std::vector<size_t> at;
+    for (const char* words : {"YOUR RIVAL HIDES BEHIND COVER", "HE COMES OUT TO SHOOT", "COME OUT AND SHOOT FIRST",
+                              "AIM AT THE SCREEN TO COME OUT", "PULL THE TRIGGER TO SHOOT", "HE SHOOTS AT YOU",
+                              "POINT THE GUN OFF THE SCREEN", "STEP TO THE NEXT COVER", "PRESS A PEDAL"}) {
+        const auto it = std::find(m_shown.begin(), m_shown.end(), words);
+        EXPECT_NE(it, m_shown.end()) << words << " never showed; shown: " << ::testing::PrintToString(m_shown);
+        if (it != m_shown.end()) at.push_back(size_t(it - m_shown.begin()));
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << ::testing::PrintToString(m_shown);
+    for (const std::string& f : m_textFaults) ADD_FAILURE() << f;
     ASSERT_FALSE(lessons.empty());
     std::printf("tutorial: no input ended at frame %d (%.0f frames of time) in lesson %d\n", m_frames,
                 float(m_frames) * kStep, lessons.back());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/stage/scene/scene_records.h"
 #include "tests/game/fighter/csd/csd_file.h"
 #include "tests/support/debug_capture.h"
 #include "tools/formats/csd_writer.h"
@@ -98,3 +99,21 @@ TEST(CsdTable, ShortMissingAndLongFilesFillWhatTheyHold) {
 }
 
 }  // namespace
+
+// The practice's training dummy (its mission's rival row, for every story
+// character) stands the lessons' shots: at 0 the practice ends as failed.
+// Where the sample's story rivals go down after two or three hits, it takes
+// a hundred times that at every rank.
+TEST(CsdTable, TheSampleTrainingDummyStandsThePracticesShots) {
+    const std::vector<CsdRecord> sample = CsdSampleTable();
+    const MissionRecord& practice = MissionTable[1];
+    ASSERT_STREQ(practice.placement[0], "mid_practice.mxe");
+    const int32_t storyRival = MissionTable[2].rival[0].csd[0];
+    for (int32_t character = 0; character < 6; ++character) {
+        const int32_t row = practice.rival[0].csd[character];
+        ASSERT_GE(row, 0);
+        for (int32_t rank = 0; rank < CSD_RANKS; ++rank)
+            EXPECT_GE(sample[size_t(row)].maxLife[rank], 100 * sample[size_t(storyRival)].maxLife[rank])
+                << "character " << character << ", rank " << rank;
+    }
+}

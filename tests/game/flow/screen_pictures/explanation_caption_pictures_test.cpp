@@ -41,7 +41,7 @@ private:
 TEST_P(PlayerSees, AnExplanationCaptionStandsOnItsPanel) {
     ASSERT_EQ(DataBank_RequestLoad("caption picture", ADVTS_EXP_BANK), 1);
     ASSERT_TRUE(StepUntil([] { return DataBank_IsReady(ADVTS_EXP_BANK); }, 300));
-    auto* holder = new CaptionHolder(m_root, 3);
+    auto* holder = new CaptionHolder(m_root, 4);
     for (int i = 0; i < 5; ++i) Step();
     Shoot();
     const float* p = GAME_EXP_CAPTION_PANEL;
@@ -51,7 +51,7 @@ TEST_P(PlayerSees, AnExplanationCaptionStandsOnItsPanel) {
     EXPECT_GT(Share(ScreenRect{p[0], p[1], p[2], 6}, GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9) << "the panel's top";
     EXPECT_GT(Share(ScreenRect{p[0] + p[2] - 12, p[1], 12, p[3]}, GAME_EXP_CAPTION_PANEL_COLOUR, 0), 0.9)
         << "its right end";
-    EXPECT_GT(Bright(ScreenRect{p[0] + 16, p[1] + 8, 8 * 2 * 8, 16 * 2}), 200) << "LESSON 3 in white";
+    EXPECT_GT(Bright(ScreenRect{p[0] + 16, p[1] + 8, 8 * 2 * 8, 16 * 2}), 200) << "the caption in white";
     holder->Kill();
     Step();
     DataBank_RequestRelease("caption picture", ADVTS_EXP_BANK);

@@ -49,7 +49,7 @@ TEST_P(PlayerSees, TheCharacterSelectShowsThePortraitsWhereTheGunPicksThem) {
         }
         Shoot();
         EXPECT_GT(Share({600, 440, 30, 30}, PLAYER_SELECT_BACKDROP_COLOUR), 0.95) << "backdrop";
-        EXPECT_GT(Bright({200, 40, 240, 48}), 500) << "the title";
+        EXPECT_GT(Bright({PLAYER_SELECT_TITLE_X, PLAYER_SELECT_TITLE_Y, 13 * 16, 32}), 400) << "the title";
         for (int32_t slot = 0; slot < 6; ++slot) {
             int32_t r[4];
             SelectSlotRect(slot, narrow, r);
@@ -62,7 +62,7 @@ TEST_P(PlayerSees, TheCharacterSelectShowsThePortraitsWhereTheGunPicksThem) {
         }
         const PlayerSelectPlace& l = PLAYER_SELECT_LARGE;
         EXPECT_GT(Share({l.x, l.y, l.w, l.h}, PLAYER_SELECT_PORTRAIT_COLOURS[cursor]), 0.95) << "large portrait";
-        EXPECT_GT(Bright({300, 120, 216, 48}), 300) << "the character's name";
+        EXPECT_GT(Bright({PLAYER_SELECT_NAME_X, PLAYER_SELECT_NAME_Y, 9 * 16, 32}), 200) << "the character's name";
     }
 }
 

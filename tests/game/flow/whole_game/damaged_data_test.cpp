@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@
 #include "graphics/objects/system/hy_system.h"
 #include "tests/game/flow/whole_game/powered_on_frame.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/screen_text_recorder.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
@@ -131,7 +133,12 @@ protected:
         for (; frame < kFrameLimit &&
                !(root->GetMode() == kAttractAfterGameMode && root->GetModeTask() != nullptr);
              ++frame) {
+            if (m_text != nullptr) m_text->NewFrame();
             Step();
+            if (m_text != nullptr) {
+                for (const std::string& f : m_text->Faults()) m_textFaults.insert(f);
+                m_textRead += " / " + m_text->Reading();
+            }
             TGameSequence* sequence = TGameSequence::Get();
             if (sequence == nullptr) continue;
             switch (sequence->GetStateValue()) {
@@ -193,6 +200,10 @@ protected:
     }
 
     UnshadedFrames m_unshaded;
+    // Where the texts are drawn, when a test records them.
+    ScreenTextRecorder* m_text = nullptr;
+    std::set<std::string> m_textFaults;
+    std::string m_textRead;
 };
 
 TEST_F(WholeGameBadData, AMissingMissionBankEndsTheGameAndTheAttractCycleFollows) {
@@ -205,6 +216,21 @@ TEST_F(WholeGameBadData, ATruncatedBankThatIsNotTheLastOfTheListEndsTheGameAndTh
 
 TEST_F(WholeGameBadData, AGarbageLastBankOfTheListEndsTheGameAndTheAttractCycleFollows) {
     PlayDamagedGame({"garbage last bank", Damage::kGarbage, Pick::kLast});
+}
+
+// The game-over screen of a game ended on unreadable data waits until the
+// story outline in front of the stage has gone: it stood over the outline's
+// STORY.
+using ScreenTextOnBadData = WholeGameBadData;
+
+TEST_F(ScreenTextOnBadData, TheGameOverWaitsForTheOutlineToEnd) {
+    ScreenTextRecorder text(kW, kH);
+    m_text = &text;
+    PlayDamagedGame({"missing mission bank", Damage::kMissing, Pick::kMissionBank});
+    m_text = nullptr;
+    for (const std::string& f : m_textFaults) ADD_FAILURE() << f;
+    EXPECT_NE(m_textRead.find("STORY"), std::string::npos) << "the outline";
+    EXPECT_NE(m_textRead.find("GAME OVER"), std::string::npos) << "the game over";
 }
 
 }  // namespace

@@ -33,18 +33,7 @@ int WhitePixelsOf(const std::vector<uint8_t>& p) {
 TEST_P(PlayerSees, AShotNameIsStoredSavedAndShown) {
     PowerOn();
     if (HasFatalFailure()) return;
-    const auto shoot = [this](int button) {
-        const NameEntryRect r = NameEntryButtonRect(button, Scale());
-        InputFrame in{};
-        in.x = int16_t((r.x0 + r.x1) / 2.0f);
-        in.y = int16_t((r.y0 + r.y1) / 2.0f);
-        in.onScreen = 1;
-        for (int trigger : {0, 1, 0}) {
-            in.triggerPressed = uint8_t(trigger);
-            PlayerSync::WriteInput(&in, 0);
-            Step();
-        }
-    };
+    const auto shoot = [this](int button) { ShootNameEntryButton(button, [this] { Step(); }); };
     const uint8_t timeMode = 1, chara = 2;
     PlayerSync::WriteStatus(&timeMode, 1, 1, 0);
     PlayerSync::WriteStatus(&chara, 9, 1, 0);

@@ -19,6 +19,7 @@
 #include "tests/game/result/ranking/ranking_backup.h"
 #include "tests/graphics/lib/gl/picture_check.h"
 #include "tests/support/temp_dir.h"
+#include "tools/formats/name_entry_banks.h"
 #include "tools/formats/spr_art.h"
 
 class ResultPicture : public GameFrameModeTest {
@@ -55,6 +56,21 @@ protected:
         m_system->RunMain();
         Frame();
         EndFrame();
+    }
+    // The name entry's button shot: the gun on its middle, the trigger
+    // released, pulled and released, one frame (`step`) each.
+    template <class StepFn>
+    void ShootNameEntryButton(int button, StepFn step) {
+        const NameEntryRect r = NameEntryButtonRect(button, Scale());
+        InputFrame in{};
+        in.x = int16_t((r.x0 + r.x1) / 2.0f);
+        in.y = int16_t((r.y0 + r.y1) / 2.0f);
+        in.onScreen = 1;
+        for (int trigger : {0, 1, 0}) {
+            in.triggerPressed = uint8_t(trigger);
+            PlayerSync::WriteInput(&in, 0);
+            step();
+        }
     }
     // The art's scale: the narrow screen's banks are the wide art halved.
     float Scale() const { return m_mode == 1 ? 0.5f : 1.0f; }

@@ -1,0 +1,360 @@
+// Texts never cover texts: the 2-D screens and game overlays a player
+// meets, in display modes 1 and 7, run in process on the sample data with
+// the glyphs they draw recorded (ScreenTextRecorder); a frame where two
+// texts overlap or one leaves the window fails, naming the texts and the
+// screen. No picture is read: llvmpipe runs unshaded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+#include <string>
+
+#include "board/credit/am_credit.h"
+#include "board/credit/credit_cost.h"
+#include "board/io/board.h"
+#include "board/io/board_io.h"
+#include "framework/core/clock.h"
+#include "framework/core/fake_clock.h"
+#include "game/flow/advertise/advts_title.h"
+#include "game/flow/chara_select/player_select_ctrl.h"
+#include "game/flow/chara_select/player_select_slots.h"
+#include "game/flow/continue/game_continue.h"
+#include "game/flow/continue/game_over.h"
+#include "game/flow/credit/credit_ctrl.h"
+#include "game/flow/ending/game_outline.h"
+#include "game/flow/info/advts_info.h"
+#include "game/flow/mode_select/mode_select_ctrl.h"
+#include "game/result/ranking/ranking_screen.h"
+#include "game/flow/attract/advts_ctrl.h"
+#include "engine/helpers/spr_bank_items.h"
+#include "game/flow/judge/judge_records.h"
+#include "game/flow/practice/practice_banner.h"
+#include "game/flow/practice/practice_lessons.h"
+#include "game/flow/practice/practice_sprite.h"
+#include "graphics/sprite/player/spr_tex_list.h"
+#include "game/sprite/task/tc_spr.h"
+#include "game/sprite/banner/tc_spr_battle_banner.h"
+#include "game/sprite/credit_disp/credit_disp.h"
+#include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/mission/mission_spr_bank.h"
+#include "game/sprite/mission/tc_spr_mission_string.h"
+#include "game/sprite/indicator/tc_spr_target.h"
+#include "game/sprite/timer/tc_spr_timer.h"
+#include "tests/game/flow/screen_pictures/screen_picture_fixture.h"
+#include "tools/formats/hud_spr_banks.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/screen_text_recorder.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class ScreenText : public ScreenPicture {
+protected:
+    // SCREEN_TEXT_PICTURES=<folder> keeps a picture of each screen (its
+    // 60th frame) there, for a person to look at; the pixels are shaded then.
+    ScreenText() { m_unshaded = std::getenv("SCREEN_TEXT_PICTURES") == nullptr; }
+    void SetUp() override {
+        PlSysClockInit();
+        ScreenPicture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        SetBoardEnabled(1);
+        SetBoardPolling(1);
+        m_recorder = std::make_unique<ScreenTextRecorder>(m_width, m_height);
+        // The credit overlay stands over every screen, as the root keeps it.
+        Credits(0);
+        Load(CREDIT_BANK);
+        TCreditDisp::Create(m_root);
+    }
+    void TearDown() override {
+        m_recorder.reset();
+        for (int32_t bank : m_banks) DataBank_RequestRelease(kRequester, bank);
+        if (!IsSkipped()) {
+            SetBoardPolling(0);
+            SetBoardEnabled(0);
+            amCreditExit();
+            for (auto set : {SetCost1, SetCost2, SetCost3, SetCost4}) set(0);
+        }
+        ScreenPicture::TearDown();
+    }
+    // Frames of the screen, each one's texts checked; a fault is reported
+    // once, at its first frame. Stops early when `done` holds.
+    void Frames(const std::string& screen, int frames, const std::function<bool()>& done = nullptr) {
+        const char* pictures = std::getenv("SCREEN_TEXT_PICTURES");
+        for (int i = 0; i < frames && !(done && done()); ++i) {
+            m_recorder->NewFrame();
+            if (pictures != nullptr && i == std::min(frames - 1, 60)) {
+                Shoot();
+                std::string name = std::string(pictures) + "/" + std::to_string(m_mode) + "-" + screen + ".png";
+                std::replace(name.begin() + long(std::strlen(pictures)) + 1, name.end(), ' ', '-');
+                WritePngPicture(name, m_picture, m_width, m_height);
+            } else {
+                Step();
+            }
+            // Faults that differ only in a count's digits are one.
+            for (const std::string& f : m_recorder->Faults())
+                m_faults.emplace(Masked(screen + ": " + f), std::make_pair(m_frame, screen + ": " + f));
+            const std::string reading = m_recorder->Reading();
+            if (Masked(reading) != m_lastReading && std::getenv("SCREEN_TEXT_TRACE") != nullptr)
+                std::printf("%5d %s: %s\n", m_frame, screen.c_str(), reading.c_str());
+            m_lastReading = Masked(reading);
+            m_readings.insert(reading);
+            ++m_frame;
+        }
+    }
+    // Whether some frame read a text that contains the words.
+    bool Read(const std::string& words) const {
+        const auto bare = [](std::string s) {
+            s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+            return s;
+        };
+        for (const std::string& r : m_readings)
+            if (bare(r).find(bare(words)) != std::string::npos) return true;
+        return false;
+    }
+    void ExpectNoFault() {
+        for (const auto& [key, first] : m_faults) ADD_FAILURE() << "frame " << first.first << ": " << first.second;
+        m_faults.clear();
+    }
+    static void Credits(int coins) {
+        amCreditExit();
+        CoinConfig& c = BoardIoGetBlock()->coin.coin;
+        c = amCreditDefaultConfig();
+        c.maxCredits = 24;
+        c.players = 1;
+        c.coinToCredit = 1;
+        for (int i = 0; i < 8; ++i) c.cost[i] = 1;
+        ASSERT_EQ(amCreditInit(&c, nullptr, nullptr), 0);
+        SetCost1(1);
+        SetCost3(1);
+        CCreditCtrl::Create();
+        CCreditCtrl::Update();
+        if (coins > 0) amCreditInsertCoins(0, coins);
+        CCreditCtrl::Update();
+    }
+    void Kill(MlTask* task) {
+        task->Kill();
+        Step();
+        Step();
+    }
+
+    std::unique_ptr<ScreenTextRecorder> m_recorder;
+    static std::string Masked(std::string s) {
+        for (char& c : s)
+            if (c >= '0' && c <= '9') c = '#';
+        return s;
+    }
+    // Load a bank the screen takes from power-on or its parent.
+    void Load(int32_t bank) {
+        ASSERT_EQ(DataBank_RequestLoad(kRequester, bank), 1);
+        m_banks.push_back(bank);
+        ASSERT_TRUE(StepUntil([bank] { return DataBank_IsReady(bank); }, 300)) << "bank " << bank;
+    }
+
+    std::vector<int32_t> m_banks;
+    std::map<std::string, std::pair<int, std::string>> m_faults;
+    std::set<std::string> m_readings;
+    std::string m_lastReading;
+    int m_frame = 0;
+    ScopedStateDir m_state;
+    PlFakeClock m_clock{5000000000, 0};
+};
+
+TEST_P(ScreenText, TheInformationPages) {
+    Load(ADVTS_BANK);
+    auto* info = new TAdvtsInfo(m_root);
+    Frames("information", 700);
+    EXPECT_TRUE(Read("MAIN BD ID")) << "the board identifiers";
+    Kill(info);
+    ExpectNoFault();
+}
+
+// The title as the attract cycle shows it (the credit overlay follows the
+// cycle's step): no credit, then a coin, then another.
+TEST_P(ScreenText, TheTitleWithNoneOneAndTwoCredits) {
+    Load(ADVTS_BANK);
+    Credits(0);
+    TAdvtsCtrlCreate(m_root, ADVTS_START_INFO);
+    // The information page and the movie are passed over.
+    for (int32_t state : {4, 5}) {
+        ASSERT_TRUE(StepUntil([state] { return TAdvtsCtrl::Get()->GetState() == state; }, 300)) << state;
+        MlTask* page = TAdvtsCtrl::Get()->GetCurrentScreen();
+        page->SetStatusWord(page->GetStatusWord() | ML_TASK_STATUS_FINISHED);
+    }
+    ASSERT_TRUE(StepUntil([] { return TAdvtsCtrl::GetCurrentStep() == 2; }, 10));
+    for (int coins : {0, 1, 2}) {
+        if (coins > 0) {
+            amCreditInsertCoins(0, 1);
+            CCreditCtrl::Update();
+        }
+        Frames("title, " + std::to_string(coins) + " credits", 240);
+    }
+    EXPECT_TRUE(Read("PRESS START"));
+    EXPECT_TRUE(Read("CREDITS TO PLAY"));
+    ExpectNoFault();
+}
+
+TEST_P(ScreenText, TheRankingPages) {
+    for (int32_t kind : {0, 1, 2}) {
+        RankingRequestKind(kind);
+        MlTask* ranking = RankingCreateScreen(m_root);
+        Frames("ranking " + std::to_string(kind), 1500,
+               [ranking] { return (ranking->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
+        Kill(ranking);
+    }
+    ExpectNoFault();
+}
+
+TEST_P(ScreenText, TheModeSelect) {
+    Credits(3);
+    ASSERT_EQ(CCreditCtrl::Pay(400), 1);
+    auto* select = TGameModeSelectCtrl::Create(m_root);
+    Frames("mode select", 120);
+    Aim(X(100), Y(240), false);
+    Frames("mode select, versus lit", 60);
+    Kill(select);
+    ExpectNoFault();
+}
+
+TEST_P(ScreenText, TheCharacterAndPracticeSelects) {
+    SetStatus(GAME_STATUS_VERSUS, 0);  // story play: the practice select follows
+    auto* ctrl = TGamePlayerSelectCtrl::Create(m_root, nullptr);
+    Frames("character select", 90);
+    int32_t r[4];
+    SelectSlotRect(2, CBackupMgr::IsNarrowScreen() != 0, r);
+    Aim((r[0] + r[2]) / 2, (r[1] + r[3]) / 2, false);
+    Frames("character select, slot 2", 30);
+    Aim((r[0] + r[2]) / 2, (r[1] + r[3]) / 2, true);
+    Frames("character select, slot 2", 2);
+    Aim((r[0] + r[2]) / 2, (r[1] + r[3]) / 2, false);
+    Frames("character select, confirmed", 200, [ctrl] { return ctrl->GetState() >= 4; });
+    EXPECT_EQ(ctrl->GetState(), 4) << "the practice select";
+    Frames("practice select", 60);
+    Aim(X(480), Y(240), false);
+    Frames("practice select, right half", 60);
+    // Each half says what it does (neither label under a panel: see the faults).
+    for (const char* label : {"PRACTICE FIRST", "PRACTICE", "LEARN TO PLAY", "NO PRACTICE", "START THE STORY"})
+        EXPECT_TRUE(Read(label)) << label;
+    Kill(ctrl);
+    ExpectNoFault();
+}
+
+TEST_P(ScreenText, TheContinueAndTheGameOver) {
+    auto* cont = TGameContinue::Create(m_root);
+    Frames("continue", 700, [cont] { return (cont->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
+    Kill(cont);
+    Load(HUD_SPR_BANK);
+    THudMgr::Create(m_root);
+    Fade_Reset();  // the continue's closing fade is over
+    auto* over = TGameOver::Create(m_root, 0);
+    Frames("game over", 400, [over] { return (over->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
+    EXPECT_TRUE(Read("GAME OVER"));
+    Kill(over);
+    THudMgr::Delete();
+    ExpectNoFault();
+}
+
+TEST_P(ScreenText, TheOutline) {
+    auto* outline = TGameOutline::Create(m_root);
+    Frames("outline", 900, [outline] { return (outline->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
+    Kill(outline);
+    ExpectNoFault();
+}
+
+// The fight's HUD timer running out under the round's banner, the ten
+// seconds' warning, a hit with its combo count, then time up with the
+// count's last digit, as the game's judge shows it.
+TEST_P(ScreenText, TheFightOverlays) {
+    Load(HUD_SPR_BANK);
+    THudMgr::Create(m_root);
+    GameTimerSetLimit(12.0f);
+    GameTimerStart();
+    const TCSprInfo origin = {0.0f, 0.0f, 2000.0f};
+    const int32_t record[1] = {1};
+    THudMgr::Get()->Place(new TCSprTimer(THudMgr::Get(), &origin, record, 1), HUD_SLOT_TIMER, HUD_LIST_TIMER);
+    const auto mark = [this](int32_t kind) {
+        const TCSprInfo place{0.0f, 0.0f, 5000.0f};
+        return new TCSprTarget(m_root, &place, &kind);
+    };
+    MlTask* banner = new TCSprBattleBanner(m_root, 1);
+    Frames("round 1", 120);
+    banner->Kill();
+    MlTask* warning = mark(27);
+    Frames("ten seconds left", 120);
+    warning->Kill();
+    MlTask* hit = mark(0);
+    MlTask* combo = mark(26);
+    Frames("a hit and its combo", 60);
+    hit->Kill();
+    combo->Kill();
+    Frames("the count", 660, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
+    MlTask* timeUp = mark(JUDGE_MARK_TIME_OUT);
+    Frames("time up", 150);
+    EXPECT_TRUE(Read("TIME UP"));
+    timeUp->Kill();
+    for (int32_t kind : {JUDGE_MARK_END, JUDGE_MARK_MATCH_WON, JUDGE_MARK_MATCH_LOST, JUDGE_MARK_NO_WINNER}) {
+        MlTask* end = mark(kind);
+        Frames("the end mark " + std::to_string(kind), 90);
+        end->Kill();
+    }
+    THudMgr::Delete();
+    Frames("after the fight", 2);
+    ExpectNoFault();
+}
+
+// The practice's marks as its lessons show them: the title, a lesson's
+// instruction; the lesson met (GOOD and CLEAR) and the next instruction;
+// the practice's end (its banner with FINISH) while the last CLEAR shows.
+TEST_P(ScreenText, ThePracticesMarks) {
+    Load(PRACTICE_BANK);
+    HyTexture* texture = SprTextureFromBank(PRACTICE_BANK, PRACTICE_TEXTURE_ITEM);
+    std::unique_ptr<CSprTexList> list(SprTaskNewTexList(PRACTICE_BANK, PRACTICE_TEXLIST_ITEM, PRACTICE_TEXTURE_ITEM));
+    const auto sprite = [&](int32_t item, bool oneShot, float linger) {
+        const PracticeSpriteSpec spec{item, 3000, false, true, oneShot, oneShot, linger};
+        return TPracticeSprite::Create(m_root, PRACTICE_BANK, texture, list.get(), spec);
+    };
+    TPracticeSprite* title = TPracticeSprite::Create(m_root, PRACTICE_BANK, texture, list.get(),
+                                                     {29, 2000, true, false, false, false, -1.0f});
+    TPracticeSprite* instruction = sprite(3, false, -1.0f);
+    Frames("a lesson", 60);
+    instruction->Close();
+    sprite(2, true, 60.0f);
+    TPracticeSprite* result = sprite(4, false, -1.0f);
+    Frames("the lesson met", 60);
+    instruction = sprite(5, false, -1.0f);
+    Frames("the next lesson", 60);
+    instruction->Close();
+    MlTask* banner = TPracticeBanner::Create(m_root, 2);
+    Frames("the practice's end", 240);
+    EXPECT_TRUE(Read("GOOD"));
+    EXPECT_TRUE(Read("FINISH"));
+    for (MlTask* t : {static_cast<MlTask*>(title), static_cast<MlTask*>(result), banner}) t->Kill();
+    Step();
+    Step();
+    ExpectNoFault();
+}
+
+// A story stage's closing text (cleared or not, of an unscored or a scored
+// stage) as the stage result shows it: at the marks' placement.
+TEST_P(ScreenText, TheStageTexts) {
+    Load(SPR_MISSION_BANK);
+    for (int32_t kind = 0; kind < SPR_MISSION_STRING_KINDS; ++kind) {
+        const int32_t record[2] = {kind, 0};
+        MlTask* text = new TCSprMissionString(m_root, kJudgeMarkPlacement, record);
+        Frames("stage text " + std::to_string(kind), 120);
+        text->Kill();
+        Step();
+    }
+    EXPECT_TRUE(Read("MISSION CLEAR"));
+    EXPECT_TRUE(Read("TIME OVER"));
+    ExpectNoFault();
+}
+
+SCREEN_PICTURE_MODES(ScreenText);
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Where texts are drawn: a sprite sink that passes every call on to the
+// primitive lists and keeps, per frame, each glyph of the sample art's
+// glyph texture drawn on the screen (its character, its ink box in window
+// pixels, its alpha). The art's glyph cells are 8 x 16 texels of a
+// 128 x 128 texture (digits, then letters); a glyph's ink stands in texels
+// 1 to 6 across and 1 to 15 down of its cell. Glyphs that are adjacent on
+// one row form a text; two glyphs whose ink overlaps, or ink outside the
+// window, is a fault, named with the texts it belongs to; so is a text that
+// an opaque panel of the art (a quad of its white block) covers, a tenth of
+// a glyph's ink or more: one nearer in depth, or as near and drawn later.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/sprite/player/spr_prim_sink.h"
+
+struct DrawnGlyph {
+    char c;
+    float x0, y0, x1, y1;  // ink box, window pixels
+    int list;               // the sprite list (one player's draw) it came in
+    float z;                // depth (the draw order's)
+    int sequence;           // order of drawing in the frame
+};
+// An opaque quad of the art's white block (a panel, a bar, a box).
+struct DrawnPanel {
+    float x0, y0, x1, y1;
+    float z;
+    int sequence;
+    int list;
+};
+
+class ScreenTextRecorder {
+public:
+    ScreenTextRecorder(int width, int height) : m_width(width), m_height(height) {
+        s_current = this;
+        m_next = SprPrimSinkGet();
+        SprPrimSinkSet(&kSink);
+    }
+    ~ScreenTextRecorder() {
+        SprPrimSinkSet(m_next);
+        s_current = nullptr;
+    }
+    ScreenTextRecorder(const ScreenTextRecorder&) = delete;
+    ScreenTextRecorder& operator=(const ScreenTextRecorder&) = delete;
+
+    // Forgets the glyphs kept so far (call before each frame).
+    void NewFrame() {
+        m_glyphs.clear();
+        m_panels.clear();
+        m_sequence = 0;
+    }
+    const std::vector<DrawnGlyph>& Glyphs() const { return m_glyphs; }
+
+    // The texts of the frame (glyphs adjacent on one row), left to right,
+    // top to bottom, with their boxes.
+    struct Text {
+        std::string text;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Text> Texts() const {
+        std::vector<Text> out;
+        for (const Group& g : Groups()) out.push_back({g.text, g.x0, g.y0, g.x1, g.y1});
+        return out;
+    }
+    // The frame's texts joined by " / ".
+    std::string Reading() const {
+        std::string s;
+        for (const Text& t : Texts()) s += (s.empty() ? "" : " / ") + t.text;
+        return s;
+    }
+
+    // The frame's faults: texts whose ink overlaps, ink outside the window.
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        const std::vector<Group> groups = Groups();
+        std::vector<size_t> owner(m_glyphs.size());
+        for (size_t g = 0; g < groups.size(); ++g)
+            for (size_t i : groups[g].members) owner[i] = g;
+        std::set<std::pair<size_t, size_t>> seen;
+        for (size_t i = 0; i < m_glyphs.size(); ++i) {
+            const DrawnGlyph& a = m_glyphs[i];
+            for (size_t j = i + 1; j < m_glyphs.size(); ++j) {
+                const DrawnGlyph& b = m_glyphs[j];
+                const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
+                const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+                if (w <= 0.5f || h <= 0.5f) continue;
+                const auto key = std::minmax(owner[i], owner[j]);
+                if (!seen.insert(key).second) continue;
+                faults.push_back("\"" + groups[key.first].text + "\" " + Box(groups[key.first]) + " overlaps \"" +
+                                 groups[key.second].text + "\" " + Box(groups[key.second]));
+            }
+        }
+        for (const Group& g : groups) {
+            for (const DrawnPanel& p : m_panels) {
+                bool covered = false;
+                for (size_t i : g.members) {
+                    const DrawnGlyph& a = m_glyphs[i];
+                    const float w = std::min(a.x1, p.x1) - std::max(a.x0, p.x0);
+                    const float h = std::min(a.y1, p.y1) - std::max(a.y0, p.y0);
+                    const bool front = p.z > a.z + 1e-6f || (std::fabs(p.z - a.z) <= 1e-6f && p.sequence > a.sequence);
+                    if (front && w > 0.5f && h > 0.5f && w * h > 0.1f * (a.x1 - a.x0) * (a.y1 - a.y0)) covered = true;
+                }
+                if (!covered) continue;
+                std::ostringstream box;
+                box << "(" << std::lround(p.x0) << ", " << std::lround(p.y0) << ")-(" << std::lround(p.x1) << ", "
+                    << std::lround(p.y1) << ")";
+                faults.push_back("\"" + g.text + "\" " + Box(g) + " is covered by the panel at " + box.str());
+                break;
+            }
+            if (g.x0 < -0.5f || g.y0 < -0.5f || g.x1 > float(m_width) + 0.5f || g.y1 > float(m_height) + 0.5f)
+                faults.push_back("\"" + g.text + "\" " + Box(g) + " leaves the " + std::to_string(m_width) + "x" +
+                                 std::to_string(m_height) + " window");
+        }
+        return faults;
+    }
+
+private:
+    struct Group {
+        std::string text;
+        float x0, y0, x1, y1;
+        std::vector<size_t> members;
+    };
+    static std::string Box(const Group& g) {
+        std::ostringstream s;
+        s << "at (" << std::lround(g.x0) << ", " << std::lround(g.y0) << ")-(" << std::lround(g.x1) << ", "
+          << std::lround(g.y1) << ")";
+        return s.str();
+    }
+    // Glyphs of one draw on one row and size, each starting within two cells'
+    // width after the one before ends, form a text; texts of other draws
+    // that continue one on its row the same way join it (a line drawn a
+    // character at a time).
+    std::vector<Group> Groups() const {
+        std::vector<size_t> order(m_glyphs.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+            const DrawnGlyph &p = m_glyphs[a], &q = m_glyphs[b];
+            if (p.list != q.list) return p.list < q.list;
+            if (std::fabs(p.y0 - q.y0) > 0.5f) return p.y0 < q.y0;
+            return p.x0 < q.x0;
+        });
+        std::vector<Group> lists;
+        for (size_t i : order) {
+            const DrawnGlyph& g = m_glyphs[i];
+            if (!lists.empty() && m_glyphs[lists.back().members.back()].list == g.list &&
+                Continues(lists.back(), g.x0, g.y0, g.y1, g.c)) {
+                lists.back().x1 = std::max(lists.back().x1, g.x1);
+                lists.back().members.push_back(i);
+                continue;
+            }
+            lists.push_back({std::string(1, g.c), g.x0, g.y0, g.x1, g.y1, {i}});
+        }
+        std::stable_sort(lists.begin(), lists.end(), [](const Group& a, const Group& b) {
+            if (std::fabs(a.y0 - b.y0) > 0.5f) return a.y0 < b.y0;
+            return a.x0 < b.x0;
+        });
+        std::vector<Group> groups;
+        for (Group& l : lists) {
+            if (!groups.empty() && Joins(groups.back(), l)) continue;
+            groups.push_back(l);
+        }
+        return groups;
+    }
+    // Whether a glyph at (x0, y0..y1) continues the text (and then adds it).
+    bool Continues(Group& text, float x0, float y0, float y1, char c) const {
+        const DrawnGlyph& prev = m_glyphs[text.members.back()];
+        const float cell = (prev.x1 - prev.x0) * 8.0f / 5.0f;
+        if (std::fabs(prev.y0 - y0) > 0.5f || std::fabs(prev.y1 - y1) > 0.5f) return false;
+        if (x0 < prev.x1 - 0.5f || x0 > prev.x1 + 2.5f * cell) return false;
+        if (x0 - prev.x1 > 0.75f * cell) text.text += ' ';  // a gap of a cell or more
+        text.text += c;
+        return true;
+    }
+    bool Joins(Group& text, const Group& next) const {
+        const DrawnGlyph& first = m_glyphs[next.members.front()];
+        if (!Continues(text, first.x0, first.y0, first.y1, first.c)) return false;
+        text.text += next.text.substr(1);
+        text.x1 = std::max(text.x1, next.x1);
+        text.members.insert(text.members.end(), next.members.begin(), next.members.end());
+        return true;
+    }
+
+    static int Begin() {
+        ++s_current->m_list;
+        s_current->m_screen = false;
+        return s_current->m_next->begin();
+    }
+    static int End() { return s_current->m_next->end(); }
+    static int SetType(int32_t type, int32_t translucent) {
+        s_current->m_screen = type == 3;
+        return s_current->m_next->setType(type, translucent);
+    }
+    static int SetTexture(HyTexture* texture, int32_t n) { return s_current->m_next->setTexture(texture, n); }
+    static int SetModeA(int32_t v) { return s_current->m_next->setModeA(v); }
+    static int SetModeB(int32_t v) { return s_current->m_next->setModeB(v); }
+    static int SetModeC(int32_t v) { return s_current->m_next->setModeC(v); }
+    static int AddBatch(const HyPrimVertex* v, int32_t count, int32_t perPrimitive, const QvMatrix* matrix) {
+        if (s_current->m_screen && perPrimitive == 4) {
+            for (int32_t q = 0; q + 4 <= count; q += 4) s_current->Keep(v + q);
+        }
+        return s_current->m_next->addBatch(v, count, perPrimitive, matrix);
+    }
+    void Keep(const HyPrimVertex* v) {
+        static const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        float u0 = v[0].u, u1 = v[0].u, t0 = v[0].v, t1 = v[0].v, x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+        uint32_t alpha = 0;
+        for (int k = 0; k < 4; ++k) {
+            u0 = std::min(u0, v[k].u), u1 = std::max(u1, v[k].u);
+            t0 = std::min(t0, v[k].v), t1 = std::max(t1, v[k].v);
+            x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
+            y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
+            alpha = std::max(alpha, v[k].colour >> 24);
+        }
+        if (alpha >= 200 && u0 >= 1.0f / 128 - 1e-4f && u1 <= 7.0f / 128 + 1e-4f && t0 >= 65.0f / 128 - 1e-4f &&
+            t1 <= 71.0f / 128 + 1e-4f) {
+            m_panels.push_back({x0, y0, x1, y1, v[0].z, m_sequence++, m_list});
+            return;
+        }
+        // A glyph cell: 1/16 of the texture across, 1/8 down, on the cell grid.
+        if (alpha == 0 || std::fabs(u1 - u0 - 1.0f / 16) > 1e-4f || std::fabs(t1 - t0 - 1.0f / 8) > 1e-4f) return;
+        const float col = u0 * 16.0f, row = t0 * 8.0f;
+        if (std::fabs(col - std::round(col)) > 1e-3f || std::fabs(row - std::round(row)) > 1e-3f) return;
+        const int cell = int(std::lround(row)) * 16 + int(std::lround(col));
+        if (cell < 0 || cell >= int(sizeof kChars) - 1) return;
+        const float w = (x1 - x0) / 8.0f, h = (y1 - y0) / 16.0f;
+        m_glyphs.push_back({kChars[cell], x0 + w, y0 + h, x0 + 6.0f * w, y0 + 15.0f * h, m_list, v[0].z, m_sequence++});
+    }
+
+    static inline const SprPrimSink kSink = {Begin,    End,      SetType,  SetTexture,
+                                             SetModeA, SetModeB, SetModeC, AddBatch};
+    static inline ScreenTextRecorder* s_current = nullptr;
+    const SprPrimSink* m_next = nullptr;
+    int m_width, m_height;
+    int m_list = 0;
+    bool m_screen = false;
+    int m_sequence = 0;
+    std::vector<DrawnGlyph> m_glyphs;
+    std::vector<DrawnPanel> m_panels;
+};
