@@ -42,8 +42,8 @@ std::vector<uint8_t> Bank(int last, const Labels& labels, bool wide, uint32_t op
 Labels ModeSelectLabels(int a, bool wide) {
     const bool english = a == 35;
     Labels l;
-    l[7] = {Quad(0, 0, a == 27 ? 1280.0f : 640.0f, a == 27 ? 768.0f : 480.0f, MODE_SELECT_BACKDROP_COLOUR)};
-    l[0] = {Text("MODE SELECT", 208, 40, 3.0f)};
+    l[7] = {Quad(0, 0, 640, 480, MODE_SELECT_BACKDROP_COLOUR)};
+    l[0] = {Text("MODE SELECT", 208, 60, 3.0f)};
     l[2] = {Text("VERSUS", 100, 220, 3.0f)};
     l[3] = {Text("STORY", 420, 220, 3.0f)};
     l[a + 1] = {Quad(60, 200, 220, 80, MODE_SELECT_PANEL_COLOUR), Quad(380, 200, 220, 80, MODE_SELECT_PANEL_COLOUR)};
@@ -140,10 +140,7 @@ PlayerSelectPlace PlayerSelectSlotPlace(int slot, bool wide) {
 
 std::vector<uint8_t> FlowSprBank(int32_t bank, bool wide) {
     switch (bank) {
-        // Region 0's one bank serves both screens, drawn as it stands: laid
-        // out for the 640 x 480 screen (on the wide screen it stands in that
-        // corner, its backdrop over the whole screen).
-        case 308: return Bank(29, ModeSelectLabels(27, false), false);
+        case 308: return Bank(29, ModeSelectLabels(27, wide), wide);
         case 309: return Bank(37, ModeSelectLabels(35, wide), wide);
         case 317: {
             Labels l;

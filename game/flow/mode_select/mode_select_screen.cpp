@@ -4,7 +4,9 @@
 #include <initializer_list>
 
 #include "board/backup/backup_mgr.h"
+#include "framework/app/screen_mode.h"
 #include "game/flow/credit/credit_ctrl.h"
+#include "engine/data_bank/data_bank.h"
 #include "engine/fade/fade.h"
 #include "engine/render_pass/render_pass_mgr.h"
 #include "game/chara/player_sync/input_frame.h"
@@ -28,12 +30,28 @@ constexpr float kModeInputDelay = 10.0f;
 constexpr float kModeSelectSeconds = 20.0f;
 constexpr int32_t kMaxMissing = 9;
 constexpr float kModeNarrowShift = 48.0f;
+constexpr float kModeWideWidth = 1280.0f;
+constexpr float kModeWideHeight = 768.0f;
 
 constexpr int32_t kElementsJapanese[2][5] = {{19, 24, 26, 25, 25}, {20, 21, 22, 23, 23}};
 constexpr int32_t kElementsEnglish[2][5] = {{19, 28, 34, 32, 33}, {20, 21, 24, 26, 27}};
 constexpr int32_t kExtraPairEnglish[2][2] = {{29, 30}, {22, 23}};
 
 void ModeSelectSetBits(MlTask* task, uint32_t bits) { task->SetStatusWord(task->GetStatusWord() | bits); }
+
+// Region 0's one bank serves both screens, laid out for the wide one: on a
+// screen it has no variant for, its art is scaled to the window (and the
+// count's digit keeps its place in its frame). False leaves the identity.
+bool ModeSelectWideArtMatrix(QvMatrix* m) {
+    *m = kQvMtxIdentity;
+    const int32_t bank = ModeSelectBank();
+    if (CBackupMgr::IsNarrowScreen() == 0 || DataBank_ResolveFileBank(bank, 0, 1) != bank) return false;
+    int32_t width = 0, height = 0;
+    ScreenModeGetSize(&width, &height);
+    m->m[0] = float(width) / kModeWideWidth;
+    m->m[5] = float(height) / kModeWideHeight;
+    return true;
+}
 
 CSprAnimPlayer* ModeSelectAnimPlayer(const CSprAnimList* list, int32_t i) {
     return dynamic_cast<CSprAnimPlayer*>(SelectEntry(list, i));
@@ -76,14 +94,21 @@ void TGameModeSelectOption::Main() {
 void TGameModeSelectOption::Draw() {
     if (m_step != 1 || m_availability == MODE_OPTION_AVAILABLE) return;
     RenderPassMgr_SetCurrent(RENDER_PASS_SPRITE);
-    for (int32_t e = 0; e < 3; ++e) SelectEntryDraw(m_list, m_elements[e]);
+    QvMatrix art;
+    const bool scaled = ModeSelectWideArtMatrix(&art);
+    for (int32_t e = 0; e < 3; ++e) SelectEntryDraw(m_list, m_elements[e], &art);
     const bool singular = m_missing < 2;
-    if (m_extraPair[0] >= 0) SelectEntryDraw(m_list, m_extraPair[singular ? 0 : 1]);
+    if (m_extraPair[0] >= 0) SelectEntryDraw(m_list, m_extraPair[singular ? 0 : 1], &art);
     // The frame is a plain entry of the list: its part is read all the same.
     QvMatrix m = kQvMtxIdentity;
     if (const CSprPlayer* frame = SelectEntry(m_list, m_elements[singular ? 3 : 4]))
         SprPlayerPartChainMatrix(*frame, 0, &m);
-    if (CBackupMgr::IsNarrowScreen() != 0) m.m[13] -= kModeNarrowShift;
+    if (scaled) {
+        const QvMatrix placed = m;
+        qvMtxConcat(&m, &placed, &art);
+    } else if (CBackupMgr::IsNarrowScreen() != 0) {
+        m.m[13] -= kModeNarrowShift;
+    }
     SelectEntryDraw(m_list, m_digitBase + m_missing, &m);
 }
 
@@ -222,10 +247,12 @@ void TGameModeSelectScreen::Draw() {
     if (m_step < 1 || m_step > 3) return;
     RenderPassMgr_SetCurrent(RENDER_PASS_SPRITE);
     const int32_t a = m_entries[6];
-    for (int32_t e : {7, 0, 1, 2, 3}) SelectEntryDraw(m_list, e);
-    SelectEntryDraw(m_list, m_cursor == 0 ? 4 : a);
-    for (int32_t e : {a + 1, 5, 6, a + 2}) SelectEntryDraw(m_list, e);
-    if (m_list != nullptr) SelectEntryDraw(m_list, m_list->GetRangeCount());
+    QvMatrix art;
+    ModeSelectWideArtMatrix(&art);
+    for (int32_t e : {7, 0, 1, 2, 3}) SelectEntryDraw(m_list, e, &art);
+    SelectEntryDraw(m_list, m_cursor == 0 ? 4 : a, &art);
+    for (int32_t e : {a + 1, 5, 6, a + 2}) SelectEntryDraw(m_list, e, &art);
+    if (m_list != nullptr) SelectEntryDraw(m_list, m_list->GetRangeCount(), &art);
     if (CBackupMgr::IsNarrowScreen() == 0) SelectEntryDraw(m_list, 8);
 }
 

@@ -89,7 +89,7 @@ protected:
     // Versus (cost 1) and story (cost 3) prices and the coins put in, the
     // start paid.
     static void Configure(int cost1, int cost3, int coins) { ModeSelectConfigureCredits(cost1, cost3, coins); }
-    // Region 0: one bank, laid out for 640 x 480, on either screen.
+    // Region 0: one bank, laid out for the wide screen, on either screen.
     static void UseHomeRegion() { BoardIoGetBlock()->mainBoard.region = 0; }
     void ExpectBothPanelsAndTheCursorsLit();
     void ExpectTheCreditsAnOptionLacks();
@@ -105,7 +105,7 @@ void ModeSelectPicture::ExpectBothPanelsAndTheCursorsLit() {
     for (int i = 0; i < 40; ++i) Step();
     Shoot();
     EXPECT_GT(Share({10, 420, 40, 40}, MODE_SELECT_BACKDROP_COLOUR), 0.95) << "backdrop";
-    EXPECT_GT(Bright({208, 40, 264, 48}), 500) << "the title";
+    EXPECT_GT(Bright({208, 60, 264, 48}), 500) << "the title";
     // Equal prices: the cursor starts on story. A panel's corner is clear of its caption.
     const ScreenRect versusCorner = {62, 202, 30, 14}, storyCorner = {382, 202, 30, 14};
     EXPECT_GT(Share(versusCorner, MODE_SELECT_PANEL_COLOUR), 0.95) << "versus dim";
@@ -144,32 +144,17 @@ TEST_P(ModeSelectPicture, BothPanelsShowAndTheCursorsIsLit) { ExpectBothPanelsAn
 
 TEST_P(ModeSelectPicture, AnOptionThatCannotBePaidShowsTheCreditsItLacks) { ExpectTheCreditsAnOptionLacks(); }
 
-// Region 0's bank has no narrow variant: its one file, laid out for the
-// 640 x 480 screen, is drawn as it stands on either screen. On 640 x 480 it
-// shows as the other regions' narrow file does, the count's digit lifted
-// into its frame; on the wide screen its art stands at its 640 x 480 places,
-// over the backdrop that covers the whole screen.
-TEST_P(ModeSelectPicture, TheHomeRegionsOneBankIsDrawnAsItStands) {
+// Region 0's bank has no narrow variant: on the 640 x 480 screen its wide
+// art stood 1:1, the title running off the right edge and the story panel
+// outside the window.
+TEST_P(ModeSelectPicture, TheHomeRegionsOneBankIsLaidOutOnEitherScreen) {
     UseHomeRegion();
-    if (CBackupMgr::IsNarrowScreen() != 0) {
-        ExpectBothPanelsAndTheCursorsLit();
-        EXPECT_EQ(Bright({560, 40, 80, 48}), 0) << "the title ends inside the window";
-        return;
-    }
-    Configure(1, 1, 1);
-    TGameModeSelectCtrl::Create(m_root);
-    for (int i = 0; i < 40; ++i) Step();
-    Shoot();
-    EXPECT_GT(Share(WindowRect(1200, 700, 60, 50), MODE_SELECT_BACKDROP_COLOUR), 0.95) << "backdrop";
-    EXPECT_GT(Bright(WindowRect(208, 40, 264, 48)), 500) << "the title";
-    EXPECT_GT(Share(WindowRect(62, 202, 30, 14), MODE_SELECT_PANEL_COLOUR), 0.95) << "versus dim";
-    EXPECT_GT(Share(WindowRect(382, 202, 30, 14), MODE_SELECT_STORY_COLOUR), 0.95) << "story lit";
-    EXPECT_GT(Share(WindowRect(764, 323, 30, 14), MODE_SELECT_BACKDROP_COLOUR), 0.95) << "not scaled to the window";
+    ExpectBothPanelsAndTheCursorsLit();
+    EXPECT_EQ(Bright({560, 40, 80, 48}), 0) << "the title ends inside the window";
 }
 
-TEST_P(ModeSelectPicture, TheHomeRegionsCountOfMissingCreditsStandsInItsFrameOn640x480) {
+TEST_P(ModeSelectPicture, TheHomeRegionsCountOfMissingCreditsStandsInItsFrame) {
     UseHomeRegion();
-    if (CBackupMgr::IsNarrowScreen() == 0) GTEST_SKIP() << "the home region's art is laid out for 640 x 480";
     ExpectTheCreditsAnOptionLacks();
 }
 
