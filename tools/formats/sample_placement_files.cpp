@@ -2,6 +2,7 @@
 #include "tools/formats/sample_placement_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tools/formats/gimmick_records.h"
@@ -150,26 +151,41 @@ const char* const kMissionFiles[] = {
     "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
 };
 
+// A hide position of the area at (x, 0, z) with its sequence number, turned
+// `yaw` degrees about y; its hide point lies `distance` along its turned X
+// axis.
+GimEntityDesc HidePositionAt(int32_t area, int32_t sequence, float x, float z, float yaw, int32_t distance) {
+    GimEntityDesc e;
+    e.className = "CGimHidePosition";
+    e.placement.pos[0] = e.placement.anchor[0] = x;
+    e.placement.pos[2] = e.placement.anchor[2] = z;
+    e.placement.area = area;
+    e.placement.rotation[1] = yaw;
+    e.parameter = GimWriteHidePositionParam(distance);
+    e.hasHide = true;
+    e.hide.area = area;
+    e.hide.sequence = sequence;
+    e.hide.hideType = 13;
+    const float radians = yaw * 3.14159265f / 180.0f;
+    const float base[4] = {x, 0.0f, z, 1.0f};
+    const float hide[4] = {x + float(distance) * std::cos(radians), 0.0f, z - float(distance) * std::sin(radians), 1.0f};
+    std::copy(base, base + 4, e.hide.basePoint);
+    std::copy(hide, hide + 4, e.hide.hidePoint);
+    return e;
+}
+
 // The story rivals' hiding places: area 2's row across from area 1's,
 // each turned toward it, sequences 1 on (the mission entries' start bases).
 void AppendRivalHides(MxeWriterInput& input) {
-    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i) {
-        GimEntityDesc e;
-        e.className = "CGimHidePosition";
-        e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_RIVAL_HIDE_X[i];
-        e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_RIVAL_HIDE_Z;
-        e.placement.area = 2;
-        e.placement.rotation[1] = -90.0f;
-        e.parameter = GimWriteHidePositionParam(0);
-        e.hasHide = true;
-        e.hide.area = 2;
-        e.hide.sequence = i + 1;
-        e.hide.hideType = 13;
-        const float point[4] = {SAMPLE_RIVAL_HIDE_X[i], 0.0f, SAMPLE_RIVAL_HIDE_Z, 1.0f};
-        std::copy(point, point + 4, e.hide.basePoint);
-        std::copy(point, point + 4, e.hide.hidePoint);
-        GimAppendEntity(input, e);
-    }
+    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i)
+        GimAppendEntity(input, HidePositionAt(2, i + 1, SAMPLE_RIVAL_HIDE_X[i], SAMPLE_RIVAL_HIDE_Z, -90.0f, 0));
+}
+
+// The enemy crowd's mission: player 0's covers along the crowd's side of the
+// warehouse (the crowd comes from -x), sequences after the file's own.
+void AppendCrowdCovers(MxeWriterInput& input, int32_t sequence) {
+    for (float z : SAMPLE_CROWD_COVER_Z)
+        GimAppendEntity(input, HidePositionAt(1, ++sequence, SAMPLE_CROWD_COVER_X, z, 0.0f, 20));
 }
 
 // The drive missions' car: the rivals' (SAMPLE_DRIVEN_CAR_POS, area 2).
@@ -187,7 +203,8 @@ void MakeDrivenCar(GimEntityDesc& e) {
 
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
-                                     bool props = false, bool rivalHides = false, bool drivenCar = false) {
+                                     bool props = false, bool rivalHides = false, bool drivenCar = false,
+                                     bool crowdCovers = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -200,6 +217,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
     if (rivalHides) AppendRivalHides(input);
+    if (crowdCovers) AppendCrowdCovers(input, sequence);
     return MxeWrite(input);
 }
 
@@ -394,7 +412,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                       false, SampleMachines(name), false, SampleWarehousePropsLive(name),
                                       SampleRivalHideCount(name) != 0,
                                       std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                                mission) != std::end(SAMPLE_DRIVEN_CAR_FILES)));
+                                                mission) != std::end(SAMPLE_DRIVEN_CAR_FILES),
+                                      mission == SAMPLE_CROWD_MISSION_FILE));
     }
     return files;
 }
