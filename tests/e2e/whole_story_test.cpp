@@ -11,9 +11,10 @@
 // the player's character: its first place must show the entered name (read
 // from the window by the letters' shapes), and that picture is left under
 // the build tree as pictures/whole_story_ranking.png. The target trace
-// also names the rival's car of the drive mission (123) and the enemy
-// crowd's members (126); in this run both still last to their time limit
-// (shots win them in process) and the story goes on.
+// also names the rival's car of the drive mission (123), which the shots
+// blow up, and the enemy crowd's members (126); that mission still lasts to
+// its time limit here (the script presses no pedal to move along the
+// covers; the gun wins it in process) and the story goes on.
 // When the name entry opens, the state directory is copied while the game
 // stands still (SIGSTOP): the files a kill -9 at that moment leaves. After
 // the story the game starts on that copy: it reaches the attract cycle

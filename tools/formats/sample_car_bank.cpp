@@ -118,12 +118,13 @@ void AddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) 
     SampleBankAddHitBox(w, item, min, max);
 }
 
-// Node 0 moves by (dx, dy, dz) over the frames.
-void AddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz) {
+// Node 0 moves by (dx, dy, dz) over the frames, from (x0, y0, z0).
+void AddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz, float x0 = 0, float y0 = 0,
+              float z0 = 0) {
     PadTo(w, item);
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, frames);
     b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, 0},
-                             {{0, {.f = {0, 0, 0}}}, {frames, {.f = {dx, dy, dz}}}});
+                             {{0, {.f = {x0, y0, z0}}}, {frames, {.f = {x0 + dx, y0 + dy, z0 + dz}}}});
     w.AddRaw(0, "HMOT", ChunkFileWrite({MotionWriteChunk("QKMO", b)}));
 }
 
@@ -159,7 +160,10 @@ bool SampleCarBankWrite(const std::string& dataDir) {
     for (int item = 85; item <= 88; ++item) AddSlide(w, item, R, 0, 3.0f, -40.0f);
     AddSlide(w, 89, R, 0, 0, 40.0f);
     for (int item = 90; item <= 93; ++item) AddSlide(w, item, R, 0, 3.0f, 40.0f);
-    AddSlide(w, 94, R, 0, 0, SAMPLE_CAR_DRIVE_DISTANCE);  // the one-time drive
+    // The one-time drive ends in the rest pose: the body takes its end pose
+    // as its rest and keeps the motion's last frame on top of it, so a drive
+    // that ended off the rest pose would carry the car twice its distance.
+    AddSlide(w, 94, R, 0, 0, SAMPLE_CAR_DRIVE_DISTANCE, 0, 0, -SAMPLE_CAR_DRIVE_DISTANCE);
     for (int item = 95; item <= 98; ++item) AddSlide(w, item, R, 0, 3.0f, SAMPLE_CAR_DRIVE_DISTANCE);
     const float body[2][3] = {{-W, 0, SAMPLE_CAR_BACK}, {W, SAMPLE_CAR_HIGH, SAMPLE_CAR_FRONT}};
     const float bonnet[2][3] = {{-6, 0, 0}, {6, 1, 9}};

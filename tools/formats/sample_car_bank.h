@@ -20,7 +20,8 @@ inline constexpr float SAMPLE_CAR_WRECK_COLOUR[3] = {0.15f, 0.15f, 0.15f};
 inline constexpr float SAMPLE_CAR_WRECK_FRAMES = 140.0f;
 inline constexpr float SAMPLE_CAR_RUN_FRAMES = 60.0f;
 inline constexpr float SAMPLE_CAR_PART_FRAMES = 30.0f;
-// How far the one-time drive carries the body along its z axis.
+// How far the one-time drive carries the body along its z axis: it drives
+// in from that far behind the car's place and stops at it.
 inline constexpr float SAMPLE_CAR_DRIVE_DISTANCE = 100.0f;
 // How far the doors blow off sideways.
 inline constexpr float SAMPLE_CAR_BLOW_OFF = 20.0f;

@@ -2,6 +2,7 @@
 #include "tools/formats/sample_placement_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tools/formats/gimmick_records.h"
@@ -150,26 +151,41 @@ const char* const kMissionFiles[] = {
     "mid_9_03.mxe", "mid_9_04.mxe", "mid_practice.mxe", "tutorial1.mxe", "tutorial2.mxe",
 };
 
+// A hide position of the area at (x, 0, z) with its sequence number, turned
+// `yaw` degrees about y; its hide point lies `distance` along its turned X
+// axis.
+GimEntityDesc HidePositionAt(int32_t area, int32_t sequence, float x, float z, float yaw, int32_t distance) {
+    GimEntityDesc e;
+    e.className = "CGimHidePosition";
+    e.placement.pos[0] = e.placement.anchor[0] = x;
+    e.placement.pos[2] = e.placement.anchor[2] = z;
+    e.placement.area = area;
+    e.placement.rotation[1] = yaw;
+    e.parameter = GimWriteHidePositionParam(distance);
+    e.hasHide = true;
+    e.hide.area = area;
+    e.hide.sequence = sequence;
+    e.hide.hideType = 13;
+    const float radians = yaw * 3.14159265f / 180.0f;
+    const float base[4] = {x, 0.0f, z, 1.0f};
+    const float hide[4] = {x + float(distance) * std::cos(radians), 0.0f, z - float(distance) * std::sin(radians), 1.0f};
+    std::copy(base, base + 4, e.hide.basePoint);
+    std::copy(hide, hide + 4, e.hide.hidePoint);
+    return e;
+}
+
 // The story rivals' hiding places: a row of the area across from area 1's,
 // each turned toward it, sequences 1 on (the mission entries' start bases).
 void AppendRivalHides(MxeWriterInput& input, int32_t area, const float (&xs)[SAMPLE_RIVAL_HIDES]) {
-    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i) {
-        GimEntityDesc e;
-        e.className = "CGimHidePosition";
-        e.placement.pos[0] = e.placement.anchor[0] = xs[i];
-        e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_RIVAL_HIDE_Z;
-        e.placement.area = area;
-        e.placement.rotation[1] = -90.0f;
-        e.parameter = GimWriteHidePositionParam(0);
-        e.hasHide = true;
-        e.hide.area = area;
-        e.hide.sequence = i + 1;
-        e.hide.hideType = 13;
-        const float point[4] = {xs[i], 0.0f, SAMPLE_RIVAL_HIDE_Z, 1.0f};
-        std::copy(point, point + 4, e.hide.basePoint);
-        std::copy(point, point + 4, e.hide.hidePoint);
-        GimAppendEntity(input, e);
-    }
+    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i)
+        GimAppendEntity(input, HidePositionAt(area, i + 1, xs[i], SAMPLE_RIVAL_HIDE_Z, -90.0f, 0));
+}
+
+// The enemy crowd's mission: player 0's covers along the crowd's side of the
+// warehouse (the crowd comes from -x), sequences after the file's own.
+void AppendCrowdCovers(MxeWriterInput& input, int32_t sequence) {
+    for (float z : SAMPLE_CROWD_COVER_Z)
+        GimAppendEntity(input, HidePositionAt(1, ++sequence, SAMPLE_CROWD_COVER_X, z, 0.0f, 20));
 }
 
 bool HasSecondRivalHides(const std::string& file) {
@@ -193,7 +209,7 @@ void MakeDrivenCar(GimEntityDesc& e) {
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
                                      bool props = false, bool rivalHides = false, bool drivenCar = false,
-                                     bool secondRivalHides = false) {
+                                     bool secondRivalHides = false, bool crowdCovers = false) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -207,6 +223,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     if (hongKong) AppendHongKongSigns(input, sequence);
     if (rivalHides) AppendRivalHides(input, 2, SAMPLE_RIVAL_HIDE_X);
     if (secondRivalHides) AppendRivalHides(input, 3, SAMPLE_SECOND_RIVAL_HIDE_X);
+    if (crowdCovers) AppendCrowdCovers(input, sequence);
     return MxeWrite(input);
 }
 
@@ -254,20 +271,6 @@ GimEntityDesc SampleFarCar() {
     return e;
 }
 
-// The crowd missions' player start ("mid_7_03_ex.mxe"): a hide position of
-// area 1 at the origin, where the player stands among the crowd.
-GimEntityDesc CrowdPlayerStart() {
-    GimEntityDesc e;
-    e.className = "CGimHidePosition";
-    e.placement.area = 1;
-    e.parameter = GimWriteHidePositionParam(0);
-    e.hasHide = true;
-    e.hide.area = 1;
-    e.hide.sequence = SAMPLE_CROWD_START_BASE;
-    e.hide.hideType = 13;
-    return e;
-}
-
 // The warehouse stage's cover (sample_warehouse_cover.h); the machines of
 // the warehouse's crane scene and the subway: the crane,
 // the boards of both sides (the versus stage and scene 13), the timed
@@ -275,7 +278,6 @@ GimEntityDesc CrowdPlayerStart() {
 // on the track at z = 0.
 std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
     if (file == "crane.mxe") return {Machine("CGimCrane", 1, GimWriteCraneParam(1))};
-    if (file == SAMPLE_CROWD_START_FILE) return {CrowdPlayerStart()};
     // The factory's rings, belt sections and lift board with the hide
     // positions leaning on them.
     if (file == "stage_factory_01.mxe") {
@@ -419,7 +421,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                       SampleRivalHideCount(name) != 0,
                                       std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
                                                 mission) != std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                      HasSecondRivalHides(mission)));
+                                      HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE));
     }
     return files;
 }

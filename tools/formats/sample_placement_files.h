@@ -15,10 +15,11 @@
 inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_5_01_zp02.mxe",
                                                     "mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
 // The drive missions' car (scenes 56 and 123) is the rival's: it stands in
-// area 2 (a hiding place after the rivals' own), in front of their row at
-// SAMPLE_DRIVEN_CAR_POS, where player 0 sees it and his shots may blow it up
-// (its blast clears those missions).
-inline constexpr float SAMPLE_DRIVEN_CAR_POS[3] = {0.0f, 0.0f, -40.0f};
+// area 2 (a hiding place after the rivals' own), between the rows, where its
+// drive ends, at SAMPLE_DRIVEN_CAR_POS: the point those scenes' camera looks
+// at (the car's result point), so player 0 sees it from his row and his
+// shots may blow it up (its blast clears those missions).
+inline constexpr float SAMPLE_DRIVEN_CAR_POS[3] = {-10.0f, 0.0f, 80.0f};
 inline constexpr const char* SAMPLE_DRIVEN_CAR_FILES[2] = {"mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
@@ -51,6 +52,15 @@ inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
 // z = 300; scene 10) and the hostage group (x = 50, z = 200; scene 120).
 inline constexpr const char* SAMPLE_BOMB_MISSION_FILE = "mid_2_02_zp01_ex.mxe";
 inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
+// The enemy crowd's mission (scene 126; its crowd in "enemys.mxe") gives
+// player 0 a row of covers along z at SAMPLE_CROWD_COVER_X, facing the
+// crowd's spawn points on the -x side, numbered after the file's own hiding
+// places of area 1 (the first is the player's start base 4): from one cover
+// his camera looks at the members within 50 of it along z, so pedals take
+// him along the row to the others.
+inline constexpr const char* SAMPLE_CROWD_MISSION_FILE = "mid_7_03_ex.mxe";
+inline constexpr float SAMPLE_CROWD_COVER_X = 40.0f;
+inline constexpr float SAMPLE_CROWD_COVER_Z[5] = {110.0f, 55.0f, 0.0f, -55.0f, -110.0f};
 // Every mission file (not the stages', the tutorial's or the enemy
 // crowd's) whose machines and props hide no fighter of area 2 ends with the
 // story rivals' hiding places: area 2, sequences 1 to 3 at z = -100, facing
@@ -65,11 +75,6 @@ inline constexpr const char* SAMPLE_RIVAL_HIDE_STAGE_FILE = "stage_subway_01.mxe
 // area 3, sequences 1 to 3 at z = -100 beside area 2's row.
 inline constexpr const char* SAMPLE_SECOND_RIVAL_FILES[] = {"mid_1_01_zp01.mxe", "mid_8_01_zp01.mxe"};
 inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f, 200.0f, 300.0f};
-// The crowd missions' file ends with the player's start base: a hide
-// position of area 1, sequence SAMPLE_CROWD_START_BASE, at the origin (the
-// fighter placed on it stands 2 units along +z, facing +z).
-inline constexpr const char* SAMPLE_CROWD_START_FILE = "mid_7_03_ex.mxe";
-inline constexpr int32_t SAMPLE_CROWD_START_BASE = 4;
 // The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or
 // twice that).
 size_t SampleRivalHideCount(const std::string& file);

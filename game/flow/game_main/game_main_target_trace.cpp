@@ -141,8 +141,11 @@ bool CrowdOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
     return false;
 }
 
-// The middle of a car body's sides, in its frame.
-constexpr QvVector4 kCarBodyMiddle = {0.0f, 5.5f, 0.0f, 1.0f};
+// Points of a car body's sides, in its frame: the middle, then before and
+// behind the doors (which cover the middle seen from the side), above the
+// wheels.
+constexpr QvVector4 kCarBodyPoints[] = {
+    {0.0f, 5.5f, 0.0f, 1.0f}, {0.0f, 7.5f, 10.0f, 1.0f}, {0.0f, 7.5f, -10.0f, 1.0f}};
 
 // The window pixel of a driven car's body still whole (its blast clears
 // the drive missions) that the camera sees and a shot reaches.
@@ -152,9 +155,11 @@ bool DrivenCarOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
         const CGimCarBody* body = car != nullptr ? car->GetBody() : nullptr;
         if (body == nullptr || body->IsDriving() == 0 || body->IsExploded() != 0 || body->GetHitColl() == nullptr)
             continue;
-        QvVector4 middle;
-        qvMtxTransformPoint(&middle, body->GetMatrix(), &kCarBodyMiddle);
-        if (TracePointOnWindow(camera, middle, x, y) && ShotReaches(*x, *y, -1, body->GetHitColl())) return true;
+        for (const QvVector4& point : kCarBodyPoints) {
+            QvVector4 at;
+            qvMtxTransformPoint(&at, body->GetMatrix(), &point);
+            if (TracePointOnWindow(camera, at, x, y) && ShotReaches(*x, *y, -1, body->GetHitColl())) return true;
+        }
     }
     return false;
 }

@@ -1,20 +1,23 @@
 // Story missions in process, player 0's camera directed by the game main as
-// in play, played through player 0's gun as the whole-story script plays it:
-// the gun on the screen (the fighter steps out of his cover), the trigger
-// pulled ten times a second at the pixel the flow's target trace names, and
-// off the screen to reload when the gun is empty; the gun's own rules fire
-// the shots. (Only the drive mission is still shot straight from the
-// fighter every other frame: stepped out, his view never shows the car.)
-// Each mission is won that way within its time limit and nothing
-// fails it: on the ship (scene 114) the rival falls (nothing on the deck
-// stops the shots), at the hostage group (scene 120) the seven figures fall
-// and the character whose death fails the mission is never traced, the
-// rival's car of the drive mission (scene 123) blows up, the enemy crowd
-// (scene 126) falls to its kill count; the final boss (scene 131) is
-// downed, and a shot through the pixel where his body is drawn (his waist
-// node under his world matrix) strikes him.
+// in play, played through player 0's gun as a player plays them: the gun on
+// the screen (the fighter steps out of his cover), the trigger pulled ten
+// times a second at the pixel the flow's target trace names, off the screen
+// to reload when the gun is empty, and in the enemy crowd's mission, whose
+// members come from every part of the warehouse, a pedal tapped to move to
+// the next cover when nothing has shown for a second (back the other way
+// once a tap no longer moves him); the gun's own rules fire the shots.
+// Each mission is won that way within its time limit and nothing fails it:
+// on the ship (scene 114) the rival falls (nothing on the deck stops the
+// shots), at the hostage group (scene 120) the seven figures fall and the
+// character whose death fails the mission is never traced, the rival's car
+// of the drive mission (scene 123) drives in before the player's row and
+// blows up, the enemy crowd (scene 126) falls to its kill count, and the
+// three bosses (scenes 129, 130 and the final one, 131) go down; a shot
+// through the pixel where the final boss's body is drawn (his waist node
+// under his world matrix) strikes him.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/maths/project_to_screen.h"
@@ -33,18 +36,19 @@
 
 namespace {
 
-struct TracedMission {
+struct GunMission {
     int32_t scene;
-    const char* won;             // what winning is
-    bool (*done)();              // won
-    bool throughGun = true;      // false: shots straight from the fighter, who stays where play put him
+    const char* won;      // what winning is
+    bool (*done)();       // won
+    bool pedals = false;  // the player moves along his covers to find targets
 };
 
-class TracedShots : public GameFrameTest, public testing::WithParamInterface<TracedMission> {
+class WholeGameWithTheGun : public GameFrameTest, public testing::WithParamInterface<GunMission> {
 protected:
     static constexpr int kReloadFrames = 11;  // the gun off the screen to reload
     static constexpr int kTriggerEvery = 6;   // frames from one pull to the next (ten a second)
-    static constexpr int kDirectEvery = 2;    // frames from one straight shot to the next
+    static constexpr int kSearchAfter = 60;   // frames without a target before a pedal tap
+    static constexpr float kMoved = 5.0f;     // a tap that moved the fighter less turns the search
 
     void TearDown() override {
         PlayerSync::SetSampling(0, 1);
@@ -55,15 +59,15 @@ private:
     UnshadedFrames m_unshaded;
 };
 
-TEST_P(TracedShots, ShotsAtTheTracedPixelWinTheMissionInTime) {
-    const TracedMission& m = GetParam();
+TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
+    const GunMission& m = GetParam();
     PlayedScene scene;
     ASSERT_TRUE(scene.Start(m.scene));
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit);
     PlayerSync::SetSampling(0, 0);  // the test's gun stands in for the board's
-    if (m.throughGun) PlayedScene::ActivateFighters();
+    PlayedScene::ActivateFighters();
     int32_t width = 640, height = 480;
     ScreenModeGetSize(&width, &height);
     InputFrame gun{};
@@ -74,22 +78,20 @@ TEST_P(TracedShots, ShotsAtTheTracedPixelWinTheMissionInTime) {
     scene.Frame();  // the lives in force are exchanged in the frame
     ASSERT_FALSE(m.done()) << m.won << " before a shot";
     const int32_t struckBefore = player->GetShotCount();
-    int n = 1, shots = 0, offScreen = 0;
+    int n = 1, shots = 0, offScreen = 0, unseen = 0, taps = 0, turns = 0;
+    bool pedalA = true;
+    QvVector4 tappedAt{};
     for (; n < limit && !m.done() && SceneGetFailCondition() == 0; ++n) {
         const int32_t bullets = player->GetBullets();
         scene.Frame();
         shots += player->GetBullets() < bullets ? 1 : 0;
         const TracedTarget t = TraceTargetNow();
-        if (!m.throughGun) {
-            if (t.x < 0 || n % kDirectEvery != 0) continue;
-            ++shots;
-            player->Shoot(float(t.x), float(t.y), 0);
-            continue;
-        }
         // The next frame's gun: off the screen for a while when empty (the
         // fighter hides and reloads), else on it, at the traced pixel with
         // the trigger pulled every kTriggerEvery frames while a target shows.
         gun.triggerPressed = gun.triggerHeld = 0;
+        gun.pedalAPressed = gun.pedalAHeld = gun.pedalBPressed = gun.pedalBHeld = 0;
+        unseen = t.x >= 0 ? 0 : unseen + 1;
         if (offScreen > 0) {
             gun.onScreen = --offScreen == 0 ? 1 : 0;
         } else if (t.bullets == 0) {
@@ -99,12 +101,26 @@ TEST_P(TracedShots, ShotsAtTheTracedPixelWinTheMissionInTime) {
             gun.x = int16_t(t.x);
             gun.y = int16_t(t.y);
             gun.triggerPressed = gun.triggerHeld = n % kTriggerEvery == 0 ? 1 : 0;
+        } else if (m.pedals && unseen >= kSearchAfter) {
+            // Nothing to shoot: on to the next cover, the other way once a
+            // tap has stopped moving him (the end of the row).
+            QvVector4 at{};
+            player->GetWorldPosition(&at);
+            if (taps > 0 && std::fabs(at.x - tappedAt.x) + std::fabs(at.z - tappedAt.z) < kMoved) {
+                pedalA = !pedalA;
+                ++turns;
+            }
+            tappedAt = at;
+            ++taps;
+            unseen = 0;
+            (pedalA ? gun.pedalAPressed : gun.pedalBPressed) = 1;
+            (pedalA ? gun.pedalAHeld : gun.pedalBHeld) = 1;
         }
         PlayerSync::WriteInput(&gun, 0);
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_TRUE(m.done()) << m.won << " within " << limit << " frames: " << shots << " shots, " << struck
-                          << " struck something";
+                          << " struck something, " << taps << " pedal taps (" << turns << " turns)";
     // The aim is a frame old when the shot goes: a target may just move off it.
     EXPECT_GE(struck * 10, shots * 9) << "the shots at traced pixels strike";
     EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
@@ -146,14 +162,16 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Missions, TracedShots,
-    testing::Values(TracedMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
-                    TracedMission{120, "the hostage figures down",
-                                  [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }},
-                    TracedMission{123, "the driven car blown up", [] { return SceneGetClearCondition() == 6; }, false},
-                    TracedMission{126, "the crowd's kill count reached",
-                                  [] { return SceneGetClearCondition() == CGimEnemys::kKillCondition; }},
-                    TracedMission{131, "the boss down", [] { return LifeBullet::GetLife(1) < 1; }}),
-    [](const testing::TestParamInfo<TracedMission>& info) { return "Scene" + std::to_string(info.param.scene); });
+    , WholeGameWithTheGun,
+    testing::Values(GunMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
+                    GunMission{120, "the hostage figures down",
+                               [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }},
+                    GunMission{123, "the driven car blown up", [] { return SceneGetClearCondition() == 6; }},
+                    GunMission{126, "the crowd's kill count reached",
+                               [] { return SceneGetClearCondition() == CGimEnemys::kKillCondition; }, true},
+                    GunMission{129, "the first boss down", [] { return LifeBullet::GetLife(1) < 1; }},
+                    GunMission{130, "the second boss down", [] { return LifeBullet::GetLife(1) < 1; }},
+                    GunMission{131, "the final boss down", [] { return LifeBullet::GetLife(1) < 1; }}),
+    [](const testing::TestParamInfo<GunMission>& info) { return "Scene" + std::to_string(info.param.scene); });
 
 }  // namespace

@@ -2,10 +2,17 @@
 // each character's story (the special missions and the boss among them), the
 // tutorial, the practice and each versus stage is set up by the game-play
 // set-up, stands ready, plays three seconds undecided and without an error
-// line (but the known gaps below), then ends through its own clear condition: the rivals brought down
-// where the mission is cleared by that (condition 2), otherwise the first
-// condition of its clear mask. Two tests per story character (ten missions
-// each) and one for the rest, so that CTest runs them side by side.
+// line, then is won the way play wins it, reported by the game's own code:
+// where its clear mask holds "every rival down" and it has rivals, their
+// lives at 0 as shots leave them and the game main's story checks clear it;
+// a mission won by lasting out its time, its timer run out and the same
+// checks; a drive mission, its car's life at 0 and the wreck clears it.
+// Every other mission must hold a gimmick that reports a condition of its
+// clear mask (the enemy crowd, the hostage group, the case thrower, the time
+// bomb; traced_shots_test.cpp plays some of them to their clear with the gun;
+// the tutorial's lessons report its end in the tutorial's own tests). Two
+// tests per story character (ten missions each) and one for the rest, so
+// that CTest runs them side by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +20,13 @@
 
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/flow/game_timer/game_timer.h"
+#include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
+#include "game/gimmick/hostage/gim_hostage.h"
+#include "game/gimmick/ship_case/gim_case.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -20,6 +34,7 @@
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 
@@ -27,20 +42,95 @@ namespace {
 
 constexpr int kPlayFrames = 180;     // three seconds
 constexpr int kReadyFrames = 1200;   // the set-up's loads under load
-constexpr int kClearCondition = 2;   // every rival down
+constexpr int32_t kRivalsDown = 2;   // every rival down
+constexpr int32_t kDriveClear = 6;   // the drive missions' wreck
+constexpr int32_t kTutorialEnd = 11;
+constexpr int32_t kTimeLasted = 14;  // the mission's time lasted out
+constexpr int kReportFrames = 60;    // frames for a gimmick's report (the wreck's motion)
+constexpr int kResultDelay = 130;    // the reports' 120-frame delay and a margin
 constexpr int kVersusBattles = 8;
 constexpr int kFirstMissionStep = 2;  // steps 0 and 1: tutorial and practice
+constexpr int32_t kGameMainPlay = 12;
 
-// The condition a mission is cleared by: all rivals down where its mask has
-// it and it has rivals, else the lowest condition of its mask (1 for none).
-int32_t ClearConditionOf(int32_t scene) {
-    const MissionRecord* m = SceneGetMission(scene);
-    if (m == nullptr) return 1;
-    if ((m->clearMask >> kClearCondition & 1u) != 0 && SceneGetRivalCount(scene) > 0) return kClearCondition;
-    for (int32_t c = 0; c < 32; ++c) {
-        if ((m->clearMask >> c & 1u) != 0) return c;
+bool InMask(uint32_t mask, int32_t condition) { return (mask >> condition & 1u) != 0; }
+
+// Whether a registered gimmick is of class T and answers `is`.
+template <typename T, typename Is>
+bool Registered(Is is) {
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i)
+        if (const auto* g = dynamic_cast<const T*>(GimMgrGetAt(i)); g != nullptr && is(g)) return true;
+    return false;
+}
+template <typename T>
+bool Registered() {
+    return Registered<T>([](const T*) { return true; });
+}
+
+// The gimmick that reports a clear condition stands in the scene.
+bool ReporterStands(int32_t condition) {
+    switch (condition) {
+        case CGimEnemys::kKillCondition:
+            return Registered<CGimEnemys>();
+        case CGimHongkongBomb::kClearCondition:
+            return Registered<CGimHongkongBomb>();
+        case kDriveClear:
+            return Registered<CGimHostage>() || Registered<CGimCase>() ||
+                   Registered<CGimCar>([](const CGimCar* car) { return car->GetBody() != nullptr; });
+        default:
+            return false;
     }
-    return 1;
+}
+
+// The game timer of the fight, started with the mission's limit, as the
+// fight's start makes it.
+void StartFightTimer(SceneRunner* scene, int32_t n) {
+    if (GameTimerIsRunning() == 0) {
+        TGameTimer::Create(scene->Root());
+        GameTimerSetLimit(float(SceneGetTimeLimit(n) / 60));
+        GameTimerStart();
+    }
+}
+
+// Wins the standing scene n the way play wins it and checks that the game's
+// own code reports the clear; false when the mission is won by a gimmick's
+// report that stands but is not brought about here.
+bool WinAsInPlay(SceneRunner* scene, int32_t n) {
+    const MissionRecord* m = SceneGetMission(n);
+    const uint32_t mask = m != nullptr ? m->clearMask : 0u;
+    const int32_t rivals = SceneGetRivalCount(n);
+    StartFightTimer(scene, n);
+    GameMainScope main(kGameMainPlay);
+    if (InMask(mask, kRivalsDown) && rivals > 0) {
+        for (int32_t i = 1; i <= rivals; ++i) LifeBullet::SetLife(i, 0);
+        scene->Frame();  // the lives in force are exchanged in the frame
+        main.Get()->Prepare();
+        EXPECT_EQ(SceneGetClearCondition(), kRivalsDown) << "every rival down";
+        return true;
+    }
+    if (InMask(mask, kTimeLasted)) {
+        GameTimerSetLimit(0.0f);
+        scene->Frame();
+        main.Get()->Prepare();
+        EXPECT_EQ(SceneGetClearCondition(), kTimeLasted) << "the time lasted out";
+        return true;
+    }
+    if (InMask(mask, kDriveClear)) {
+        for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+            auto* car = dynamic_cast<CGimCar*>(GimMgrGetAt(i));
+            CGimCarBody* body = car != nullptr ? car->GetBody() : nullptr;
+            if (body == nullptr || body->IsDriving() == 0) continue;
+            SetSceneResultArg(1);  // the fight started: the car drives in and lives
+            *body->HpWord() = 0;
+            for (int f = 0; f < kReportFrames && SceneGetResult() == SCENE_RESULT_RUNNING; ++f) scene->Frame();
+            EXPECT_EQ(SceneGetClearCondition(), kDriveClear) << "the car's wreck";
+            return true;
+        }
+    }
+    // Won by a gimmick's report: one of its conditions has its reporter.
+    bool reporter = InMask(mask, kTutorialEnd);
+    for (int32_t c = 0; c < 32 && !reporter; ++c) reporter = InMask(mask, c) && ReporterStands(c);
+    EXPECT_TRUE(reporter) << "nothing in the scene reports a condition of its clear mask 0x" << std::hex << mask;
+    return false;
 }
 
 // Every story fighter has a start that places him (the reset places nobody:
@@ -69,8 +159,8 @@ void ExpectOnStartGimmicks(int32_t scene) {
 
 class WholeGame : public GameFrameTest, public ::testing::WithParamInterface<int> {
 protected:
-    // Stands the started scene up, plays it and ends it through its clear
-    // condition; `what` names it in failures.
+    // Stands the started scene up, plays it and wins a story scene as play
+    // wins it; `what` names it in failures.
     static void PlayToClear(SceneRunner* scene, int32_t n, const std::string& what) {
         SCOPED_TRACE(what);
         DebugCapture errors(1);
@@ -80,15 +170,9 @@ protected:
         scene->Frames(kPlayFrames);
         EXPECT_EQ(SceneGetResult(), SCENE_RESULT_RUNNING) << "decided during play, condition "
                                                           << SceneGetFailCondition();
-        if (n >= 0) {
-            const int32_t condition = ClearConditionOf(n);
-            if (condition == kClearCondition) {
-                for (int32_t i = 1; i <= SceneGetRivalCount(n); ++i) LifeBullet::SetLife(i, 0);
-            }
-            SceneCheckClear(condition, 60.0f);
-            EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED) << "condition " << condition;
-            EXPECT_EQ(SceneGetClearCondition(), condition);
-            scene->Frames(90);  // the result's delay runs out with the scene still standing
+        if (n >= 0 && WinAsInPlay(scene, n)) {
+            EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED);
+            scene->Frames(kResultDelay);  // the result's delay runs out with the scene still standing
             EXPECT_EQ(SceneIsDelayOver(), 1);
         }
         EXPECT_EQ(errors.Text(), "");
