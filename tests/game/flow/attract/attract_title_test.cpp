@@ -130,12 +130,15 @@ TEST_F(AttractTitle, ACoinWhileTheExplanationLoadsBehindItShowsItsCreditWithinAF
 
     // A coin while it loads: the count the display reads (and draws) follows
     // within a few frames, on the title.
+    const int32_t rootFrames = root->GetFramesInMode();
+    int steps = 0;
     ASSERT_EQ(amCreditInsertCoins(0, 1), 1);
     int frames = 0;
-    for (; frames < 10 && Credits() != 1; ++frames) TitleFrame("after the coin", true);
+    for (; frames < 10 && Credits() != 1; ++frames, ++steps) TitleFrame("after the coin", true);
     EXPECT_LE(frames, 3) << "frames before the credit changed";
     ASSERT_EQ(Credits(), 1);
     TitleFrame("after the credit changed", true);
+    ++steps;
     EXPECT_EQ(TAdvtsCtrl::GetCurrentStep(), 2) << "the title's step, whose credit the display shows";
     EXPECT_NE(display->IsShown(CREDIT_SLOT_LABEL), 0) << "the credit label and its count are drawn";
 
@@ -147,9 +150,13 @@ TEST_F(AttractTitle, ACoinWhileTheExplanationLoadsBehindItShowsItsCreditWithinAF
         if (exp != nullptr && (exp->GetStatusWord() & ADVTS_GAME_EXP_READY) != 0) break;
         if (Title() == nullptr || TAdvtsCtrl::Get()->GetState() != kTitleState) break;
         TitleFrame("while the explanation loads");
+        ++steps;
         if (HasFatalFailure()) return;
     }
     ASSERT_NE(Explanation(), nullptr);
+    // The root's own count: one frame a step, none spent elsewhere.
+    EXPECT_EQ(root->GetFramesInMode() - rootFrames, steps);
+    EXPECT_GT(loadFrames, 0) << "the explanation was ready before the coin";
     EXPECT_TRUE(DataBank_IsReady(ADVTS_EXP_BANK));
     EXPECT_EQ(Credits(), 1);
 }
