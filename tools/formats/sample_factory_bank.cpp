@@ -48,6 +48,20 @@ const std::vector<ModelBox> kSectionWalls = {
     {{-kHallHalfX - 10, kHallHeight, -kSectionHalfZ}, {kHallHalfX + 10, kHallHeight + 10, kSectionHalfZ},
      {0.4f, 0.4f, 0.42f}}};
 constexpr ModelBox kSectionFloor = {{-kHallHalfX, -10, -250}, {kHallHalfX, 0, 250}, {0.5f, 0.48f, 0.45f}};
+// Section B's parts (34): the plant's shell round the whole line, longer
+// than the line's period both ways, with its roof, so that a view down the
+// hall past the last section still meets a wall.
+constexpr float kShellX = 1500.0f, kShellZ = 4000.0f, kShellLow = -500.0f, kShellHigh = 1500.0f;
+constexpr float kShellColour[3] = {0.4f, 0.4f, 0.43f};
+ModelDesc ShellModel() {
+    const float t = 10.0f, r = kShellColour[0], g = kShellColour[1], b = kShellColour[2];
+    return BoxNodesModel({{{-kShellX - t, kShellLow, -kShellZ - t}, {kShellX + t, kShellHigh, -kShellZ}, {r, g, b}},
+                          {{-kShellX - t, kShellLow, kShellZ}, {kShellX + t, kShellHigh, kShellZ + t}, {r, g, b}},
+                          {{-kShellX - t, kShellLow, -kShellZ}, {-kShellX, kShellHigh, kShellZ}, {r, g, b}},
+                          {{kShellX, kShellLow, -kShellZ}, {kShellX + t, kShellHigh, kShellZ}, {r, g, b}},
+                          {{-kShellX - t, kShellHigh, -kShellZ - t}, {kShellX + t, kShellHigh + t, kShellZ + t},
+                           {r, g, b}}});
+}
 constexpr SampleBox kCharge = {{-2, -4, -2}, {2, 0, 2}};
 
 ModelDesc ArmModel(float red, float green, float blue) {
@@ -142,6 +156,7 @@ void SampleFactoryClaims(std::vector<SampleStageClaim>& out) {
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory hall section walls"});
     for (int32_t n : {36, 37, 38})
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory hall section floor"});
+    out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, 34, "factory plant shell"});
     for (int32_t n : kBurnerModels)
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory trap burner"});
     for (int32_t n : kArmMotions) out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Motion, n, "factory arm motion"});
@@ -163,6 +178,8 @@ void SampleFactoryBankAdd(BankWriter& w) {
         for (int32_t m : kBurnerModels) burner = burner || m == n;
         if (n >= 31 && n <= 33)
             w.AddModel(0, BoxNodesModel(kSectionWalls));
+        else if (n == 34)
+            w.AddModel(0, ShellModel());
         else if (n >= 36 && n <= 38)
             w.AddModel(0, BoxModel(kSectionFloor.min, kSectionFloor.max, kSectionFloor.colour[0],
                                    kSectionFloor.colour[1], kSectionFloor.colour[2]));

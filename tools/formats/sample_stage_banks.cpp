@@ -321,7 +321,7 @@ bool WriteDesert(const std::string& dataDir) {
     // The background parts: the town's walls round the stage (3), the sand
     // (11), the shop (19) and the sky (20).
     objects.push_back({3, Enclosure(H, 0, 150, 0.75f, 0.62f, 0.45f)});
-    objects.push_back({11, {{-H, -10, -H}, {H, 0, H}, {0.85f, 0.75f, 0.5f}}});
+    objects.push_back({11, {{-H, -10, -H}, {H, 0, H}, {0.8f, 0.72f, 0.6f}}});
     objects.push_back({19, {{-H + 40, 0, -H + 40}, {-H + 240, 120, -H + 140}, {0.65f, 0.5f, 0.4f}}});
     objects.push_back({20, kSkyRound});
     BankWriter w;
