@@ -141,6 +141,15 @@ public:
         Release(false);
         GameMainPlaceFightersAndCameras();
     }
+    // Ends the stage as the game main ends a round: the set-up and all it
+    // made go; StartVersus or StartStory then sets up the next one (a
+    // versus round 2 swaps the sides' areas).
+    void EndStage() {
+        if (m_setUp != nullptr) m_setUp->Kill();
+        m_setUp = nullptr;
+        Frames(2);
+        LifeBullet::ResetAll();
+    }
     void Frame() {
         AppFrame();
         HyFrameEnd();

@@ -16,8 +16,7 @@
 
 namespace {
 
-// The bosses wear the body colour of character type 6 (violet).
-constexpr int32_t kSampleBossColour = 6;
+constexpr int32_t kSampleBossColour = SAMPLE_BOSS_BODY_COLOUR;
 
 constexpr int32_t kCommonBank = 104;
 constexpr int32_t kHitShapeItem = 44;

@@ -17,6 +17,8 @@
 
 #include "graphics/lib/math/qv_vector.h"
 
+// The bosses wear the body colour of this character type (violet).
+inline constexpr int32_t SAMPLE_BOSS_BODY_COLOUR = 6;
 inline constexpr int32_t SAMPLE_UNIT_HIT_FIRST = 51;
 inline constexpr int32_t SAMPLE_UNIT_HIT_LAST = 72;
 // The unit's and the missile's colour (red, green, blue).

@@ -27,12 +27,12 @@ std::vector<uint8_t> SampleEventBank() { return SampleMissionEventBank("MISSION 
 
 std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place) {
     BankWriter w;
-    // An event slot: effect data and its resource list.
-    const auto slot = [&w] {
-        w.AddChunk(0, SampleEffectData());
+    // An event slot: effect data lasting the frames and its resource list.
+    const auto slot = [&w](float frames) {
+        w.AddChunk(0, SampleEventEffectData(frames));
         w.AddChunk(0, SampleEffectResources());
     };
-    slot();
+    slot(SAMPLE_OPENING_EVENT_FRAMES);
     w.AddRaw(0, "HTEX", SprArtTexture());
     w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
     w.AddRaw(0, "HCSA", CutIn(title.c_str(), 64.0f, {0, 0, 160, 200}, true));
@@ -50,10 +50,10 @@ std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std:
         w.AddRaw(0, "HCSA", CutIn(title.c_str(), 128.0f, {120, 0, 0, 200}, true));
         if (ready) w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
     };
-    slot();                         // 11, 12: the boss event
-    bossCast("BOSS", true);         // 13 to 17
-    slot();                         // 18, 19: the last boss's event
-    slot();                         // 20, 21: the opening event's 2-D variant
+    slot(SAMPLE_BOSS_EVENT_FRAMES);       // 11, 12: the boss event
+    bossCast("BOSS", true);               // 13 to 17
+    slot(SAMPLE_LAST_BOSS_EVENT_FRAMES);  // 18, 19: the last boss's event
+    slot(SAMPLE_OPENING_EVENT_FRAMES);    // 20, 21: the opening event's 2-D variant
     bossCast("FINAL BOSS", false);  // 22 to 25
     return w.Write();
 }

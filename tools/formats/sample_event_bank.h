@@ -1,7 +1,8 @@
 // The opening event of the first story mission (scene 2) for the sample data
 // set: bank 238, file "ENG_mission_zp01_0". Item 0 is the event's effect data
-// and item 1 its resource list (the sample effect of "common": an endless
-// emitter of textured quads at the event's placement); actor 0 of the cast
+// and item 1 its resource list (the sample effect of "common": an emitter of
+// textured quads at the event's placement, over after the opening event's
+// frames, when the event ends by itself); actor 0 of the cast
 // is the texture at item 2, its list at 3 and three cut-in scenes at 4 to 6
 // (entry, hold, exit), actor 1 the texture at 7, its list at 8 and two
 // scenes at 9 and 10.
@@ -12,6 +13,11 @@
 #include <vector>
 
 constexpr int SAMPLE_EVENT_BANK = 238;
+// How long the mission banks' event scenes last (frames): the opening event,
+// the boss event after a boss mission's result and the last boss's.
+constexpr float SAMPLE_OPENING_EVENT_FRAMES = 300.0f;
+constexpr float SAMPLE_BOSS_EVENT_FRAMES = 240.0f;
+constexpr float SAMPLE_LAST_BOSS_EVENT_FRAMES = 360.0f;
 
 std::vector<uint8_t> SampleEventBank();
 // The same layout with other captions on actor 0's first two cut-ins: the

@@ -38,6 +38,30 @@ constexpr int32_t kArmMotions[] = {62, 63};
 constexpr int32_t kBurnerModels[] = {45, 47, 48, 49, 50, 51};
 constexpr int32_t kBurnerMotions[] = {56, 58, 60};
 constexpr int32_t kChargeObject = 0;
+// The background parts: each section of the hall (objects 31 to 33, placed
+// 500 apart along z) its two side walls and its roof, each section's floor
+// plane (36 to 38) under it.
+constexpr float kSectionHalfZ = 255.0f, kHallHalfX = 500.0f, kHallHeight = 300.0f;
+const std::vector<ModelBox> kSectionWalls = {
+    {{-kHallHalfX - 10, 0, -kSectionHalfZ}, {-kHallHalfX, kHallHeight, kSectionHalfZ}, {0.45f, 0.45f, 0.5f}},
+    {{kHallHalfX, 0, -kSectionHalfZ}, {kHallHalfX + 10, kHallHeight, kSectionHalfZ}, {0.45f, 0.45f, 0.5f}},
+    {{-kHallHalfX - 10, kHallHeight, -kSectionHalfZ}, {kHallHalfX + 10, kHallHeight + 10, kSectionHalfZ},
+     {0.4f, 0.4f, 0.42f}}};
+constexpr ModelBox kSectionFloor = {{-kHallHalfX, -10, -250}, {kHallHalfX, 0, 250}, {0.5f, 0.48f, 0.45f}};
+// Section B's parts (34): the plant's shell round the whole line, longer
+// than the line's period both ways, with its roof, so that a view down the
+// hall past the last section still meets a wall.
+constexpr float kShellX = 1500.0f, kShellZ = 4000.0f, kShellLow = -500.0f, kShellHigh = 1500.0f;
+constexpr float kShellColour[3] = {0.4f, 0.4f, 0.43f};
+ModelDesc ShellModel() {
+    const float t = 10.0f, r = kShellColour[0], g = kShellColour[1], b = kShellColour[2];
+    return BoxNodesModel({{{-kShellX - t, kShellLow, -kShellZ - t}, {kShellX + t, kShellHigh, -kShellZ}, {r, g, b}},
+                          {{-kShellX - t, kShellLow, kShellZ}, {kShellX + t, kShellHigh, kShellZ + t}, {r, g, b}},
+                          {{-kShellX - t, kShellLow, -kShellZ}, {-kShellX, kShellHigh, kShellZ}, {r, g, b}},
+                          {{kShellX, kShellLow, -kShellZ}, {kShellX + t, kShellHigh, kShellZ}, {r, g, b}},
+                          {{-kShellX - t, kShellHigh, -kShellZ - t}, {kShellX + t, kShellHigh + t, kShellZ + t},
+                           {r, g, b}}});
+}
 constexpr SampleBox kCharge = {{-2, -4, -2}, {2, 0, 2}};
 
 ModelDesc ArmModel(float red, float green, float blue) {
@@ -128,6 +152,11 @@ void SampleFactoryClaims(std::vector<SampleStageClaim>& out) {
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, p.number, "factory moving-stage model"});
     }
     for (int32_t n : kArmModels) out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory trap arm"});
+    for (int32_t n : {31, 32, 33})
+        out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory hall section walls"});
+    for (int32_t n : {36, 37, 38})
+        out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory hall section floor"});
+    out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, 34, "factory plant shell"});
     for (int32_t n : kBurnerModels)
         out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Object, n, "factory trap burner"});
     for (int32_t n : kArmMotions) out.push_back({SAMPLE_FACTORY_BANK, SampleItemKind::Motion, n, "factory arm motion"});
@@ -147,7 +176,14 @@ void SampleFactoryBankAdd(BankWriter& w) {
         bool arm = false, burner = false;
         for (int32_t m : kArmModels) arm = arm || m == n;
         for (int32_t m : kBurnerModels) burner = burner || m == n;
-        if (arm)
+        if (n >= 31 && n <= 33)
+            w.AddModel(0, BoxNodesModel(kSectionWalls));
+        else if (n == 34)
+            w.AddModel(0, ShellModel());
+        else if (n >= 36 && n <= 38)
+            w.AddModel(0, BoxModel(kSectionFloor.min, kSectionFloor.max, kSectionFloor.colour[0],
+                                   kSectionFloor.colour[1], kSectionFloor.colour[2]));
+        else if (arm)
             w.AddModel(0, ArmModel(0.9f, 0.6f, 0.1f));
         else if (burner)
             w.AddModel(0, BurnerModel(0.3f, 0.3f, 0.35f));

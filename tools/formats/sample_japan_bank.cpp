@@ -75,6 +75,11 @@ constexpr JapanBox kJpStatuePieces[3] = {{{-JpSX, JpSY, -5}, {-JpSX + 10, JpSY +
 constexpr float JpG = kSampleStageHalf;
 constexpr JapanBox kJpGround = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.5f, 0.5f, 0.5f}};
 constexpr int kJpBossGroundMeshes[] = {314, 407};
+// What the stages' background parts draw: the walls round and the floor.
+constexpr float kJpWall[3] = {0.6f, 0.5f, 0.4f};
+constexpr JapanBox kJpFloor = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.65f, 0.55f, 0.35f}};
+constexpr float kBossWall[3] = {0.5f, 0.45f, 0.55f};
+constexpr JapanBox kBossFloor = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.55f, 0.5f, 0.45f}};
 constexpr int kJpJapanGroundMeshes[] = {136, 176};
 
 std::vector<JapanBox> JapanTinted(std::vector<JapanBox> boxes, float r, float g, float b) {
@@ -108,10 +113,14 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
         shapes.push_back({31 + i, {hostage(i, 0.85f, 0.55f, 0.4f)}});
         shapes.push_back({17 + i, {hostage(i, 0.75f, 0.45f, 0.3f)}});
     }
+    // The background parts: the room's walls (38, also the short list's)
+    // and its floor (48).
+    shapes.push_back({38, SampleStageEnclosure(JpG, 0, 300, kJpWall)});
+    shapes.push_back({48, {kJpFloor}});
     BankWriter w;
     // The stage's shared effect scene (items 0 and 1) before the objects.
     SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
-    JapanAddShapes(w, 46, shapes);
+    JapanAddShapes(w, 49, shapes);
     const float D = SAMPLE_JAPAN_DEBRIS_FRAMES;
     JapanAddSlide(w, 51, SAMPLE_TABLE_FALL_FRAMES, 0, 0, -5);
     for (int item : {53, 54, 55, 56, 57, 58}) JapanAddSlide(w, item, D, 0, -10, 0);
@@ -145,9 +154,14 @@ bool SampleBossStageBankWrite(const std::string& dataDir) {
         {107, JapanTinted(statue, 0.35f, 0.3f, 0.3f)},
     };
     for (int i = 0; i < 3; ++i) shapes.push_back({94 + i, {kJpStatuePieces[i]}});
+    // The background parts: the hall's walls (103, in every part list) and
+    // its floors (110, and 111 for the last fights).
+    shapes.push_back({103, SampleStageEnclosure(JpG, 0, 400, kBossWall)});
+    shapes.push_back({110, {kBossFloor}});
+    shapes.push_back({111, {kBossFloor}});
     BankWriter w;
     SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
-    JapanAddShapes(w, 108, shapes);
+    JapanAddShapes(w, 112, shapes);
     for (int item = 198; item <= 200; ++item) JapanAddSlide(w, item, SAMPLE_JAPAN_DEBRIS_FRAMES, 0, -20, 0);
     // The stage's ground in its first and last collision lists, so that
     // the fighters stand on the floor.

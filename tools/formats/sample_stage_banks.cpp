@@ -38,7 +38,16 @@ struct StageBox {
     // Unlit, every face showing the first cell of its object's texture
     // list (the bomb's timer cells).
     bool digitCell = false;
+    // Walls round the box's x and z extent from its min y to its max y
+    // (SampleStageEnclosure) instead of the box; with a roof too.
+    bool enclosure = false;
+    bool roofed = false;
 };
+
+// The walls round the square of half size `half` as a stage box.
+constexpr StageBox Enclosure(float half, float low, float high, float r, float g, float b, bool roofed = false) {
+    return {{-half, low, -half}, {half, high, half}, {r, g, b}, false, false, true, roofed};
+}
 
 // The box with texture coordinates over one digit-sheet cell (inset a
 // little) on every face, its material emissive white with the sheet as its
@@ -66,7 +75,9 @@ void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, Stage
         const StageBox* box = nullptr;
         for (const auto& b : boxes)
             if (b.first == n) box = &b.second;
-        if (box != nullptr) {
+        if (box != nullptr && box->enclosure) {
+            w.AddModel(0, BoxNodesModel(SampleStageEnclosure(box->max[0], box->min[1], box->max[1], box->colour, box->roofed)));
+        } else if (box != nullptr) {
             ModelDesc model = box->digitCell ? DigitCellModel(box->min, box->max)
                                              : BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
             if (box->blended) {
@@ -110,6 +121,8 @@ bool Write(BankWriter& w, int bank, const std::string& dataDir) {
 constexpr float H = kSampleStageHalf;
 constexpr StageBox kGround = {{-H, -10, -H}, {H, 0, H}, {0.3f, 0.6f, 0.3f}};
 constexpr StageBox kSky = {{-3 * H, -H, -3 * H - 10}, {3 * H, 2 * H, -3 * H}, {0.4f, 0.6f, 0.9f}};
+// The sky all round, far outside the stage.
+constexpr StageBox kSkyRound = Enclosure(3 * H, -H, 2 * H, 0.4f, 0.6f, 0.9f, true);
 
 // The gimmicks' debris motion: node 0 drops by 40 over 30 frames.
 std::vector<uint8_t> DebrisMotion() {
@@ -177,10 +190,10 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
         if (m.object < 115) props.push_back({m.object, box});
     }
     std::vector<std::pair<int, StageBox>> objects = {
-                {100, {{-H, 0, -H - 20}, {H, 300, -H}, {0.5f, 0.45f, 0.4f}}},     // back wall
+                {100, Enclosure(H, 0, 300, 0.5f, 0.45f, 0.4f)},                  // the walls round
                 {101, {{-H, 200, -H}, {-H + 200, 210, H}, {0.5f, 0.5f, 0.5f}}},   // upper floor
                 {109, {{-H - 20, 0, -H}, {-H, 300, H}, {0.45f, 0.4f, 0.35f}}},    // side wall
-                {112, kSky},                                                      // outside
+                {112, kSkyRound},                                                 // outside
                 {113, {{-H, -10, -H}, {H, 0, H}, {f[0], f[1], f[2]}}},
                 {114, {{H, -10, -H}, {H + 200, 0, H}, {f[0], f[1], f[2]}}},
                 // The crane's parts, each in its own frame.
@@ -240,8 +253,8 @@ bool WriteShip(const std::string& dataDir) {
     const float* d = SAMPLE_SHIP_DECK_COLOUR;
     std::vector<std::pair<int, StageBox>> objects = {
         {0, kShipCase}, {1, kShipBomb}, {3, kShipCaseBroken}, {6, kShipTarget},
-        {4, kSky},
-        {5, {{-3 * H, -H, -3 * H - 20}, {3 * H, 2 * H, -3 * H - 10}, {0.2f, 0.3f, 0.6f}}},
+        {4, kSkyRound},
+        {5, {{-3 * H, -60, -3 * H}, {3 * H, -50, 3 * H}, {0.2f, 0.3f, 0.6f}}},  // the sea
         {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
         {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
         {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
@@ -305,11 +318,17 @@ bool WriteDesert(const std::string& dataDir) {
         objects.push_back({SampleSmallPaneObject(i), Box(pane, c[0], c[1], c[2])});
         if (i < 5) objects.push_back({4 + i, Box(SampleShardBox(pane), kShard[0], kShard[1], kShard[2])});
     }
+    // The background parts: the town's walls round the stage (3), the sand
+    // (11), the shop (19) and the sky (20).
+    objects.push_back({3, Enclosure(H, 0, 150, 0.75f, 0.62f, 0.45f)});
+    objects.push_back({11, {{-H, -10, -H}, {H, 0, H}, {0.8f, 0.72f, 0.6f}}});
+    objects.push_back({19, {{-H + 40, 0, -H + 40}, {-H + 240, 120, -H + 140}, {0.65f, 0.5f, 0.4f}}});
+    objects.push_back({20, kSkyRound});
     BankWriter w;
     // The stage's shared effect scene (items 0 and 1) before the objects.
     SampleSceneAdd(w, 0, {std::begin(SAMPLE_DESERT_SCENES), std::end(SAMPLE_DESERT_SCENES)},
                    SAMPLE_DESERT_SCENE_COLOUR, {std::begin(SAMPLE_DESERT_SCENES), std::end(SAMPLE_DESERT_SCENES)});
-    AddObjects(w, 17, objects);
+    AddObjects(w, 21, objects);
     AddMotions(w, 23, 28);  // the small panes' break motions, the wreck's
     AddCoverHitBox(w, 54, SamplePumpBox());
     AddCoverHitBox(w, 55, SamplePumpWreckBox());
@@ -368,6 +387,12 @@ bool WriteHongKong(const std::string& dataDir) {
         b.blended = o.blended;
         objects.push_back({o.object, b});
     }
+    // The background parts: the street (72) and its pavement (76) on the
+    // floor, the houses round it (156) and the night sky (158).
+    objects.push_back({72, {{-H, -10, -H}, {H, 0, H}, {0.45f, 0.45f, 0.5f}}});
+    objects.push_back({76, {{-H, -10, -H}, {H, 0.5f, -H + 60}, {0.6f, 0.58f, 0.55f}}});
+    objects.push_back({156, Enclosure(H, 0, 400, 0.45f, 0.38f, 0.5f)});
+    objects.push_back({158, Enclosure(3 * H, -H, 2 * H, 0.3f, 0.35f, 0.6f, true)});
     BankWriter w;
     // The stage's shared effect scene (items 0 and 1), object 0, then the
     // neon signs' light motions at items 3..9: objects 1 on follow them.
@@ -436,4 +461,15 @@ bool SampleStageBanksWrite(const std::string& dataDir) {
     ok = SampleFactoryBankWrite(dataDir) && ok;
     ok = SampleCueSheetBanksWrite(dataDir) && ok;
     return ok;
+}
+
+std::vector<ModelBox> SampleStageEnclosure(float half, float low, float high, const float colour[3], bool lid) {
+    const float t = 10.0f, o = half + t;
+    const float r = colour[0], g = colour[1], b = colour[2];
+    std::vector<ModelBox> boxes({{{-o, low, -o}, {o, high, -half}, {r, g, b}},    // -z
+                          {{-o, low, half}, {o, high, o}, {r, g, b}},      // +z
+                          {{-o, low, -half}, {-half, high, half}, {r, g, b}},  // -x
+                          {{half, low, -half}, {o, high, half}, {r, g, b}}});     // +x
+    if (lid) boxes.push_back({{-o, high, -o}, {o, high + t, o}, {r, g, b}});
+    return boxes;
 }

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "tools/formats/quad_model.h"
 
 // Every stage's ground (and the ship's deck) has its top at y = 0 and spans
 // x and z in [-kSampleStageHalf, kSampleStageHalf].
@@ -18,6 +21,14 @@ constexpr float kSampleStageHalf = 500.0f;
 constexpr float SAMPLE_STAGE_FLOOR_COLOUR[3] = {0.7f, 0.7f, 0.6f};
 // The ship deck's colour.
 constexpr float SAMPLE_SHIP_DECK_COLOUR[3] = {0.6f, 0.4f, 0.2f};
+
+// Walls round the square of half size `half` about the origin, from y =
+// low to y = high, each a thin box just outside the square so that its
+// inner face shows: whichever way a fighter looks, the upper part of his
+// view shows them; with `lid`, a roof over them at y = high too (a sky
+// that a view turned upward still meets). The boxes, for BoxNodesModel.
+std::vector<ModelBox> SampleStageEnclosure(float half, float low, float high, const float colour[3],
+                                           bool lid = false);
 
 class BankWriter;
 // Empty items up to (not including) the item number.

@@ -186,6 +186,12 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, O, 6, "ship case target"}, {474, M, 101, "ship case break motion"},
         {474, R, 204, "ship case mesh"}, {474, R, 205, "ship bomb mesh"},
         {474, R, 250, "ship shooting mission deck mesh"},
+        // The other stages' background parts: walls round, floors, skies.
+        {467, O, 3, "desert town walls"}, {467, O, 11, "desert sand"}, {467, O, 19, "desert shop"},
+        {467, O, 20, "desert sky"}, {470, O, 72, "Hong Kong street"}, {470, O, 76, "Hong Kong pavement"},
+        {470, O, 156, "Hong Kong houses"}, {470, O, 158, "Hong Kong sky"}, {472, O, 38, "Japan room walls"},
+        {472, O, 48, "Japan room floor"}, {464, O, 103, "boss hall walls"}, {464, O, 110, "boss hall floor"},
+        {464, O, 111, "boss hall floor 2"},
         };
         // The enemy crowd's soldier and warning markers (sample_character.cpp).
         v.push_back({144, O, 7, "enemy crowd soldier"});

@@ -48,17 +48,8 @@ uint32_t PassZeroMiddle() {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-class EventOffscreenTest : public EventSceneTest {
+class EventOffscreenTest : public BackedEventSceneTest {
 protected:
-    // The picture covers the screen size the backup memory holds.
-    void SetUp() override {
-        CBackupMgr::Create(kW, kH);
-        EventSceneTest::SetUp();
-    }
-    void TearDown() override {
-        EventSceneTest::TearDown();
-        CBackupMgr::Destroy();
-    }
     // One game frame with a red quad over the game pass under everything:
     // the test's tasks, the game's frame, the middle of the window read from
     // the back buffer before the swap.

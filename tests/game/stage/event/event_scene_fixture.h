@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/backup/backup_mgr.h"
 #include "framework/core/frame_timer.h"
 #include "framework/task/task.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
@@ -79,4 +80,18 @@ protected:
     std::unique_ptr<MlTaskSystem> m_tasks;
     MlTask* m_root = nullptr;
     CCharaMgr* m_mgr = nullptr;
+};
+
+// The same with the backup memory made first: the events' full-screen
+// pictures cover the screen size it holds.
+class BackedEventSceneTest : public EventSceneTest {
+protected:
+    void SetUp() override {
+        CBackupMgr::Create(kW, kH);
+        EventSceneTest::SetUp();
+    }
+    void TearDown() override {
+        EventSceneTest::TearDown();
+        CBackupMgr::Destroy();
+    }
 };

@@ -31,12 +31,13 @@ struct FightMode {
     int width, height;
 };
 
-class PlayerSees : public GameFrameTest, public testing::WithParamInterface<FightMode> {
+// The fixture's helpers for a window of the display mode.
+class FightPicture : public GameFrameTest {
 protected:
-    PlayerSees() {
-        m_mode = GetParam().mode;
-        m_width = GetParam().width;
-        m_height = GetParam().height;
+    explicit FightPicture(const FightMode& mode) {
+        m_mode = mode.mode;
+        m_width = mode.width;
+        m_height = mode.height;
     }
     // The share of each channel in the colour's sum.
     static std::array<double, 3> Shares(double r, double g, double b) {
@@ -164,4 +165,9 @@ protected:
         EXPECT_GT(y, 0);
         EXPECT_LT(y, m_height);
     }
+};
+
+class PlayerSees : public FightPicture, public testing::WithParamInterface<FightMode> {
+protected:
+    PlayerSees() : FightPicture(GetParam()) {}
 };

@@ -1,0 +1,405 @@
+// What a player sees of every stage: each mission of a story (character 1's
+// twenty) and each versus stage, round 1 and round 2 (the set-up of round 1
+// killed and a new one made, as the game main does between rounds: the
+// sides change areas), in display modes 1 and 7. Pictures at the start of
+// play, a few seconds into it (the gun held beside the rival, so the
+// player's fighter steps out) and once the zoom has fixed on the rival (the
+// gun then held on it), read from the drawn frame:
+// - the stage is lit over most of the view, not black;
+// - the rival stands in the view (its chest inside the window, in front of
+//   the camera), its body colour shows there unless it hides, and the
+//   player's own fighter does not cover it;
+// - the gun sight (its mark, magenta) stands on the rival's body in the
+//   zoom view (round 1).
+// Window points come from the camera's view matrix and the projection the
+// game pass drew with, not from the game's own projection helper.
+// The pictures are left under the build tree as pictures/story_pictures/
+// <case>_mode<N>_{start,play,zoom}.png.
+#include <filesystem>
+#include <tuple>
+
+#include "effects/base/view/lck_view.h"
+#include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/render_pass/render_pass_mgr.h"
+#include "game/sprite/sight/tc_spr_sight.h"
+#include "game/stage/zoom/zoom_ctrl.h"
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/game_main_scope.h"
+#include "tools/formats/hud_spr_banks.h"
+#include "tools/formats/sample_boss.h"
+
+namespace {
+
+struct StageCase {
+    const char* name;
+    int32_t scene;   // story scene, or -1
+    int32_t battle;  // versus battle (its stage), or -1: rounds 1 and 2
+};
+
+// Character 1's story: scenes 24 to 43 (the practice and tutorial before
+// them draw no fight). The versus battles 0 to 7 are the eight stages.
+std::vector<StageCase> Cases() {
+    static const char* const kStory[] = {"Scene24", "Scene25", "Scene26", "Scene27", "Scene28",
+                                         "Scene29", "Scene30", "Scene31", "Scene32", "Scene33",
+                                         "Scene34", "Scene35", "Scene36", "Scene37", "Scene38",
+                                         "Scene39", "Scene40", "Scene41", "Scene42", "Scene43"};
+    static const char* const kVersus[] = {"Versus0", "Versus1", "Versus2", "Versus3",
+                                          "Versus4", "Versus5", "Versus6", "Versus7"};
+    std::vector<StageCase> cases;
+    for (int32_t i = 0; i < 20; ++i) cases.push_back({kStory[i], 24 + i, -1});
+    for (int32_t b = 0; b < 8; ++b)
+cases.push_back({kVersus[b], -1, b});
+    return cases;
+}
+
+constexpr int32_t kVersusCharacter = 1;
+// Frames with the gun held away from the rival before the play picture, the
+// most frames the zoom may take to fix, and its frames before the picture
+// (the view narrowing onto the rival, the sight staying on it).
+constexpr int kPlayFrames = 50;
+constexpr int kZoomWait = 60;
+constexpr int kZoomFrames = 10;
+// Each frame runs two frames' time: the same play in half the drawing.
+constexpr float kFrameStep = 2.0f;
+// The least share of the window that is not black.
+constexpr double kLitShare = 0.6;
+constexpr const char* kRequester = "story pictures";
+
+// One game window for all the cases of a display mode: made by the first
+// case, kept for the next and closed with the suite (a window with its
+// device objects and its shader variants costs seconds of processor time).
+class SharedWindow : public FightPicture {
+public:
+    explicit SharedWindow(const FightMode& mode) : FightPicture(mode) {}
+    void Open() { SetUp(); }
+    void Close() { TearDown(); }
+    bool IsOpen() const { return m_started; }
+    int32_t Mode() const { return m_mode; }
+    void TestBody() override {}
+};
+
+class StoryPictures : public FightPicture, public testing::WithParamInterface<std::tuple<FightMode, StageCase>> {
+protected:
+    StoryPictures() : FightPicture(std::get<0>(GetParam())) {}
+    void SetUp() override {
+        if (s_window != nullptr && s_window->Mode() != m_mode) TearDownTestSuite();
+        if (s_window == nullptr) {
+            s_window = std::make_unique<SharedWindow>(std::get<0>(GetParam()));
+            s_window->Open();
+        }
+        ASSERT_TRUE(s_window->IsOpen());
+    }
+    void TearDown() override {}
+    static void TearDownTestSuite() {
+        if (s_window != nullptr) s_window->Close();
+        s_window.reset();
+    }
+    static inline std::unique_ptr<SharedWindow> s_window;
+
+    struct Point {
+        bool inFront = false;
+        double x = 0, y = 0;  // window pixels from the top left
+    };
+    // A world point in the window as player 0's camera draws it: its view
+    // matrix, then the projection the game pass drew the frame with.
+    Point WindowPoint(const QvVector4& world) const {
+        Point p;
+        HyCamera* camera = GetPlayerCamera(0);
+        const HyDrawContext* pass = RenderPassMgr_Get(RENDER_PASS_GAME);
+        if (camera == nullptr || camera->GetViewMatrixPtr() == nullptr || pass == nullptr ||
+            pass->GetView() == nullptr)
+            return p;
+        QvVector4 v;
+        qvMtxTransformPoint(&v, camera->GetViewMatrixPtr(), &world);
+        if (!(v.z < -0.01f)) return p;
+        const float* m = pass->GetView()->projection.m;
+        const double cx = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+        const double cy = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+        const double cw = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+        if (!(cw > 0.0)) return p;
+        p.inFront = true;
+        p.x = 0.5 * (cx / cw + 1.0) * m_width;
+        p.y = 0.5 * (1.0 - cy / cw) * m_height;
+        return p;
+    }
+    static QvVector4 PartPoint(const CZp* chara, int32_t part) {
+        QvMatrix m;
+        chara->GetPartMatrix(&m, part);
+        return QvVector4{m.m[12], m.m[13], m.m[14], 1.0f};
+    }
+    bool Inside(const Point& p) const {
+        return p.inFront && p.x >= 0 && p.y >= 0 && p.x < m_width && p.y < m_height;
+    }
+    // The share of the window that is not near black.
+    double LitShare(const std::vector<uint8_t>& p) const {
+        int64_t lit = 0;
+        for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > 45 ? 1 : 0;
+        return double(lit) / (double(m_width) * m_height);
+    }
+    // Pixels of the character's body colour in a box around a window point
+    // (half sizes in window pixels).
+    // The body colour's shares of the character's type (the bosses' own).
+    static std::array<double, 3> BodyShares(const CZp* chara) {
+        const int32_t type = chara->GetCharaType();
+        const float* body = SAMPLE_CHARA_BODY_COLOURS[type >= 0 && type < SAMPLE_CHARA_TYPES ? type
+                                                                                             : SAMPLE_BOSS_BODY_COLOUR];
+        return Shares(body[0], body[1], body[2]);
+    }
+    // In the body colour's mix, lit, or in that mix greyed by up to a
+    // fifth (the distance's fog and the lights grey a far figure); no stage
+    // colour comes within the tolerance of it.
+    static bool IsBody(const uint8_t* c, const std::array<double, 3>& bodyShares) {
+        if (c[0] + c[1] + c[2] < 90) return false;
+        const std::array<double, 3> shares = Shares(c[0], c[1], c[2]);
+        for (double grey = 0.0; grey <= 0.2; grey += 0.05) {
+            std::array<double, 3> greyed;
+            for (int i = 0; i < 3; ++i) greyed[i] = bodyShares[i] * (1.0 - grey) + grey / 3.0;
+            if (SharesNear(shares, greyed, 0.1)) return true;
+        }
+        return false;
+    }
+    // The distance in window pixels from the point to the segment a-b.
+    static double SegmentDistance(const Point& p, const Point& a, const Point& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
+        const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    }
+    int64_t BodyPixelsNear(const std::vector<uint8_t>& p, const CZp* chara, const Point& at, double halfW,
+                           double halfH) const {
+        const std::array<double, 3> bodyShares = BodyShares(chara);
+        int64_t n = 0;
+        for (int y = std::max(0, int(at.y - halfH)); y < std::min(m_height, int(at.y + halfH)); ++y) {
+            for (int x = std::max(0, int(at.x - halfW)); x < std::min(m_width, int(at.x + halfW)); ++x) {
+                if (IsBody(&p[(size_t(y) * size_t(m_width) + size_t(x)) * 3], bodyShares)) ++n;
+            }
+        }
+        return n;
+    }
+    // The middle of the sight's mark (magenta) in the picture; inFront false
+    // when none shows.
+    Point SightMark(const std::vector<uint8_t>& p) const {
+        Point mark;
+        int64_t n = 0;
+        double sx = 0, sy = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                const uint8_t* c = &p[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+                if (c[0] > 200 && c[1] < 60 && c[2] > 200) {
+                    ++n;
+                    sx += x;
+                    sy += y;
+                }
+            }
+        }
+        if (n == 0) return mark;
+        mark.inFront = true;
+        mark.x = sx / double(n);
+        mark.y = sy / double(n);
+        return mark;
+    }
+    void Keep(const std::vector<uint8_t>& p, const std::string& what) const {
+        std::error_code ec;
+        const std::filesystem::path dir =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "pictures" / "story_pictures";
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return;
+        const std::string file = (dir / (std::string(std::get<1>(GetParam()).name) + "_mode" +
+                                          std::to_string(m_mode) + "_" + what + ".png"))
+                                     .lexically_normal()
+                                     .string();
+        EXPECT_TRUE(WritePngPicture(file, p, m_width, m_height)) << file;
+    }
+    // The picture of this frame (drawn, read, then the frame ended).
+    std::vector<uint8_t> Look() const {
+        AppFrame();
+        std::vector<uint8_t> p = Picture();
+        HyFrameEnd();
+        return p;
+    }
+
+    // The stage lit over most of the view; the rival in it, its body colour
+    // showing around its chest unless it hides, and not behind the player's
+    // own fighter.
+    void ExpectStageAndRival(const std::vector<uint8_t>& p, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_GT(LitShare(p), kLitShare) << "the stage is lit over most of the view";
+        CZp* player = SceneRunner::Fighter(0);
+        CZp* rival = SceneRunner::Fighter(1);
+        if (player == nullptr || rival == nullptr) return;
+        const Point chest = WindowPoint(PartPoint(rival, 0));
+        const Point head = WindowPoint(PartPoint(rival, 2));
+        EXPECT_TRUE(Inside(chest)) << "the rival's chest in the window: " << chest.x << " " << chest.y;
+        if (!Inside(chest)) return;
+        const double size = std::max(8.0, std::abs(chest.y - head.y) * 2.0);
+        if (!rival->IsHiding()) {
+            EXPECT_GT(BodyPixelsNear(p, rival, chest, size, size), int64_t(size * size / 8))
+                << "the rival's body shows at " << chest.x << " " << chest.y;
+        }
+        // The player's own fighter: a box from its head to its feet, as wide
+        // as half its height each side; the rival's chest stands outside it
+        // (or the own fighter is nearer than 5 to the eye and not drawn).
+        QvVector4 feetAt;
+        player->GetWorldPosition(&feetAt);
+        const Point ownHead = WindowPoint(PartPoint(player, 2));
+        const Point ownFeet = WindowPoint(feetAt);
+        if (ownHead.inFront && ownFeet.inFront) {
+            const double h = std::abs(ownFeet.y - ownHead.y);
+            const double left = std::min(ownHead.x, ownFeet.x) - h * 0.3;
+            const double right = std::max(ownHead.x, ownFeet.x) + h * 0.3;
+            const bool covered = chest.x > left && chest.x < right && chest.y > ownHead.y - h * 0.1 &&
+                                 chest.y < ownFeet.y;
+            EXPECT_FALSE(covered) << "the rival's chest (" << chest.x << " " << chest.y
+                                  << ") behind the own fighter (x " << left << " to " << right << ", y "
+                                  << ownHead.y << " to " << ownFeet.y << ")";
+        }
+    }
+};
+
+// A stage in play as the game main plays it: the fighters placed, the
+// game main in play directing player 0's camera each frame (the zoom view
+// when the zoom fixes), the gun sight as in play (its mark at the gun).
+class StagePlay {
+public:
+    explicit StagePlay(SceneRunner& scene) : m_scene(scene) {}
+    bool Start() {
+        if (!m_scene.RunToReady(1200)) return false;
+        m_scene.StartStage();
+        m_main = std::make_unique<GameMainScope>(kGameMainPlay);
+        for (int i = 0; i < 3000 && (i < 2 || qvShaderPendingCount() != 0); ++i) Frame();
+        return true;
+    }
+    void Frame() {
+        AppFrame();
+        if (m_main != nullptr) m_main->Get()->DirectCamera(0);
+        HyFrameEnd();
+    }
+    void End() {
+        m_main.reset();
+        m_scene.EndStage();
+    }
+
+private:
+    static constexpr int32_t kGameMainPlay = 12;
+    SceneRunner& m_scene;
+    std::unique_ptr<GameMainScope> m_main;
+};
+
+TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
+    const StageCase& c = std::get<1>(GetParam());
+    SceneRunner scene(kFrameStep);
+    ASSERT_EQ(DataBank_RequestLoad(kRequester, HUD_SPR_BANK), 1);
+    for (int i = 0; i < 300 && !DataBank_IsReady(HUD_SPR_BANK); ++i) scene.Frame();
+    ASSERT_TRUE(DataBank_IsReady(HUD_SPR_BANK));
+    // The gun sight as in play (its mark at the gun), under the scene's root:
+    // power-on's sight stands still with the game's root.
+    static constexpr TCSprInfo kSightPlace = {320.0f, 100.0f, 1900.0f};
+    auto* sight = new TCSprSight(scene.Root(), &kSightPlace, 1);
+    sight->SetVisible(1);
+    sight->SetShape(0);
+
+    const int rounds = c.scene >= 0 ? 1 : 2;
+    for (int round = 1; round <= rounds; ++round) {
+        SCOPED_TRACE(c.scene >= 0 ? "scene " + std::to_string(c.scene) : "round " + std::to_string(round));
+        const std::string tag = c.scene >= 0 ? std::string() : "round" + std::to_string(round) + "_";
+        if (c.scene >= 0) {
+            ASSERT_TRUE(scene.StartStory(c.scene));
+        } else {
+            ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
+            GameDataSetStatus(GAME_STATUS_BATTLE_NUMBER, round);
+        }
+        StagePlay play(scene);
+        ASSERT_TRUE(play.Start()) << "the set-up stands ready";
+        const std::vector<uint8_t> start = Look();
+        Keep(start, tag + "start");
+        ExpectStageAndRival(start, "at the start of play");
+
+        // The player points the gun beside the rival, a quarter of the
+        // window to its right (out of the zoom's reach): his fighter steps
+        // out and aims there.
+        CZp* player = SceneRunner::Fighter(0);
+        ASSERT_NE(player, nullptr);
+        CZp* rival = SceneRunner::Fighter(1);
+        PlayerSync::SetSampling(0, 0);
+        player->SetActive(1);
+        InputFrame gun{};
+        gun.onScreen = 1;
+        gun.x = int16_t(m_width * 3 / 4);
+        gun.y = int16_t(m_height / 2);
+        if (rival != nullptr) {
+            const Point chest = WindowPoint(PartPoint(rival, 0));
+            if (Inside(chest)) {
+                gun.x = int16_t(std::min(chest.x + m_width / 4.0, m_width - 8.0));
+                gun.y = int16_t(chest.y);
+            }
+        }
+        for (int i = 0; i < kPlayFrames; ++i) {
+            PlayerSync::WriteInput(&gun, 0);
+            play.Frame();
+        }
+        PlayerSync::WriteInput(&gun, 0);
+        const std::vector<uint8_t> inPlay = Look();
+        Keep(inPlay, tag + "play");
+        ExpectStageAndRival(inPlay, "a few seconds into play");
+        if (rival == nullptr || round == 2) {
+            play.End();
+            continue;
+        }
+
+        // Then on the rival's chest, held still: the zoom fixes on the rival
+        // and narrows onto it, the sight staying on the rival's body.
+        const Point chest = WindowPoint(PartPoint(rival, 0));
+        EXPECT_TRUE(Inside(chest)) << "the rival's chest in the window, to aim the zoom at";
+        if (!Inside(chest)) {
+            play.End();
+            continue;
+        }
+        gun.x = int16_t(chest.x);
+        gun.y = int16_t(chest.y);
+        int zoomFrames = -1;
+        for (int i = 0; i < kZoomWait && zoomFrames < kZoomFrames; ++i) {
+            PlayerSync::WriteInput(&gun, 0);
+            play.Frame();
+            const TCamera* camera = GetCameraTask(0);
+            if (zoomFrames >= 0 || (camera != nullptr && camera->GetMainKind() == 2)) ++zoomFrames;
+        }
+        EXPECT_GE(zoomFrames, 0) << "the zoom view fixes on the rival under the gun";
+        PlayerSync::WriteInput(&gun, 0);
+        const std::vector<uint8_t> zoom = Look();
+        Keep(zoom, tag + "zoom");
+        EXPECT_GT(LitShare(zoom), kLitShare) << "the stage is lit behind the rival";
+        const Point mark = SightMark(zoom);
+        EXPECT_TRUE(mark.inFront) << "the sight's mark shows";
+        if (mark.inFront) {
+            EXPECT_NEAR(mark.x, gun.x, 4.0) << "the sight at the gun";
+            EXPECT_NEAR(mark.y, gun.y, 4.0) << "the sight at the gun";
+            // The sight on the rival: the mark within a few pixels of the
+            // rival's figure as the camera draws it (feet to head).
+            QvVector4 feet;
+            rival->GetWorldPosition(&feet);
+            const Point a = WindowPoint(feet), b = WindowPoint(PartPoint(rival, 2));
+            const double reach = m_height / 30.0;
+            EXPECT_LE(SegmentDistance(mark, a, b), reach)
+                << "the sight at " << mark.x << " " << mark.y << " on the rival from " << a.x << " " << a.y
+                << " to " << b.x << " " << b.y;
+        }
+        play.End();
+    }
+    DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<FightMode, StageCase>>& info) {
+    return std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode1, StoryPictures,
+                         testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(Cases())),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode7, StoryPictures,
+                         testing::Combine(testing::Values(FightMode{7, 1280, 768}), testing::ValuesIn(Cases())),
+                         CaseName);
+
+}  // namespace
