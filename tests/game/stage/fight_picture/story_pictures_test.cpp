@@ -223,8 +223,11 @@ protected:
 
     // The stage lit over most of the view; the rival in it, its body colour
     // showing around its chest unless it hides, and not behind the player's
-    // own fighter.
-    void ExpectStageAndRival(const std::vector<uint8_t>& p, const char* when) {
+    // own fighter. At the start of play the camera stands in its cover view,
+    // 32 behind the own fighter's head on the line from it to the rival, so
+    // there the own figure stands before the rival by the view's rule, and
+    // only the stage and the rival's place in the window are checked.
+    void ExpectStageAndRival(const std::vector<uint8_t>& p, const char* when, bool coverView = false) {
         SCOPED_TRACE(when);
         EXPECT_GT(LitShare(p), kLitShare) << "the stage is lit over most of the view";
         CZp* player = SceneRunner::Fighter(0);
@@ -235,6 +238,7 @@ protected:
         EXPECT_TRUE(Inside(chest)) << "the rival's chest in the window: " << chest.x << " " << chest.y;
         if (!Inside(chest)) return;
         const double size = std::max(8.0, std::abs(chest.y - head.y) * 2.0);
+        if (coverView) return;
         if (!rival->IsHiding()) {
             EXPECT_GT(BodyPixelsNear(p, rival, chest, size, size), int64_t(size * size / 8))
                 << "the rival's body shows at " << chest.x << " " << chest.y;
@@ -315,7 +319,7 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
         ASSERT_TRUE(play.Start()) << "the set-up stands ready";
         const std::vector<uint8_t> start = Look();
         Keep(start, tag + "start");
-        ExpectStageAndRival(start, "at the start of play");
+        ExpectStageAndRival(start, "at the start of play", true);
 
         // The player points the gun beside the rival, a quarter of the
         // window to its right (out of the zoom's reach): his fighter steps

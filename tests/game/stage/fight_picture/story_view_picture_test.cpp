@@ -20,7 +20,7 @@
 
 namespace {
 
-class StoryPictures : public PlayerSees {
+class StoryPicturesOfAWaitingRival : public PlayerSees {
 protected:
     void TearDown() override {
         PlayerSync::SetSampling(0, 1);
@@ -53,7 +53,7 @@ protected:
 
 double Across(const QvVector4& a, const QvVector4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-TEST_P(StoryPictures, TheCarChargesRivalWaitsInTheViewWhereHisPositionProjects) {
+TEST_P(StoryPicturesOfAWaitingRival, TheCarChargesRivalWaitsInTheViewWhereHisPositionProjects) {
     PlayedScene scene;
     ASSERT_TRUE(scene.Start(32));
     for (int i = 0; i < 3000 && (i < 100 || qvShaderPendingCount() != 0); ++i) scene.Frame();
@@ -89,7 +89,7 @@ TEST_P(StoryPictures, TheCarChargesRivalWaitsInTheViewWhereHisPositionProjects) 
     EXPECT_NEAR(figure.middle * m_width, double(x), m_width / 100.0) << "drawn where ProjectToScreen puts him";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, StoryPictures, testing::Values(FightMode{1, 640, 480}, FightMode{7, 1280, 768}),
+INSTANTIATE_TEST_SUITE_P(Modes, StoryPicturesOfAWaitingRival, testing::Values(FightMode{1, 640, 480}, FightMode{7, 1280, 768}),
                          [](const testing::TestParamInfo<FightMode>& info) {
                              return "Mode" + std::to_string(info.param.mode);
                          });
