@@ -284,13 +284,16 @@ void TestShowCaution() {
     BoardPreFrame();
     if (EndAskedBeforeDrawing()) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (TCL_DRAW* draw = TCL_DRAW::GetCurrent()) {
-        draw->DrawText(TCL_POINT(0, 12), "Caution 51               ", TCL_COLOUR_WHITE, 3, 0);
-        draw->DrawText(TCL_POINT(0, 13), "", TCL_COLOUR_WHITE, 3, 0);
-        draw->DrawText(TCL_POINT(0, 14), "Wrong Resolution Setting.", TCL_COLOUR_WHITE, 3, 0);
-    }
+    TestDrawCaution(TCL_DRAW::GetCurrent());
     glutSwapBuffers();
     if (InputRaw_GetP2() & INPUT_RAW_TEST) TestExit();
+}
+
+void TestDrawCaution(TCL_DRAW* draw) {
+    if (draw == nullptr) return;
+    draw->DrawText(TCL_POINT(0, 12), "Caution 51               ", TCL_COLOUR_WHITE, 3, 0);
+    draw->DrawText(TCL_POINT(0, 13), "", TCL_COLOUR_WHITE, 3, 0);
+    draw->DrawText(TCL_POINT(0, 14), "Wrong Resolution Setting.", TCL_COLOUR_WHITE, 3, 0);
 }
 
 void TestIdle() {

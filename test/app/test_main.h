@@ -47,5 +47,7 @@ void TestIdle();
 void TestKeyboard(unsigned char key, int x, int y);
 void TestRunHost(TCL_TEST_APP* app);
 void TestShowCaution();
+// The caution screen's texts through the drawing (nothing without one).
+void TestDrawCaution(TCL_DRAW* draw);
 void TestStartBoard();
 [[noreturn]] void TestExit();

@@ -119,35 +119,22 @@ void TCL_GL_DRAW::DrawGlyphs(int x, int y, uint32_t colour, const char* text) {
     BeginDraw2D();
     BeginTextured(&m_font);
     TclGlColour(colour);
-    const float width = float(GetCharWidth());
-    const float height = float(GetCharHeight());
-    float pen = 0, line = 0;
     glBegin(GL_QUADS);
-    for (const char* p = text; *p != '\0'; ++p) {
-        const unsigned char code = static_cast<unsigned char>(*p);
-        if (code == '\n') {
-            line += height;
-            pen = 0;
-            continue;
-        }
-        // Codes without a record and records without a width stay blank cells.
-        if (const TCL_GLYPH* g = TclFindGlyph(m_glyphs, code)) {
-            const float left = float(x) + pen, top = float(y) + line;
-            const float right = left + width * float(g->b) / float(g->a + g->c);
-            const float bottom = top + height;
-            const float s1 = code == '5' ? g->s1 - 0.004f : g->s1;
-            const float t1 = g->t1 - 0.004f;
-            glTexCoord2f(g->s0, g->t0);
-            glVertex2f(left, top);
-            glTexCoord2f(s1, g->t0);
-            glVertex2f(right, top);
-            glTexCoord2f(s1, t1);
-            glVertex2f(right, bottom);
-            glTexCoord2f(g->s0, t1);
-            glVertex2f(left, bottom);
-        }
-        pen += width;
-    }
+    TclLayOutGlyphs(m_glyphs, float(x), float(y), float(GetCharWidth()), float(GetCharHeight()),
+                    text,
+                    [](unsigned char code, const TCL_GLYPH& g, float left, float top, float right,
+                       float bottom) {
+                        const float s1 = code == '5' ? g.s1 - 0.004f : g.s1;
+                        const float t1 = g.t1 - 0.004f;
+                        glTexCoord2f(g.s0, g.t0);
+                        glVertex2f(left, top);
+                        glTexCoord2f(s1, g.t0);
+                        glVertex2f(right, top);
+                        glTexCoord2f(s1, t1);
+                        glVertex2f(right, bottom);
+                        glTexCoord2f(g.s0, t1);
+                        glVertex2f(left, bottom);
+                    });
     glEnd();
     EndTextured();
     EndDraw2D();

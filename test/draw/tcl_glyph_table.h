@@ -24,3 +24,28 @@ const TCL_GLYPH* TclFindGlyph(const TCL_GLYPH (&table)[TCL_GLYPH_COUNT], unsigne
 // Clears the table, skips the header and reads the whole records that
 // follow (at most 128); the number of records read.
 int TclReadGlyphTable(TCL_GLYPH (&table)[TCL_GLYPH_COUNT], FILE* file);
+
+// Lays the text out from (x, y), a cell of width x height per character (a
+// line feed starts the next line): each character with a record gets the
+// quad (left, top, right, bottom), its glyph's share of the cell wide, and
+// `quad` is called with the code, the record and the quad's corners. Codes
+// without a record stay blank cells.
+template <typename Quad>
+void TclLayOutGlyphs(const TCL_GLYPH (&table)[TCL_GLYPH_COUNT], float x, float y, float width,
+                     float height, const char* text, Quad&& quad) {
+    float pen = 0, line = 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char code = static_cast<unsigned char>(*p);
+        if (code == '\n') {
+            line += height;
+            pen = 0;
+            continue;
+        }
+        if (const TCL_GLYPH* g = TclFindGlyph(table, code)) {
+            const float left = x + pen, top = y + line;
+            quad(code, *g, left, top, left + width * float(g->b) / float(g->a + g->c),
+                 top + height);
+        }
+        pen += width;
+    }
+}

@@ -35,14 +35,15 @@ void TCL_GUIDE_ITEM::Tick(uint32_t flags) {
 
 TCL_POINT TCL_GUIDE_ITEM::Draw(TCL_POINT position) {
     if (IsVisible() == 0) return position;
+    TCL_DRAW* draw = TCL_DRAW::GetCurrent();
+    const int rows =
+        draw == nullptr ? 0 : draw->IsRotated() != 0 ? draw->GetColumns() : draw->GetRows();
     if (m_bottom != 0) {
-        TCL_DRAW* draw = TCL_DRAW::GetCurrent();
-        if (draw != nullptr) {
-            const int rows = draw->IsRotated() != 0 ? draw->GetColumns() : draw->GetRows();
-            position.y = rows - 3;
-        }
+        if (draw != nullptr) position.y = rows - 3;
     } else {
         position.Add(0, 1);
+        // On a page that fills the screen the line keeps to the last row.
+        if (draw != nullptr && position.y > rows - 1) position.y = rows - 1;
     }
     return TCL_ITEM::Draw(position);
 }

@@ -255,4 +255,20 @@ TEST(TclGuideItem, TestPressAnywhereExitsWithTheExitFlag) {
     }
 }
 
+// A guide line leaves one blank row after the items, but never goes past the
+// screen's last row (DETAIL SETTING fills a 24-row screen to row 22).
+TEST(TclGuideItem, KeepsToTheLastRowOfAFullScreen) {
+    struct Case {
+        int itemsEnd, rows, row;
+    } cases[] = {{10, 24, 11}, {22, 24, 23}, {23, 24, 23}, {23, 30, 24}};
+    for (const Case& c : cases) {
+        RecordingDraw draw(80, c.rows);
+        TCL_GUIDE_ITEM guide("SELECT WITH SERVICE AND PRESS TEST", 0);
+        const TCL_POINT next = guide.Draw(TCL_POINT(11, c.itemsEnd));
+        ASSERT_EQ(draw.calls.size(), 1u);
+        EXPECT_EQ(draw.calls[0].cell.y, c.row) << c.itemsEnd << " of " << c.rows;
+        EXPECT_EQ(next.y, c.row + 1);
+    }
+}
+
 }  // namespace
