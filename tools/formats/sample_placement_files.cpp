@@ -188,6 +188,17 @@ void AppendCrowdCovers(MxeWriterInput& input, int32_t sequence) {
         GimAppendEntity(input, HidePositionAt(1, ++sequence, SAMPLE_CROWD_COVER_X, z, 0.0f, 20));
 }
 
+// The versus stages' start bases (sample_placement_files.h): open hide
+// positions at distance 0 of each side's area, sequences after the file's
+// own, turned toward the other side (a quarter about y: 90 facing -z, -90
+// facing +z).
+std::vector<GimEntityDesc> SampleVersusBases(const std::string& file) {
+    std::vector<GimEntityDesc> out;
+    for (const SampleVersusBase& b : SAMPLE_VERSUS_BASES)
+        if (file == b.file) out.push_back(HidePositionAt(b.area, b.sequence, b.x, b.z, b.yaw, 0));
+    return out;
+}
+
 bool HasSecondRivalHides(const std::string& file) {
     return std::find(std::begin(SAMPLE_SECOND_RIVAL_FILES), std::end(SAMPLE_SECOND_RIVAL_FILES), file) !=
            std::end(SAMPLE_SECOND_RIVAL_FILES);
@@ -228,7 +239,8 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
 }
 
 // The ship's stages: a static model, the deck's gimmicks, then the others.
-std::vector<uint8_t> SampleShipPlacement(const std::vector<std::string>& others) {
+std::vector<uint8_t> SampleShipPlacement(const std::vector<std::string>& others,
+                                         const std::vector<GimEntityDesc>& bases) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
@@ -236,6 +248,7 @@ std::vector<uint8_t> SampleShipPlacement(const std::vector<std::string>& others)
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < others.size(); ++i)
         GimAppendEntity(input, SampleEntity(others, i, false, &sequence, &cases));
+    for (const GimEntityDesc& e : bases) GimAppendEntity(input, e);
     return MxeWrite(input);
 }
 
@@ -345,6 +358,8 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
 
 size_t SampleMachineCount(const std::string& file) { return SampleMachines(file).size(); }
 
+size_t SampleVersusBaseCount(const std::string& file) { return SampleVersusBases(file).size(); }
+
 size_t SampleRivalHideCount(const std::string& file) {
     if (file == SAMPLE_RIVAL_HIDE_STAGE_FILE) return size_t(SAMPLE_RIVAL_HIDES);
     const size_t second = HasSecondRivalHides(file) ? size_t(SAMPLE_RIVAL_HIDES) : 0;
@@ -377,13 +392,19 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         if (std::string(name) == SAMPLE_SHIP_BOMB_FILE) gimmicks.push_back("CGimShipBomb");
         return gimmicks;
     };
+    // The machines and, on the versus stages that need them, the start bases.
+    auto withBases = [](const char* name) {
+        std::vector<GimEntityDesc> machines = SampleMachines(name);
+        for (GimEntityDesc& e : SampleVersusBases(name)) machines.push_back(std::move(e));
+        return machines;
+    };
     for (const char* name : kStageFiles) {
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true,
-                                                     SampleMachines(name)));
+                                                     withBases(name)));
         else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
-            files.emplace_back(name, SampleShipPlacement(withShip(name, {})));
+            files.emplace_back(name, SampleShipPlacement(withShip(name, {}), SampleVersusBases(name)));
         else if (stage == "stage_japan_01.mxe")
             files.emplace_back(name, SampleJapanPlacement());
         else if (stage == "stage_boss_01.mxe")
@@ -395,12 +416,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_subway_01.mxe")
             // The subway's versus stage loads no warehouse bank: its drum
             // only, no cardboard stacks waiting for bank 475.
-            files.emplace_back(name, SamplePlacement({"CGimDrum"}, false, SampleMachines(name), false,
+            files.emplace_back(name, SamplePlacement({"CGimDrum"}, false, withBases(name), false,
                                                      SampleWarehousePropsLive(name), true));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
-                                                     false, SampleMachines(name), false, SampleWarehousePropsLive(name)));
+                                                     false, withBases(name), false, SampleWarehousePropsLive(name)));
     }
     // The Hong Kong bomb mission (scene 10) and the Japan hostage mission
     // (scene 120) carry their gimmick in the drum's place.

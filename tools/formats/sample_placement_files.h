@@ -95,6 +95,29 @@ inline constexpr const char* SAMPLE_MACHINE_TIMETABLE_FILE = "mid_2_02_zp02.mxe"
 inline constexpr int32_t SAMPLE_MACHINE_HP = 10;
 inline constexpr float SAMPLE_MACHINE_TIMETABLE_Z = -200.0f;
 
+// The versus stages' start bases: each side starts on the base its stage's
+// row of the side table names (a placing start request on that hide
+// sequence of its area: side 1 area 1, side 2 area 2). The warehouse's
+// cover holds both of its own (sample_warehouse_cover.h); these hide
+// positions, in the open on the floor and turned toward the other side,
+// give the other stages the bases their files lack: the desert, the
+// factory and the ship the opponent's base 2, the subway player 0's base 3
+// (its opponent starts on the rivals' row at z = -100).
+struct SampleVersusBase {
+    const char* file;
+    int32_t area, sequence;
+    float x, z, yaw;
+};
+inline constexpr SampleVersusBase SAMPLE_VERSUS_BASES[] = {
+    {"stage_desert_01.mxe", 2, 2, 60.0f, 420.0f, 90.0f},
+    {"stage_factory_01.mxe", 2, 2, -100.0f, 250.0f, 90.0f},
+    {"stage_ship_01.mxe", 2, 2, -60.0f, 250.0f, 90.0f},
+    {"stage_subway_01.mxe", 1, 2, 100.0f, 300.0f, 90.0f},
+    {"stage_subway_01.mxe", 1, 3, -60.0f, 300.0f, 90.0f},
+};
+// How many of them the file places (after its machines).
+size_t SampleVersusBaseCount(const std::string& file);
+
 std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles();
 // How many machines (crane, trains, boards, outdoor machines; the warehouse
 // prop scene's props, sample_warehouse_placement.h) the file places after its

@@ -58,7 +58,8 @@ TEST_F(CoverStagesTest, TheDesertStageHasPumpsAndTheSixPaneWall) {
     SetSceneNo(12);
     GimWallForgetLastChoice();
     const std::vector<CGimBase*> g = LoadSample("stage_desert_01.mxe");
-    ASSERT_EQ(g.size(), 5u) << "two pumps, the wall, the car and the far car";
+    ASSERT_EQ(g.size(), 5u + SampleVersusBaseCount("stage_desert_01.mxe"))
+        << "two pumps, the wall, the car and the far car, then the opponent's start base";
     EXPECT_NE(dynamic_cast<CGimCar*>(g[3]), nullptr);
     EXPECT_NE(dynamic_cast<CGimCar*>(g[4]), nullptr);
     auto* pump = dynamic_cast<CGimPump*>(g[0]);

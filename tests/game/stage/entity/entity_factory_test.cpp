@@ -235,9 +235,9 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         // Hong Kong's stage adds ten signboards and a background wall.
         if (name == "stage_hongkong_01.mxe") gimmicks += 2 * 5 + 1;
         // The crane's scene and the subway's files add their machines, the
-        // missions their rivals' hiding places, the crowd's mission player
-        // 0's covers.
-        gimmicks += int32_t(SampleMachineCount(name) + SampleRivalHideCount(name));
+        // missions their rivals' hiding places, the versus stages their
+        // start bases, the crowd's mission player 0's covers.
+        gimmicks += int32_t(SampleMachineCount(name) + SampleRivalHideCount(name) + SampleVersusBaseCount(name));
         if (name == SAMPLE_CROWD_MISSION_FILE) gimmicks += int32_t(std::size(SAMPLE_CROWD_COVER_Z));
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;

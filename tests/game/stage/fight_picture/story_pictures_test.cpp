@@ -243,22 +243,37 @@ protected:
             EXPECT_GT(BodyPixelsNear(p, rival, chest, size, size), int64_t(size * size / 8))
                 << "the rival's body shows at " << chest.x << " " << chest.y;
         }
-        // The player's own fighter: a box from its head to its feet, as wide
-        // as half its height each side; the rival's chest stands outside it
-        // (or the own fighter is nearer than 5 to the eye and not drawn).
+        // The player's own fighter: a box round its head and its feet, as
+        // wide as 0.3 of its height each side and reaching a tenth of it
+        // above the head, taken in the world (H the head's height over the
+        // feet) and projected point by point: a fighter near the eye seen
+        // from above projects his feet far below the window, and a width
+        // scaled from that projected height would reach far past him. The
+        // rival's chest stands outside the box (or the own fighter is
+        // nearer than 5 to the eye and not drawn).
         QvVector4 feetAt;
         player->GetWorldPosition(&feetAt);
-        const Point ownHead = WindowPoint(PartPoint(player, 2));
+        const QvVector4 headAt = PartPoint(player, 2);
+        const float reach = 0.3f * std::abs(headAt.y - feetAt.y), above = 0.1f * std::abs(headAt.y - feetAt.y);
+        const Point ownHead = WindowPoint(headAt);
         const Point ownFeet = WindowPoint(feetAt);
         if (ownHead.inFront && ownFeet.inFront) {
-            const double h = std::abs(ownFeet.y - ownHead.y);
-            const double left = std::min(ownHead.x, ownFeet.x) - h * 0.3;
-            const double right = std::max(ownHead.x, ownFeet.x) + h * 0.3;
-            const bool covered = chest.x > left && chest.x < right && chest.y > ownHead.y - h * 0.1 &&
-                                 chest.y < ownFeet.y;
+            double left = std::min(ownHead.x, ownFeet.x), right = std::max(ownHead.x, ownFeet.x);
+            double top = ownHead.y;
+            for (const QvVector4& at : {headAt, feetAt}) {
+                for (const auto& [dx, dy, dz] : {std::array<float, 3>{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach},
+                                                 {0, 0, -reach}, {0, above, 0}}) {
+                    const Point q = WindowPoint(QvVector4{at.x + dx, at.y + dy, at.z + dz, 1.0f});
+                    if (!q.inFront) continue;
+                    left = std::min(left, q.x);
+                    right = std::max(right, q.x);
+                    top = std::min(top, q.y);
+                }
+            }
+            const bool covered = chest.x > left && chest.x < right && chest.y > top && chest.y < ownFeet.y;
             EXPECT_FALSE(covered) << "the rival's chest (" << chest.x << " " << chest.y
-                                  << ") behind the own fighter (x " << left << " to " << right << ", y "
-                                  << ownHead.y << " to " << ownFeet.y << ")";
+                                  << ") behind the own fighter (x " << left << " to " << right << ", y " << top
+                                  << " to " << ownFeet.y << ")";
         }
     }
 };
