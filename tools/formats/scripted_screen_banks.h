@@ -28,8 +28,9 @@ constexpr uint32_t STAFF_SPR_CARD_FRAMES = 60;
 // Captions: open, hold (played as long as the script holds) and close.
 constexpr uint32_t GAME_EXP_SPR_CAPTION_FRAMES = 30;
 // Each caption stands on this panel (left, top, width, height), its text
-// white at scale 2 inside it.
-constexpr float GAME_EXP_CAPTION_PANEL[4] = {32.0f, 384.0f, 576.0f, 48.0f};
+// white at scale 2 inside it; above the credit overlay's bottom rows
+// (on 640 x 480 its time box and "INSERT COIN" stand from y 404 down).
+constexpr float GAME_EXP_CAPTION_PANEL[4] = {32.0f, 340.0f, 576.0f, 48.0f};
 constexpr SprColour GAME_EXP_CAPTION_PANEL_COLOUR = {10, 10, 40, 255};
 constexpr int32_t GAME_EXP_VGA_BANK = 191;  // "gameexplanation_VGA"
 // The left of the marks shown above a lesson's caption panel.
