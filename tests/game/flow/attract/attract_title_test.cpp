@@ -20,6 +20,7 @@
 #include "game/flow/root/system_root.h"
 #include "game/sprite/credit_disp/credit_disp.h"
 #include "graphics/objects/system/hy_system.h"
+#include "tests/game/flow/mode_select/mode_select_credits.h"
 #include "tests/game/flow/whole_game/powered_on_frame.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 
@@ -37,17 +38,8 @@ protected:
         TSystemRoot::SetProbes(&probes);
         SetBoardEnabled(1);
         SetBoardPolling(1);
-        CoinConfig& c = BoardIoGetBlock()->coin.coin;
-        c = amCreditDefaultConfig();
-        c.maxCredits = 24;
-        c.players = 1;
-        c.coinToCredit = 1;
-        for (int i = 0; i < 4; ++i) c.cost[i] = 1;
-        c.cost[7] = 1;
-        ASSERT_EQ(amCreditInit(&c, nullptr, nullptr), 0);
-        SetCost1(1);
-        SetCost3(1);
-        CCreditCtrl::Create();
+        ConfigureCredits(1, 1);
+        if (HasFatalFailure()) return;
         m_credit = true;
     }
     void TearDown() override {

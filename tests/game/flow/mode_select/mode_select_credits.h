@@ -9,7 +9,9 @@
 #include "board/io/board_io.h"
 #include "game/flow/credit/credit_ctrl.h"
 
-inline void ModeSelectConfigureCredits(int cost1, int cost3, int coins) {
+// One coin a credit, versus at cost1 and story at cost3 credits (the game
+// start and the extra cost from them), the credit control made.
+inline void ConfigureCredits(int cost1, int cost3) {
     CoinConfig& c = BoardIoGetBlock()->coin.coin;
     c = amCreditDefaultConfig();
     c.maxCredits = 24;
@@ -24,6 +26,11 @@ inline void ModeSelectConfigureCredits(int cost1, int cost3, int coins) {
     SetCost1(cost1);
     SetCost3(cost3);
     CCreditCtrl::Create();
+}
+
+inline void ModeSelectConfigureCredits(int cost1, int cost3, int coins) {
+    ConfigureCredits(cost1, cost3);
+    if (::testing::Test::HasFatalFailure()) return;
     CCreditCtrl::Update();
     amCreditInsertCoins(0, coins);
     CCreditCtrl::Update();

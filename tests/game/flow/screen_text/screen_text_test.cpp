@@ -46,6 +46,7 @@
 #include "game/sprite/mission/tc_spr_mission_string.h"
 #include "game/sprite/indicator/tc_spr_target.h"
 #include "game/sprite/timer/tc_spr_timer.h"
+#include "tests/game/flow/mode_select/mode_select_credits.h"
 #include "tests/game/flow/screen_pictures/screen_picture_fixture.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tests/support/png_picture.h"
@@ -123,16 +124,8 @@ protected:
     }
     static void Credits(int coins) {
         amCreditExit();
-        CoinConfig& c = BoardIoGetBlock()->coin.coin;
-        c = amCreditDefaultConfig();
-        c.maxCredits = 24;
-        c.players = 1;
-        c.coinToCredit = 1;
-        for (int i = 0; i < 8; ++i) c.cost[i] = 1;
-        ASSERT_EQ(amCreditInit(&c, nullptr, nullptr), 0);
-        SetCost1(1);
-        SetCost3(1);
-        CCreditCtrl::Create();
+        ConfigureCredits(1, 1);
+        if (HasFatalFailure()) return;
         CCreditCtrl::Update();
         if (coins > 0) amCreditInsertCoins(0, coins);
         CCreditCtrl::Update();
