@@ -61,7 +61,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {{5, 0, 2, 2, {80, -1, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
-    // 6: "mid_3_03_zp01_ex.mxe" (row 0): the tenth case target (condition 6) clears it
+    // 6: "mid_3_03_zp01_ex.mxe" (row 0): the tenth case target (condition 6) clears it; 13
+    // (the bomb's) comes with the kind and no gimmick here reports it
     {19, 0x1af, 2000, 7, {-1, -1}, 0x2040, 0x84,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{6, 0, 2, 4, {81, -1, -1, -1, -1, -1}, 7, {0, 0}},
@@ -361,7 +362,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {{9, 0, 2, 2, {-1, -1, -1, -1, 170, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
-    // 56: "mid_3_03_zp01_ex.mxe" (row 4): the tenth case target (condition 6) clears it
+    // 56: "mid_3_03_zp01_ex.mxe" (row 4): as mission 6
     {19, 0x1af, 2000, 7, {-1, -1}, 0x2040, 0x84,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 4, {-1, -1, -1, -1, 171, -1}, 7, {0, 0}},

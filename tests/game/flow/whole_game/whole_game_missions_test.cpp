@@ -8,7 +8,9 @@
 // a mission won by lasting out its time, its timer run out and the same
 // checks; a drive mission, its car's life at 0 and the wreck clears it.
 // Every other mission must hold a gimmick that reports a condition of its
-// clear mask (the enemy crowd, the hostage group, the case thrower, the time
+// clear mask in that scene: any one reported condition of the mask clears,
+// so one such gimmick is enough (scenes 6 and 94 hold the bomb's 13, which
+// nothing there reports, beside the case targets' 6) (the enemy crowd, the hostage group, the case thrower, the time
 // bomb; traced_shots_test.cpp plays some of them to their clear with the gun;
 // the tutorial's lessons report its end in the tutorial's own tests). Two
 // tests per story character (ten missions each) and one for the rest, so
@@ -23,10 +25,13 @@
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/car/gim_car_common.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/ship_case/gim_case.h"
+#include "game/gimmick/ship_case/gim_case_box.h"
+#include "game/gimmick/ship_case/gim_case_item.h"
 #include "game/fighter/zp/zp.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -66,16 +71,30 @@ bool Registered() {
     return Registered<T>([](const T*) { return true; });
 }
 
-// The gimmick that reports a clear condition stands in the scene.
-bool ReporterStands(int32_t condition) {
+// Whether the case thrower's cases spill targets in scene n: only there can
+// its tenth target report. The spill's draws are random; a scene whose cases
+// spill shows a count above 0 within a few draws.
+bool CasesSpillTargets(int32_t n) {
+    for (int i = 0; i < 64; ++i)
+        if (GimCaseSpillCount(n) > 0) return true;
+    return false;
+}
+
+// A gimmick of scene n stands that reports the clear condition there: it is
+// registered, and its own rules let it report in this scene (the case
+// thrower's targets spill only in the shooting missions, a car's wreck
+// reports only in the charge and drive scenes of story play).
+bool ReporterStands(int32_t condition, int32_t n) {
     switch (condition) {
         case CGimEnemys::kKillCondition:
             return Registered<CGimEnemys>();
         case CGimHongkongBomb::kClearCondition:
             return Registered<CGimHongkongBomb>();
         case kDriveClear:
-            return Registered<CGimHostage>() || Registered<CGimCase>() ||
-                   Registered<CGimCar>([](const CGimCar* car) { return car->GetBody() != nullptr; });
+            static_assert(CGimHostage::kClearCondition == kDriveClear && CGimCaseItem::kClearCondition == kDriveClear);
+            return Registered<CGimHostage>() || (Registered<CGimCase>() && CasesSpillTargets(n)) ||
+                   (GimCar::IsStory() && (n == GIM_CAR_CHARGE_SCENE || GimCar::IsDriveScene(n)) &&
+                    Registered<CGimCar>([](const CGimCar* car) { return car->GetBody() != nullptr; }));
         default:
             return false;
     }
@@ -128,7 +147,7 @@ bool WinAsInPlay(SceneRunner* scene, int32_t n) {
     }
     // Won by a gimmick's report: one of its conditions has its reporter.
     bool reporter = InMask(mask, kTutorialEnd);
-    for (int32_t c = 0; c < 32 && !reporter; ++c) reporter = InMask(mask, c) && ReporterStands(c);
+    for (int32_t c = 0; c < 32 && !reporter; ++c) reporter = InMask(mask, c) && ReporterStands(c, n);
     EXPECT_TRUE(reporter) << "nothing in the scene reports a condition of its clear mask 0x" << std::hex << mask;
     return false;
 }
