@@ -91,6 +91,10 @@ const ZpPhaseRecord kJumpSwitchRecord = {&kJumpSwitchRequest, {0, 0}, {4.0f, 26.
 const MotionRequest kCarWaitMotion = DefaultLoop(kCarWait);
 const MotionRequest kCarDamageMotion = DefaultOnce(kCarDamage);
 
+// The nodes the aim pose leaves to track 0: the base, the root and the
+// heading source, so the root travel of a run under the aim still moves him.
+constexpr int32_t kAimFreeNodes[] = {0, 1, 2};
+
 // Aim record n: motions from kAim + 9 n; a quarter turn gives full weight.
 constexpr ZpAimRecord MakeDefaultAimRecord(int32_t n) {
     const int32_t first = kAim + 9 * n;
@@ -105,6 +109,8 @@ constexpr ZpAimRecord MakeDefaultAimRecord(int32_t n) {
     r.pitchLimitPositive = 16384.0f;
     r.yawLimitNegative = -16384.0f;
     r.yawLimitPositive = 16384.0f;
+    r.nodeCount = 3;
+    r.nodes = kAimFreeNodes;
     return r;
 }
 constexpr ZpAimRecord kAimRecords[5] = {MakeDefaultAimRecord(0), MakeDefaultAimRecord(1), MakeDefaultAimRecord(2),

@@ -17,12 +17,9 @@
 // under his world matrix) strikes him.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/maths/project_to_screen.h"
-#include "framework/app/screen_mode.h"
-#include "game/chara/player_sync/player_sync.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/gimmick/enemys/gim_enemys.h"
@@ -31,6 +28,7 @@
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 
@@ -44,17 +42,6 @@ struct GunMission {
 };
 
 class WholeGameWithTheGun : public GameFrameTest, public testing::WithParamInterface<GunMission> {
-protected:
-    static constexpr int kReloadFrames = 11;  // the gun off the screen to reload
-    static constexpr int kTriggerEvery = 6;   // frames from one pull to the next (ten a second)
-    static constexpr int kSearchAfter = 60;   // frames without a target before a pedal tap
-    static constexpr float kMoved = 5.0f;     // a tap that moved the fighter less turns the search
-
-    void TearDown() override {
-        PlayerSync::SetSampling(0, 1);
-        GameFrameTest::TearDown();
-    }
-
 private:
     UnshadedFrames m_unshaded;
 };
@@ -66,61 +53,22 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit);
-    PlayerSync::SetSampling(0, 0);  // the test's gun stands in for the board's
+    GunPlayer gun(m.pedals);  // the test's gun stands in for the board's
+    gun.Begin();
     PlayedScene::ActivateFighters();
-    int32_t width = 640, height = 480;
-    ScreenModeGetSize(&width, &height);
-    InputFrame gun{};
-    gun.onScreen = 1;
-    gun.x = int16_t(width / 2);
-    gun.y = int16_t(height / 2);
-    PlayerSync::WriteInput(&gun, 0);
     scene.Frame();  // the lives in force are exchanged in the frame
     ASSERT_FALSE(m.done()) << m.won << " before a shot";
     const int32_t struckBefore = player->GetShotCount();
-    int n = 1, shots = 0, offScreen = 0, unseen = 0, taps = 0, turns = 0;
-    bool pedalA = true;
-    QvVector4 tappedAt{};
+    int n = 1, shots = 0;
     for (; n < limit && !m.done() && SceneGetFailCondition() == 0; ++n) {
         const int32_t bullets = player->GetBullets();
         scene.Frame();
         shots += player->GetBullets() < bullets ? 1 : 0;
-        const TracedTarget t = TraceTargetNow();
-        // The next frame's gun: off the screen for a while when empty (the
-        // fighter hides and reloads), else on it, at the traced pixel with
-        // the trigger pulled every kTriggerEvery frames while a target shows.
-        gun.triggerPressed = gun.triggerHeld = 0;
-        gun.pedalAPressed = gun.pedalAHeld = gun.pedalBPressed = gun.pedalBHeld = 0;
-        unseen = t.x >= 0 ? 0 : unseen + 1;
-        if (offScreen > 0) {
-            gun.onScreen = --offScreen == 0 ? 1 : 0;
-        } else if (t.bullets == 0) {
-            gun.onScreen = 0;
-            offScreen = kReloadFrames;
-        } else if (t.x >= 0) {
-            gun.x = int16_t(t.x);
-            gun.y = int16_t(t.y);
-            gun.triggerPressed = gun.triggerHeld = n % kTriggerEvery == 0 ? 1 : 0;
-        } else if (m.pedals && unseen >= kSearchAfter) {
-            // Nothing to shoot: on to the next cover, the other way once a
-            // tap has stopped moving him (the end of the row).
-            QvVector4 at{};
-            player->GetWorldPosition(&at);
-            if (taps > 0 && std::fabs(at.x - tappedAt.x) + std::fabs(at.z - tappedAt.z) < kMoved) {
-                pedalA = !pedalA;
-                ++turns;
-            }
-            tappedAt = at;
-            ++taps;
-            unseen = 0;
-            (pedalA ? gun.pedalAPressed : gun.pedalBPressed) = 1;
-            (pedalA ? gun.pedalAHeld : gun.pedalBHeld) = 1;
-        }
-        PlayerSync::WriteInput(&gun, 0);
+        gun.Next(n, player, TraceTargetNow());
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_TRUE(m.done()) << m.won << " within " << limit << " frames: " << shots << " shots, " << struck
-                          << " struck something, " << taps << " pedal taps (" << turns << " turns)";
+                          << " struck something, " << gun.taps << " pedal taps (" << gun.turns << " turns)";
     // The aim is a frame old when the shot goes: a target may just move off it.
     EXPECT_GE(struck * 10, shots * 9) << "the shots at traced pixels strike";
     EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
