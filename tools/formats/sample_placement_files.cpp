@@ -470,7 +470,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                       SampleRivalHideCount(name) != 0,
                                       std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
                                                 mission) != std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                      HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE, mission));
+                                      HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE,
+                                      mission));
     }
     return files;
 }
