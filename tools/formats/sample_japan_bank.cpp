@@ -48,7 +48,8 @@ bool JapanWrite(BankWriter& w, int bank, const std::string& dataDir) {
 
 constexpr float JpTX = SAMPLE_TABLE_HALF_X, JpTY = SAMPLE_TABLE_HEIGHT, JpTZ = SAMPLE_TABLE_HALF_Z;
 constexpr JapanBox kJpTable = {{-JpTX, 0, -JpTZ}, {JpTX, JpTY, JpTZ}, {0.55f, 0.35f, 0.2f}};
-constexpr JapanBox kJpTableOnSide = {{-JpTX, 0, -JpTZ - 2}, {JpTX, 2 * JpTZ, -JpTZ}, {0.5f, 0.3f, 0.15f}};
+constexpr JapanBox kJpTableOnSide = {
+    {-JpTX, 0, -JpTZ - 2}, {JpTX, SAMPLE_TABLE_FALLEN_HEIGHT, -JpTZ}, {0.5f, 0.3f, 0.15f}};
 // The fallen table's loose pieces: its legs, in the table's frame.
 constexpr JapanBox JapanLeg(float x) { return {{x - 2, 0, -JpTZ}, {x + 2, 4, 0}, {0.7f, 0.5f, 0.3f}}; }
 constexpr JapanBox kJpLegs[3] = {JapanLeg(SAMPLE_JAPAN_LEG_X[0]), JapanLeg(SAMPLE_JAPAN_LEG_X[1]),

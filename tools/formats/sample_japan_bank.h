@@ -23,6 +23,10 @@ inline constexpr float SAMPLE_TABLE_FALL_FRAMES = 20.0f;
 inline constexpr float SAMPLE_JAPAN_DEBRIS_FRAMES = 30.0f;
 // The standing table: x in [-20, 20], y in [0, 10], z in [-10, 10].
 inline constexpr float SAMPLE_TABLE_HALF_X = 20.0f, SAMPLE_TABLE_HEIGHT = 10.0f, SAMPLE_TABLE_HALF_Z = 10.0f;
+// The fallen table's top, on its edge, stands this high: below a standing
+// fighter's chest (13), so that a fighter behind it is seen, and sees, over
+// it once he stands up, and is behind it to the chest while he crouches.
+inline constexpr float SAMPLE_TABLE_FALLEN_HEIGHT = 11.0f;
 // The fallen table's loose pieces 0..2, its legs: in the table's frame,
 // centred at (SAMPLE_JAPAN_LEG_X[i], 2, -5), 4 wide, 4 high, 10 deep.
 inline constexpr float SAMPLE_JAPAN_LEG_X[3] = {-15.0f, 0.0f, 15.0f};

@@ -174,11 +174,29 @@ GimEntityDesc HidePositionAt(int32_t area, int32_t sequence, float x, float z, f
     return e;
 }
 
+// A hiding place of SAMPLE_LOOK_POINT_HIDES moved to its point, its hide
+// point along.
+void MoveForLookPoint(const std::string& file, GimEntityDesc& e) {
+    if (!e.hasHide) return;
+    for (const SampleLookPointHide& v : SAMPLE_LOOK_POINT_HIDES) {
+        if (file != v.file || e.hide.area != v.area || e.hide.sequence != v.sequence) continue;
+        const float dx = v.x - e.placement.pos[0], dz = v.z - e.placement.pos[2];
+        for (float* p : {e.placement.pos, e.placement.anchor, e.hide.basePoint, e.hide.hidePoint}) {
+            p[0] += dx;
+            p[2] += dz;
+        }
+    }
+}
+
 // The story rivals' hiding places: a row of the area across from area 1's,
 // each turned toward it, sequences 1 on (the mission entries' start bases).
-void AppendRivalHides(MxeWriterInput& input, int32_t area, const float (&xs)[SAMPLE_RIVAL_HIDES]) {
-    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i)
-        GimAppendEntity(input, HidePositionAt(area, i + 1, xs[i], SAMPLE_RIVAL_HIDE_Z, -90.0f, 0));
+void AppendRivalHides(MxeWriterInput& input, const std::string& file, int32_t area,
+                      const float (&xs)[SAMPLE_RIVAL_HIDES]) {
+    for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i) {
+        GimEntityDesc e = HidePositionAt(area, i + 1, xs[i], SAMPLE_RIVAL_HIDE_Z, -90.0f, 0);
+        MoveForLookPoint(file, e);
+        GimAppendEntity(input, e);
+    }
 }
 
 // The enemy crowd's mission: player 0's covers along the crowd's side of the
@@ -220,20 +238,30 @@ void MakeDrivenCar(GimEntityDesc& e) {
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
                                      bool props = false, bool rivalHides = false, bool drivenCar = false,
-                                     bool secondRivalHides = false, bool crowdCovers = false) {
+                                     bool secondRivalHides = false, bool crowdCovers = false,
+                                     const std::string& file = std::string()) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
+    // The row's hiding places of area 1 skip the sequences the machines
+    // (the start bases among them) take there.
+    const auto taken = [&machines](int32_t next) {
+        return std::any_of(machines.begin(), machines.end(), [next](const GimEntityDesc& m) {
+            return m.hasHide && m.hide.area == 1 && m.hide.sequence == next;
+        });
+    };
     for (size_t i = 0; i < gimmicks.size(); ++i) {
+        while (taken(sequence + 1)) ++sequence;
         GimEntityDesc e = SampleEntity(gimmicks, i, desert, &sequence, &cases, props);
         if (drivenCar && e.className == "CGimCar") MakeDrivenCar(e);
+        MoveForLookPoint(file, e);
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
-    if (rivalHides) AppendRivalHides(input, 2, SAMPLE_RIVAL_HIDE_X);
-    if (secondRivalHides) AppendRivalHides(input, 3, SAMPLE_SECOND_RIVAL_HIDE_X);
+    if (rivalHides) AppendRivalHides(input, file, 2, SAMPLE_RIVAL_HIDE_X);
+    if (secondRivalHides) AppendRivalHides(input, file, 3, SAMPLE_SECOND_RIVAL_HIDE_X);
     if (crowdCovers) AppendCrowdCovers(input, sequence);
     return MxeWrite(input);
 }
@@ -442,7 +470,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
                                       SampleRivalHideCount(name) != 0,
                                       std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
                                                 mission) != std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                      HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE));
+                                      HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE,
+                                      mission));
     }
     return files;
 }

@@ -75,6 +75,22 @@ inline constexpr const char* SAMPLE_RIVAL_HIDE_STAGE_FILE = "stage_subway_01.mxe
 // area 3, sequences 1 to 3 at z = -100 beside area 2's row.
 inline constexpr const char* SAMPLE_SECOND_RIVAL_FILES[] = {"mid_1_01_zp01.mxe", "mid_8_01_zp01.mxe"};
 inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f, 200.0f, 300.0f};
+// Missions whose camera looks at the scene's target point, not at the
+// rival, move a start base so that the rival stands in the player's view and
+// clear of his own fighter (the follow view's eye stands 6 to the right of
+// his head, which shows at the view's left): scene 32 (the charging car's
+// point (-10, 100); its rider waits at the origin) the player's base 1, the
+// rival then right of the middle; scene 39 (the origin) the rival's base 2,
+// on the line from the player's base 1 at (-150, 200) through the origin.
+struct SampleLookPointHide {
+    const char* file;
+    int32_t area, sequence;
+    float x, z;
+};
+inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
+    {"mid_5_01_zp02.mxe", 1, 1, 60.0f, 200.0f},
+    {"mid_8_02_zp02_ex.mxe", 2, 2, 70.0f, -100.0f},
+};
 // The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or
 // twice that).
 size_t SampleRivalHideCount(const std::string& file);
@@ -102,13 +118,17 @@ inline constexpr float SAMPLE_MACHINE_TIMETABLE_Z = -200.0f;
 // positions, in the open on the floor and turned toward the other side,
 // give the other stages the bases their files lack: the desert, the
 // factory and the ship the opponent's base 2, the subway player 0's base 3
-// (its opponent starts on the rivals' row at z = -100).
+// (its opponent starts on the rivals' row at z = -100). The desert's base 2
+// of area 1 stands in the gap between its two pumps (a pump's base point is
+// the pump itself: a fighter started there stood inside it, hidden from the
+// other side); the row's hiding places take the sequences after it.
 struct SampleVersusBase {
     const char* file;
     int32_t area, sequence;
     float x, z, yaw;
 };
 inline constexpr SampleVersusBase SAMPLE_VERSUS_BASES[] = {
+    {"stage_desert_01.mxe", 1, 2, -100.0f, 200.0f, -90.0f},
     {"stage_desert_01.mxe", 2, 2, 60.0f, 420.0f, 90.0f},
     {"stage_factory_01.mxe", 2, 2, -100.0f, 250.0f, 90.0f},
     {"stage_ship_01.mxe", 2, 2, -60.0f, 250.0f, 90.0f},

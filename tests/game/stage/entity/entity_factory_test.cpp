@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "game/stage/entity/entity.h"
 #include "game/stage/entity/placement_file.h"
@@ -244,6 +246,16 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
         // Every placed gimmick has its records: not one error line.
         EXPECT_EQ(capture.Text(), "") << name;
+        // A start request finds its base by area and sequence: no two hiding
+        // places share them (the desert's open start base of area 1 took
+        // base 2 ahead of the row's second pump).
+        std::set<std::pair<int32_t, int32_t>> bases;
+        for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+            const CGimBase* g = GimMgrGetAt(i);
+            if (g == nullptr || g->GetHideSeq() <= 0) continue;
+            EXPECT_TRUE(bases.insert({g->GetAreaNo(), g->GetHideSeq()}).second)
+                << name << ": area " << g->GetAreaNo() << " base " << g->GetHideSeq() << " twice";
+        }
         delete loader;
     }
 }

@@ -227,8 +227,7 @@ protected:
     // 32 behind the own fighter's head on the line from it to the rival, so
     // there the own figure stands before the rival by the view's rule, and
     // only the stage and the rival's place in the window are checked.
-    void ExpectStageAndRival(const std::vector<uint8_t>& p, const char* when, bool coverView = false,
-                             bool placedOutOfSight = false) {
+    void ExpectStageAndRival(const std::vector<uint8_t>& p, const char* when, bool coverView = false) {
         SCOPED_TRACE(when);
         EXPECT_GT(LitShare(p), kLitShare) << "the stage is lit over most of the view";
         CZp* player = SceneRunner::Fighter(0);
@@ -240,10 +239,6 @@ protected:
         if (!Inside(chest)) return;
         const double size = std::max(8.0, std::abs(chest.y - head.y) * 2.0);
         if (coverView) return;
-        if (placedOutOfSight) {
-            std::printf("story pictures: %s: the rival's body and cover left unchecked (sample placement)\n", when);
-            return;
-        }
         if (!rival->IsHiding()) {
             EXPECT_GT(BodyPixelsNear(p, rival, chest, size, size), int64_t(size * size / 8))
                 << "the rival's body shows at " << chest.x << " " << chest.y;
@@ -312,24 +307,6 @@ private:
     std::unique_ptr<GameMainScope> m_main;
 };
 
-// Stands where the sample placements still put the rival behind a prop that
-// the rules do not count as hiding (the Japan stage's toppled table, the
-// desert's pump and pane wall in round 2) or on the line through the own
-// fighter's head once he steps out (the ship deck of scene 32, the crowd
-// mission of scene 39): a few seconds into play, their rival's body and
-// cover are not checked; everything else is.
-struct PlacedOutOfSight {
-    const char* name;
-    int round;  // 0: every round
-};
-constexpr PlacedOutOfSight kPlacedOutOfSight[] = {{"Versus4", 0}, {"Versus1", 2}, {"Scene32", 0}, {"Scene39", 0}};
-
-bool IsPlacedOutOfSight(const char* name, int round) {
-    for (const PlacedOutOfSight& k : kPlacedOutOfSight)
-        if (std::string(k.name) == name && (k.round == 0 || k.round == round)) return true;
-    return false;
-}
-
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
     const StageCase& c = std::get<1>(GetParam());
     SceneRunner scene(kFrameStep);
@@ -385,7 +362,7 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
         PlayerSync::WriteInput(&gun, 0);
         const std::vector<uint8_t> inPlay = Look();
         Keep(inPlay, tag + "play");
-        ExpectStageAndRival(inPlay, "a few seconds into play", false, IsPlacedOutOfSight(c.name, round));
+        ExpectStageAndRival(inPlay, "a few seconds into play");
         if (rival == nullptr || round == 2) {
             play.End();
             continue;
