@@ -138,11 +138,9 @@ constexpr StageBox kGimmickBox = {{-G, 0, -G}, {G, SAMPLE_GIM_BOX_HEIGHT, G}, {0
 // origin.
 constexpr StageBox DummyShape(int shape) {
     StageBox box = kGimmickBox;
-    if (shape == 0) return box;
-    const float shift = (shape == 1 ? 1.0f : -1.0f) * (SAMPLE_DUMMY_BLOCK_GAP + G);
-    box.min[2] += shift;
-    box.max[2] += shift;
-    box.max[1] = SAMPLE_DUMMY_LOW_HEIGHT;
+    box.min[2] += SampleDummyShapeShift(shape);
+    box.max[2] += SampleDummyShapeShift(shape);
+    box.max[1] = SampleDummyShapeHeight(shape);
     return box;
 }
 

@@ -42,6 +42,14 @@ inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;
 // outside it and a fighter can reach them.
 inline constexpr float SAMPLE_DUMMY_BLOCK_GAP = 15.0f;
 inline constexpr float SAMPLE_DUMMY_LOW_HEIGHT = 10.0f;
+// Dummy shape s's block: its shift along z from the origin and its height.
+inline constexpr float SampleDummyShapeShift(int shape) {
+    return shape == 1 ? SAMPLE_DUMMY_BLOCK_GAP + SAMPLE_GIM_BOX_HALF
+                      : shape == 2 ? -(SAMPLE_DUMMY_BLOCK_GAP + SAMPLE_GIM_BOX_HALF) : 0.0f;
+}
+inline constexpr float SampleDummyShapeHeight(int shape) {
+    return shape == 1 || shape == 2 ? SAMPLE_DUMMY_LOW_HEIGHT : SAMPLE_GIM_BOX_HEIGHT;
+}
 
 const std::vector<SampleStageClaim>& SampleStageClaims();
 // The item a claim takes: its number, but for the stage banks' objects,
