@@ -134,6 +134,15 @@ std::vector<uint8_t> DebrisMotion() {
 
 constexpr float G = SAMPLE_GIM_BOX_HALF;
 constexpr StageBox kGimmickBox = {{-G, 0, -G}, {G, SAMPLE_GIM_BOX_HEIGHT, G}, {0.8f, 0.2f, 0.2f}, true};
+// The dummy's shapes: the box, then a low block in front of and behind its
+// origin.
+constexpr StageBox DummyShape(int shape) {
+    StageBox box = kGimmickBox;
+    box.min[2] += SampleDummyShapeShift(shape);
+    box.max[2] += SampleDummyShapeShift(shape);
+    box.max[1] = SampleDummyShapeHeight(shape);
+    return box;
+}
 
 // The gimmick items (see sample_stage_claims.h).
 void AddGimmickItems(BankWriter& w) {
@@ -150,16 +159,16 @@ bool WriteTestStage(const std::string& dataDir) {
     BankWriter w;
     AddObjects(w, SAMPLE_GIM_BOX_OBJECT + 1,
                {{SAMPLE_GIM_BOX_OBJECT, kGimmickBox},
-                {SAMPLE_DUMMY_FIRST_OBJECT, kGimmickBox},
-                {SAMPLE_DUMMY_FIRST_OBJECT + 1, kGimmickBox},
-                {SAMPLE_DUMMY_FIRST_OBJECT + 2, kGimmickBox},
+                {SAMPLE_DUMMY_FIRST_OBJECT, DummyShape(0)},
+                {SAMPLE_DUMMY_FIRST_OBJECT + 1, DummyShape(1)},
+                {SAMPLE_DUMMY_FIRST_OBJECT + 2, DummyShape(2)},
                 {2, kSky},
                 {6, kGround},
                 {7, {{H - 50, 0, -H}, {H, 100, H}, {0.5f, 0.5f, 0.4f}}},     // east wall
                 {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
     AddHitGround(w, 20);
     for (int shape = 0; shape < 3; ++shape)
-        SampleBankAddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, kGimmickBox.min, kGimmickBox.max);
+        SampleBankAddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, DummyShape(shape).min, DummyShape(shape).max);
     const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
     SampleBankAddHitBox(w, 24, east[0], east[1]);
     SampleBankAddHitBox(w, 25, west[0], west[1]);

@@ -28,13 +28,28 @@ inline constexpr int32_t SAMPLE_GIM_HIT_ITEM = 30;
 inline constexpr int32_t SAMPLE_GIM_BODY_ITEM = 31;
 inline constexpr int32_t SAMPLE_GIM_WALL_ITEM = 32;
 inline constexpr int32_t SAMPLE_GIM_DEBRIS_MOTION = 33;
-// The dummy hiding place's three shapes (objects 3..5, the same box) and
-// their hit meshes (items 21..23).
+// The dummy hiding place's three shapes (objects 3..5) and their hit meshes
+// (items 21..23).
 inline constexpr int32_t SAMPLE_DUMMY_FIRST_OBJECT = 3;
 inline constexpr int32_t SAMPLE_DUMMY_FIRST_COLLIDER = 21;
 // The box: x and z in [-half, half], y in [0, height].
 inline constexpr float SAMPLE_GIM_BOX_HALF = 20.0f;
 inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;
+// Dummy shape 0 is the box on its origin; shapes 1 and 2 are a low block
+// of the box's width and depth (a fighter behind it shows above it),
+// standing this far in front of (+z) and behind (-z) the origin, so that a
+// dummy's base point (its position) and its hide point (10 along z) lie
+// outside it and a fighter can reach them.
+inline constexpr float SAMPLE_DUMMY_BLOCK_GAP = 15.0f;
+inline constexpr float SAMPLE_DUMMY_LOW_HEIGHT = 10.0f;
+// Dummy shape s's block: its shift along z from the origin and its height.
+inline constexpr float SampleDummyShapeShift(int shape) {
+    return shape == 1 ? SAMPLE_DUMMY_BLOCK_GAP + SAMPLE_GIM_BOX_HALF
+                      : shape == 2 ? -(SAMPLE_DUMMY_BLOCK_GAP + SAMPLE_GIM_BOX_HALF) : 0.0f;
+}
+inline constexpr float SampleDummyShapeHeight(int shape) {
+    return shape == 1 || shape == 2 ? SAMPLE_DUMMY_LOW_HEIGHT : SAMPLE_GIM_BOX_HEIGHT;
+}
 
 const std::vector<SampleStageClaim>& SampleStageClaims();
 // The item a claim takes: its number, but for the stage banks' objects,

@@ -30,16 +30,19 @@ std::vector<GimEntityDesc> SampleWarehouseCover() {
     }
     GimEntityDesc wall = Cover("CGimRockWall", SAMPLE_SOUKO_WALL_X, SAMPLE_SOUKO_WALL_Z, 2, 1);
     wall.placement.blastDamage = SAMPLE_SOUKO_WALL_BLAST_DAMAGE;
-    wall.hide.hidePoint[2] = SAMPLE_SOUKO_WALL_Z - SAMPLE_SOUKO_WALL_HIDE_GAP;
+    wall.hide.basePoint[2] = wall.hide.hidePoint[2] = SAMPLE_SOUKO_BACK_Z;
     wall.parameter = GimWriteRockWallParam(SAMPLE_SOUKO_WALL_LIFE, 0);
     out.push_back(wall);
-    GimEntityDesc dummy = Cover("CGimDummy", SAMPLE_SOUKO_DUMMY_X, SAMPLE_SOUKO_WALL_Z, 2, 2);
+    // The dummy's base point is its position; its hide point lies 10 toward
+    // +z (area 2), behind the block of its shape.
+    GimEntityDesc dummy = Cover("CGimDummy", SAMPLE_SOUKO_DUMMY_X, SAMPLE_SOUKO_BACK_Z, 2, 2);
     GimDummyDesc d;
+    d.variant = SAMPLE_SOUKO_DUMMY_SHAPE;
     d.life = 3;
     d.lifeFromHits = 1;
     dummy.parameter = GimWriteDummyParam(d);
     out.push_back(dummy);
-    GimEntityDesc rival = Cover("CGimHidePosition", SAMPLE_SOUKO_RIVAL_HIDE_X, SAMPLE_SOUKO_WALL_Z, 2, 3);
+    GimEntityDesc rival = Cover("CGimHidePosition", SAMPLE_SOUKO_RIVAL_HIDE_X, SAMPLE_SOUKO_BACK_Z, 2, 3);
     rival.placement.rotation[1] = -90.0f;
     rival.parameter = GimWriteHidePositionParam(0);
     out.push_back(rival);

@@ -98,4 +98,13 @@ inline constexpr int32_t kUpperBody[kUpperBodyCount] = {
     19, 20, 21, 22, 23, 46,
 };
 
+// The lower body: every node not under the waist (the base, root, heading,
+// pelvis and the legs), which the aim tracks leave to the body's motion so
+// that a fighter aiming on the run keeps travelling on moving legs.
+inline constexpr int32_t kLowerBodyCount = 17;
+inline constexpr int32_t kLowerBody[kLowerBodyCount] = {
+    kBase, kRoot, kHeading, kPelvis, 24, kLeftThigh, kLeftShin, kLeftAnkle, kLeftToe, 29, 38, 39,
+    kRightThigh, kRightShin, kRightAnkle, 49, 50,
+};
+
 }  // namespace ZpSkeleton

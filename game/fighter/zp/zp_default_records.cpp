@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/collision/angle/game_angle.h"
+#include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/zp/zp.h"
 #include "game/fighter/zp/zp_common_motions.h"
 
@@ -91,11 +92,9 @@ const ZpPhaseRecord kJumpSwitchRecord = {&kJumpSwitchRequest, {0, 0}, {4.0f, 26.
 const MotionRequest kCarWaitMotion = DefaultLoop(kCarWait);
 const MotionRequest kCarDamageMotion = DefaultOnce(kCarDamage);
 
-// The nodes the aim pose leaves to track 0: the base, the root and the
-// heading source, so the root travel of a run under the aim still moves him.
-constexpr int32_t kAimFreeNodes[] = {0, 1, 2};
-
-// Aim record n: motions from kAim + 9 n; a quarter turn gives full weight.
+// Aim record n: motions from kAim + 9 n; a quarter turn gives full weight;
+// the aim poses the upper body only (the lower body keeps the root's travel,
+// the heading and the legs of track 0).
 constexpr ZpAimRecord MakeDefaultAimRecord(int32_t n) {
     const int32_t first = kAim + 9 * n;
     ZpAimRecord r{};
@@ -109,8 +108,8 @@ constexpr ZpAimRecord MakeDefaultAimRecord(int32_t n) {
     r.pitchLimitPositive = 16384.0f;
     r.yawLimitNegative = -16384.0f;
     r.yawLimitPositive = 16384.0f;
-    r.nodeCount = 3;
-    r.nodes = kAimFreeNodes;
+    r.nodeCount = ZpSkeleton::kLowerBodyCount;
+    r.nodes = ZpSkeleton::kLowerBody;
     return r;
 }
 constexpr ZpAimRecord kAimRecords[5] = {MakeDefaultAimRecord(0), MakeDefaultAimRecord(1), MakeDefaultAimRecord(2),

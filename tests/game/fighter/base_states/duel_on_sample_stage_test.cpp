@@ -5,6 +5,7 @@
 // states are logged frame by frame. Nothing is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -206,6 +207,77 @@ TEST_F(DuelOnSampleStage, OutToShootBackToCoverOnToTheNextAndIntoAQuickZoom) {
         MoveNear, MoveHide, BaseWait,                       // already at the cover: back behind it
     };
     EXPECT_EQ(m_states, expected) << m_trace.str();
+}
+
+// A fighter running to the next cover with the gun on the screen (ready to
+// fire, the gun-raise track at full weight) travels as far a frame as one
+// running with the gun off (at the run's ready-to-fire playback rate, word
+// 27 of his parameters against word 26), on legs that swing apart, the gun
+// held forward.
+// The aim tracks blended over every node stopped him (the root's travel was
+// the aim pose's) with his legs together.
+TEST_F(DuelOnSampleStage, ARunnerReadyToFireKeepsTravellingOnMovingLegs) {
+    struct Run {
+        float travel = 0.0f;      // over the first frames of MoveLoop
+        float maxAim = 0.0f;      // weight of the gun-raise track
+        float maxStride = 0.0f;   // the ankles apart along the way he faces
+        float minReach = 1e9f;    // the gun hand ahead of the chest
+        float readyRate = 1.0f;   // the run's playback rate ready to fire over its rate without
+    };
+    constexpr int kFrames = 60;
+    // From hiding place 1, on pedal A, with this input while he runs.
+    const auto run = [&](const InputFrame& during) {
+        Run r;
+        CCharaMgr::EntryChara({0, 0, 0, 0, 1, 0, 0});
+        m_zp = CCharaMgr::GetPlayerChara(0);
+        if (m_zp == nullptr) return r;
+        m_zp->OnCreate();
+        m_zp->Reset({7, 1, 0, 0, 0});
+        m_zp->SetActive(1);
+        LifeBullet::Reload(0);
+        if (const CsdRecord* csd = m_zp->GetCsdRecord()) r.readyRate = csd->moveLoopSpeed[1] / csd->moveLoopSpeed[0];
+        Steps(InputFrame{}, 30);
+        InputFrame pedal = during;
+        pedal.pedalAPressed = pedal.pedalAHeld = 1;
+        Step(pedal);
+        QvVector4 last;
+        m_zp->GetWorldPosition(&last);
+        for (int i = 0, moving = 0; i < 300 && moving < kFrames; ++i) {
+            Step(during);
+            QvVector4 at;
+            m_zp->GetWorldPosition(&at);
+            if (m_zp->GetActionState() == MoveLoop) {
+                ++moving;
+                r.travel += std::hypot(at.x - last.x, at.z - last.z);
+                const float yaw = float(m_zp->GetMover()->GetYaw()) * 6.2831853f / 65536.0f;
+                const float fx = std::sin(yaw), fz = std::cos(yaw);
+                QvVector4 left, right, chest, hand;
+                m_zp->GetBonePosition(&left, ZpSkeleton::kLeftAnkle);
+                m_zp->GetBonePosition(&right, ZpSkeleton::kRightAnkle);
+                m_zp->GetBonePosition(&chest, ZpSkeleton::kChest);
+                m_zp->GetBonePosition(&hand, ZpSkeleton::kRightHand);
+                r.maxStride = std::max(r.maxStride, std::fabs((left.x - right.x) * fx + (left.z - right.z) * fz));
+                r.minReach = std::min(r.minReach, (hand.x - chest.x) * fx + (hand.z - chest.z) * fz);
+                r.maxAim = std::max(r.maxAim, m_zp->GetMotionPlayer()->GetTrack(1)->blendWeight);
+            }
+            last = at;
+        }
+        m_zp->Kill();
+        m_zp = nullptr;
+        m_system.RunPrepare();
+        m_system.RunMain();
+        m_system.RunFinish();
+        m_system.DeleteKilled();
+        return r;
+    };
+    const Run aimed = run(Gun(320));
+    const Run plain = run(InputFrame{});
+    EXPECT_GT(aimed.maxAim, 0.9f) << "ready to fire on the run";
+    EXPECT_EQ(plain.maxAim, 0.0f);
+    EXPECT_GT(plain.travel, 0.3f * kFrames) << "the run's pace";
+    EXPECT_NEAR(aimed.travel, plain.travel * aimed.readyRate, 0.1f * plain.travel) << "ready to fire as far as without";
+    EXPECT_GT(aimed.maxStride, 3.0f) << "his legs swing apart";
+    EXPECT_GT(aimed.minReach, 2.0f) << "the gun held forward";
 }
 
 }  // namespace

@@ -83,7 +83,11 @@ TEST_F(DummyStageTest, ShotsLifeExplosionAndRemoval) {
         CJobQue::DoAllJobs();
         const QvVector4 eye{0.0f, 150.0f, 200.0f, 1.0f}, aim{0.0f, 150.0f, -100.0f, 1.0f};
         ASSERT_TRUE(stage.LookAt(eye, aim));
-        PlacedDummy placed(stage.Runner().Root(), {aim.x, aim.y - 0.5f * SAMPLE_GIM_BOX_HEIGHT, aim.z, 1.0f}, c.desc, 25);
+        // The middle of the shape's block at the aim point.
+        const int32_t shape = c.desc.variant;
+        PlacedDummy placed(stage.Runner().Root(),
+                           {aim.x, aim.y - 0.5f * SampleDummyShapeHeight(shape), aim.z - SampleDummyShapeShift(shape), 1.0f},
+                           c.desc, 25);
         CGimDummy* d = placed.dummy;
         ASSERT_NE(d, nullptr);
         stage.Frames(3);

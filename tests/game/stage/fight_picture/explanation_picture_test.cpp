@@ -2,6 +2,8 @@
 // its game main and script run in process on the sample data.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "board/backup/backup_mgr.h"
 #include "game/flow/game_exp/game_exp_ctrl.h"
@@ -10,6 +12,7 @@
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "game/fighter/types/zp_skeleton.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "tests/support/png_picture.h"
 #include "tools/formats/scripted_screen_banks.h"
 
 namespace {
@@ -81,6 +84,17 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
         return false;
     };
     const int64_t pixels = int64_t(m_width) * m_height;
+    // Each picture read is kept as build/pictures/explanation_mode<N>_<what>.png.
+    const auto keep = [this](const std::vector<uint8_t>& picture, const char* what) {
+        std::error_code ec;
+        const std::filesystem::path dir =
+            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "pictures";
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return;
+        const std::string file =
+            (dir / ("explanation_mode" + std::to_string(m_mode) + "_" + what + ".png")).lexically_normal().string();
+        EXPECT_TRUE(WritePngPicture(file, picture, m_width, m_height)) << file;
+    };
 
     // The opening view (its caption shown from step 1).
     ASSERT_TRUE(runToStep(1));
@@ -88,6 +102,7 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     AppFrame();
     std::vector<uint8_t> p = Picture();
     HyFrameEnd();
+    keep(p, "opening");
     // The caption's panel (GAME_EXP_CAPTION_PANEL, laid out for 640 x 480 and
     // widened on the wide screen) at the same share of the window in both
     // modes (it stood unscaled in the top-left 640 x 480 pixels of mode 7):
@@ -115,6 +130,13 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
 
     // The think programs have sent both to cover.
     ASSERT_TRUE(runToStep(10));
+    // They run there, at the run's pace (0.4 units a frame ready to fire),
+    // and on between covers as their programs choose: the picture once
+    // player 0's fighter stands at a cover, his camera looking over him
+    // across the stage.
+    for (int i = 0; i < 1200 && !player->IsWaiting(); ++i) scene.Frame();
+    ASSERT_TRUE(player->IsWaiting()) << "player 0's fighter at a cover";
+    scene.Frames(30);
     for (CZp* fighter : {player, rival}) {
         QvVector4 at;
         fighter->GetWorldPosition(&at);
@@ -123,6 +145,7 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     AppFrame();
     p = Picture();
     HyFrameEnd();
+    keep(p, "in_cover");
     EXPECT_GT(DominantPixels(p, m_width, m_height, 0).count, pixels / 200) << "the player's fighter in red";
     const Dominant far = DominantPixels(p, m_width, m_height, 2);
     EXPECT_GT(far.count, pixels / 3000) << "the rival across the stage";
@@ -135,9 +158,14 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     // view and hiding the rival), the rival in sight beyond it.
     for (int i = 0; i < 6000 && script() != nullptr && script()->GetState() < 7; ++i) scene.Frame();
     ASSERT_TRUE(script() != nullptr && script()->GetState() >= 7) << "the lessons end";
+    // He may still be running back: the picture once he stands there, while
+    // the closing view lasts.
+    for (int i = 0; i < 1200 && script()->GetState() == 7 && !player->IsWaiting(); ++i) scene.Frame();
+    ASSERT_TRUE(player->IsWaiting()) << "player 0's fighter back at his cover";
     AppFrame();
     p = Picture();
     HyFrameEnd();
+    keep(p, "lessons_end");
     QvMatrix head;
     player->GetBoneWorldMatrix(&head, ZpSkeleton::kHead);
     QvVector4 eye{};
