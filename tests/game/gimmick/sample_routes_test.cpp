@@ -41,7 +41,7 @@ struct KnownFault {
 };
 constexpr KnownFault kKnownFaults[] = {
     {1, 1, 1},                                             // Hong Kong
-    {2, 1, 1}, {2, 1, 2}, {2, 1, 3}, {2, 1, 4}, {2, 2, 1},  // desert
+    {2, 1, 1}, {2, 1, 3}, {2, 1, 4}, {2, 1, 5}, {2, 2, 1},  // desert
     {3, 1, 1},                                             // subway
     {6, 1, 1}, {6, 1, 2}, {6, 2, 1},                       // factory
     {7, 1, 1},                                             // boss hall
