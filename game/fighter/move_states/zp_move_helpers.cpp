@@ -113,7 +113,13 @@ void CZp::PedalRetarget() {
 bool CZp::ArrivalCheck() {
     if (BaseLostCheck()) return true;
     PedalRetarget();
-    if (m_mover.GetRouteLength() - m_routeProgress > m_arrivalDistance || DistanceToBase() >= 10.0f) return false;
+    if (m_mover.GetRouteLength() - m_routeProgress > m_arrivalDistance) return false;
+    // The side offset moves a shaped path's end w sideways and w back from
+    // the base point (over 10 at the usual w of 10): at that end the run
+    // has arrived too, else he would circle it for good.
+    QvVector4 end;
+    m_mover.GetRoutePosition(&end, m_mover.GetRouteLength());
+    if (DistanceToBase() >= 10.0f && Vec3::DistanceXZ(&end, &m_localPos) >= 10.0f) return false;
     if (m_exposure != 0) {
         RequestDefault(8);
     } else {

@@ -20,6 +20,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/collision/stage/coll_mgr.h"
+#include "game/collision/vector/game_vector.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/zp/zp.h"
@@ -215,7 +216,8 @@ TEST_F(DuelOnSampleStage, OutToShootBackToCoverOnToTheNextAndIntoAQuickZoom) {
 // 27 of his parameters against word 26), on legs that swing apart, the gun
 // held forward.
 // The aim tracks blended over every node stopped him (the root's travel was
-// the aim pose's) with his legs together.
+// the aim pose's) with his legs together; once he travelled, he circled the
+// offset end of his path short of the cover.
 TEST_F(DuelOnSampleStage, ARunnerReadyToFireKeepsTravellingOnMovingLegs) {
     struct Run {
         float travel = 0.0f;      // over the first frames of MoveLoop
@@ -223,6 +225,7 @@ TEST_F(DuelOnSampleStage, ARunnerReadyToFireKeepsTravellingOnMovingLegs) {
         float maxStride = 0.0f;   // the ankles apart along the way he faces
         float minReach = 1e9f;    // the gun hand ahead of the chest
         float readyRate = 1.0f;   // the run's playback rate ready to fire over its rate without
+        bool arrived = false;     // out of the run at the next cover, within 10 of its base point
     };
     constexpr int kFrames = 60;
     // From hiding place 1, on pedal A, with this input while he runs.
@@ -262,6 +265,14 @@ TEST_F(DuelOnSampleStage, ARunnerReadyToFireKeepsTravellingOnMovingLegs) {
             }
             last = at;
         }
+        // On to the cover: a ready runner's path ends offset from the base
+        // point (w sideways and w back, over 10 from it); he arrives there
+        // too and hides at the base instead of circling the path's end.
+        for (int i = 0; i < 600 && !r.arrived; ++i) {
+            Step(during);
+            r.arrived = m_zp->IsMoving() == 0 &&
+                        Vec3::DistanceXZ(m_zp->GetLocalPosition(), m_zp->GetBasePoint()) < 10.0f;
+        }
         m_zp->Kill();
         m_zp = nullptr;
         m_system.RunPrepare();
@@ -278,6 +289,8 @@ TEST_F(DuelOnSampleStage, ARunnerReadyToFireKeepsTravellingOnMovingLegs) {
     EXPECT_NEAR(aimed.travel, plain.travel * aimed.readyRate, 0.1f * plain.travel) << "ready to fire as far as without";
     EXPECT_GT(aimed.maxStride, 3.0f) << "his legs swing apart";
     EXPECT_GT(aimed.minReach, 2.0f) << "the gun held forward";
+    EXPECT_TRUE(aimed.arrived) << "ready to fire, at the next cover";
+    EXPECT_TRUE(plain.arrived) << "at the next cover";
 }
 
 }  // namespace

@@ -41,15 +41,18 @@ TEST_F(CrowdCoverRun, EveryPedalMoveReachesItsCoverOnSeedsThatStoppedHimShort) {
         PlayedScene::ActivateFighters();
         scene.Frame();
         int n = 1, still = 0, arrivals = 0, previous = player->GetActionState();
+        bool ran = false;
         QvVector4 anchor{};
         for (; n < limit && !won() && SceneGetFailCondition() == 0; ++n) {
             scene.Frame();
             const int state = player->GetActionState();
             QvVector4 at{};
             player->GetWorldPosition(&at);
-            if (previous == ZpAction::MoveLoop && state != ZpAction::MoveLoop &&
-                Vec3::DistanceXZ(player->GetLocalPosition(), player->GetBasePoint()) < 10.0f) {
-                ++arrivals;
+            // A run that ends with him waiting behind his cover.
+            if (state == ZpAction::MoveLoop) ran = true;
+            if (ran && state == ZpAction::BaseWait && previous != ZpAction::BaseWait) {
+                ran = false;
+                if (Vec3::DistanceXZ(player->GetLocalPosition(), player->GetBasePoint()) < 10.0f) ++arrivals;
             }
             previous = state;
             if (state != ZpAction::MoveLoop || Vec3::DistanceXZ(&at, &anchor) >= kStallDistance) {
