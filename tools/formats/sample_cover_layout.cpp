@@ -2,9 +2,12 @@
 
 namespace {
 
-constexpr float kDepth = 4.0f;  // panes are thin boxes, z in [0, 4]
+// Panes are thin boxes, z in [kGap, kGap + 4]: the wall's position, which
+// the wall makes its base point, lies kGap behind them (-z), where its
+// fighter stands clear of them.
+constexpr float kDepth = 4.0f, kGap = 8.0f;
 
-SampleBox Flat(float x0, float y0, float x1, float y1) { return {{x0, y0, 0.0f}, {x1, y1, kDepth}}; }
+SampleBox Flat(float x0, float y0, float x1, float y1) { return {{x0, y0, kGap}, {x1, y1, kGap + kDepth}}; }
 
 }  // namespace
 

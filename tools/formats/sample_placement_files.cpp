@@ -235,6 +235,20 @@ void MakeDrivenCar(GimEntityDesc& e) {
     std::copy(hide, hide + 4, e.hide.hidePoint);
 }
 
+// On the stage files the pumps' and drums' fighters stand behind them: base
+// and hide point SAMPLE_COVER_STAND_GAP from the cover's position along z, on
+// the side SAMPLE_COVER_SIDES gives its area (a base point on the position
+// stood inside the cover's collider, where no route reaches it).
+void StandBehindCover(const std::string& file, GimEntityDesc& e) {
+    if (!e.hasHide || (e.className != "CGimPump" && e.className != "CGimDrum")) return;
+    for (const SampleCoverSide& c : SAMPLE_COVER_SIDES) {
+        if (file != c.file || e.hide.area != c.area) continue;
+        const float stand[4] = {e.placement.pos[0], 0.0f, e.placement.pos[2] + c.side * SAMPLE_COVER_STAND_GAP, 1.0f};
+        std::copy(stand, stand + 4, e.hide.basePoint);
+        std::copy(stand, stand + 4, e.hide.hidePoint);
+    }
+}
+
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
                                      bool props = false, bool rivalHides = false, bool drivenCar = false,
@@ -256,6 +270,9 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
         GimEntityDesc e = SampleEntity(gimmicks, i, desert, &sequence, &cases, props);
         if (drivenCar && e.className == "CGimCar") MakeDrivenCar(e);
         MoveForLookPoint(file, e);
+        StandBehindCover(file, e);
+        if (file == "stage_hongkong_01.mxe" && e.className == "CGimOutdoorMachine")
+            e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_HK_MACHINE_Z;
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
     for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
@@ -430,7 +447,8 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true,
-                                                     withBases(name)));
+                                                     withBases(name), false, false, false, false, false, false,
+                                                     stage));
         else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
             files.emplace_back(name, SampleShipPlacement(withShip(name, {}), SampleVersusBases(name)));
         else if (stage == "stage_japan_01.mxe")
@@ -440,12 +458,13 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(
                 name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}), false,
-                                      SampleMachines(name), true));
+                                      SampleMachines(name), true, false, false, false, false, false, stage));
         else if (stage == "stage_subway_01.mxe")
             // The subway's versus stage loads no warehouse bank: its drum
             // only, no cardboard stacks waiting for bank 475.
             files.emplace_back(name, SamplePlacement({"CGimDrum"}, false, withBases(name), false,
-                                                     SampleWarehousePropsLive(name), true));
+                                                     SampleWarehousePropsLive(name), true, false, false, false,
+                                                     stage));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),

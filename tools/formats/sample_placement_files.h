@@ -28,6 +28,23 @@ inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
 // first hiding place of its area.
 inline constexpr float SAMPLE_FAR_CAR_POS[3] = {-100.0f, 0.0f, 350.0f};
 
+// The stage files' pumps and drums keep their fighters behind them: their
+// base point and hide point stand SAMPLE_COVER_STAND_GAP from the cover's
+// position along z, toward `side` (away from the other area's fighters),
+// clear of the cover's collider and on the floor. (The walls and cars make
+// their own base point their position: their models stand off it.)
+struct SampleCoverSide {
+    const char* file;
+    int32_t area;
+    float side;
+};
+inline constexpr float SAMPLE_COVER_STAND_GAP = 25.0f;
+inline constexpr SampleCoverSide SAMPLE_COVER_SIDES[] = {
+    {"stage_hongkong_01.mxe", 1, -1.0f},
+    {"stage_desert_01.mxe", 1, -1.0f},
+    {"stage_subway_01.mxe", 1, 1.0f},
+};
+
 // The ship's shooting mission (scenes 6 and 94) adds two case throwers
 // (the first on schedule 0) on the deck; the versus ship stage adds a bomb
 // dispenser at the deck's middle.
@@ -104,6 +121,10 @@ inline constexpr float SAMPLE_HK_SIGN_Y = 10.0f;
 inline constexpr float SAMPLE_HK_SIGN_Z[2] = {200.0f, 300.0f};
 inline constexpr int32_t SAMPLE_HK_SIGN_HP = 10;
 inline constexpr int32_t SAMPLE_HK_SIGN_BLAST_DAMAGE = 20;
+// The Hong Kong stage's outdoor machines (units along x, 30 deep toward -z
+// from their position) stand back from the row, clear of the wall's base
+// point and of the chain's link along z = 200.
+inline constexpr float SAMPLE_HK_MACHINE_Z = 185.0f;
 // Hong Kong's timetable scenes 29, 54 and 74 share a placement file, which
 // places the outdoor machines (each unit 10 hit points) after its row, in
 // area 1 at (0, 0, -200).

@@ -6,7 +6,10 @@
 // is never reached (the planner detours until its lists run out: the
 // warehouse's rival planned a route of about 2,000 units to the dummy whose
 // block held its base point). So no link may cross a wall and no base point
-// may lie inside a collider.
+// may lie inside a collider. The stage files' pumps and drums keep their
+// base point behind them, the walls' panes stand in front of the wall's
+// position (its base point), and Hong Kong's outdoor machines stand back
+// from its row.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,19 +35,23 @@ constexpr uint32_t kObstacles = CZpRoutePlanner::kObstacleList;
 constexpr float kRouteHeight = 2.0f;
 constexpr int32_t kDirections = 8;
 
-// Hiding places of the other stages' files whose base point lies inside a
-// collider (mostly their own: a gimmick of the stage files' row along x at
-// z = 200 has its base point on its position) or whose link to the next
-// crosses one; known, and left to the work on those stages' placements.
+// Hiding places still known to have their base point inside a collider, or
+// a link to the next that crosses one:
+// - the desert's cars (area 1 sequence 5, area 2 sequence 1): a car makes
+//   its base point its own position, inside its body;
+// - the factory's hide positions (area 1 sequences 1 and 2, area 2
+//   sequence 1) ride on the rings and the lift board, which carry a hide
+//   position only within 25 of their middle, inside their sample boxes;
+// - the ship's first crate (area 1 sequence 1): the iron box, whose hide
+//   position (sequence 2) rides on it, stands in the deck's middle box, so
+//   the link from the crate crosses that box or the crate.
 struct KnownFault {
     int32_t stage, area, sequence;
 };
 constexpr KnownFault kKnownFaults[] = {
-    {1, 1, 1},                                             // Hong Kong
-    {2, 1, 1}, {2, 1, 3}, {2, 1, 4}, {2, 1, 5}, {2, 2, 1},  // desert
-    {3, 1, 1},                                             // subway
-    {6, 1, 1}, {6, 1, 2}, {6, 2, 1},                       // factory
-    {7, 1, 1},                                             // boss hall
+    {2, 1, 5}, {2, 2, 1},             // desert
+    {6, 1, 1}, {6, 1, 2}, {6, 2, 1},  // factory
+    {7, 1, 1},                        // ship
 };
 
 bool KnownFaulty(int32_t stage, const CGimBase* g) {
@@ -122,13 +129,15 @@ TEST_F(SampleRoutes, NoChainLinkCrossesAWallAndNoBasePointLiesInACollider) {
             const int32_t area = g->GetAreaNo();
             const std::string name = "area " + std::to_string(area) + " sequence " + std::to_string(g->GetHideSeq());
             const QvVector4 base = Lifted(*g->GetBasePos());
-            EXPECT_FALSE(InsideCollider(base)) << name << ": base point " << Where(base) << " inside a collider";
+            EXPECT_FALSE(InsideCollider(base)) << name << " (placed at " << Where(*g->GetPosition())
+                                               << "): base point " << Where(base) << " inside a collider";
             const CGimBase* next = g->GetNextHide(0);
             if (next == nullptr || KnownFaulty(stage, next)) continue;
             ++links;
             const QvVector4 to = Lifted(*next->GetBasePos());
             QvVector4 at{};
-            EXPECT_FALSE(CrossesWall(base, to, &at)) << name << " to sequence " << next->GetHideSeq() << ": "
+            EXPECT_FALSE(CrossesWall(base, to, &at)) << name << " to sequence " << next->GetHideSeq() << " (placed at "
+                                                     << Where(*next->GetPosition()) << "): "
                                                      << Where(base) << " to " << Where(to) << " meets a wall at "
                                                      << Where(at);
         }
