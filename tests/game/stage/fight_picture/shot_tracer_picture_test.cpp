@@ -6,7 +6,6 @@
 // tree (pictures/player_sees_shot_mode<N>_{before,after}.png).
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "framework/app/screen_mode.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
@@ -119,12 +118,8 @@ struct PicturePair {
 // The picture left for a reader as pictures/player_sees_shot_mode<mode>_
 // <name>.png under the build tree.
 void KeepPicture(const std::vector<uint8_t>& p, int32_t mode, int width, int height, const char* name) {
-    std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "pictures";
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return;
-    const std::string file =
-        (dir / ("player_sees_shot_mode" + std::to_string(mode) + "_" + name + ".png")).lexically_normal().string();
+    const std::string file = BuildPicturePath("player_sees_shot_mode" + std::to_string(mode) + "_" + name);
+    if (file.empty()) return;
     EXPECT_TRUE(WritePngPicture(file, p, width, height)) << file;
     std::printf("picture: %s\n", file.c_str());
 }

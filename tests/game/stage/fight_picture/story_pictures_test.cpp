@@ -15,7 +15,6 @@
 // game pass drew with, not from the game's own projection helper.
 // The pictures are left under the build tree as pictures/story_pictures/
 // <case>_mode<N>_{start,play,zoom}.png.
-#include <filesystem>
 #include <tuple>
 
 #include "effects/base/view/lck_view.h"
@@ -202,15 +201,9 @@ protected:
         return mark;
     }
     void Keep(const std::vector<uint8_t>& p, const std::string& what) const {
-        std::error_code ec;
-        const std::filesystem::path dir =
-            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "pictures" / "story_pictures";
-        std::filesystem::create_directories(dir, ec);
-        if (ec) return;
-        const std::string file = (dir / (std::string(std::get<1>(GetParam()).name) + "_mode" +
-                                          std::to_string(m_mode) + "_" + what + ".png"))
-                                     .lexically_normal()
-                                     .string();
+        const std::string file = BuildPicturePath("story_pictures/" + std::string(std::get<1>(GetParam()).name) +
+                                                  "_mode" + std::to_string(m_mode) + "_" + what);
+        if (file.empty()) return;
         EXPECT_TRUE(WritePngPicture(file, p, m_width, m_height)) << file;
     }
     // The picture of this frame (drawn, read, then the frame ended).

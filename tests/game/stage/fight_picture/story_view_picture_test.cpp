@@ -10,7 +10,6 @@
 // waiting by the car walked away out of the view and the flow traced -1 -1.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "game/chara/player_sync/player_sync.h"
@@ -28,13 +27,8 @@ protected:
     }
     // The picture left for a reader as pictures/story_view_<name>_mode<N>.png.
     void Keep(const std::vector<uint8_t>& p, const std::string& name) const {
-        std::error_code ec;
-        const std::filesystem::path dir =
-            std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / ".." / "pictures";
-        std::filesystem::create_directories(dir, ec);
-        if (ec) return;
-        const std::string file =
-            (dir / ("story_view_" + name + "_mode" + std::to_string(m_mode) + ".png")).lexically_normal().string();
+        const std::string file = BuildPicturePath("story_view_" + name + "_mode" + std::to_string(m_mode));
+        if (file.empty()) return;
         EXPECT_TRUE(WritePngPicture(file, p, m_width, m_height)) << file;
         std::printf("picture: %s\n", file.c_str());
     }
