@@ -1,5 +1,8 @@
 #include "tools/formats/motion_writer.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "framework/core/address_word.h"
 
 namespace {
@@ -22,6 +25,13 @@ MotionBuilder& MotionBuilder::AddBytes(const ChannelSpec& spec, int32_t keyCount
 }
 
 std::vector<uint8_t> MotionBuilder::BuildImage() const {
+    // The sampler scans channels once in node order, so they are written
+    // sorted by node; channels of one node keep the order they were added in.
+    std::vector<size_t> order(m_pending.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return m_pending[a].channel.node < m_pending[b].channel.node;
+    });
     size_t bytes = kChannelsAt + m_pending.size() * sizeof(QvMotionChannel);
     for (const Pending& p : m_pending) bytes += MotionPadded(p.keys.size());
     std::vector<uint8_t> image(bytes, 0);
@@ -30,14 +40,13 @@ std::vector<uint8_t> MotionBuilder::BuildImage() const {
     header.channels = m_pending.empty() ? 0 : uint32_t(kChannelsAt);
     std::memcpy(image.data(), &header, sizeof header);
     size_t keysAt = kChannelsAt + m_pending.size() * sizeof(QvMotionChannel);
-    for (size_t i = 0; i < m_pending.size(); ++i) {
-        QvMotionChannel c = m_pending[i].channel;
-        c.keys = m_pending[i].keys.empty() ? 0 : uint32_t(keysAt);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Pending& p = m_pending[order[i]];
+        QvMotionChannel c = p.channel;
+        c.keys = p.keys.empty() ? 0 : uint32_t(keysAt);
         std::memcpy(&image[kChannelsAt + i * sizeof c], &c, sizeof c);
-        if (!m_pending[i].keys.empty()) {
-            std::memcpy(&image[keysAt], m_pending[i].keys.data(), m_pending[i].keys.size());
-        }
-        keysAt += MotionPadded(m_pending[i].keys.size());
+        if (!p.keys.empty()) std::memcpy(&image[keysAt], p.keys.data(), p.keys.size());
+        keysAt += MotionPadded(p.keys.size());
     }
     return image;
 }

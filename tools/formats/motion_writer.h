@@ -1,7 +1,7 @@
 // Writes motions (node, morph-weight, camera, light and material motions
 // share the layout: a 20-byte header, 40-byte channel records sorted by
-// node, key arrays) from channels added in order with their keys; and morph
-// target sets.
+// node, key arrays) from channels added in any order with their keys (written
+// sorted by node, stable); and morph target sets.
 //
 // Build() lays the motion out in memory with its references set as address
 // words, as relocated data; BuildImage() gives the file form, references as

@@ -218,7 +218,7 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
             turn(z, ZpSkeleton::kRightForearm, {{0, 0}, {end / 8, -0x1000}, {end / 4, 0}});
             break;
-        case SampleCharaPose::kHit:  // thrown back, arms flung up from hanging (not out level: a T)
+        case SampleCharaPose::kHit:  // thrown back, arms flung up from hanging
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});
             turn(x, ZpSkeleton::kHead, {{0, 0}, {end / 4, -bend}, {end, 0}});
             turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 4, 0x2000}, {end, -down}});
