@@ -62,6 +62,7 @@ std::vector<uint8_t> SampleBossMotion(float frames) {
     b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot}, {{0, {.f = {0, rootY, 0}}}});
     b.Add<QvMotionKeyWord>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kChest},
                            {{0, {.i = 0}}, {frames / 2, {.i = 0x400}}, {frames, {.i = 0}}});
+    SampleCharaHangingArms(&b);  // the boss stands on the sample body: not in its rest pose's T
     return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
 }
 

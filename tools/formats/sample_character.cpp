@@ -72,6 +72,9 @@ void SampleCharaBox(ModelDesc* d, ModelGroupDesc* g, int32_t node, const float (
     g->meshes.push_back({node, node, material, index, index});
 }
 
+// The arms hang this far down from out level (1/65536 turns about z).
+constexpr int32_t kSampleCharaArmDown = 0x3400;
+
 // The jointed figure: a box from each limb's node to its child, so that the
 // figure's pose reads from any side.
 constexpr float kSampleCharaGlow = 0.5f;
@@ -120,6 +123,17 @@ void SampleCharaTorso(ModelDesc* d, int32_t material) {
     g.meshes.push_back({ZpSkeleton::kChest, 0, material, index, index});
     d->groups.push_back(g);
 }
+
+}  // namespace
+
+void SampleCharaHangingArms(MotionBuilder* b) {
+    b->Add<QvMotionKeyWord>({QV_CHANNEL_ROTATE_Z, QV_KEY_LINEAR, ZpSkeleton::kLeftShoulder},
+                            {{0, {.i = -kSampleCharaArmDown}}});
+    b->Add<QvMotionKeyWord>({QV_CHANNEL_ROTATE_Z, QV_KEY_LINEAR, ZpSkeleton::kRightShoulder},
+                            {{0, {.i = kSampleCharaArmDown}}});
+}
+
+namespace {
 
 // What a motion item shows a player.
 enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall };
@@ -182,19 +196,17 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
         for (const auto& k : keys) list.push_back(Key3{k.first, {.f = {0, k.second, 0}}});
         b->Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kPelvis}, list);
     };
-    const int32_t down = 0x3400, forward = 0x4000, bend = 0x1800;
+    const int32_t down = kSampleCharaArmDown, forward = 0x4000, bend = 0x1800;
     const int32_t x = QV_CHANNEL_ROTATE_X, y = QV_CHANNEL_ROTATE_Y, z = QV_CHANNEL_ROTATE_Z;
     switch (pose) {
         case SampleCharaPose::kStand:  // arms down, the chest sways
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}});
+            SampleCharaHangingArms(b);
             turn(y, ZpSkeleton::kChest, {{0, 0}, {end / 2, 0x400}, {end, 0}});
             break;
         case SampleCharaPose::kRun:  // legs swing, arms pump
             turn(x, ZpSkeleton::kLeftThigh, {{0, -0x1800}, {end / 2, 0x1800}, {end, -0x1800}});
             turn(x, ZpSkeleton::kRightThigh, {{0, 0x1800}, {end / 2, -0x1800}, {end, 0x1800}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}});
+            SampleCharaHangingArms(b);
             break;
         case SampleCharaPose::kHide:  // down on bent knees, the gun held in
             hipAt({{0, hip}, {end / 4, hip - 2.5f}, {end, hip - 2.5f}});
@@ -203,8 +215,7 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin})
                 turn(x, shin, {{0, 0}, {end / 4, 0x4000}});
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, 0x1000}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}});
+            SampleCharaHangingArms(b);
             break;
         case SampleCharaPose::kStepOut:  // up from cover, the gun comes up to aim
             hipAt({{0, hip - 2.5f}, {end / 2, hip}});

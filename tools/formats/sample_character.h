@@ -21,6 +21,8 @@
 #include "game/fighter/zp/zp_common_motions.h"
 #include "tools/formats/model_writer.h"
 
+class MotionBuilder;
+
 constexpr int32_t SAMPLE_CHARA_FACE_MOTION_FIRST = 3;
 // The enemy crowd's soldier model in bank 144 (item 7 holds part model 0
 // there instead of a gun); its warning markers are part models 0 to 2.
@@ -55,6 +57,9 @@ std::vector<uint8_t> SampleCharaMorphTargets();
 std::vector<uint8_t> SampleCharaFaceMotion(int32_t expression);
 std::vector<uint8_t> SampleCharaMotion(int32_t number);
 std::vector<uint8_t> SampleCharaHitShapes(int32_t part);
+// The shoulders' keys of arms hanging at the body's sides, for a motion of
+// the sample body (unkeyed, the arms stand out level: the rest pose).
+void SampleCharaHangingArms(MotionBuilder* b);
 
 // Writes the model, morph and motion banks of every character type and
 // bank 160 into dataDir; false with a message when one cannot be written.

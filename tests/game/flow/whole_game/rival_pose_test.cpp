@@ -1,11 +1,12 @@
-// The first story fight played through player 0's gun as WholeGameWithTheGun
-// plays it: the rival, standing, running, hiding, stepping out or aiming,
-// holds his arms down or forward, never out level to the sides (the rest
-// pose of the arms). The sample motions' channels used to be written in the
-// order they were added, not sorted by node, and the sampler's single pass
-// in node order skipped every channel that came after a higher node: the
-// run, the hide and the step-out lost their shoulder keys and the rival ran
-// and crouched with his arms held out level.
+// The first story fight and a boss fight played through player 0's gun as
+// WholeGameWithTheGun plays them: the rival, standing, running, hiding,
+// stepping out or aiming, holds his arms down or forward, never out level to
+// the sides (the rest pose of the arms). The sample motions' channels used
+// to be written in the order they were added, not sorted by node, and the
+// sampler's single pass in node order skipped every channel after one of a
+// higher node: the run, the hide and the step-out lost their shoulder keys
+// and the rival ran and crouched with his arms held out level. The boss's
+// sample motions keyed no arms at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr int32_t kFirstStoryFight = 24;
+// The first story fight, and a boss, who stands on the same sample body.
+constexpr int32_t kScenes[] = {24, 41};
 constexpr int kFrames = 600;
 // The arms swing through level in a hit, a fall or a lost fight's end;
 // held there this long outside them, they are in the rest pose.
@@ -45,9 +47,11 @@ bool ArmOutLevel(const CZp* f, int32_t shoulder, int32_t hand) {
     return sideways > 0.9f && std::fabs(d[1]) / length < 0.3f;
 }
 
-TEST_F(StoryPicturesOfTheRivalsPose, HeHoldsHisArmsDownOrForwardAndNeverOutLevelOutsideAHit) {
+// Scene played through the gun: the rival's arms never held out level
+// outside a hit, a fall or a lost fight's end.
+void ExpectNoArmHeldOutLevel(int32_t sceneNumber) {
     PlayedScene scene;
-    ASSERT_TRUE(scene.Start(kFirstStoryFight));
+    ASSERT_TRUE(scene.Start(sceneNumber));
     CZp* player = SceneRunner::Fighter(0);
     CZp* rival = SceneRunner::Fighter(1);
     ASSERT_NE(player, nullptr);
@@ -76,6 +80,13 @@ TEST_F(StoryPicturesOfTheRivalsPose, HeHoldsHisArmsDownOrForwardAndNeverOutLevel
     EXPECT_GT(checked, kFrames / 4) << "the rival seen out of his hit reactions";
     EXPECT_LT(longest, kHeldLevelFrames) << "an arm held out level for " << longest << " frames up to frame "
                                          << longestAt << " (action state " << longestState << ")";
+}
+
+TEST_F(StoryPicturesOfTheRivalsPose, HeHoldsHisArmsDownOrForwardAndNeverOutLevelOutsideAHit) {
+    for (const int32_t sceneNumber : kScenes) {
+        SCOPED_TRACE(testing::Message() << "scene " << sceneNumber);
+        ExpectNoArmHeldOutLevel(sceneNumber);
+    }
 }
 
 }  // namespace
