@@ -18,12 +18,13 @@
 
 namespace {
 
-constexpr SampleBox kRing = {{-40, 0, -40}, {40, 20, 40}};
-constexpr SampleBox kRingInner = {{-20, 20, -20}, {20, 30, 20}};
+constexpr float R = SAMPLE_FACTORY_RING_HALF, L = SAMPLE_FACTORY_LIFT_HALF[0], LZ = SAMPLE_FACTORY_LIFT_HALF[1];
+constexpr SampleBox kRing = {{-R, 0, -R}, {R, 20, R}};
+constexpr SampleBox kRingInner = {{-R / 2, 20, -R / 2}, {R / 2, 30, R / 2}};
 constexpr SampleBox kBelt = {{-50, 0, -100}, {50, 5, 100}};
 constexpr SampleBox kGate = {{-100, 0, -5}, {100, 150, 5}};
 constexpr SampleBox kSill = {{-100, 0, -10}, {100, 5, 10}};
-constexpr SampleBox kLiftBoard = {{-50, 0, -50}, {50, 10, 50}};
+constexpr SampleBox kLiftBoard = {{-L, 0, -LZ}, {L, 10, LZ}};
 
 // The trap machines' stand-ins. An arm stands on its base (node 0): a post
 // 30 high, a forearm (node 2) hanging from its top and the hand (node 3) 12
@@ -244,15 +245,18 @@ GimEntityDesc LeaningHide(float x, float z, int32_t area, int32_t sequence) {
 
 std::vector<GimEntityDesc> SampleFactoryEntities() {
     std::vector<GimEntityDesc> v;
+    constexpr float gap = SAMPLE_FACTORY_HIDE_GAP;
+    // Area 1's ring hides its fighter on the side toward the lift board, so
+    // that the link between the two runs clear of both.
     v.push_back(FactoryEntity("CGimFactoryRing", -150.0f, 200.0f, 1, {SAMPLE_FACTORY_RING_HP}));
-    v.push_back(LeaningHide(-150.0f, 220.0f, 1, 1));
+    v.push_back(LeaningHide(-150.0f + gap, 200.0f, 1, 1));
     v.push_back(FactoryEntity("CGimFactoryRing", 150.0f, -200.0f, 2, {SAMPLE_FACTORY_RING_HP}));
-    v.push_back(LeaningHide(150.0f, -180.0f, 2, 1));
+    v.push_back(LeaningHide(150.0f, -200.0f + gap, 2, 1));
     for (int32_t i = 0; i < CGimFactoryBelt::kSections; ++i)
         v.push_back(FactoryEntity("CGimFactoryBelt", i % 2 == 0 ? -300.0f : 300.0f, 750.0f - 500.0f * float(i / 2),
                                   1 + i / 4, {1, i}));
     // Clear of the origin, where gimmicks without their records stand.
     v.push_back(FactoryEntity("CGimLiftBoard", 0.0f, -100.0f, 1, {100}));
-    v.push_back(LeaningHide(0.0f, -80.0f, 1, 2));
+    v.push_back(LeaningHide(0.0f, -100.0f + gap, 1, 2));
     return v;
 }

@@ -44,4 +44,13 @@ bool SampleFactoryBankWrite(const std::string& dataDir);
 // each with a hide position leaning on it, the eight belt sections and the
 // lift board with a hide position leaning on it.
 inline constexpr int32_t SAMPLE_FACTORY_RING_HP = 100;
+// A ring or the lift board carries a hide position only within 25 of its
+// middle: each hide position stands SAMPLE_FACTORY_HIDE_GAP from its
+// holder's middle, and the holders' boxes (the ring's half side, the lift
+// board's half width and half depth; the ring's corners reach 17 when it
+// turns its eighth of a turn) stay clear of that point, so that a fighter's
+// base point is on the floor beside his cover, not inside it.
+inline constexpr float SAMPLE_FACTORY_HIDE_GAP = 22.0f;
+inline constexpr float SAMPLE_FACTORY_RING_HALF = 12.0f;
+inline constexpr float SAMPLE_FACTORY_LIFT_HALF[2] = {20.0f, 10.0f};
 std::vector<GimEntityDesc> SampleFactoryEntities();

@@ -174,6 +174,19 @@ GimEntityDesc HidePositionAt(int32_t area, int32_t sequence, float x, float z, f
     return e;
 }
 
+// A car of SAMPLE_CAR_COVERS leaves its area's chain to the hide position
+// behind it, which is added to `covers`.
+void CoverBehindCar(const std::string& file, GimEntityDesc& car, std::vector<GimEntityDesc>& covers) {
+    if (car.className != "CGimCar" || !car.hasHide || car.hide.sequence == 0) return;
+    for (const SampleCarCover& c : SAMPLE_CAR_COVERS) {
+        if (file != c.file || car.hide.area != c.area) continue;
+        covers.push_back(HidePositionAt(c.area, car.hide.sequence, car.placement.pos[0],
+                                        car.placement.pos[2] + c.side * SAMPLE_CAR_COVER_GAP, 90.0f * c.side, 0));
+        car.hide.sequence = 0;
+        return;
+    }
+}
+
 // A hiding place of SAMPLE_LOOK_POINT_HIDES moved to its point, its hide
 // point along.
 void MoveForLookPoint(const std::string& file, GimEntityDesc& e) {
@@ -258,6 +271,7 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     input.entities.push_back({"*StaticModel", {0}});
     input.nodes.push_back(std::vector<uint8_t>(12, 0));
     int32_t sequence = 0, cases = 0;
+    std::vector<GimEntityDesc> covers;
     // The row's hiding places of area 1 skip the sequences the machines
     // (the start bases among them) take there.
     const auto taken = [&machines](int32_t next) {
@@ -273,9 +287,16 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
         StandBehindCover(file, e);
         if (file == "stage_hongkong_01.mxe" && e.className == "CGimOutdoorMachine")
             e.placement.pos[2] = e.placement.anchor[2] = SAMPLE_HK_MACHINE_Z;
+        CoverBehindCar(file, e, covers);
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
-    for (const GimEntityDesc& e : machines) GimAppendEntity(input, e);
+    for (GimEntityDesc e : machines) {
+        CoverBehindCar(file, e, covers);
+        GimAppendEntity(input, e);
+    }
+    // The cars' covers after the machines, so that the gimmicks before them
+    // keep their places in the file.
+    for (const GimEntityDesc& e : covers) GimAppendEntity(input, e);
     if (hongKong) AppendHongKongSigns(input, sequence);
     if (rivalHides) AppendRivalHides(input, file, 2, SAMPLE_RIVAL_HIDE_X);
     if (secondRivalHides) AppendRivalHides(input, file, 3, SAMPLE_SECOND_RIVAL_HIDE_X);

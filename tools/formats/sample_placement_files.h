@@ -24,9 +24,27 @@ inline constexpr const char* SAMPLE_DRIVEN_CAR_FILES[2] = {"mid_5_02_zp03_ex.mxe
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
 // The desert's versus stage also parks a car in area 2 (the opponent's,
-// where player 0's shots may finish a gimmick off), behind the row, the
-// first hiding place of its area.
+// where player 0's shots may finish a gimmick off), behind the row.
 inline constexpr float SAMPLE_FAR_CAR_POS[3] = {-100.0f, 0.0f, 350.0f};
+// On the desert's versus stage a car is no link of its area's chain (its
+// hide record's sequence 0): a car makes its base point its own position,
+// inside its body (its parts stand round that position), where no route
+// reaches. A hide position SAMPLE_CAR_COVER_GAP from the car along z, on the
+// side `side` away from the other area and facing it, takes the car's
+// sequence: the car stands between its fighter and the other side, and its
+// hide point, within 30 of the car, answers as weak cover while the car is
+// about to blow up. Area 1's car (sequence 5) and the far car (area 2's
+// first hiding place) each have one.
+struct SampleCarCover {
+    const char* file;
+    int32_t area;
+    float side;
+};
+inline constexpr float SAMPLE_CAR_COVER_GAP = 29.0f;
+inline constexpr SampleCarCover SAMPLE_CAR_COVERS[] = {
+    {"stage_desert_01.mxe", 1, -1.0f},
+    {"stage_desert_01.mxe", 2, 1.0f},
+};
 
 // The stage files' pumps and drums keep their fighters behind them: their
 // base point and hide point stand SAMPLE_COVER_STAND_GAP from the cover's

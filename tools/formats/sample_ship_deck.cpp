@@ -95,9 +95,11 @@ GimEntityDesc HideBeside(float x, float z, int32_t sequence, int32_t area = 1) {
 
 std::vector<GimEntityDesc> SampleShipDeckEntities() {
     const float beside = SAMPLE_SHIP_CRATE_HALF + 5.0f;
+    // Area 1's crate hides its fighter on its side toward the iron box, so
+    // that the link to the iron box's hide position runs clear of the crate.
     return {
         DeckEntity("CGimWoodenBox", -100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
-        HideBeside(-100.0f, 50.0f + beside, 1),
+        HideBeside(-100.0f + beside, 50.0f, 1),
         DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}, 2),
         HideBeside(100.0f, 50.0f + beside, 1, 2),
         DeckEntity("CGimIronBox", 0.0f, -50.0f, {100, 0}),

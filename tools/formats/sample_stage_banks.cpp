@@ -277,13 +277,16 @@ bool WriteShip(const std::string& dataDir) {
     SampleBankPadTo(w, SAMPLE_SHIP_CRATE_DEBRIS_MOTION);
     w.AddRaw(0, "HMOT", DebrisMotion());
     const float frame[2][3] = {{-150, 0, -H - 10}, {150, 200, -H}};
-    const float box[2][3] = {{-50, 0, -50}, {50, 80, 50}};
     SampleBankAddHitBox(w, 204, kShipCase.min, kShipCase.max);
     SampleBankAddHitBox(w, 205, kShipBomb.min, kShipBomb.max);
     for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);
     AddHitGround(w, 246);
-    SampleBankAddHitBox(w, 247, box[0], box[1]);
+    // The characters' walls (247 and 248): the door frame, the one thing the
+    // part list stands on the deck (a box in the deck's middle had no model:
+    // fighters met a wall where the player saw none, and the iron box and
+    // its hiding place stood inside it).
+    SampleBankAddHitBox(w, 247, frame[0], frame[1]);
     SampleBankAddHitBox(w, 248, frame[0], frame[1]);
     // What shots strike: the deck (a box here would have no model, and the
     // fighters' shots would stop at nothing the player sees).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "engine/data_bank/data_bank.h"
 #include "game/flow/game_timer/game_timer.h"
@@ -58,10 +59,23 @@ TEST_F(CoverStagesTest, TheDesertStageHasPumpsAndTheSixPaneWall) {
     SetSceneNo(12);
     GimWallForgetLastChoice();
     const std::vector<CGimBase*> g = LoadSample("stage_desert_01.mxe");
-    ASSERT_EQ(g.size(), 5u + SampleVersusBaseCount("stage_desert_01.mxe"))
-        << "two pumps, the wall, the car and the far car, then the opponent's start base";
-    EXPECT_NE(dynamic_cast<CGimCar*>(g[3]), nullptr);
-    EXPECT_NE(dynamic_cast<CGimCar*>(g[4]), nullptr);
+    const size_t covers = std::size(SAMPLE_CAR_COVERS);
+    ASSERT_EQ(g.size(), 5u + SampleVersusBaseCount("stage_desert_01.mxe") + covers)
+        << "two pumps, the wall, the car and the far car, the start bases, then the cars' hide positions";
+    // Each car leaves its chain place (area 1's sequence 5, area 2's 1) to
+    // the hide position behind it, on the side away from the other area.
+    for (size_t c = 0; c < covers; ++c) {
+        SCOPED_TRACE(testing::Message() << "car " << c);
+        auto* car = dynamic_cast<CGimCar*>(g[3 + c]);
+        const CGimBase* cover = g[g.size() - covers + c];
+        ASSERT_NE(car, nullptr);
+        EXPECT_EQ(car->GetHideSeq(), 0);
+        EXPECT_EQ(cover->GetHideSeq(), car->GetAreaNo() == 1 ? 5 : 1);
+        EXPECT_EQ(cover->GetAreaNo(), car->GetAreaNo());
+        EXPECT_EQ(cover->GetBasePos()->x, car->GetPosition()->x);
+        EXPECT_NEAR(cover->GetBasePos()->z - car->GetPosition()->z,
+                    car->GetAreaNo() == 1 ? -SAMPLE_CAR_COVER_GAP : SAMPLE_CAR_COVER_GAP, 1e-3f);
+    }
     auto* pump = dynamic_cast<CGimPump*>(g[0]);
     auto* wall = dynamic_cast<CGimWallWindow*>(g[2]);
     ASSERT_NE(pump, nullptr);

@@ -8,11 +8,13 @@
 // block held its base point). So no link may cross a wall and no base point
 // may lie inside a collider. The stage files' pumps and drums keep their
 // base point behind them, the walls' panes stand in front of the wall's
-// position (its base point), and Hong Kong's outdoor machines stand back
-// from its row.
+// position (its base point), Hong Kong's outdoor machines stand back from
+// its row, the desert's cars leave their chain places to hide positions
+// behind them, the factory's rings and lift board are small enough that the
+// hide positions riding on them stand beside them, and the ship's deck has
+// no wall but the door frame.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -34,31 +36,6 @@ constexpr uint32_t kObstacles = CZpRoutePlanner::kObstacleList;
 // height, which the sample types keep).
 constexpr float kRouteHeight = 2.0f;
 constexpr int32_t kDirections = 8;
-
-// Hiding places still known to have their base point inside a collider, or
-// a link to the next that crosses one:
-// - the desert's cars (area 1 sequence 5, area 2 sequence 1): a car makes
-//   its base point its own position, inside its body;
-// - the factory's hide positions (area 1 sequences 1 and 2, area 2
-//   sequence 1) ride on the rings and the lift board, which carry a hide
-//   position only within 25 of their middle, inside their sample boxes;
-// - the ship's first crate (area 1 sequence 1): the iron box, whose hide
-//   position (sequence 2) rides on it, stands in the deck's middle box, so
-//   the link from the crate crosses that box or the crate.
-struct KnownFault {
-    int32_t stage, area, sequence;
-};
-constexpr KnownFault kKnownFaults[] = {
-    {2, 1, 5}, {2, 2, 1},             // desert
-    {6, 1, 1}, {6, 1, 2}, {6, 2, 1},  // factory
-    {7, 1, 1},                        // ship
-};
-
-bool KnownFaulty(int32_t stage, const CGimBase* g) {
-    return std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults), [&](const KnownFault& f) {
-        return f.stage == stage && f.area == g->GetAreaNo() && f.sequence == g->GetHideSeq();
-    });
-}
 
 QvVector4 Lifted(const QvVector4& p) {
     QvVector4 ground = p, normal{0.0f, 1.0f, 0.0f, 0.0f};
@@ -125,14 +102,14 @@ TEST_F(SampleRoutes, NoChainLinkCrossesAWallAndNoBasePointLiesInACollider) {
         run.Frames(3);
         for (int32_t i = 0, n = GimMgrGetCount(); i < n; ++i) {
             const CGimBase* g = GimMgrGetAt(i);
-            if (g->GetHideSeq() < 1 || !g->IsActive() || KnownFaulty(stage, g)) continue;
+            if (g->GetHideSeq() < 1 || !g->IsActive()) continue;
             const int32_t area = g->GetAreaNo();
             const std::string name = "area " + std::to_string(area) + " sequence " + std::to_string(g->GetHideSeq());
             const QvVector4 base = Lifted(*g->GetBasePos());
             EXPECT_FALSE(InsideCollider(base)) << name << " (placed at " << Where(*g->GetPosition())
                                                << "): base point " << Where(base) << " inside a collider";
             const CGimBase* next = g->GetNextHide(0);
-            if (next == nullptr || KnownFaulty(stage, next)) continue;
+            if (next == nullptr) continue;
             ++links;
             const QvVector4 to = Lifted(*next->GetBasePos());
             QvVector4 at{};

@@ -52,11 +52,14 @@ TEST_F(GateStageTest, GatesRiseAsPlayer0ComesWithin100AndLowerAsHeLeaves) {
     QvVector4 at{};
     player->GetWorldPosition(&at);
     ASSERT_GT(at.z - far, 300.0f);
+    // The walk runs half a step off the gate's grid, so that no step lands
+    // on the edge of the gates' reach, wherever the player's base stands.
+    const float offGrid = 0.5f * kGateWalk - std::fmod(at.z - far, kGateWalk);
 
     float rise = 0.0f, peak = 0.0f;
     int cues = 0, nearFrames = 0;
     bool left = false;
-    for (float z = start.z; z > far - 400.0f; z -= kGateWalk) {
+    for (float z = start.z + offGrid; z > far - 400.0f; z -= kGateWalk) {
         player->SetLocalPosition({start.x, start.y, z, 1.0f});
         player->GetWorldPosition(&at);
         const bool near = std::fabs(far - at.z) < CGimBgGate::kNear;

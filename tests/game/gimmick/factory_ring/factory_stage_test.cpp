@@ -16,6 +16,7 @@
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
+#include "tools/formats/sample_factory_bank.h"
 
 namespace {
 
@@ -59,13 +60,15 @@ TEST_F(FactoryStageTest, TheMachinesStandAndMoveWithTheBackground) {
     ASSERT_NE(player, nullptr);
     CGimFactoryRing* ring = rings[0]->GetAreaNo() != player->GetAreaNo() ? rings[0] : rings[1];
     const int32_t base = ring->GetBaseYaw();
-    const QvVector4 corner = GimWorldPoint(ring->GetMatrix(), {25.0f, 20.0f, 25.0f, 1.0f});
+    // A point of the ring's top in one quarter, half way to its corner.
+    const float q = SAMPLE_FACTORY_RING_HALF / 2.0f;
+    const QvVector4 corner = GimWorldPoint(ring->GetMatrix(), {q, 20.0f, q, 1.0f});
     const QvVector4 eye{corner.x, corner.y + 120.0f, corner.z + 120.0f, 1.0f};
     ASSERT_TRUE(stage.LookAt(eye, corner));
     stage.Frame();
     int32_t turns = 0;
     for (int shot = 0; shot < 3; ++shot) {
-        const QvVector4 at = GimWorldPoint(ring->GetMatrix(), {25.0f, 20.0f, 25.0f, 1.0f});
+        const QvVector4 at = GimWorldPoint(ring->GetMatrix(), {q, 20.0f, q, 1.0f});
         if (stage.Shoot(at) != nullptr) ++turns;
         stage.Frames(8);
         EXPECT_EQ(ring->GetTargetYaw(), base + turns * CGimFactoryRing::kStep) << "shot " << shot;

@@ -136,7 +136,8 @@ TEST_F(FactoryRingTest, KicksOfSomeAttackCodesTurnItSilently) {
         CGimFactoryRing* ring = PlaceRing();
         ASSERT_NE(ring, nullptr);
         ASSERT_NE(ring->GetBodyColl(), nullptr);
-        const QvVector4 at{30.0f, 10.0f, 30.0f, 1.0f};
+        // Inside the ring's box, in one quarter.
+        const QvVector4 at{SAMPLE_FACTORY_RING_HALF / 2.0f, 10.0f, SAMPLE_FACTORY_RING_HALF / 2.0f, 1.0f};
         BodyHitInfo info;
         BodyHitInfo::Set(&info, 0x5152, 50.0f, c.code, 0, &at);
         CBodyMgr::TestAll(&at, 5.0f, &info);
