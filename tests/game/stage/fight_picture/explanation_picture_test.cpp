@@ -50,7 +50,10 @@ Dominant DominantPixels(const std::vector<uint8_t>& p, int width, int height, in
 }
 
 // The explanation made, ready, its shader variants built (as the attract
-// cycle's earlier screens leave them) and started.
+// cycle's earlier screens leave them) and started. The set-up's frames vary
+// with the pace of the shader builds and draw from the generators, and the
+// demonstration programs' coin flips pick the runs between covers: both
+// generators are seeded at the start, so every run plays the same runs.
 void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made) {
     TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
     ASSERT_NE(ctrl, nullptr);
@@ -58,6 +61,7 @@ void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made) {
     for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
     ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
     for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    SceneRunner::SeedRandom(SceneRunner::kPlaySeed);
     ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
 }
 
@@ -183,34 +187,31 @@ TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
     ASSERT_NO_FATAL_FAILURE(StartExplanation(scene, &ctrl));
     const int64_t pixels = int64_t(m_width) * m_height;
     for (const int32_t lesson : {4, 6}) {
-        // From two thirds into the lesson, once he stands at a cover: his
-        // program moves him between covers, and where in a run the lesson's
-        // frames fall depends on the frames the set-up took.
+        // From two thirds into the lesson, once he stands at a cover (his
+        // program moves him between covers); a run that outlasts the
+        // lesson fails.
         CZp* player = nullptr;
+        int32_t state = -1;
         for (int i = 0; i < 6000; ++i) {
             TAdvtsGameExpPlay* play = ctrl->GetPlay();
             const TAdvtsGameExpScript* script = play != nullptr ? play->GetScript() : nullptr;
             player = SceneRunner::Fighter(0);
-            if (script != nullptr && script->GetState() > lesson) break;
-            if (script != nullptr && script->GetState() == lesson &&
-                script->GetTimer() >= TAdvtsGameExpScript::kLessonFrames * 2.0f / 3.0f &&
+            state = script != nullptr ? script->GetState() : -1;
+            if (state > lesson) break;
+            if (state == lesson && script->GetTimer() >= TAdvtsGameExpScript::kLessonFrames * 2.0f / 3.0f &&
                 (player == nullptr || !player->IsMoving()))
                 break;
             scene.Frame();
         }
         ASSERT_NE(player, nullptr);
-        if (player->IsMoving()) {
-            // Known: on some runs a run between covers outlasts the lesson's
-            // last third; only the picture is checked then.
-            std::printf("lesson state %d: player 0 still running (state %d) when the lesson ended\n", lesson,
-                        player->GetActionState());
-        } else {
-            QvVector4 at;
-            player->GetWorldPosition(&at);
-            const QvVector4* base = player->GetBasePoint();
-            EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f)
-                << "lesson state " << lesson << ": at its base";
-        }
+        EXPECT_EQ(state, lesson) << "lesson state " << lesson << ": player 0 still running (state "
+                                 << player->GetActionState() << ") when the lesson ended";
+        EXPECT_FALSE(player->IsMoving()) << "lesson state " << lesson << ": at a cover, state "
+                                         << player->GetActionState();
+        QvVector4 at;
+        player->GetWorldPosition(&at);
+        const QvVector4* base = player->GetBasePoint();
+        EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f) << "lesson state " << lesson << ": at its base";
         AppFrame();
         const std::vector<uint8_t> p = Picture();
         HyFrameEnd();
