@@ -50,7 +50,10 @@ Dominant DominantPixels(const std::vector<uint8_t>& p, int width, int height, in
 }
 
 // The explanation made, ready, its shader variants built (as the attract
-// cycle's earlier screens leave them) and started.
+// cycle's earlier screens leave them) and started. The set-up's frames vary
+// with the pace of the shader builds and draw from the generators, and the
+// demonstration programs' coin flips pick the runs between covers: both
+// generators are seeded at the start, so that the set-up does not pick them.
 void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made) {
     TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
     ASSERT_NE(ctrl, nullptr);
@@ -58,6 +61,7 @@ void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made) {
     for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
     ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
     for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
+    SceneRunner::SeedRandom(SceneRunner::kPlaySeed);
     ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
 }
 
@@ -184,8 +188,7 @@ TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
     const int64_t pixels = int64_t(m_width) * m_height;
     for (const int32_t lesson : {4, 6}) {
         // From two thirds into the lesson, once he stands at a cover: his
-        // program moves him between covers, and where in a run the lesson's
-        // frames fall depends on the frames the set-up took.
+        // program moves him between covers.
         CZp* player = nullptr;
         for (int i = 0; i < 6000; ++i) {
             TAdvtsGameExpPlay* play = ctrl->GetPlay();
@@ -200,8 +203,12 @@ TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
         }
         ASSERT_NE(player, nullptr);
         if (player->IsMoving()) {
-            // Known: on some runs a run between covers outlasts the lesson's
-            // last third; only the picture is checked then.
+            // Known: a run that reverses along the chain can leave him
+            // circling a look point behind his start (the route's look-ahead
+            // falls back to the spline's start when no sample lies within
+            // 15 of him; docs/subsystems/game-fighter.md); the runs still
+            // vary with timing after the start, so only the picture is
+            // checked then.
             std::printf("lesson state %d: player 0 still running (state %d) when the lesson ended\n", lesson,
                         player->GetActionState());
         } else {
