@@ -99,17 +99,26 @@ void CZp::RouteStep() {
     const QvVector4 self = *m_mover.GetPosition();
     float progress = length;
     const int32_t samples = static_cast<int32_t>(length / kLookStep) + 1;
-    for (int32_t i = 0; i < samples; ++i) {
+    bool near = false;
+    for (int32_t i = 0; i < samples && !near; ++i) {
         QvVector4 point;
         m_mover.GetRoutePosition(&point, progress);
         const float d = Vec3::DistanceXZ(&point, &self);
-        if (d < kLookStep) {
-            progress += kLookStep - d;
-            break;
-        }
-        progress -= kLookStep;
+        near = d < kLookStep;
+        progress += near ? kLookStep - d : -kLookStep;
     }
-    if (progress < m_mover.GetRouteStart()) progress = m_mover.GetRouteStart();
+    const float start = m_mover.GetRouteStart();
+    if (progress < start) {
+        progress = start;
+        // No step's point was near (the path cuts a corner away from him):
+        // the look point goes a step past the start, as from a near point,
+        // not at the start itself, which can lie behind him and be circled
+        // for good.
+        QvVector4 point;
+        m_mover.GetRoutePosition(&point, start);
+        const float d = Vec3::DistanceXZ(&point, &self);
+        if (d < kLookStep) progress = start + kLookStep - d;
+    }
     if (progress > length) progress = length;
     m_routeProgress = progress;
     m_mover.GetRoutePosition(&m_routeLook, progress);

@@ -54,14 +54,14 @@ Dominant DominantPixels(const std::vector<uint8_t>& p, int width, int height, in
 // with the pace of the shader builds and draw from the generators, and the
 // demonstration programs' coin flips pick the runs between covers: both
 // generators are seeded at the start, so that the set-up does not pick them.
-void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made) {
+void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made, uint32_t seed = SceneRunner::kPlaySeed) {
     TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
     ASSERT_NE(ctrl, nullptr);
     *made = ctrl;
     for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
     ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
     for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
-    SceneRunner::SeedRandom(SceneRunner::kPlaySeed);
+    SceneRunner::SeedRandom(seed);
     ctrl->SetStatusWord(ctrl->GetStatusWord() | ADVTS_EXP_GO);
 }
 
@@ -175,6 +175,35 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     scene.Frame();
 }
 
+// Player 0's fighter two thirds into the lesson (script state), or later
+// once he stands at a cover: his program moves him between covers.
+CZp* PlayerLateInLesson(SceneRunner& scene, TAdvtsGameExpCtrl* ctrl, int32_t lesson) {
+    CZp* player = nullptr;
+    for (int i = 0; i < 6000; ++i) {
+        TAdvtsGameExpPlay* play = ctrl->GetPlay();
+        const TAdvtsGameExpScript* script = play != nullptr ? play->GetScript() : nullptr;
+        player = SceneRunner::Fighter(0);
+        if (script != nullptr && script->GetState() > lesson) break;
+        if (script != nullptr && script->GetState() == lesson &&
+            script->GetTimer() >= TAdvtsGameExpScript::kLessonFrames * 2.0f / 3.0f &&
+            (player == nullptr || !player->IsMoving()))
+            break;
+        scene.Frame();
+    }
+    return player;
+}
+
+// Standing at his cover, within 10 of its base point, not in a run.
+void ExpectAtCover(const CZp* player, int32_t lesson) {
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->IsMoving()) << "lesson state " << lesson << ": player 0 still running (state "
+                                     << player->GetActionState() << ") when the lesson ended";
+    QvVector4 at;
+    player->GetWorldPosition(&at);
+    const QvVector4* base = player->GetBasePoint();
+    EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f) << "lesson state " << lesson << ": at its base";
+}
+
 // The two aim lessons (script states 4 and 6) are shown from player 0's
 // cover: its fighter has run its opening moves and waits at its base, a
 // figure in front of the camera, not a body filling the view (it stood
@@ -187,37 +216,8 @@ TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
     ASSERT_NO_FATAL_FAILURE(StartExplanation(scene, &ctrl));
     const int64_t pixels = int64_t(m_width) * m_height;
     for (const int32_t lesson : {4, 6}) {
-        // From two thirds into the lesson, once he stands at a cover: his
-        // program moves him between covers.
-        CZp* player = nullptr;
-        for (int i = 0; i < 6000; ++i) {
-            TAdvtsGameExpPlay* play = ctrl->GetPlay();
-            const TAdvtsGameExpScript* script = play != nullptr ? play->GetScript() : nullptr;
-            player = SceneRunner::Fighter(0);
-            if (script != nullptr && script->GetState() > lesson) break;
-            if (script != nullptr && script->GetState() == lesson &&
-                script->GetTimer() >= TAdvtsGameExpScript::kLessonFrames * 2.0f / 3.0f &&
-                (player == nullptr || !player->IsMoving()))
-                break;
-            scene.Frame();
-        }
-        ASSERT_NE(player, nullptr);
-        if (player->IsMoving()) {
-            // Known: a run that reverses along the chain can leave him
-            // circling a look point behind his start (the route's look-ahead
-            // falls back to the spline's start when no sample lies within
-            // 15 of him; docs/subsystems/game-fighter.md); the runs still
-            // vary with timing after the start, so only the picture is
-            // checked then.
-            std::printf("lesson state %d: player 0 still running (state %d) when the lesson ended\n", lesson,
-                        player->GetActionState());
-        } else {
-            QvVector4 at;
-            player->GetWorldPosition(&at);
-            const QvVector4* base = player->GetBasePoint();
-            EXPECT_LT(std::hypot(at.x - base->x, at.z - base->z), 10.0f)
-                << "lesson state " << lesson << ": at its base";
-        }
+        const CZp* player = PlayerLateInLesson(scene, ctrl, lesson);
+        ExpectAtCover(player, lesson);
         AppFrame();
         const std::vector<uint8_t> p = Picture();
         HyFrameEnd();
@@ -227,6 +227,26 @@ TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
     }
     ctrl->Kill();
     scene.Frame();
+}
+
+// On these seeds player 0's program reverses his run along the chain in
+// lesson 4: he starts just past the cover he leaves, the path's first leg
+// is a hop sideways whose corner the curve cuts, and no step's point of the
+// look-ahead lay near him; the look point fell back to the path's start,
+// behind him, and he circled it for the rest of the lesson. The runs do not
+// depend on the display mode: played in mode 1 only.
+TEST_P(PlayerSees, TheDemonstrationsReversedRunEndsAtItsCover) {
+    if (m_width != 640) GTEST_SKIP() << "the runs are the same in every display mode";
+    const BoardForScreen board(m_width, m_height);
+    for (const uint32_t seed : {2u, 9u}) {
+        SCOPED_TRACE(testing::Message() << "random seed " << seed);
+        SceneRunner scene;
+        TAdvtsGameExpCtrl* ctrl = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartExplanation(scene, &ctrl, seed));
+        ExpectAtCover(PlayerLateInLesson(scene, ctrl, 4), 4);
+        ctrl->Kill();
+        scene.Frame();
+    }
 }
 
 }  // namespace
