@@ -1,7 +1,8 @@
 // What a player sees of every stage: each mission of a story (character 1's
 // twenty) and each versus stage, round 1 and round 2 (the set-up of round 1
 // killed and a new one made, as the game main does between rounds: the
-// sides change areas), in display modes 1 and 7. Pictures at the start of
+// sides change areas), in display modes 1 and 7, and the missions of the
+// other characters' stories in display mode 1. Pictures at the start of
 // play, a few seconds into it (the gun held beside the rival, so the
 // player's fighter steps out) and once the zoom has fixed on the rival (the
 // gun then held on it), read from the drawn frame:
@@ -9,22 +10,32 @@
 // - the rival stands in the view (its chest inside the window, in front of
 //   the camera), its body colour shows there unless it hides, and the
 //   player's own fighter does not cover it;
-// - the gun sight (its mark, magenta) stands on the rival's body in the
-//   zoom view (round 1).
+// - the gun sight (its mark, magenta) stands on the body of the rival the
+//   zoom took in the zoom view (round 1).
+// In the drive missions the car is what the player must shoot: it is in
+// the view, the flow's target on it, and a shot through the sight held
+// there strikes it.
 // Window points come from the camera's view matrix and the projection the
 // game pass drew with, not from the game's own projection helper.
 // The pictures are left under the build tree as pictures/story_pictures/
 // <case>_mode<N>_{start,play,zoom}.png.
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "effects/base/view/lck_view.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "game/gimmick/car/gim_car.h"
+#include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/sight/tc_spr_sight.h"
+#include "game/stage/scene/scene_table.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/camera/hy_camera.h"
+#include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/game_main_scope.h"
@@ -34,24 +45,40 @@
 namespace {
 
 struct StageCase {
-    const char* name;
+    std::string name;
     int32_t scene;   // story scene, or -1
     int32_t battle;  // versus battle (its stage), or -1: rounds 1 and 2
 };
 
-// Character 1's story: scenes 24 to 43 (the practice and tutorial before
-// them draw no fight). The versus battles 0 to 7 are the eight stages.
+void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }
+
+// The twenty missions of a story character's row (steps 2 to 21: the
+// tutorial and the practice before them draw no fight).
+void AddStory(std::vector<StageCase>& cases, int32_t row) {
+    for (int32_t step = 2; step < 22; ++step) {
+        const int32_t scene = SceneNoLookup(row, step);
+        cases.push_back({"Scene" + std::to_string(scene), scene, -1});
+    }
+}
+
+// Character 1's story (scenes 24 to 43) and the versus battles 0 to 7, the
+// eight stages.
 std::vector<StageCase> Cases() {
-    static const char* const kStory[] = {"Scene24", "Scene25", "Scene26", "Scene27", "Scene28",
-                                         "Scene29", "Scene30", "Scene31", "Scene32", "Scene33",
-                                         "Scene34", "Scene35", "Scene36", "Scene37", "Scene38",
-                                         "Scene39", "Scene40", "Scene41", "Scene42", "Scene43"};
-    static const char* const kVersus[] = {"Versus0", "Versus1", "Versus2", "Versus3",
-                                          "Versus4", "Versus5", "Versus6", "Versus7"};
     std::vector<StageCase> cases;
-    for (int32_t i = 0; i < 20; ++i) cases.push_back({kStory[i], 24 + i, -1});
-    for (int32_t b = 0; b < 8; ++b)
-cases.push_back({kVersus[b], -1, b});
+    AddStory(cases, 1);
+    for (int32_t b = 0; b < 8; ++b) cases.push_back({"Versus" + std::to_string(b), -1, b});
+    return cases;
+}
+
+// The other characters' stories (rows 0 and 2 to 5): the missions they
+// share with row 1 meet the rival with another script (the mission's
+// record by the player's character), and the player's own fighter is
+// another.
+std::vector<StageCase> OtherStories() {
+    std::vector<StageCase> cases;
+    for (int32_t row = 0; row < SCENE_ROWS; ++row) {
+        if (row != 1) AddStory(cases, row);
+    }
     return cases;
 }
 
@@ -201,7 +228,7 @@ protected:
         return mark;
     }
     void Keep(const std::vector<uint8_t>& p, const std::string& what) const {
-        const std::string file = BuildPicturePath("story_pictures/" + std::string(std::get<1>(GetParam()).name) +
+        const std::string file = BuildPicturePath("story_pictures/" + std::get<1>(GetParam()).name +
                                                   "_mode" + std::to_string(m_mode) + "_" + what);
         if (file.empty()) return;
         EXPECT_TRUE(WritePngPicture(file, p, m_width, m_height)) << file;
@@ -214,6 +241,81 @@ protected:
         return p;
     }
 
+    // The point (in the window) not behind the player's own fighter.
+    void ExpectNotBehindTheOwnFighter(const Point& at, const char* what) const {
+        CZp* player = SceneRunner::Fighter(0);
+        if (player == nullptr) return;
+        // The player's own fighter: a box round its head and its feet, as
+        // wide as 0.3 of its height each side and reaching a tenth of it
+        // above the head, taken in the world (H the head's height over the
+        // feet) and projected point by point: a fighter near the eye seen
+        // from above projects his feet far below the window, and a width
+        // scaled from that projected height would reach far past him. The
+        // point stands outside the box (or the own fighter is nearer than 5
+        // to the eye and not drawn).
+        QvVector4 feetAt;
+        player->GetWorldPosition(&feetAt);
+        const QvVector4 headAt = PartPoint(player, 2);
+        const float reach = 0.3f * std::abs(headAt.y - feetAt.y), above = 0.1f * std::abs(headAt.y - feetAt.y);
+        const Point ownHead = WindowPoint(headAt);
+        const Point ownFeet = WindowPoint(feetAt);
+        if (ownHead.inFront && ownFeet.inFront) {
+            double left = std::min(ownHead.x, ownFeet.x), right = std::max(ownHead.x, ownFeet.x);
+            double top = ownHead.y;
+            for (const QvVector4& own : {headAt, feetAt}) {
+                for (const auto& [dx, dy, dz] : {std::array<float, 3>{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach},
+                                                 {0, 0, -reach}, {0, above, 0}}) {
+                    const Point q = WindowPoint(QvVector4{own.x + dx, own.y + dy, own.z + dz, 1.0f});
+                    if (!q.inFront) continue;
+                    left = std::min(left, q.x);
+                    right = std::max(right, q.x);
+                    top = std::min(top, q.y);
+                }
+            }
+            const bool covered = at.x > left && at.x < right && at.y > top && at.y < ownFeet.y;
+            EXPECT_FALSE(covered) << what << " (" << at.x << " " << at.y
+                                  << ") behind the own fighter (x " << left << " to " << right << ", y " << top
+                                  << " to " << ownFeet.y << ")";
+        }
+    }
+
+    // The driven car of the drive missions while it is whole: what the
+    // player must shoot there (its blast clears the mission, and the flow's
+    // target is its body before any rival); null in other missions.
+    static const CGimCarBody* DrivenCar() {
+        for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+            const auto* car = dynamic_cast<const CGimCar*>(GimMgrGetAt(i));
+            const CGimCarBody* body = car != nullptr ? car->GetBody() : nullptr;
+            if (body != nullptr && body->IsDriving() != 0 && body->IsExploded() == 0 && body->GetHitColl() != nullptr)
+                return body;
+        }
+        return nullptr;
+    }
+    // The flow's target of this frame (as the story script reads it): where
+    // a shot of player 0 strikes what the rules make his target.
+    static TracedTarget Traced() {
+        AppSetTraceFlow(1);
+        const TracedTarget t = TraceTargetNow();
+        AppSetTraceFlow(0);
+        return t;
+    }
+    // The car in the window, the flow's target on it (a shot of the player
+    // there strikes its body) and not behind the player's own fighter.
+    void ExpectTheCar(const CGimCarBody* car) {
+        QvVector4 middle;
+        const QvVector4 bodyMiddle{0.0f, 5.5f, 0.0f, 1.0f};
+        qvMtxTransformPoint(&middle, car->GetMatrix(), &bodyMiddle);
+        const Point at = WindowPoint(middle);
+        EXPECT_TRUE(Inside(at)) << "the car's body in the window: " << at.x << " " << at.y;
+        const TracedTarget target = Traced();
+        EXPECT_NE(target.x, -1) << "the flow's target shows: " << target.line;
+        if (target.x != -1) {
+            EXPECT_EQ(ShotStrikes(SceneRunner::Fighter(0), target.x, target.y), car->GetHitColl())
+                << "a shot at the flow's target strikes the car: " << target.line;
+            ExpectNotBehindTheOwnFighter(Point{true, double(target.x), double(target.y)}, "the car");
+        }
+    }
+
     // The stage lit over most of the view; the rival in it, its body colour
     // showing around its chest unless it hides, and not behind the player's
     // own fighter. At the start of play the camera stands in its cover view,
@@ -223,6 +325,10 @@ protected:
     void ExpectStageAndRival(const std::vector<uint8_t>& p, const char* when, bool coverView = false) {
         SCOPED_TRACE(when);
         EXPECT_GT(LitShare(p), kLitShare) << "the stage is lit over most of the view";
+        if (const CGimCarBody* car = DrivenCar(); car != nullptr && !coverView) {
+            ExpectTheCar(car);
+            return;
+        }
         CZp* player = SceneRunner::Fighter(0);
         CZp* rival = SceneRunner::Fighter(1);
         if (player == nullptr || rival == nullptr) return;
@@ -236,38 +342,7 @@ protected:
             EXPECT_GT(BodyPixelsNear(p, rival, chest, size, size), int64_t(size * size / 8))
                 << "the rival's body shows at " << chest.x << " " << chest.y;
         }
-        // The player's own fighter: a box round its head and its feet, as
-        // wide as 0.3 of its height each side and reaching a tenth of it
-        // above the head, taken in the world (H the head's height over the
-        // feet) and projected point by point: a fighter near the eye seen
-        // from above projects his feet far below the window, and a width
-        // scaled from that projected height would reach far past him. The
-        // rival's chest stands outside the box (or the own fighter is
-        // nearer than 5 to the eye and not drawn).
-        QvVector4 feetAt;
-        player->GetWorldPosition(&feetAt);
-        const QvVector4 headAt = PartPoint(player, 2);
-        const float reach = 0.3f * std::abs(headAt.y - feetAt.y), above = 0.1f * std::abs(headAt.y - feetAt.y);
-        const Point ownHead = WindowPoint(headAt);
-        const Point ownFeet = WindowPoint(feetAt);
-        if (ownHead.inFront && ownFeet.inFront) {
-            double left = std::min(ownHead.x, ownFeet.x), right = std::max(ownHead.x, ownFeet.x);
-            double top = ownHead.y;
-            for (const QvVector4& at : {headAt, feetAt}) {
-                for (const auto& [dx, dy, dz] : {std::array<float, 3>{reach, 0, 0}, {-reach, 0, 0}, {0, 0, reach},
-                                                 {0, 0, -reach}, {0, above, 0}}) {
-                    const Point q = WindowPoint(QvVector4{at.x + dx, at.y + dy, at.z + dz, 1.0f});
-                    if (!q.inFront) continue;
-                    left = std::min(left, q.x);
-                    right = std::max(right, q.x);
-                    top = std::min(top, q.y);
-                }
-            }
-            const bool covered = chest.x > left && chest.x < right && chest.y > top && chest.y < ownFeet.y;
-            EXPECT_FALSE(covered) << "the rival's chest (" << chest.x << " " << chest.y
-                                  << ") behind the own fighter (x " << left << " to " << right << ", y " << top
-                                  << " to " << ownFeet.y << ")";
-        }
+        ExpectNotBehindTheOwnFighter(chest, "the rival's chest");
     }
 };
 
@@ -280,6 +355,9 @@ public:
     bool Start() {
         if (!m_scene.RunToReady(1200)) return false;
         m_scene.StartStage();
+        // Play begun, as the stage start leaves it (the drive missions' car
+        // drives in, the mission controllers run).
+        SetSceneResultArg(1);
         m_main = std::make_unique<GameMainScope>(kGameMainPlay);
         for (int i = 0; i < 3000 && (i < 2 || qvShaderPendingCount() != 0); ++i) Frame();
         return true;
@@ -330,8 +408,10 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
         ExpectStageAndRival(start, "at the start of play", true);
 
         // The player points the gun beside the rival, a quarter of the
-        // window to its right (out of the zoom's reach): his fighter steps
-        // out and aims there.
+        // window to its right, or to its left where another character
+        // stands there (out of the zoom's reach: the zoom fixes on the
+        // character whose chest lies nearest the gun): his fighter steps out
+        // and aims there.
         CZp* player = SceneRunner::Fighter(0);
         ASSERT_NE(player, nullptr);
         CZp* rival = SceneRunner::Fighter(1);
@@ -346,6 +426,16 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
             if (Inside(chest)) {
                 gun.x = int16_t(std::min(chest.x + m_width / 4.0, m_width - 8.0));
                 gun.y = int16_t(chest.y);
+                const double reach = TZoomCtrl::kAimRadius * m_width / 640.0;
+                for (const double side : {m_width / 4.0, -m_width / 4.0}) {
+                    const double x = std::clamp(chest.x + side, 8.0, m_width - 8.0);
+                    const CZp* other = SceneRunner::Fighter(2);
+                    const Point at = other != nullptr ? WindowPoint(PartPoint(other, 0)) : Point{};
+                    if (!at.inFront || std::hypot(at.x - x, at.y - chest.y) >= reach) {
+                        gun.x = int16_t(x);
+                        break;
+                    }
+                }
             }
         }
         for (int i = 0; i < kPlayFrames; ++i) {
@@ -357,6 +447,34 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
         Keep(inPlay, tag + "play");
         ExpectStageAndRival(inPlay, "a few seconds into play");
         if (rival == nullptr || round == 2) {
+            play.End();
+            continue;
+        }
+
+        // In the drive missions the car is the target, which the zoom does
+        // not take (it fixes on characters only): the gun held on the car
+        // where the flow's target lies, the sight's mark there and a shot
+        // through it striking the car.
+        if (const CGimCarBody* car = DrivenCar(); car != nullptr) {
+            const TracedTarget target = Traced();
+            ASSERT_NE(target.x, -1) << "the car to aim at: " << target.line;
+            gun.x = int16_t(target.x);
+            gun.y = int16_t(target.y);
+            for (int i = 0; i < kZoomFrames; ++i) {
+                PlayerSync::WriteInput(&gun, 0);
+                play.Frame();
+            }
+            PlayerSync::WriteInput(&gun, 0);
+            const std::vector<uint8_t> aim = Look();
+            Keep(aim, tag + "zoom");
+            const Point mark = SightMark(aim);
+            EXPECT_TRUE(mark.inFront) << "the sight's mark shows";
+            if (mark.inFront) {
+                EXPECT_NEAR(mark.x, gun.x, 4.0) << "the sight at the gun";
+                EXPECT_NEAR(mark.y, gun.y, 4.0) << "the sight at the gun";
+                EXPECT_EQ(ShotStrikes(player, int(mark.x + 0.5), int(mark.y + 0.5)), car->GetHitColl())
+                    << "a shot through the sight at " << mark.x << " " << mark.y << " strikes the car";
+            }
             play.End();
             continue;
         }
@@ -376,9 +494,18 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
             const TCamera* camera = GetCameraTask(0);
-            if (zoomFrames >= 0 || (camera != nullptr && camera->GetMainKind() == 2)) ++zoomFrames;
+            const int32_t on = TZoomCtrl::GetTargetChara(0);
+            if (zoomFrames >= 0 || (camera != nullptr && camera->GetMainKind() == 2 && (on == 1 || on == 2)))
+                ++zoomFrames;
         }
         EXPECT_GE(zoomFrames, 0) << "the zoom view fixes on the rival under the gun";
+        // The rival the zoom took by its rules (the character whose chest
+        // lies nearest the gun on the window: with two rivals standing
+        // together, maybe the other one).
+        const int32_t zoomed = TZoomCtrl::GetTargetChara(0);
+        EXPECT_TRUE(zoomed == 1 || zoomed == 2) << "the zoom fixes on a rival, not on " << zoomed;
+        CZp* zoomRival = zoomed == 1 || zoomed == 2 ? SceneRunner::Fighter(zoomed) : nullptr;
+        if (zoomRival == nullptr) zoomRival = rival;
         PlayerSync::WriteInput(&gun, 0);
         const std::vector<uint8_t> zoom = Look();
         Keep(zoom, tag + "zoom");
@@ -391,11 +518,11 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
             // The sight on the rival: the mark within a few pixels of the
             // rival's figure as the camera draws it (feet to head).
             QvVector4 feet;
-            rival->GetWorldPosition(&feet);
-            const Point a = WindowPoint(feet), b = WindowPoint(PartPoint(rival, 2));
+            zoomRival->GetWorldPosition(&feet);
+            const Point a = WindowPoint(feet), b = WindowPoint(PartPoint(zoomRival, 2));
             const double reach = m_height / 30.0;
             EXPECT_LE(SegmentDistance(mark, a, b), reach)
-                << "the sight at " << mark.x << " " << mark.y << " on the rival from " << a.x << " " << a.y
+                << "the sight at " << mark.x << " " << mark.y << " on rival " << zoomed << " from " << a.x << " " << a.y
                 << " to " << b.x << " " << b.y;
         }
         play.End();
@@ -412,6 +539,11 @@ INSTANTIATE_TEST_SUITE_P(Mode1, StoryPictures,
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode7, StoryPictures,
                          testing::Combine(testing::Values(FightMode{7, 1280, 768}), testing::ValuesIn(Cases())),
+                         CaseName);
+// The other stories in display mode 1 only: the stages and the missions'
+// placements are the same in both modes, which row 1's cases check.
+INSTANTIATE_TEST_SUITE_P(OtherStories, StoryPictures,
+                         testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(OtherStories())),
                          CaseName);
 
 }  // namespace
