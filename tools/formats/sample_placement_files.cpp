@@ -187,18 +187,20 @@ void CoverBehindCar(const std::string& file, GimEntityDesc& car, std::vector<Gim
     }
 }
 
-// A hiding place of SAMPLE_LOOK_POINT_HIDES moved to its point, its hide
-// point along.
+// A hiding place of SAMPLE_LOOK_POINT_HIDES or SAMPLE_CLEAR_VIEW_HIDES moved
+// to its point, its hide point along.
 void MoveForLookPoint(const std::string& file, GimEntityDesc& e) {
     if (!e.hasHide) return;
-    for (const SampleLookPointHide& v : SAMPLE_LOOK_POINT_HIDES) {
-        if (file != v.file || e.hide.area != v.area || e.hide.sequence != v.sequence) continue;
+    const auto move = [&file, &e](const SampleLookPointHide& v) {
+        if (file != v.file || e.hide.area != v.area || e.hide.sequence != v.sequence) return;
         const float dx = v.x - e.placement.pos[0], dz = v.z - e.placement.pos[2];
         for (float* p : {e.placement.pos, e.placement.anchor, e.hide.basePoint, e.hide.hidePoint}) {
             p[0] += dx;
             p[2] += dz;
         }
-    }
+    };
+    for (const SampleLookPointHide& v : SAMPLE_LOOK_POINT_HIDES) move(v);
+    for (const SampleLookPointHide& v : SAMPLE_CLEAR_VIEW_HIDES) move(v);
 }
 
 // The story rivals' hiding places: a row of the area across from area 1's,

@@ -116,7 +116,10 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // his head, which shows at the view's left): scene 32 (the charging car's
 // point (-10, 100); its rider waits at the origin) the player's base 1, the
 // rival then right of the middle; scene 39 (the origin) the rival's base 2,
-// on the line from the player's base 1 at (-150, 200) through the origin.
+// on the line from the player's base 1 at (-150, 200) through the origin;
+// so do scenes 10 and 98 (the Hong Kong bomb), 52 and 96, and 73, whose
+// camera looks at the origin too (at the row's middle the rival stood
+// beside the own fighter's head).
 struct SampleLookPointHide {
     const char* file;
     int32_t area, sequence;
@@ -125,6 +128,17 @@ struct SampleLookPointHide {
 inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
     {"mid_5_01_zp02.mxe", 1, 1, 60.0f, 200.0f},
     {"mid_8_02_zp02_ex.mxe", 2, 2, 70.0f, -100.0f},
+    {"mid_2_02_zp01_ex.mxe", 2, 2, 70.0f, -100.0f},
+    {"mid_1_02_zp03.mxe", 2, 2, 70.0f, -100.0f},
+    {"mid_1_02_zp04_ex.mxe", 2, 2, 70.0f, -100.0f},
+};
+// Hiding places moved, like those, so that nothing stands between the
+// player's start and the rival's: on the subway's parked-train mission
+// (scene 13) the rival's base 2, whose line from the player's base 1 ran
+// through area 1's train (x -185 to -15 on the track, z = 0), stands where
+// that line passes the gap between the two trains.
+inline constexpr SampleLookPointHide SAMPLE_CLEAR_VIEW_HIDES[] = {
+    {"mid_6_01_zp01.mxe", 2, 2, 90.0f, -100.0f},
 };
 // The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or
 // twice that).
