@@ -178,7 +178,7 @@ GimEntityDesc HidePositionAt(int32_t area, int32_t sequence, float x, float z, f
 // behind it, which is added to `covers`.
 void CoverBehindCar(const std::string& file, GimEntityDesc& car, std::vector<GimEntityDesc>& covers) {
     if (car.className != "CGimCar" || !car.hasHide || car.hide.sequence == 0) return;
-    for (const SampleCarCover& c : SAMPLE_CAR_COVERS) {
+    for (const SampleCoverSide& c : SAMPLE_CAR_COVERS) {
         if (file != c.file || car.hide.area != c.area) continue;
         covers.push_back(HidePositionAt(c.area, car.hide.sequence, car.placement.pos[0],
                                         car.placement.pos[2] + c.side * SAMPLE_CAR_COVER_GAP, 90.0f * c.side, 0));
@@ -187,20 +187,18 @@ void CoverBehindCar(const std::string& file, GimEntityDesc& car, std::vector<Gim
     }
 }
 
-// A hiding place of SAMPLE_LOOK_POINT_HIDES or SAMPLE_CLEAR_VIEW_HIDES moved
-// to its point, its hide point along.
+// A hiding place of SAMPLE_LOOK_POINT_HIDES moved to its point, its hide
+// point along.
 void MoveForLookPoint(const std::string& file, GimEntityDesc& e) {
     if (!e.hasHide) return;
-    const auto move = [&file, &e](const SampleLookPointHide& v) {
-        if (file != v.file || e.hide.area != v.area || e.hide.sequence != v.sequence) return;
+    for (const SampleLookPointHide& v : SAMPLE_LOOK_POINT_HIDES) {
+        if (file != v.file || e.hide.area != v.area || e.hide.sequence != v.sequence) continue;
         const float dx = v.x - e.placement.pos[0], dz = v.z - e.placement.pos[2];
         for (float* p : {e.placement.pos, e.placement.anchor, e.hide.basePoint, e.hide.hidePoint}) {
             p[0] += dx;
             p[2] += dz;
         }
-    };
-    for (const SampleLookPointHide& v : SAMPLE_LOOK_POINT_HIDES) move(v);
-    for (const SampleLookPointHide& v : SAMPLE_CLEAR_VIEW_HIDES) move(v);
+    }
 }
 
 // The story rivals' hiding places: a row of the area across from area 1's,

@@ -35,13 +35,15 @@ inline constexpr float SAMPLE_FAR_CAR_POS[3] = {-100.0f, 0.0f, 350.0f};
 // hide point, within 30 of the car, answers as weak cover while the car is
 // about to blow up. Area 1's car (sequence 5) and the far car (area 2's
 // first hiding place) each have one.
-struct SampleCarCover {
+// A stage file's area and the side along z (+1 or -1) away from the other
+// area.
+struct SampleCoverSide {
     const char* file;
     int32_t area;
     float side;
 };
 inline constexpr float SAMPLE_CAR_COVER_GAP = 29.0f;
-inline constexpr SampleCarCover SAMPLE_CAR_COVERS[] = {
+inline constexpr SampleCoverSide SAMPLE_CAR_COVERS[] = {
     {"stage_desert_01.mxe", 1, -1.0f},
     {"stage_desert_01.mxe", 2, 1.0f},
 };
@@ -51,11 +53,6 @@ inline constexpr SampleCarCover SAMPLE_CAR_COVERS[] = {
 // position along z, toward `side` (away from the other area's fighters),
 // clear of the cover's collider and on the floor. (The walls and cars make
 // their own base point their position: their models stand off it.)
-struct SampleCoverSide {
-    const char* file;
-    int32_t area;
-    float side;
-};
 inline constexpr float SAMPLE_COVER_STAND_GAP = 25.0f;
 inline constexpr SampleCoverSide SAMPLE_COVER_SIDES[] = {
     {"stage_hongkong_01.mxe", 1, -1.0f},
@@ -119,7 +116,11 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // on the line from the player's base 1 at (-150, 200) through the origin;
 // so do scenes 10 and 98 (the Hong Kong bomb), 52 and 96, and 73, whose
 // camera looks at the origin too (at the row's middle the rival stood
-// beside the own fighter's head).
+// beside the own fighter's head). Scene 13, the subway's parked trains,
+// moves one so that nothing stands between the starts: the rival's base 2,
+// whose line from the player's base 1 ran through area 1's train (x -185 to
+// -15 on the track, z = 0), stands where that line passes the gap between
+// the two trains.
 struct SampleLookPointHide {
     const char* file;
     int32_t area, sequence;
@@ -131,13 +132,6 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
     {"mid_2_02_zp01_ex.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_1_02_zp03.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_1_02_zp04_ex.mxe", 2, 2, 70.0f, -100.0f},
-};
-// Hiding places moved, like those, so that nothing stands between the
-// player's start and the rival's: on the subway's parked-train mission
-// (scene 13) the rival's base 2, whose line from the player's base 1 ran
-// through area 1's train (x -185 to -15 on the track, z = 0), stands where
-// that line passes the gap between the two trains.
-inline constexpr SampleLookPointHide SAMPLE_CLEAR_VIEW_HIDES[] = {
     {"mid_6_01_zp01.mxe", 2, 2, 90.0f, -100.0f},
 };
 // The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or

@@ -242,7 +242,7 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         gimmicks += int32_t(SampleMachineCount(name) + SampleRivalHideCount(name) + SampleVersusBaseCount(name));
         if (name == SAMPLE_CROWD_MISSION_FILE) gimmicks += int32_t(std::size(SAMPLE_CROWD_COVER_Z));
         // The desert's versus stage a hide position behind each car.
-        for (const SampleCarCover& c : SAMPLE_CAR_COVERS) gimmicks += name == c.file ? 1 : 0;
+        for (const SampleCoverSide& c : SAMPLE_CAR_COVERS) gimmicks += name == c.file ? 1 : 0;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
