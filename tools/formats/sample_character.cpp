@@ -229,11 +229,13 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
             turn(z, ZpSkeleton::kRightForearm, {{0, 0}, {end / 8, -0x1000}, {end / 4, 0}});
             break;
-        case SampleCharaPose::kHit:  // thrown back, arms flung up from hanging
+        case SampleCharaPose::kHit:  // thrown back, arms flung up in front from hanging
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});
             turn(x, ZpSkeleton::kHead, {{0, 0}, {end / 4, -bend}, {end, 0}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 4, 0x2000}, {end, -down}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 4, -0x2000}, {end, down}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 4, -forward}, {end, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 4, forward}, {end, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 4, 0x1000}, {end, -down}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 4, -0x1000}, {end, down}});
             break;
         case SampleCharaPose::kJump:  // up with the knees drawn in, and down
             hipAt({{0, hip}, {end / 2, hip + 5.0f}, {end, hip}});
@@ -241,13 +243,13 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
                 turn(x, thigh, {{0, 0}, {end / 2, -0x3000}, {end, 0}});
             for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin})
                 turn(x, shin, {{0, 0}, {end / 2, 0x5000}, {end, 0}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, -forward}});  // the gun held in both hands
             turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
             break;
-        case SampleCharaPose::kFall:  // over on the back, flat on the floor
+        case SampleCharaPose::kFall:  // over on the back, flat on the floor, the arms at the sides
             hipAt({{0, hip}, {end / 2, hip - 7.0f}, {end, hip - 8.0f}});
             turn(x, ZpSkeleton::kPelvis, {{0, 0}, {end / 2, -0x3000}, {end, -0x4000}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end, 0x1000}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end, -0x1000}});
+            SampleCharaHangingArms(b);
             break;
     }
 }

@@ -222,20 +222,19 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     for (const SamplePropModel& m : SampleWarehousePropModels())
         if (m.object == SAMPLE_VALVE_OBJECT)
             w.AddModel(0, BoxModel(m.box.min, m.box.max, m.colour[0], m.colour[1], m.colour[2]));
-    const float crate[2][3] = {{100, 0, -100}, {200, 100, 0}}, wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
+    const float wall[2][3] = {{-H, 0, -H - 20}, {H, 300, -H}};
     const float upper[2][3] = {{-H, 200, -H}, {-H + 200, 210, H}};
     SampleWarehousePropItems(w, 0, 296);
     SampleBankAddHitBox(w, 297, kCraneBeam.min, kCraneBeam.max);  // the crane's beam
     SampleWarehousePropItems(w, 298, SAMPLE_ROCK_WALL_WALL_MESH - 1);
     if (rockWall) SampleRockWallItems(w, 0, SAMPLE_ROCK_WALL_WALL_MESH);
     SampleWarehousePropItems(w, SAMPLE_ROCK_WALL_WALL_MESH + 1);
-    // The characters' list (372): the crate and the floor they stand and
-    // run on; the gun's (373): the crate.
-    SampleBankPadTo(w, 372);
-    w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshBox(V(crate[0][0], crate[0][1], crate[0][2]),
-                                                 V(crate[1][0], crate[1][1], crate[1][2]), 1),
-                                      HitGroundQuad()}));
-    SampleBankAddHitBox(w, 373, crate[0], crate[1]);
+    // The characters' list (372): the floor they stand and run on; the
+    // gun's (373): the far wall. Nothing in them that the stage does not draw:
+    // a crate collider without a model (x 100 to 200, z -100 to 0) stopped
+    // the shots at a rival the player saw on the rivals' third hiding place.
+    AddHitGround(w, 372);
+    SampleBankAddHitBox(w, 373, wall[0], wall[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
     SampleBankAddHitBox(w, 375, upper[0], upper[1]);
     AddHitGround(w, 376);

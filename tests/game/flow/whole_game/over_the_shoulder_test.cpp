@@ -1,0 +1,254 @@
+// The fight as the player sees it over his fighter's shoulder, played through
+// player 0's gun as WholeGameWithTheGun plays it.
+//
+// No fighter holds an arm out level to the side (the body's rest pose, which
+// an unkeyed shoulder falls back to) outside a hit reaction or a fall: each
+// of the six characters as the own fighter and as the rival (versus mirror
+// matches), versus stage 2's second round, the fourth character's first
+// story fight, in which player 0 loses and his fighter lies on the floor, a
+// boss fight and the enemy crowd's mission (every member's pose), the own
+// fighter and the rivals read every frame. The sample jumps left the left
+// shoulder unkeyed, the falls spread the arms on the floor and the hits
+// flung them up through level.
+//
+// A rival in view can be struck: on the rivals' third hiding place of the
+// warehouse's missions (scene 68, the fourth character's first fight) the
+// rival stood behind a crate collider of the gun's list that the stage does
+// not draw; the player saw him, the target trace named no target and every
+// shot stopped at the crate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/maths/project_to_screen.h"
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/fighter/types/zp_skeleton.h"
+#include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/camera/camera_access.h"
+#include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/object/hy_object.h"
+#include "graphics/objects/pose/hy_pose.h"
+#include "tests/engine/game_frame_fixture.h"
+#include "tests/game/flow/whole_game/gun_player.h"
+#include "tests/game/flow/whole_game/traced_target.h"
+#include "tests/game/flow/whole_game/unshaded_frames.h"
+#include "tests/support/arm_pose.h"
+
+namespace {
+
+constexpr int kFrames = 300;
+// The arms swing through level in a hit or a fall; held there this long
+// outside them, they are in the rest pose.
+constexpr int kHeldLevelFrames = 4;
+constexpr int kLoseAt = 150;  // player 0's life runs out here in the losing fight
+constexpr int32_t kGameMainPlay = 12;
+
+// A story scene, or a versus battle's round against the computer, set up and
+// released as the game main releases play, with the flow trace on.
+class GunScene {
+public:
+    bool StartStory(int32_t scene) {
+        m_story = std::make_unique<PlayedScene>();
+        return m_story->Start(scene);
+    }
+    bool StartVersus(int32_t character, int32_t battle, int32_t round) {
+        m_versus = std::make_unique<SceneRunner>();
+        if (!m_versus->StartVersus(character, battle)) return false;
+        GameDataSetStatus(GAME_STATUS_BATTLE_NUMBER, round);
+        if (!m_versus->RunToReady(PlayedScene::kReadyFrames)) return false;
+        m_versus->StartStage();
+        m_main = std::make_unique<GameMainScope>(kGameMainPlay);
+        SetSceneResultArg(1);
+        AppSetTraceFlow(1);
+        return true;
+    }
+    ~GunScene() { AppSetTraceFlow(0); }
+    void Frame() {
+        if (m_story != nullptr) {
+            m_story->Frame();
+            return;
+        }
+        m_versus->Frame();
+        m_main->Get()->DirectCamera(0);
+    }
+
+private:
+    std::unique_ptr<PlayedScene> m_story;
+    std::unique_ptr<SceneRunner> m_versus;
+    std::unique_ptr<GameMainScope> m_main;
+};
+
+bool FighterArmOutLevel(const CZp* f) {
+    QvMatrix m[5];
+    const int32_t bones[5] = {ZpSkeleton::kChest, ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand,
+                              ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand};
+    for (int i = 0; i < 5; ++i) f->GetBoneWorldMatrix(&m[i], bones[i]);
+    return ArmHeldOutLevel(m[0], m[1], m[2]) || ArmHeldOutLevel(m[0], m[3], m[4]);
+}
+
+// The crowd's members posed as the crowd poses them (its motion at its
+// frame on the crowd's model), as the crowd itself poses them to draw.
+class CrowdArms {
+public:
+    // Poses every standing member; *longest: the most frames in a row that a
+    // member has held an arm out level.
+    void Read(int* longest) {
+        for (int32_t g = 0; g < GimMgrGetCount(); ++g) {
+            const auto* crowd = dynamic_cast<const CGimEnemys*>(GimMgrGetAt(g));
+            const HyModel* model = crowd != nullptr && crowd->GetCrowdModel() != nullptr
+                                       ? crowd->GetCrowdModel()->GetModel()
+                                       : nullptr;
+            if (model == nullptr) continue;
+            if (m_pose == nullptr) {
+                m_poseWork.resize(HyPose::GetWorkSize(model) / sizeof(QvMatrix) + 1);
+                m_matrixWork.resize(HyNodeMatrices::GetWorkSize(model) / sizeof(QvMatrix) + 1);
+                m_pose = reinterpret_cast<HyPose*>(m_poseWork.data());
+                m_matrices = reinterpret_cast<HyNodeMatrices*>(m_matrixWork.data());
+                m_pose->Init(model);
+                m_matrices->Init(model);
+                m_matrices->CalcBasePose(model, nullptr);
+            }
+            for (int32_t k = 0; k < CROWD_MEMBERS; ++k) {
+                const SCrowdMember& m = crowd->GetMember(k);
+                bool level = false;
+                if (m.active != 0 && m.motion != nullptr && m.memberState != CGimEnemys::kDyingState) {
+                    m_pose->SetFromModel(model);
+                    m_pose->SetFromMotion(model, m.motion->GetMotion(), m.frame);
+                    m_matrices->CalcFromPose(model, m_pose, nullptr);
+                    const QvMatrix* a = m_matrices->matrices;
+                    level = ArmHeldOutLevel(a[ZpSkeleton::kChest], a[ZpSkeleton::kLeftShoulder],
+                                            a[ZpSkeleton::kLeftHand]) ||
+                            ArmHeldOutLevel(a[ZpSkeleton::kChest], a[ZpSkeleton::kRightShoulder],
+                                            a[ZpSkeleton::kRightHand]);
+                    ++seen;
+                }
+                m_held[k] = level ? m_held[k] + 1 : 0;
+                if (m_held[k] > *longest) *longest = m_held[k];
+            }
+        }
+    }
+    int seen = 0;
+
+private:
+    std::vector<QvMatrix> m_poseWork, m_matrixWork;  // the work areas, 16-byte aligned
+    HyPose* m_pose = nullptr;
+    HyNodeMatrices* m_matrices = nullptr;
+    int m_held[CROWD_MEMBERS] = {};
+};
+
+struct ArmCase {
+    const char* what;
+    int32_t scene;  // story scene, or -1: versus
+    int32_t character, battle, round;
+    bool loses;  // player 0's life runs out at kLoseAt
+};
+
+void ExpectNoArmHeldOutLevel(const ArmCase& c) {
+    SCOPED_TRACE(c.what);
+    GunScene scene;
+    ASSERT_TRUE(c.scene >= 0 ? scene.StartStory(c.scene) : scene.StartVersus(c.character, c.battle, c.round));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    GunPlayer gun(false);
+    gun.Begin();
+    PlayedScene::ActivateFighters();
+    scene.Frame();
+    CrowdArms crowd;
+    int held[3] = {}, longest[3] = {}, longestState[3] = {}, checked[3] = {}, crowdLongest = 0;
+    for (int n = 1; n < kFrames; ++n) {
+        if (c.loses && n == kLoseAt) LifeBullet::SetLife(0, 0);
+        scene.Frame();
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const CZp* f = SceneRunner::Fighter(slot);
+            if (f == nullptr) continue;
+            const bool reacting = f->IsHitReacting() || f->IsDown();
+            if (!reacting) ++checked[slot];
+            held[slot] = !reacting && FighterArmOutLevel(f) ? held[slot] + 1 : 0;
+            if (held[slot] > longest[slot]) {
+                longest[slot] = held[slot];
+                longestState[slot] = f->GetActionState();
+            }
+        }
+        crowd.Read(&crowdLongest);
+        gun.Next(n, player, TraceTargetNow());
+    }
+    if (SceneRunner::Fighter(1) != nullptr) {
+        EXPECT_GT(checked[1], kFrames / 4) << "the rival seen out of his hit reactions";
+    } else {
+        EXPECT_GT(crowd.seen, kFrames) << "crowd members posed";
+    }
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        EXPECT_LT(longest[slot], kHeldLevelFrames) << "slot " << slot << " held an arm out level for " << longest[slot]
+                                                   << " frames (action state " << longestState[slot] << ")";
+    }
+    EXPECT_LT(crowdLongest, kHeldLevelFrames) << "a crowd member held an arm out level (of " << crowd.seen << ")";
+    if (c.loses) {
+        EXPECT_EQ(LifeBullet::GetLife(0), 0) << "player 0 lost";
+    }
+}
+
+class OverTheShoulder : public GameFrameTest {
+private:
+    UnshadedFrames m_unshaded;
+};
+
+TEST_F(OverTheShoulder, NoFighterHoldsAnArmLevelOutsideAHit) {
+    static const ArmCase kCases[] = {
+        // Versus battle 6 against the computer is the mirror match: each of
+        // the six characters as the own fighter and as the rival.
+        {"versus character 0 against himself", -1, 0, 6, 1, false},
+        {"versus character 1 against himself", -1, 1, 6, 1, false},
+        {"versus character 2 against himself", -1, 2, 6, 1, false},
+        {"versus character 3 against himself", -1, 3, 6, 1, false},
+        {"versus character 4 against himself", -1, 4, 6, 1, false},
+        {"versus character 5 against himself", -1, 5, 6, 1, false},
+        {"versus stage 2, round 2", -1, 0, 1, 2, false},
+        {"scene 68, the fourth character's first fight, lost", 68, 0, 0, 0, true},
+        {"scene 41, a boss", 41, 0, 0, 0, false},
+        {"scene 37, the enemy crowd", 37, 0, 0, 0, false},
+    };
+    for (const ArmCase& c : kCases) ExpectNoArmHeldOutLevel(c);
+}
+
+// Scene 68 played through the gun: while the rival stands and his chest is
+// on the window, the trace names a target on most frames, and the shots
+// fired there bring his life down.
+TEST_F(OverTheShoulder, APlayerAimingAtTheRivalInViewGetsATracedTargetAndHitsHim) {
+    constexpr int32_t kScene = 68;
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(kScene));
+    CZp* player = SceneRunner::Fighter(0);
+    CZp* rival = SceneRunner::Fighter(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(rival, nullptr);
+    GunPlayer gun(false);
+    gun.Begin();
+    PlayedScene::ActivateFighters();
+    scene.Frame();
+    const int32_t life = LifeBullet::GetLife(1);
+    int inView = 0, traced = 0;
+    for (int n = 1; n < kFrames && LifeBullet::GetLife(1) > 0; ++n) {
+        scene.Frame();
+        QvMatrix chest;
+        rival->GetBoneWorldMatrix(&chest, ZpSkeleton::kChest);
+        QvVector4 at{chest.m[12], chest.m[13], chest.m[14], 1.0f};
+        int32_t x = -1, y = -1, width = 640, height = 480;
+        ScreenModeGetSize(&width, &height);
+        const bool seen = ProjectToScreen(&x, &y, GetPlayerCamera(0), &at) != 0 && x >= 0 && x < width && y >= 0 &&
+                          y < height;
+        const TracedTarget t = TraceTargetNow();
+        if (seen) {
+            ++inView;
+            if (t.x >= 0) ++traced;
+        }
+        gun.Next(n, player, t);
+    }
+    ASSERT_GT(inView, 60) << "the rival's chest on the window";
+    EXPECT_GT(traced, inView * 3 / 4) << "frames with the rival's chest on the window and a traced target";
+    EXPECT_LT(LifeBullet::GetLife(1), life) << "the shots at the traced target struck him";
+}
+
+}  // namespace
