@@ -2,7 +2,7 @@
 // player 0's gun as WholeGameWithTheGun plays it.
 //
 // No fighter holds an arm out level to the side (the body's rest pose, which
-// an unkeyed shoulder falls back to) outside a hit reaction or a fall: each
+// an unkeyed shoulder falls back to) outside a hit reaction: each
 // of the six characters as the own fighter and as the rival (versus mirror
 // matches), versus stage 2's second round, the fourth character's first
 // story fight, in which player 0 loses and his fighter lies on the floor, a
@@ -25,6 +25,7 @@
 #include "engine/maths/project_to_screen.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/types/zp_skeleton.h"
+#include "game/fighter/zp/zp_action_table.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
@@ -40,10 +41,11 @@
 namespace {
 
 constexpr int kFrames = 300;
-// The arms swing through level in a hit or a fall; held there this long
-// outside them, they are in the rest pose.
+// The arms may swing through level in a hit reaction (its blow-off fall
+// among them); held there this long outside one, they are in the rest pose.
 constexpr int kHeldLevelFrames = 4;
-constexpr int kLoseAt = 150;  // player 0's life runs out here in the losing fight
+constexpr int kLoseAt = 150;  // player 0 takes a lethal hit here in the losing fight
+constexpr int32_t kLethalHit = 47;  // what a lethal hit requests: falling, then lying face up
 constexpr int32_t kGameMainPlay = 12;
 
 // A story scene, or a versus battle's round against the computer, set up and
@@ -159,12 +161,16 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
     CrowdArms crowd;
     int held[3] = {}, longest[3] = {}, longestState[3] = {}, checked[3] = {}, crowdLongest = 0;
     for (int n = 1; n < kFrames; ++n) {
-        if (c.loses && n == kLoseAt) LifeBullet::SetLife(0, 0);
+        if (c.loses && n == kLoseAt) {
+            LifeBullet::SetLife(0, 0);
+            player->RequestDefault(kLethalHit);
+        }
         scene.Frame();
         for (int32_t slot = 0; slot < 3; ++slot) {
             const CZp* f = SceneRunner::Fighter(slot);
             if (f == nullptr) continue;
-            const bool reacting = f->IsHitReacting() || f->IsDown();
+            // A lost fight's fall and the lying after it are checked too.
+            const bool reacting = f->IsHitReacting();
             if (!reacting) ++checked[slot];
             held[slot] = !reacting && FighterArmOutLevel(f) ? held[slot] + 1 : 0;
             if (held[slot] > longest[slot]) {
@@ -186,7 +192,8 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
     }
     EXPECT_LT(crowdLongest, kHeldLevelFrames) << "a crowd member held an arm out level (of " << crowd.seen << ")";
     if (c.loses) {
-        EXPECT_EQ(LifeBullet::GetLife(0), 0) << "player 0 lost";
+        const int32_t state = player->GetActionState();
+        EXPECT_TRUE(state >= ZpAction::LoseFix && state <= ZpAction::LoseFaceUp) << "player 0's fighter lost, state " << state;
     }
 }
 
