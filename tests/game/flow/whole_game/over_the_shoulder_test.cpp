@@ -145,7 +145,7 @@ struct ArmCase {
     const char* what;
     int32_t scene;  // story scene, or -1: versus
     int32_t character, battle, round;
-    bool loses;  // player 0's life runs out at kLoseAt
+    bool loses;  // player 0 takes a lethal hit at kLoseAt
 };
 
 void ExpectNoArmHeldOutLevel(const ArmCase& c) {
@@ -193,7 +193,8 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
     EXPECT_LT(crowdLongest, kHeldLevelFrames) << "a crowd member held an arm out level (of " << crowd.seen << ")";
     if (c.loses) {
         const int32_t state = player->GetActionState();
-        EXPECT_TRUE(state >= ZpAction::LoseFix && state <= ZpAction::LoseFaceUp) << "player 0's fighter lost, state " << state;
+        EXPECT_TRUE(state >= ZpAction::LoseFix && state <= ZpAction::LoseFaceUp)
+            << "player 0's fighter lost, state " << state;
     }
 }
 
