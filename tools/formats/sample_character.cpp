@@ -246,10 +246,13 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             turn(y, ZpSkeleton::kLeftShoulder, {{0, -forward}});  // the gun held in both hands
             turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
             break;
-        case SampleCharaPose::kFall:  // over on the back, flat on the floor, the arms at the sides
+        case SampleCharaPose::kFall:  // over on the back, flat on the floor, the arms thrown over the head
             hipAt({{0, hip}, {end / 2, hip - 7.0f}, {end, hip - 8.0f}});
             turn(x, ZpSkeleton::kPelvis, {{0, 0}, {end / 2, -0x3000}, {end, -0x4000}});
-            SampleCharaHangingArms(b);
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 2, -forward}, {end, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}, {end, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end, 0x4000}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end, -0x4000}});
             break;
     }
 }
