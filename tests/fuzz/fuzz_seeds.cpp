@@ -1272,6 +1272,8 @@ int main(int argc, char** argv) {
             tcp.push_back(64);
         }
         Seed("link_transport_fuzz", "tcp", tcp);
+        // Only the two connections: the stranger's and the peer's.
+        Seed("link_transport_fuzz", "tcp-connections", {1});
     }
     Seed("jvs_script_fuzz", "refused", Cat({0x80, 0x02, 0xE0, 0x01}, Text("2 start\n100001 trigger\naim=1,x\n")));
 

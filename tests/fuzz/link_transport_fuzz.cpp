@@ -10,10 +10,13 @@
 // stream in pieces, each followed by reads at a capacity from the input: a
 // read answers nothing, one whole packet, or "did not fit".
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -80,11 +83,33 @@ void Reset(int fd) {
     close(fd);
 }
 
-// The master's accepts until `done`, waiting on the clock up to 10 s.
+using LoopbackClock = std::chrono::steady_clock;
+constexpr std::chrono::seconds kLoopbackWait{10};
+
+// A blocking connect on loopback; true once the connection is made. A
+// signal (libFuzzer's own alarm) that interrupts it leaves the connection
+// going on: it is waited for as one in progress, up to 10 s on the clock.
+bool Connect(int fd, const sockaddr_in& to) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0) return true;
+    if (errno != EINTR && errno != EINPROGRESS) return false;
+    const auto deadline = LoopbackClock::now() + kLoopbackWait;
+    pollfd p{fd, POLLOUT, 0};
+    while (poll(&p, 1, 10) <= 0) Require(LoopbackClock::now() < deadline);
+    int error = 0;
+    socklen_t size = sizeof error;
+    sockaddr_in peer{};
+    socklen_t peerSize = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0 &&
+           getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) == 0;
+}
+
+// The master's accepts until `done`, waiting up to 10 s on the clock (a
+// signal cuts a pause short, not the wait).
 template <typename Done>
 void AcceptUntil(CTcpLink& link, Done done) {
-    for (int tries = 0; (link.Accept(), !done()); ++tries) {
-        Require(tries < 10000);
+    const auto deadline = LoopbackClock::now() + kLoopbackWait;
+    while ((link.Accept(), !done())) {
+        Require(LoopbackClock::now() < deadline);
         usleep(1000);
     }
 }
@@ -132,13 +157,13 @@ void Tcp(FuzzByteReader in) {
     const int peer = BoundSocket(SOCK_STREAM, kPeer, 0);
     // Loopback out of ports is the machine's trouble, not the link's: the
     // input is skipped.
-    const bool strangerIn = connect(stranger, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0;
+    const bool strangerIn = Connect(stranger, to);
     // A connection reaches the listening queue when loopback has handled its
     // handshake, which under load may come after a later connect returns:
     // the stranger's is refused and counted before the peer connects.
     if (strangerIn) AcceptUntil(link, [&] { return link.ForeignDropped() == 1; });
     Require(link.ForeignDropped() == (strangerIn ? 1 : 0));
-    if (connect(peer, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+    if (!Connect(peer, to)) {
         Reset(stranger);
         Reset(peer);
         return;

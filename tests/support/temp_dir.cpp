@@ -1,14 +1,50 @@
 #include "tests/support/temp_dir.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/gametest.XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    m_path = made ? made : "";
+namespace {
+
+std::string MakeTempDir(const char* base, const char* name) {
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/" + name + ".XXXXXX";
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path(), ignored);
+    const char* made = mkdtemp(pattern.data());
+    return made != nullptr ? made : "";
 }
+
+class ProcessDir {
+public:
+    ProcessDir() : m_owner(getpid()) {
+        const char* state = std::getenv("GAME_STATE_DIR");
+        m_path = MakeTempDir(state != nullptr && *state != '\0' ? state : std::getenv("TMPDIR"),
+                             "process");
+    }
+    ~ProcessDir() {
+        if (m_path.empty() || getpid() != m_owner) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ProcessDir(const ProcessDir&) = delete;
+    ProcessDir& operator=(const ProcessDir&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    pid_t m_owner;
+    std::string m_path;
+};
+
+}  // namespace
+
+const std::string& TestProcessDir() {
+    static const ProcessDir dir;
+    return dir.Path();
+}
+
+TempDir::TempDir() : m_path(MakeTempDir(std::getenv("TMPDIR"), "gametest")) {}
 
 TempDir::~TempDir() {
     if (m_path.empty()) return;

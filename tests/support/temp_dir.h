@@ -4,6 +4,12 @@
 
 #include <string>
 
+// This test process's own directory: made at the first call under
+// $GAME_STATE_DIR (tools/run-tests: the run's), else $TMPDIR, else /tmp, and
+// removed with everything in it when the process that made it ends (not by a
+// forked child). Empty when it cannot be made.
+const std::string& TestProcessDir();
+
 class TempDir {
 public:
     TempDir();

@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "framework/file/afs_reader.h"
+#include "tests/support/temp_dir.h"
 
 std::string SharedTestPath(const std::string& name) {
     const char* dir = std::getenv("GAME_STATE_DIR");
-    const std::string base = dir != nullptr ? dir : "/tmp";
+    const std::string base = dir != nullptr && *dir != '\0' ? dir : TestProcessDir();
     std::error_code ignored;
     std::filesystem::create_directories(base, ignored);
     return base + "/" + name;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-// A path under GAME_STATE_DIR (else /tmp) that a test and its child process see.
+// A path in GAME_STATE_DIR (each test process has its own: see
+// tests/support/process/own_state_dir.cpp; else in TestProcessDir) that a
+// test and its child processes see.
 std::string SharedTestPath(const std::string& name);
 // Writes an OpenAL Soft configuration for the wave file beside it; its path.
 std::string WriteWaveDeviceConf(const std::string& wav);

@@ -201,27 +201,43 @@ void LckEmitter::Unlink(LckLeaf** head, LckLeaf* leaf) {
         leaf->attached = nullptr;
         --m_attachedCount;
     }
-    // Leaves attached to this one lose their attachment.
+    leaf->prev = leaf->next = nullptr;
+    leaf->removed = true;
+}
+
+void LckEmitter::TakeDead(LckLeaf** head, LckLeaf*** removedTail) {
+    LckLeaf* leaf = *head;
+    while (leaf != nullptr) {
+        LckLeaf* next = leaf->next;
+        TakeDead(&leaf->firstChild, removedTail);
+        // A failed leaf never ends: it goes as an ended one does.
+        if (leaf->firstChild == nullptr && (leaf->IsEnded() || leaf->IsFailed())) {
+            Unlink(head, leaf);
+            **removedTail = leaf;
+            *removedTail = &leaf->next;
+        }
+        leaf = next;
+    }
+}
+
+void LckEmitter::RemoveDead() {
+    LckLeaf* removed = nullptr;
+    LckLeaf** removedTail = &removed;
+    for (uint32_t d = 0; d < m_depths; ++d) TakeDead(&m_chains[d], &removedTail);
+    if (removed == nullptr) return;
+    // Leaves attached to a removed one lose their attachment: one walk over
+    // the leaves left, however many went.
     for (uint32_t d = 0; m_attachedCount > 0 && d < m_depths; ++d) {
         for (LckLeaf* other = m_chains[d]; other != nullptr; other = other->next) {
-            if (other->attached == leaf) {
+            if (other->attached != nullptr && other->attached->removed) {
                 other->attached = nullptr;
                 --m_attachedCount;
             }
         }
     }
-}
-
-void LckEmitter::RemoveDead(LckLeaf** head) {
-    LckLeaf* leaf = *head;
-    while (leaf != nullptr) {
-        LckLeaf* next = leaf->next;
-        RemoveDead(&leaf->firstChild);
-        // A failed leaf never ends: it goes as an ended one does.
-        if (leaf->firstChild == nullptr && (leaf->IsEnded() || leaf->IsFailed())) {
-            Unlink(head, leaf);
-            delete leaf;
-        }
-        leaf = next;
+    while (removed != nullptr) {
+        LckLeaf* next = removed->next;
+        delete removed;
+        removed = next;
     }
 }

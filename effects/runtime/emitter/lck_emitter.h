@@ -107,7 +107,12 @@ private:
     void SwitchGroups(LckLeaf* chain, uint32_t depth, const Control& control);
     void StepWalk(LckLeaf* chain);
     void DrawWalk(LckLeaf* chain);
-    void RemoveDead(LckLeaf** head);
+    // Takes the ended and failed leaves out of their chains, clears the
+    // attachments to them and deletes them, in chain order (children first).
+    void RemoveDead();
+    // The dead leaves of a chain (and of their children), unlinked and
+    // appended to the removed list.
+    void TakeDead(LckLeaf** head, LckLeaf*** removedTail);
     void Unlink(LckLeaf** head, LckLeaf* leaf);
     void DeleteChain(LckLeaf* chain);
     void ReapplyResources(LckLeaf* chain, uint32_t depth, uint32_t wanted);

@@ -175,7 +175,7 @@ void LckEmitter::Execute() {
     }
     for (uint32_t d = 0; d < m_depths; ++d) StepWalk(m_chains[d]);
     if (m_chains[0] != nullptr && m_chains[0]->IsEnded()) LckMtxCopy(&m_spawnMatrix, &m_chains[0]->world);
-    for (uint32_t d = 0; d < m_depths; ++d) RemoveDead(&m_chains[d]);
+    RemoveDead();
     const float step = m_effect->step;
     if (step < kFrozenStep) return;
     for (uint32_t d = 0; d < m_depths; ++d) {

@@ -81,6 +81,7 @@ public:
     LckLeaf* parent = nullptr;
     LckLeaf* firstChild = nullptr;
     LckLeaf* attached = nullptr;  // leaf record flag 0x200: the leaf drawn with
+    bool removed = false;         // taken out of its chain, deleted with the frame's dead
     float time = 0.0f;
     float accumulator = 0.0f;     // tree mode: towards the next child batch
 

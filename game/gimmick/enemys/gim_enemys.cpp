@@ -46,6 +46,9 @@ CGimEnemys::CGimEnemys(MlTask* parent, const uint8_t* root, const uint8_t* recor
 }
 
 CGimEnemys::~CGimEnemys() {
+    // The members' effects are made of the cached scene held here: they end
+    // before it is released.
+    DeleteChildren();
     for (SCrowdMember& m : m_members)
         if (m.active != 0) Remove(m);
     if (m_nodeMatrices != nullptr) PlHeapFree(m_nodeMatrices, 0);

@@ -738,8 +738,12 @@ TEST_F(GameFlowEntry, ACoinedGamePlaysTheFirstGameAndReachesTheStoryMissionsPlay
         script << "aim=416,393\n1 coin1\n2\n1 coin1\n";
         for (int i = 0; i < 400; ++i) script << "10\n1 start\n10\n1 trigger\n";
     }
-    GameProcess process(game, {}, UnshadedFlowEnvironment(server, state, state.File("script")), uid_t(-1),
-                        WorkingDir(state));
+    // A cabinet's sound device, OpenAL's silent one, whatever this process
+    // was given: a run without one warns, which a normal run does not.
+    std::vector<std::string> env = UnshadedFlowEnvironment(server, state, state.File("script"));
+    std::erase_if(env, [](const std::string& e) { return e.rfind("ALSOFT_CONF=", 0) == 0; });
+    SetEnvironment(env, "ALSOFT_DRIVERS=null");
+    GameProcess process(game, {}, env, uid_t(-1), WorkingDir(state));
     const std::string play = "flow: main 12\n";
     ASSERT_TRUE(process.ReadUntil(play, kPowerOnWait)) << process.Output();
     const size_t firstPlay = process.Output().find(play);

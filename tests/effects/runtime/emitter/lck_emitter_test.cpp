@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "effects/base/maths/lck_matrix.h"
@@ -213,6 +214,69 @@ TEST_F(LckEmitterTest, LeavesAttachedToALeafThatDiesAreNoLongerDrawn) {
     EXPECT_EQ(leaf->attached, nullptr);
     frame();
     EXPECT_EQ(quad->draws, 2);
+}
+
+// Hosts of depth 0 come every 2 and live 3, so the head of their chain
+// changes; the host of depth 1 lives 7. Depths 2 and 3 attach to them, a
+// batch each frame, living 4 and 2: leaves and hosts die in the same frames.
+// After every frame each leaf still holds the host it got while that host
+// lives, and none once it has gone; the other leaves keep theirs.
+TEST_F(LckEmitterTest, LeavesKeepTheirHostUntilItGoesWhenManyLeavesDieAtOnce) {
+    EffectLeafDesc hosts = PlayLeaf();
+    hosts.record.interval = 2.0f;
+    hosts.record.lifeMin = 3.0f;
+    EffectLeafDesc host = PlayLeaf();
+    host.record.lifeMin = 7.0f;
+    const auto attachedTo = [](uint32_t depth, float count, float life) {
+        EffectLeafDesc leaf = PlayLeaf();
+        leaf.record.flags = LCK_LEAF_ATTACHED;
+        leaf.record.attachDepth = depth;
+        leaf.record.interval = 1.0f;
+        leaf.record.batchMin = count;
+        leaf.record.lifeMin = life;
+        return leaf;
+    };
+    LckEffect* effect = Play({PlayEffect(
+        {PlayEmitter({hosts, host, attachedTo(0, 3.0f, 4.0f), attachedTo(1, 2.0f, 2.0f)})})});
+    LckEmitter* e = effect->Slot(0);
+    // Leaves by a number of their own (an address may be reused), each
+    // attached leaf with the number of the host it got.
+    std::map<const LckLeaf*, int32_t> numbers;
+    std::map<int32_t, int32_t> hostOf;
+    int32_t made = 0, kept = 0, lost = 0;
+    const auto follow = [&] {
+        std::map<const LckLeaf*, int32_t> live;
+        for (uint32_t d = 0; d < e->DepthCount(); ++d) {
+            for (const LckLeaf* leaf = e->FirstLeaf(d); leaf != nullptr; leaf = leaf->next) {
+                const auto known = numbers.find(leaf);
+                const int32_t n = known != numbers.end() ? known->second : ++made;
+                live[leaf] = n;
+                if (known == numbers.end() && d >= 2)
+                    hostOf[n] = leaf->attached != nullptr ? live.at(leaf->attached) : 0;
+            }
+        }
+        numbers = live;
+    };
+    for (int32_t frame = 0; frame < 14; ++frame) {
+        effect->Advance(1.0f);
+        follow();
+        effect->Execute();
+        follow();
+        std::map<int32_t, const LckLeaf*> byNumber;
+        for (const auto& [leaf, n] : numbers) byNumber[n] = leaf;
+        for (uint32_t d = 2; d < e->DepthCount(); ++d) {
+            for (const LckLeaf* leaf = e->FirstLeaf(d); leaf != nullptr; leaf = leaf->next) {
+                const int32_t got = hostOf.at(numbers.at(leaf));
+                const auto alive = byNumber.find(got);
+                const LckLeaf* expected =
+                    got != 0 && alive != byNumber.end() ? alive->second : nullptr;
+                EXPECT_EQ(leaf->attached, expected) << "frame " << frame << " depth " << d;
+                if (got != 0) ++(expected != nullptr ? kept : lost);
+            }
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(lost, 0);
 }
 
 TEST_F(LckEmitterTest, TreeModeSpawnsChildrenUnderEachLeafAndKeepsAnEndedParentForThem) {

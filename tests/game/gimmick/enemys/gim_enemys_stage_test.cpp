@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data_bank/data_bank.h"
+#include "engine/effect_scene/obj_cache.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 
@@ -29,6 +30,17 @@
 namespace {
 
 constexpr int32_t kCrowdScene = 16;  // the kind-17 mission of "enemys.mxe"
+
+// A task that notes, as it goes, whether the crowd's cached scene (bank
+// 143, item 0) is still there.
+class CachedSceneWatch : public MlTask {
+public:
+    CachedSceneWatch(MlTask* parent, int32_t* seen) : MlTask(parent), m_seen(seen) {}
+    ~CachedSceneWatch() override { *m_seen = ObjCache_Find(CGimEnemys::kMotionBank, 0) != nullptr ? 1 : 0; }
+
+private:
+    int32_t* m_seen;
+};
 
 class EnemysStageTest : public GameFrameTest {
 protected:
@@ -117,6 +129,22 @@ TEST_F(EnemysStageTest, PlayerShotsKillSoldiersAndTheCounterFollows) {
     }
     EXPECT_EQ(arrows->GetArrow(0)->IsVisible(), behind > ahead ? 1 : 0) << behind << " behind, " << ahead << " ahead";
     EXPECT_EQ(arrows->GetArrow(1)->IsVisible(), behind > ahead ? 0 : 1);
+    // The crowd alone holds the cached scene its members' effects are made
+    // of (no fighter of this mission uses it): deleted as the set-up's end
+    // deletes its subtree, its children, those effects among them, end
+    // while the scene is still there.
+    const ObjCacheEntry* scene = nullptr;
+    for (int32_t i = 0; i < OBJ_CACHE_ENTRIES; ++i) {
+        const ObjCacheEntry* e = ObjCache_GetEntry(i);
+        if (e != nullptr && e->bank == CGimEnemys::kMotionBank && e->item == 0) scene = e;
+    }
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->users, 1);
+    int32_t seen = -1;
+    new CachedSceneWatch(crowd, &seen);
+    delete crowd;
+    EXPECT_EQ(seen, 1) << "a child of the crowd outlived the scene";
+    EXPECT_EQ(ObjCache_Find(CGimEnemys::kMotionBank, 0), nullptr) << "released with the crowd";
 }
 
 template <class T>

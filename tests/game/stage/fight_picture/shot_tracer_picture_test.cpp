@@ -125,8 +125,10 @@ void KeepPicture(const std::vector<uint8_t>& p, int32_t mode, int width, int hei
 }
 
 TEST_P(PlayerSees, AShotThatStrikesTheRivalDrawsItsTracerAndASparkAtTheHit) {
-    SceneRunner scene;
+    // The cached scene outlives the runner: the fighters' effects, made of
+    // its data, end when the runner goes.
     const CachedCommonScene common;
+    SceneRunner scene;
     ASSERT_TRUE(scene.StartVersus(0, 0));
     ASSERT_NO_FATAL_FAILURE(StartAndSettle(scene));
     CZp* player = SceneRunner::Fighter(0);

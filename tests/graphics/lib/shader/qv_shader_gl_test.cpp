@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@
 #include "graphics/lib/view/qv_light_slots.h"
 #include "tests/graphics/lib/gl/glx_test_window.h"
 #include "tests/graphics/lib/shader/shader_options.h"
+#include "tests/support/temp_dir.h"
 #include "tools/formats/model_writer.h"
 #include "tools/formats/sample_data.h"
 #include "tools/formats/std_shader_text.h"
@@ -164,10 +165,8 @@ TEST_F(QvShaderGl, AFailingVariantIsServedBySimplerOneOrMarkedFailed) {
 }
 
 TEST_F(QvShaderGl, TheSampleDataShaderFilesBuild) {
-    const char* stateDir = std::getenv("GAME_STATE_DIR");
-    const std::filesystem::path top =
-        std::filesystem::path(stateDir ? stateDir : "/tmp") / "sample_fs_test";
-    std::filesystem::remove_all(top);
+    const TempDir dir;
+    const std::filesystem::path top = std::filesystem::path(dir.Path()) / "fs";
     ASSERT_TRUE(SampleDataWrite(top.string()));
     auto read = [](const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
