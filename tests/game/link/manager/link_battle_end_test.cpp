@@ -1,0 +1,263 @@
+// Two cabinets' link managers in one process at the ends of a linked battle
+// and of a network check: both judge the battle's last frame alike whatever
+// the order in which the other's records arrive, and two network checks that
+// a lossy wire ended NG come back once the wire is clean.
+#include <cstring>
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "framework/core/debug.h"
+#include "game/chara/player_sync/player_sync_internal.h"
+#include "game/flow/game_timer/game_timer.h"
+#include "game/flow/game_timer/linked_time_up.h"
+#include "game/link/net_check/net_negotiation.h"
+#include "tests/game/link/link_fixture.h"
+#include "tests/support/link_wire.h"
+
+namespace {
+
+using link_test::LinkTest;
+
+// One end of a wire that loses a share of the datagrams while lossy.
+class LossyWire : public CLinkTransport {
+public:
+    int32_t Write(const uint8_t* packet, int32_t length) override {
+        if (other == nullptr || (lossPercent > 0 && int32_t(m_random() % 100) < lossPercent)) return 1;
+        other->inbox.emplace_back(packet, packet + length);
+        return 1;
+    }
+    int32_t Read(uint8_t* buffer, int32_t capacity) override {
+        if (inbox.empty()) return 0;
+        const std::vector<uint8_t> p = inbox.front();
+        inbox.pop_front();
+        std::memcpy(buffer, p.data(), std::min(p.size(), size_t(capacity)));
+        return int32_t(p.size());
+    }
+    int32_t WaitDescriptor() const override { return -1; }
+    void Seed(uint32_t seed) { m_random.seed(seed); }
+
+    LossyWire* other = nullptr;
+    int32_t lossPercent = 0;
+    std::deque<std::vector<uint8_t>> inbox;
+
+private:
+    std::minstd_rand m_random{4321};
+};
+
+class LinkBattleEnd : public LinkTest {
+protected:
+    void SetUp() override {
+        LinkTest::SetUp();
+        m_level = PlDebugGetLevel();
+        PlDebugSetLevel(0);
+        m_pair.Create();
+        m_wire[0].other = &m_wire[1];
+        m_wire[1].other = &m_wire[0];
+        m_wire[1].Seed(8765);
+    }
+    void TearDown() override {
+        for (CNetNegotiation*& screen : m_screen) {
+            delete screen;
+            screen = nullptr;
+        }
+        m_pair.Destroy();
+        DropBlocks();
+        PlDebugSetLevel(m_level);
+        LinkTest::TearDown();
+    }
+    // Both managers open on the wire in the state.
+    void Open(int32_t state) {
+        for (int32_t id = 0; id < 2; ++id) {
+            m_pair.Use(id);
+            LinkTestAccess::Force(&m_wire[id], state, id);
+        }
+    }
+    void Loss(int32_t percent) { m_wire[0].lossPercent = m_wire[1].lossPercent = percent; }
+    std::string Screen(int32_t id) const { return m_screen[id]->GetStateName(); }
+    // One frame of the network check on both cabinets: the link's step, then
+    // the screen.
+    void CheckFrame() {
+        for (int32_t id = 0; id < 2; ++id) {
+            m_pair.Exec(id);
+            m_screen[id]->Main();
+        }
+    }
+
+    // Each cabinet's own player block (the program's while it runs).
+    void UseCabinet(int32_t id) {
+        m_pair.Use(id);
+        g_PlayerSyncBlock = m_block[id];
+    }
+    // A fresh player block for each cabinet.
+    void MakeBlocks() {
+        DropBlocks();
+        PlayerSync::Destroy();
+        for (int32_t id = 0; id < 2; ++id) {
+            g_PlayerSyncBlock = nullptr;
+            PlayerSync::Create();
+            m_block[id] = g_PlayerSyncBlock;
+        }
+        for (int32_t id = 0; id < 2; ++id) {
+            UseCabinet(id);
+            const uint8_t on = 1;
+            PlayerSync::WriteStatus(&on, PLAYER_STATUS_LINK_PLAY, 1, 0);
+            PlayerSync::SetSampling(0, 0);
+            PlayerSync::SetSampling(1, 0);
+        }
+    }
+    void DropBlocks() {
+        if (m_block[1] == nullptr) return;
+        g_PlayerSyncBlock = m_block[1];
+        PlayerSync::Destroy();
+        g_PlayerSyncBlock = m_block[0];
+        m_block[1] = nullptr;
+    }
+
+    // A cabinet in a linked battle whose own battle clock (`limit` frames)
+    // started at lockstep frame `start`: its stage start waited for its own
+    // background and cover, so the two clocks start apart.
+    struct Battle {
+        int32_t start = 0;
+        int32_t limit = 0;
+        bool waiting = false;   // its frame ran, its lockstep wait is due
+        int32_t sent = 0;       // the synchronisation value it last sent
+        bool on = false;        // it has been in SynchOn
+        bool left = false;      // it has left SynchOn since
+        int32_t judged = -1;    // the lockstep frame its game main judged
+        bool leftUnjudged = false;
+    };
+    void Note(Battle& b) {
+        const bool now = CPrivateNetworkMgr::IsState6() != 0;
+        if (b.on && !now) b.left = true;
+        b.on = b.on || now;
+    }
+    // The frame of a cabinet's program up to its lockstep wait: the exchange,
+    // the link's step, sampling, then the game main's judgement in play
+    // (whose end of play leaves the lockstep) and the synchronisation value.
+    void BattleBody(int32_t id) {
+        Battle& b = m_battle[id];
+        UseCabinet(id);
+        PlayerSync::Exchange();
+        CPrivateNetworkMgr::Exec();
+        PlayerSync::SampleAll();
+        if (CPrivateNetworkMgr::IsState6() != 0 && b.judged < 0) {
+            const int32_t value = LinkTestAccess::SynchValue();
+            const int32_t run = value > b.start ? value - b.start : 0;
+            GameTimerSetLimit(float(run < b.limit ? b.limit - run : 0) / 60.0f);
+            GameTimerShareTimeUp();
+            if (GameTimerTimeIsUp()) {
+                b.judged = value;
+                CPrivateNetworkMgr::SetNonSynchOn();
+            }
+        }
+        CPrivateNetworkMgr::SendSynchValue();
+        b.sent = CPrivateNetworkMgr::IsState6() != 0 ? LinkTestAccess::SynchValue() : 0;
+        Note(b);
+        b.waiting = true;
+    }
+    // Its lockstep wait, once the other cabinet has sent what it waits for
+    // (its value, or its leaving); false while it has not.
+    bool BattleWait(int32_t id) {
+        Battle& b = m_battle[id];
+        const Battle& peer = m_battle[1 - id];
+        UseCabinet(id);
+        const bool inPlay = CPrivateNetworkMgr::IsState6() != 0;
+        if (inPlay && !peer.left && peer.sent < b.sent) return false;
+        CPrivateNetworkMgr::WaitSynch();
+        if (inPlay && CPrivateNetworkMgr::IsState6() == 0 && b.judged < 0) b.leftUnjudged = true;
+        Note(b);
+        b.waiting = false;
+        return true;
+    }
+
+    LinkCabinetPair m_pair;
+    LossyWire m_wire[2];
+    PlayerSyncBlock* m_block[2] = {};
+    Battle m_battle[2];
+    CNetNegotiation* m_screen[2] = {};
+    int32_t m_level = 0;
+};
+
+// A linked battle that ends by its time-out, the two cabinets' clocks
+// started a few lockstep frames apart (each way), the two programs' frames
+// interleaved in many orders (either cabinet first, either one a frame
+// ahead). Both judge the same last frame, and neither leaves the lockstep
+// because the other left before its own game main judged (which opens the
+// sorry screen and, on a clean wire, ends on a link-error screen).
+TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
+    StartRoot(4);
+    TGameTimer::Create(m_root);
+    struct Case {
+        int32_t masterStart, slaveStart;
+    };
+    for (const Case c : {Case{5, 7}, Case{7, 5}, Case{3, 4}, Case{6, 6}}) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(testing::Message() << "clocks " << c.masterStart << "/" << c.slaveStart << " seed " << seed);
+            m_pair.Destroy();
+            DropBlocks();
+            m_pair.Create();
+            for (LossyWire& w : m_wire) w.inbox.clear();
+            Open(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
+            MakeBlocks();
+            for (int32_t id = 0; id < 2; ++id) {
+                UseCabinet(id);
+                CPrivateNetworkMgr::SetSynchWait();
+                m_battle[id] = Battle{};
+                m_battle[id].limit = 120;
+            }
+            m_battle[0].start = c.masterStart;
+            m_battle[1].start = c.slaveStart;
+            std::minstd_rand order(seed);
+            for (int32_t step = 0; step < 2000 && !(m_battle[0].left && m_battle[1].left); ++step) {
+                const int32_t id = int32_t(order() % 2);
+                if (!m_battle[id].waiting) {
+                    BattleBody(id);
+                } else if (!BattleWait(id)) {
+                    // It waits for the other cabinet's frame.
+                    if (m_battle[1 - id].waiting) {
+                        ASSERT_TRUE(BattleWait(1 - id));
+                    } else {
+                        BattleBody(1 - id);
+                    }
+                }
+            }
+            EXPECT_GE(m_battle[0].judged, 120);
+            EXPECT_EQ(m_battle[0].judged, m_battle[1].judged);
+            EXPECT_FALSE(m_battle[0].leftUnjudged);
+            EXPECT_FALSE(m_battle[1].leftUnjudged);
+        }
+    }
+}
+
+// Both cabinets start their network check on a wire that loses 30 % of the
+// datagrams: each ends NG. Once the wire is clean, with no one restarting
+// either cabinet, both come back to a finished check (OK, then the next
+// mode).
+TEST_F(LinkBattleEnd, TwoChecksEndedNGOnALossyWireComeBackOnceItIsClean) {
+    StartRoot(1);
+    Open(CPrivateNetworkMgr::STATE_WAIT_CHECK);
+    for (int32_t id = 0; id < 2; ++id) {
+        m_pair.Use(id);
+        m_screen[id] = new CNetNegotiation(m_root);
+    }
+    Loss(30);
+    bool ng[2] = {};
+    for (int32_t f = 0; f < 900; ++f) {
+        CheckFrame();
+        for (int32_t id = 0; id < 2; ++id) ng[id] = ng[id] || Screen(id) == "CNetNegotiation::ResultNG";
+    }
+    ASSERT_TRUE(ng[0] && ng[1]);
+    Loss(0);
+    bool ok[2] = {};
+    for (int32_t f = 0; f < 3000 && !(ok[0] && ok[1]); ++f) {
+        CheckFrame();
+        for (int32_t id = 0; id < 2; ++id) ok[id] = ok[id] || Screen(id) == "CNetNegotiation::ResultOK";
+    }
+    EXPECT_TRUE(ok[0]) << Screen(0);
+    EXPECT_TRUE(ok[1]) << Screen(1);
+    for (int32_t id = 0; id < 2; ++id) EXPECT_EQ(m_pair.State(id), CPrivateNetworkMgr::STATE_NON_SYNCH_ON) << id;
+}
+
+}  // namespace
