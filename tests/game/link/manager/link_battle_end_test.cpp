@@ -2,11 +2,8 @@
 // and of a network check: both judge the battle's last frame alike whatever
 // the order in which the other's records arrive, and two network checks that
 // a lossy wire ended NG come back once the wire is clean.
-#include <cstring>
-#include <deque>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "framework/core/debug.h"
 #include "game/chara/player_sync/player_sync_internal.h"
@@ -20,32 +17,6 @@ namespace {
 
 using link_test::LinkTest;
 
-// One end of a wire that loses a share of the datagrams while lossy.
-class LossyWire : public CLinkTransport {
-public:
-    int32_t Write(const uint8_t* packet, int32_t length) override {
-        if (other == nullptr || (lossPercent > 0 && int32_t(m_random() % 100) < lossPercent)) return 1;
-        other->inbox.emplace_back(packet, packet + length);
-        return 1;
-    }
-    int32_t Read(uint8_t* buffer, int32_t capacity) override {
-        if (inbox.empty()) return 0;
-        const std::vector<uint8_t> p = inbox.front();
-        inbox.pop_front();
-        std::memcpy(buffer, p.data(), std::min(p.size(), size_t(capacity)));
-        return int32_t(p.size());
-    }
-    int32_t WaitDescriptor() const override { return -1; }
-    void Seed(uint32_t seed) { m_random.seed(seed); }
-
-    LossyWire* other = nullptr;
-    int32_t lossPercent = 0;
-    std::deque<std::vector<uint8_t>> inbox;
-
-private:
-    std::minstd_rand m_random{4321};
-};
-
 class LinkBattleEnd : public LinkTest {
 protected:
     void SetUp() override {
@@ -53,9 +24,7 @@ protected:
         m_level = PlDebugGetLevel();
         PlDebugSetLevel(0);
         m_pair.Create();
-        m_wire[0].other = &m_wire[1];
-        m_wire[1].other = &m_wire[0];
-        m_wire[1].Seed(8765);
+        m_pair.cab[1].wire.lossDraw.seed(8765);
     }
     void TearDown() override {
         for (CNetNegotiation*& screen : m_screen) {
@@ -67,14 +36,9 @@ protected:
         PlDebugSetLevel(m_level);
         LinkTest::TearDown();
     }
-    // Both managers open on the wire in the state.
-    void Open(int32_t state) {
-        for (int32_t id = 0; id < 2; ++id) {
-            m_pair.Use(id);
-            LinkTestAccess::Force(&m_wire[id], state, id);
-        }
+    void Loss(int32_t percent) {
+        for (LinkCabinetPair::Cabinet& c : m_pair.cab) c.wire.lossPercent = percent;
     }
-    void Loss(int32_t percent) { m_wire[0].lossPercent = m_wire[1].lossPercent = percent; }
     std::string Screen(int32_t id) const { return m_screen[id]->GetStateName(); }
     // One frame of the network check on both cabinets: the link's step, then
     // the screen.
@@ -173,7 +137,6 @@ protected:
     }
 
     LinkCabinetPair m_pair;
-    LossyWire m_wire[2];
     PlayerSyncBlock* m_block[2] = {};
     Battle m_battle[2];
     CNetNegotiation* m_screen[2] = {};
@@ -198,8 +161,8 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
             m_pair.Destroy();
             DropBlocks();
             m_pair.Create();
-            for (LossyWire& w : m_wire) w.inbox.clear();
-            Open(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
+            for (LinkCabinetPair::Cabinet& cab : m_pair.cab) cab.wire.inbox.clear();
+            m_pair.Open(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
             MakeBlocks();
             for (int32_t id = 0; id < 2; ++id) {
                 UseCabinet(id);
@@ -237,7 +200,7 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
 // mode).
 TEST_F(LinkBattleEnd, TwoChecksEndedNGOnALossyWireComeBackOnceItIsClean) {
     StartRoot(1);
-    Open(CPrivateNetworkMgr::STATE_WAIT_CHECK);
+    m_pair.Open(CPrivateNetworkMgr::STATE_WAIT_CHECK);
     for (int32_t id = 0; id < 2; ++id) {
         m_pair.Use(id);
         m_screen[id] = new CNetNegotiation(m_root);
