@@ -188,8 +188,8 @@ int32_t TGameMain::GetOutcomeKind() const {
 }
 
 void TGameMain::Prepare() {
+    GameTimerShareTimeUp();
     if (m_state == GAME_MAIN_STATE_PLAY) {
-        GameTimerShareTimeUp();
         if (GameDataGetStatus(GAME_STATUS_PLAY_MODE) == 0) RunStoryChecks();
         if (m_mode == GAME_MAIN_NORMAL || m_mode == GAME_MAIN_FIRST_GAME || m_mode == GAME_MAIN_PRACTICE) {
             JudgeOutcome();

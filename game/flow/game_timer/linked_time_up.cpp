@@ -14,8 +14,11 @@ bool OwnTimeIsUp() { return !(GameTimerGetRemain() > 0.0f); }
 }  // namespace
 
 void GameTimerShareTimeUp() {
-    const uint8_t up[4] = {uint8_t(OwnTimeIsUp() ? 1 : 0), 0, 0, 0};
-    PlayerSync::WriteShared(up, kTimeUpOffset, int32_t(sizeof up));
+    // Only a running clock's end counts: a clock stopped at the end of the
+    // last battle, or not started yet, never ends the next one.
+    const bool up = GameTimerIsRunning() != 0 && OwnTimeIsUp();
+    const uint8_t word[4] = {uint8_t(up ? 1 : 0), 0, 0, 0};
+    PlayerSync::WriteShared(word, kTimeUpOffset, int32_t(sizeof word));
 }
 
 bool GameTimerTimeIsUp() {

@@ -6,8 +6,9 @@
 // end the same battle in different frames.
 #pragma once
 
-// Writes whether this cabinet's timer has run out into its shared area (the
-// master's goes to the other cabinet with the frame's input).
+// Writes whether this cabinet's running timer has run out into its shared
+// area (the master's goes to the other cabinet with the frame's input); the
+// game main writes it every frame, in play or not.
 void GameTimerShareTimeUp();
 
 // In link play (slot 0's link-play byte set and the link in SynchOn): the

@@ -90,6 +90,7 @@ protected:
         bool on = false;        // it has been in SynchOn
         bool left = false;      // it has left SynchOn since
         int32_t judged = -1;    // the lockstep frame its game main judged
+        int32_t endRemaining = 0;  // its clock's remaining frames then
         bool leftUnjudged = false;
     };
     void Note(Battle& b) {
@@ -106,20 +107,53 @@ protected:
         PlayerSync::Exchange();
         CPrivateNetworkMgr::Exec();
         PlayerSync::SampleAll();
-        if (CPrivateNetworkMgr::IsState6() != 0 && b.judged < 0) {
-            const int32_t value = LinkTestAccess::SynchValue();
-            const int32_t run = value > b.start ? value - b.start : 0;
-            GameTimerSetLimit(float(run < b.limit ? b.limit - run : 0) / 60.0f);
-            GameTimerShareTimeUp();
-            if (GameTimerTimeIsUp()) {
-                b.judged = value;
-                CPrivateNetworkMgr::SetNonSynchOn();
-            }
+        // Its own clock: stopped until its start and once it has judged
+        // (left as the battle ended it), running in between.
+        const int32_t value = LinkTestAccess::SynchValue();
+        const bool running = b.on && !b.left && b.judged < 0 && value > b.start;
+        const int32_t run = running ? value - b.start : 0;
+        GameTimerSetLimit(float(b.judged >= 0 ? b.endRemaining : run < b.limit ? b.limit - run : 0) / 60.0f);
+        if (running) {
+            GameTimerStart();
+        } else {
+            GameTimerStop();
+        }
+        GameTimerShareTimeUp();
+        // Its game main judges in play, which begins with its clock.
+        if (CPrivateNetworkMgr::IsState6() != 0 && b.judged < 0 && value > b.start && GameTimerTimeIsUp()) {
+            b.judged = value;
+            b.endRemaining = run < b.limit ? b.limit - run : 0;
+            CPrivateNetworkMgr::SetNonSynchOn();
         }
         CPrivateNetworkMgr::SendSynchValue();
         b.sent = CPrivateNetworkMgr::IsState6() != 0 ? LinkTestAccess::SynchValue() : 0;
         Note(b);
         b.waiting = true;
+    }
+    // A battle from the lockstep's start until both have left it, the two
+    // programs' frames interleaved by the draw.
+    void PlayBattle(std::minstd_rand& order) {
+        for (int32_t id = 0; id < 2; ++id) {
+            UseCabinet(id);
+            CPrivateNetworkMgr::SetSynchWait();
+        }
+        for (int32_t step = 0; step < 2000 && !(m_battle[0].left && m_battle[1].left); ++step) {
+            const int32_t id = int32_t(order() % 2);
+            if (!m_battle[id].waiting) {
+                BattleBody(id);
+            } else if (!BattleWait(id)) {
+                // It waits for the other cabinet's frame.
+                if (m_battle[1 - id].waiting) {
+                    ASSERT_TRUE(BattleWait(1 - id));
+                } else {
+                    BattleBody(1 - id);
+                }
+            }
+        }
+        // Both finish their frame.
+        for (int32_t id = 0; id < 2; ++id) {
+            if (m_battle[id].waiting) BattleWait(id);
+        }
     }
     // Its lockstep wait, once the other cabinet has sent what it waits for
     // (its value, or its leaving); false while it has not.
@@ -157,39 +191,31 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
     };
     for (const Case c : {Case{5, 7}, Case{7, 5}, Case{3, 4}, Case{6, 6}}) {
         for (uint32_t seed = 1; seed <= 12; ++seed) {
-            SCOPED_TRACE(testing::Message() << "clocks " << c.masterStart << "/" << c.slaveStart << " seed " << seed);
             m_pair.Destroy();
             DropBlocks();
             m_pair.Create();
             for (LinkCabinetPair::Cabinet& cab : m_pair.cab) cab.wire.inbox.clear();
             m_pair.Open(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
             MakeBlocks();
-            for (int32_t id = 0; id < 2; ++id) {
-                UseCabinet(id);
-                CPrivateNetworkMgr::SetSynchWait();
-                m_battle[id] = Battle{};
-                m_battle[id].limit = 120;
-            }
-            m_battle[0].start = c.masterStart;
-            m_battle[1].start = c.slaveStart;
             std::minstd_rand order(seed);
-            for (int32_t step = 0; step < 2000 && !(m_battle[0].left && m_battle[1].left); ++step) {
-                const int32_t id = int32_t(order() % 2);
-                if (!m_battle[id].waiting) {
-                    BattleBody(id);
-                } else if (!BattleWait(id)) {
-                    // It waits for the other cabinet's frame.
-                    if (m_battle[1 - id].waiting) {
-                        ASSERT_TRUE(BattleWait(1 - id));
-                    } else {
-                        BattleBody(1 - id);
-                    }
+            // Two battles of a match: the first clock's end is no end of the
+            // second battle.
+            for (int32_t battle = 0; battle < 2; ++battle) {
+                SCOPED_TRACE(testing::Message() << "clocks " << c.masterStart << "/" << c.slaveStart << " seed "
+                                                << seed << " battle " << battle);
+                for (int32_t id = 0; id < 2; ++id) {
+                    m_battle[id] = Battle{};
+                    m_battle[id].limit = 120;
                 }
+                m_battle[0].start = c.masterStart;
+                m_battle[1].start = c.slaveStart;
+                PlayBattle(order);
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_GE(m_battle[0].judged, 120);
+                EXPECT_EQ(m_battle[0].judged, m_battle[1].judged);
+                EXPECT_FALSE(m_battle[0].leftUnjudged);
+                EXPECT_FALSE(m_battle[1].leftUnjudged);
             }
-            EXPECT_GE(m_battle[0].judged, 120);
-            EXPECT_EQ(m_battle[0].judged, m_battle[1].judged);
-            EXPECT_FALSE(m_battle[0].leftUnjudged);
-            EXPECT_FALSE(m_battle[1].leftUnjudged);
         }
     }
 }
