@@ -1,9 +1,8 @@
 // The battle clock's "time is up" in a linked battle. Both cabinets judge a
 // battle from the master's shared area, the lives as the time: each
-// cabinet's own timer is started by its stage start, whose waits for its own
-// background, cameras and loading cover may put that start a frame or more
-// apart from the other cabinet's, so two clocks judged each on its own could
-// end the same battle in different frames.
+// cabinet's own timer is started by its stage start, which waits on the
+// cabinet's own state (background, cameras, loading cover), so two clocks
+// judged each on its own could end the same battle in different frames.
 #pragma once
 
 // Writes whether this cabinet's running timer has run out into its shared
