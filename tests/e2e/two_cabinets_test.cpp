@@ -447,10 +447,15 @@ TEST_F(TwoCabinets, ADamagedLinkInAVersusBattleEndsOnTheSorryScreenAndTheLinkErr
     for (size_t i = 0; i < at.size(); ++i) EXPECT_NE(at[i], std::string::npos) << i << "\n" << Outputs();
     // The master, left by the slave without an error of its own, is sent out
     // of the lockstep, waits on its sorry screen for an agreement that does
-    // not come and ends on the link-error screen when its time runs out.
+    // not come and ends on the link-error screen when its time runs out,
+    // with an error recorded (its keep-alives missed, or the check's
+    // time-out): never the number of "no error" (7000).
     const std::string master = m_game[0]->Output().substr(mark[0]);
     const std::vector<size_t> masterAt =
         InOrder(master, {LinkState("NonSynchOn"), "link: sorry 1\n", LinkState("Error"), "flow: mode 7\n"});
+    EXPECT_TRUE(master.find("link: error 2 ") < masterAt[2] || master.find("link: error 14 ") < masterAt[2])
+        << Outputs();
+    EXPECT_EQ(master.find("link: error screen 7000"), std::string::npos) << Outputs();
     for (size_t i = 0; i < masterAt.size(); ++i) EXPECT_NE(masterAt[i], std::string::npos) << i << "\n" << Outputs();
     KillBoth();
     ExpectRecordsValid({1, 1});

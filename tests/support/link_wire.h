@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,12 @@
 #include "tests/support/link_peer.h"
 
 // One end of a wire: what one end writes the other reads. A cut wire loses
-// everything.
+// everything; a lossy one a share of the datagrams, by a seeded draw.
 class LinkWireEnd : public CLinkTransport {
 public:
     int32_t Write(const uint8_t* packet, int32_t length) override {
-        if (other != nullptr && !cut) other->inbox.emplace_back(packet, packet + length);
+        const bool lost = cut || (lossPercent > 0 && int32_t(lossDraw() % 100) < lossPercent);
+        if (other != nullptr && !lost) other->inbox.emplace_back(packet, packet + length);
         return 1;
     }
     int32_t Read(uint8_t* buffer, int32_t capacity) override {
@@ -31,6 +33,8 @@ public:
     int32_t WaitDescriptor() const override { return -1; }
     LinkWireEnd* other = nullptr;
     bool cut = false;
+    int32_t lossPercent = 0;  // 0 to 100
+    std::minstd_rand lossDraw{4321};
     std::deque<std::vector<uint8_t>> inbox;
 };
 

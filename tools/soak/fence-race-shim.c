@@ -5,8 +5,10 @@
 // (FENCE_SHIM_DELAY_US, default 2000). A mutex destroyed by another thread
 // during that sleep is a fence freed while its signalling thread still holds
 // its lock: it is reported on stderr, and the unlock that would write into
-// the freed block is skipped, so the run goes on counting. The totals are
-// printed at exit.
+// the freed block is skipped, so the run goes on counting. With
+// FENCE_SHIM_UNLOCK=1 that unlock goes ahead, as it does without the shim,
+// and the damage it does to the heap shows (the heap checker's abort, or a
+// crash in the allocator). The totals are printed at exit.
 //
 // Build: cc -O2 -shared -fPIC -o fence-race-shim.so fence-race-shim.c -ldl
 #define _GNU_SOURCE
@@ -29,11 +31,14 @@ static atomic_ulong hits, delays;
 static __thread int rasterizer = -1;
 static __thread int afterBroadcast;
 static long delayNs = 2000000;
+static int unlockFreed;
 
 __attribute__((constructor)) static void Init(void) {
     realBroadcast = dlvsym(RTLD_NEXT, "pthread_cond_broadcast", "GLIBC_2.3.2");
     const char* d = getenv("FENCE_SHIM_DELAY_US");
     if (d != NULL) delayNs = atol(d) * 1000L;
+    const char* u = getenv("FENCE_SHIM_UNLOCK");
+    unlockFreed = u != NULL && strcmp(u, "1") == 0;
 }
 
 __attribute__((destructor)) static void Fini(void) {
@@ -76,7 +81,8 @@ int pthread_mutex_unlock(pthread_mutex_t* m) {
             if (n <= 5 || n % 100 == 0)
                 fprintf(stderr, "fence-shim: fence mutex %p destroyed by another thread before its unlock (%lu)\n",
                         (void*)m, n);
-            return 0;
+            if (!unlockFreed) return 0;
+            break;
         }
     }
     return __pthread_mutex_unlock(m);

@@ -16,6 +16,7 @@
 #include "game/flow/game_main/set_up_access.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/flow/game_timer/linked_time_up.h"
 #include "game/flow/continue/game_continue.h"
 #include "game/flow/continue/game_over.h"
 #include "game/flow/lamp/lamp.h"
@@ -151,7 +152,7 @@ void TGameMain::JudgeOutcome() {
             outcome = 1;
         } else if (a <= 0 && b <= 0) {
             outcome = 5;
-        } else if (!(GameTimerGetRemain() > 0.0f)) {
+        } else if (GameTimerTimeIsUp()) {
             outcome = a > b ? 3 : (a < b ? 4 : 6);
             m_timeOut = 1;
         }
@@ -187,6 +188,7 @@ int32_t TGameMain::GetOutcomeKind() const {
 }
 
 void TGameMain::Prepare() {
+    GameTimerShareTimeUp();
     if (m_state == GAME_MAIN_STATE_PLAY) {
         if (GameDataGetStatus(GAME_STATUS_PLAY_MODE) == 0) RunStoryChecks();
         if (m_mode == GAME_MAIN_NORMAL || m_mode == GAME_MAIN_FIRST_GAME || m_mode == GAME_MAIN_PRACTICE) {

@@ -29,6 +29,20 @@ constexpr int32_t kWaitAttempts = 1000000;
 constexpr int64_t kWaitUsec = 2000000;
 constexpr int32_t kLinkErrorMode = 7;
 constexpr int32_t kPowerOnMode = 0;
+
+// One check record of a word; 1 when the transport took it (the check counts
+// only records that went out: none while no socket stands).
+int32_t SendCheckRecord(int32_t type, int32_t word) {
+    uint8_t record[LINK_RECORD_MAX_BYTES];
+    const int32_t size = LinkBuildRecord(record, type, &word, 1, nullptr, 0);
+    return CPrivateNetworkMgr::SendRecord(record, size) > 0 ? 1 : 0;
+}
+
+// Errors a received datagram raises: a lost or malformed packet, the other
+// screen class.
+bool IsDatagramError(int32_t code) {
+    return code == NET_ERROR_PACKETLOST || code == NET_ERROR_DIFFERENT_RESOLUTION;
+}
 }  // namespace
 
 CPrivateNetworkMgr* CPrivateNetworkMgr::s_instance = nullptr;
@@ -151,19 +165,13 @@ void CPrivateNetworkMgr::FrameCheck() {
         return;
     }
     switch (m_check.phase) {
-        case 0: {
-            ++m_check.sent;
-            const int32_t screenClass = GetScreenClass();
-            Send(LINK_RECORD_SCREEN_CLASS, &screenClass, 1, nullptr, 0);
+        case 0:
+            m_check.sent += SendCheckRecord(LINK_RECORD_SCREEN_CLASS, GetScreenClass());
             break;
-        }
-        case 1: {
+        case 1:
             if (m_check.received >= kProbeAnswers) m_check.phase = 2;
-            ++m_check.sent;
-            const int32_t probe = s_probeCounter++;
-            Send(LINK_RECORD_PROBE, &probe, 1, nullptr, 0);
+            m_check.sent += SendCheckRecord(LINK_RECORD_PROBE, s_probeCounter++);
             break;
-        }
         default:
             ChangeState(STATE_WAIT_GAME_ASSIGN);
             break;
@@ -237,10 +245,11 @@ void CPrivateNetworkMgr::Exec() {
     if (m->m_open != 0) m->ReceiveAll();
     (m->*m->m_current->frame)();
     if (m->m_open == 0) return;
-    // Power-on has no screen that could show link trouble: an error raised
-    // while it runs is dropped, as the Check state drops its own, and the
-    // network check that follows starts the link afresh and shows the result.
-    if (AppGetMode() == kPowerOnMode) m->m_errorPending = 0;
+    // Power-on has no screen that could show link trouble: an error a
+    // datagram raised while it runs is dropped, as the Check state drops its
+    // own, and the network check that follows starts the link afresh and
+    // shows the result. Others (the cabinet id) keep their own error screen.
+    if (AppGetMode() == kPowerOnMode && IsDatagramError(m->m_errorCode)) m->m_errorPending = 0;
     if (m->m_current->number != STATE_ERROR && m->m_errorPending != 0 &&
         m->m_frame >= m->m_errorFrame + kErrorGraceFrames) {
         m->m_errorPending = 0;

@@ -103,7 +103,10 @@ void CNetNegotiation::ResultNGExec() {
     y = m_text.Line(m_textX, y, "ERROR %d                                 ", int(row.number));
     y = m_text.Line(m_textX, y, "%s                                       ", row.name);
     m_text.Blank(m_textX, y, 7);
-    if (CPrivateNetworkMgr::IsState4() != 0) m_states.Request(kCheck);
+    // The other cabinet's check starts this one's again; when its time is up
+    // this one offers a check of its own, so that two cabinets that both
+    // ended NG come back once the wire is clean.
+    if (CPrivateNetworkMgr::IsState4() != 0 || --m_timer < 0) m_states.Request(kCheck);
 }
 
 void CNetNegotiation::EndInit() { m_timer = kNegEndFrames; }

@@ -13,6 +13,7 @@ constexpr int32_t kSorryMessageFrames = 120;
 constexpr int32_t kSorryTextureItem = 17, kSorryTexListItem = 16;
 constexpr int32_t kSorryBaseItem = 12;
 constexpr int32_t kSorryMessageItems[3] = {13, 15, 14};
+constexpr const char* kSorryUnit = "netcheck";
 }  // namespace
 
 #define SORRY_STATE(name, init, exec) \
@@ -59,6 +60,10 @@ void CNetSorryTask::Main() {
     if (m_timer > 0) return;
     m_timer = 0;
     if (m_type == NET_SORRY_1) {
+        // Its check ran out: with no link error recorded the link-error
+        // screen shows the check's time-out, never the number of "no error".
+        if (CPrivateNetworkMgr::GetErrorCode() == NET_ERROR_NONE)
+            CPrivateNetworkMgr::FatalError(NET_ERROR_CHECK_TIMEOUT, kSorryUnit, __LINE__);
         CPrivateNetworkMgr::SetError();
     } else if (!m_states.IsCurrent(kFinish)) {
         m_states.Request(kFinish);

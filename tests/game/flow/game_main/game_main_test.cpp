@@ -117,6 +117,29 @@ TEST_F(GameMainTest, ALinkedRestartWaitsForTheOtherCabinetAndTheLink) {
     LinkPeer::Get().SetState(0);
 }
 
+// The word of the shared area that tells the other cabinet the battle clock
+// has run out is written in every frame of the game main, not only in play:
+// the word the last battle's end left is gone before the next battle's
+// lockstep, so it cannot end that battle at its start.
+TEST_F(GameMainTest, TheClocksEndSharedByTheLastBattleIsClearedBeforeTheNext) {
+    const uint8_t up[4] = {1, 0, 0, 0};
+    PlayerSync::WriteShared(up, 12, 4);  // the last battle's time-out
+    GameTimerSetLimit(0.0f);
+    GameTimerStop();
+    SetByte(GAME_STATUS_LINK_BATTLE, 1);
+    SetByte(GAME_STATUS_PLAY_MODE, 1);
+    Make(GAME_MAIN_NORMAL);
+    ASSERT_TRUE(RunTo(3, 20));
+    EXPECT_EQ(PlayerSync::GetBlock()->sharedOut[12], 0);
+    // A running clock that has run out is shared.
+    GameTimerStart();
+    Frame();
+    EXPECT_EQ(PlayerSync::GetBlock()->sharedOut[12], 1);
+    GameTimerStop();
+    Frame();
+    EXPECT_EQ(PlayerSync::GetBlock()->sharedOut[12], 0);
+}
+
 TEST_F(GameMainTest, ALinkedRestartReportsOneLinkErrorAfter1000Frames) {
     LinkPeer::Get().SetState(6, 0);
     CPrivateNetworkMgr::TakeErrorFlag();

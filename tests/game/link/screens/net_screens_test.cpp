@@ -158,6 +158,9 @@ TEST_F(SorryScreenTest, TheTimerRunsOnlyInCheckAndWaitSorryOKAndItsLineBlinks) {
     }
 }
 
+// A type-1 screen whose time runs out with no link error recorded: the link
+// turns to Error with the check's time-out, so that the link-error screen
+// never shows 7000, the number of "no error".
 TEST_F(SorryScreenTest, ATypeOneTimeOutTurnsTheLinkToErrorAndTheRootToModeSeven) {
     Peer().SetState(CPrivateNetworkMgr::STATE_OFF);
     CNetSorryTask* sorry = CNetSorryTask::Create(m_root, 1);
@@ -169,6 +172,8 @@ TEST_F(SorryScreenTest, ATypeOneTimeOutTurnsTheLinkToErrorAndTheRootToModeSeven)
     EXPECT_EQ(m_modeRoot->GetRequestPending(), 1);
     EXPECT_EQ(m_modeRoot->GetRequestedMode(), 7);
     EXPECT_FALSE(Finished(sorry));
+    EXPECT_EQ(CPrivateNetworkMgr::GetErrorCode(), NET_ERROR_CHECK_TIMEOUT);
+    EXPECT_EQ(GetErrorName(CPrivateNetworkMgr::GetErrorCode()).number, 6381);
 }
 
 TEST_F(SorryScreenTest, OtherTypesRunningOutOfTimeShowTheirMessageAndFinish) {

@@ -9,6 +9,7 @@
 #include "game/link/net_check/net_negotiation.h"
 #include "tests/game/link/link_fixture.h"
 #include "tests/support/debug_capture.h"
+#include "tests/support/link_peer.h"
 #include "tests/support/link_wire.h"
 #include "tests/support/udp_relay.h"
 
@@ -50,7 +51,7 @@ protected:
 
 // The peer named as this cabinet's own address and port: the socket is
 // refused with one line, the board's address line runs once, and the check
-// runs its time out and ends NG with the time-out's number and name, taking
+// sends nothing, runs its time out and ends NG with the time-out's number and name, taking
 // the error so that the link never turns to the link-error mode.
 TEST_F(LinkSetting, TheOwnAddressAsPeerEndsTheCheckNGWithItsReasonAndPrintsItsLinesOnce) {
     const uint16_t port = LinkFreePort();
@@ -67,6 +68,10 @@ TEST_F(LinkSetting, TheOwnAddressAsPeerEndsTheCheckNGWithItsReasonAndPrintsItsLi
     for (; frames < 700 && State() != "CNetNegotiation::ResultNG"; ++frames) {
         CPrivateNetworkMgr::Exec();
         m_screen->Main();
+        // No socket: the check sends nothing, and counts nothing sent.
+        if (frames == 300) {
+            EXPECT_EQ(Shown(2), "0 SEND   0 RECV   0 LOST   0");
+        }
     }
     ASSERT_EQ(State(), "CNetNegotiation::ResultNG") << capture.Text();
     EXPECT_EQ(frames, 601);
@@ -148,6 +153,34 @@ TEST_F(LinkSetting, ALossyPowerOnShowsTheNetworkCheck) {
     EXPECT_EQ(State(), "CNetNegotiation::ResultOK");
     EXPECT_EQ(Shown(1), "NETWORK CHECK    -   OK");
     EXPECT_EQ(m_root->GetRequestPending(), 0);
+}
+
+// An error raised while the cabinet powers on: those of a received datagram
+// (a lost packet, the other screen class) are dropped, the network check that
+// follows showing what it finds; any other, an unreadable cabinet id, turns
+// the cabinet to the link-error mode with its own number.
+TEST_F(LinkSetting, PowerOnDropsOnlyTheDatagramsErrors) {
+    struct Case {
+        int32_t code;
+        bool shown;
+    };
+    for (const Case c : {Case{NET_ERROR_PACKETLOST, false}, Case{NET_ERROR_DIFFERENT_RESOLUTION, false},
+                         Case{NET_ERROR_CABINET_ID, true}}) {
+        SCOPED_TRACE(c.code);
+        StartRoot(0);
+        CPrivateNetworkMgr::Create(LINK_TRANSPORT_UDP);
+        CFakeLinkTransport transport;
+        LinkTestAccess::Force(&transport, CPrivateNetworkMgr::STATE_OFF, 0);
+        CPrivateNetworkMgr::FatalError(c.code, "networkmgr", 123);
+        for (int32_t f = 0; f < 20; ++f) CPrivateNetworkMgr::Exec();
+        EXPECT_EQ(CPrivateNetworkMgr::IsError(), c.shown ? 1 : 0);
+        EXPECT_EQ(m_root->GetRequestPending(), c.shown ? 1 : 0);
+        if (c.shown) {
+            EXPECT_EQ(m_root->GetRequestedMode(), 7);
+            EXPECT_EQ(GetErrorName(CPrivateNetworkMgr::GetErrorCode()).number, 6382);
+        }
+        CPrivateNetworkMgr::Destroy();
+    }
 }
 
 }  // namespace
