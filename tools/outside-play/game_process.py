@@ -12,6 +12,7 @@ TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Display modes the player plays: DIP switch byte and window size.
 MODES = {1: ("0x00", 640, 480), 7: ("0x60", 1280, 768)}
+TARGET_MOVE = 12     # pixels the traced target must move to count as a change of the trace
 
 
 class XServer:
@@ -52,7 +53,7 @@ class GameProcess:
         for k in ("GAME_JVS_SCRIPT", "GAME_UNPACED_FRAMES", "GAME_TRACE_BOARD"):
             env.pop(k, None)
         env.update(env_extra or {})
-        self.log = open(log_path, "w")
+        self.log = open(log_path, "w", buffering=1)
         self.proc = subprocess.Popen([binary], cwd=os.path.join(work, "game"), env=env, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, start_new_session=True)
         self.start = time.monotonic()
@@ -62,7 +63,7 @@ class GameProcess:
         self.trace_change = self.start
         self.frames = 0             # target lines since the counters were reset
         self.frames_seen = 0        # of them with a target
-        self._last_line = None
+        self._target_ref = None
         self.other_lines = []       # messages after power-on (not trace lines)
         self.power_on_end = None
         threading.Thread(target=self._read, daemon=True).start()
@@ -73,9 +74,6 @@ class GameProcess:
             line = raw.decode("utf-8", "replace").rstrip("\n")
             self.log.write("%9.3f %s\n" % (now - self.start, line))
             with self.lock:
-                if line != self._last_line and (line.startswith("flow: ") or line.startswith("sound: ")):
-                    self.trace_change = now
-                self._last_line = line
                 if line.startswith("flow: target "):
                     parts = line.split()
                     try:
@@ -83,10 +81,14 @@ class GameProcess:
                     except (IndexError, ValueError):
                         continue
                     self.target = (x, y, b)
+                    if self._target_moved(x, y, b):
+                        self.trace_change = now
                     self.frames += 1
                     if x >= 0:
                         self.frames_seen += 1
                     continue
+                if line.startswith("flow: ") or line.startswith("sound: "):
+                    self.trace_change = now
                 if line.startswith("flow: "):
                     parts = line.split()
                     if len(parts) == 3:
@@ -98,6 +100,17 @@ class GameProcess:
                 if self.power_on_end is not None and not line.startswith("sound: "):
                     self.other_lines.append("%.1f %s" % (now - self.start, line))
         self.log.flush()
+
+    def _target_moved(self, x, y, b):
+        """Whether the target line says something new against the last that
+        did: the bullets, a target found or lost, or a move of over 12
+        pixels (a standing figure's sway moves its traced pixel by a few)."""
+        ref = self._target_ref
+        moved = (ref is None or b != ref[2] or (x < 0) != (ref[0] < 0) or
+                 abs(x - ref[0]) + abs(y - ref[1]) > TARGET_MOVE)
+        if moved:
+            self._target_ref = (x, y, b)
+        return moved
 
     def take_target_counts(self):
         with self.lock:

@@ -4,6 +4,7 @@ pictures and notes stalls and black pictures."""
 
 import threading
 import time
+import traceback
 
 import screen
 
@@ -11,6 +12,7 @@ STILL_LIMIT = 10.0       # seconds of a still picture and a still trace that mak
 MOVED_SHARE = 0.005      # share of changed pixels by which the picture moved (not a figure's sway)
 BLACK_SHARE = 0.8        # share of near-black samples that makes a picture black
 BLACK_LIMIT = 3.0        # seconds a 3-D picture must stay black to count
+PERIODIC = 30.0          # seconds between pictures through a long 3-D stretch
 SETTLE = 1.5             # seconds after a state change before a 3-D picture is judged
 
 MAIN_NAMES = {0: "start", 1: "new stage", 5: "waiting for the scene", 7: "stage start (event, intro)", 8: "fade-in",
@@ -85,6 +87,7 @@ class Watcher(threading.Thread):
         self.current_black = None
         self.converters = []
         self.count = 0
+        self.last_periodic = time.monotonic()
 
     def want(self, label, delay=0.0):
         with self.lock:
@@ -103,27 +106,37 @@ class Watcher(threading.Thread):
         return path
 
     def run(self):
-        reference = None
+        self.reference = None
         while not self.stop_flag:
             t0 = time.monotonic()
-            picture = screen.grab(self.display, self.window)
-            now = time.monotonic()
-            if picture is not None:
-                sample = picture.sample()
-                if screen.changed_share(reference, sample) > MOVED_SHARE:
-                    self.picture_change = now
-                    reference = sample
-                self._check_stall(picture, now)
-                self._check_black(picture, now)
-                with self.lock:
-                    due = [w for w in self.wanted if w[0] <= now]
-                    self.wanted = [w for w in self.wanted if w[0] > now]
-                for _, label in due:
-                    self._save(picture, label)
+            try:
+                self._look()
+            except Exception:  # a bad picture must not end the watch
+                traceback.print_exc()
             time.sleep(max(0.05, 1.0 - (time.monotonic() - t0)))
         self._close(time.monotonic())
         for c in self.converters:
             c.wait()
+
+    def _look(self):
+        picture = screen.grab(self.display, self.window)
+        now = time.monotonic()
+        if picture is None:
+            return
+        sample = picture.sample()
+        if screen.changed_share(self.reference, sample) > MOVED_SHARE:
+            self.picture_change = now
+            self.reference = sample
+        self._check_stall(picture, now)
+        self._check_black(picture, now)
+        if self.screen.three_d() and now - self.last_periodic > PERIODIC:
+            self.last_periodic = now
+            self.want("in play: " + self.screen.name())
+        with self.lock:
+            due = [w for w in self.wanted if w[0] <= now]
+            self.wanted = [w for w in self.wanted if w[0] > now]
+        for _, label in due:
+            self._save(picture, label)
 
     def _check_stall(self, picture, now):
         with self.game.lock:

@@ -7,6 +7,11 @@ import struct
 import subprocess
 
 
+# The labels' font (package fonts-dejavu-core): ImageMagick's default font
+# needs Ghostscript's fonts, which a lean machine lacks.
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
 class Picture:
     """One picture of the game's window, cut from an XWD dump of the root."""
 
@@ -46,18 +51,6 @@ class Picture:
             out += bytes(v for t in zip(reds, greens, blues) for v in t)
         return bytes(out)
 
-
-def changed_share(a, b, level=48):
-    """The share of sampled pixels that differ by more than level in a
-    channel: a figure's sub-pixel sway or a blinking dot stays far below 1 %."""
-    if a is None or b is None or len(a) != len(b):
-        return 1.0
-    changed = 0
-    for i in range(0, len(a), 3):
-        if abs(a[i] - b[i]) > level or abs(a[i + 1] - b[i + 1]) > level or abs(a[i + 2] - b[i + 2]) > level:
-            changed += 1
-    return changed / (len(a) // 3 or 1)
-
     def dark_fraction(self, box=(0.1, 0.15, 0.9, 0.85), step=6, level=24):
         """The share of sampled pixels in box (fractions of the window) whose
         every channel is below level."""
@@ -75,6 +68,18 @@ def changed_share(a, b, level=48):
                 if cr < level and cg < level and cb < level:
                     dark += 1
         return dark / total if total else 0.0
+
+
+def changed_share(a, b, level=48):
+    """The share of sampled pixels that differ by more than level in a
+    channel: a figure's sub-pixel sway or a blinking dot stays far below 1 %."""
+    if a is None or b is None or len(a) != len(b):
+        return 1.0
+    changed = 0
+    for i in range(0, len(a), 3):
+        if abs(a[i] - b[i]) > level or abs(a[i + 1] - b[i + 1]) > level or abs(a[i + 2] - b[i + 2]) > level:
+            changed += 1
+    return changed / (len(a) // 3 or 1)
 
 
 def grab(display, window):
@@ -105,10 +110,13 @@ def contact_sheets(pictures, out_prefix, per_sheet=42):
     for n in range(0, len(pictures), per_sheet):
         part = pictures[n:n + per_sheet]
         path = "%s-%d.png" % (out_prefix, n // per_sheet + 1)
-        args = ["montage", "-pointsize", "11", "-background", "#202020", "-fill", "white"]
+        args = ["montage", "-font", FONT, "-pointsize", "11", "-background", "#202020", "-fill", "white"]
         for p, label in part:
             args += ["-label", label.replace("%", "%%"), p]
         args += ["-tile", "6x", "-geometry", "320x192+3+3", path]
-        if subprocess.run(args, capture_output=True).returncode == 0:
+        made = subprocess.run(args, capture_output=True, text=True)
+        if made.returncode == 0:
             sheets.append(path)
+        else:
+            print("outside-play: montage failed: " + made.stderr.strip())
     return sheets
