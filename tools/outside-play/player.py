@@ -9,11 +9,12 @@ import traceback
 import screen
 
 STILL_LIMIT = 10.0       # seconds of a still picture and a still trace that make a stall
-MOVED_SHARE = 0.005      # share of changed pixels by which the picture moved (not a figure's sway)
+MOVED_SHARE = 0.005      # share of pixels changed within a second by which the picture moved
+                         # (a standing figure's sway, a blinking dot stay below it)
 BLACK_SHARE = 0.8        # share of near-black samples that makes a picture black
-BLACK_LIMIT = 3.0        # seconds a 3-D picture must stay black to count
+BLACK_LIMIT = 2.5        # seconds a 3-D picture must stay black to count
 PERIODIC = 30.0          # seconds between pictures through a long 3-D stretch
-SETTLE = 1.5             # seconds after a state change before a 3-D picture is judged
+SETTLE = 1.0             # seconds into a 3-D stretch before its pictures are judged
 
 MAIN_NAMES = {0: "start", 1: "new stage", 5: "waiting for the scene", 7: "stage start (event, intro)", 8: "fade-in",
               11: "play release", 12: "play", 13: "won", 14: "after the win", 15: "lost", 16: "game over",
@@ -45,13 +46,13 @@ class Screen:
         if self.mode in (3, 5):
             if self.attract == 6 and self.main is not None:
                 return "game explanation, main %d" % self.main
-            return "attract: %s" % ATTRACT_NAMES.get(self.attract, str(self.attract))
+            return "attract: %s" % ATTRACT_NAMES.get(self.attract, "cycle")
         if self.mode == 4:
             if self.sequence in (1, 6) and self.main is not None:
                 what = "tutorial" if self.game_main == 3 else "practice" if self.game_main == 4 else "game"
                 scene = " scene %d" % self.scene if self.scene is not None and self.main >= 11 else ""
                 return "%s, main %d %s%s" % (what, self.main, MAIN_NAMES.get(self.main, ""), scene)
-            return SEQUENCE_NAMES.get(self.sequence, "sequence %s" % self.sequence)
+            return SEQUENCE_NAMES.get(self.sequence, "game sequence")
         return "mode %d" % self.mode
 
     def still_page(self):
@@ -85,6 +86,7 @@ class Watcher(threading.Thread):
         self.picture_change = time.monotonic()
         self.current_stall = None
         self.current_black = None
+        self.three_d_since = None
         self.converters = []
         self.count = 0
         self.last_periodic = time.monotonic()
@@ -123,10 +125,12 @@ class Watcher(threading.Thread):
         now = time.monotonic()
         if picture is None:
             return
+        # Against the picture a second before: a slow drift of the view
+        # (a camera creeping over a plain wall) stays a still picture.
         sample = picture.sample()
         if screen.changed_share(self.reference, sample) > MOVED_SHARE:
             self.picture_change = now
-            self.reference = sample
+        self.reference = sample
         self._check_stall(picture, now)
         self._check_black(picture, now)
         if self.screen.three_d() and now - self.last_periodic > PERIODIC:
@@ -160,8 +164,16 @@ class Watcher(threading.Thread):
         self.current_stall = None
 
     def _check_black(self, picture, now):
-        if not self.screen.three_d() or now - self.screen.since < SETTLE:
+        # A black stretch runs on through the 3-D states (an opening event
+        # goes dark in the stage start and stays so through the fade-in and
+        # the play release); the first SETTLE seconds of 3-D are a fade-in.
+        if not self.screen.three_d():
+            self.three_d_since = None
             self._end_black(now)
+            return
+        if self.three_d_since is None:
+            self.three_d_since = self.screen.since
+        if now - self.three_d_since < SETTLE:
             return
         share = picture.dark_fraction()
         if share < BLACK_SHARE:
@@ -169,13 +181,17 @@ class Watcher(threading.Thread):
             return
         where = self.screen.name()
         b = self.current_black
-        if b is None or b["where"] != where:
-            self._end_black(now)
-            self.current_black = {"start_mono": now, "start": self.clock(now), "where": where, "share": share,
-                                  "picture": None, "play": self.screen.main == 12}
-        elif now - b["start_mono"] >= BLACK_LIMIT and b["picture"] is None:
+        if b is None:
+            self.current_black = b = {"start_mono": now, "start": self.clock(now), "where": where, "share": share,
+                                      "picture": None, "play": False}
+        b["share"] = max(b["share"], share)
+        b["play"] = b["play"] or self.screen.main == 12
+        if where not in b["where"]:
+            b["where"] += " / " + where
+        if now - b["start_mono"] >= BLACK_LIMIT and b["picture"] is None:
             b["picture"] = self._save(picture, "BLACK %d%% %s" % (share * 100, where))
-            b["share"] = max(b["share"], share)
+            print("outside-play: %s black picture since %s on %s" % (self.clock(), b["start"], b["where"]),
+                  flush=True)
 
     def _end_black(self, now):
         b = self.current_black
@@ -237,10 +253,15 @@ class Player:
         elif what == "main":
             self._on_main(n)
             s.main = n
+            if n == 1:
+                s.scene = None
         elif what == "scene":
+            # Printed right after "main 12": the start of play's pictures.
             s.scene = n
             if self.current_play is not None:
                 self.current_play["scene"] = n
+            self.w.want("start of play: " + s.name(), 0.5)
+            self.w.want("4 s in: " + s.name(), 4.0)
             return
         elif what in ("explanation", "lesson", "practice-result", "ending", "name-entry", "lesson-aim"):
             self.steps.append((self.clock(when), "%s %d" % (what, n)))
@@ -252,8 +273,7 @@ class Player:
         s.since = time.monotonic()
         self.next_action = time.monotonic() + 0.8
         name = s.name()
-        if "None" not in name:
-            self.steps.append((self.clock(when), name))
+        self.steps.append((self.clock(when), name))
         if name != old:
             self._pictures_for(what, n, name)
         self._check_finish(what, n)
@@ -262,10 +282,7 @@ class Player:
         if what in ("mode", "attract", "sequence"):
             self.w.want(name, 2.0)
         elif what == "main":
-            if n == 12:
-                self.w.want("start of play: " + name, 0.5)
-                self.w.want("4 s in: " + name, 4.0)
-            elif n == 7:
+            if n == 7:
                 self.w.want("event: " + name, 2.0)
                 self.w.want("event: " + name, 6.0)
             elif n in (13, 15, 16, 17, 23, 19):
@@ -423,10 +440,6 @@ class Player:
         s, o = self.s, self.o
         if s.main in (11, 12):
             self._play(now)
-        elif s.main == 7 and o["play"] == "versus" and s.game_main == 0 and now - s.since > 3:
-            # Without a second cabinet the introduction flight waits for START.
-            self.inp.start()
-            self.next_action = now + 5
         elif s.main == 17 and now - s.since > 2:
             if self.continues_left > 0:
                 self.continues_left -= 1
