@@ -12,6 +12,7 @@ TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Display modes the player plays: DIP switch byte and window size.
 MODES = {1: ("0x00", 640, 480), 7: ("0x60", 1280, 768)}
+NEAR = 16            # pixels within which the gun counts as resting on a point
 TARGET_MOVE = 12     # pixels the traced target must move to count as a change of the trace
 
 
@@ -152,6 +153,7 @@ class Input:
         self.left, self.top, self.width, self.height = window
         # The server's focus follows the pointer (PointerRoot): with the
         # pointer on the window, the keys reach the game.
+        self.pos, self.anchor, self.aimed_at = None, None, 0.0
         self.aim(self.width / 2, self.height / 2)
 
     def _run(self, *args):
@@ -160,11 +162,21 @@ class Input:
     def aim(self, x, y):
         x = min(max(int(x), 0), self.width - 1)
         y = min(max(int(y), 0), self.height - 1)
-        self._run("mousemove", self.left + x, self.top + y)
+        if (x, y) != self.pos:
+            self._run("mousemove", self.left + x, self.top + y)
+            self.pos = (x, y)
+            if self.anchor is None or abs(x - self.anchor[0]) + abs(y - self.anchor[1]) > NEAR:
+                self.anchor, self.aimed_at = (x, y), time.monotonic()
 
-    def trigger(self, x=None, y=None):
-        move = [] if x is None else ["mousemove", self.left + int(x), self.top + int(y)]
-        self._run(*move, "mousedown", 1, "sleep", 0.05, "mouseup", 1)
+    def steady_on(self, x, y, settle=0.15):
+        """Whether the gun has stayed near (x, y) for settle seconds (small
+        moves after a moving target allowed): the board reads the gun a frame
+        or two after a move, so a pull at once would fire where it was."""
+        return (self.anchor is not None and abs(self.anchor[0] - x) + abs(self.anchor[1] - y) <= NEAR and
+                time.monotonic() - self.aimed_at >= settle)
+
+    def trigger(self):
+        self._run("mousedown", 1, "sleep", 0.05, "mouseup", 1)
 
     def off_screen(self, seconds):
         """The right button held: the gun off the screen (hide, reload)."""

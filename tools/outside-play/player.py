@@ -415,26 +415,28 @@ class Player:
 
     def _select(self, now, x, y):
         self.inp.aim(x, y)
-        if now - self.s.since > 1.5:
-            self.inp.trigger(x, y)
+        if now - self.s.since > 1.5 and self.inp.steady_on(x, y, settle=0.5):
+            self.inp.trigger()
             self.next_action = now + 3
 
     def _choose(self, now):
         if self.phase_clicks == 0:
             x, y = self.portrait_point()
             self.inp.aim(x, y)
-            if now - self.s.since > 2:
-                self.inp.trigger(x, y)
+            if now - self.s.since > 2 and self.inp.steady_on(x, y, settle=0.5):
+                self.inp.trigger()
                 self.phase_clicks = 1
-                self.next_action = now + 2
+                self.next_action = now + 1
             return
         if self.o["play"] == "story":
-            # The practice select: the left panel takes the practice, the right skips it.
+            # The practice select: the left panel takes the practice, the
+            # right skips it (the gun moved there first, then the trigger).
             x = self.width * (0.25 if self.o.get("practice") else 0.75)
             y = self.height * 0.4
             self.inp.aim(x, y)
-            self.inp.trigger(x, y)
-            self.next_action = now + 2.5
+            if self.inp.steady_on(x, y, settle=1.0):
+                self.inp.trigger()
+                self.next_action = now + 2.5
 
     def _game_main(self, now):
         s, o = self.s, self.o
@@ -463,11 +465,10 @@ class Player:
             return
         if target is not None and target[0] >= 0:
             self.last_seen = now
-            if now - self.last_shot >= 0.25:
-                self.inp.trigger(target[0], target[1])
+            self.inp.aim(target[0], target[1])
+            if now - self.last_shot >= 0.25 and self.inp.steady_on(target[0], target[1]):
+                self.inp.trigger()
                 self.last_shot = now
-            else:
-                self.inp.aim(target[0], target[1])
             self.next_action = now + 0.05
             return
         x, y = self.rest_point()
