@@ -3,6 +3,7 @@ whose output (GAME_TRACE_FLOW=1) tells the screen and the traced target."""
 
 import os
 import queue
+import random
 import signal
 import subprocess
 import threading
@@ -19,7 +20,9 @@ TARGET_MOVE = 12     # pixels the traced target must move to count as a change o
 class XServer:
     """Xvfb on a display of its own, started by tools/x-servers.sh."""
 
-    def __init__(self, log, first=240):
+    def __init__(self, log, first=None):
+        # A random first number: runs started together seldom meet.
+        first = first if first is not None else random.randint(240, 340)
         script = '. "$1/x-servers.sh"; start_xvfb "$2" "$3" slow'
         run = subprocess.run(["bash", "-c", script, "bash", TOOLS, str(first), log], capture_output=True, text=True)
         words = run.stdout.split()
@@ -131,8 +134,10 @@ class GameProcess:
                 if not self.running():
                     break
                 time.sleep(0.1)
+        self.stopped_by = "TEST"
         for sig in (signal.SIGTERM, signal.SIGKILL):
             if self.running():
+                self.stopped_by = sig.name
                 self.proc.send_signal(sig)
                 try:
                     self.proc.wait(10)

@@ -87,6 +87,8 @@ class Watcher(threading.Thread):
         self.current_stall = None
         self.current_black = None
         self.three_d_since = None
+        self.closing = False
+        self.moving = self.moved_before = False
         self.converters = []
         self.count = 0
         self.last_periodic = time.monotonic()
@@ -125,17 +127,31 @@ class Watcher(threading.Thread):
         now = time.monotonic()
         if picture is None:
             return
+        if self.closing:
+            # The run is ending (the player no longer follows the trace):
+            # only the pictures asked for.
+            self._close(now)
+            self._save_due(picture, now)
+            return
         # Against the picture a second before: a slow drift of the view
         # (a camera creeping over a plain wall) stays a still picture.
         sample = picture.sample()
-        if screen.changed_share(self.reference, sample) > MOVED_SHARE:
+        moved = screen.changed_share(self.reference, sample) > MOVED_SHARE
+        if moved:
             self.picture_change = now
         self.reference = sample
+        # A stall ends on the trace, or on a picture that moves in two looks
+        # running (a drifting view's occasional step ends none).
+        self.moving = moved and self.moved_before
+        self.moved_before = moved
         self._check_stall(picture, now)
         self._check_black(picture, now)
         if self.screen.three_d() and now - self.last_periodic > PERIODIC:
             self.last_periodic = now
             self.want("in play: " + self.screen.name())
+        self._save_due(picture, now)
+
+    def _save_due(self, picture, now):
         with self.lock:
             due = [w for w in self.wanted if w[0] <= now]
             self.wanted = [w for w in self.wanted if w[0] > now]
@@ -147,6 +163,9 @@ class Watcher(threading.Thread):
             trace_change = self.game.trace_change
         still_since = max(self.picture_change, trace_change)
         where = self.screen.name()
+        stall = self.current_stall
+        if stall is not None and trace_change <= stall["start_mono"] and not self.moving:
+            return
         if now - still_since > STILL_LIMIT and not self.screen.still_page():
             if self.current_stall is None:
                 self.current_stall = {"start_mono": still_since, "start": self.clock(still_since), "where": where,

@@ -12,8 +12,8 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock):
     faults = []
     if crashed:
         faults.append("the game ended by itself (status %s) before the plan was done" % status)
-    elif status != 0:
-        faults.append("the game's exit status after TEST was %s" % status)
+    elif status != 0 or game.stopped_by != "TEST":
+        faults.append("TEST did not end the game with status 0 (status %s, ended by %s)" % (status, game.stopped_by))
     for s in watcher.stalls:
         faults.append("stall: picture and flow trace still for %.0f s from %s on %s (then %s)" % (
             s["seconds"], s["start"], s["where"], s["after"]))
@@ -26,7 +26,8 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock):
     lines = ["outside-play %s, display mode %d, portrait %d, gun resting %s, tutorial %s%s" % (
         args.play, args.mode, args.portrait, args.rest, args.tutorial, ", practice" if args.practice else ""),
         "result: %s" % ("FAILED" if faults else "passed"),
-        "game exit status: %s%s" % (status, " (ended by itself)" if crashed else " (after TEST)"), ""]
+        "game exit status: %s%s" % (status, " (ended by itself)" if crashed else " (after TEST, ended by %s)" %
+                                    game.stopped_by), ""]
     if faults:
         lines.append("faults:")
         lines += ["  " + f for f in faults]
