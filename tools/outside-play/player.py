@@ -135,15 +135,16 @@ class Watcher(threading.Thread):
             return
         # Against the picture a second before: a slow drift of the view
         # (a camera creeping over a plain wall) stays a still picture.
+        # The picture moves when it changed in two looks running: a view
+        # drifting over a plain wall steps past the mark now and then (more
+        # often the longer a look takes on a loaded machine) and stays still.
         sample = picture.sample()
         moved = screen.changed_share(self.reference, sample) > MOVED_SHARE
-        if moved:
-            self.picture_change = now
         self.reference = sample
-        # A stall ends on the trace, or on a picture that moves in two looks
-        # running (a drifting view's occasional step ends none).
         self.moving = moved and self.moved_before
         self.moved_before = moved
+        if self.moving:
+            self.picture_change = now
         self._check_stall(picture, now)
         self._check_black(picture, now)
         if self.screen.three_d() and now - self.last_periodic > PERIODIC:
