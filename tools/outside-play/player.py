@@ -89,6 +89,7 @@ class Watcher(threading.Thread):
         self.three_d_since = None
         self.closing = False
         self.moving = self.moved_before = False
+        self.recent = []
         self.converters = []
         self.count = 0
         self.last_periodic = time.monotonic()
@@ -110,7 +111,6 @@ class Watcher(threading.Thread):
         return path
 
     def run(self):
-        self.reference = None
         while not self.stop_flag:
             t0 = time.monotonic()
             try:
@@ -138,9 +138,12 @@ class Watcher(threading.Thread):
         # The picture moves when it changed in two looks running: a view
         # drifting over a plain wall steps past the mark now and then (more
         # often the longer a look takes on a loaded machine) and stays still.
+        # A picture that flickers between two or three frames (a view
+        # toggling its letterbox) is no move either: it must differ from each
+        # of the last three looks.
         sample = picture.sample()
-        moved = screen.changed_share(self.reference, sample) > MOVED_SHARE
-        self.reference = sample
+        moved = not self.recent or all(screen.changed_share(r, sample) > MOVED_SHARE for r in self.recent)
+        self.recent = (self.recent + [sample])[-3:]
         self.moving = moved and self.moved_before
         self.moved_before = moved
         if self.moving:
