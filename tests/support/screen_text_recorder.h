@@ -122,8 +122,8 @@ private:
         return w > 0.5f && h > 0.5f ? w * h : 0.0f;
     }
     // A glyph of the text that stands partly on panels and partly off them
-    // (a tenth to nine tenths of its ink on them): the text is cut by a
-    // panel's edge (a mark drawn over it, or its plate beside it). Answers
+    // (a twentieth to nine tenths of its ink on them): the text is cut by a
+    // panel's edge (marks drawn over it, or its plate beside it). Answers
     // the panel it shares the most ink with, or null.
     const DrawnPanel* CutByPanel(const Group& g) const {
         for (size_t i : g.members) {
@@ -132,11 +132,13 @@ private:
             float on = 0.0f, most = 0.0f;
             const DrawnPanel* edge = nullptr;
             for (const DrawnPanel& p : m_panels) {
+                // A speck (the gun sight's dot, which follows the aim) cuts nothing.
+                if (p.x1 - p.x0 < 5.0f && p.y1 - p.y0 < 5.0f) continue;
                 const float shared = Shared(a, p);
                 on += shared;
                 if (shared > most) most = shared, edge = &p;
             }
-            if (on > 0.1f * area && on < 0.9f * area) return edge;
+            if (on > 0.05f * area && on < 0.9f * area) return edge;
         }
         return nullptr;
     }

@@ -58,7 +58,25 @@ protected:
                 t.text.find_first_not_of("0123456789", 1) == std::string::npos)
                 m_faults.Add(screen, m_frame, {"\"" + t.text + "\" is an item without art"});
         }
+        m_faults.Add(screen, m_frame, MarksOffTheirRows());
         ++m_frame;
+    }
+    // A number's marks (the thousands mark, the time's strokes: quads
+    // smaller than a glyph) stand at the foot of the digits beside them; a
+    // mark in the upper half of a text's row is another row's, drawn on it.
+    std::vector<std::string> MarksOffTheirRows() const {
+        std::vector<std::string> faults;
+        for (const DrawnPanel& p : m_recorder->Panels()) {
+            if (p.x1 - p.x0 >= 10.0f || p.y1 - p.y0 >= 10.0f) continue;
+            for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+                const bool beside = p.x1 > t.x0 - 4.0f && p.x0 < t.x1 + 4.0f;
+                const bool onRow = p.y1 > t.y0 && p.y0 < t.y1;
+                if (beside && onRow && (p.y0 + p.y1) / 2.0f < (t.y0 + t.y1) / 2.0f)
+                    faults.push_back("a mark at (" + std::to_string(int(p.x0)) + ", " + std::to_string(int(p.y0)) +
+                                     ") stands in the upper half of \"" + t.text + "\"");
+            }
+        }
+        return faults;
     }
     void KeepPicture(const char* name) {
         const char* folder = std::getenv("SCREEN_TEXT_PICTURES");
