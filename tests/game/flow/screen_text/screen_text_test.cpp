@@ -42,6 +42,7 @@
 #include "game/sprite/credit_disp/credit_disp.h"
 #include "game/sprite/hud/hud_build.h"
 #include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/battle_hud/battle_hud.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/portrait/tc_spr_chara_icon.h"
 #include "game/chara/life_bullet/life_bullet.h"
@@ -59,6 +60,27 @@
 #include "tests/support/text_overlap.h"
 
 namespace {
+
+// The move guide's LEFT (HUD item 29) at its place, as the guide draws it
+// while the player runs for the cover's left side.
+class CoverLeftGuide : public TCSpr {
+public:
+    CoverLeftGuide(MlTask* parent, const TCSprInfo* info) : TCSpr(parent, info) { m_bank = SPR_HUD_BANK; }
+    void Main() override {
+        if (m_step < 2) {
+            LoadBankStep("CoverLeftGuide", false);
+        } else if (m_step == 2 && BuildBase(SPR_HUD_BANK, 29, 115, 122)) {
+            m_player.Setup(m_texList, m_scene, true, 1.0f, GetPriority());
+            m_player.SetFrame(0.0f);
+            m_step = 3;
+        } else if (m_step == 3) {
+            PlayToEnd();
+        }
+    }
+    void Draw() override {
+        if (m_step == 3) DrawAtPosition();
+    }
+};
 
 class ScreenText : public ScreenPicture {
 protected:
@@ -149,6 +171,23 @@ protected:
         HudBulletPlacement(0, place);
         const TCSprInfo bullets = {place[0], place[1], place[2]};
         THudMgr::Get()->Place(new TCSprBullet(THudMgr::Get(), &bullets, 0), HUD_SLOT_BULLET, HUD_LIST_PORTRAIT);
+    }
+    // The play time's digits (the bottom-left corner's) each stand inside
+    // an opaque panel, their frame.
+    void ExpectPlayTimeOnItsFrame() const {
+        int digits = 0;
+        for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+            if (t.text.find_first_not_of("0123456789 ") != std::string::npos || t.y0 < 0.8f * float(m_height) ||
+                t.x1 > 0.25f * float(m_width))
+                continue;
+            ++digits;
+            bool framed = false;
+            for (const DrawnPanel& p : m_recorder->Panels())
+                framed = framed || (p.x0 <= t.x0 && p.y0 <= t.y0 && p.x1 >= t.x1 && p.y1 >= t.y1);
+            EXPECT_TRUE(framed) << "the play time \"" << t.text << "\" at (" << t.x0 << ", " << t.y0
+                                << ") off its frame";
+        }
+        EXPECT_GT(digits, 0) << "the play time shown";
     }
     void Kill(MlTask* task) {
         task->Kill();
@@ -278,7 +317,7 @@ TEST_P(ScreenText, TheOutline) {
 // seconds' warning, a hit with its combo count, then time up with the
 // count's last digit, as the game's judge shows it; over the HUD's corner
 // (the cabinet icon, the own portrait, a full bullet row) where the HUD
-// build places them.
+// build places them; the play-time overlay and the cover's LEFT guide.
 TEST_P(ScreenText, TheFightOverlays) {
     Load(HUD_SPR_BANK);
     THudMgr::Create(m_root);
@@ -292,8 +331,16 @@ TEST_P(ScreenText, TheFightOverlays) {
         const TCSprInfo place{0.0f, 0.0f, 5000.0f};
         return new TCSprTarget(m_root, &place, &kind);
     };
+    // The play-time overlay in its frame, and the cover's LEFT guide beside it.
+    Load(BATTLE_HUD_BANK);
+    TBattleHud::Create(m_root)->Show();
+    float guide[4];
+    HudMovePlacement(0, guide);
+    const TCSprInfo left = {guide[0], guide[1], guide[2]};
+    new CoverLeftGuide(m_root, &left);
     MlTask* banner = new TCSprBattleBanner(m_root, 1);
     Frames("round 1", 120);
+    ExpectPlayTimeOnItsFrame();
     banner->Kill();
     MlTask* warning = mark(27);
     Frames("ten seconds left", 120);
@@ -307,6 +354,7 @@ TEST_P(ScreenText, TheFightOverlays) {
     MlTask* timeUp = mark(JUDGE_MARK_TIME_OUT);
     Frames("time up", 150);
     EXPECT_TRUE(Read("TIME UP"));
+    EXPECT_TRUE(Read("LEFT"));
     timeUp->Kill();
     for (int32_t kind : {JUDGE_MARK_END, JUDGE_MARK_MATCH_WON, JUDGE_MARK_MATCH_LOST, JUDGE_MARK_NO_WINNER}) {
         MlTask* end = mark(kind);
