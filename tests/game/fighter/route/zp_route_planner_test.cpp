@@ -201,6 +201,42 @@ TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSide
     EXPECT_EQ(m_zp->GetCoverSideCopy(), 0);
 }
 
+// The look point from where the runner stands on a path planned from the
+// origin to the base: the first step back from the end within 15.0 of him
+// goes 15.0 less its distance on; near the end it stays at the end; with no
+// step's point near but the path's start within 15.0 (he stands off the
+// start, away from the path), it goes 15.0 less the start's distance past
+// the start, not to the start itself.
+TEST_F(RoutePlanner, TheLookPointFromWhereTheRunnerStands) {
+    TestHidePlace base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});
+    m_zp->Reset({7, 0, 1, 0, 0});
+    m_zp->SetLocalPosition({0, 0, 0, 1.0f});
+    m_zp->Replan();
+    const CZpMover* mover = m_zp->GetMover();
+    const float start = mover->GetRouteStart(), length = mover->GetRouteLength();
+    QvVector4 first, end;
+    mover->GetRoutePosition(&first, start);
+    mover->GetRoutePosition(&end, length);
+    ASSERT_GT(length, 60.0f);
+    struct Case {
+        const char* where;
+        QvVector4 at;
+        float low, high;  // the look point's progress
+    };
+    const Case cases[] = {
+        {"at the path's beginning", {0, 0, 0, 1.0f}, start, 15.0f + 1e-3f},
+        {"5 short of the end", {end.x, 0, end.z - 5.0f, 1.0f}, length, length},
+        {"10 off the start, away from the path", {first.x, 0, first.z - 10.0f, 1.0f}, start + 5.0f - 1e-3f,
+         start + 5.0f + 1e-3f},
+    };
+    for (const Case& c : cases) {
+        m_zp->SetLocalPosition(c.at);
+        m_zp->RouteStep();  // on the path planned from the origin
+        EXPECT_GE(m_zp->GetRouteProgress(), c.low) << c.where;
+        EXPECT_LE(m_zp->GetRouteProgress(), c.high) << c.where;
+    }
+}
+
 // The chain up to the base fills the room the start, the look point and the
 // base leave: 25 hiding places before the base still make the route, and a
 // base further along still has its first 25 hiding places on the way.

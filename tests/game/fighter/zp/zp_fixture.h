@@ -27,6 +27,8 @@ inline const CZp::TypeTable kTypeTable = {
 class LoggingZp : public CZp {
 public:
     using CZp::CZp;
+    using CZp::ArrivalCheck;
+    using CZp::RouteStep;
 
     std::vector<std::string> log;
     InputFrame feed{};
