@@ -237,6 +237,35 @@ TEST_F(RoutePlanner, TheLookPointFromWhereTheRunnerStands) {
     }
 }
 
+// Arrival on a path shaped by the side offset (its end w sideways and w
+// back from the base point): at the path's end the run has arrived, though
+// over 10 from the base point; short of the end it has not.
+TEST_F(RoutePlanner, ARunArrivesAtItsShapedPathsEnd) {
+    TestHidePlace base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});
+    m_zp->Reset({7, 0, 1, 0, 0});
+    m_zp->SetLocalPosition({0, 0, 0, 1.0f});
+    m_zp->SetMoveMode(0);  // side distance w = 10
+    m_zp->m_offsetLatch = 1;
+    m_zp->Replan();
+    QvVector4 end;
+    m_zp->GetMover()->GetRoutePosition(&end, m_zp->GetMover()->GetRouteLength());
+    const QvVector4 point = *m_zp->GetBasePoint();
+    ASSERT_GE(Vec3::DistanceXZ(&end, &point), 10.0f) << "a shaped end";
+    struct Case {
+        const char* where;
+        float back;  // along the path from its end
+        bool arrived;
+    };
+    const Case cases[] = {{"at the shaped end", 0.0f, true}, {"30 short of it", 30.0f, false}};
+    for (const Case& c : cases) {
+        QvVector4 at;
+        m_zp->GetMover()->GetRoutePosition(&at, m_zp->GetMover()->GetRouteLength() - c.back);
+        m_zp->SetLocalPosition({at.x, 0, at.z, 1.0f});
+        m_zp->RouteStep();
+        EXPECT_EQ(m_zp->ArrivalCheck(), c.arrived) << c.where;
+    }
+}
+
 // The chain up to the base fills the room the start, the look point and the
 // base leave: 25 hiding places before the base still make the route, and a
 // base further along still has its first 25 hiding places on the way.

@@ -29,6 +29,7 @@ public:
     using CZp::CZp;
     using CZp::ArrivalCheck;
     using CZp::RouteStep;
+    using CZp::m_offsetLatch;
 
     std::vector<std::string> log;
     InputFrame feed{};
