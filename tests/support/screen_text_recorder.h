@@ -13,12 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/sprite/player/spr_prim_sink.h"
+#include "tests/support/text_overlap.h"
 
 struct DrawnGlyph {
     char c;
@@ -56,6 +55,8 @@ public:
         m_sequence = 0;
     }
     const std::vector<DrawnGlyph>& Glyphs() const { return m_glyphs; }
+    // The frame's opaque panels (quads of the art's white block).
+    const std::vector<DrawnPanel>& Panels() const { return m_panels; }
 
     // The texts of the frame (glyphs adjacent on one row), left to right,
     // top to bottom, with their boxes.
@@ -75,31 +76,21 @@ public:
         return s;
     }
 
-    // The frame's faults: texts whose ink overlaps, ink outside the window.
+    // The frame's faults: texts whose ink overlaps, ink outside the window
+    // (TextOverlapFaults); texts that an opaque panel in front covers.
     std::vector<std::string> Faults() const {
-        std::vector<std::string> faults;
         const std::vector<Group> groups = Groups();
-        std::vector<size_t> owner(m_glyphs.size());
-        for (size_t g = 0; g < groups.size(); ++g)
-            for (size_t i : groups[g].members) owner[i] = g;
-        std::set<std::pair<size_t, size_t>> seen;
-        for (size_t i = 0; i < m_glyphs.size(); ++i) {
-            const DrawnGlyph& a = m_glyphs[i];
-            for (size_t j = i + 1; j < m_glyphs.size(); ++j) {
-                const DrawnGlyph& b = m_glyphs[j];
-                const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
-                const float h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
-                if (w <= 0.5f || h <= 0.5f) continue;
-                const auto key = std::minmax(owner[i], owner[j]);
-                if (!seen.insert(key).second) continue;
-                faults.push_back("\"" + groups[key.first].text + "\" " + Box(groups[key.first]) + " overlaps \"" +
-                                 groups[key.second].text + "\" " + Box(groups[key.second]));
-            }
-        }
+        std::vector<InkText> texts;
         for (const Group& g : groups) {
+            InkText t{g.text, {}};
+            for (size_t i : g.members) t.glyphs.push_back(Ink(m_glyphs[i]));
+            texts.push_back(std::move(t));
+        }
+        std::vector<std::string> faults = TextOverlapFaults(texts, m_width, m_height);
+        for (size_t k = 0; k < groups.size(); ++k) {
             for (const DrawnPanel& p : m_panels) {
                 bool covered = false;
-                for (size_t i : g.members) {
+                for (size_t i : groups[k].members) {
                     const DrawnGlyph& a = m_glyphs[i];
                     const float w = std::min(a.x1, p.x1) - std::max(a.x0, p.x0);
                     const float h = std::min(a.y1, p.y1) - std::max(a.y0, p.y0);
@@ -107,15 +98,13 @@ public:
                     if (front && w > 0.5f && h > 0.5f && w * h > 0.1f * (a.x1 - a.x0) * (a.y1 - a.y0)) covered = true;
                 }
                 if (!covered) continue;
-                std::ostringstream box;
-                box << "(" << std::lround(p.x0) << ", " << std::lround(p.y0) << ")-(" << std::lround(p.x1) << ", "
-                    << std::lround(p.y1) << ")";
-                faults.push_back("\"" + g.text + "\" " + Box(g) + " is covered by the panel at " + box.str());
+                faults.push_back(Named(texts[k]) + " is covered by the panel at " +
+                                 BoxText({p.x0, p.y0, p.x1, p.y1}));
                 break;
             }
-            if (g.x0 < -0.5f || g.y0 < -0.5f || g.x1 > float(m_width) + 0.5f || g.y1 > float(m_height) + 0.5f)
-                faults.push_back("\"" + g.text + "\" " + Box(g) + " leaves the " + std::to_string(m_width) + "x" +
-                                 std::to_string(m_height) + " window");
+            if (const DrawnPanel* edge = CutByPanel(groups[k]))
+                faults.push_back(Named(texts[k]) + " stands partly on the panel at " +
+                                 BoxText({edge->x0, edge->y0, edge->x1, edge->y1}));
         }
         return faults;
     }
@@ -126,11 +115,32 @@ private:
         float x0, y0, x1, y1;
         std::vector<size_t> members;
     };
-    static std::string Box(const Group& g) {
-        std::ostringstream s;
-        s << "at (" << std::lround(g.x0) << ", " << std::lround(g.y0) << ")-(" << std::lround(g.x1) << ", "
-          << std::lround(g.y1) << ")";
-        return s.str();
+    static InkBox Ink(const DrawnGlyph& g) { return {g.x0, g.y0, g.x1, g.y1}; }
+    static float Shared(const DrawnGlyph& a, const DrawnPanel& p) {
+        const float w = std::min(a.x1, p.x1) - std::max(a.x0, p.x0);
+        const float h = std::min(a.y1, p.y1) - std::max(a.y0, p.y0);
+        return w > 0.5f && h > 0.5f ? w * h : 0.0f;
+    }
+    // A glyph of the text that stands partly on panels and partly off them
+    // (a twentieth to nine tenths of its ink on them): the text is cut by a
+    // panel's edge (marks drawn over it, or its plate beside it). Answers
+    // the panel it shares the most ink with, or null.
+    const DrawnPanel* CutByPanel(const Group& g) const {
+        for (size_t i : g.members) {
+            const DrawnGlyph& a = m_glyphs[i];
+            const float area = (a.x1 - a.x0) * (a.y1 - a.y0);
+            float on = 0.0f, most = 0.0f;
+            const DrawnPanel* edge = nullptr;
+            for (const DrawnPanel& p : m_panels) {
+                // A speck (the gun sight's dot, which follows the aim) cuts nothing.
+                if (p.x1 - p.x0 < 5.0f && p.y1 - p.y0 < 5.0f) continue;
+                const float shared = Shared(a, p);
+                on += shared;
+                if (shared > most) most = shared, edge = &p;
+            }
+            if (on > 0.05f * area && on < 0.9f * area) return edge;
+        }
+        return nullptr;
     }
     // Glyphs of one draw on one row and size, each starting within two cells'
     // width after the one before ends, form a text; texts of other draws

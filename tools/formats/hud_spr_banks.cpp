@@ -111,6 +111,15 @@ std::vector<uint8_t> Portrait(const char* text, SprColour colour) {
     return Scene(HudStillScene(pieces, {HUD_MARK_FRAMES}));
 }
 
+// A cabinet icon: its caption on a square of the colour, in the window's
+// top-left corner under the own life bar when drawn at the origin (the
+// first cabinet's own icon), `x` right of it.
+std::vector<uint8_t> CabinetIcon(const char* text, float x, SprColour colour) {
+    const float left = HUD_CABINET_ICON_LEFT + x, top = HUD_CABINET_ICON_TOP;
+    return Scene(HudStillScene({HudQuad(left, top, 24.0f, 24.0f, colour), HudText(text, left + 4.0f, top + 4.0f)},
+                               {HUD_MARK_FRAMES}));
+}
+
 // The indicators, the timer, the prompts, the portraits, the gauges and the
 // battle banner.
 std::vector<SprArtItem> HudPlayItems() {
@@ -147,8 +156,8 @@ std::vector<SprArtItem> HudPlayItems() {
         {35, "HCSA", Scene(HudLifeBarScene(HUD_OWN_BAR_LEFT, HUD_DROP_COLOUR, true))},
         {36, "HCSA", Scene(HudGaugeScene(frameColour, false))},
         {37, "HCSA", Scene(HudGaugeScene(frameColour, false))},
-        {39, "HCSA", Portrait("1P", {0, 120, 255, 255})},
-        {40, "HCSA", Portrait("2P", {255, 60, 60, 255})},
+        {39, "HCSA", CabinetIcon("1P", 0.0f, {0, 120, 255, 255})},
+        {40, "HCSA", CabinetIcon("2P", HUD_CABINET_ICON_STEP, {255, 60, 60, 255})},
         {41, "HCSA", Caption("ZOOM", mark)},
         {42, "HCSA", Caption("SHOOT", mark)},
     };

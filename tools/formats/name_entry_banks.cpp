@@ -61,7 +61,11 @@ std::map<int, SArt> Items(float scale) {
     m[in.Int(INFO_SCORE_BACKGROUND)] = Placed(40, 10, {EntryText("SCORE ATTACK", 0, 0, 3)});
     m[in.Int(INFO_RESULT_HEADLINE)] = Placed(700, 60, {EntryText("RESULT", 0, 0, 3)});
     m[in.Int(INFO_ENTRY_HEADLINE)] = Placed(700, 60, {EntryText("ENTER YOUR NAME", 0, 0, 3)});
-    m[in.Int(INFO_PANEL)] = Placed(660, 380, {Quad(0, 0, 580, 320, {60, 60, 90, 255})});
+    // The small screen's record draws the name 48 pixels lower than the
+    // wide one's halved (at y 355.5 rather than 307.5): there the panel
+    // reaches further down and the cursor marks stand under that name.
+    const bool small = scale < 0.75f;
+    m[in.Int(INFO_PANEL)] = Placed(660, 380, {Quad(0, 0, 580, small ? 420.0f : 320.0f, {60, 60, 90, 255})});
     for (int i = 0; i < CHARA_IMAGES; ++i) {
         m[in.Int(INFO_CHARA + i)] = Placed(680, 390, {EntryText("PLAYER " + std::to_string(i), 0, 0, 2)});
     }
@@ -69,8 +73,12 @@ std::map<int, SArt> Items(float scale) {
         m[in.Int(INFO_POSITION + i)] = Placed(1000, 390, {EntryText("RANK " + std::to_string(i + 1), 0, 0, 2)});
     }
     m[in.Int(INFO_OVERLAY)] = Placed(680, 470, {EntryText("TOTAL", 0, 0, 2, {255, 200, 40, 255})});
+    // The cursor marks under the name's places: the panel draws the mark of
+    // the next place and never advances it, so it shows at frame 0.
     for (int i = 0; i < 3; ++i) {
-        m[in.Int(INFO_CURSOR + i)] = Placed(755.0f + 155.0f * float(i), 683, {Quad(0, 0, 32, 6, {255, 230, 0, 255})});
+        m[in.Int(INFO_CURSOR + i)] =
+            Placed(755.0f + 155.0f * float(i), small ? 779.0f : 683.0f, {Quad(0, 0, 32, 6, {255, 230, 0, 255})});
+        m[in.Int(INFO_CURSOR + i)].still = true;
     }
     // The tables' frames: edges only, the game draws them over the rows.
     const auto frame = [](SprColour c) {

@@ -87,11 +87,16 @@ std::vector<uint8_t> BattleCommonSprBank(float scale, int missingItem) {
         OvScene(0, {OvText("WINS", 250.0f, 33.0f, scale, {255, 220, 0, 255})}, f),
         OvScene(1, {OvText("VERSUS", 250.0f, 33.0f, scale)}, f),
         OvScene(4, {OvText("LINK BATTLE", 250.0f, 33.0f, scale)}, f),
-        // The play-time frame around the six digits.
-        OvScene(6, {OvQuad(44.0f, 722.0f, 132.0f, 32.0f, scale, {40, 40, 60, 255}),
-                  OvText("TIME", 4.0f, 730.0f, scale)},
-              f),
     };
+    // The play-time frame around the six digits. The 640 x 480 layout sets
+    // the digits 413 below the frame's place, not half of 730: the frame and
+    // its label stand that much lower there, round the digits and clear of
+    // the cover guide's LEFT above them.
+    std::vector<SprArtPiece> time = {OvQuad(44.0f, 722.0f, 132.0f, 32.0f, scale, {40, 40, 60, 255}),
+                                     OvText("TIME", 4.0f, 730.0f, scale)};
+    const float lower = scale < 1.0f ? 413.0f - 730.0f * scale : 0.0f;
+    for (SprArtPiece& p : time) p.y += lower;
+    items.push_back(OvScene(6, time, f));
     for (int d = 0; d < 10; ++d) items.push_back(OvDigit(7 + d, d, scale, {255, 220, 0, 255}));
     for (int d = 0; d < 10; ++d) items.push_back(OvDigit(17 + d, d, scale, BattleArtDigitColour(d)));
     // The win count's texture list and texture, then the play time's.

@@ -20,12 +20,14 @@ std::map<int, SprArtPiece> Labels() {
     for (int lesson = 0; lesson < 10; ++lesson) l[4 + 2 * lesson] = SprArtText("CLEAR", 260, 308, 3.0f);
     l[2] = SprArtText("GOOD", 272, 120, 3.0f);
     // The banner: its band (26, the banner's first sprite, drawn behind)
-    // under PRACTICE (25) and START or FINISH.
+    // under PRACTICE (25) and START or FINISH, both wholly on the band.
     l[26] = SprArtQuad(0, 180, 640, 120, {20, 20, 20, 200});
-    l[25] = SprArtText("PRACTICE", 200, 200, 4.0f);
-    l[27] = SprArtText("START", 260, 260, 3.0f);
-    l[28] = SprArtText("FINISH", 250, 260, 3.0f);
-    l[29] = SprArtText("PRACTICE", 16, 16, 2.0f);
+    l[25] = SprArtText("PRACTICE", 200, 184, 4.0f);
+    l[27] = SprArtText("START", 260, 248, 3.0f);
+    l[28] = SprArtText("FINISH", 250, 248, 3.0f);
+    // The practice's title along the top, right of the HUD's corner (the
+    // cabinet icon, the own portrait and the start of the bullet row).
+    l[29] = SprArtText("PRACTICE", 120, 16, 2.0f);
     return l;
 }
 

@@ -117,6 +117,9 @@ SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
         return Scene(d, scale);
     }
     if (item == 29) return Scene(Text("TOTAL", -80.0f, 40.0f, 3.0f), scale, RESULT_TOTAL_X, RESULT_TOTAL_Y);
+    // The small mission page's panel: a dim backdrop behind its header and
+    // rows (see-through, so the page's own art reads on it).
+    if (item == 19) return Scene(Box(60.0f, 130.0f, 1040.0f, 600.0f, {10, 20, 50, 140}), scale);
     if (item == 43) return Scene(Text("STAGE", 100.0f, 100.0f, 4.0f), scale);
     if (item >= 44 && item <= 52) return Scene(Text(std::to_string(item - 43), 340.0f, 100.0f, 4.0f), scale);
     if (item >= 53 && item <= 60) return Scene(Text(kStageNames[item - 53], 420.0f, 100.0f, 4.0f), scale);

@@ -41,6 +41,17 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         d.pieces.push_back({std::move(text), 0.0f, 0.0f, 8.0f, 8.0f, scale, SPR_WHITE});
     };
     const auto quad = [&d](float w, float h, SprColour c) { d.pieces.push_back({"", 0.0f, 0.0f, w, h, 1.0f, c}); };
+    // What a line draws at its anchors (letters, digits, the separator,
+    // character and grade icons) is centred on the anchor, as the time's and
+    // the score's offsets expect (the time's marks above the digits' middle,
+    // the score's separator below it).
+    const auto centred = [&d] {
+        SprArtPiece& p = d.pieces.back();
+        const float w = p.text.empty() ? p.width : SPR_ART_GLYPH_WIDTH * p.glyphScale * float(p.text.size());
+        const float h = p.text.empty() ? p.height : SPR_ART_GLYPH_HEIGHT * p.glyphScale;
+        p.x = -w / 2.0f;
+        p.y = -h / 2.0f;
+    };
     if (item >= 3 && item < 33) {
         const char c = kLetters[item - 3];
         if (c >= 'A' && c <= 'Z') {
@@ -48,16 +59,20 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         } else {  // the art has no glyph for the marks: a small block
             quad(6.0f, 6.0f, {255, 220, 0, 255});
         }
+        centred();
     } else if (item >= 33 && item < 43) {
         glyph(std::string(1, char('0' + item - 33)), 2.0f);
+        centred();
     } else if (item >= 43 && item < 52) {
         quad(24.0f, 24.0f, {uint8_t(40 + 20 * (item - 43)), 120, 200, 255});
+        centred();
     } else if (item >= 52 && item < 58) {
         glyph("CHARA" + std::to_string(item - 52), 3.0f);
     } else if (item >= 58 && item < 64) {
         quad(160.0f, 240.0f, {uint8_t(60 + 30 * (item - 58)), 60, 90, 255});
     } else if (item >= 64 && item < 72) {
         glyph(std::string(1, char('A' + item - 64)), 2.0f);
+        centred();
     } else if (item >= 72 && item < 82) {
         // A line's place number on a plate of its own, left of its row.
         quad(RANKING_PLACE_PLATE, 48.0f, {50, 50, 50, 255});
@@ -71,6 +86,7 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         quad(540.0f, 48.0f, {30, 30, 80, 255});
     } else if (item == 112) {
         quad(4.0f, 4.0f, SPR_WHITE);
+        centred();
     }
     return d;
 }
@@ -83,6 +99,11 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
 void RankingItemPlace(int item, float* x, float* y) {
     *x = 40.0f;
     *y = 40.0f;
+    // Drawn at a line's anchors: the anchor's place is theirs.
+    if ((item >= 3 && item < 52) || (item >= 64 && item < 72) || item == 112) {
+        *x = *y = 0.0f;
+        return;
+    }
     if (item >= 52 && item < 64) {
         *x = *y = 0.0f;
         return;
@@ -107,7 +128,9 @@ void RankingItemPlace(int item, float* x, float* y) {
     if (item >= 93 && item < 97) line = item - 93, column = 300.0f;
     if (item >= 97 && item < 100) line = item - 97 + 1, column = 520.0f;
     if (item >= 100 && item < 112) line = (item - 100) / 3, column = 420.0f + 20.0f * float((item - 100) % 3);
-    if (line >= 0) *x = column, *y = 150.0f + 70.0f * float(line);
+    // Lines from y 150, 70 apart; a line's anchors on its row's middle
+    // (the frame is 48 high).
+    if (line >= 0) *x = column, *y = 150.0f + 70.0f * float(line) + (item >= 89 ? 24.0f : 0.0f);
 }
 
 bool RatingSprBankWrite(const std::string& dataDir) {
@@ -123,6 +146,8 @@ std::vector<uint8_t> RankingSprBank(float scale) {
         uint32_t frames = 0;
         SprArtDesc d = RankingItemArt(item, &frames);
         for (SprArtPiece& p : d.pieces) {
+            p.x *= scale;
+            p.y *= scale;
             p.width *= scale;
             p.height *= scale;
             p.glyphScale *= scale;

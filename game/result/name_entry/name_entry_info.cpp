@@ -25,8 +25,10 @@ struct SPlace {
     float x, y;
 };
 constexpr SPlace kWide[] = {
-    // stage-score digits (ten-thousands first) and the separator after the second
-    {159, 0, 0}, {161, 16, 0}, {163, 40, 0}, {165, 56, 0}, {167, 72, 0}, {169, 32, 24},
+    // stage-score digits (ten-thousands first) and the separator after the
+    // second, on the digits' row as the time's marks (the mark's art stands
+    // at the foot of its cell)
+    {159, 0, 0}, {161, 16, 0}, {163, 40, 0}, {165, 56, 0}, {167, 72, 0}, {169, 32, 0},
     {171, 0, 0},
     // time: tens of minutes, minutes, tens of seconds, seconds, tenths,
     // hundredths; the minute mark and the two strokes of the second mark
@@ -34,7 +36,7 @@ constexpr SPlace kWide[] = {
     {185, 32, 0}, {187, 72, 0}, {189, 78, 0},
     // total score: six digits, the separator
     {225, 700, 420}, {227, 732, 420}, {229, 764, 420}, {231, 812, 420}, {233, 844, 420}, {235, 876, 420},
-    {237, 796, 452},
+    {237, 796, 420},
     // total time: six digits, three strokes
     {239, 700, 420}, {241, 732, 420}, {243, 780, 420}, {245, 812, 420}, {247, 876, 420}, {249, 908, 420},
     {251, 764, 420}, {253, 844, 420}, {255, 852, 420},

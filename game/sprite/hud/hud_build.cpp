@@ -48,6 +48,20 @@ void HudBulletPlacement(int32_t kind, float out[4]) {
     out[3] = 1.0f;
 }
 
+void HudMovePlacement(int32_t kind, float out[4]) {
+    int32_t w = 0, h = 0;
+    ScreenModeGetSize(&w, &h);
+    const bool narrow = CBackupMgr::IsNarrowScreen() != 0;
+    const float left = narrow ? 85.0f : 170.0f;
+    const float y = narrow ? float(h) * 0.8463542f : 650.0f;
+    out[0] = out[1] = 0.0f;
+    if (kind == 0) out[0] = left;
+    if (kind >= 1 && kind <= 5) out[0] = float(w) - left;
+    if (kind >= 0 && kind <= 5) out[1] = y;
+    out[2] = 5000.0f;
+    out[3] = 1.0f;
+}
+
 int32_t HudPortraitIndexOf(int32_t charaType) {
     switch (charaType) {
         case 0: return 1;
@@ -138,12 +152,10 @@ void HudBuilder::Timer() {
 void HudBuilder::Moves() {
     static constexpr int32_t kSlots[7] = {HUD_SLOT_MOVE0, HUD_SLOT_MOVE1, HUD_SLOT_MOVE2, HUD_SLOT_MOVE3,
                                           HUD_SLOT_MOVE4, HUD_SLOT_MOVE5, HUD_SLOT_MOVE6};
-    const float left = m_s.narrow ? 85.0f : 170.0f;
-    const float y = m_s.narrow ? float(m_s.h) * 0.8463542f : 650.0f;
     for (int32_t kind = 0; kind < 7; ++kind) {
-        TCSprInfo info = At(0, 0, 5000);
-        if (kind == 0) info = At(left, y, 5000);
-        if (kind >= 1 && kind <= 5) info = At(float(m_s.w) - left, y, 5000);
+        float place[4];
+        HudMovePlacement(kind, place);
+        const TCSprInfo info = At(place[0], place[1], place[2]);
         m_mgr->Place(new TCSprMove(m_mgr, &info, kind), kSlots[kind], HUD_LIST_MOVE);
     }
 }

@@ -29,6 +29,9 @@ int32_t HudBulletKindOf(int32_t charaType);
 // {x, y, z, w} of the bullet row of the kind (x and y halved on the narrow
 // screen); the origin for an unknown kind.
 void HudBulletPlacement(int32_t kind, float out[4]);
+// {x, y, z, w} of the move guide of the kind (0 the cover's LEFT at the
+// left, 1 to 5 at the right; 6 and any other the origin).
+void HudMovePlacement(int32_t kind, float out[4]);
 // The portrait index of a character type; type 10 by the boss variant of
 // player slot 1's character.
 int32_t HudPortraitIndexOf(int32_t charaType);

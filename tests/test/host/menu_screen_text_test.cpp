@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +35,7 @@
 #include "tests/graphics/lib/gl/glx_test_window.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/sim_cabinet.h"
+#include "tests/support/text_overlap.h"
 #include "tools/formats/boot_images.h"
 
 namespace {
@@ -92,40 +92,15 @@ private:
     std::vector<Text> m_texts;
 };
 
-std::string Box(const TextRecordingDraw::Glyph& g) {
-    std::ostringstream s;
-    s << "(" << g.x0 << "," << g.y0 << ")-(" << g.x1 << "," << g.y1 << ")";
-    return s.str();
-}
-
 // Overlapping glyphs of two texts, glyphs outside the window.
-std::vector<std::string> Faults(const std::vector<TextRecordingDraw::Text>& texts, int width,
-                                int height) {
-    std::vector<std::string> faults;
-    for (size_t i = 0; i < texts.size(); ++i) {
-        for (const auto& g : texts[i].glyphs) {
-            if (g.x0 < 0 || g.y0 < 0 || g.x1 > float(width) || g.y1 > float(height)) {
-                faults.push_back("\"" + texts[i].text + "\" leaves the window at " + Box(g));
-                break;
-            }
-        }
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            bool overlap = false;
-            for (const auto& a : texts[i].glyphs) {
-                for (const auto& b : texts[j].glyphs) {
-                    if (std::min(a.x1, b.x1) > std::max(a.x0, b.x0) &&
-                        std::min(a.y1, b.y1) > std::max(a.y0, b.y0)) {
-                        faults.push_back("\"" + texts[i].text + "\" " + Box(a) + " overlaps \"" +
-                                         texts[j].text + "\" " + Box(b));
-                        overlap = true;
-                        break;
-                    }
-                }
-                if (overlap) break;
-            }
-        }
+std::vector<std::string> Faults(const std::vector<TextRecordingDraw::Text>& texts, int width, int height) {
+    std::vector<InkText> inks;
+    for (const auto& t : texts) {
+        InkText ink{t.text, {}};
+        for (const auto& g : t.glyphs) ink.glyphs.push_back({g.x0, g.y0, g.x1, g.y1});
+        inks.push_back(std::move(ink));
     }
-    return faults;
+    return TextOverlapFaults(inks, width, height);
 }
 
 std::string Trimmed(const std::string& s) {

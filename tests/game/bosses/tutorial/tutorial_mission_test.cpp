@@ -9,7 +9,6 @@
 #include <memory>
 #include <algorithm>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
 #include "tests/support/screen_text_recorder.h"
+#include "tests/support/text_overlap.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ protected:
             scene->Frame();
             m_frames = i + 1;
             if (m_text != nullptr) {
-                for (const std::string& f : m_text->Faults()) m_textFaults.insert(f);
+                m_textFaults.Add("tutorial", i, m_text->Faults());
                 for (const ScreenTextRecorder::Text& t : m_text->Texts())
                     if (std::find(m_shown.begin(), m_shown.end(), t.text) == m_shown.end()) m_shown.push_back(t.text);
             }
@@ -123,7 +123,7 @@ protected:
     // order they first showed, and the overlaps seen.
     ScreenTextRecorder* m_text = nullptr;
     std::vector<std::string> m_shown;
-    std::set<std::string> m_textFaults;
+    FrameFaults m_textFaults;
 };
 
 // With no input at four frames a step: the set-up lessons run in order, each
@@ -151,7 +151,7 @@ TEST_F(TutorialMission, WithNoInputTheLessonsPlayThemselvesAndTheMissionEndsThro
         if (it != m_shown.end()) at.push_back(size_t(it - m_shown.begin()));
     }
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << ::testing::PrintToString(m_shown);
-    for (const std::string& f : m_textFaults) ADD_FAILURE() << f;
+    for (const std::string& f : m_textFaults.Take()) ADD_FAILURE() << f;
     ASSERT_FALSE(lessons.empty());
     std::printf("tutorial: no input ended at frame %d (%.0f frames of time) in lesson %d\n", m_frames,
                 float(m_frames) * kStep, lessons.back());

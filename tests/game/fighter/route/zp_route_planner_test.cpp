@@ -201,6 +201,71 @@ TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSide
     EXPECT_EQ(m_zp->GetCoverSideCopy(), 0);
 }
 
+// The look point from where the runner stands on a path planned from the
+// origin to the base: the first step back from the end within 15.0 of him
+// goes 15.0 less its distance on; near the end it stays at the end; with no
+// step's point near but the path's start within 15.0 (he stands off the
+// start, away from the path), it goes 15.0 less the start's distance past
+// the start, not to the start itself.
+TEST_F(RoutePlanner, TheLookPointFromWhereTheRunnerStands) {
+    TestHidePlace base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});
+    m_zp->Reset({7, 0, 1, 0, 0});
+    m_zp->SetLocalPosition({0, 0, 0, 1.0f});
+    m_zp->Replan();
+    const CZpMover* mover = m_zp->GetMover();
+    const float start = mover->GetRouteStart(), length = mover->GetRouteLength();
+    QvVector4 first, end;
+    mover->GetRoutePosition(&first, start);
+    mover->GetRoutePosition(&end, length);
+    ASSERT_GT(length, 60.0f);
+    struct Case {
+        const char* where;
+        QvVector4 at;
+        float low, high;  // the look point's progress
+    };
+    const Case cases[] = {
+        {"at the path's beginning", {0, 0, 0, 1.0f}, start, 15.0f + 1e-3f},
+        {"5 short of the end", {end.x, 0, end.z - 5.0f, 1.0f}, length, length},
+        {"10 off the start, away from the path", {first.x, 0, first.z - 10.0f, 1.0f}, start + 5.0f - 1e-3f,
+         start + 5.0f + 1e-3f},
+    };
+    for (const Case& c : cases) {
+        m_zp->SetLocalPosition(c.at);
+        m_zp->RouteStep();  // on the path planned from the origin
+        EXPECT_GE(m_zp->GetRouteProgress(), c.low) << c.where;
+        EXPECT_LE(m_zp->GetRouteProgress(), c.high) << c.where;
+    }
+}
+
+// Arrival on a path shaped by the side offset (its end w sideways and w
+// back from the base point): at the path's end the run has arrived, though
+// over 10 from the base point; short of the end it has not.
+TEST_F(RoutePlanner, ARunArrivesAtItsShapedPathsEnd) {
+    TestHidePlace base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});
+    m_zp->Reset({7, 0, 1, 0, 0});
+    m_zp->SetLocalPosition({0, 0, 0, 1.0f});
+    m_zp->SetMoveMode(0);  // side distance w = 10
+    m_zp->m_offsetLatch = 1;
+    m_zp->Replan();
+    QvVector4 end;
+    m_zp->GetMover()->GetRoutePosition(&end, m_zp->GetMover()->GetRouteLength());
+    const QvVector4 point = *m_zp->GetBasePoint();
+    ASSERT_GE(Vec3::DistanceXZ(&end, &point), 10.0f) << "a shaped end";
+    struct Case {
+        const char* where;
+        float back;  // along the path from its end
+        bool arrived;
+    };
+    const Case cases[] = {{"at the shaped end", 0.0f, true}, {"30 short of it", 30.0f, false}};
+    for (const Case& c : cases) {
+        QvVector4 at;
+        m_zp->GetMover()->GetRoutePosition(&at, m_zp->GetMover()->GetRouteLength() - c.back);
+        m_zp->SetLocalPosition({at.x, 0, at.z, 1.0f});
+        m_zp->RouteStep();
+        EXPECT_EQ(m_zp->ArrivalCheck(), c.arrived) << c.where;
+    }
+}
+
 // The chain up to the base fills the room the start, the look point and the
 // base leave: 25 hiding places before the base still make the route, and a
 // base further along still has its first 25 hiding places on the way.

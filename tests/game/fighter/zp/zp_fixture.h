@@ -27,6 +27,9 @@ inline const CZp::TypeTable kTypeTable = {
 class LoggingZp : public CZp {
 public:
     using CZp::CZp;
+    using CZp::ArrivalCheck;
+    using CZp::RouteStep;
+    using CZp::m_offsetLatch;
 
     std::vector<std::string> log;
     InputFrame feed{};

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -41,7 +40,13 @@
 #include "game/sprite/task/tc_spr.h"
 #include "game/sprite/banner/tc_spr_battle_banner.h"
 #include "game/sprite/credit_disp/credit_disp.h"
+#include "game/sprite/hud/hud_build.h"
 #include "game/sprite/hud/hud_mgr.h"
+#include "game/sprite/battle_hud/battle_hud.h"
+#include "game/sprite/guide/tc_spr_bullet.h"
+#include "game/sprite/portrait/tc_spr_chara_icon.h"
+#include "game/chara/life_bullet/life_bullet.h"
+#include "board/backup/backup_mgr.h"
 #include "game/sprite/mission/mission_spr_bank.h"
 #include "game/sprite/mission/tc_spr_mission_string.h"
 #include "game/sprite/indicator/tc_spr_target.h"
@@ -52,8 +57,30 @@
 #include "tests/support/png_picture.h"
 #include "tests/support/screen_text_recorder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_overlap.h"
 
 namespace {
+
+// The move guide's LEFT (HUD item 29) at its place, as the guide draws it
+// while the player runs for the cover's left side.
+class CoverLeftGuide : public TCSpr {
+public:
+    CoverLeftGuide(MlTask* parent, const TCSprInfo* info) : TCSpr(parent, info) { m_bank = SPR_HUD_BANK; }
+    void Main() override {
+        if (m_step < 2) {
+            LoadBankStep("CoverLeftGuide", false);
+        } else if (m_step == 2 && BuildBase(SPR_HUD_BANK, 29, 115, 122)) {
+            m_player.Setup(m_texList, m_scene, true, 1.0f, GetPriority());
+            m_player.SetFrame(0.0f);
+            m_step = 3;
+        } else if (m_step == 3) {
+            PlayToEnd();
+        }
+    }
+    void Draw() override {
+        if (m_step == 3) DrawAtPosition();
+    }
+};
 
 class ScreenText : public ScreenPicture {
 protected:
@@ -74,6 +101,7 @@ protected:
     }
     void TearDown() override {
         m_recorder.reset();
+        LifeBullet::Destroy();
         for (int32_t bank : m_banks) DataBank_RequestRelease(kRequester, bank);
         if (!IsSkipped()) {
             SetBoardPolling(0);
@@ -97,13 +125,11 @@ protected:
             } else {
                 Step();
             }
-            // Faults that differ only in a count's digits are one.
-            for (const std::string& f : m_recorder->Faults())
-                m_faults.emplace(Masked(screen + ": " + f), std::make_pair(m_frame, screen + ": " + f));
+            m_faults.Add(screen, m_frame, m_recorder->Faults());
             const std::string reading = m_recorder->Reading();
-            if (Masked(reading) != m_lastReading && std::getenv("SCREEN_TEXT_TRACE") != nullptr)
+            if (MaskedDigits(reading) != m_lastReading && std::getenv("SCREEN_TEXT_TRACE") != nullptr)
                 std::printf("%5d %s: %s\n", m_frame, screen.c_str(), reading.c_str());
-            m_lastReading = Masked(reading);
+            m_lastReading = MaskedDigits(reading);
             m_readings.insert(reading);
             ++m_frame;
         }
@@ -119,8 +145,7 @@ protected:
         return false;
     }
     void ExpectNoFault() {
-        for (const auto& [key, first] : m_faults) ADD_FAILURE() << "frame " << first.first << ": " << first.second;
-        m_faults.clear();
+        for (const std::string& f : m_faults.Take()) ADD_FAILURE() << f;
     }
     static void Credits(int coins) {
         amCreditExit();
@@ -130,6 +155,40 @@ protected:
         if (coins > 0) amCreditInsertCoins(0, coins);
         CCreditCtrl::Update();
     }
+    // The HUD's top-left corner as the HUD build makes it for the first
+    // cabinet's player: his cabinet icon, his portrait and his bullets (a
+    // full row of a long magazine).
+    void HudCorner() {
+        LifeBullet::Create();
+        LifeBullet::SetBullets1P(18);
+        const float half = CBackupMgr::IsNarrowScreen() != 0 ? 0.5f : 1.0f;
+        const float icon[4] = {0.0f, 0.0f, 3000.0f, 1.0f}, portrait[4] = {90.0f * half, 117.0f * half, 5000.0f, 1.0f};
+        const int32_t cabinet[2] = {2, 0}, own[2] = {4, 1};
+        THudMgr::Get()->Place(new TCSprCharaIcon(THudMgr::Get(), icon, cabinet), HUD_SLOT_ICON1, HUD_LIST_PORTRAIT);
+        THudMgr::Get()->Place(new TCSprCharaIcon(THudMgr::Get(), portrait, own), HUD_SLOT_OWN_PORTRAIT,
+                              HUD_LIST_PORTRAIT);
+        float place[4];
+        HudBulletPlacement(0, place);
+        const TCSprInfo bullets = {place[0], place[1], place[2]};
+        THudMgr::Get()->Place(new TCSprBullet(THudMgr::Get(), &bullets, 0), HUD_SLOT_BULLET, HUD_LIST_PORTRAIT);
+    }
+    // The play time's digits (the bottom-left corner's) each stand inside
+    // an opaque panel, their frame.
+    void ExpectPlayTimeOnItsFrame() const {
+        int digits = 0;
+        for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+            if (t.text.find_first_not_of("0123456789 ") != std::string::npos || t.y0 < 0.8f * float(m_height) ||
+                t.x1 > 0.25f * float(m_width))
+                continue;
+            ++digits;
+            bool framed = false;
+            for (const DrawnPanel& p : m_recorder->Panels())
+                framed = framed || (p.x0 <= t.x0 && p.y0 <= t.y0 && p.x1 >= t.x1 && p.y1 >= t.y1);
+            EXPECT_TRUE(framed) << "the play time \"" << t.text << "\" at (" << t.x0 << ", " << t.y0
+                                << ") off its frame";
+        }
+        EXPECT_GT(digits, 0) << "the play time shown";
+    }
     void Kill(MlTask* task) {
         task->Kill();
         Step();
@@ -137,11 +196,6 @@ protected:
     }
 
     std::unique_ptr<ScreenTextRecorder> m_recorder;
-    static std::string Masked(std::string s) {
-        for (char& c : s)
-            if (c >= '0' && c <= '9') c = '#';
-        return s;
-    }
     // Load a bank the screen takes from power-on or its parent.
     void Load(int32_t bank) {
         ASSERT_EQ(DataBank_RequestLoad(kRequester, bank), 1);
@@ -150,7 +204,7 @@ protected:
     }
 
     std::vector<int32_t> m_banks;
-    std::map<std::string, std::pair<int, std::string>> m_faults;
+    FrameFaults m_faults;
     std::set<std::string> m_readings;
     std::string m_lastReading;
     int m_frame = 0;
@@ -261,10 +315,13 @@ TEST_P(ScreenText, TheOutline) {
 
 // The fight's HUD timer running out under the round's banner, the ten
 // seconds' warning, a hit with its combo count, then time up with the
-// count's last digit, as the game's judge shows it.
+// count's last digit, as the game's judge shows it; over the HUD's corner
+// (the cabinet icon, the own portrait, a full bullet row) where the HUD
+// build places them; the play-time overlay and the cover's LEFT guide.
 TEST_P(ScreenText, TheFightOverlays) {
     Load(HUD_SPR_BANK);
     THudMgr::Create(m_root);
+    HudCorner();
     GameTimerSetLimit(12.0f);
     GameTimerStart();
     const TCSprInfo origin = {0.0f, 0.0f, 2000.0f};
@@ -274,8 +331,16 @@ TEST_P(ScreenText, TheFightOverlays) {
         const TCSprInfo place{0.0f, 0.0f, 5000.0f};
         return new TCSprTarget(m_root, &place, &kind);
     };
+    // The play-time overlay in its frame, and the cover's LEFT guide beside it.
+    Load(BATTLE_HUD_BANK);
+    TBattleHud::Create(m_root)->Show();
+    float guide[4];
+    HudMovePlacement(0, guide);
+    const TCSprInfo left = {guide[0], guide[1], guide[2]};
+    new CoverLeftGuide(m_root, &left);
     MlTask* banner = new TCSprBattleBanner(m_root, 1);
     Frames("round 1", 120);
+    ExpectPlayTimeOnItsFrame();
     banner->Kill();
     MlTask* warning = mark(27);
     Frames("ten seconds left", 120);
@@ -289,6 +354,7 @@ TEST_P(ScreenText, TheFightOverlays) {
     MlTask* timeUp = mark(JUDGE_MARK_TIME_OUT);
     Frames("time up", 150);
     EXPECT_TRUE(Read("TIME UP"));
+    EXPECT_TRUE(Read("LEFT"));
     timeUp->Kill();
     for (int32_t kind : {JUDGE_MARK_END, JUDGE_MARK_MATCH_WON, JUDGE_MARK_MATCH_LOST, JUDGE_MARK_NO_WINNER}) {
         MlTask* end = mark(kind);
@@ -304,6 +370,9 @@ TEST_P(ScreenText, TheFightOverlays) {
 // instruction; the lesson met (GOOD and CLEAR) and the next instruction;
 // the practice's end (its banner with FINISH) while the last CLEAR shows.
 TEST_P(ScreenText, ThePracticesMarks) {
+    Load(HUD_SPR_BANK);
+    THudMgr::Create(m_root);
+    HudCorner();
     Load(PRACTICE_BANK);
     HyTexture* texture = SprTextureFromBank(PRACTICE_BANK, PRACTICE_TEXTURE_ITEM);
     std::unique_ptr<CSprTexList> list(SprTaskNewTexList(PRACTICE_BANK, PRACTICE_TEXLIST_ITEM, PRACTICE_TEXTURE_ITEM));
@@ -327,14 +396,26 @@ TEST_P(ScreenText, ThePracticesMarks) {
     EXPECT_TRUE(Read("GOOD"));
     EXPECT_TRUE(Read("FINISH"));
     for (MlTask* t : {static_cast<MlTask*>(title), static_cast<MlTask*>(result), banner}) t->Kill();
+    THudMgr::Delete();
     Step();
     Step();
     ExpectNoFault();
 }
 
 // A story stage's closing text (cleared or not, of an unscored or a scored
-// stage) as the stage result shows it: at the marks' placement.
+// stage) as the stage result shows it: at the marks' placement, over the
+// HUD whose countdown ran out (a special mission ends so, its last digit
+// kept).
 TEST_P(ScreenText, TheStageTexts) {
+    Load(HUD_SPR_BANK);
+    THudMgr::Create(m_root);
+    HudCorner();
+    GameTimerSetLimit(2.0f);
+    GameTimerStart();
+    const TCSprInfo origin = {0.0f, 0.0f, 2000.0f};
+    const int32_t timerRecord[1] = {1};
+    THudMgr::Get()->Place(new TCSprTimer(THudMgr::Get(), &origin, timerRecord, 1), HUD_SLOT_TIMER, HUD_LIST_TIMER);
+    Frames("the countdown", 400, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
     Load(SPR_MISSION_BANK);
     for (int32_t kind = 0; kind < SPR_MISSION_STRING_KINDS; ++kind) {
         const int32_t record[2] = {kind, 0};
@@ -345,6 +426,9 @@ TEST_P(ScreenText, TheStageTexts) {
     }
     EXPECT_TRUE(Read("MISSION CLEAR"));
     EXPECT_TRUE(Read("TIME OVER"));
+    THudMgr::Delete();
+    Step();
+    Step();
     ExpectNoFault();
 }
 

@@ -4,8 +4,8 @@
 // entry taking a name, every frame's glyphs recorded where they are drawn.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <map>
 #include <vector>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 #include "tests/game/result/picture/result_picture_fixture.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/screen_text_recorder.h"
+#include "tests/support/text_overlap.h"
 #include "tools/formats/name_entry_banks.h"
 
 namespace {
@@ -49,14 +50,33 @@ protected:
         m_system->RunDraw();
         Frame();
         EndFrame();
-        // Faults that differ only in the countdown's digits are one.
-        for (const std::string& f : m_recorder->Faults()) {
-            std::string key = f;
-            for (char& c : key)
-                if (c >= '0' && c <= '9') c = '#';
-            m_faults.emplace(key, std::string(screen) + ": " + f);
+        m_faults.Add(screen, m_frame, m_recorder->Faults());
+        // A text of the sample art's stand-in for an item it has no art for
+        // ("R" and the item's number) is a fault too.
+        for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+            if (t.text.size() >= 2 && t.text[0] == 'R' &&
+                t.text.find_first_not_of("0123456789", 1) == std::string::npos)
+                m_faults.Add(screen, m_frame, {"\"" + t.text + "\" is an item without art"});
         }
-        m_read += " / " + m_recorder->Reading();
+        m_faults.Add(screen, m_frame, MarksOffTheirRows());
+        ++m_frame;
+    }
+    // A number's marks (the thousands mark, the time's strokes: quads
+    // smaller than a glyph) stand at the foot of the digits beside them; a
+    // mark in the upper half of a text's row is another row's, drawn on it.
+    std::vector<std::string> MarksOffTheirRows() const {
+        std::vector<std::string> faults;
+        for (const DrawnPanel& p : m_recorder->Panels()) {
+            if (p.x1 - p.x0 >= 10.0f || p.y1 - p.y0 >= 10.0f) continue;
+            for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+                const bool beside = p.x1 > t.x0 - 4.0f && p.x0 < t.x1 + 4.0f;
+                const bool onRow = p.y1 > t.y0 && p.y0 < t.y1;
+                if (beside && onRow && (p.y0 + p.y1) / 2.0f < (t.y0 + t.y1) / 2.0f)
+                    faults.push_back("a mark at (" + std::to_string(int(p.x0)) + ", " + std::to_string(int(p.y0)) +
+                                     ") stands in the upper half of \"" + t.text + "\"");
+            }
+        }
+        return faults;
     }
     void KeepPicture(const char* name) {
         const char* folder = std::getenv("SCREEN_TEXT_PICTURES");
@@ -74,13 +94,13 @@ protected:
         WritePngPicture(std::string(folder) + "/" + std::to_string(m_mode) + "-" + name + ".png", rgb, m_width, m_height);
     }
     void ExpectNoFault() {
-        for (const auto& [key, fault] : m_faults) ADD_FAILURE() << fault;
+        for (const std::string& f : m_faults.Take()) ADD_FAILURE() << f;
     }
     CAppTaskSystem m_empty;
     CAppTaskSystem* m_previous = nullptr;
     std::unique_ptr<ScreenTextRecorder> m_recorder;
-    std::map<std::string, std::string> m_faults;
-    std::string m_read;
+    FrameFaults m_faults;
+    int m_frame = 0;
 };
 
 TEST_P(ScreenText, TheStageResultAndItsBanner) {
@@ -103,23 +123,51 @@ TEST_P(ScreenText, TheStageResultAndItsBanner) {
     ExpectNoFault();
 }
 
+// The name entry of a time attack (game mode 1) and of a score attack (its
+// score list's numbers with their thousands marks): the screen up to the
+// letter panel, two letters shot, then END. The name's places are marked:
+// after each shot the cursor mark stands under the place the next letter
+// goes to.
 TEST_P(ScreenText, TheNameEntry) {
     PowerOn();
     if (HasFatalFailure()) return;
-    const uint8_t timeMode = 1, chara = 2;
-    PlayerSync::WriteStatus(&timeMode, 1, 1, 0);
-    PlayerSync::WriteStatus(&chara, 9, 1, 0);
-    for (int32_t s = 0; s < 9; ++s) ScoreStateGet().slotValues[s] = 7000;
-    MlTask* root = Root();
-    TGameTimer::Create(root);
-    TNameEntryFlow* flow = NameEntryCreateFlow(root);
-    ASSERT_NE(flow, nullptr);
-    for (int i = 0; i < 3000 && flow->GetState() < 7; ++i) DrawnStep("name entry");
-    ASSERT_EQ(flow->GetState(), 7);
-    for (int button : {0, 1, 2, NameEntry::END_BUTTON})
-        ShootNameEntryButton(button, [this] { DrawnStep("name entry, a letter shot"); });
-    for (int i = 0; i < 120; ++i) DrawnStep("name entry, the name stored");
-    KeepPicture("name-entry");
+    for (const uint8_t gameMode : {1, 0}) {
+        SCOPED_TRACE(gameMode == 1 ? "time attack" : "score attack");
+        const std::string screen = gameMode == 1 ? "time attack's name entry" : "score attack's name entry";
+        const uint8_t chara = 2;
+        PlayerSync::WriteStatus(&gameMode, 1, 1, 0);
+        PlayerSync::WriteStatus(&chara, 9, 1, 0);
+        // A time that ranks, a score that ranks first among the character's.
+        for (int32_t s = 0; s < 9; ++s) {
+            ScoreStateGet().slotValues[s] = 7000 + 1111 * s;
+            ScoreStateGet().results[s] = {1, 31000 + 1111 * s};
+        }
+        MlTask* root = Root();
+        MlTask* timer = TGameTimer::Create(root);
+        TNameEntryFlow* flow = NameEntryCreateFlow(root);
+        ASSERT_NE(flow, nullptr);
+        for (int i = 0; i < 3000 && flow->GetState() < 7; ++i) DrawnStep(screen.c_str());
+        ASSERT_EQ(flow->GetState(), 7);
+        const NameEntry::SInfoSpr* info = NameEntryGetInfo();
+        ASSERT_NE(info, nullptr);
+        for (int button : {0, 1}) {
+            ShootNameEntryButton(button, [&] { DrawnStep((screen + ", a letter shot").c_str()); });
+            int32_t cursor = -1;
+            NameEntryGetCursor(&cursor);
+            const float x = info->Float(NameEntry::INFO_NAME + 2 * cursor);
+            const float y = info->Float(NameEntry::INFO_NAME + 2 * cursor + 1);
+            bool marked = false;
+            for (const DrawnPanel& p : m_recorder->Panels())
+                marked = marked || (std::fabs(p.x0 - x) < 4.0f && p.y0 > y && p.y0 < y + 80.0f * Scale());
+            EXPECT_TRUE(marked) << "no mark under place " << cursor << " at (" << x << ", " << y << ")";
+        }
+        ShootNameEntryButton(NameEntry::END_BUTTON, [&] { DrawnStep((screen + ", END").c_str()); });
+        for (int i = 0; i < 120; ++i) DrawnStep((screen + ", the name stored").c_str());
+        KeepPicture(gameMode == 1 ? "time-attack-name-entry" : "score-attack-name-entry");
+        flow->Kill();
+        timer->Kill();
+        for (int i = 0; i < 3; ++i) DrawnStep("after the name entry");
+    }
     ExpectNoFault();
 }
 

@@ -75,9 +75,8 @@ inline std::string FirstPlaceNameFault(const RankingPicture& p, const std::strin
         bottom = y;
     }
     if (top < 0) return "no ranking line frame in the picture";
-    // The line's glyphs may hang below its frame, down to the next line's.
-    int last = bottom;
-    while (last + 1 < p.height && last < bottom + (bottom - top + 1) && !frameRow(last + 1)) ++last;
+    // The line's glyphs stand on its frame (what lies below is the movie).
+    const int last = bottom;
     std::vector<Glyph> glyphs;
     int gap = 3;
     for (int x = 0; x <= p.width; ++x) {
