@@ -191,7 +191,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {467, O, 20, "desert sky"}, {470, O, 72, "Hong Kong street"}, {470, O, 76, "Hong Kong pavement"},
         {470, O, 156, "Hong Kong houses"}, {470, O, 158, "Hong Kong sky"}, {472, O, 38, "Japan room walls"},
         {472, O, 48, "Japan room floor"}, {464, O, 103, "boss hall walls"}, {464, O, 110, "boss hall floor"},
-        {464, O, 111, "boss hall floor 2"},
+        {464, O, 111, "boss hall floor 2"}, {464, O, 105, "boss hall ceiling"}, {464, O, 3, "boss hall ceiling 2"},
         };
         // The enemy crowd's soldier and warning markers (sample_character.cpp).
         v.push_back({144, O, 7, "enemy crowd soldier"});
