@@ -1,0 +1,228 @@
+"""The game as the outside player knows it: a process on its own X server
+whose output (GAME_TRACE_FLOW=1) tells the screen and the traced target."""
+
+import os
+import queue
+import random
+import signal
+import subprocess
+import threading
+import time
+
+TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Display modes the player plays: DIP switch byte and window size.
+MODES = {1: ("0x00", 640, 480), 7: ("0x60", 1280, 768)}
+NEAR = 16            # pixels within which the gun counts as resting on a point
+TARGET_MOVE = 12     # pixels the traced target must move to count as a change of the trace
+
+
+class XServer:
+    """Xvfb on a display of its own, started by tools/x-servers.sh."""
+
+    def __init__(self, log, first=None):
+        # A random first number: runs started together seldom meet.
+        first = first if first is not None else random.randint(240, 340)
+        script = '. "$1/x-servers.sh"; start_xvfb "$2" "$3" slow'
+        run = subprocess.run(["bash", "-c", script, "bash", TOOLS, str(first), log], capture_output=True, text=True)
+        words = run.stdout.split()
+        self.display = ":" + words[0] if len(words) == 2 else None
+        self.pid = int(words[1]) if len(words) == 2 else None
+        self.ok = run.returncode == 0 and self.display is not None
+
+    def stop(self):
+        if self.pid is None:
+            return
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
+        for _ in range(50):
+            try:
+                os.kill(self.pid, 0)
+            except ProcessLookupError:
+                return
+            time.sleep(0.1)
+
+
+class GameProcess:
+    """build/bin/game in <work>/game (data in <work>/fs), its lines read by a
+    thread: flow lines queued with their time, the target kept, and the time
+    of the last line of the trace that differed from the one before."""
+
+    def __init__(self, binary, work, display, log_path, env_extra=None):
+        env = dict(os.environ)
+        env.update({"DISPLAY": display, "GAME_TRACE_FLOW": "1", "GAME_STATE_DIR": os.path.join(work, "game", "state"),
+                    "ALSOFT_DRIVERS": env.get("ALSOFT_DRIVERS", "null")})
+        for k in ("GAME_JVS_SCRIPT", "GAME_UNPACED_FRAMES", "GAME_TRACE_BOARD"):
+            env.pop(k, None)
+        env.update(env_extra or {})
+        self.log = open(log_path, "w", buffering=1)
+        self.proc = subprocess.Popen([binary], cwd=os.path.join(work, "game"), env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        self.start = time.monotonic()
+        self.events = queue.Queue()
+        self.lock = threading.Lock()
+        self.target = None          # (x, y, bullets) of the last target line
+        self.trace_change = self.start
+        self.frames = 0             # target lines since the counters were reset
+        self.frames_seen = 0        # of them with a target
+        self._target_ref = None
+        self.other_lines = []       # messages after power-on (not trace lines)
+        self.power_on_end = None
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            now = time.monotonic()
+            line = raw.decode("utf-8", "replace").rstrip("\n")
+            self.log.write("%9.3f %s\n" % (now - self.start, line))
+            with self.lock:
+                if line.startswith("flow: target "):
+                    parts = line.split()
+                    try:
+                        x, y, b = int(parts[2]), int(parts[3]), int(parts[4])
+                    except (IndexError, ValueError):
+                        continue
+                    self.target = (x, y, b)
+                    if self._target_moved(x, y, b):
+                        self.trace_change = now
+                    self.frames += 1
+                    if x >= 0:
+                        self.frames_seen += 1
+                    continue
+                if line.startswith("flow: ") or line.startswith("sound: "):
+                    self.trace_change = now
+                if line.startswith("flow: "):
+                    parts = line.split()
+                    if len(parts) == 3:
+                        try:
+                            self.events.put((now, parts[1], int(parts[2])))
+                        except ValueError:
+                            pass
+                    continue
+                if self.power_on_end is not None and not line.startswith("sound: "):
+                    self.other_lines.append("%.1f %s" % (now - self.start, line))
+        self.log.flush()
+
+    def _target_moved(self, x, y, b):
+        """Whether the target line says something new against the last that
+        did: the bullets, a target found or lost, or a move of over 12
+        pixels (a standing figure's sway moves its traced pixel by a few)."""
+        ref = self._target_ref
+        moved = (ref is None or b != ref[2] or (x < 0) != (ref[0] < 0) or
+                 abs(x - ref[0]) + abs(y - ref[1]) > TARGET_MOVE)
+        if moved:
+            self._target_ref = (x, y, b)
+        return moved
+
+    def take_target_counts(self):
+        with self.lock:
+            counts = (self.frames, self.frames_seen)
+            self.frames = self.frames_seen = 0
+            return counts
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def stop(self, input_device, grace=15):
+        """TEST (F2) ends the game with status 0; then SIGTERM, then SIGKILL.
+        Returns the exit status (negative: the signal)."""
+        if self.running():
+            input_device.key("F2")
+            for _ in range(grace * 10):
+                if not self.running():
+                    break
+                time.sleep(0.1)
+        self.stopped_by = "TEST"
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            if self.running():
+                self.stopped_by = sig.name
+                self.proc.send_signal(sig)
+                try:
+                    self.proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    pass
+        status = self.proc.wait()
+        time.sleep(0.2)
+        self.log.flush()
+        return status
+
+
+class Input:
+    """The cabinet's controls as a player works them: X input events only
+    (xdotool, through the XTEST extension)."""
+
+    def __init__(self, display, window):
+        self.env = dict(os.environ, DISPLAY=display)
+        self.left, self.top, self.width, self.height = window
+        # The server's focus follows the pointer (PointerRoot): with the
+        # pointer on the window, the keys reach the game.
+        self.pos, self.anchor, self.aimed_at = None, None, 0.0
+        self.aim(self.width / 2, self.height / 2)
+
+    def _run(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, capture_output=True, timeout=20)
+
+    def aim(self, x, y):
+        x = min(max(int(x), 0), self.width - 1)
+        y = min(max(int(y), 0), self.height - 1)
+        if (x, y) != self.pos:
+            self._run("mousemove", self.left + x, self.top + y)
+            self.pos = (x, y)
+            if self.anchor is None or abs(x - self.anchor[0]) + abs(y - self.anchor[1]) > NEAR:
+                self.anchor, self.aimed_at = (x, y), time.monotonic()
+
+    def steady_on(self, x, y, settle=0.15):
+        """Whether the gun has stayed near (x, y) for settle seconds (small
+        moves after a moving target allowed): the board reads the gun a frame
+        or two after a move, so a pull at once would fire where it was."""
+        return (self.anchor is not None and abs(self.anchor[0] - x) + abs(self.anchor[1] - y) <= NEAR and
+                time.monotonic() - self.aimed_at >= settle)
+
+    def trigger(self):
+        self._run("mousedown", 1, "sleep", 0.05, "mouseup", 1)
+
+    def off_screen(self, seconds):
+        """The right button held: the gun off the screen (hide, reload)."""
+        self._run("mousedown", 3, "sleep", seconds, "mouseup", 3)
+
+    def key(self, name, seconds=0.1):
+        self._run("keydown", name, "sleep", seconds, "keyup", name)
+
+    def coin(self):
+        self.key("5")
+
+    def start(self):
+        self.key("1")
+
+    def pedal(self, which):
+        self.key("x" if which == "A" else "z")
+
+    def release_all(self):
+        self._run("mouseup", 1)
+        self._run("mouseup", 3)
+        for k in ("5", "1", "x", "z"):
+            self._run("keyup", k)
+
+
+def find_window(display, width, height, timeout=60):
+    """The game window's (left, top, width, height): the viewable window of
+    the mode's size; else the top-left corner of the screen."""
+    env = dict(os.environ, DISPLAY=display)
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=env, capture_output=True,
+                             text=True).stdout.split()
+        for wid in ids:
+            geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=env, capture_output=True,
+                                 text=True).stdout
+            vals = dict(l.split("=", 1) for l in geo.split() if "=" in l)
+            try:
+                w, h = int(vals["WIDTH"]), int(vals["HEIGHT"])
+                if (w, h) == (width, height):
+                    return int(vals["X"]), int(vals["Y"]), w, h
+            except (KeyError, ValueError):
+                continue
+        time.sleep(1)
+    return 0, 0, width, height

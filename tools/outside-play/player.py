@@ -1,0 +1,501 @@
+"""The outside player: plays the running game through its X input as a
+person does, by what the flow trace says of the screen, while a watcher takes
+pictures and notes stalls and black pictures."""
+
+import threading
+import time
+import traceback
+
+import screen
+
+STILL_LIMIT = 10.0       # seconds of a still picture and a still trace that make a stall
+MOVED_SHARE = 0.005      # share of pixels changed within a second by which the picture moved
+                         # (a standing figure's sway, a blinking dot stay below it)
+BLACK_SHARE = 0.8        # share of near-black samples that makes a picture black
+BLACK_LIMIT = 2.5        # seconds a 3-D picture must stay black to count
+PERIODIC = 30.0          # seconds between pictures through a long 3-D stretch
+SETTLE = 1.0             # seconds into a 3-D stretch before its pictures are judged
+
+MAIN_NAMES = {0: "start", 1: "new stage", 5: "waiting for the scene", 7: "stage start (event, intro)", 8: "fade-in",
+              11: "play release", 12: "play", 13: "won", 14: "after the win", 15: "lost", 16: "game over",
+              17: "continue", 18: "ending", 19: "ending", 20: "result delay", 21: "after the result (cleared)",
+              22: "after the result (not cleared)", 23: "stage result", 24: "leaving", 25: "finished"}
+ATTRACT_NAMES = {0: "information pages", 1: "advertisement", 2: "title", 4: "demonstration film", 5: "ranking",
+                 6: "game explanation", 8: "rating"}
+SEQUENCE_NAMES = {1: "first game (tutorial)", 2: "mode select", 3: "character select", 4: "practice introduction",
+                  5: "stage outline", 6: "game main"}
+
+
+class Screen:
+    """Where the game is, by its flow trace."""
+
+    def __init__(self):
+        self.mode = None
+        self.attract = None
+        self.sequence = None
+        self.main = None
+        self.game_main = None    # 0 story/versus, 1 explanation, 3 first game, 4 practice
+        self.scene = None
+        self.since = time.monotonic()
+
+    def name(self):
+        if self.mode is None:
+            return "starting"
+        if self.mode in (0, 1, 2):
+            return {0: "power-on", 1: "network check", 2: "warning"}[self.mode]
+        if self.mode in (3, 5):
+            if self.attract == 6 and self.main is not None:
+                return "game explanation, main %d" % self.main
+            return "attract: %s" % ATTRACT_NAMES.get(self.attract, "cycle")
+        if self.mode == 4:
+            if self.sequence in (1, 6) and self.main is not None:
+                what = "tutorial" if self.game_main == 3 else "practice" if self.game_main == 4 else "game"
+                scene = " scene %d" % self.scene if self.scene is not None and self.main >= 11 else ""
+                return "%s, main %d %s%s" % (what, self.main, MAIN_NAMES.get(self.main, ""), scene)
+            return SEQUENCE_NAMES.get(self.sequence, "game sequence")
+        return "mode %d" % self.mode
+
+    def still_page(self):
+        """The 2-D pages that stand still by design."""
+        if self.mode in (None, 0, 1, 2):
+            return True
+        return self.mode in (3, 5) and self.attract in (0, 2, 5, 8)
+
+    def three_d(self):
+        """A 3-D scene: play, the stage start's events, the explanation."""
+        if self.mode in (3, 5):
+            return self.attract == 6 and self.main in (7, 8, 11, 12)
+        return self.mode == 4 and self.sequence in (1, 6) and self.main in (7, 8, 11, 12)
+
+
+class Watcher(threading.Thread):
+    """Takes a picture of the window every second: stalls (picture and trace
+    both still over STILL_LIMIT outside the still pages), black 3-D pictures,
+    and the contact sheet's pictures asked for by the player."""
+
+    def __init__(self, display, window, game, screen_state, out_dir, clock):
+        super().__init__(daemon=True)
+        self.display, self.window, self.game, self.screen = display, window, game, screen_state
+        self.out_dir, self.clock = out_dir, clock
+        self.lock = threading.Lock()
+        self.wanted = []            # (due time, label)
+        self.pictures = []          # (png path, label)
+        self.stalls = []            # dicts: start, end, where, picture
+        self.blacks = []            # dicts: start, end, where, share, picture
+        self.stop_flag = False
+        self.picture_change = time.monotonic()
+        self.current_stall = None
+        self.current_black = None
+        self.three_d_since = None
+        self.closing = False
+        self.moving = self.moved_before = False
+        self.converters = []
+        self.count = 0
+        self.last_periodic = time.monotonic()
+
+    def want(self, label, delay=0.0):
+        with self.lock:
+            self.wanted.append((time.monotonic() + delay, label))
+
+    def stall_seconds(self):
+        s = self.current_stall
+        return time.monotonic() - s["start_mono"] if s else 0.0
+
+    def _save(self, picture, label):
+        self.count += 1
+        path = "%s/pictures/%04d.png" % (self.out_dir, self.count)
+        self.converters.append(screen.save_png(picture, path))
+        text = "%s %s" % (self.clock(), label)
+        self.pictures.append((path, text))
+        return path
+
+    def run(self):
+        self.reference = None
+        while not self.stop_flag:
+            t0 = time.monotonic()
+            try:
+                self._look()
+            except Exception:  # a bad picture must not end the watch
+                traceback.print_exc()
+            time.sleep(max(0.05, 1.0 - (time.monotonic() - t0)))
+        self._close(time.monotonic())
+        for c in self.converters:
+            c.wait()
+
+    def _look(self):
+        picture = screen.grab(self.display, self.window)
+        now = time.monotonic()
+        if picture is None:
+            return
+        if self.closing:
+            # The run is ending (the player no longer follows the trace):
+            # only the pictures asked for.
+            self._close(now)
+            self._save_due(picture, now)
+            return
+        # Against the picture a second before: a slow drift of the view
+        # (a camera creeping over a plain wall) stays a still picture.
+        sample = picture.sample()
+        moved = screen.changed_share(self.reference, sample) > MOVED_SHARE
+        if moved:
+            self.picture_change = now
+        self.reference = sample
+        # A stall ends on the trace, or on a picture that moves in two looks
+        # running (a drifting view's occasional step ends none).
+        self.moving = moved and self.moved_before
+        self.moved_before = moved
+        self._check_stall(picture, now)
+        self._check_black(picture, now)
+        if self.screen.three_d() and now - self.last_periodic > PERIODIC:
+            self.last_periodic = now
+            self.want("in play: " + self.screen.name())
+        self._save_due(picture, now)
+
+    def _save_due(self, picture, now):
+        with self.lock:
+            due = [w for w in self.wanted if w[0] <= now]
+            self.wanted = [w for w in self.wanted if w[0] > now]
+        for _, label in due:
+            self._save(picture, label)
+
+    def _check_stall(self, picture, now):
+        with self.game.lock:
+            trace_change = self.game.trace_change
+        still_since = max(self.picture_change, trace_change)
+        where = self.screen.name()
+        stall = self.current_stall
+        if stall is not None and trace_change <= stall["start_mono"] and not self.moving:
+            return
+        if now - still_since > STILL_LIMIT and not self.screen.still_page():
+            if self.current_stall is None:
+                self.current_stall = {"start_mono": still_since, "start": self.clock(still_since), "where": where,
+                                      "picture": self._save(picture, "STALL " + where)}
+                print("outside-play: %s stall: picture and trace still since %s on %s" % (
+                    self.clock(), self.current_stall["start"], where), flush=True)
+        elif self.current_stall is not None:
+            self._end_stall(now)
+
+    def _end_stall(self, now):
+        s = self.current_stall
+        s["seconds"] = now - s["start_mono"]
+        s["after"] = self.screen.name()
+        self.stalls.append(s)
+        self.current_stall = None
+
+    def _check_black(self, picture, now):
+        # A black stretch runs on through the 3-D states (an opening event
+        # goes dark in the stage start and stays so through the fade-in and
+        # the play release); the first SETTLE seconds of 3-D are a fade-in.
+        if not self.screen.three_d():
+            self.three_d_since = None
+            self._end_black(now)
+            return
+        if self.three_d_since is None:
+            self.three_d_since = self.screen.since
+        if now - self.three_d_since < SETTLE:
+            return
+        share = picture.dark_fraction()
+        if share < BLACK_SHARE:
+            self._end_black(now)
+            return
+        where = self.screen.name()
+        b = self.current_black
+        if b is None:
+            self.current_black = b = {"start_mono": now, "start": self.clock(now), "where": where, "share": share,
+                                      "picture": None, "play": False}
+        b["share"] = max(b["share"], share)
+        b["play"] = b["play"] or self.screen.main == 12
+        if where not in b["where"]:
+            b["where"] += " / " + where
+        if now - b["start_mono"] >= BLACK_LIMIT and b["picture"] is None:
+            b["picture"] = self._save(picture, "BLACK %d%% %s" % (share * 100, where))
+            print("outside-play: %s black picture since %s on %s" % (self.clock(), b["start"], b["where"]),
+                  flush=True)
+
+    def _end_black(self, now):
+        b = self.current_black
+        if b is not None and b["picture"] is not None:
+            b["seconds"] = now - b["start_mono"]
+            self.blacks.append(b)
+        self.current_black = None
+
+    def _close(self, now):
+        if self.current_stall is not None:
+            self._end_stall(now)
+        self._end_black(now)
+
+
+class Player:
+    """Plays one plan. Options (dict): play ("tutorial", "story", "versus",
+    "attract"), portrait (1-6), rest ("left", "middle", "right"), step_after
+    (seconds with nothing in sight before a pedal step), tutorial ("play" or
+    "skip": START ends it), practice (True: take the practice), continues,
+    missions / rounds (stop after so many; 0: play on), start_anywhere (press
+    START on every screen now and then)."""
+
+    def __init__(self, opts, game, inp, screen_state, watcher, window, clock, note):
+        self.o, self.game, self.inp, self.s, self.w = opts, game, inp, screen_state, watcher
+        self.width, self.height = window[2], window[3]
+        self.clock, self.note = clock, note
+        self.steps = []             # (time text, screen name)
+        self.plays = []             # dicts: scene, kind, start, seconds, frames, seen, outcome
+        self.current_play = None
+        self.done = None            # why the plan ended (None: not yet)
+        self.failure = None
+        self.credits_dropped = 0
+        self.continues_left = opts.get("continues", 0)
+        self.next_action = 0.0
+        self.last_seen = time.monotonic()
+        self.last_shot = 0.0
+        self.pedal_count = 0
+        self.phase_clicks = 0
+        self.titles = 0
+        self.coin_at = None
+        self.rounds_done = 0
+        self.missions_done = 0
+        self.finish_after = None    # stop once a new screen comes after this
+        self.attract_coin_done = False
+
+    # --- the trace ---
+    def on_event(self, when, what, n):
+        s = self.s
+        old = s.name()
+        if what == "mode":
+            s.mode, s.attract, s.sequence, s.main, s.game_main = n, None, None, None, None
+        elif what == "attract":
+            s.attract, s.main = n, None
+        elif what == "sequence":
+            s.sequence, s.main = n, None
+            self.phase_clicks = 0
+        elif what == "game-main":
+            s.game_main, s.main = n, None
+        elif what == "main":
+            self._on_main(n)
+            s.main = n
+            if n == 1:
+                s.scene = None
+        elif what == "scene":
+            # Printed right after "main 12": the start of play's pictures.
+            s.scene = n
+            if self.current_play is not None:
+                self.current_play["scene"] = n
+            self.w.want("start of play: " + s.name(), 0.5)
+            self.w.want("4 s in: " + s.name(), 4.0)
+            return
+        elif what in ("explanation", "lesson", "practice-result", "ending", "name-entry", "lesson-aim"):
+            self.steps.append((self.clock(when), "%s %d" % (what, n)))
+            if what in ("ending", "name-entry"):
+                self.w.want("%s %d" % (what, n), 2.0)
+            return
+        else:
+            return
+        s.since = time.monotonic()
+        self.next_action = time.monotonic() + 0.8
+        name = s.name()
+        self.steps.append((self.clock(when), name))
+        if name != old:
+            self._pictures_for(what, n, name)
+        self._check_finish(what, n)
+
+    def _pictures_for(self, what, n, name):
+        if what in ("mode", "attract", "sequence"):
+            self.w.want(name, 2.0)
+        elif what == "main":
+            if n == 7:
+                self.w.want("event: " + name, 2.0)
+                self.w.want("event: " + name, 6.0)
+            elif n in (13, 15, 16, 17, 23, 19):
+                self.w.want(name, 2.0)
+
+    def close_play(self, n):
+        """Ends the play stretch open since main 12 (n: the state after it)."""
+        p = self.current_play
+        if p is None:
+            return
+        p["seconds"] = time.monotonic() - p["mono"]
+        p["frames"], p["seen"] = self.game.take_target_counts()
+        p["next"] = n
+        p["outcome"] = {13: "won", 15: "lost", 20: "cleared", None: "still playing at the end"}.get(n, "")
+        self.plays.append(p)
+        self.current_play = None
+        if self.o["play"] == "versus" and self.s.game_main == 0:
+            self.rounds_done += 1
+
+    def _on_main(self, n):
+        s = self.s
+        if s.main == 12 and n != 12:
+            self.close_play(n)
+        if n == 12:
+            self.game.take_target_counts()
+            kind = {3: "tutorial", 4: "practice", 1: "explanation"}.get(s.game_main, self.o["play"])
+            self.current_play = {"scene": s.scene, "kind": kind, "start": self.clock(), "mono": time.monotonic(),
+                                 "outcome": ""}
+            self.last_seen = time.monotonic()
+        if s.main == 23 and n in (21, 22) and self.plays and self.plays[-1]["outcome"] in ("", "cleared"):
+            self.plays[-1]["outcome"] = "cleared" if n == 21 else "lost"
+            if self.plays[-1]["kind"] == "story":
+                self.missions_done += 1 if n == 21 else 0
+
+    def _check_finish(self, what, n):
+        o, s = self.o, self.s
+        if self.finish_after is not None and (what, n) != self.finish_after:
+            self.done = self.done or "finished"
+        plan = o["play"]
+        if plan == "tutorial" and what == "sequence" and n == 2:
+            self.done = "the tutorial ended and the mode select came"
+        if plan in ("story", "versus") and what == "mode" and n == 5:
+            self.done = "the game ended (attract cycle after the game)"
+        if plan == "attract" and what == "sequence" and n == 1:
+            self.finish_at = time.monotonic() + 10
+        if plan == "story" and o.get("missions") and what == "main" and s.game_main == 0:
+            stories = [p for p in self.plays if p["kind"] == "story"]
+            if len(stories) >= o["missions"] and n in (21, 22):
+                self.finish_after = ("main", n)
+        if plan == "versus" and o.get("rounds") and what == "main" and self.rounds_done >= o["rounds"]:
+            if n in (1, 16, 17, 24, 25):
+                self.done = "%d rounds played" % self.rounds_done
+
+    # --- the hand ---
+    def rest_point(self):
+        x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.o.get("rest", "middle")]
+        return self.width * x, self.height * 0.5
+
+    def portrait_point(self):
+        # The six portraits along the bottom (window pixels, as the
+        # character select lays them out on the 1280x768 and 640x480 screens).
+        centres = [192, 320, 448, 576, 704, 832]
+        x = centres[self.o.get("portrait", 1) - 1]
+        if self.width == 640:
+            return x / 2, 365
+        return x * self.width / 1280, 634 * self.height / 768
+
+    def act(self):
+        now = time.monotonic()
+        if now < self.next_action:
+            return
+        s, o = self.s, self.o
+        if getattr(self, "finish_at", None) and now > self.finish_at:
+            self.done = "the game started after the coin"
+            return
+        if s.mode in (3, 5):
+            self._attract(now)
+        elif s.mode == 4:
+            if s.sequence == 1:
+                if o.get("tutorial", "play") == "skip":
+                    self.inp.start()
+                    self.next_action = now + 3
+                else:
+                    self._play(now)
+            elif s.sequence == 2:
+                x = self.width * (0.25 if o["play"] == "versus" else 0.75)
+                self._select(now, x, self.height * 0.5)
+            elif s.sequence == 3:
+                self._choose(now)
+            elif s.sequence == 6 or s.sequence == 4:
+                self._game_main(now)
+        if o.get("start_anywhere") and int(now) % 7 == 0:
+            self.inp.start()
+            self.next_action = max(self.next_action, now + 1)
+
+    def _attract(self, now):
+        s, o = self.s, self.o
+        if o["play"] == "attract":
+            # One cycle untouched; on the second title a coin once the game
+            # explanation loads behind it (from its 11th second), then START.
+            if s.attract == 2 and s.mode == 3:
+                if now - s.since < 0.1:
+                    return
+                if self.titles_seen() >= 2 and not self.attract_coin_done and now - s.since > 12.5:
+                    self.note("coin at %.1f s into the title, while the explanation loads" % (now - s.since))
+                    self.inp.coin()
+                    self.attract_coin_done = True
+                    self.coin_at = now
+                    self.next_action = now + 2
+                elif self.attract_coin_done and now - self.coin_at > 2:
+                    self.inp.start()
+                    self.next_action = now + 4
+            elif self.attract_coin_done and s.attract != 2:
+                self.note("after the coin the attract cycle went on to %s" % s.name())
+                self.inp.start()
+                self.next_action = now + 4
+            return
+        need = 2 if o["play"] == "story" or o["play"] == "tutorial" else 1
+        if self.credits_dropped < need:
+            self.inp.coin()
+            self.credits_dropped += 1
+            self.next_action = now + 0.6
+            return
+        if s.attract == 2 and now - s.since > 2:
+            self.inp.start()
+            self.next_action = now + 4
+
+    def titles_seen(self):
+        return sum(1 for _, name in self.steps if name == "attract: title")
+
+    def _select(self, now, x, y):
+        self.inp.aim(x, y)
+        if now - self.s.since > 1.5 and self.inp.steady_on(x, y, settle=0.5):
+            self.inp.trigger()
+            self.next_action = now + 3
+
+    def _choose(self, now):
+        if self.phase_clicks == 0:
+            x, y = self.portrait_point()
+            self.inp.aim(x, y)
+            if now - self.s.since > 2 and self.inp.steady_on(x, y, settle=0.5):
+                self.inp.trigger()
+                self.phase_clicks = 1
+                self.next_action = now + 1
+            return
+        if self.o["play"] == "story":
+            # The practice select: the left panel takes the practice, the
+            # right skips it (the gun moved there first, then the trigger).
+            x = self.width * (0.25 if self.o.get("practice") else 0.75)
+            y = self.height * 0.4
+            self.inp.aim(x, y)
+            if self.inp.steady_on(x, y, settle=1.0):
+                self.inp.trigger()
+                self.next_action = now + 2.5
+
+    def _game_main(self, now):
+        s, o = self.s, self.o
+        if s.main in (11, 12):
+            self._play(now)
+        elif s.main == 17 and now - s.since > 2:
+            if self.continues_left > 0:
+                self.continues_left -= 1
+                self.note("continue: coin and START")
+                self.inp.coin()
+                time.sleep(0.5)
+                self.inp.start()
+                self.next_action = now + 5
+            else:
+                self.next_action = now + 30
+        else:
+            x, y = self.rest_point()
+            self.inp.aim(x, y)
+            self.next_action = now + 0.5
+
+    def _play(self, now):
+        target = self.game.target
+        if target is not None and target[2] == 0:
+            self.inp.off_screen(0.6)     # reload
+            self.next_action = time.monotonic() + 0.2
+            return
+        if target is not None and target[0] >= 0:
+            self.last_seen = now
+            self.inp.aim(target[0], target[1])
+            if now - self.last_shot >= 0.25 and self.inp.steady_on(target[0], target[1]):
+                self.inp.trigger()
+                self.last_shot = now
+            self.next_action = now + 0.05
+            return
+        x, y = self.rest_point()
+        self.inp.aim(x, y)
+        if now - self.last_seen > self.o.get("step_after", 6.0):
+            # Nothing in sight: a step along the covers, twice one way, twice the other.
+            pedal = "A" if self.pedal_count % 4 < 2 else "B"
+            self.pedal_count += 1
+            self.inp.pedal(pedal)
+            self.last_seen = now
+        self.next_action = now + 0.1
