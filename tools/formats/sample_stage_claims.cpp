@@ -21,6 +21,9 @@ void AddCoverClaims(std::vector<SampleStageClaim>& out) {
         out.push_back({467, O, n, "pump model"});
     out.push_back({467, M, 28, "pump wreck motion"});
     for (int32_t n : {54, 55, 65}) out.push_back({467, R, n, "pump mesh"});
+    for (int32_t n : {53, 56}) out.push_back({467, R, n, "desert ground mesh"});
+    for (int32_t n : {577, 648}) out.push_back({470, R, n, "Hong Kong ground mesh"});
+    for (int32_t n : {141, 142}) out.push_back({469, R, n, "factory ground mesh"});
     for (int pane = 0; pane < SAMPLE_SMALL_WALL_PANES; ++pane) {
         const GimWallPaneRow row = GimWallSmallPaneOf(pane);
         out.push_back({467, O, SampleSmallPaneObject(pane), "six-pane wall pane"});

@@ -345,6 +345,32 @@ protected:
             ShoulderFault(when, text);
         }
     }
+    // Versus: the stage's floor under the camera's eye and under the own
+    // fighter, his feet not below it (the desert, Hong Kong and the factory
+    // had no floor colliders: a fighter stepping to his other side fell
+    // through the floor, and the camera following him stood under it).
+    void CheckOnTheFloor(const std::string& when) const {
+        constexpr uint32_t kFloors = 1 | 8;
+        HyCamera* camera = GetPlayerCamera(0);
+        CZp* player = SceneRunner::Fighter(0);
+        if (camera == nullptr || player == nullptr) return;
+        QvVector4 eye, feet;
+        camera->GetPosition(&eye);
+        player->GetWorldPosition(&feet);
+        char text[200];
+        for (const auto& [at, what] : {std::pair<QvVector4, const char*>{eye, "the eye"}, {feet, "the own fighter"}}) {
+            const SHitRay down{QvVector4{at.x, at.y + 50.0f, at.z, 1.0f}, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+            SHitResult floor{};
+            if (CCollMgr::NearestRay(kFloors, &down, &floor) == 0) {
+                std::snprintf(text, sizeof text, "no floor under %s (%.1f %.1f %.1f)", what, at.x, at.y, at.z);
+                ShoulderFault(when, text);
+            } else if (at.y < floor.point.y - 1.0f) {
+                std::snprintf(text, sizeof text, "%s (%.1f %.1f %.1f) below the floor (%.1f)", what, at.x, at.y, at.z,
+                              floor.point.y);
+                ShoulderFault(when, text);
+            }
+        }
+    }
     // No black sky or block in the lit stage: at most a fiftieth of the
     // view near black.
     void CheckNoBlackArea(const std::vector<uint8_t>& p, const std::string& when) const {
@@ -655,6 +681,7 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
             CheckEye(when + " frame " + std::to_string(i));
+            CheckOnTheFloor(when + " frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
         const std::vector<uint8_t> rest = Look();
