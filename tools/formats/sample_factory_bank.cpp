@@ -198,6 +198,9 @@ void SampleFactoryBankAdd(BankWriter& w) {
     for (int32_t n : kBurnerMotions) SampleBankAddSlide(w, n, 20.0f, -10.0f, 0.0f, 0.0f);
     for (int32_t n : kArmMotions) SampleBankAddSlide(w, n, 30.0f, 0.0f, 5.0f, 0.0f);
     for (const SampleFactoryPart& p : SampleFactoryMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
+    // The floor the characters stand on (141) and the floor (142).
+    SampleBankAddHitGround(w, 141);
+    SampleBankAddHitGround(w, 142);
     // The stripes in a list of their own (after every item of list 0), and
     // a texture list for each object up to the last belt: objects take the
     // texture lists by rank.

@@ -81,6 +81,7 @@ constexpr float kJpWall[3] = {0.6f, 0.5f, 0.4f};
 constexpr JapanBox kJpFloor = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.65f, 0.55f, 0.35f}};
 constexpr float kBossWall[3] = {0.5f, 0.45f, 0.55f};
 constexpr JapanBox kBossFloor = {{-JpG, -10, -JpG}, {JpG, 0, JpG}, {0.55f, 0.5f, 0.45f}};
+constexpr JapanBox kBossCeiling = {{-JpG, 400, -JpG}, {JpG, 410, JpG}, {0.8f, 0.85f, 0.95f}};
 constexpr int kJpJapanGroundMeshes[] = {136, 176};
 
 std::vector<JapanBox> JapanTinted(std::vector<JapanBox> boxes, float r, float g, float b) {
@@ -155,9 +156,13 @@ bool SampleBossStageBankWrite(const std::string& dataDir) {
         {107, JapanTinted(statue, 0.35f, 0.3f, 0.3f)},
     };
     for (int i = 0; i < 3; ++i) shapes.push_back({94 + i, {kJpStatuePieces[i]}});
-    // The background parts: the hall's walls (103, in every part list) and
-    // its floors (110, and 111 for the last fights).
+    // The background parts: the hall's walls (103, in every part list), its
+    // glass ceiling over them (105, and 3 for the last fights: a view up
+    // meets it, not the black behind the stage) and its floors (110, and
+    // 111 for the last fights).
     shapes.push_back({103, SampleStageEnclosure(JpG, 0, 400, kBossWall)});
+    shapes.push_back({105, {kBossCeiling}});
+    shapes.push_back({3, {kBossCeiling}});
     shapes.push_back({110, {kBossFloor}});
     shapes.push_back({111, {kBossFloor}});
     BankWriter w;

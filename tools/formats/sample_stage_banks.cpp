@@ -99,10 +99,6 @@ HitMeshWriterElement HitGroundQuad() {
     return HitMeshQuad(V(-h, 0, h), V(h, 0, h), V(h, 0, -h), V(-h, 0, -h), 1);
 }
 
-void AddHitGround(BankWriter& w, int item) {
-    SampleBankPadTo(w, item);
-    w.AddRaw(0, "HCCL", WriteHitMesh({HitGroundQuad()}));
-}
 
 // A door leaf's opening: node 0 slides by dx along x over 60 frames.
 std::vector<uint8_t> DoorMotion(float dx) {
@@ -166,7 +162,7 @@ bool WriteTestStage(const std::string& dataDir) {
                 {6, kGround},
                 {7, {{H - 50, 0, -H}, {H, 100, H}, {0.5f, 0.5f, 0.4f}}},     // east wall
                 {8, {{-H, 0, -H}, {-H + 50, 100, H}, {0.4f, 0.5f, 0.5f}}}});  // west wall
-    AddHitGround(w, 20);
+    SampleBankAddHitGround(w, 20);
     for (int shape = 0; shape < 3; ++shape)
         SampleBankAddHitBox(w, SAMPLE_DUMMY_FIRST_COLLIDER + shape, DummyShape(shape).min, DummyShape(shape).max);
     const float east[2][3] = {{H - 50, 0, -H}, {H, 100, H}}, west[2][3] = {{-H, 0, -H}, {-H + 50, 100, H}};
@@ -237,7 +233,7 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     SampleBankAddHitBox(w, 373, wall[0], wall[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
     SampleBankAddHitBox(w, 375, upper[0], upper[1]);
-    AddHitGround(w, 376);
+    SampleBankAddHitGround(w, 376);
     if (rockWall) SampleRockWallItems(w, 377);
     return Write(w, 475, dataDir);
 }
@@ -280,7 +276,7 @@ bool WriteShip(const std::string& dataDir) {
     SampleBankAddHitBox(w, 205, kShipBomb.min, kShipBomb.max);
     for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);
-    AddHitGround(w, 246);
+    SampleBankAddHitGround(w, 246);
     // The characters' walls (247 and 248): the door frame, the one thing the
     // part list stands on the deck (a box in the deck's middle had no model:
     // fighters met a wall where the player saw none, and the iron box and
@@ -289,8 +285,8 @@ bool WriteShip(const std::string& dataDir) {
     SampleBankAddHitBox(w, 248, frame[0], frame[1]);
     // What shots strike: the deck (a box here would have no model, and the
     // fighters' shots would stop at nothing the player sees).
-    AddHitGround(w, 249);
-    AddHitGround(w, 250);  // the deck of the shooting mission (scenes 6 and 94)
+    SampleBankAddHitGround(w, 249);
+    SampleBankAddHitGround(w, 250);  // the deck of the shooting mission (scenes 6 and 94)
     // The special mission's door leaves about their pivots: A opens to -x, B to +x.
     const float leafA[2][3] = {{0, 0, -1}, {19, 40, 1}}, leafB[2][3] = {{-19, 0, -1}, {0, 40, 1}};
     SampleBankAddHitBox(w, 251, leafA[0], leafA[1]);
@@ -341,9 +337,14 @@ bool WriteDesert(const std::string& dataDir) {
                    SAMPLE_DESERT_SCENE_COLOUR, {std::begin(SAMPLE_DESERT_SCENES), std::end(SAMPLE_DESERT_SCENES)});
     AddObjects(w, 21, objects);
     AddMotions(w, 23, 28);  // the small panes' break motions, the wreck's
+    // The sand the characters stand and run on (53) and the floor the
+    // camera and the falling stay above (56): without them a fighter
+    // stepping to his other side fell through the sand and the camera
+    // following him went under it.
+    SampleBankAddHitGround(w, 53);
     AddCoverHitBox(w, 54, SamplePumpBox());
     AddCoverHitBox(w, 55, SamplePumpWreckBox());
-    SampleBankPadTo(w, 57);
+    SampleBankAddHitGround(w, 56);
     for (int i = 0; i < SAMPLE_SMALL_WALL_PANES; ++i) AddCoverHitBox(w, 57 + i, SampleSmallPaneBox(i));
     AddCoverHitBox(w, 65, SamplePumpBox());
     return Write(w, 467, dataDir);
@@ -423,8 +424,11 @@ bool WriteHongKong(const std::string& dataDir) {
         if (item >= 611 && item <= 618)
             box = SampleMachineBox(item - 611);
         else if (!SampleWallColliderBox(item, &box) && !SampleBombColliderBox(item, &box) &&
-                 !SampleSignColliderBox(item, &box))
+                 !SampleSignColliderBox(item, &box)) {
+            // The street the characters stand on (577) and the floor (648).
+            if (item == 577 || item == 648) SampleBankAddHitGround(w, item);
             continue;
+        }
         AddCoverHitBox(w, item, box);
     }
     // The timer's digit sheet in a list of its own, and the texture lists
@@ -439,6 +443,11 @@ bool WriteHongKong(const std::string& dataDir) {
 
 void SampleBankPadTo(BankWriter& w, int item) {
     while (w.ItemCount() < item) w.AddEmpty(0);
+}
+
+void SampleBankAddHitGround(BankWriter& w, int item) {
+    SampleBankPadTo(w, item);
+    w.AddRaw(0, "HCCL", WriteHitMesh({HitGroundQuad()}));
 }
 
 void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const float max[3]) {

@@ -35,6 +35,8 @@ class BankWriter;
 void SampleBankPadTo(BankWriter& w, int item);
 // A box hit mesh as the item (padded up to it).
 void SampleBankAddHitBox(BankWriter& w, int item, const float min[3], const float max[3]);
+// Pads to the item, then the ground's hit mesh: its top face at y = 0.
+void SampleBankAddHitGround(BankWriter& w, int item);
 // A motion as the item (padded up to it): node 0 moves by (dx, dy, dz) over
 // the frames and stays there.
 void SampleBankAddSlide(BankWriter& w, int item, float frames, float dx, float dy, float dz);

@@ -21,6 +21,9 @@ void AddCoverClaims(std::vector<SampleStageClaim>& out) {
         out.push_back({467, O, n, "pump model"});
     out.push_back({467, M, 28, "pump wreck motion"});
     for (int32_t n : {54, 55, 65}) out.push_back({467, R, n, "pump mesh"});
+    for (int32_t n : {53, 56}) out.push_back({467, R, n, "desert ground mesh"});
+    for (int32_t n : {577, 648}) out.push_back({470, R, n, "Hong Kong ground mesh"});
+    for (int32_t n : {141, 142}) out.push_back({469, R, n, "factory ground mesh"});
     for (int pane = 0; pane < SAMPLE_SMALL_WALL_PANES; ++pane) {
         const GimWallPaneRow row = GimWallSmallPaneOf(pane);
         out.push_back({467, O, SampleSmallPaneObject(pane), "six-pane wall pane"});
@@ -191,7 +194,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {467, O, 20, "desert sky"}, {470, O, 72, "Hong Kong street"}, {470, O, 76, "Hong Kong pavement"},
         {470, O, 156, "Hong Kong houses"}, {470, O, 158, "Hong Kong sky"}, {472, O, 38, "Japan room walls"},
         {472, O, 48, "Japan room floor"}, {464, O, 103, "boss hall walls"}, {464, O, 110, "boss hall floor"},
-        {464, O, 111, "boss hall floor 2"},
+        {464, O, 111, "boss hall floor 2"}, {464, O, 105, "boss hall ceiling"}, {464, O, 3, "boss hall ceiling 2"},
         };
         // The enemy crowd's soldier and warning markers (sample_character.cpp).
         v.push_back({144, O, 7, "enemy crowd soldier"});

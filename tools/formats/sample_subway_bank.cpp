@@ -70,9 +70,11 @@ void SubwayAddObjects(BankWriter& w) {
             const SubwayBox b = {{-kSubwayWindowHalf[0], -kSubwayWindowHalf[1], -0.5f},
                                  {kSubwayWindowHalf[0], kSubwayWindowHalf[1], 0.5f}};
             w.AddModel(0, BoxModel(b.min, b.max, 0.5f, 0.7f, 0.9f));
-        } else if (n == 71) {  // the tunnel's walls round the platform
-            const float colour[3] = {0.45f, 0.45f, 0.5f};
-            w.AddModel(0, BoxNodesModel(SampleStageEnclosure(kSubwayHalf, 0, 200, colour)));
+        } else if (n == 71) {  // the tunnel's walls and roof round the platform
+            // Pale: the subway's light falls straight down, so walls and roof
+            // show by its ambient part only.
+            const float colour[3] = {0.85f, 0.85f, 0.9f};
+            w.AddModel(0, BoxNodesModel(SampleStageEnclosure(kSubwayHalf, 0, 200, colour, true)));
         } else if (n == 73) {
             w.AddModel(0, BoxModel(kSubwayGround.min, kSubwayGround.max, 0.45f, 0.45f, 0.45f));
         } else if (n == SAMPLE_SUBWAY_ROLLER_OBJECT || n == SAMPLE_SUBWAY_DRUM_OBJECT) {

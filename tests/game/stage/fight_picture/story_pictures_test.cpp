@@ -19,6 +19,8 @@
 // game pass drew with, not from the game's own projection helper.
 // The pictures are left under the build tree as pictures/story_pictures/
 // <case>_mode<N>_{start,play,zoom}.png.
+#include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "game/collision/stage/coll_mgr.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -89,10 +92,14 @@ constexpr int32_t kVersusCharacter = 1;
 constexpr int kPlayFrames = 50;
 constexpr int kZoomWait = 60;
 constexpr int kZoomFrames = 10;
+// Frames the gun rests in each third of the window (versus).
+constexpr int kRestFrames = 45;
 // Each frame runs two frames' time: the same play in half the drawing.
 constexpr float kFrameStep = 2.0f;
 // The least share of the window that is not black.
 constexpr double kLitShare = 0.6;
+// The most of the view near black over the shoulder.
+constexpr double kDarkShare = 0.02;
 constexpr const char* kRequester = "story pictures";
 
 // One game window for all the cases of a display mode: made by the first
@@ -107,6 +114,8 @@ public:
     int32_t Mode() const { return m_mode; }
     void TestBody() override {}
 };
+
+class StagePlay;
 
 class StoryPictures : public FightPicture, public testing::WithParamInterface<std::tuple<FightMode, StageCase>> {
 protected:
@@ -125,6 +134,13 @@ protected:
         s_window.reset();
     }
     static inline std::unique_ptr<SharedWindow> s_window;
+
+    // Every round of the case played, the pictures taken and checked.
+    void PlayStages();
+    // Versus: the gun resting in the left, the middle and the right third
+    // of the window in turn, the eye checked each frame and the rival at
+    // the end of each rest.
+    void RestTheGunInEachThird(StagePlay& play, const std::string& tag);
 
     struct Point {
         bool inFront = false;
@@ -241,10 +257,11 @@ protected:
         return p;
     }
 
-    // The point (in the window) not behind the player's own fighter.
-    void ExpectNotBehindTheOwnFighter(const Point& at, const char* what) const {
+    // Whether the point (in the window) lies behind the player's own
+    // fighter.
+    bool OwnFighterCovers(const Point& at) const {
         CZp* player = SceneRunner::Fighter(0);
-        if (player == nullptr) return;
+        if (player == nullptr || player->GetDisp() != 1) return false;
         // The player's own fighter: a box round its head and its feet, as
         // wide as 0.3 of its height each side and reaching a tenth of it
         // above the head, taken in the world (H the head's height over the
@@ -272,10 +289,123 @@ protected:
                     top = std::min(top, q.y);
                 }
             }
-            const bool covered = at.x > left && at.x < right && at.y > top && at.y < ownFeet.y;
-            EXPECT_FALSE(covered) << what << " (" << at.x << " " << at.y
-                                  << ") behind the own fighter (x " << left << " to " << right << ", y " << top
-                                  << " to " << ownFeet.y << ")";
+            return at.x > left && at.x < right && at.y > top && at.y < ownFeet.y;
+        }
+        return false;
+    }
+    // The point (in the window) not behind the player's own fighter.
+    void ExpectNotBehindTheOwnFighter(const Point& at, const char* what) const {
+        EXPECT_FALSE(OwnFighterCovers(at)) << what << " (" << at.x << " " << at.y << ") behind the own fighter";
+    }
+
+
+    // Over the shoulder: what the player must see of the rival, and where
+    // the camera's eye may stand. Failures are kept per case (the
+    // OverTheShoulder test of the case reports them) while the run goes on.
+    struct ShoulderRecord {
+        bool played = false;
+        std::vector<std::string> faults;
+    };
+    static std::map<std::string, ShoulderRecord>& ShoulderRecords() {
+        static std::map<std::string, ShoulderRecord> records;
+        return records;
+    }
+    std::string CaseKey() const {
+        return std::get<1>(GetParam()).name + "_mode" + std::to_string(m_mode);
+    }
+    void ShoulderFault(const std::string& when, const std::string& what) const {
+        ShoulderRecords()[CaseKey()].faults.push_back(when + ": " + what);
+    }
+    // The camera's eye is above the floor and outside every collider of
+    // the stage's ground, walls and floors: a ray from the eye straight up
+    // meets no surface from behind before one from the front (a floor above
+    // the eye, or the inside of a box), and with no surface below or above
+    // it the eye stands above the ground plane y = 0.
+    void CheckEye(const std::string& when) const {
+        HyCamera* camera = GetPlayerCamera(0);
+        if (camera == nullptr) return;
+        QvVector4 eye;
+        camera->GetPosition(&eye);
+        eye.w = 1.0f;
+        constexpr uint32_t kStageLists = 1 | 4 | 8;
+        const SHitRay up{eye, QvVector4{0.0f, 1.0f, 0.0f, 0.0f}};
+        SHitResult back{}, front{};
+        const bool behind = CCollMgr::NearestRayBack(kStageLists, &up, &back) != 0;
+        const bool before = CCollMgr::NearestRay(kStageLists, &up, &front) != 0;
+        const SHitRay down{eye, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+        SHitResult below{};
+        const bool floorBelow = CCollMgr::NearestRay(kStageLists, &down, &below) != 0;
+        char text[200];
+        if (behind && (!before || back.point.y < front.point.y)) {
+            std::snprintf(text, sizeof text, "the eye (%.1f %.1f %.1f) under a floor or inside a collider (surface at %.1f)",
+                          eye.x, eye.y, eye.z, back.point.y);
+            ShoulderFault(when, text);
+        } else if (!behind && !floorBelow && eye.y < 0.0f) {
+            std::snprintf(text, sizeof text, "the eye (%.1f %.1f %.1f) below the ground", eye.x, eye.y, eye.z);
+            ShoulderFault(when, text);
+        }
+    }
+    // Versus: the stage's floor under the camera's eye and under the own
+    // fighter, his feet not below it (the desert, Hong Kong and the factory
+    // had no floor colliders: a fighter stepping to his other side fell
+    // through the floor, and the camera following him stood under it).
+    void CheckOnTheFloor(const std::string& when) const {
+        constexpr uint32_t kFloors = 1 | 8;
+        HyCamera* camera = GetPlayerCamera(0);
+        CZp* player = SceneRunner::Fighter(0);
+        if (camera == nullptr || player == nullptr) return;
+        QvVector4 eye, feet;
+        camera->GetPosition(&eye);
+        player->GetWorldPosition(&feet);
+        char text[200];
+        for (const auto& [at, what] : {std::pair<QvVector4, const char*>{eye, "the eye"}, {feet, "the own fighter"}}) {
+            const SHitRay down{QvVector4{at.x, at.y + 50.0f, at.z, 1.0f}, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+            SHitResult floor{};
+            if (CCollMgr::NearestRay(kFloors, &down, &floor) == 0) {
+                std::snprintf(text, sizeof text, "no floor under %s (%.1f %.1f %.1f)", what, at.x, at.y, at.z);
+                ShoulderFault(when, text);
+            } else if (at.y < floor.point.y - 1.0f) {
+                std::snprintf(text, sizeof text, "%s (%.1f %.1f %.1f) below the floor (%.1f)", what, at.x, at.y, at.z,
+                              floor.point.y);
+                ShoulderFault(when, text);
+            }
+        }
+    }
+    // No black sky or block in the lit stage: at most a fiftieth of the
+    // view near black.
+    void CheckNoBlackArea(const std::vector<uint8_t>& p, const std::string& when) const {
+        const double dark = 1.0 - LitShare(p);
+        if (dark > kDarkShare) {
+            char text[120];
+            std::snprintf(text, sizeof text, "%.0f %% of the view near black", dark * 100.0);
+            ShoulderFault(when, text);
+        }
+    }
+    // The rival's chest in the view, his body colour showing there unless
+    // he hides, and not behind the player's own fighter. In the cover view
+    // (the start of play) the eye stands on the line from the own head to
+    // the rival, so there only his place in the window is checked.
+    void CheckRivalSeen(const std::vector<uint8_t>& p, const std::string& when, bool coverView = false) const {
+        CZp* player = SceneRunner::Fighter(0);
+        CZp* rival = SceneRunner::Fighter(1);
+        if (player == nullptr || rival == nullptr || DrivenCar() != nullptr) return;
+        const Point chest = WindowPoint(PartPoint(rival, 0));
+        const Point head = WindowPoint(PartPoint(rival, 2));
+        char text[240];
+        if (!Inside(chest)) {
+            std::snprintf(text, sizeof text, "the rival's chest (%.0f %.0f) outside the window", chest.x, chest.y);
+            ShoulderFault(when, text);
+            return;
+        }
+        if (coverView) return;
+        const double size = std::max(8.0, std::abs(chest.y - head.y) * 2.0);
+        if (!rival->IsHiding() && BodyPixelsNear(p, rival, chest, size, size) <= int64_t(size * size / 8)) {
+            std::snprintf(text, sizeof text, "the rival's body does not show at his chest (%.0f %.0f)", chest.x, chest.y);
+            ShoulderFault(when, text);
+        }
+        if (OwnFighterCovers(chest)) {
+            std::snprintf(text, sizeof text, "the rival's chest (%.0f %.0f) behind the own fighter", chest.x, chest.y);
+            ShoulderFault(when, text);
         }
     }
 
@@ -378,7 +508,8 @@ private:
     std::unique_ptr<GameMainScope> m_main;
 };
 
-TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
+void StoryPictures::PlayStages() {
+    ShoulderRecords()[CaseKey()].played = true;
     const StageCase& c = std::get<1>(GetParam());
     SceneRunner scene(kFrameStep);
     ASSERT_EQ(DataBank_RequestLoad(kRequester, HUD_SPR_BANK), 1);
@@ -406,6 +537,9 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
         const std::vector<uint8_t> start = Look();
         Keep(start, tag + "start");
         ExpectStageAndRival(start, "at the start of play", true);
+        CheckEye(tag + "start");
+        CheckRivalSeen(start, tag + "start", true);
+        CheckNoBlackArea(start, tag + "start");
 
         // The player points the gun beside the rival, a quarter of the
         // window to its right, or to its left where another character
@@ -441,12 +575,16 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
         for (int i = 0; i < kPlayFrames; ++i) {
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
+            CheckEye(tag + "play frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
         const std::vector<uint8_t> inPlay = Look();
         Keep(inPlay, tag + "play");
         ExpectStageAndRival(inPlay, "a few seconds into play");
+        CheckRivalSeen(inPlay, tag + "play");
+        CheckNoBlackArea(inPlay, tag + "play");
         if (rival == nullptr || round == 2) {
+            if (c.battle >= 0) RestTheGunInEachThird(play, tag);
             play.End();
             continue;
         }
@@ -525,9 +663,53 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) {
                 << "the sight at " << mark.x << " " << mark.y << " on rival " << zoomed << " from " << a.x << " " << a.y
                 << " to " << b.x << " " << b.y;
         }
+        if (c.battle >= 0) RestTheGunInEachThird(play, tag);
         play.End();
     }
     DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
+}
+
+void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& tag) {
+    static constexpr const char* kThirds[3] = {"left", "middle", "right"};
+    for (int third = 0; third < 3; ++third) {
+        const std::string when = tag + kThirds[third] + " third";
+        InputFrame gun{};
+        gun.onScreen = 1;
+        gun.x = int16_t(m_width * (2 * third + 1) / 6);
+        gun.y = int16_t(m_height / 2);
+        for (int i = 0; i < kRestFrames; ++i) {
+            PlayerSync::WriteInput(&gun, 0);
+            play.Frame();
+            CheckEye(when + " frame " + std::to_string(i));
+            CheckOnTheFloor(when + " frame " + std::to_string(i));
+        }
+        PlayerSync::WriteInput(&gun, 0);
+        const std::vector<uint8_t> rest = Look();
+        Keep(rest, tag + kThirds[third]);
+        CheckEye(when);
+        CheckRivalSeen(rest, when);
+    }
+}
+
+TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
+
+// The rival in view over the player's shoulder and the camera's eye in the
+// open, from the runs of the case above (played here when that test did not
+// run in this process): at the start of play and a few seconds in, and on
+// the versus stages with the gun resting in each third of the window.
+TEST_P(StoryPictures, OverTheShoulder) {
+    if (!ShoulderRecords()[CaseKey()].played) PlayStages();
+    const ShoulderRecord& record = ShoulderRecords()[CaseKey()];
+    EXPECT_TRUE(record.played);
+    // One line per fault and kind of place, not one per frame.
+    std::set<std::string> seen;
+    for (const std::string& fault : record.faults) {
+        std::string kind;
+        for (const char ch : fault) {
+            if ((ch < '0' || ch > '9') && ch != '.' && ch != '-') kind += ch;
+        }
+        if (seen.insert(kind).second) ADD_FAILURE() << fault;
+    }
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<FightMode, StageCase>>& info) {
