@@ -73,6 +73,15 @@ public:
         glRectf(-extent, -extent, extent, extent);
     }
 
+    // The back buffer's RGB bytes, rows from the window's bottom.
+    static std::vector<uint8_t> BackBufferRgb(int width, int height) {
+        std::vector<uint8_t> p(size_t(width) * size_t(height) * 3);
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, p.data());
+        return p;
+    }
+
     // RGBA of a window pixel, read from the back buffer.
     static uint32_t Pixel(int x, int y) {
         uint8_t p[4] = {0, 0, 0, 0};

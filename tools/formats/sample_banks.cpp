@@ -134,10 +134,6 @@ std::vector<uint8_t> SampleEffectData() {
     return WriteEffectData({SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, -1.0f)});
 }
 
-std::vector<uint8_t> SampleEventEffectData(float frames) {
-    return WriteEffectData({SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames)});
-}
-
 std::vector<uint8_t> SampleEffectResources() {
     EffectResourceDesc texture;
     texture.tag = "QKIF";

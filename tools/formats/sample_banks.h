@@ -52,9 +52,6 @@ constexpr float SAMPLE_SERIF_COLOURS[4][3] = {
 std::vector<uint8_t> SampleShatterMotion();
 // The effect's data ("LBDA") and resource list ("LBRS") chunks.
 std::vector<uint8_t> SampleEffectData();
-// The sample effect lasting `frames` and then over: an event scene of it
-// ends by itself.
-std::vector<uint8_t> SampleEventEffectData(float frames);
 std::vector<uint8_t> SampleEffectResources();
 
 // Writes every sample bank into dataDir; false with a message on standard

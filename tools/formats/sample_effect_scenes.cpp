@@ -14,9 +14,8 @@ namespace {
 constexpr uint32_t kTranslationSpreadModule = 3;  // TRNO
 constexpr uint32_t kRotationModule = 20;          // MRNO
 
-// A leaf turned with its placement, its quad of the half sizes on texture
-// entry `texture` moved by `offset` and then turned by `degrees` in its own
-// axes, at the effect's base step (the same whatever the frame step).
+}  // namespace
+
 EffectLeafDesc SampleShapedLeaf(float halfWidth, float halfHeight, uint32_t texture, const float offset[3],
                                 const float degrees[3]) {
     EffectLeafDesc leaf = SampleQuadEffect(halfWidth, 0.0f, 0.0f).emitters[0].leaves[0];
@@ -32,6 +31,8 @@ EffectLeafDesc SampleShapedLeaf(float halfWidth, float halfHeight, uint32_t text
     leaf.groups.push_back(group);
     return leaf;
 }
+
+namespace {
 
 // The effect of the leaves, each living and the effect lasting `life`.
 EffectDesc SampleShapedEffect(std::vector<EffectLeafDesc> leaves, float life) {
@@ -128,15 +129,18 @@ std::vector<uint8_t> SampleSceneData(const std::vector<int32_t>& numbers, const 
     return WriteEffectData(SampleSceneEffects(numbers, lasting, shapes));
 }
 
+EffectResourceDesc SampleColourTexture(const uint8_t colour[3]) {
+    DdsDesc desc;
+    desc.width = desc.height = 8;
+    std::vector<uint8_t> image = DdsHeader(desc);
+    for (uint32_t i = 0; i < desc.width * desc.height; ++i) image.insert(image.end(), {colour[2], colour[1], colour[0], 255});
+    return {"DDS ", 0, image, 0, true};
+}
+
 std::vector<uint8_t> SampleSceneResources(const uint8_t colour[3], const uint8_t* second) {
     std::vector<EffectResourceDesc> entries;
     for (const uint8_t* c : {colour, second}) {
-        if (c == nullptr) continue;
-        DdsDesc desc;
-        desc.width = desc.height = 8;
-        std::vector<uint8_t> image = DdsHeader(desc);
-        for (uint32_t i = 0; i < desc.width * desc.height; ++i) image.insert(image.end(), {c[2], c[1], c[0], 255});
-        entries.push_back({"DDS ", 0, image, 0, true});
+        if (c != nullptr) entries.push_back(SampleColourTexture(c));
     }
     return WriteEffectResources(entries);
 }

@@ -12,6 +12,8 @@
 
 class BankWriter;
 struct EffectDesc;
+struct EffectLeafDesc;
+struct EffectResourceDesc;
 
 inline constexpr float SAMPLE_SCENE_LIFE = 40.0f;
 inline constexpr float SAMPLE_SCENE_QUAD_HALF_SIZE = 2.0f;
@@ -100,6 +102,13 @@ inline constexpr uint8_t SAMPLE_PLAIN_SCENE_COLOUR[3] = {255, 255, 255};
 // of the half size and life every 10 frames; the effect lasts `life` frames
 // (-1: until its owner ends it).
 EffectDesc SampleQuadEffect(float halfSize, float quadLife, float life);
+// A leaf turned with its placement, its quad of the half sizes on texture
+// entry `texture` moved by `offset` and then turned by `degrees` in its own
+// axes, at the effect's base step (the same whatever the frame step).
+EffectLeafDesc SampleShapedLeaf(float halfWidth, float halfHeight, uint32_t texture, const float offset[3],
+                                const float degrees[3]);
+// An embedded 8 x 8 texture of the colour (a "DDS " resource entry).
+EffectResourceDesc SampleColourTexture(const uint8_t colour[3]);
 // The shapes' effects (Streak and Spark above).
 EffectDesc SampleStreakEffect();
 EffectDesc SampleSparkEffect();

@@ -1,13 +1,100 @@
 #include "tools/formats/sample_event_bank.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "effects/runtime/renderer/lck_renderer_registry.h"
+#include "graphics/lib/camera/qv_camera_motion.h"
+#include "graphics/lib/motion/qv_motion_key.h"
 #include "platform/atomic_file.h"
 #include "tools/formats/bank_writer.h"
+#include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/effect_data_writer.h"
 #include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
+
+constexpr uint32_t kFloorEntry = 1;
+constexpr uint32_t kWallEntry = 2;
+constexpr uint32_t kCameraEntry = 3;
+constexpr int32_t kWinCameraEntry = 1;
+
+// An emitter started at bind with the leaves, each made once and living
+// `life` frames (-1: until the effect's owner ends it).
+EffectEmitterDesc LastingEmitter(std::vector<EffectLeafDesc> leaves, float life) {
+    EffectEmitterDesc emitter;
+    emitter.record.flags = 0x001;  // started at bind
+    emitter.record.life = life;
+    emitter.record.attachNode = -1;
+    for (EffectLeafDesc& leaf : leaves) {
+        leaf.record.lifeMin = life;
+        leaf.record.lifeMax = -1.0f;
+        leaf.record.interval = 1.0e6f;
+    }
+    emitter.leaves = std::move(leaves);
+    return emitter;
+}
+
+// The camera: a leaf of the camera kind on the resource entry.
+EffectEmitterDesc CameraEmitter(uint32_t entry, float life) {
+    EffectLeafDesc leaf;
+    leaf.record.rendererKind = LCK_RENDERER_CAMERA;
+    leaf.record.duration = -1.0f;
+    leaf.record.chance = 100.0f;
+    leaf.record.batchMin = 1.0f;
+    leaf.record.batchMax = -1.0f;
+    leaf.record.bandNear = leaf.record.bandFar = -1.0f;
+    leaf.resourceLists[1] = {entry};
+    return LastingEmitter({leaf}, life);
+}
+
+// The scenery: a floor at y = 0 and walls round it, textured quads.
+EffectEmitterDesc SceneryEmitter(float life) {
+    const float h = SAMPLE_EVENT_SCENERY_HALF, wall = SAMPLE_EVENT_WALL_HEIGHT / 2.0f;
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    const float up[3] = {-90.0f, 0.0f, 0.0f}, down[3] = {90.0f, 0.0f, 0.0f};
+    struct Wall {
+        float offset[3];
+        float degrees[3];
+    };
+    const Wall walls[] = {{{0.0f, wall, -h}, {0.0f, 0.0f, 0.0f}},
+                          {{0.0f, wall, h}, {0.0f, 180.0f, 0.0f}},
+                          {{-h, wall, 0.0f}, {0.0f, 90.0f, 0.0f}},
+                          {{h, wall, 0.0f}, {0.0f, -90.0f, 0.0f}}};
+    // The floor turned both ways: one face shows whichever side a quad
+    // is drawn from.
+    std::vector<EffectLeafDesc> leaves = {SampleShapedLeaf(h, h, kFloorEntry, centre, up),
+                                          SampleShapedLeaf(h, h, kFloorEntry, centre, down)};
+    for (const Wall& w : walls) leaves.push_back(SampleShapedLeaf(h, wall, kWallEntry, w.offset, w.degrees));
+    return LastingEmitter(std::move(leaves), life);
+}
+
+EffectResourceDesc KeyedResource(uint32_t key) {
+    EffectResourceDesc r;
+    r.tag = "QKIF";
+    r.present = false;  // no record: the engine resolves the key
+    r.key = key;
+    return r;
+}
+
+// The camera as an effect's own resource: a chunk file whose header counts
+// its chunks without the end chunk, as the effect runtime reads it.
+EffectResourceDesc EmbeddedCamera(const SampleEventView& view) {
+    EffectResourceDesc r;
+    r.tag = "QKIF";
+    r.data = SampleEventCamera(view);
+    const int32_t chunks = 2;  // the camera record and its motion
+    std::memcpy(&r.data[8], &chunks, sizeof chunks);
+    r.key = 0xffffffffu;
+    return r;
+}
+
+// The plain sample effect lasting `frames` (the 2-D variant's).
+std::vector<uint8_t> QuadEventData(float frames) {
+    return WriteEffectData({SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames)});
+}
 
 // A caption on a band across a 640 x 480 layout.
 std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool exit) {
@@ -23,6 +110,50 @@ std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool ex
 
 }  // namespace
 
+std::vector<uint8_t> SampleEventCamera(const SampleEventView& view) {
+    QvCameraData d{};
+    d.fov = 6007;
+    d.aspect = 4.0f / 3.0f;
+    d.nearDist = 1.0f;
+    d.farDist = 3000.0f;
+    const float* e = view.eye;
+    d.eye = {e[0], e[1], e[2]};
+    d.aim.target = {view.target[0], view.target[1], view.target[2]};
+    d.aim.up = {0, 1, 0};
+    const float s = SAMPLE_EVENT_CAMERA_SLIDE / 2.0f;
+    MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_EVENT_CAMERA_FRAMES);
+    b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {e[0] - s, e[1], e[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {e[0] + s, e[1], e[2]}}}});
+    return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
+}
+
+std::vector<uint8_t> SampleEventEffectData(float frames) {
+    EffectDesc effect = SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames);
+    effect.emitters.push_back(SceneryEmitter(frames));
+    effect.emitters.push_back(CameraEmitter(kCameraEntry, frames));
+    return WriteEffectData({effect});
+}
+
+std::vector<uint8_t> SampleEventResources() {
+    return WriteEffectResources({KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
+                                 SampleColourTexture(SAMPLE_EVENT_FLOOR_COLOUR), SampleColourTexture(SAMPLE_EVENT_WALL_COLOUR),
+                                 EmbeddedCamera(SAMPLE_OPENING_EVENT_VIEW)});
+}
+
+std::vector<uint8_t> SampleWinEventBank() {
+    // The win event's effects: its camera alone, until the duration ends it.
+    EffectDesc effect;
+    effect.record.life = -1.0f;
+    effect.emitters.push_back(CameraEmitter(kWinCameraEntry, -1.0f));
+    BankWriter w;
+    w.AddChunk(0, WriteEffectData(std::vector<EffectDesc>(size_t(SAMPLE_WIN_EVENT_EFFECTS), effect)));
+    w.AddChunk(0, WriteEffectResources({KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
+                                        KeyedResource(uint32_t(SAMPLE_WIN_EVENT_CAMERA_ID))}));
+    while (w.ItemCount() < SAMPLE_WIN_EVENT_CAMERA_ITEM) w.AddEmpty(0);
+    w.AddRaw(0, "HCAM", SampleEventCamera(SAMPLE_WIN_EVENT_VIEW));
+    return w.Write();
+}
+
 std::vector<uint8_t> SampleEventBank() { return SampleMissionEventBank("MISSION 1", "WAREHOUSE"); }
 
 std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place) {
@@ -30,7 +161,7 @@ std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std:
     // An event slot: effect data lasting the frames and its resource list.
     const auto slot = [&w](float frames) {
         w.AddChunk(0, SampleEventEffectData(frames));
-        w.AddChunk(0, SampleEffectResources());
+        w.AddChunk(0, SampleEventResources());
     };
     slot(SAMPLE_OPENING_EVENT_FRAMES);
     w.AddRaw(0, "HTEX", SprArtTexture());
@@ -53,7 +184,8 @@ std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std:
     slot(SAMPLE_BOSS_EVENT_FRAMES);       // 11, 12: the boss event
     bossCast("BOSS", true);               // 13 to 17
     slot(SAMPLE_LAST_BOSS_EVENT_FRAMES);  // 18, 19: the last boss's event
-    slot(SAMPLE_OPENING_EVENT_FRAMES);    // 20, 21: the opening event's 2-D variant
+    w.AddChunk(0, QuadEventData(SAMPLE_OPENING_EVENT_FRAMES));  // 20, 21: the opening event's 2-D variant
+    w.AddChunk(0, SampleEffectResources());
     bossCast("FINAL BOSS", false);  // 22 to 25
     return w.Write();
 }
@@ -82,5 +214,5 @@ bool SampleEventBankWrite(const std::string& dataDir) {
     bool ok = true;
     // The same bank under its narrow-screen and wide-screen names.
     for (const char* stem : {"ENG_mission_zp01_0", "mission_zp01_0"}) ok = SampleBankFileWrite(dataDir, stem, bank) && ok;
-    return ok;
+    return SampleBankFileWrite(dataDir, "event00", SampleWinEventBank()) && ok;
 }

@@ -1,8 +1,10 @@
 // The opening event of the first story mission (scene 2) for the sample data
 // set: bank 238, file "ENG_mission_zp01_0". Item 0 is the event's effect data
-// and item 1 its resource list (the sample effect of "common": an emitter of
-// textured quads at the event's placement, over after the opening event's
-// frames, when the event ends by itself); actor 0 of the cast
+// and item 1 its resource list: the sample effect of "common" (an emitter of
+// textured quads at the event's placement), the event's scenery (a floor
+// and walls round it, drawn with the event, which draws off-screen where
+// the stage itself is stopped) and its camera over them, over after the
+// opening event's frames, when the event ends by itself; actor 0 of the cast
 // is the texture at item 2, its list at 3 and three cut-in scenes at 4 to 6
 // (entry, hold, exit), actor 1 the texture at 7, its list at 8 and two
 // scenes at 9 and 10.
@@ -18,6 +20,42 @@ constexpr int SAMPLE_EVENT_BANK = 238;
 constexpr float SAMPLE_OPENING_EVENT_FRAMES = 300.0f;
 constexpr float SAMPLE_BOSS_EVENT_FRAMES = 240.0f;
 constexpr float SAMPLE_LAST_BOSS_EVENT_FRAMES = 360.0f;
+
+// The events' cameras, in the event's placement: the eye slides
+// SAMPLE_EVENT_CAMERA_SLIDE along x over SAMPLE_EVENT_CAMERA_FRAMES.
+struct SampleEventView {
+    float eye[3];
+    float target[3];
+};
+constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-120.0f, 90.0f, 420.0f}, {0.0f, 10.0f, 40.0f}};
+constexpr SampleEventView SAMPLE_WIN_EVENT_VIEW = {{0.0f, 35.0f, 130.0f}, {0.0f, 12.0f, 0.0f}};
+constexpr float SAMPLE_EVENT_CAMERA_SLIDE = 60.0f;
+constexpr float SAMPLE_EVENT_CAMERA_FRAMES = 600.0f;
+// The scenery of the mission banks' events: a floor at y = 0 and walls
+// round a square of this half size about the event's placement, quads of
+// the colours (red, green, blue).
+constexpr float SAMPLE_EVENT_SCENERY_HALF = 500.0f;
+constexpr float SAMPLE_EVENT_WALL_HEIGHT = 150.0f;
+constexpr uint8_t SAMPLE_EVENT_FLOOR_COLOUR[3] = {200, 185, 150};
+constexpr uint8_t SAMPLE_EVENT_WALL_COLOUR[3] = {150, 165, 190};
+
+// The shared win event, bank 188 "event00": item 0 the effect data of the
+// 24 effects the characters' wins play (each the camera of
+// SAMPLE_WIN_EVENT_VIEW, lasting until the win event's duration ends it),
+// item 1 its resource list, whose camera entry is the virtual id of the
+// camera at item 10.
+constexpr int SAMPLE_WIN_EVENT_BANK = 188;
+constexpr int SAMPLE_WIN_EVENT_EFFECTS = 24;
+constexpr int SAMPLE_WIN_EVENT_CAMERA_ITEM = 10;
+constexpr int32_t SAMPLE_WIN_EVENT_CAMERA_ID = 50030001;  // kind 50, camera class, number 1
+std::vector<uint8_t> SampleWinEventBank();
+
+// A camera chunk file (record and motion) of the view.
+std::vector<uint8_t> SampleEventCamera(const SampleEventView& view);
+// A mission event's effect data lasting `frames`, with its scenery and
+// camera (resource entries 1 to 3), and the resource list for it.
+std::vector<uint8_t> SampleEventEffectData(float frames);
+std::vector<uint8_t> SampleEventResources();
 
 std::vector<uint8_t> SampleEventBank();
 // The same layout with other captions on actor 0's first two cut-ins: the

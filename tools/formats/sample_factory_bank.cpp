@@ -25,6 +25,11 @@ constexpr SampleBox kBelt = {{-50, 0, -100}, {50, 5, 100}};
 constexpr SampleBox kGate = {{-100, 0, -5}, {100, 150, 5}};
 constexpr SampleBox kSill = {{-100, 0, -10}, {100, 5, 10}};
 constexpr SampleBox kLiftBoard = {{-L, 0, -LZ}, {L, 10, LZ}};
+// The stage's floor (the first item of its mask-1 collision list, which the
+// fighters stand and walk on): the hall sections' floor planes (z 500 down
+// to -1000, 250 each way) as one box with its top face at y = 0.
+constexpr int32_t kFloorMesh = 132;
+constexpr SampleBox kLineFloor = {{-500, -10, -1250}, {500, 0, 750}};
 
 // The trap machines' stand-ins. An arm stands on its base (node 0): a post
 // 30 high, a forearm (node 2) hanging from its top and the hand (node 3) 12
@@ -137,6 +142,7 @@ const std::vector<SampleFactoryPart>& SampleFactoryMeshes() {
             {CGimFactoryRing::kColl, kRing, {}},
         };
         for (int32_t item : {124, 126, 128, 130}) v.push_back({item, kGate, {}});
+        v.push_back({kFloorMesh, kLineFloor, {}});
         for (int32_t item = 136; item <= 139; ++item) v.push_back({item, kSill, {}});
         return v;
     }();

@@ -60,6 +60,10 @@ constexpr JapanBox kJpBrokenDish = {{-4, 0, -4}, {0, 0.5f, 4}, {0.8f, 0.8f, 0.75
 constexpr JapanBox kJpChair = {{-5, 0, -5}, {5, 15, 5}, {0.45f, 0.3f, 0.2f}};
 constexpr JapanBox kJpBrokenChair = {{-5, 0, -5}, {5, 3, 5}, {0.35f, 0.25f, 0.15f}};
 
+// The bomb thrower's bomb (object 0): a dark red ball-sized box round its
+// gun-hit capsule (radius 2).
+constexpr int kJpBombModel = 0;
+constexpr JapanBox kJpBomb = {{-2.5f, -2.5f, -2.5f}, {2.5f, 2.5f, 2.5f}, {0.7f, 0.1f, 0.05f}};
 constexpr int kJpBottleModels[] = {24, 5, 4, 3, 1, 2, 39, 40, 41, 42, 43};
 constexpr int kJpBottleHits[] = {151, 145, 144, 143, 141, 142, 166, 167, 168, 169, 170};
 constexpr int kJpDishModels[] = {25, 29, 30, 44, 6, 10, 11, 12};
@@ -97,6 +101,7 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
     std::vector<JapanShape> shapes = {
         {45, {kJpTable}},
         {13, {kJpTableOnSide, kJpLegs[0], kJpLegs[1], kJpLegs[2]}},
+        {kJpBombModel, {kJpBomb}},
     };
     for (int i = 0; i < 3; ++i) shapes.push_back({14 + i, {kJpLegs[i]}});
     for (int n : kJpBottleModels) shapes.push_back({n, {kJpBottle}});
@@ -185,6 +190,7 @@ bool SampleBossStageBankWrite(const std::string& dataDir) {
 void SampleJapanBossClaims(std::vector<SampleStageClaim>& out) {
     constexpr SampleItemKind O = SampleItemKind::Object, R = SampleItemKind::Raw, M = SampleItemKind::Motion;
     for (int n : {45, 13, 14, 15, 16}) out.push_back({472, O, n, "table model"});
+    out.push_back({472, O, kJpBombModel, "bomb thrower's bomb model"});
     for (int n : kJpBottleModels) out.push_back({472, O, n, "bottle model"});
     for (int n : kJpDishModels) out.push_back({472, O, n, "dish model"});
     for (int n : {26, 27, 28, 7, 8, 9}) out.push_back({472, O, n, "chair model"});

@@ -10,7 +10,10 @@
 
 #include "tools/formats/gimmick_records.h"
 
-inline constexpr float SAMPLE_BOMBER_X = 164.0f, SAMPLE_BOMBER_Y = 55.0f, SAMPLE_BOMBER_Z = -157.0f;
+// The thrower stands where the player's view of the mission looks (the
+// mission controller's aim, toward (-100, 5, -100) from the player's base at
+// (-150, 0, 202)), so that his bombs fly in that view toward the player.
+inline constexpr float SAMPLE_BOMBER_X = -100.0f, SAMPLE_BOMBER_Y = 20.0f, SAMPLE_BOMBER_Z = -100.0f;
 
 // The file's controllers and throwers; none for other files.
 std::vector<GimEntityDesc> SampleTrapMachines(const std::string& file);

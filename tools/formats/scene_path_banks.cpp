@@ -10,7 +10,6 @@ bool ScenePathStandInsWrite(const std::string& dataDir) {
         "ch2_zp03_effect",          // 117
         "ch2_zp04_effect",          // 123
         "ch2_zp06_effect",          // 134
-        "event00",                  // 188
         "DDM_ch2_zp04",             // 1
         "DDM_mission_zp01_0",       // 2
         "DDM_stage_souko",          // 33

@@ -38,10 +38,12 @@ public:
     GunPlayer(const GunPlayer&) = delete;
     GunPlayer& operator=(const GunPlayer&) = delete;
 
-    // The gun of the frame after frame n, from what the trace shows now.
-    void Next(int n, CZp* fighter, const TracedTarget& t) {
+    // The gun of the frame after frame n, from what the trace shows now;
+    // with `step`, pedal A tapped in that frame (a step to the next cover).
+    void Next(int n, CZp* fighter, const TracedTarget& t, bool step = false) {
         m_gun.triggerPressed = m_gun.triggerHeld = 0;
         m_gun.pedalAPressed = m_gun.pedalAHeld = m_gun.pedalBPressed = m_gun.pedalBHeld = 0;
+        if (step) m_gun.pedalAPressed = m_gun.pedalAHeld = 1;
         m_unseen = t.x >= 0 ? 0 : m_unseen + 1;
         if (m_offScreen > 0) {
             m_gun.onScreen = --m_offScreen == 0 ? 1 : 0;

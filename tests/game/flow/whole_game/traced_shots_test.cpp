@@ -17,6 +17,7 @@
 // under his world matrix) strikes him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/maths/project_to_screen.h"
@@ -73,6 +74,77 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
     EXPECT_GE(struck * 10, shots * 9) << "the shots at traced pixels strike";
     EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
 }
+
+// The special missions of a story (character 1's: the bomb thrower's,
+// scene 27; the enemy crowd's, 37; the factory line's, 39), played with the
+// gun as above, the fight's timer running and the game main's story checks
+// judging: the flow's target trace names targets in the view (a bomb in
+// flight, a crowd member, the rival), the shots at them strike, and the
+// mission is cleared (the time lasted out with no bomb landed, or the
+// crowd's kill count) before its limit runs far out. On the factory line
+// the player steps to his next cover with a pedal: he walks on the floor
+// (never falls through it, where his view was black) and finds his target
+// again.
+struct SpecialMission {
+    int32_t scene;
+    bool pedals;
+    int32_t clearedBy;  // the clear condition
+    int stepAt = -1;    // the frame of a pedal step, or -1
+};
+
+class PlayerNeverWaits : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
+private:
+    UnshadedFrames m_unshaded;
+};
+
+constexpr int32_t kTimeRanOut = 14;
+constexpr int kJudgeFrames = 120;  // past the limit: the result's report
+constexpr float kBelowTheFloor = -5.0f;
+
+TEST_P(PlayerNeverWaits, SpecialMissionsShowTheirTargetsAndAreClearedWithTheGun) {
+    const SpecialMission& m = GetParam();
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(m.scene));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    const int limit = int(SceneGetMission(m.scene)->timeLimit) + kJudgeFrames;
+    GunPlayer gun(m.pedals);
+    gun.Begin();
+    PlayedScene::ActivateFighters();
+    scene.StartTheClock(m.scene);
+    const int32_t struckBefore = player->GetShotCount();
+    int n = 1, shots = 0, traced = 0, tracedAfterStep = 0;
+    float lowest = 0.0f;
+    for (; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
+        const int32_t bullets = player->GetBullets();
+        scene.Frame();
+        shots += player->GetBullets() < bullets ? 1 : 0;
+        const TracedTarget t = TraceTargetNow();
+        traced += t.x >= 0 ? 1 : 0;
+        tracedAfterStep += m.stepAt >= 0 && n > m.stepAt && t.x >= 0 ? 1 : 0;
+        QvVector4 at{};
+        player->GetWorldPosition(&at);
+        lowest = std::min(lowest, at.y);
+        gun.Next(n, player, t, n == m.stepAt);
+    }
+    EXPECT_GT(lowest, kBelowTheFloor) << "the player's fighter fell through the floor";
+    if (m.stepAt >= 0) EXPECT_GT(tracedAfterStep, 0) << "no target after the pedal step";
+    const int32_t struck = player->GetShotCount() - struckBefore;
+    EXPECT_GT(traced, 0) << "no target in the view";
+    EXPECT_GT(shots, 0);
+    EXPECT_GE(struck * 10, shots * 9) << "the shots at traced pixels strike: " << struck << " of " << shots;
+    EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
+    EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED) << "after " << n << " frames, " << traced << " traced";
+    EXPECT_EQ(SceneGetClearCondition(), m.clearedBy);
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaits,
+                         testing::Values(SpecialMission{27, false, kTimeRanOut},
+                                         SpecialMission{37, true, CGimEnemys::kKillCondition},
+                                         SpecialMission{39, false, kTimeRanOut, 300}),
+                         [](const testing::TestParamInfo<SpecialMission>& info) {
+                             return "Scene" + std::to_string(info.param.scene);
+                         });
 
 class FinalBoss : public GameFrameTest {
 private:

@@ -12,10 +12,21 @@
 #include "game/collision/hit_mgr/hit_mgr.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/game_main/game_main.h"
+#include "game/flow/game_timer/game_timer.h"
 #include "game/flow/root/system_root.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
+
+// The game timer of the fight, started with the mission's limit, as the
+// fight's start makes it.
+inline void StartFightTimer(SceneRunner* scene, int32_t n) {
+    if (GameTimerIsRunning() == 0) {
+        TGameTimer::Create(scene->Root());
+        GameTimerSetLimit(float(SceneGetTimeLimit(n) / 60));
+        GameTimerStart();
+    }
+}
 
 // The scene stood up and in play: its prologue over, the flow trace on,
 // player 0's camera directed by a game main in play each frame.
@@ -35,6 +46,13 @@ public:
     void Frame() {
         m_scene.Frame();
         m_main->Get()->DirectCamera(0);
+        if (m_judged) m_main->Get()->Prepare();
+    }
+    // The fight's timer running from the mission's limit, and the game
+    // main's story checks judging each frame from now on.
+    void StartTheClock(int32_t scene) {
+        StartFightTimer(&m_scene, scene);
+        m_judged = true;
     }
     // The fighters take their controllers' input from now on, as the game
     // main lets them when play is released.
@@ -47,6 +65,7 @@ private:
     static constexpr int32_t kGameMainPlay = 12;
     SceneRunner m_scene;
     std::unique_ptr<GameMainScope> m_main;
+    bool m_judged = false;
 };
 
 struct TracedTarget {

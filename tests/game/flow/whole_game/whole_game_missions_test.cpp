@@ -41,6 +41,7 @@
 #include "tests/support/debug_capture.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
+#include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
@@ -97,16 +98,6 @@ bool ReporterStands(int32_t condition, int32_t n) {
                     Registered<CGimCar>([](const CGimCar* car) { return car->GetBody() != nullptr; }));
         default:
             return false;
-    }
-}
-
-// The game timer of the fight, started with the mission's limit, as the
-// fight's start makes it.
-void StartFightTimer(SceneRunner* scene, int32_t n) {
-    if (GameTimerIsRunning() == 0) {
-        TGameTimer::Create(scene->Root());
-        GameTimerSetLimit(float(SceneGetTimeLimit(n) / 60));
-        GameTimerStart();
     }
 }
 

@@ -17,7 +17,6 @@
 #include "tests/game/stage/event/event_scene_fixture.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/stage_set_up.h"
-#include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_event_bank.h"
 
 namespace {
@@ -82,16 +81,17 @@ TEST_F(EventOffscreenTest, TheOpeningEventIsShownFullScreenWhilePlayStaysSuspend
     EXPECT_NE(event->GetEffectC(), nullptr) << "the 2-D variant from the event's own bank";
     EXPECT_FLOAT_EQ(event->GetSkipTime(), 300.0f);
     EXPECT_EQ(TEventActor::GetActorCount(), 3);
-    const uint32_t effectColour = uint32_t(SAMPLE_EFFECT_COLOUR[0]) << 24 | uint32_t(SAMPLE_EFFECT_COLOUR[1]) << 16 |
-                                  uint32_t(SAMPLE_EFFECT_COLOUR[2]) << 8 | 0xFFu;
     for (int32_t i = 0; i < 5; ++i) {
         uint32_t passZero = 0;
         const uint32_t shown = FramePixel(&passZero);
-        // The scene's effect is drawn into pass 0, and the picture of pass 0
-        // is queued in the sprite pass and covers the window; the 2-D
-        // variant draws in the sprite pass after it.
-        EXPECT_TRUE(Near(passZero, effectColour, 12)) << "frame " << i << std::hex << " pass 0 " << passZero;
-        EXPECT_TRUE(Near(shown, effectColour, 12)) << "frame " << i << std::hex << " window " << shown;
+        // The scene (its scenery from its camera) is drawn into pass 0, and
+        // the picture of pass 0 is queued in the sprite pass and covers the
+        // window; the 2-D variant draws in the sprite pass after it.
+        EXPECT_GT(((passZero >> 24) & 0xFF) + ((passZero >> 16) & 0xFF) + ((passZero >> 8) & 0xFF), 45u)
+            << "frame " << i << std::hex << " pass 0 " << passZero << ": the scenery, not black";
+        EXPECT_TRUE(Near(shown, passZero, 12)) << "frame " << i << std::hex << " window " << shown << " pass 0 "
+                                              << passZero;
+        EXPECT_FALSE(Near(shown, kRed, 8)) << "frame " << i << ": the picture covers the game pass";
         EXPECT_EQ(m_spritePackets, 2) << "frame " << i;
         EXPECT_NE(loader->GetFlags() & TCtrlGenerate::kStopBits, 0u) << "play stays suspended";
     }

@@ -5,35 +5,63 @@
 // run frame by frame until the event reports itself finished. An event
 // whose scene never ends waits for START alone (the black window after
 // scene 41's result did for 87 s). Events of one bank slot play the same
-// scene, so each slot is played once.
+// scene, so each slot is played once. While it plays, the picture shows
+// its stage from its camera: the window is lit over most of it (the sample
+// events drew one small quad on black, before every mission).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/game/stage/event/event_scene_fixture.h"
+#include "tests/support/gl_graphics.h"
 #include "tests/support/stage_set_up.h"
 
 namespace {
+// Its own namespace: the test program builds its files in batches, and the
+// versus win event's test shares the suite's name.
+namespace story_events {
 
 // The longest an event may take: 15 s of frames.
 constexpr int kMostFrames = 900;
+// The frames whose pictures are read (the best counts: a shader variant's
+// first draw may come a frame late), and the least share of the window lit.
+// The pictures are read for the first event of each kind (a drawn frame
+// costs seconds here, and the banks' events of a kind are alike).
+constexpr int kLookFrame = 60;
+constexpr int kLookFrames = 4;
+constexpr double kLitShare = 0.6;
 constexpr int32_t kKinds[] = {6, 7, 8};
 // The story's missions: steps 2 to 21 of each character's row.
 constexpr int32_t kFirstStep = 2;
 
-using StageEvents = BackedEventSceneTest;
+class PlayerNeverWaits : public BackedEventSceneTest {
+protected:
+    // The share of the window not near black in this frame's picture (the
+    // game's frame drawn, read from the back buffer before the swap).
+    double LitShare() {
+        AppFrame();
+        const std::vector<uint8_t> p = GlGraphics::BackBufferRgb(kW, kH);
+        HyFrameEnd();
+        int64_t lit = 0;
+        for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > 45 ? 1 : 0;
+        return double(lit) / (double(kW) * kH);
+    }
+};
 
-TEST_F(StageEvents, EveryStoryEventPlaysItsSceneAndEndsByItself) {
+TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
     StageSetUp stage;
     auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
     stage.Get()->loaderList = loader;
     stage.Install();
     std::set<std::tuple<int32_t, int32_t, int32_t>> played;  // bank, effect data item, kind
+    std::set<int32_t> looked;                                 // kinds
     int events = 0;
     for (int32_t row = 0; row < SCENE_ROWS; ++row) {
         for (int32_t step = kFirstStep; step < SCENE_STEPS; ++step) {
@@ -53,8 +81,16 @@ TEST_F(StageEvents, EveryStoryEventPlaysItsSceneAndEndsByItself) {
                 TEventScene* event = TEventScene::Create(m_root, kind, row, step, scene, &setup, 1);
                 ASSERT_NE(event, nullptr);
                 EXPECT_NE(event->GetEffectA(), nullptr) << "the event has its scene";
+                const bool look = looked.insert(kind).second;
+                double lit = 0.0;
                 int frame = 0;
-                for (; frame < kMostFrames && !Finished(event); ++frame) Frame();
+                for (; frame < kMostFrames && !Finished(event); ++frame) {
+                    Frame();
+                    if (look && frame >= kLookFrame && frame < kLookFrame + kLookFrames) lit = std::max(lit, LitShare());
+                }
+                if (look) {
+                    EXPECT_GT(lit, kLitShare) << "the event shows its stage";
+                }
                 EXPECT_TRUE(Finished(event)) << "still playing after " << kMostFrames << " frames";
                 EXPECT_GT(frame, 60) << "the scene plays for a while";
                 TEventScene::Stop(event);
@@ -70,4 +106,5 @@ TEST_F(StageEvents, EveryStoryEventPlaysItsSceneAndEndsByItself) {
     stage.Get()->loaderList = nullptr;
 }
 
+}  // namespace story_events
 }  // namespace

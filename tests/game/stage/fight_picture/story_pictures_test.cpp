@@ -32,7 +32,9 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
+#include "game/flow/judge/game_win.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/event/event_scene.h"
 #include "game/sprite/sight/tc_spr_sight.h"
 #include "game/stage/scene/scene_table.h"
 #include "game/stage/zoom/zoom_ctrl.h"
@@ -712,6 +714,58 @@ TEST_P(StoryPictures, OverTheShoulder) {
     }
 }
 
+// After a won versus match the shared win event (bank 188) plays its scene
+// and ends by itself within its duration, its camera over the stage where
+// the win task places it: the stage fills the window (on the sample data
+// its bank was a stand-in without effect data, and the window stood on
+// the last view of play until START, under the floor on stage 2).
+class PlayerNeverWaits : public StoryPictures {};
+
+TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
+    const StageCase& c = std::get<1>(GetParam());
+    SceneRunner scene(kFrameStep);
+    ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
+    StagePlay play(scene);
+    ASSERT_TRUE(play.Start()) << "the set-up stands ready";
+    for (int i = 0; i < kPlayFrames; ++i) play.Frame();
+    const int32_t stage = GameDataGetStatus(GAME_STATUS_STAGE);
+    // The win event as the win task starts it.
+    float placement[16];
+    TGameWin::EventPlacement(stage, placement);
+    const CZp* a = SceneRunner::Fighter(0);
+    const CZp* b = SceneRunner::Fighter(1);
+    ASSERT_NE(a, nullptr);
+    const SEventSetup setup = {placement, 0, a->GetAreaNo(), a->GetCharaType(), b != nullptr ? b->GetAreaNo() : 0,
+                               b != nullptr ? b->GetCharaType() : -1, stage};
+    TEventScene* event = TEventScene::PlayEvent00(scene.Root(), stage, 0, &setup, 1);
+    ASSERT_NE(event, nullptr);
+    EXPECT_NE(event->GetEffectA(), nullptr) << "the win event has its scene";
+    // The longest duration is 600 frames; each frame here runs two.
+    constexpr int kMostFrames = 320;
+    int frame = 0;
+    std::vector<uint8_t> shown;
+    for (; frame < kMostFrames && (event->GetStatusWord() & ML_TASK_STATUS_FINISHED) == 0; ++frame) {
+        if (frame == 60) {
+            shown = Look();
+            continue;
+        }
+        AppFrame();
+        HyFrameEnd();
+    }
+    EXPECT_LT(frame, kMostFrames) << "the win event ends by itself";
+    ASSERT_FALSE(shown.empty()) << "the event played for a while";
+    Keep(shown, "win_event");
+    EXPECT_GT(LitShare(shown), kLitShare) << "the stage fills the window during the win event";
+    TEventScene::Stop(event);
+    AppFrame();
+    HyFrameEnd();
+    event->Kill();
+    play.End();
+}
+
+// The versus stages 1 and 2 (its camera stood under the floor after play).
+std::vector<StageCase> WinEventCases() { return {{"Versus1", -1, 1}, {"Versus2", -1, 2}}; }
+
 std::string CaseName(const testing::TestParamInfo<std::tuple<FightMode, StageCase>>& info) {
     return std::get<1>(info.param).name;
 }
@@ -726,6 +780,9 @@ INSTANTIATE_TEST_SUITE_P(Mode7, StoryPictures,
 // placements are the same in both modes, which row 1's cases check.
 INSTANTIATE_TEST_SUITE_P(OtherStories, StoryPictures,
                          testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(OtherStories())),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode1, PlayerNeverWaits,
+                         testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(WinEventCases())),
                          CaseName);
 
 }  // namespace
