@@ -18,10 +18,19 @@ std::string MakeTempDir(const char* base, const char* name) {
 
 class ProcessDir {
 public:
+    // A death test's child re-runs this program: it keeps its parent's
+    // directory (the parent reads what the child wrote there) and leaves it.
     ProcessDir() : m_owner(getpid()) {
+        const char* inherited = std::getenv(kInherited);
+        if (inherited != nullptr && *inherited != '\0') {
+            m_path = inherited;
+            m_owner = 0;
+            return;
+        }
         const char* state = std::getenv("GAME_STATE_DIR");
         m_path = MakeTempDir(state != nullptr && *state != '\0' ? state : std::getenv("TMPDIR"),
                              "process");
+        if (!m_path.empty()) setenv(kInherited, m_path.c_str(), 1);
     }
     ~ProcessDir() {
         if (m_path.empty() || getpid() != m_owner) return;
@@ -33,6 +42,7 @@ public:
     const std::string& Path() const { return m_path; }
 
 private:
+    static constexpr const char* kInherited = "GAME_TEST_PROCESS_DIR";
     pid_t m_owner;
     std::string m_path;
 };

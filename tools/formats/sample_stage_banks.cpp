@@ -229,7 +229,7 @@ bool WriteWarehouse(const std::string& dataDir, bool rockWall) {
     // gun's (373): the far wall. Nothing in them that the stage does not draw:
     // a crate collider without a model (x 100 to 200, z -100 to 0) stopped
     // the shots at a rival the player saw on the rivals' third hiding place.
-    AddHitGround(w, 372);
+    SampleBankAddHitGround(w, 372);
     SampleBankAddHitBox(w, 373, wall[0], wall[1]);
     SampleBankAddHitBox(w, 374, wall[0], wall[1]);
     SampleBankAddHitBox(w, 375, upper[0], upper[1]);
