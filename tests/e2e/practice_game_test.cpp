@@ -35,11 +35,9 @@ TEST_F(PracticeGame, PracticeChosenAtThePracticeSelectShowsTheFirstLessonAndStar
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
-    ASSERT_TRUE(MakeSampleData(state));
-    ASSERT_TRUE(MarkWarningShown(state));
     // Display mode 1 (640 x 480): nothing here depends on the mode, and the
     // software renderer fills a third of the pixels of 1280 x 768.
-    std::ofstream(state.File("dipsw")) << "0\n";
+    ASSERT_TRUE(MakeStateAfterWarning(state, "0"));
     {
         std::ofstream script(state.File("script"));
         // A coin every 30 blocks of 21 frames at first, five in all, so that

@@ -113,7 +113,13 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 // lies 20 units behind its cover as the other side sees it: toward +z for
 // the player, toward -z for the opponent (a hide position's X axis turned a
 // quarter about y onto it). Area 2's hiding places come from the opponent's
-// file alone.
+// file alone. The opponent's first cover, where he starts, is the lesson
+// bank's rock wall (variant 3): the background object that the lessons have
+// the player shoot down, whose collapse knocks the opponent down. It stands
+// SAMPLE_TUTORIAL_WALL_GAP in front of the row, its base and hide point on
+// the row, so that the link to the second cover runs behind it. The file
+// places one for the player too, behind his second cover: the startling
+// lesson has him notice it there once the walls take damage.
 std::vector<uint8_t> SampleTutorialPlacement(const std::vector<std::string>& gimmicks, int32_t area) {
     MxeWriterInput input;
     input.entities.push_back({"*StaticModel", {0}});
@@ -130,6 +136,30 @@ std::vector<uint8_t> SampleTutorialPlacement(const std::vector<std::string>& gim
             e.hide.hidePoint[2] = z + behind;
         }
         if (gimmicks[i] == "CGimHidePosition") e.placement.rotation[1] = area == 1 ? -90.0f : 90.0f;
+        if (gimmicks[i] == "CGimRockWall") {
+            // The first wall is the opponent's cover; a later one is the
+            // player's (area 1), behind his second cover, near enough to its
+            // hide point to make it weak cover once the lessons let the walls
+            // take damage; no link of his chain (sequence 0).
+            const bool opponents = i == 0;
+            if (!opponents) {
+                e.placement.area = 1;
+                e.placement.pos[0] = e.placement.anchor[0] = SAMPLE_TUTORIAL_PLAYER_WALL_X;
+            }
+            const float at = opponents ? z : SAMPLE_TUTORIAL_PLAYER_HIDE_Z + SAMPLE_TUTORIAL_PLAYER_WALL_BEHIND;
+            e.hasHide = true;
+            e.hide.area = e.placement.area;
+            e.hide.sequence = opponents ? ++sequence : 0;
+            e.hide.hideType = 13;
+            for (float* point : {e.hide.basePoint, e.hide.hidePoint}) {
+                point[0] = e.placement.pos[0];
+                point[2] = at;
+                point[3] = 1.0f;
+            }
+            e.placement.pos[2] = e.placement.anchor[2] = opponents ? z + SAMPLE_TUTORIAL_WALL_GAP : at;
+            e.placement.blastDamage = SAMPLE_TUTORIAL_WALL_BLAST_DAMAGE;
+            e.parameter = GimWriteRockWallParam(SAMPLE_TUTORIAL_WALL_LIFE, SAMPLE_TUTORIAL_WALL_VARIANT);
+        }
         if (SampleEntityHasRecords(e)) GimAppendEntity(input, e);
     }
     return MxeWrite(input);
@@ -501,8 +531,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         if (mission == "enemys.mxe")  // the enemy crowd's mission
             files.emplace_back(name, SamplePlacement({"CGimEnemys"}));
         else if (mission == "tutorial1.mxe" || mission == "tutorial2.mxe")
-            files.emplace_back(name, SampleTutorialPlacement({"CGimHidePosition", "CGimHidePosition", third},
-                                                             mission == "tutorial1.mxe" ? 1 : 2));
+            // The walls are of the lesson bank, which the tutorial loads
+            // before "tutorial2.mxe" (the set-up loads "tutorial1.mxe").
+            files.emplace_back(name, mission == "tutorial1.mxe"
+                                         ? SampleTutorialPlacement({"CGimHidePosition", "CGimHidePosition", third}, 1)
+                                         : SampleTutorialPlacement({"CGimRockWall", "CGimHidePosition", third,
+                                                                    "CGimRockWall"}, 2));
         else
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),

@@ -9,6 +9,19 @@
 #include <utility>
 #include <vector>
 
+// The tutorial opponent's first cover ("tutorial2.mxe"): the lesson bank's
+// rock wall, this far in front of his row, with this life (a shot knocks
+// out one block, one point) and blast damage.
+inline constexpr float SAMPLE_TUTORIAL_WALL_GAP = 4.0f;
+inline constexpr int32_t SAMPLE_TUTORIAL_WALL_LIFE = 10;
+inline constexpr int32_t SAMPLE_TUTORIAL_WALL_BLAST_DAMAGE = 30;
+inline constexpr int32_t SAMPLE_TUTORIAL_WALL_VARIANT = 3;
+// The player's (area 1, in the same file): behind his second cover's hide
+// point (x -50, z 220), within the 30 units that make that cover weak cover.
+inline constexpr float SAMPLE_TUTORIAL_PLAYER_WALL_X = -50.0f;
+inline constexpr float SAMPLE_TUTORIAL_PLAYER_HIDE_Z = 220.0f;
+inline constexpr float SAMPLE_TUTORIAL_PLAYER_WALL_BEHIND = 15.0f;
+
 // The files that also place a desert car (the fourth gimmick, x = 150,
 // z = 200): the desert's versus stage and the missions of scenes 32, 56 and
 // 123.

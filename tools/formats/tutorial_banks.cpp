@@ -9,6 +9,8 @@
 #include "tools/formats/motion_writer.h"
 #include "tools/formats/quad_model.h"
 #include "tools/formats/result_spr_banks.h"
+#include "tools/formats/sample_placement_files.h"
+#include "tools/formats/sample_rock_wall.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -180,8 +182,22 @@ std::vector<uint8_t> TutorialStageBank() {
     for (size_t m = 1; m < room.materials.size(); ++m)
         for (int c = 0; c < 3; ++c) room.materials[m].colour.emission[c] = 0.4f * TUTORIAL_LESSON_WALL_COLOUR[c];
     w.AddModel(0, room);
-    for (int object = 1; object < TUTORIAL_OBJECT_MARK_ITEM; ++object) w.AddModel(0, OpaqueQuad(0.05f, 0.5f, 0.5f, 0.5f));
+    const auto filler = [&w](int object) {
+        while (w.ItemCount() < object) w.AddModel(0, OpaqueQuad(0.05f, 0.5f, 0.5f, 0.5f));
+    };
+    // The opponent's rock wall (variant 3): objects 11..13, its debris fall
+    // as item 14 (the objects after it keep their numbers: objects count
+    // models only), the extra model 78 and its hit meshes from item 260.
+    const GimRockVariant& wall = GimRockVariantOf(SAMPLE_TUTORIAL_WALL_VARIANT);
+    filler(wall.intactModel);
+    SampleRockWallModels(w, SAMPLE_ROCK_WALL_TUTORIAL_SHAPE);
+    SampleRockWallItems(w, 0, wall.intactModel + 3, SAMPLE_ROCK_WALL_TUTORIAL_ITEMS, SAMPLE_ROCK_WALL_TUTORIAL_SHAPE);
+    for (int object = wall.intactModel + 3; object < TUTORIAL_OBJECT_MARK_ITEM; ++object)
+        w.AddModel(0, OpaqueQuad(0.05f, 0.5f, 0.5f, 0.5f));
     w.AddModel(0, OpaqueQuad(2.0f, 1.0f, 0.9f, 0.2f));
+    w.AddModel(0, OpaqueQuad(0.05f, 0.35f, 0.3f, 0.25f));  // object 78, drawn with the wall
+    SampleRockWallItems(w, wall.intactModel + 4, 1 << 30, SAMPLE_ROCK_WALL_TUTORIAL_ITEMS,
+                        SAMPLE_ROCK_WALL_TUTORIAL_SHAPE);
     return w.Write();
 }
 

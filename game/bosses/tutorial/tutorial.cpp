@@ -2,6 +2,7 @@
 // per-frame update of its sprites and models, and its drawing.
 #include "game/bosses/tutorial/tutorial.h"
 
+#include <cstdio>
 #include <new>
 
 #include "board/backup/backup_mgr.h"
@@ -12,6 +13,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "game/fighter/zp/zp.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
+#include "game/flow/root/system_root.h"
 #include "game/gimmick/base/gim_base.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/sprite/sight/spr_holder.h"
@@ -115,6 +117,16 @@ void CTutorial2::Step() {
         SceneCheckClear(kEndCondition, 120.0f);
     }
     m_Machine.Step();
+    TraceLesson();
+}
+
+void CTutorial2::TraceLesson() {
+    const int32_t lesson = GetCurrentLesson();
+    if (AppGetTraceFlow() == 0 || (lesson == m_tracedLesson && m_Step == m_tracedStep)) return;
+    m_tracedLesson = lesson;
+    m_tracedStep = m_Step;
+    std::printf("flow: tutorial %d %d\n", int(lesson), int(m_Step));
+    std::fflush(stdout);
 }
 
 void CTutorial2::Main() {

@@ -205,6 +205,8 @@ protected:
     // A hint item of bank 198 each time the hint sprite has played out.
     void LoopHint(int32_t item);
 
+    // "flow: tutorial L P" when the lesson or its phase changed (flow trace).
+    void TraceLesson();
     // Frame step, and frame step x game speed scale.
     static float FrameStep();
     static float ScaledStep();
@@ -264,4 +266,5 @@ protected:
     // Lesson 17 changed the game speed scale (the destructor restores it).
     int32_t m_speedChanged = 0;
     int32_t m_textItem = -1, m_resultItem = -1;
+    int32_t m_tracedLesson = -1, m_tracedStep = -1;
 };

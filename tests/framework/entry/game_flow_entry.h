@@ -32,6 +32,13 @@ protected:
         EXPECT_TRUE(ok) << "the warning's marker could not be made";
         return ok;
     }
+    // The sample data and the warning's marker, with the DIP switches' byte
+    // (the display mode: "0" the 640 x 480 one).
+    static bool MakeStateAfterWarning(const TempDir& state, const char* dip) {
+        if (!MakeSampleData(state) || !MarkWarningShown(state)) return false;
+        std::ofstream(state.File("dipsw")) << dip << "\n";
+        return true;
+    }
     static std::vector<std::string> FlowEnvironment(const PrivateXServer& server, const TempDir& state,
                                                     const std::string& script) {
         return FlowEnvironment(server, state.Path(), script);

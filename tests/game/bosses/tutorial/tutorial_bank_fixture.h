@@ -15,7 +15,9 @@ protected:
         TutorialTestOn<BankTest>::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(TutorialBanksWrite(m_dir.Path()));
-        for (int32_t bank : {106, 107, 108}) PutBytes(bank, TutorialStageBank());
+        // Sprite-art stand-ins, which stand ready (copies of the lesson
+        // bank, with its rock wall's meshes, did not).
+        for (int32_t bank : {106, 107, 108}) PutBytes(bank, TutorialPanelBank(1.0f));
         for (int32_t bank : CTutorial2::kBanks) {
             DataBank_AddRef(bank);
             ASSERT_GT(LoadFrames(bank, 5000), 0) << "bank " << bank;

@@ -37,9 +37,9 @@ TEST_P(IntroPicture, TheFirstBattlesIntroductionReadsBattleAndRoundOne) {
     EXPECT_TRUE(marker(5)) << "BATTLE";
     EXPECT_TRUE(marker(7)) << "ROUND 1";
     EXPECT_FALSE(marker(8)) << "ROUND 2";
-    EXPECT_FALSE(marker(3)) << "DRAW";
+    EXPECT_FALSE(marker(3)) << "GET READY (the practice's)";
     EXPECT_TRUE(marker(17)) << "the stage of kind 0";
-    EXPECT_TRUE(marker(2)) << "VERSUS";
+    EXPECT_TRUE(marker(2)) << "the band";
     // The backdrop below the markers' row and the captions' ink where the
     // art places them (1280-wide places, halved on the narrow screen).
     const SprColour red = {90, 20, 20, 255};
@@ -56,9 +56,9 @@ TEST_P(IntroPicture, TheFirstBattlesIntroductionReadsBattleAndRoundOne) {
             }
         return n;
     };
-    EXPECT_GT(ink(460, 200, 288, 96), 200 * scale * scale) << "BATTLE";
+    EXPECT_GT(ink(380, 200, 240, 40), 200 * scale * scale) << "VERSUS";
+    EXPECT_GT(ink(660, 200, 240, 40), 200 * scale * scale) << "BATTLE";
     EXPECT_GT(ink(460, 320, 224, 64), 200 * scale * scale) << "ROUND 1";
-    EXPECT_GT(ink(500, 100, 192, 64), 200 * scale * scale) << "VERSUS";
 }
 
 using ContinuePicture = ScreenPicture;

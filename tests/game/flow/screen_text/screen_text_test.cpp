@@ -27,9 +27,12 @@
 #include "game/flow/continue/game_over.h"
 #include "game/flow/credit/credit_ctrl.h"
 #include "game/flow/ending/game_outline.h"
+#include "game/flow/game_main/game_main.h"
+#include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/info/advts_info.h"
 #include "game/flow/mode_select/mode_select_ctrl.h"
 #include "game/result/ranking/ranking_screen.h"
+#include "game/result/versus/result_vs_screen.h"
 #include "game/flow/attract/advts_ctrl.h"
 #include "engine/helpers/spr_bank_items.h"
 #include "game/flow/judge/judge_records.h"
@@ -433,5 +436,39 @@ TEST_P(ScreenText, TheStageTexts) {
 }
 
 SCREEN_PICTURE_MODES(ScreenText);
+
+using PlayerNeverWaits = ScreenText;
+
+// A story game that takes the practice, run by the game sequence from its
+// first game (passed over) through the selects (finished with story and the
+// practice chosen) to the practice: the sequence shows its introduction
+// page before the practice, and no page on the way says versus, a draw or a
+// second player.
+TEST_P(PlayerNeverWaits, NoVersusPageInAStoryGame) {
+    TGameSequence::Create(m_root);
+    const auto finish = [](MlTask* task) { task->SetStatusWord(task->GetStatusWord() | ML_TASK_STATUS_FINISHED); };
+    ASSERT_TRUE(StepUntil([] { return TGameMain::Get() != nullptr; }, 10)) << "the first game";
+    finish(TGameMain::Get());
+    ASSERT_TRUE(StepUntil([] { return TGameSequence::Get()->GetModeSelect() != nullptr; }, 10));
+    SetStatus(GAME_STATUS_VERSUS, 0);
+    SetStatus(GAME_STATUS_PLAY_MODE, 0);
+    finish(TGameSequence::Get()->GetModeSelect());
+    ASSERT_TRUE(StepUntil([] { return TGameSequence::Get()->GetCharacterSelect() != nullptr; }, 10));
+    TGameSequence::GetRecord()[GAME_RECORD_PRACTICE] = 1;
+    finish(TGameSequence::Get()->GetCharacterSelect());
+    ASSERT_TRUE(StepUntil([] { return TGameSequence::GetState() == 7; }, 10)) << "the practice's introduction";
+    bool shown = false;
+    Frames("before the practice", 900, [&shown] {
+        const auto* intro = dynamic_cast<const ResultVS::TRoot*>(TGameSequence::Get()->GetVersusIntro());
+        shown = shown || (intro != nullptr && intro->GetPhase() == ResultVS::TRoot::PHASE_SHOWING);
+        return TGameSequence::GetState() != 7;  // the practice's introduction
+    });
+    EXPECT_TRUE(shown) << "the practice's introduction page";
+    for (const char* words : {"VERSUS", "DRAW", "2P"})
+        EXPECT_FALSE(Read(words)) << words << "; read: " << ::testing::PrintToString(m_readings);
+    ExpectNoFault();
+}
+
+SCREEN_PICTURE_MODES(PlayerNeverWaits);
 
 }  // namespace
