@@ -170,7 +170,8 @@ TEST_F(AvpSceneTest, ItemsOfTheWrongKindOrWithShortChunksAreRefusedBeforeAnyCopy
         EXPECT_EQ(scene.IsLoaded(), c.loaded);
         EXPECT_EQ(scene.GetDataSet() != nullptr, c.loaded == 1);
     }
-    // An unloaded bank gives nothing to load from.
+    // A bank without effect data at the items gives nothing to load from.
+    PutEvent();
     CAvpDiamante scene(1);
     EXPECT_EQ(scene.LoadFromBank(kEventBank, 0, 1, -1), 0);
 }

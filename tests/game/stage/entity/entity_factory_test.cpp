@@ -243,6 +243,8 @@ TEST_F(PlacementTest, EverySamplePlacementFilePlacesItsModelAndGimmicks) {
         if (name == SAMPLE_CROWD_MISSION_FILE) gimmicks += int32_t(std::size(SAMPLE_CROWD_COVER_Z));
         // The desert's versus stage a hide position behind each car.
         for (const SampleCoverSide& c : SAMPLE_CAR_COVERS) gimmicks += name == c.file ? 1 : 0;
+        // The tutorial's second file a weak wall behind the player's second hide point.
+        if (name == "tutorial2.mxe") gimmicks += 1;
         EXPECT_EQ(Children(loader), gimmicks + 1) << name;
         EXPECT_EQ(GimMgrGetCount(), gimmicks) << name;
         EXPECT_NE(static_cast<CStaticModel*>(loader->GetFirstChild())->GetModelNode(), nullptr) << name;
