@@ -92,7 +92,7 @@ struct SpecialMission {
     int stepAt = -1;    // the frame of a pedal step, or -1
 };
 
-class PlayerNeverWaits : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
+class PlayerNeverWaitsOnSpecialMissions : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
 private:
     UnshadedFrames m_unshaded;
 };
@@ -101,7 +101,7 @@ constexpr int32_t kTimeRanOut = 14;
 constexpr int kJudgeFrames = 120;  // past the limit: the result's report
 constexpr float kBelowTheFloor = -5.0f;
 
-TEST_P(PlayerNeverWaits, SpecialMissionsShowTheirTargetsAndAreClearedWithTheGun) {
+TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     const SpecialMission& m = GetParam();
     PlayedScene scene;
     ASSERT_TRUE(scene.Start(m.scene));
@@ -138,7 +138,7 @@ TEST_P(PlayerNeverWaits, SpecialMissionsShowTheirTargetsAndAreClearedWithTheGun)
     EXPECT_EQ(SceneGetClearCondition(), m.clearedBy);
 }
 
-INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaits,
+INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                          testing::Values(SpecialMission{27, false, kTimeRanOut},
                                          SpecialMission{37, true, CGimEnemys::kKillCondition},
                                          SpecialMission{39, false, kTimeRanOut, 300}),
