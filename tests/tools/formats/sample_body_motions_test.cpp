@@ -257,6 +257,44 @@ TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
     EXPECT_EQ(checked, 63 * int(banks.size())) << "the seven aim records of each type's bank and bank 160";
 }
 
+// The motions a fighter stands still in keep his arms hanging at every
+// frame, the hands well below the shoulders: the waits and the gun
+// tutorial's stand, in which the tutorial holds its fighters (the stand was
+// a step out of cover, the arms rising to aim: the demonstrator stood with
+// them held stiffly out and down).
+TEST(OverTheShoulder, SampleStandsKeepTheArmsHanging) {
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
+    struct Stand {
+        int32_t bank, item;
+    };
+    static const Stand kStands[] = {
+        {MotionBank::kCommon, ZpCommonMotion::kWait},
+        {MotionBank::kCommon, ZpCommonMotion::kWaitAlt},
+        {kTutorialBank, SAMPLE_TUTORIAL_STAND_MOTION},
+    };
+    int checked = 0;
+    for (const Stand& stand : kStands) {
+        set.ForEachMotion({stand.bank}, [&](int32_t, int32_t item, const QvMotion* m) {
+            if (item != stand.item) return;
+            ++checked;
+            for (float f = m->start; f <= m->end; f += 1.0f) {
+                const std::vector<QvMatrix> at = set.Pose(m, f);
+                for (const auto& [shoulder, hand] : {std::pair{ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand},
+                                                     std::pair{ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand}}) {
+                    const float d[3] = {at[hand].m[12] - at[shoulder].m[12], at[hand].m[13] - at[shoulder].m[13],
+                                        at[hand].m[14] - at[shoulder].m[14]};
+                    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                    ASSERT_GT(length, 0.0f);
+                    // Hanging: the arm within 30 degrees of straight down.
+                    EXPECT_LT(d[1] / length, -0.85f) << "arm " << shoulder << " raised at frame " << f;
+                }
+            }
+        });
+    }
+    EXPECT_EQ(checked, 3);
+}
+
 // The crowd's soldiers walk only where the crowd walks them: the motions of
 // the walking states (flag 8, and the walk in before them: 26) travel
 // ahead; the others keep the root still, as the crowd moves a soldier by
