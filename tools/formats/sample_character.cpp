@@ -206,7 +206,11 @@ SampleCharaShape SampleCharaShapeOf(int32_t number) {
 
 // The limbs' keys of a pose over a motion of length end (angles in 1/65536
 // turns; the arms hang from the shoulders along x, the legs from the hips
-// along -y, the figure faces +z).
+// along -y, the figure faces +z). A shoulder turns about z, then about y,
+// then x; an arm that rises or falls in front hangs straight down (a
+// quarter about z) and swings about y: turned about both at once it went
+// out to the side and down on its way (a fighter stepping out of cover held
+// his arms stiffly out and down).
 void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, SampleCharaAimAt aim = {0, 0}) {
     using Key1 = QvMotionKeyWord;
     using Key3 = QvMotionKeyTriple;
@@ -222,6 +226,7 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
         b->Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kPelvis}, list);
     };
     const int32_t down = kSampleCharaArmDown, forward = 0x4000, bend = 0x1800;
+    const int32_t swing = 0x4000, overhead = 0x7C00;  // straight down; nearly a half turn up over the head
     const int32_t x = QV_CHANNEL_ROTATE_X, y = QV_CHANNEL_ROTATE_Y, z = QV_CHANNEL_ROTATE_Z;
     switch (pose) {
         case SampleCharaPose::kStand:  // arms down, the chest sways
@@ -242,12 +247,12 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, 0x1000}});
             SampleCharaHangingArms(b);
             break;
-        case SampleCharaPose::kStepOut:  // up from cover, the gun comes up to aim
+        case SampleCharaPose::kStepOut:  // up from cover, the gun comes up in front to aim
             hipAt({{0, hip - 2.5f}, {end / 2, hip}});
             turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 2, -forward}});
             turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 2, 0}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 2, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 8, -swing}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 8, swing}});
             break;
         case SampleCharaPose::kCrouchAim:  // down on bent knees, aiming
             hipAt({{0, hip - 2.5f}});
@@ -265,10 +270,10 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
         case SampleCharaPose::kHit:  // thrown back, arms flung up in front from hanging
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});
             turn(x, ZpSkeleton::kHead, {{0, 0}, {end / 4, -bend}, {end, 0}});
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 4, -forward}, {end, 0}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 4, forward}, {end, 0}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 4, 0x1000}, {end, -down}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 4, -0x1000}, {end, down}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 4, -forward - 0x1000}, {end, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 4, forward + 0x1000}, {end, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -swing}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, swing}});
             break;
         case SampleCharaPose::kJump:  // up with the knees drawn in, and down
             hipAt({{0, hip}, {end / 2, hip + 5.0f}, {end, hip}});
@@ -282,10 +287,10 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
         case SampleCharaPose::kFall:  // over on the back, flat on the floor, the arms thrown over the head
             hipAt({{0, hip}, {end / 2, hip - 7.0f}, {end, hip - 8.0f}});
             turn(x, ZpSkeleton::kPelvis, {{0, 0}, {end / 2, -0x3000}, {end, -0x4000}});
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 2, -forward}, {end, 0}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}, {end, 0}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end, 0x4000}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end, -0x4000}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end, -overhead}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end, overhead}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -swing}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, swing}});
             break;
     }
 }
