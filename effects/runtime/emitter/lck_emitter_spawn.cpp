@@ -87,7 +87,10 @@ void LckEmitter::Spawn(uint32_t depth, LckLeaf* parent, LckLeaf** head) {
             const LckSpawnFacts facts = {uint16_t(size), uint16_t(i), int32_t(depth), control.resourceA,
                                          control.resourceB};
             auto* leaf = new LckLeaf(m_effect, &m_context, facts);
-            if (leaf == nullptr) continue;
+            // A refused leaf leaves the heap as it was, so every later leaf
+            // of the batch would be refused as well: they are skipped at
+            // once, with the heap's one message.
+            if (leaf == nullptr) break;
             if (record->id == m_controls[0].key) leaf->SelectGroup(int32_t(m_controls[0].value));
             leaf->prev = tail;
             leaf->parent = parent;

@@ -97,7 +97,7 @@ private:
     int32_t m_mode = 0;
     int32_t m_turnAngle = 0;
     float m_offset = 0.0f;
-    int32_t m_word = 1;
+    [[maybe_unused]] int32_t m_word = 1;
     int32_t m_side = 2;
     int32_t m_offsetFlag = 0;
     int32_t m_retry = 0;

@@ -62,7 +62,7 @@ private:
         *task = nullptr;
     }
 
-    MlTask* m_gameMain;
+    [[maybe_unused]] MlTask* m_gameMain;
     float m_timer = 0.0f;
     int32_t m_state = 0;
     int32_t m_record[STAGE_RESULT_WORDS] = {};

@@ -29,7 +29,7 @@ private:
     friend void ModeSelectSetAvailability(TGameModeSelectOption* option, int32_t a);
 
     int32_t m_step = 0;
-    int32_t m_index = 0;
+    [[maybe_unused]] int32_t m_index = 0;
     CSprAnimList* m_list = nullptr;
     int32_t m_availability = MODE_OPTION_AVAILABLE;
     int32_t m_missing = 0;

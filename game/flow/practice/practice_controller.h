@@ -20,5 +20,5 @@ public:
     static CPracticeController* Get();
 
 private:
-    int32_t m_extra = 0;
+    [[maybe_unused]] int32_t m_extra = 0;
 };

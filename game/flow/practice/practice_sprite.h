@@ -52,8 +52,8 @@ public:
 private:
     void Finished();
 
-    HyTexture* m_texture;
-    CSprTexList* m_texList;
+    [[maybe_unused]] HyTexture* m_texture;
+    [[maybe_unused]] CSprTexList* m_texList;
     HySprScene* m_scene = nullptr;
     CSprPlayer m_player;
     int32_t m_done = 0;

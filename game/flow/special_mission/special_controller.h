@@ -20,7 +20,8 @@ public:
     static CSpecialController* Get();
 
 private:
-    int32_t m_extra = 0;
+    // The controller's one word more than a computer player's; nothing reads it.
+    [[maybe_unused]] int32_t m_extra = 0;
 };
 
 // Hands a thinking pattern to a computer player's think object when it has

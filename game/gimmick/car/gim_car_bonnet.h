@@ -33,6 +33,6 @@ private:
     float m_flapAccel = 20000.0f;
     float m_flapTime = 0.0f;
     GimEffectHandle m_fireTask;
-    CCollMgr::Collider* m_wallPiece = nullptr;
+    [[maybe_unused]] CCollMgr::Collider* m_wallPiece = nullptr;
     float m_smokeTime = 0.0f;
 };

@@ -176,7 +176,7 @@ private:
     void Transition(SCrowdMember& m, bool due);
     void Turn(SCrowdMember& m);
     void CheckMemberHits(SCrowdMember& m);
-    void Kill(SCrowdMember& m, int32_t motion);
+    void KillMember(SCrowdMember& m, int32_t motion);
     void Pose(SCrowdMember& m);
     void SetMotion(SCrowdMember& m, int32_t item, int32_t next);
     void PrepareShot(SCrowdMember& m);

@@ -176,7 +176,7 @@ void CGimEnemys::CheckMemberHits(SCrowdMember& m) {
         } else {
             motion = crouching ? reactions[3].motion : reactions[1].motion;
         }
-        Kill(m, motion);
+        KillMember(m, motion);
         return;
     }
     int32_t flag = 0;
@@ -190,10 +190,10 @@ void CGimEnemys::CheckMemberHits(SCrowdMember& m) {
     }
     SoundPlaySe(kCueHit);
     SoundPlaySe(kCueHitVoice);
-    Kill(m, crouching ? 10 : qvRandomInt(3) == 0 ? 11 : 9);
+    KillMember(m, crouching ? 10 : qvRandomInt(3) == 0 ? 11 : 9);
 }
 
-void CGimEnemys::Kill(SCrowdMember& m, int32_t motion) {
+void CGimEnemys::KillMember(SCrowdMember& m, int32_t motion) {
     SetMotion(m, motion, kDyingState);
     m.base = m.root;
     ++m_killCount;

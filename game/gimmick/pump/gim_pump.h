@@ -45,7 +45,7 @@ private:
     float m_motionFrame = 0.0f;
     float m_motionLast = 0.0f;
     GimEffectHandle m_smoke;
-    int32_t m_smokeStarted = 0;
+    [[maybe_unused]] int32_t m_smokeStarted = 0;
     GimEffectRequest m_effectRequest{};
     int32_t m_exploded = 0;
 };

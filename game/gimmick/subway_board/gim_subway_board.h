@@ -55,7 +55,7 @@ private:
     void Break();
 
     int32_t m_partState = 0;
-    CGimSubwayBoard* m_board = nullptr;
+    [[maybe_unused]] CGimSubwayBoard* m_board = nullptr;
     TGimDebrisTask* m_debris = nullptr;
     HyObject* m_brokenObj = nullptr;
     int32_t m_breakMotion = -1;

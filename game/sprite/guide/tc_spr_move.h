@@ -37,7 +37,7 @@ private:
 
     int32_t m_kind;
     int32_t m_side = 0;
-    int32_t m_spare[2] = {};
+    [[maybe_unused]] int32_t m_spare[2] = {};
 };
 
 // The battle outcome byte (status byte 26 of player slot 0); 0 without the

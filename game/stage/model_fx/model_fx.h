@@ -74,7 +74,7 @@ private:
     QvAngle m_wobbleB = 0;
     float m_lifetime = kLifetime;
     int32_t m_airFrames = 0;
-    float m_alpha = 1.0f;
+    [[maybe_unused]] float m_alpha = 1.0f;
     int32_t m_firstBounce = 1;
     float m_spinSpeed = 0.0f;
     int32_t m_wobbleDirA = 1;

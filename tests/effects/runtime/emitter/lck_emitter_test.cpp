@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "effects/base/maths/lck_matrix.h"
@@ -277,6 +278,41 @@ TEST_F(LckEmitterTest, LeavesKeepTheirHostUntilItGoesWhenManyLeavesDieAtOnce) {
     }
     EXPECT_GT(kept, 0);
     EXPECT_GT(lost, 0);
+}
+
+// A batch far beyond what the heap holds (the largest, 65,535 leaves): the
+// leaves that fit are made and the rest skipped at the first refusal, with
+// the heap's message once rather than once a leaf. Once they have died, the
+// next batch fills the heap as the first did.
+TEST_F(LckEmitterTest, ABatchBeyondTheHeapMakesTheLeavesThatFitAndSkipsTheRest) {
+    EffectLeafDesc leaf = PlayLeaf();
+    leaf.record.batchMin = 1e6f;
+    leaf.record.interval = 2.0f;
+    leaf.record.lifeMin = 1.0f;
+    LckEffect* effect = Play({PlayEffect({PlayEmitter({leaf})})});
+    std::vector<int32_t> made;
+    for (int32_t frame = 0; frame < 4; ++frame) {
+        testing::internal::CaptureStderr();
+        effect->Advance(1.0f);
+        const std::string said = testing::internal::GetCapturedStderr();
+        const int32_t n = ChainLength(effect->Slot(0)->FirstLeaf(0));
+        int32_t refusals = 0;
+        for (size_t at = said.find("heap alloc fail"); at != std::string::npos; at = said.find("heap alloc fail", at + 1))
+            ++refusals;
+        if (frame % 2 == 0) {
+            made.push_back(n);
+            EXPECT_GT(n, 100) << "frame " << frame;
+            EXPECT_LT(n, 65535) << "frame " << frame;
+            EXPECT_GE(refusals, 1) << "frame " << frame;
+            EXPECT_LE(refusals, 4) << "frame " << frame;
+        } else {
+            EXPECT_EQ(n, 0) << "frame " << frame;
+            EXPECT_EQ(refusals, 0) << "frame " << frame;
+        }
+        effect->Execute();
+    }
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0], made[1]);
 }
 
 TEST_F(LckEmitterTest, TreeModeSpawnsChildrenUnderEachLeafAndKeepsAnEndedParentForThem) {
