@@ -38,6 +38,44 @@ constexpr NamedEntry kNamedEntries[] = {
     {10, VIRTUAL_CLASS_MOTION, 0, 161, 89},
     {20, VIRTUAL_CLASS_MOTION, 0, 161, 89},
     {28, VIRTUAL_CLASS_MODEL, 0, 475, 99},   // "stage_souko"
+    // The stages' background models the mission events draw (the models
+    // of the stage banks' part-list objects).
+    {28, VIRTUAL_CLASS_MODEL, 1, 475, 102},  // the warehouse
+    {28, VIRTUAL_CLASS_MODEL, 2, 475, 103},
+    {28, VIRTUAL_CLASS_MODEL, 3, 475, 111},
+    {28, VIRTUAL_CLASS_MODEL, 4, 475, 115},
+    {28, VIRTUAL_CLASS_MODEL, 5, 475, 114},
+    {28, VIRTUAL_CLASS_MODEL, 6, 470, 81},   // Hong Kong
+    {28, VIRTUAL_CLASS_MODEL, 7, 470, 85},
+    {28, VIRTUAL_CLASS_MODEL, 8, 470, 165},
+    {28, VIRTUAL_CLASS_MODEL, 9, 470, 167},
+    {28, VIRTUAL_CLASS_MODEL, 10, 464, 105},  // the boss's hall
+    {28, VIRTUAL_CLASS_MODEL, 11, 464, 107},
+    {28, VIRTUAL_CLASS_MODEL, 12, 464, 111},
+    {28, VIRTUAL_CLASS_MODEL, 13, 464, 6},
+    {28, VIRTUAL_CLASS_MODEL, 14, 464, 9},
+    {28, VIRTUAL_CLASS_MODEL, 15, 464, 112},
+    {28, VIRTUAL_CLASS_MODEL, 16, 477, 73},   // the subway
+    {28, VIRTUAL_CLASS_MODEL, 17, 477, 75},
+    {28, VIRTUAL_CLASS_MODEL, 18, 477, 74},
+    {29, VIRTUAL_CLASS_MODEL, 0, 467, 5},     // the desert
+    {29, VIRTUAL_CLASS_MODEL, 1, 467, 13},
+    {29, VIRTUAL_CLASS_MODEL, 2, 467, 22},
+    {29, VIRTUAL_CLASS_MODEL, 3, 467, 21},
+    {29, VIRTUAL_CLASS_MODEL, 4, 472, 40},    // Japan
+    {29, VIRTUAL_CLASS_MODEL, 5, 472, 48},
+    {29, VIRTUAL_CLASS_MODEL, 6, 472, 49},
+    {29, VIRTUAL_CLASS_MODEL, 7, 472, 50},
+    {29, VIRTUAL_CLASS_MODEL, 8, 469, 33},    // the factory
+    {29, VIRTUAL_CLASS_MODEL, 9, 469, 38},
+    {29, VIRTUAL_CLASS_MODEL, 10, 469, 39},
+    {29, VIRTUAL_CLASS_MODEL, 11, 469, 36},
+    {29, VIRTUAL_CLASS_MODEL, 12, 469, 34},
+    {29, VIRTUAL_CLASS_MODEL, 13, 469, 40},
+    {29, VIRTUAL_CLASS_MODEL, 14, 469, 35},
+    {30, VIRTUAL_CLASS_MODEL, 0, 474, 6},     // the ship
+    {30, VIRTUAL_CLASS_MODEL, 1, 474, 54},
+    {30, VIRTUAL_CLASS_MODEL, 2, 474, 96},
     {50, VIRTUAL_CLASS_CAMERA, 1, 188, 10},  // "event00"
     {73, VIRTUAL_CLASS_TEX_LIST, 102, 0, 0},  // "DDM_boss"
 };

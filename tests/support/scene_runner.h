@@ -151,7 +151,14 @@ public:
         LifeBullet::ResetAll();
     }
     void Frame() {
+        Frame([] {});
+    }
+    // One frame with `look` run after its drawing, before its end (the back
+    // buffer holds the frame's picture).
+    template <class Look>
+    void Frame(Look&& look) {
         AppFrame();
+        look();
         HyFrameEnd();
     }
     void Frames(int n) {

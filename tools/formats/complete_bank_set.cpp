@@ -102,7 +102,7 @@ bool SampleBankSetFirstWrite(const std::string& dataDir) {
         const std::string stem = DataBankStem(bank);
         if (BankSetHas(dataDir, stem)) continue;
         if (BankSetIsMission(stem)) {
-            ok = SampleBankFileWrite(dataDir, stem, SampleMissionEventBank(BankSetTitle(stem), "DEFEAT THE RIVAL")) && ok;
+            ok = SampleBankFileWrite(dataDir, stem, SampleMissionEventBank(BankSetTitle(stem), "DEFEAT THE RIVAL", SampleMissionBankStage(stem))) && ok;
         } else if (BankSetEndsWith(stem, "_effect")) {
             ok = SampleBankFileWrite(dataDir, stem, BankSetEffectBank()) && ok;
         } else if (BankSetStartsWith(stem, "mission00_spr")) {

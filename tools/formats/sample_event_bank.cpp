@@ -1,9 +1,14 @@
 #include "tools/formats/sample_event_bank.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "effects/runtime/renderer/lck_renderer_registry.h"
+#include "engine/archive/bank_stems.h"
+#include "game/stage/bg_ctrl/bg_stage_table.h"
+#include "game/stage/scene/scene_table.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
 #include "graphics/lib/motion/qv_motion_key.h"
 #include "platform/atomic_file.h"
@@ -16,10 +21,21 @@
 
 namespace {
 
-constexpr uint32_t kFloorEntry = 1;
-constexpr uint32_t kWallEntry = 2;
-constexpr uint32_t kCameraEntry = 3;
+constexpr uint32_t kCameraEntry = 1;
+constexpr uint32_t kFirstModelEntry = 2;
 constexpr int32_t kWinCameraEntry = 1;
+constexpr int32_t kStoryStages = 8;  // stage 8 is the warehouse again
+
+// A model id of the table: kind, class 0, number.
+constexpr int32_t ModelId(int32_t kind, int32_t number) { return kind * 1000000 + number; }
+
+// The stage's models in the event's resource list, in list order.
+std::vector<SampleEventStageModel> StageModels(int32_t stage) {
+    std::vector<SampleEventStageModel> models;
+    for (const SampleEventStageModel& m : SampleEventStageModels())
+        if (m.stage == stage % kStoryStages) models.push_back(m);
+    return models;
+}
 
 // An emitter started at bind with the leaves, each made once and living
 // `life` frames (-1: until the effect's owner ends it).
@@ -50,24 +66,22 @@ EffectEmitterDesc CameraEmitter(uint32_t entry, float life) {
     return LastingEmitter({leaf}, life);
 }
 
-// The scenery: a floor at y = 0 and walls round it, textured quads.
-EffectEmitterDesc SceneryEmitter(float life) {
-    const float h = SAMPLE_EVENT_SCENERY_HALF, wall = SAMPLE_EVENT_WALL_HEIGHT / 2.0f;
-    const float centre[3] = {0.0f, 0.0f, 0.0f};
-    const float up[3] = {-90.0f, 0.0f, 0.0f}, down[3] = {90.0f, 0.0f, 0.0f};
-    struct Wall {
-        float offset[3];
-        float degrees[3];
-    };
-    const Wall walls[] = {{{0.0f, wall, -h}, {0.0f, 0.0f, 0.0f}},
-                          {{0.0f, wall, h}, {0.0f, 180.0f, 0.0f}},
-                          {{-h, wall, 0.0f}, {0.0f, 90.0f, 0.0f}},
-                          {{h, wall, 0.0f}, {0.0f, -90.0f, 0.0f}}};
-    // The floor turned both ways: one face shows whichever side a quad
-    // is drawn from.
-    std::vector<EffectLeafDesc> leaves = {SampleShapedLeaf(h, h, kFloorEntry, centre, up),
-                                          SampleShapedLeaf(h, h, kFloorEntry, centre, down)};
-    for (const Wall& w : walls) leaves.push_back(SampleShapedLeaf(h, wall, kWallEntry, w.offset, w.degrees));
+// The stage: a model leaf for each part of the stage's part list that has
+// a model in the list, at the part's place in the stage.
+EffectEmitterDesc StageEmitter(int32_t stage, float life) {
+    const std::vector<SampleEventStageModel> models = StageModels(stage);
+    const BGStageRecord* record = BGTable::GetStage(stage);
+    const float unturned[3] = {0.0f, 0.0f, 0.0f};
+    std::vector<EffectLeafDesc> leaves;
+    for (const BGPartRecord* p = record != nullptr ? record->parts : nullptr; p != nullptr && (p->item & 0xFFFF) != 0xFFFF;
+         ++p) {
+        for (size_t i = 0; i < models.size(); ++i) {
+            if (models[i].object != p->item) continue;
+            EffectLeafDesc leaf = SampleShapedLeaf(0.0f, 0.0f, kFirstModelEntry + uint32_t(i), p->position, unturned);
+            leaf.record.rendererKind = LCK_RENDERER_MODEL;
+            leaves.push_back(leaf);
+        }
+    }
     return LastingEmitter(std::move(leaves), life);
 }
 
@@ -127,17 +141,67 @@ std::vector<uint8_t> SampleEventCamera(const SampleEventView& view) {
     return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
 }
 
-std::vector<uint8_t> SampleEventEffectData(float frames) {
+const std::vector<SampleEventStageModel>& SampleEventStageModels() {
+    // Per stage the part list's objects that show (not the ones the sample
+    // stage leaves as small squares, nor the floor or sea outside the view).
+    struct Stage {
+        int32_t stage, kind, firstNumber;
+        std::vector<int32_t> objects;
+    };
+    static const Stage kStages[] = {
+        {0, 28, 1, {100, 101, 109, 113, 112}},           // the warehouse
+        {1, 28, 6, {72, 76, 156, 158}},                  // Hong Kong
+        {5, 28, 10, {103, 105, 109, 4, 7, 110}},         // the boss's hall
+        {3, 28, 16, {71, 73, 72}},                       // the subway
+        {2, 29, 0, {3, 11, 20, 19}},                     // the desert
+        {4, 29, 4, {38, 46, 47, 48}},                    // Japan
+        {6, 29, 8, {31, 36, 37, 34, 32, 38, 33}},        // the factory
+        {7, 30, 0, {4, 52, 94}},                         // the ship
+    };
+    static const std::vector<SampleEventStageModel> kModels = [] {
+        std::vector<SampleEventStageModel> models;
+        for (const Stage& s : kStages) {
+            int32_t number = s.firstNumber;
+            for (int32_t object : s.objects) models.push_back({s.stage, object, ModelId(s.kind, number++)});
+        }
+        return models;
+    }();
+    return kModels;
+}
+
+int32_t SampleMissionBankStage(std::string_view stem) {
+    if (stem.substr(0, 4) == "ENG_") stem.remove_prefix(4);
+    // Scenes of several stages may share a mission bank: the stage most of
+    // them play on (the first of equals).
+    int32_t scenes[kStoryStages] = {};
+    for (int32_t scene = 0; scene < SCENE_COUNT; ++scene) {
+        for (int32_t kind : {6, 7, 8}) {
+            int32_t bank = -1;
+            SceneGetEventSlot(scene, kind, &bank, nullptr, nullptr, nullptr, nullptr);
+            std::string_view slotStem = bank >= 0 ? DataBankStem(bank) : std::string_view();
+            if (slotStem.substr(0, 4) == "ENG_") slotStem.remove_prefix(4);
+            const int32_t stage = SceneGetStageNo(scene);
+            if (bank >= 0 && slotStem == stem && stage >= 0) {
+                ++scenes[stage % kStoryStages];
+                break;
+            }
+        }
+    }
+    return int32_t(std::max_element(std::begin(scenes), std::end(scenes)) - std::begin(scenes));
+}
+
+std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage) {
     EffectDesc effect = SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames);
-    effect.emitters.push_back(SceneryEmitter(frames));
+    effect.emitters.push_back(StageEmitter(stage, frames));
     effect.emitters.push_back(CameraEmitter(kCameraEntry, frames));
     return WriteEffectData({effect});
 }
 
-std::vector<uint8_t> SampleEventResources() {
-    return WriteEffectResources({KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
-                                 SampleColourTexture(SAMPLE_EVENT_FLOOR_COLOUR), SampleColourTexture(SAMPLE_EVENT_WALL_COLOUR),
-                                 EmbeddedCamera(SAMPLE_OPENING_EVENT_VIEW)});
+std::vector<uint8_t> SampleEventResources(int32_t stage) {
+    std::vector<EffectResourceDesc> list = {KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
+                                            EmbeddedCamera(SAMPLE_OPENING_EVENT_VIEW)};
+    for (const SampleEventStageModel& m : StageModels(stage)) list.push_back(KeyedResource(uint32_t(m.id)));
+    return WriteEffectResources(list);
 }
 
 std::vector<uint8_t> SampleWinEventBank() {
@@ -154,14 +218,16 @@ std::vector<uint8_t> SampleWinEventBank() {
     return w.Write();
 }
 
-std::vector<uint8_t> SampleEventBank() { return SampleMissionEventBank("MISSION 1", "WAREHOUSE"); }
+std::vector<uint8_t> SampleEventBank() {
+    return SampleMissionEventBank("MISSION 1", "WAREHOUSE", SampleMissionBankStage(DataBankStem(SAMPLE_EVENT_BANK)));
+}
 
-std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place) {
+std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage) {
     BankWriter w;
     // An event slot: effect data lasting the frames and its resource list.
-    const auto slot = [&w](float frames) {
-        w.AddChunk(0, SampleEventEffectData(frames));
-        w.AddChunk(0, SampleEventResources());
+    const auto slot = [&w, stage](float frames) {
+        w.AddChunk(0, SampleEventEffectData(frames, stage));
+        w.AddChunk(0, SampleEventResources(stage));
     };
     slot(SAMPLE_OPENING_EVENT_FRAMES);
     w.AddRaw(0, "HTEX", SprArtTexture());

@@ -1,10 +1,11 @@
 // The opening event of the first story mission (scene 2) for the sample data
 // set: bank 238, file "ENG_mission_zp01_0". Item 0 is the event's effect data
 // and item 1 its resource list: the sample effect of "common" (an emitter of
-// textured quads at the event's placement), the event's scenery (a floor
-// and walls round it, drawn with the event, which draws off-screen where
-// the stage itself is stopped) and its camera over them, over after the
-// opening event's frames, when the event ends by itself; actor 0 of the cast
+// textured quads at the event's placement), the models of its stage (the
+// event draws off-screen where the stage itself is stopped; the list names
+// them by virtual resource ids, which the engine resolves to the stage
+// bank's models) and its camera over them, over after the opening event's
+// frames, when the event ends by itself; actor 0 of the cast
 // is the texture at item 2, its list at 3 and three cut-in scenes at 4 to 6
 // (entry, hold, exit), actor 1 the texture at 7, its list at 8 and two
 // scenes at 9 and 10.
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int SAMPLE_EVENT_BANK = 238;
@@ -31,13 +33,19 @@ constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-120.0f, 90.0f, 420.0f},
 constexpr SampleEventView SAMPLE_WIN_EVENT_VIEW = {{0.0f, 35.0f, 130.0f}, {0.0f, 12.0f, 0.0f}};
 constexpr float SAMPLE_EVENT_CAMERA_SLIDE = 60.0f;
 constexpr float SAMPLE_EVENT_CAMERA_FRAMES = 600.0f;
-// The scenery of the mission banks' events: a floor at y = 0 and walls
-// round a square of this half size about the event's placement, quads of
-// the colours (red, green, blue).
-constexpr float SAMPLE_EVENT_SCENERY_HALF = 500.0f;
-constexpr float SAMPLE_EVENT_WALL_HEIGHT = 150.0f;
-constexpr uint8_t SAMPLE_EVENT_FLOOR_COLOUR[3] = {200, 185, 150};
-constexpr uint8_t SAMPLE_EVENT_WALL_COLOUR[3] = {150, 165, 190};
+// The stage models the mission banks' events draw: per story stage (0 to
+// 7; stage 8 is the warehouse again) the objects of its part list that
+// show, each named by the virtual resource id (kind 28, 29 or 30, class 0)
+// that the engine's table gives that object's model item of the stage bank.
+struct SampleEventStageModel {
+    int32_t stage;
+    int32_t object;
+    int32_t id;
+};
+const std::vector<SampleEventStageModel>& SampleEventStageModels();
+// The stage whose scenes' events a mission bank holds (by its stem, with or
+// without "ENG_"); 0 when no scene names it.
+int32_t SampleMissionBankStage(std::string_view stem);
 
 // The shared win event, bank 188 "event00": item 0 the effect data of the
 // 24 effects the characters' wins play (each the camera of
@@ -52,10 +60,12 @@ std::vector<uint8_t> SampleWinEventBank();
 
 // A camera chunk file (record and motion) of the view.
 std::vector<uint8_t> SampleEventCamera(const SampleEventView& view);
-// A mission event's effect data lasting `frames`, with its scenery and
-// camera (resource entries 1 to 3), and the resource list for it.
-std::vector<uint8_t> SampleEventEffectData(float frames);
-std::vector<uint8_t> SampleEventResources();
+// A mission event's effect data lasting `frames`, with the stage's models
+// (a leaf for each part of the stage's part list, at the part's place) and
+// the camera, and the resource list for it (entry 0 the quads' texture,
+// 1 the camera, then the models' ids).
+std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage);
+std::vector<uint8_t> SampleEventResources(int32_t stage);
 
 std::vector<uint8_t> SampleEventBank();
 // The same layout with other captions on actor 0's first two cut-ins: the
@@ -64,7 +74,7 @@ std::vector<uint8_t> SampleEventBank();
 // 12, cast 13 to 17), the last boss's event (18 and 19, cast 22 to 25) and
 // the opening event's 2-D variant, which the event scene reads from its own
 // bank (20 and 21).
-std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place);
+std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage);
 // The mission events' 2-D bank ("mission00_spr"): captioned scenes at items 1
 // to 12, the effect data and resource list at 20 and 21 (the items the scene
 // table names for the 2-D variant), the third cast's

@@ -1,5 +1,6 @@
 #include "tools/formats/sample_japan_bank.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -18,10 +19,12 @@ namespace {
 
 using JapanBox = ModelBox;
 
-// One box per node: node 0 the root, the others its children.
+// One box per node: node 0 the root, the others its children; a glowing
+// shape shows its colours whatever the lights of its pass.
 struct JapanShape {
     int object;
     std::vector<JapanBox> nodes;
+    bool glows = false;
 };
 
 void JapanAddShapes(BankWriter& w, int count, const std::vector<JapanShape>& shapes) {
@@ -29,7 +32,10 @@ void JapanAddShapes(BankWriter& w, int count, const std::vector<JapanShape>& sha
         const JapanShape* shape = nullptr;
         for (const JapanShape& s : shapes)
             if (s.object == n) shape = &s;
-        w.AddModel(0, shape != nullptr ? BoxNodesModel(shape->nodes) : QuadModel(0.01f));
+        ModelDesc model = shape != nullptr ? BoxNodesModel(shape->nodes) : QuadModel(0.01f);
+        for (ModelMaterialDesc& m : model.materials)
+            if (shape != nullptr && shape->glows) std::copy(m.colour.diffuse, m.colour.diffuse + 3, m.colour.emission);
+        w.AddModel(0, model);
     }
 }
 
@@ -60,10 +66,12 @@ constexpr JapanBox kJpBrokenDish = {{-4, 0, -4}, {0, 0.5f, 4}, {0.8f, 0.8f, 0.75
 constexpr JapanBox kJpChair = {{-5, 0, -5}, {5, 15, 5}, {0.45f, 0.3f, 0.2f}};
 constexpr JapanBox kJpBrokenChair = {{-5, 0, -5}, {5, 3, 5}, {0.35f, 0.25f, 0.15f}};
 
-// The bomb thrower's bomb (object 0): a dark red ball-sized box round its
-// gun-hit capsule (radius 2).
+// The bomb thrower's bomb (object 0): a ball-sized box round its gun-hit
+// capsule (radius 2), glowing orange: it flies over the player's view, seen
+// from below against the dark walls, where a box lit by its pass alone was
+// near black.
 constexpr int kJpBombModel = 0;
-constexpr JapanBox kJpBomb = {{-2.5f, -2.5f, -2.5f}, {2.5f, 2.5f, 2.5f}, {0.7f, 0.1f, 0.05f}};
+constexpr JapanBox kJpBomb = {{-2.5f, -2.5f, -2.5f}, {2.5f, 2.5f, 2.5f}, {1.0f, 0.55f, 0.1f}};
 constexpr int kJpBottleModels[] = {24, 5, 4, 3, 1, 2, 39, 40, 41, 42, 43};
 constexpr int kJpBottleHits[] = {151, 145, 144, 143, 141, 142, 166, 167, 168, 169, 170};
 constexpr int kJpDishModels[] = {25, 29, 30, 44, 6, 10, 11, 12};
@@ -101,7 +109,7 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
     std::vector<JapanShape> shapes = {
         {45, {kJpTable}},
         {13, {kJpTableOnSide, kJpLegs[0], kJpLegs[1], kJpLegs[2]}},
-        {kJpBombModel, {kJpBomb}},
+        {kJpBombModel, {kJpBomb}, true},
     };
     for (int i = 0; i < 3; ++i) shapes.push_back({14 + i, {kJpLegs[i]}});
     for (int n : kJpBottleModels) shapes.push_back({n, {kJpBottle}});

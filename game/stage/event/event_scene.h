@@ -91,6 +91,7 @@ public:
     float GetCountdown() const { return m_countdown; }
     int32_t IsCountdownOn() const { return m_countdownOn; }
     float GetSkipTime() const { return m_skipTime; }
+    CAvpDiamante* GetSceneA() const { return m_sceneA; }
     CSceneEffect* GetEffectA() const { return m_fxA; }
     CSceneEffect* GetEffectB() const { return m_fxB; }
     CSceneEffect* GetEffectC() const { return m_fxC; }

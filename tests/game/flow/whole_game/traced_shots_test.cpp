@@ -18,17 +18,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/maths/project_to_screen.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/types/zp_skeleton.h"
+#include "game/gimmick/bomber/bomber_bomb.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hostage/gim_hostage.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/support/gl_graphics.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
@@ -84,18 +89,59 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // crowd's kill count) before its limit runs far out. On the factory line
 // the player steps to his next cover with a pedal: he walks on the floor
 // (never falls through it, where his view was black) and finds his target
-// again.
+// again. The bomb thrower's mission is drawn shaded: where a bomb is traced,
+// its glowing orange shows on the picture (a bomb lit by its pass alone was
+// near black against the dark walls, seen from below).
 struct SpecialMission {
     int32_t scene;
     bool pedals;
-    int32_t clearedBy;  // the clear condition
-    int stepAt = -1;    // the frame of a pedal step, or -1
+    int32_t clearedBy;   // the clear condition
+    int stepAt = -1;     // the frame of a pedal step, or -1
+    bool looks = false;  // drawn shaded: the bombs' pixels read where they are traced
 };
 
 class PlayerNeverWaitsOnSpecialMissions : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
+public:
+    PlayerNeverWaitsOnSpecialMissions() {
+        if (!GetParam().looks) m_unshaded.emplace();
+    }
+
 private:
-    UnshadedFrames m_unshaded;
+    std::optional<UnshadedFrames> m_unshaded;
 };
+
+// Whether a bomb in flight lies within a few pixels of the window point in
+// player 0's view: the trace names it there.
+bool ABombIsAt(int32_t x, int32_t y) {
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const CGimBase* gimmick = GimMgrGetAt(i);
+        for (MlTask* child = gimmick != nullptr ? gimmick->GetFirstChild() : nullptr; child != nullptr;
+             child = child->GetNext()) {
+            const auto* bomb = dynamic_cast<const TBomberBomb*>(child);
+            if (bomb == nullptr || bomb->IsKilled()) continue;
+            QvVector4 at = bomb->GetBombPos();
+            at.w = 1.0f;
+            int32_t bx = -1, by = -1;
+            if (ProjectToScreen(&bx, &by, GetPlayerCamera(0), &at) != 0 && std::abs(bx - x) <= 2 &&
+                std::abs(by - y) <= 2)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the bomb's glowing orange shows in the picture about the window
+// point (rows of the back buffer from the bottom).
+bool OrangeAbout(int32_t x, int32_t y, int32_t height) {
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+        for (int32_t dx = -2; dx <= 2; ++dx) {
+            const uint32_t p = GlGraphics::Pixel(x + dx, height - 1 - (y + dy));
+            const int32_t r = int32_t(p >> 24), b = int32_t((p >> 8) & 0xFF);
+            if (r > 150 && r > b + 80) return true;
+        }
+    }
+    return false;
+}
 
 constexpr int32_t kTimeRanOut = 14;
 constexpr int kJudgeFrames = 120;  // past the limit: the result's report
@@ -115,11 +161,23 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     const int32_t struckBefore = player->GetShotCount();
     int n = 1, shots = 0, traced = 0, tracedAfterStep = 0;
     float lowest = 0.0f;
+    int bombsTraced = 0, bombsSeen = 0;
     for (; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
         const int32_t bullets = player->GetBullets();
-        scene.Frame();
+        TracedTarget t;
+        if (m.looks) {
+            // The trace of the frame drawn, read on its picture.
+            scene.Frame([&] {
+                t = TraceTargetNow();
+                if (t.x < 0 || !ABombIsAt(t.x, t.y)) return;
+                ++bombsTraced;
+                bombsSeen += OrangeAbout(t.x, t.y, kH) ? 1 : 0;
+            });
+        } else {
+            scene.Frame();
+            t = TraceTargetNow();
+        }
         shots += player->GetBullets() < bullets ? 1 : 0;
-        const TracedTarget t = TraceTargetNow();
         traced += t.x >= 0 ? 1 : 0;
         tracedAfterStep += m.stepAt >= 0 && n > m.stepAt && t.x >= 0 ? 1 : 0;
         QvVector4 at{};
@@ -128,7 +186,14 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         gun.Next(n, player, t, n == m.stepAt);
     }
     EXPECT_GT(lowest, kBelowTheFloor) << "the player's fighter fell through the floor";
-    if (m.stepAt >= 0) EXPECT_GT(tracedAfterStep, 0) << "no target after the pedal step";
+    if (m.stepAt >= 0) {
+        EXPECT_GT(tracedAfterStep, 0) << "no target after the pedal step";
+    }
+    if (m.looks) {
+        EXPECT_GT(bombsTraced, 0) << "no bomb traced";
+        EXPECT_GE(bombsSeen * 10, bombsTraced * 9) << "the bombs show where they are traced: " << bombsSeen << " of "
+                                                   << bombsTraced << " frames";
+    }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_GT(traced, 0) << "no target in the view";
     EXPECT_GT(shots, 0);
@@ -139,7 +204,7 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
-                         testing::Values(SpecialMission{27, false, kTimeRanOut},
+                         testing::Values(SpecialMission{27, false, kTimeRanOut, -1, true},
                                          SpecialMission{37, true, CGimEnemys::kKillCondition},
                                          SpecialMission{39, false, kTimeRanOut, 300}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {

@@ -44,7 +44,12 @@ public:
         return true;
     }
     void Frame() {
-        m_scene.Frame();
+        Frame([] {});
+    }
+    // The frame with `look` run on its picture (SceneRunner::Frame).
+    template <class Look>
+    void Frame(Look&& look) {
+        m_scene.Frame(look);
         m_main->Get()->DirectCamera(0);
         if (m_judged) m_main->Get()->Prepare();
     }

@@ -6,8 +6,12 @@
 // whose scene never ends waits for START alone (the black window after
 // scene 41's result did for 87 s). Events of one bank slot play the same
 // scene, so each slot is played once. While it plays, the picture shows
-// its stage from its camera: the window is lit over most of it (the sample
-// events drew one small quad on black, before every mission).
+// its stage from its camera: the event's scene holds the models of the
+// stage's parts (taken from the stage bank through the scene's virtual
+// resource ids; of the stage most of the bank's scenes play on, where
+// scenes of two stages share a mission bank), and the window is lit over
+// most of it (the sample events
+// drew one small quad on black, before every mission).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,12 +20,21 @@
 #include <tuple>
 #include <vector>
 
+#include "effects/runtime/resource/lck_model_resource.h"
+#include "engine/archive/bank_stems.h"
+#include "engine/data_bank/data_bank.h"
+#include "engine/effect_scene/avp_scene.h"
+#include "engine/effect_scene/avp_bank_resources.h"
+#include "engine/effect_scene/virtual_resource_table.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
+#include "game/stage/bg_ctrl/bg_stage_table.h"
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
+#include "graphics/objects/model/hy_model.h"
 #include "tests/game/stage/event/event_scene_fixture.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/stage_set_up.h"
+#include "tools/formats/sample_event_bank.h"
 
 namespace {
 // Its own namespace: the test program builds its files in batches, and the
@@ -53,6 +66,30 @@ protected:
         for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > 45 ? 1 : 0;
         return double(lit) / (double(kW) * kH);
     }
+    // Every model the stage's events draw is in the event's scene: the
+    // model item of the stage bank's part object, which the stage draws.
+    static void ExpectTheStagesModels(const TEventScene* event, int32_t stage) {
+        const CAvpDiamante* scene = event->GetSceneA();
+        ASSERT_NE(scene, nullptr);
+        std::set<const QvObject*> held;
+        for (int32_t slot = 0; slot < scene->GetResourceCount(); ++slot) {
+            const auto* model = dynamic_cast<const LckModelResource*>(scene->GetResource(slot));
+            if (scene->GetResourceTag(slot) == AvpClassTag(VIRTUAL_CLASS_MODEL) && model != nullptr)
+                held.insert(model->model);
+        }
+        const int32_t bank = BGTable::GetStage(stage)->bank;
+        int models = 0;
+        for (const SampleEventStageModel& m : SampleEventStageModels()) {
+            if (m.stage != stage % 8) continue;
+            ++models;
+            const auto* part = dynamic_cast<const HyModel*>(
+                DataBank_GetItem(bank, DataBank_GetObjectModelIndex(bank, m.object)));
+            ASSERT_NE(part, nullptr) << "stage " << stage << " object " << m.object << " has no model";
+            EXPECT_TRUE(held.count(part->GetModelObject()) == 1)
+                << "stage " << stage << ": the event lacks the model of object " << m.object;
+        }
+        EXPECT_GT(models, 2) << "stage " << stage;
+    }
 };
 
 TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
@@ -81,6 +118,7 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
                 TEventScene* event = TEventScene::Create(m_root, kind, row, step, scene, &setup, 1);
                 ASSERT_NE(event, nullptr);
                 EXPECT_NE(event->GetEffectA(), nullptr) << "the event has its scene";
+                ExpectTheStagesModels(event, SampleMissionBankStage(DataBankStem(bank)));
                 const bool look = looked.insert(kind).second;
                 double lit = 0.0;
                 int frame = 0;
