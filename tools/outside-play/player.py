@@ -231,7 +231,8 @@ class Watcher(threading.Thread):
 
 class Player:
     """Plays one plan. Options (dict): play ("tutorial", "story", "versus",
-    "attract"), portrait (1-6), rest ("left", "middle", "right"), step_after
+    "attract"), portrait (1-6), rest ("left", "middle", "right", or "cycle":
+    each play stretch the next third, left first), step_after
     (seconds with nothing in sight before a pedal step), tutorial ("play" or
     "skip": START ends it), practice (True: take the practice), continues,
     missions / rounds (stop after so many; 0: play on), start_anywhere (press
@@ -259,6 +260,8 @@ class Player:
         self.missions_done = 0
         self.finish_after = None    # stop once a new screen comes after this
         self.attract_coin_done = False
+        self.rest = "middle" if opts.get("rest") == "cycle" else opts.get("rest", "middle")
+        self.rest_pictured = False  # a picture of this play stretch with the gun at rest
 
     # --- the trace ---
     def on_event(self, when, what, n):
@@ -332,8 +335,11 @@ class Player:
         if n == 12:
             self.game.take_target_counts()
             kind = {3: "tutorial", 4: "practice", 1: "explanation"}.get(s.game_main, self.o["play"])
+            if self.o.get("rest") == "cycle":
+                self.rest = ("left", "middle", "right")[len(self.plays) % 3]
+            self.rest_pictured = False
             self.current_play = {"scene": s.scene, "kind": kind, "start": self.clock(), "mono": time.monotonic(),
-                                 "outcome": ""}
+                                 "outcome": "", "rest": self.rest}
             self.last_seen = time.monotonic()
         if s.main == 23 and n in (21, 22) and self.plays and self.plays[-1]["outcome"] in ("", "cleared"):
             self.plays[-1]["outcome"] = "cleared" if n == 21 else "lost"
@@ -361,7 +367,7 @@ class Player:
 
     # --- the hand ---
     def rest_point(self):
-        x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.o.get("rest", "middle")]
+        x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.rest]
         return self.width * x, self.height * 0.5
 
     def portrait_point(self):
@@ -496,6 +502,9 @@ class Player:
             return
         x, y = self.rest_point()
         self.inp.aim(x, y)
+        if self.s.main == 12 and not self.rest_pictured and now - self.last_seen > 3.0:
+            self.rest_pictured = True
+            self.w.want("gun resting %s 3 s, nothing traced: %s" % (self.rest, self.s.name()))
         if now - self.last_seen > self.o.get("step_after", 6.0):
             # Nothing in sight: a step along the covers, twice one way, twice the other.
             pedal = "A" if self.pedal_count % 4 < 2 else "B"
