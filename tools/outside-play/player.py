@@ -105,9 +105,13 @@ class Watcher(threading.Thread):
     def _save(self, picture, label):
         self.count += 1
         path = "%s/pictures/%04d.png" % (self.out_dir, self.count)
+        self.converters = [c for c in self.converters if c.poll() is None]   # reap the finished ones
         self.converters.append(screen.save_png(picture, path))
         text = "%s %s" % (self.clock(), label)
         self.pictures.append((path, text))
+        # Read while the run goes on (the contact sheets come at its end).
+        with open("%s/pictures/labels.txt" % self.out_dir, "a") as f:
+            f.write("%04d %s\n" % (self.count, text))
         return path
 
     def run(self):
