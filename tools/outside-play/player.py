@@ -36,6 +36,7 @@ class Screen:
         self.main = None
         self.game_main = None    # 0 story/versus, 1 explanation, 3 first game, 4 practice
         self.scene = None
+        self.name_entry = False  # the ending's name entry is open (it waits for the player)
         self.since = time.monotonic()
 
     def name(self):
@@ -58,6 +59,8 @@ class Screen:
     def still_page(self):
         """The 2-D pages that stand still by design."""
         if self.mode in (None, 0, 1, 2):
+            return True
+        if self.mode == 4 and self.main == 19 and self.name_entry:
             return True
         return self.mode in (3, 5) and self.attract in (0, 2, 5, 8)
 
@@ -283,6 +286,7 @@ class Player:
         elif what == "main":
             self._on_main(n)
             s.main = n
+            s.name_entry = False
             if n == 1:
                 s.scene = None
         elif what == "scene":
@@ -297,6 +301,8 @@ class Player:
             self.steps.append((self.clock(when), "%s %d" % (what, n)))
             if what in ("ending", "name-entry"):
                 self.w.want("%s %d" % (what, n), 2.0)
+            if what == "name-entry":
+                s.name_entry = True
             return
         else:
             return
