@@ -36,6 +36,7 @@ class Screen:
         self.main = None
         self.game_main = None    # 0 story/versus, 1 explanation, 3 first game, 4 practice
         self.scene = None
+        self.name_entry = False  # the ending's name entry is open (it waits for the player)
         self.since = time.monotonic()
 
     def name(self):
@@ -58,6 +59,8 @@ class Screen:
     def still_page(self):
         """The 2-D pages that stand still by design."""
         if self.mode in (None, 0, 1, 2):
+            return True
+        if self.mode == 4 and self.main == 19 and self.name_entry:
             return True
         return self.mode in (3, 5) and self.attract in (0, 2, 5, 8)
 
@@ -105,9 +108,13 @@ class Watcher(threading.Thread):
     def _save(self, picture, label):
         self.count += 1
         path = "%s/pictures/%04d.png" % (self.out_dir, self.count)
+        self.converters = [c for c in self.converters if c.poll() is None]   # reap the finished ones
         self.converters.append(screen.save_png(picture, path))
         text = "%s %s" % (self.clock(), label)
         self.pictures.append((path, text))
+        # Read while the run goes on (the contact sheets come at its end).
+        with open("%s/pictures/labels.txt" % self.out_dir, "a") as f:
+            f.write("%04d %s\n" % (self.count, text))
         return path
 
     def run(self):
@@ -231,7 +238,8 @@ class Watcher(threading.Thread):
 
 class Player:
     """Plays one plan. Options (dict): play ("tutorial", "story", "versus",
-    "attract"), portrait (1-6), rest ("left", "middle", "right"), step_after
+    "attract"), portrait (1-6), rest ("left", "middle", "right", or "cycle":
+    each play stretch the next third, left first), step_after
     (seconds with nothing in sight before a pedal step), tutorial ("play" or
     "skip": START ends it), practice (True: take the practice), continues,
     missions / rounds (stop after so many; 0: play on), start_anywhere (press
@@ -259,6 +267,8 @@ class Player:
         self.missions_done = 0
         self.finish_after = None    # stop once a new screen comes after this
         self.attract_coin_done = False
+        self.rest = "middle" if opts.get("rest") == "cycle" else opts.get("rest", "middle")
+        self.rest_pictured = False  # a picture of this play stretch with the gun at rest
 
     # --- the trace ---
     def on_event(self, when, what, n):
@@ -276,6 +286,7 @@ class Player:
         elif what == "main":
             self._on_main(n)
             s.main = n
+            s.name_entry = False
             if n == 1:
                 s.scene = None
         elif what == "scene":
@@ -290,6 +301,8 @@ class Player:
             self.steps.append((self.clock(when), "%s %d" % (what, n)))
             if what in ("ending", "name-entry"):
                 self.w.want("%s %d" % (what, n), 2.0)
+            if what == "name-entry":
+                s.name_entry = True
             return
         else:
             return
@@ -332,8 +345,11 @@ class Player:
         if n == 12:
             self.game.take_target_counts()
             kind = {3: "tutorial", 4: "practice", 1: "explanation"}.get(s.game_main, self.o["play"])
+            if self.o.get("rest") == "cycle":
+                self.rest = ("left", "middle", "right")[len(self.plays) % 3]
+            self.rest_pictured = False
             self.current_play = {"scene": s.scene, "kind": kind, "start": self.clock(), "mono": time.monotonic(),
-                                 "outcome": ""}
+                                 "outcome": "", "rest": self.rest}
             self.last_seen = time.monotonic()
         if s.main == 23 and n in (21, 22) and self.plays and self.plays[-1]["outcome"] in ("", "cleared"):
             self.plays[-1]["outcome"] = "cleared" if n == 21 else "lost"
@@ -361,7 +377,7 @@ class Player:
 
     # --- the hand ---
     def rest_point(self):
-        x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.o.get("rest", "middle")]
+        x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.rest]
         return self.width * x, self.height * 0.5
 
     def portrait_point(self):
@@ -496,6 +512,9 @@ class Player:
             return
         x, y = self.rest_point()
         self.inp.aim(x, y)
+        if self.s.main == 12 and not self.rest_pictured and now - self.last_seen > 3.0:
+            self.rest_pictured = True
+            self.w.want("gun resting %s 3 s, nothing traced: %s" % (self.rest, self.s.name()))
         if now - self.last_seen > self.o.get("step_after", 6.0):
             # Nothing in sight: a step along the covers, twice one way, twice the other.
             pedal = "A" if self.pedal_count % 4 < 2 else "B"
