@@ -90,21 +90,6 @@ bool PosesABody(const QvMotion* m) {
     return false;
 }
 
-// The first frame at which the motion holds an arm out level, or -1.
-float FirstFrameArmOutLevel(const QvObject* body, const QvMotion* m) {
-    std::vector<QvPose> poses(size_t(body->nodeCount));
-    std::vector<QvMatrix> at(size_t(body->nodeCount));
-    for (float f = m->start; f <= m->end; f += 1.0f) {
-        qvMotionApply(poses.data(), body, m, f);
-        qvNodeCalcMatrices(at.data(), body, poses.data(), &kQvMtxIdentity);
-        const QvMatrix& chest = at[ZpSkeleton::kChest];
-        if (ArmHeldOutLevel(chest, at[ZpSkeleton::kLeftShoulder], at[ZpSkeleton::kLeftHand]) ||
-            ArmHeldOutLevel(chest, at[ZpSkeleton::kRightShoulder], at[ZpSkeleton::kRightHand]))
-            return f;
-    }
-    return -1.0f;
-}
-
 // The sample set's banks written once, the body to pose the motions on, and
 // a walk over every body motion of the banks a body plays.
 class SampleBodyMotions {
@@ -115,7 +100,6 @@ public:
         m_body = qvModelFileLoad(m_bodyFile.Data(), m_bodyFile.Size());
     }
     bool Ready() const { return m_written && m_body != nullptr && m_body->nodeCount == ZpSkeleton::kNodeCount; }
-    const QvObject* Body() const { return m_body; }
     // Calls visit(bank, item, motion) for every motion of the banks that
     // poses a body.
     template <typename Visit>
@@ -167,26 +151,25 @@ const SampleBodyMotions& TheSampleSet() {
     return set;
 }
 
-// The first frame at which the motion holds an arm out to the side, more
-// than 30 degrees off the body's front-to-back plane (hanging arms stand 17
-// degrees out), or -1.
-float FirstFrameArmOut(const QvObject* body, const QvMotion* m) {
-    std::vector<QvPose> poses(size_t(body->nodeCount));
-    std::vector<QvMatrix> at(size_t(body->nodeCount));
+// An arm out to the side, more than 30 degrees off the body's front-to-back
+// plane (hanging arms stand 17 degrees out).
+bool ArmOutToTheSide(const QvMatrix& chest, const QvMatrix& shoulder, const QvMatrix& hand) {
+    const float d[3] = {hand.m[12] - shoulder.m[12], hand.m[13] - shoulder.m[13], hand.m[14] - shoulder.m[14]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const float axis = std::sqrt(chest.m[0] * chest.m[0] + chest.m[1] * chest.m[1] + chest.m[2] * chest.m[2]);
+    if (!(length > 0.0f) || !(axis > 0.0f)) return false;
+    return std::fabs(d[0] * chest.m[0] + d[1] * chest.m[1] + d[2] * chest.m[2]) / (length * axis) > 0.5f;
+}
+
+// The first frame at which the motion holds either arm as the test says, or -1.
+float FirstFrameOfArm(const SampleBodyMotions& set, const QvMotion* m,
+                      bool (*test)(const QvMatrix&, const QvMatrix&, const QvMatrix&)) {
     for (float f = m->start; f <= m->end; f += 1.0f) {
-        qvMotionApply(poses.data(), body, m, f);
-        qvNodeCalcMatrices(at.data(), body, poses.data(), &kQvMtxIdentity);
+        const std::vector<QvMatrix> at = set.Pose(m, f);
         const QvMatrix& chest = at[ZpSkeleton::kChest];
-        const float axis = std::sqrt(chest.m[0] * chest.m[0] + chest.m[1] * chest.m[1] + chest.m[2] * chest.m[2]);
-        for (const auto& [shoulder, hand] : {std::pair{ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand},
-                                             std::pair{ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand}}) {
-            const float d[3] = {at[hand].m[12] - at[shoulder].m[12], at[hand].m[13] - at[shoulder].m[13],
-                                at[hand].m[14] - at[shoulder].m[14]};
-            const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-            if (!(length > 0.0f) || !(axis > 0.0f)) continue;
-            if (std::fabs(d[0] * chest.m[0] + d[1] * chest.m[1] + d[2] * chest.m[2]) / (length * axis) > 0.5f)
-                return f;
-        }
+        if (test(chest, at[ZpSkeleton::kLeftShoulder], at[ZpSkeleton::kLeftHand]) ||
+            test(chest, at[ZpSkeleton::kRightShoulder], at[ZpSkeleton::kRightHand]))
+            return f;
     }
     return -1.0f;
 }
@@ -199,10 +182,10 @@ TEST(OverTheShoulder, EveryBodyMotionOfTheSampleSetKeysBothArmsAndNeverHoldsOneO
         ++checked;
         EXPECT_TRUE(Keys(m, ZpSkeleton::kLeftShoulder)) << "the left shoulder unkeyed";
         EXPECT_TRUE(Keys(m, ZpSkeleton::kRightShoulder)) << "the right shoulder unkeyed";
-        EXPECT_LT(FirstFrameArmOutLevel(set.Body(), m), 0.0f) << "an arm out level at that frame";
+        EXPECT_LT(FirstFrameOfArm(set, m, ArmHeldOutLevel), 0.0f) << "an arm out level at that frame";
         // The arms rise and fall in front: stepping out of cover, the arms
         // turned ahead and up at once and stood out and down to the side.
-        EXPECT_LT(FirstFrameArmOut(set.Body(), m), 0.0f) << "an arm out to the side at that frame";
+        EXPECT_LT(FirstFrameOfArm(set, m, ArmOutToTheSide), 0.0f) << "an arm out to the side at that frame";
     });
     // The types' and the shared bank's motions, the bosses', the tutorial stand.
     EXPECT_GT(checked, 11 * (ZpCommonMotion::kCount - SAMPLE_CHARA_MOTION_FIRST));
