@@ -10,7 +10,8 @@
 // tutorial must go through every lesson from Kamae01 to End in order, each
 // within its patience's time, and the game then goes on to the mode select
 // by itself: a lesson that waits for something the player cannot give
-// stalls until the whole tutorial's 18000 frames run out. Display mode 1,
+// stalls until the whole tutorial's 18000 frames run out. Display modes 1
+// and 7 (the shots' and the auto-aim's pixels cover other angles there),
 // unpaced and unshaded frames; the trace's target lines count the frames.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -33,7 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kKamae01 = 6, kHide = 7, kRightPedal = 8, kBikkuri = 12, kCounterShot = 15, kEnd = 16;
 // Frames a lesson may take: its patience (Zoom's 1800) and what follows it.
 constexpr int kLessonFrames = 2700;
-constexpr int kWidth = 640, kHeight = 480;
 // ms: power-on (its shader build with an empty cache) and the tutorial.
 constexpr int kTutorialWait = 1200000;
 
@@ -43,6 +43,9 @@ protected:
         m_script << lines;
         m_script.flush();
     }
+    // The tutorial played through in the display mode of the DIP switches,
+    // its window width x height.
+    void PlayTheTutorial(const char* dip, int width, int height);
     std::ofstream m_script;
 };
 
@@ -68,12 +71,12 @@ Answer AnswerTo(int lesson, int phase) {
     return a;
 }
 
-TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEnd) {
+void PlayerNeverWaits::PlayTheTutorial(const char* dip, int width, int height) {
     PrivateXServer server;
     REQUIRE_PRIVATE_X(server);
     TempDir state;
-    ASSERT_TRUE(MakeStateAfterWarning(state, "0"));
-    const std::string middle = "aim=" + std::to_string(kWidth / 2) + "," + std::to_string(kHeight / 2);
+    ASSERT_TRUE(MakeStateAfterWarning(state, dip));
+    const std::string middle = "aim=" + std::to_string(width / 2) + "," + std::to_string(height / 2);
     const std::string script = state.File("script");
     std::ofstream(script) << middle << "\nfollow\n";
     m_script.open(script, std::ios::app);
@@ -81,7 +84,7 @@ TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEnd) {
     const auto begin = Clock::now();
     size_t at = 0;
     bool title = false, started = false, ended = false;
-    int lesson = -1, phase = -1, frames = 0, lessonFrames = 0, fed = 0;
+    int lesson = -1, phase = -1, frames = 0, lessonFrames = 0, fed = 0, answers = 0;
     std::vector<int> lessons;
     std::map<int, int> framesOf;
     std::string aim = middle;
@@ -117,7 +120,9 @@ TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEnd) {
                 aim = a.shoot && x >= 0 ? "aim=" + std::to_string(x) + "," + std::to_string(y) : middle;
                 std::string inputs = a.offScreen ? " offscreen" : "";
                 if (a.pedal != nullptr) inputs += std::string(" ") + a.pedal;
-                if (a.shoot && !a.offScreen && frames % 6 == 0) inputs += " trigger";
+                // The trigger on every third answer (answers come every other
+                // frame: a count of frames by six met only one parity).
+                if (a.shoot && !a.offScreen && ++answers % 3 == 0) inputs += " trigger";
                 Add("1 " + aim + inputs + "\n1 " + aim + (a.offScreen ? " offscreen" : "") + "\n");
                 fed = frames + 2;
             }
@@ -142,10 +147,23 @@ TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEnd) {
     std::vector<int> expected;
     for (int l = kKamae01; l <= kEnd; ++l) expected.push_back(l);
     EXPECT_EQ(teaching, expected);
-    for (const auto& [l, n] : framesOf)
-        if (l >= kKamae01) EXPECT_LE(n, kLessonFrames) << "lesson " << l << " took " << n << " frames";
+    for (const auto& [l, n] : framesOf) {
+        if (l >= kKamae01) {
+            EXPECT_LE(n, kLessonFrames) << "lesson " << l << " took " << n << " frames";
+        }
+    }
     ASSERT_EQ(kill(process.Pid(), SIGTERM), 0);
     ExpectOrderlyEnd(process, "after SIGTERM");
+}
+
+TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEnd) { PlayTheTutorial("0", 640, 480); }
+
+// Disabled while Zoom's head shot in display mode 7 is open: it passes
+// lessons 6 to 12 (Haikei's wall shot down at the traced block) and waits
+// in Zoom's phase 6 until the tutorial's time runs out (no head shot, the
+// auto-aim's neither).
+TEST_F(PlayerNeverWaits, DISABLED_TheTutorialsLessonsPlayedWithoutStartReachItsEndInDisplayMode7) {
+    PlayTheTutorial("0x60", 1280, 768);
 }
 
 }  // namespace

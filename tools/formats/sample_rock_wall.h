@@ -45,9 +45,14 @@ struct SampleRockWallShape {
 inline constexpr SampleRockWallShape SAMPLE_ROCK_WALL_SOUKO_SHAPE = {
     SAMPLE_ROCK_WALL_COLUMNS, SAMPLE_ROCK_WALL_ROWS, SAMPLE_ROCK_WALL_BLOCK, SAMPLE_ROCK_WALL_BLOCK_HIGH,
     SAMPLE_ROCK_WALL_BASE_HIGH, SAMPLE_ROCK_WALL_HALF_DEPTH};
-// The tutorial's: a long low wall that a crouching fighter hides behind
-// and stands up over, on the lesson room's floor.
-inline constexpr SampleRockWallShape SAMPLE_ROCK_WALL_TUTORIAL_SHAPE = {16, 4, 2.0f, 2.0f, 1.0f, 1.0f, 600.0f};
+// The tutorial's: a long wall, on the lesson room's floor, that covers a
+// fighter waiting behind it up to his neck: his head (body part 2, 16.5
+// up) shows over it, so that the lessons that have him shot there can be
+// played, and shots a little below his head strike the wall, so that the
+// lesson that has the wall shot down plays itself (its auto-aim at his
+// head, with its jitter, in every display mode). A fighter hiding behind it
+// (14 up) is covered.
+inline constexpr SampleRockWallShape SAMPLE_ROCK_WALL_TUTORIAL_SHAPE = {16, 4, 2.0f, 3.5f, 1.0f, 1.0f, 600.0f};
 
 // Where a wall's hit meshes and debris motion lie in its bank.
 struct SampleRockWallItemsAt {

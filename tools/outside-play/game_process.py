@@ -1,6 +1,7 @@
 """The game as the outside player knows it: a process on its own X server
 whose output (GAME_TRACE_FLOW=1) tells the screen and the traced target."""
 
+import collections
 import os
 import queue
 import random
@@ -15,6 +16,7 @@ TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 MODES = {1: ("0x00", 640, 480), 7: ("0x60", 1280, 768)}
 NEAR = 16            # pixels within which the gun counts as resting on a point
 TARGET_MOVE = 12     # pixels the traced target must move to count as a change of the trace
+RECENT_FLOW = 12     # flow lines (other than the target's) kept for a failure's summary
 
 
 class XServer:
@@ -69,6 +71,9 @@ class GameProcess:
         self.frames_seen = 0        # of them with a target
         self._target_ref = None
         self.other_lines = []       # messages after power-on (not trace lines)
+        self.recent_flow = collections.deque(maxlen=RECENT_FLOW)   # "time line" of the last flow lines
+        self.target_line = None     # "time line" of the last target line
+        self.lesson = None          # (lesson, phase, time) of the tutorial's last "flow: tutorial L P"
         self.power_on_end = None
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -85,6 +90,7 @@ class GameProcess:
                     except (IndexError, ValueError):
                         continue
                     self.target = (x, y, b)
+                    self.target_line = "%.1f %s" % (now - self.start, line)
                     if self._target_moved(x, y, b):
                         self.trace_change = now
                     self.frames += 1
@@ -94,7 +100,13 @@ class GameProcess:
                 if line.startswith("flow: ") or line.startswith("sound: "):
                     self.trace_change = now
                 if line.startswith("flow: "):
+                    self.recent_flow.append("%.1f %s" % (now - self.start, line))
                     parts = line.split()
+                    if len(parts) == 4 and parts[1] == "tutorial":
+                        try:
+                            self.lesson = (int(parts[2]), int(parts[3]), now - self.start)
+                        except ValueError:
+                            pass
                     if len(parts) == 3:
                         try:
                             self.events.put((now, parts[1], int(parts[2])))

@@ -26,6 +26,14 @@ SEQUENCE_NAMES = {1: "first game (tutorial)", 2: "mode select", 3: "character se
                   5: "stage outline", 6: "game main"}
 
 
+# What the gun tutorial's lessons ask of the player beside shooting the traced
+# target, by lesson and phase of its "flow: tutorial L P" lines: the gun off
+# the screen ("POINT THE GUN OFF THE SCREEN"), a pedal ("PRESS A PEDAL").
+TUTORIAL_ANSWERS = {(7, 1): "off", (7, 2): "off", (8, 2): "A", (8, 3): "A", (12, 5): "B", (12, 6): "B",
+                    (15, 2): "A", (15, 3): "A"}
+PEDAL_EVERY = 0.5        # seconds between pedal presses while a lesson asks for one
+
+
 class Screen:
     """Where the game is, by its flow trace."""
 
@@ -259,6 +267,7 @@ class Player:
         self.next_action = 0.0
         self.last_seen = time.monotonic()
         self.last_shot = 0.0
+        self.last_pedal = 0.0
         self.pedal_count = 0
         self.phase_clicks = 0
         self.titles = 0
@@ -496,7 +505,22 @@ class Player:
             self.inp.aim(x, y)
             self.next_action = now + 0.5
 
+    def _tutorial_answer(self):
+        """What the tutorial's current lesson phase asks beside the gun at the
+        target (None outside the tutorial's play)."""
+        if self.s.game_main != 3 or self.game.lesson is None:
+            return None
+        return TUTORIAL_ANSWERS.get(self.game.lesson[:2])
+
     def _play(self, now):
+        answer = self._tutorial_answer()
+        if answer == "off":
+            self.inp.off_screen(0.5)
+            self.next_action = time.monotonic() + 0.1
+            return
+        if answer in ("A", "B") and now - self.last_pedal >= PEDAL_EVERY:
+            self.inp.pedal(answer)
+            self.last_pedal = now
         target = self.game.target
         if target is not None and target[2] == 0:
             self.inp.off_screen(0.6)     # reload

@@ -5,10 +5,30 @@ import os
 import screen
 
 EMPTY_SHARE = 0.95   # a play whose target was empty in this share of its frames had nothing to shoot
+LESSONS = {1: "Start", 2: "Demo", 3: "BlackOut", 4: "WaitData", 5: "Practice", 6: "Kamae01", 7: "Hide",
+           8: "RightPedal", 9: "Mieru", 10: "Kamae03", 11: "Haikei", 12: "Bikkuri", 13: "Zoom", 14: "HeadShot",
+           15: "CounterShot", 16: "End", 17: "Kamae02"}
 
 
-def write(out, args, hand, watcher, game, status, crashed, notes, clock):
-    """Writes <out>/report.txt and <out>/sheet-N.png; returns the exit status."""
+def summary(faults, where, game):
+    """A failed run in a few lines (a CI log shows them): the faults, the
+    screen it ended on, the tutorial's last lesson and phase, the last flow
+    lines and the last target line."""
+    lines = ["outside-play FAILED on %s:" % where] + ["  " + f for f in faults]
+    if game.lesson is not None:
+        lesson, phase, at = game.lesson
+        lines.append("  tutorial: lesson %d (%s) phase %d since %.1f s of the game's output" % (
+            lesson, LESSONS.get(lesson, "?"), phase, at))
+    lines.append("  last flow lines (seconds since the game started):")
+    lines += ["    " + l for l in game.recent_flow]
+    if game.target_line is not None:
+        lines.append("    last target line: " + game.target_line)
+    return "\n".join(lines)
+
+
+def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
+    """Writes <out>/report.txt and <out>/sheet-N.png; returns the exit status
+    and, for a failed run, its summary (else None)."""
     faults = []
     if crashed:
         faults.append("the game ended by itself (status %s) before the plan was done" % status)
@@ -28,10 +48,9 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock):
         "result: %s" % ("FAILED" if faults else "passed"),
         "game exit status: %s%s" % (status, " (ended by itself)" if crashed else " (after TEST, ended by %s)" %
                                     game.stopped_by), ""]
-    if faults:
-        lines.append("faults:")
-        lines += ["  " + f for f in faults]
-        lines.append("")
+    brief = summary(faults, where, game) if faults else None
+    if brief:
+        lines += [brief, ""]
 
     lines.append("plays (mission, round, lesson stretch):")
     for p in hand.plays:
@@ -66,4 +85,4 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock):
     lines.append("pictures: %s/pictures (%d), trace: %s/game.log" % (out, len(watcher.pictures), out))
     with open(os.path.join(out, "report.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    return 1 if faults else 0
+    return (1 if faults else 0), brief

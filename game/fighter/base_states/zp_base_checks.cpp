@@ -66,8 +66,9 @@ bool CZp::PedalMoveCheck() {
     QvVector4 position;
     GetWorldPosition(&position);
     const CGimBase* found = FindSideGimmick(&position, m_pedalHoldSide);
-    if (found != nullptr && found == base &&
-        Vec3::DistanceXZ(&m_baseWorldPoint, base->GetBasePos()) > 20.0f) {
+    // Drifted from the cover: the base point far from its hide point.
+    const QvVector4* hide = base != nullptr ? base->GetHidePos() : nullptr;
+    if (found != nullptr && found == base && hide != nullptr && Vec3::DistanceXZ(&m_baseWorldPoint, hide) > 20.0f) {
         RequestDefault(1);
         return true;
     }

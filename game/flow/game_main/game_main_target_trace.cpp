@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/maths/project_to_screen.h"
+#include "game/bosses/tutorial/tutorial.h"
 #include "framework/app/screen_mode.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
@@ -19,6 +20,8 @@
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/rock_wall/gim_rock_wall.h"
+#include "game/gimmick/rock_wall/gim_rock_wall_piece.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/root/system_root.h"
 #include "game/stage/camera/camera_access.h"
@@ -164,11 +167,31 @@ bool DrivenCarOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
     return false;
 }
 
+// The window pixel of the tutorial's background object while its lesson
+// (Haikei) has made it take damage and it stands: of a rock wall, a block
+// still in place (a block knocked out leaves a hole to shoot through).
+bool TutorialObjectOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
+    const CTutorial2* tutorial = CTutorial2::Get();
+    const CZp* rival = tutorial != nullptr ? tutorial->GetRival() : nullptr;
+    if (rival == nullptr || tutorial->GetCurrentLesson() != CTutorial2::kHaikei) return false;
+    const CGimBase* object = GimMgrFindInArea(rival->GetAreaNo(), 1);
+    if (object == nullptr || !object->IsDamageable() || object->GetHp() <= 0) return false;
+    const auto* wall = dynamic_cast<const CGimRockWall*>(object);
+    if (wall == nullptr) return ColliderOnWindow(camera, object->GetHitColl(), x, y);
+    for (int32_t i = 0; i < wall->GetPieceCount(); ++i) {
+        const CGimRockWallPiece* piece = wall->GetPiece(i);
+        if (piece != nullptr && piece->IsBroken() == 0 && ColliderOnWindow(camera, piece->GetHitColl(), x, y))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of a
 // standing hostage figure, else of a standing crowd member, else of a
-// driven car's body, else of the first standing rival (not the one the
+// driven car's body, else of the object the tutorial's lesson has the
+// player shoot, else of the first standing rival (not the one the
 // hostages' mission fails by), where a shot of player 0 would strike it, or
 // -1 -1 when none shows, and B the bullets left in player 0's gun.
 void GameMainTraceTarget() {
@@ -178,7 +201,8 @@ void GameMainTraceTarget() {
     int32_t x = -1, y = -1;
     int32_t watched = -1;
     bool found = BombOnWindow(camera, &x, &y) || HostageOnWindow(camera, &x, &y, &watched) ||
-                 CrowdOnWindow(camera, &x, &y) || DrivenCarOnWindow(camera, &x, &y);
+                 CrowdOnWindow(camera, &x, &y) || DrivenCarOnWindow(camera, &x, &y) ||
+                 TutorialObjectOnWindow(camera, &x, &y);
     for (int32_t slot = 1; slot < 3 && !found; ++slot) {
         if (slot == watched) continue;
         CZp* fighter = CCharaMgr::GetPlayerChara(slot);

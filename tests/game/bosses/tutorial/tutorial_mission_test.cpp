@@ -82,11 +82,11 @@ protected:
     }
     // Frames until the scene result is decided (at most `limit`); the
     // lessons in the order they became current.
-    std::vector<int32_t> Run(SceneRunner* scene, int limit, int32_t skipFrom = -1) {
+    std::vector<int32_t> Run(SceneRunner* scene, int limit, int32_t skipFrom = -1, int32_t until = CTutorial2::kLessons) {
         std::vector<int32_t> lessons;
         for (int i = 0; i < limit && SceneGetResult() == 2; ++i) {
             const CTutorial2* t = CTutorial2::Get();
-            if (t == nullptr) break;
+            if (t == nullptr || t->GetCurrentLesson() >= until) break;
             if (lessons.empty() || lessons.back() != t->GetCurrentLesson()) lessons.push_back(t->GetCurrentLesson());
             if (skipFrom >= 0 && t->GetCurrentLesson() >= skipFrom) {
                 InputFrame skip{};
@@ -196,6 +196,36 @@ TEST_F(TutorialMission, TheSkipFromPracticeOnEndsTheMissionThere) {
     EXPECT_EQ(CTutorial2::Get()->GetCurrentLesson(), CTutorial2::kPractice);
     EXPECT_EQ(CTutorial2::Get()->GetLessonNo(), CTutorial2::kPractice);
     EXPECT_LT(m_frames, 200);
+}
+
+// In display mode 7 (1280 x 768) too, with no input the lessons play
+// themselves past Haikei: its auto-aim at the opponent's head, with its
+// jitter of 30 pixels (a smaller angle than in mode 1), strikes the wall he
+// waits behind, which falls on him (it waited for the whole tutorial's
+// time when no jittered shot reached the wall).
+class TutorialMissionMode7 : public TutorialMission {
+protected:
+    TutorialMissionMode7() {
+        m_mode = 7;
+        m_width = 1280;
+        m_height = 768;
+    }
+};
+
+TEST_F(TutorialMissionMode7, WithNoInputTheLessonsPlayThemselvesPastTheBackgroundObject) {
+    constexpr float kStep = 4.0f;
+    SceneRunner scene(kStep);
+    ASSERT_TRUE(Start(&scene));
+    const std::vector<int32_t> lessons =
+        Run(&scene, int(CTutorial2::kTotalTime / kStep) + 10, -1, CTutorial2::kBikkuri);
+    ASSERT_FALSE(lessons.empty());
+    ASSERT_EQ(lessons.back(), CTutorial2::kHaikei) << "after " << m_frames << " frames";
+    ASSERT_NE(CTutorial2::Get(), nullptr);
+    EXPECT_EQ(CTutorial2::Get()->GetCurrentLesson(), CTutorial2::kBikkuri)
+        << "still in Haikei phase " << CTutorial2::Get()->GetPhase() << " after " << m_frames << " frames";
+    EXPECT_EQ(m_verdicts[CTutorial2::kHaikei], 0) << "Haikei played itself";
+    // Haikei's patience and the collapse's waits, not the whole tutorial.
+    EXPECT_LT(float(m_frames) * kStep, 9000.0f);
 }
 
 // The demonstration's camera: player 0's camera plays the tutorial shot
@@ -328,3 +358,4 @@ TEST_F(TutorialMission, AStartDuringTheDemonstrationLeavesTheCharacterAtItsCover
 }
 
 }  // namespace
+

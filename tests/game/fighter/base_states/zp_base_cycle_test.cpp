@@ -137,6 +137,29 @@ TEST_F(Duel, APedalMovesToTheNeighbourAndArrivesHiding) {
     EXPECT_EQ(seen.back(), BaseWait);
 }
 
+// A pedal held toward the side the fighter stands on of his own base (B: he
+// stands on its side 1) walks back to the base point first (request 1)
+// when the base point lies more than 20 from the cover's hide point, its
+// second point; else it moves on to the neighbour on that side.
+TEST_F(Duel, APedalAtACoverWhoseHidePointLiesFarFromTheBasePointWalksBackFirst) {
+    const struct {
+        float hideDistance;
+        int32_t state;
+    } cases[] = {{0.0f, MoveNext}, {15.0f, MoveNext}, {25.0f, MoveCurrent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hideDistance);
+        const QvVector4 cover = *m_hides[1]->GetPosition();
+        m_hides[1]->SetSecondPoint({cover.x, cover.y, cover.z - c.hideDistance, 1.0f});
+        DuelZp* zp = MakeDuel(1, 0);
+        Frames(2);
+        zp->feed.pedalBPressed = zp->feed.pedalBHeld = 1;
+        Frame();
+        EXPECT_EQ(zp->GetActionState(), c.state);
+        zp->Kill();
+        m_hides[1]->SetSecondPoint(cover);
+    }
+}
+
 TEST_F(Duel, RunTurnSpeedByDistance) {
     DuelZp* zp = MakeDuel();
     // Sample record: a = 6, b = 2 degrees, c = 100.
