@@ -228,8 +228,9 @@ std::vector<uint8_t> ResultCommaItem(float scale) {
                                          {{uint16_t(SPR_ART_TEXTURE_ID), uint16_t(SPR_ART_BLOCK_CELL)}}, {}));
 }
 
-// Art scene of the pieces, scaled; the root element at (rootX, rootY) and
-// the pieces relative to it; the root's corners in `rootColour`.
+// Art scene of the pieces, scaled; the root element at the screen's place
+// (rootX, rootY) and the pieces relative to it; the root's corners in
+// `rootColour`.
 std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f, float rootY = 0.0f,
                                    const SprColour* rootColour = nullptr) {
     d.openFrames = RESULT_OPEN_FRAMES;
@@ -237,7 +238,7 @@ std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f
     SprArtScalePieces(&d, scale);
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = rootX * scale;
-    scene.parts[0].elements[0].y = rootY * scale;
+    scene.parts[0].elements[0].y = ResultArtY(rootY, scale);
     if (rootColour != nullptr) {
         for (SprAnimationDesc& a : scene.animations) {
             for (int k = 0; k < 4; ++k) a.elements[0].tracks[SPR_TRACK_CORNER0 + k].keys = {SprColourKey(0, *rootColour)};
