@@ -8,8 +8,9 @@
 // window, is a fault, named with the texts it belongs to; so is a text that
 // an opaque panel of the art (a quad of its white block) covers, a tenth of
 // a glyph's ink or more: one nearer in depth, or as near and drawn later.
-// Also faults where a test asks: the sample art's stand-in texts, and rows
-// (a label with a value before its points) that read another value.
+// Also faults where a test asks: the sample art's stand-in texts, rows (a
+// label with a value before its points) that read another value, and texts
+// off the plates they stand on.
 #pragma once
 
 #include <algorithm>
@@ -150,6 +151,25 @@ public:
                 faults.push_back("the " + r.label + " row reads nothing, not \"" + r.value + "\"");
             } else if (!reading.empty() && reading.rfind(r.value + " ", 0) != 0) {
                 faults.push_back("the " + r.label + " row reads \"" + reading + "\", not \"" + r.value + "\" first");
+            }
+        }
+        return faults;
+    }
+    // Texts (other than those starting with one of `free`) with a glyph
+    // not on a panel: where every text stands on a plate of its own.
+    std::vector<std::string> OffPanelFaults(const std::vector<std::string>& free) const {
+        std::vector<std::string> faults;
+        for (const Group& g : Groups()) {
+            bool exempt = false;
+            for (const std::string& f : free) exempt = exempt || g.text.rfind(f, 0) == 0;
+            if (exempt) continue;
+            for (size_t i : g.members) {
+                const DrawnGlyph& a = m_glyphs[i];
+                float on = 0.0f;
+                for (const DrawnPanel& p : m_panels) on += Shared(a, p);
+                if (on >= 0.9f * (a.x1 - a.x0) * (a.y1 - a.y0)) continue;
+                faults.push_back("\"" + g.text + "\" at " + BoxText({g.x0, g.y0, g.x1, g.y1}) + " stands off its plate");
+                break;
             }
         }
         return faults;

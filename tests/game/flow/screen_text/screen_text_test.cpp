@@ -134,7 +134,7 @@ protected:
             }
             m_faults.Add(screen, m_frame, m_recorder->Faults());
             m_faults.Add(screen, m_frame, m_recorder->StandInFaults());
-            m_faults.Add(screen, m_frame, m_recorder->RowValueFaults(m_rows));
+            if (m_check) m_faults.Add(screen, m_frame, m_check());
             const std::string reading = m_recorder->Reading();
             if (MaskedDigits(reading) != m_lastReading && std::getenv("SCREEN_TEXT_TRACE") != nullptr)
                 std::printf("%5d %s: %s\n", m_frame, screen.c_str(), reading.c_str());
@@ -227,8 +227,8 @@ protected:
 
     std::vector<int32_t> m_banks;
     FrameFaults m_faults;
-    // The rows whose values the frames show (the result pages').
-    std::vector<ScreenTextRecorder::RowValue> m_rows;
+    // The screen's own check of each frame's texts, besides the faults.
+    std::function<std::vector<std::string>()> m_check;
     std::set<std::string> m_readings;
     std::string m_lastReading;
     int m_frame = 0;
@@ -270,7 +270,11 @@ TEST_P(ScreenText, TheTitleWithNoneOneAndTwoCredits) {
     ExpectNoFault();
 }
 
+// The ranking's lines stand on their plates (over the movie a glyph of a
+// line's ink could stand on a bar of its own colour); the titles stand on
+// the movie.
 TEST_P(ScreenText, TheRankingPages) {
+    m_check = [this] { return m_recorder->OffPanelFaults({"RANKING", "CHARA"}); };
     for (int32_t kind : {0, 1, 2}) {
         RankingRequestKind(kind);
         MlTask* ranking = RankingCreateScreen(m_root);
@@ -278,6 +282,7 @@ TEST_P(ScreenText, TheRankingPages) {
                [ranking] { return (ranking->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
         Kill(ranking);
     }
+    m_check = nullptr;
     ExpectNoFault();
 }
 
@@ -483,7 +488,9 @@ TEST_P(ScreenText, TheStageEnds) {
     score.records[0] = {scenes[0], 1, 300, 200, 1, 500, 1, 5000, 6000};
     score.special = {scenes[1], -1, 1, 20, 26, 13000, 20000, 33000};
     score.recordIndex = 0;
-    m_rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};  // the value digits a cell apart
+    // The value digits a cell apart.
+    const std::vector<ScreenTextRecorder::RowValue> rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};
+    m_check = [this, &rows] { return m_recorder->RowValueFaults(rows); };
     Load(HUD_SPR_BANK);
     Load(SPR_MISSION_BANK);
     Load(PRACTICE_BANK);
@@ -500,7 +507,8 @@ TEST_P(ScreenText, TheStageEnds) {
         THudMgr::Delete();
         Step();
     }
-    for (const auto& r : m_rows) EXPECT_TRUE(Read(r.label)) << "the " << r.label << " row shown";
+    for (const auto& r : rows) EXPECT_TRUE(Read(r.label)) << "the " << r.label << " row shown";
+    m_check = nullptr;
     SetSceneNo(oldScene);
     score = savedScore;
     ExpectNoFault();
