@@ -119,7 +119,8 @@ SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
         d.pieces[1].y = d.pieces[0].y + 384.0f;
         return Scene(d, scale);
     }
-    if (item == 29) return Scene(Text("TOTAL", -80.0f, 40.0f, 3.0f), scale, RESULT_TOTAL_X, RESULT_TOTAL_Y);
+    // TOTAL on its digits' row, left of them.
+    if (item == 29) return Scene(Text("TOTAL", 60.0f, 2.0f, 3.0f), scale, RESULT_TOTAL_X, RESULT_TOTAL_Y);
     // The small mission page's panel: a dim backdrop behind its header and
     // rows (see-through, so the page's own art reads on it).
     if (item == 19) return Scene(Box(60.0f, 130.0f, 1040.0f, 600.0f, {10, 20, 50, 140}), scale);
