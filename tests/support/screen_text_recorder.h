@@ -174,6 +174,18 @@ public:
         }
         return faults;
     }
+    // Texts drawn smaller than a texel a pixel (a glyph cell under 8
+    // pixels wide): their strokes drop rows and columns.
+    std::vector<std::string> SmallTextFaults() const {
+        std::vector<std::string> faults;
+        for (const Group& g : Groups()) {
+            const DrawnGlyph& a = m_glyphs[g.members.front()];
+            if ((a.x1 - a.x0) * 8.0f / 5.0f < 7.5f)
+                faults.push_back("\"" + g.text + "\" at " + BoxText({g.x0, g.y0, g.x1, g.y1}) +
+                                 " is drawn below a texel a pixel");
+        }
+        return faults;
+    }
     bool Drawn(const std::string& text) const {
         for (const Text& t : Texts())
             if (t.text == text) return true;

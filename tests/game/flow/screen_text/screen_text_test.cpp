@@ -490,7 +490,11 @@ TEST_P(ScreenText, TheStageEnds) {
     score.recordIndex = 0;
     // The value digits a cell apart.
     const std::vector<ScreenTextRecorder::RowValue> rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};
-    m_check = [this, &rows] { return m_recorder->RowValueFaults(rows); };
+    m_check = [this, &rows] {
+        std::vector<std::string> faults = m_recorder->RowValueFaults(rows);
+        for (std::string& f : m_recorder->SmallTextFaults()) faults.push_back(std::move(f));
+        return faults;
+    };
     Load(HUD_SPR_BANK);
     Load(SPR_MISSION_BANK);
     Load(PRACTICE_BANK);
