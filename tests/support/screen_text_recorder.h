@@ -8,6 +8,9 @@
 // window, is a fault, named with the texts it belongs to; so is a text that
 // an opaque panel of the art (a quad of its white block) covers, a tenth of
 // a glyph's ink or more: one nearer in depth, or as near and drawn later.
+// Also faults where a test asks: the sample art's stand-in texts, rows (a
+// label with a value before its points) that read another value, and texts
+// off the plates they stand on.
 #pragma once
 
 #include <algorithm>
@@ -107,6 +110,86 @@ public:
                                  BoxText({edge->x0, edge->y0, edge->x1, edge->y1}));
         }
         return faults;
+    }
+
+    // A text of the sample art's stand-in for an item it has no art for
+    // ("R" and the item's number) is a fault.
+    std::vector<std::string> StandInFaults() const {
+        std::vector<std::string> faults;
+        for (const Text& t : Texts()) {
+            if (t.text.size() >= 2 && t.text[0] == 'R' && t.text.find_first_not_of("0123456789", 1) == std::string::npos)
+                faults.push_back("\"" + t.text + "\" is an item without art");
+        }
+        return faults;
+    }
+    // What a row reads right of its label: the texts level with the label
+    // (their middle within its height) that start right of it, left to
+    // right, one space apart; empty when the label is not drawn.
+    std::string RowReading(const std::string& label) const {
+        const std::vector<Text> texts = Texts();
+        for (const Text& l : texts) {
+            if (l.text != label) continue;
+            std::string reading;
+            for (const Text& t : texts) {
+                const float middle = (t.y0 + t.y1) / 2.0f;
+                if (t.x0 > l.x1 && middle > l.y0 && middle < l.y1) reading += (reading.empty() ? "" : " ") + t.text;
+            }
+            return reading;
+        }
+        return {};
+    }
+    // A row's value (a label and the value drawn before its points): where
+    // the label is drawn, its row reads the value first.
+    struct RowValue {
+        std::string label, value;
+    };
+    std::vector<std::string> RowValueFaults(const std::vector<RowValue>& rows) const {
+        std::vector<std::string> faults;
+        for (const RowValue& r : rows) {
+            const std::string reading = RowReading(r.label);
+            if (reading.empty() && Drawn(r.label)) {
+                faults.push_back("the " + r.label + " row reads nothing, not \"" + r.value + "\"");
+            } else if (!reading.empty() && reading.rfind(r.value + " ", 0) != 0) {
+                faults.push_back("the " + r.label + " row reads \"" + reading + "\", not \"" + r.value + "\" first");
+            }
+        }
+        return faults;
+    }
+    // Texts (other than those starting with one of `free`) with a glyph
+    // not on a panel: where every text stands on a plate of its own.
+    std::vector<std::string> OffPanelFaults(const std::vector<std::string>& free) const {
+        std::vector<std::string> faults;
+        for (const Group& g : Groups()) {
+            bool exempt = false;
+            for (const std::string& f : free) exempt = exempt || g.text.rfind(f, 0) == 0;
+            if (exempt) continue;
+            for (size_t i : g.members) {
+                const DrawnGlyph& a = m_glyphs[i];
+                float on = 0.0f;
+                for (const DrawnPanel& p : m_panels) on += Shared(a, p);
+                if (on >= 0.9f * (a.x1 - a.x0) * (a.y1 - a.y0)) continue;
+                faults.push_back("\"" + g.text + "\" at " + BoxText({g.x0, g.y0, g.x1, g.y1}) + " stands off its plate");
+                break;
+            }
+        }
+        return faults;
+    }
+    // Texts drawn smaller than a texel a pixel (a glyph cell under 8
+    // pixels wide): their strokes drop rows and columns.
+    std::vector<std::string> SmallTextFaults() const {
+        std::vector<std::string> faults;
+        for (const Group& g : Groups()) {
+            const DrawnGlyph& a = m_glyphs[g.members.front()];
+            if ((a.x1 - a.x0) * 8.0f / 5.0f < 7.5f)
+                faults.push_back("\"" + g.text + "\" at " + BoxText({g.x0, g.y0, g.x1, g.y1}) +
+                                 " is drawn below a texel a pixel");
+        }
+        return faults;
+    }
+    bool Drawn(const std::string& text) const {
+        for (const Text& t : Texts())
+            if (t.text == text) return true;
+        return false;
     }
 
 private:

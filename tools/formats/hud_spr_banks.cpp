@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/atomic_file.h"
 #include "tools/formats/hud_mission_spr_items.h"
@@ -80,6 +81,15 @@ SprSceneDesc HudTimeBoxScene() {
         ones.push_back(SprIntKey(f, left % 10, kHudStepKey));
     }
     return scene;
+}
+
+// The TIME box of the last seconds: its caption over the large digit.
+SprSceneDesc HudCountBoxScene(int digit) {
+    const float l = HUD_TIME_BOX_LEFT, t = HUD_TIME_BOX_TOP;
+    return HudStillScene({HudQuad(l, t, HUD_TIME_BOX_WIDTH, HUD_COUNT_BOX_HEIGHT, HUD_TIME_BOX_COLOUR),
+                          {"TIME", l + 24.0f, t + 2.0f, 8.0f, 8.0f, 1.0f, SPR_WHITE},
+                          {std::to_string(digit), l + 28.0f, t + 22.0f, 8.0f, 8.0f, 3.0f, HUD_TIME_DIGIT_COLOUR}},
+                         {HUD_DIGIT_FRAMES});
 }
 
 std::vector<uint8_t> Scene(const SprSceneDesc& scene) { return SprWriteScene(scene); }
@@ -161,12 +171,7 @@ std::vector<SprArtItem> HudPlayItems() {
         {41, "HCSA", Caption("ZOOM", mark)},
         {42, "HCSA", Caption("SHOOT", mark)},
     };
-    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    for (int n = 0; n < 10; ++n) {
-        const SprArtPiece digit = {kDigits[n], HUD_COUNT_DIGIT_X - 16.0f, HUD_COUNT_DIGIT_Y - 32.0f, 8.0f, 8.0f,
-                                   4.0f, HUD_TIME_DIGIT_COLOUR};
-        items.push_back({43 + n, "HCSA", Scene(HudStillScene({digit}, {HUD_DIGIT_FRAMES}))});
-    }
+    for (int n = 0; n < 10; ++n) items.push_back({43 + n, "HCSA", Scene(HudCountBoxScene(n))});
     items.push_back({56, "HCSA", Mark("READY", {HUD_START_MARK_FRAMES}, HUD_ROUND_MARK_Y, 3.0f)});
     items.push_back({83, "HCSA", Scene(HudTimeBoxScene())});
     items.push_back({84, "HCSA", Mark("TIME UP", endMark, HUD_END_MARK_Y, 3.0f, HUD_TIME_DIGIT_COLOUR)});

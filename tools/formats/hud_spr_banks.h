@@ -67,11 +67,10 @@ constexpr float HUD_MARK_X = 320.0f;
 constexpr float HUD_ROUND_MARK_Y = 220.0f, HUD_END_MARK_Y = 220.0f, HUD_HIT_MARK_Y = 330.0f;
 constexpr float HUD_DANGER_MARK_Y = 110.0f;
 constexpr SprColour HUD_HIT_MARK_COLOUR = {255, 80, 200, 255};
-// The last seconds' large digits (64 pixels high), centred here: right of
-// the bullet row (which runs from x 160 on the wide screen, y 129 to 161)
-// and of the end marks, above the end marks' row, inside the narrow screen
-// too.
-constexpr float HUD_COUNT_DIGIT_X = 600.0f, HUD_COUNT_DIGIT_Y = 158.0f;
+// The last seconds' large digits (48 pixels high), each in the TIME box in
+// the gauge's stead, the box this high (the timer keeps its last digit
+// after time up: it stays labelled, clear of the bullet row and the marks).
+constexpr float HUD_COUNT_BOX_HEIGHT = 76.0f;
 // The cabinet icons (24 pixels square, the caption on them): the first
 // cabinet's at the origin in the top-left corner below the own life bar,
 // the second's a step right, where the HUD's cabinet offset (1105 on the

@@ -26,9 +26,8 @@ SprArtDesc Box(float x, float y, float w, float h, SprColour c) {
     return d;
 }
 
-// The art's scene (open, hold, close) with its root at (x, y); `extra`
-// animations in front (the ones played first) or hold/close repeated to
-// make four: {open, open, hold, close}.
+// The art's scene (open, hold, close) with its root at the screen's place
+// (x, y).
 SprSceneDesc Scene(SprArtDesc d, float scale, float x = 0.0f, float y = 0.0f) {
     d.openFrames = kOpen;
     d.holdFrames = kHold;
@@ -36,7 +35,13 @@ SprSceneDesc Scene(SprArtDesc d, float scale, float x = 0.0f, float y = 0.0f) {
     SprArtScalePieces(&d, scale);
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = x * scale;
-    scene.parts[0].elements[0].y = y * scale;
+    scene.parts[0].elements[0].y = ResultArtY(y, scale);
+    return scene;
+}
+// A scene drawn at a slot's matrix: its root on the slot's place.
+SprSceneDesc SlotScene(SprArtDesc d, float scale) {
+    SprSceneDesc scene = Scene(std::move(d), scale);
+    scene.parts[0].elements[0].y = 0.0f;
     return scene;
 }
 
@@ -57,7 +62,7 @@ SprSceneDesc Slots(int n, float scale) {
         e.id = uint32_t(i + 1);
         e.imageId = e.id;
         e.x = (RESULT_SLOT_X + RESULT_SLOT_STEP * float(i)) * scale;
-        e.y = RESULT_SLOT_Y * scale;
+        e.y = ResultArtY(RESULT_SLOT_Y, scale);
         e.flags = 0x1F;
         part.elements.push_back(e);
         SprImageDesc image;
@@ -92,7 +97,7 @@ SprSceneDesc Slots(int n, float scale) {
 // A mark on a slot (its top-left on the slot's place): animation 0 fades
 // in over `open` frames (the gain), 1 and 2 hold.
 SprSceneDesc Mark(SprColour c, float scale, uint32_t open) {
-    SprSceneDesc scene = Scene(Box(4.0f, 4.0f, 48.0f, 48.0f, c), scale);
+    SprSceneDesc scene = SlotScene(Box(4.0f, 4.0f, 48.0f, 48.0f, c), scale);
     scene.animations[0].frameCount = open;
     scene.animations[0].elements[0].tracks[SPR_TRACK_TINT] = Fade(open, 0, 255);
     scene.animations[2] = scene.animations[1];
@@ -108,15 +113,14 @@ constexpr int kMissionDigits[10] = {87, 89, 91, 93, 94, 95, 96, 97, 98, 99};
 SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
     *made = true;
     if (item == 0) {
-        // The wide window whole; on the 640 x 480 display (at half size) the
-        // band between its black bands, which lie under the sprites.
-        const bool narrow = scale < 1.0f;
-        SprArtDesc d = Box(0.0f, narrow ? 96.0f : 0.0f, 1280.0f, 384.0f, RESULT_BACKGROUND_COLOUR);
+        // The wide window whole.
+        SprArtDesc d = Box(0.0f, 0.0f, 1280.0f, 384.0f, RESULT_BACKGROUND_COLOUR);
         d.pieces.push_back(d.pieces[0]);
         d.pieces[1].y = d.pieces[0].y + 384.0f;
         return Scene(d, scale);
     }
-    if (item == 29) return Scene(Text("TOTAL", -80.0f, 40.0f, 3.0f), scale, RESULT_TOTAL_X, RESULT_TOTAL_Y);
+    // TOTAL on its digits' row, left of them.
+    if (item == 29) return Scene(Text("TOTAL", 60.0f, 2.0f, 3.0f), scale, RESULT_TOTAL_X, RESULT_TOTAL_Y);
     // The small mission page's panel: a dim backdrop behind its header and
     // rows (see-through, so the page's own art reads on it).
     if (item == 19) return Scene(Box(60.0f, 130.0f, 1040.0f, 600.0f, {10, 20, 50, 140}), scale);
@@ -135,8 +139,9 @@ SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
         if (item == kGradeItems[g]) return Scene(Text(kGrades[g], 1000.0f, 120.0f, 10.0f, {255, 80, 80, 255}), scale);
     }
     if (item == 103) return Scene(Text("STAGE CLEAR", 420.0f, 680.0f, 4.0f), scale);
-    if (item == 101) return Scene(Box(320.0f, 300.0f, 640.0f, 160.0f, {120, 20, 20, 255}), scale);
-    if (item == 102) return Scene(Text("POINT LOST", 480.0f, 360.0f, 4.0f), scale);
+    // The point notice: below the point gauge, which stays while it shows.
+    if (item == 101) return Scene(Box(320.0f, 500.0f, 640.0f, 120.0f, {120, 20, 20, 255}), scale);
+    if (item == 102) return Scene(Text("POINT LOST", 480.0f, 528.0f, 4.0f), scale);
     if (item == 41 || item == 42) {
         SprSceneDesc s = item == 41 ? Scene(Text("BONUS", 40.0f, 120.0f, 4.0f), scale)
                                     : Scene(Box(0.0f, -20.0f, 420.0f, 8.0f, {255, 200, 40, 255}), scale,
@@ -149,7 +154,7 @@ SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
     if (item == 10) return Mark({255, 220, 40, 255}, scale, RESULT_GAIN_FRAMES);
     if (item == 9) return Mark({30, 30, 30, 255}, scale, kOpen);
     if (item == 8) {
-        SprSceneDesc s = Scene(Box(4.0f, 4.0f, 48.0f, 48.0f, {255, 40, 40, 255}), scale);
+        SprSceneDesc s = SlotScene(Box(4.0f, 4.0f, 48.0f, 48.0f, {255, 40, 40, 255}), scale);
         s.animations[0].frameCount = lostFrames;
         s.animations[0].elements[0].tracks[SPR_TRACK_TINT] = Fade(lostFrames, 255, 0);
         return s;

@@ -1,7 +1,8 @@
 // Bank 430's art for the result pages that do not count: the captions, the
 // stage title, the grades, the banners, the total frame, the background and
 // the mission point gauge with its marks. Places are full-size scene pixels
-// of the wide screens; the 640 x 480 variant is drawn at half size.
+// of the wide screens; the 640 x 480 variant is drawn at half size between
+// the screen's black bands (ResultArtY).
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,15 @@
 
 #include "tools/formats/spr_scene_writer.h"
 
-// The stage result's background (item 0): a box in this colour between the
-// 640 x 480 display's black bands (full-size y 96 to 864; sprites draw in
-// front of the bands).
+// The stage result's background (item 0): a box in this colour over the
+// wide screen, on the 640 x 480 display between its black bands (sprites
+// draw in front of the bands).
 constexpr SprColour RESULT_BACKGROUND_COLOUR = {20, 40, 90, 255};
+// The 640 x 480 display's top band: the wide screen, halved, stands below
+// it, as the layout record's places on that display do.
+constexpr float RESULT_NARROW_BAND = 48.0f;
+// Where a full-size place on the screen stands in the art of the scale.
+inline float ResultArtY(float y, float scale) { return y * scale + (scale < 1.0f ? RESULT_NARROW_BAND : 0.0f); }
 // The total frame's first element (item 29), where the big total's digits go.
 constexpr float RESULT_TOTAL_X = 100.0f;
 constexpr float RESULT_TOTAL_Y = 600.0f;

@@ -228,8 +228,9 @@ std::vector<uint8_t> ResultCommaItem(float scale) {
                                          {{uint16_t(SPR_ART_TEXTURE_ID), uint16_t(SPR_ART_BLOCK_CELL)}}, {}));
 }
 
-// Art scene of the pieces, scaled; the root element at (rootX, rootY) and
-// the pieces relative to it; the root's corners in `rootColour`.
+// Art scene of the pieces, scaled; the root element at the screen's place
+// (rootX, rootY) and the pieces relative to it; the root's corners in
+// `rootColour`.
 std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f, float rootY = 0.0f,
                                    const SprColour* rootColour = nullptr) {
     d.openFrames = RESULT_OPEN_FRAMES;
@@ -237,7 +238,7 @@ std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f
     SprArtScalePieces(&d, scale);
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = rootX * scale;
-    scene.parts[0].elements[0].y = rootY * scale;
+    scene.parts[0].elements[0].y = ResultArtY(rootY, scale);
     if (rootColour != nullptr) {
         for (SprAnimationDesc& a : scene.animations) {
             for (int k = 0; k < 4; ++k) a.elements[0].tracks[SPR_TRACK_CORNER0 + k].keys = {SprColourKey(0, *rootColour)};
@@ -246,7 +247,9 @@ std::vector<uint8_t> ResultArtItem(SprArtDesc d, float scale, float rootX = 0.0f
     return SprWriteScene(scene);
 }
 
-SprArtDesc ResultText(const std::string& text, float x, float y, float glyphScale = 2.0f) {
+// Texts of the pages: glyphs 24 pixels wide on the wide screen, so that the
+// 640 x 480 screen's small pages (a third of that) draw a texel a pixel.
+SprArtDesc ResultText(const std::string& text, float x, float y, float glyphScale = 3.0f) {
     SprArtDesc d;
     d.pieces = {{text, x, y, 8.0f, 8.0f, glyphScale, SPR_WHITE}};
     return d;
@@ -307,10 +310,15 @@ std::vector<uint8_t> ResultSprBank(float scale, int missingItem, uint32_t lostFr
             }
         }
         if (payload.empty()) payload = ResultPageArtItem(item, scale, lostFrames);
+        if (payload.empty() && (item == 24 || item == 18)) {
+            // A page's frame: a rule over its rows.
+            SprArtDesc d;
+            d.pieces = {{"", 80.0f, 270.0f, 980.0f, 3.0f, 1.0f, {90, 90, 140, 255}}};
+            payload = ResultArtItem(d, scale);
+        }
         if (payload.empty()) {
-            const char* text = item == 24 || item == 18 ? "SCORE" : item == 40 || item == 39 ? "RESULT" : nullptr;
-            payload = text != nullptr ? ResultArtItem(ResultText(text, 100.0f, item == 24 || item == 18 ? 220.0f : 150.0f), scale)
-                                      : ResultArtItem(ResultText("R" + std::to_string(item), 40.0f, 40.0f), scale);
+            payload = item == 40 || item == 39 ? ResultArtItem(ResultText("RESULT", 100.0f, 150.0f), scale)
+                                               : ResultArtItem(ResultText("R" + std::to_string(item), 40.0f, 40.0f), scale);
         }
         items.push_back({item, "HCSA", std::move(payload)});
     }

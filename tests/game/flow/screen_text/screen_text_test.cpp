@@ -30,6 +30,10 @@
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/info/advts_info.h"
+#include "game/flow/judge/stage_prologue.h"
+#include "game/flow/score/score_internal.h"
+#include "game/result/resource/result_resource.h"
+#include "game/stage/scene/scene_table.h"
 #include "game/flow/mode_select/mode_select_ctrl.h"
 #include "game/result/ranking/ranking_screen.h"
 #include "game/result/versus/result_vs_screen.h"
@@ -129,6 +133,8 @@ protected:
                 Step();
             }
             m_faults.Add(screen, m_frame, m_recorder->Faults());
+            m_faults.Add(screen, m_frame, m_recorder->StandInFaults());
+            if (m_check) m_faults.Add(screen, m_frame, m_check());
             const std::string reading = m_recorder->Reading();
             if (MaskedDigits(reading) != m_lastReading && std::getenv("SCREEN_TEXT_TRACE") != nullptr)
                 std::printf("%5d %s: %s\n", m_frame, screen.c_str(), reading.c_str());
@@ -175,6 +181,19 @@ protected:
         const TCSprInfo bullets = {place[0], place[1], place[2]};
         THudMgr::Get()->Place(new TCSprBullet(THudMgr::Get(), &bullets, 0), HUD_SLOT_BULLET, HUD_LIST_PORTRAIT);
     }
+    // The fight's HUD at a stage's end: its top-left corner and the
+    // countdown run out (its last digit kept).
+    void HudAtTheEnd() {
+        THudMgr::Create(m_root);
+        HudCorner();
+        GameTimerSetLimit(2.0f);
+        GameTimerStart();
+        const TCSprInfo origin = {0.0f, 0.0f, 2000.0f};
+        const int32_t timerRecord[1] = {1};
+        THudMgr::Get()->Place(new TCSprTimer(THudMgr::Get(), &origin, timerRecord, 1), HUD_SLOT_TIMER,
+                              HUD_LIST_TIMER);
+        Frames("the countdown", 400, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
+    }
     // The play time's digits (the bottom-left corner's) each stand inside
     // an opaque panel, their frame.
     void ExpectPlayTimeOnItsFrame() const {
@@ -208,6 +227,8 @@ protected:
 
     std::vector<int32_t> m_banks;
     FrameFaults m_faults;
+    // The screen's own check of each frame's texts, besides the faults.
+    std::function<std::vector<std::string>()> m_check;
     std::set<std::string> m_readings;
     std::string m_lastReading;
     int m_frame = 0;
@@ -249,7 +270,11 @@ TEST_P(ScreenText, TheTitleWithNoneOneAndTwoCredits) {
     ExpectNoFault();
 }
 
+// The ranking's lines stand on their plates (over the movie a glyph of a
+// line's ink could stand on a bar of its own colour); the titles stand on
+// the movie.
 TEST_P(ScreenText, TheRankingPages) {
+    m_check = [this] { return m_recorder->OffPanelFaults({"RANKING", "CHARA"}); };
     for (int32_t kind : {0, 1, 2}) {
         RankingRequestKind(kind);
         MlTask* ranking = RankingCreateScreen(m_root);
@@ -257,6 +282,7 @@ TEST_P(ScreenText, TheRankingPages) {
                [ranking] { return (ranking->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
         Kill(ranking);
     }
+    m_check = nullptr;
     ExpectNoFault();
 }
 
@@ -411,14 +437,7 @@ TEST_P(ScreenText, ThePracticesMarks) {
 // kept).
 TEST_P(ScreenText, TheStageTexts) {
     Load(HUD_SPR_BANK);
-    THudMgr::Create(m_root);
-    HudCorner();
-    GameTimerSetLimit(2.0f);
-    GameTimerStart();
-    const TCSprInfo origin = {0.0f, 0.0f, 2000.0f};
-    const int32_t timerRecord[1] = {1};
-    THudMgr::Get()->Place(new TCSprTimer(THudMgr::Get(), &origin, timerRecord, 1), HUD_SLOT_TIMER, HUD_LIST_TIMER);
-    Frames("the countdown", 400, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
+    HudAtTheEnd();
     Load(SPR_MISSION_BANK);
     for (int32_t kind = 0; kind < SPR_MISSION_STRING_KINDS; ++kind) {
         const int32_t record[2] = {kind, 0};
@@ -432,6 +451,70 @@ TEST_P(ScreenText, TheStageTexts) {
     THudMgr::Delete();
     Step();
     Step();
+    ExpectNoFault();
+}
+
+// A stage's end as the game main hands it to the stage prologue, over the
+// HUD whose countdown ran out: a mission cleared (MISSION CLEAR and the
+// mission tally's page, the first try), a special mission's end (MISSION
+// COMPLETE, the tally's final page of a kill count, a point gained), a
+// mission lost on time (TIME UP, MISSION FAILED, the point lost and the
+// notice of the points left) and the practice's end (its FINISH banner).
+// Each page's values stand on their rows.
+TEST_P(ScreenText, TheStageEnds) {
+    struct Case {
+        const char* screen;
+        bool scored;  // the scene's flag bit 0: a scored stage, the final page
+        int32_t record[STAGE_RESULT_WORDS];
+        const char* words;
+    };
+    // cleared, text, prologue, time out, page, mission info, points, event,
+    // play runs, lives 1 and 2, column, banner
+    const Case cases[] = {
+        {"a mission cleared", false, {1, 1, 0, 0, 1, 0, 0, 0, 0, 60, 60, 2, 0}, "MISSION CLEAR"},
+        {"a special mission's end", true, {1, 2, 0, 0, 1, 0, 1, 0, 0, 60, 60, 3, 0}, "MISSION COMPLETE"},
+        {"a mission lost on time", false, {0, 1, 0, 1, 0, 0, -1, 0, 0, 60, 60, 2, 0}, "POINT LOST"},
+        {"the practice's end", false, {1, 0, 0, 0, 1, 0, 0, 0, 0, 60, 60, 0, 2}, "FINISH"},
+    };
+    int32_t scenes[2] = {-1, -1};  // an unscored and a scored scene
+    for (int32_t n = 0; n < 400 && (scenes[0] < 0 || scenes[1] < 0); ++n)
+        if (SceneGetRecord(n) != nullptr) scenes[SceneGetFlags(n) & 1] = n;
+    ASSERT_GE(scenes[0], 0);
+    ASSERT_GE(scenes[1], 0);
+    const int32_t oldScene = GetSceneNo();
+    const ScoreState savedScore = ScoreStateGet();
+    ScoreState& score = ScoreStateGet();
+    for (SStageScore& r : score.records) r = {-1, -1, 0, 0, 0, 0, 0, 0, 0};
+    score.records[0] = {scenes[0], 1, 300, 200, 1, 500, 1, 5000, 6000};
+    score.special = {scenes[1], -1, 1, 20, 26, 13000, 20000, 33000};
+    score.recordIndex = 0;
+    // The value digits a cell apart.
+    const std::vector<ScreenTextRecorder::RowValue> rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};
+    m_check = [this, &rows] {
+        std::vector<std::string> faults = m_recorder->RowValueFaults(rows);
+        for (std::string& f : m_recorder->SmallTextFaults()) faults.push_back(std::move(f));
+        return faults;
+    };
+    Load(HUD_SPR_BANK);
+    Load(SPR_MISSION_BANK);
+    Load(PRACTICE_BANK);
+    ASSERT_NE(Result::CreateResource(m_root), nullptr);
+    for (const Case& c : cases) {
+        SetSceneNo(scenes[c.scored ? 1 : 0]);
+        GameDataSetStatus(GAME_STATUS_MISSION_POINTS, 2);
+        HudAtTheEnd();
+        MlTask* prologue = TStagePrologue::Create(m_root, c.record);
+        Frames(c.screen, 2000, [prologue] { return (prologue->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
+        EXPECT_NE(prologue->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u) << c.screen;
+        EXPECT_TRUE(Read(c.words)) << c.screen;
+        Kill(prologue);
+        THudMgr::Delete();
+        Step();
+    }
+    for (const auto& r : rows) EXPECT_TRUE(Read(r.label)) << "the " << r.label << " row shown";
+    m_check = nullptr;
+    SetSceneNo(oldScene);
+    score = savedScore;
     ExpectNoFault();
 }
 

@@ -236,7 +236,7 @@ TEST_F(ResultCounter, TheValueDigitsStandAtTheirLayoutPlaces) {
         // The points' ones digit on the frame's first element.
         const float scale = ArtScale();
         EXPECT_FLOAT_EQ(corners[2]->x, RESULT_POINTS_X * scale + info->Float(108) + dx);
-        EXPECT_FLOAT_EQ(corners[2]->y, ResultRowY(74) * scale + info->Float(109) + dy);
+        EXPECT_FLOAT_EQ(corners[2]->y, ResultArtY(ResultRowY(74), scale) + info->Float(109) + dy);
     }
 }
 

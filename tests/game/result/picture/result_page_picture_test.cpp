@@ -64,7 +64,7 @@ TEST_F(ResultPagePicture, ASmallMissionPageShowsRowOnesPointsAtTheLayoutsPlaces)
     // Digit places: page matrix x row frame's first element x offset; the
     // half-size art's glyphs (12 x 24) at the page's scale.
     const float s = info->Float(Result::INFO_SMALL_PAGE_SCALE);
-    const float baseX = RESULT_POINTS_X * 0.5f, baseY = ResultRowY(74) * 0.5f;
+    const float baseX = RESULT_POINTS_X * 0.5f, baseY = ResultArtY(ResultRowY(74), 0.5f);
     const int w = int(SPR_ART_GLYPH_WIDTH * RESULT_DIGIT_SCALE * 0.5f * s);
     const int h = int(SPR_ART_GLYPH_HEIGHT * RESULT_DIGIT_SCALE * 0.5f * s);
     const int words[5] = {100, 102, 104, 106, 108};

@@ -76,7 +76,7 @@ TEST_P(PlayerSees, AStageResultCountsToTheBannerAndShowsThePairsScore) {
 
     // The total frame's first element and the glyphs at the art's scale.
     const float scale = Scale();
-    const float baseX = RESULT_TOTAL_X * scale, baseY = RESULT_TOTAL_Y * scale;
+    const float baseX = RESULT_TOTAL_X * scale, baseY = ResultArtY(RESULT_TOTAL_Y, scale);
     const int w = int(SPR_ART_GLYPH_WIDTH * RESULT_DIGIT_SCALE * scale);
     const int h = int(SPR_ART_GLYPH_HEIGHT * RESULT_DIGIT_SCALE * scale);
     std::vector<std::vector<uint8_t>> shapes;

@@ -12,8 +12,10 @@
 
 #include "game/flow/app/app_task_system.h"
 #include "game/flow/game_timer/game_timer.h"
+#include "game/result/name_entry/name_entry_element.h"
 #include "game/result/name_entry/name_entry_flow.h"
 #include "game/result/name_entry/name_entry_panel.h"
+#include "game/result/name_entry/name_entry_resource.h"
 #include "game/result/resource/result_resource.h"
 #include "game/result/tally/result_tally.h"
 #include "tests/game/result/picture/result_picture_fixture.h"
@@ -51,14 +53,9 @@ protected:
         Frame();
         EndFrame();
         m_faults.Add(screen, m_frame, m_recorder->Faults());
-        // A text of the sample art's stand-in for an item it has no art for
-        // ("R" and the item's number) is a fault too.
-        for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
-            if (t.text.size() >= 2 && t.text[0] == 'R' &&
-                t.text.find_first_not_of("0123456789", 1) == std::string::npos)
-                m_faults.Add(screen, m_frame, {"\"" + t.text + "\" is an item without art"});
-        }
+        m_faults.Add(screen, m_frame, m_recorder->StandInFaults());
         m_faults.Add(screen, m_frame, MarksOffTheirRows());
+        m_faults.Add(screen, m_frame, m_recorder->RowValueFaults(m_rows));
         ++m_frame;
     }
     // A number's marks (the thousands mark, the time's strokes: quads
@@ -100,17 +97,22 @@ protected:
     CAppTaskSystem* m_previous = nullptr;
     std::unique_ptr<ScreenTextRecorder> m_recorder;
     FrameFaults m_faults;
+    // The rows whose values the frames show.
+    std::vector<ScreenTextRecorder::RowValue> m_rows;
     int m_frame = 0;
 };
 
+// A stage of a mission (its first try) and a final mission (a kill count:
+// 26 of 20): each page's values stand on their rows.
 TEST_P(ScreenText, TheStageResultAndItsBanner) {
     ScoreState& s = ScoreStateGet();
     for (SStageScore& r : s.records) r = {-1, -1, 0, 0, 0, 0, 0, 0, 0};
     s.records[0] = {10, 1, 300, 200, 1, 500, 1, 10000, 11000};
-    s.special = {-1, -1, -1, 1, 0, 0, 0, 0};
-    s.recordIndex = 0;
+    s.special = {11, -1, 1, 20, 26, 13000, 20000, 33000};
+    s.recordIndex = 1;
     s.missionSlot = 2;
     s.results[2] = {1, 54321};
+    m_rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};  // the value digits a cell apart
     PowerOn();
     if (HasFatalFailure()) return;
     MlTask* root = Root();
@@ -148,6 +150,9 @@ TEST_P(ScreenText, TheNameEntry) {
         ASSERT_NE(flow, nullptr);
         for (int i = 0; i < 3000 && flow->GetState() < 7; ++i) DrawnStep(screen.c_str());
         ASSERT_EQ(flow->GetState(), 7);
+        ASSERT_NE(flow->GetEntryPanel(), nullptr);
+        for (int i = 0; i < 60 && flow->GetEntryPanel()->GetState() != TNameEntryElement::STATE_RUNNING; ++i)
+            DrawnStep(screen.c_str());
         const NameEntry::SInfoSpr* info = NameEntryGetInfo();
         ASSERT_NE(info, nullptr);
         for (int button : {0, 1}) {
@@ -161,6 +166,10 @@ TEST_P(ScreenText, TheNameEntry) {
                 marked = marked || (std::fabs(p.x0 - x) < 4.0f && p.y0 > y && p.y0 < y + 80.0f * Scale());
             EXPECT_TRUE(marked) << "no mark under place " << cursor << " at (" << x << ", " << y << ")";
         }
+        char name[2] = {0, 0};
+        NameEntryGetChar(0, &name[0]);
+        NameEntryGetChar(1, &name[1]);
+        EXPECT_EQ(std::string(name, 2), "AB") << "the two letters shot";
         ShootNameEntryButton(NameEntry::END_BUTTON, [&] { DrawnStep((screen + ", END").c_str()); });
         for (int i = 0; i < 120; ++i) DrawnStep((screen + ", the name stored").c_str());
         KeepPicture(gameMode == 1 ? "time-attack-name-entry" : "score-attack-name-entry");

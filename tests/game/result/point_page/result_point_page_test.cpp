@@ -63,7 +63,7 @@ protected:
     // Recorded lists whose first vertex is a mark's corner on slot i.
     int ListsAtSlot(int i) const {
         const float x = ArtScale() * (RESULT_SLOT_X + RESULT_SLOT_STEP * float(i) + 4.0f);
-        const float y = ArtScale() * (RESULT_SLOT_Y + 4.0f);
+        const float y = ResultArtY(RESULT_SLOT_Y, ArtScale()) + 4.0f * ArtScale();
         int n = 0;
         for (size_t l = 0; l < m_recorder->lists.size(); ++l) {
             const HyPrimVertex& v = FirstVertex(l);

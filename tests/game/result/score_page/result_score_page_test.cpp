@@ -149,7 +149,7 @@ TEST_F(ResultScorePage, TheSmallPagePlacesItsRowsAndDrainsTheHud) {
     const SprRecordedList& ones = m_recorder->lists.back();
     ASSERT_EQ(ones.batches.size(), 1u);
     EXPECT_NEAR(ones.batches[0].vertices[0].x, info->Float(174) + s * (RESULT_POINTS_X * art + info->Float(108)), 1e-3);
-    EXPECT_NEAR(ones.batches[0].vertices[0].y, info->Float(175) + s * (ResultRowY(74) * art + info->Float(109)), 1e-3);
+    EXPECT_NEAR(ones.batches[0].vertices[0].y, info->Float(175) + s * (ResultArtY(ResultRowY(74), art) + info->Float(109)), 1e-3);
     // Row 1 drains the life gauge over 30 frames.
     const float rate = LifeRate();
     EXPECT_GT(rate, 0.0f);
