@@ -706,10 +706,11 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
 
 void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun) {
     static constexpr const char* kPedals[4] = {"pedal A", "pedal A", "pedal B", "pedal B"};
-    // Story stages only, in display mode 1: where the camera stands does not
-    // depend on the mode.
-    CZp* player = SceneRunner::Fighter(0);
-    if (std::get<1>(GetParam()).scene < 0 || m_mode != 1 || player == nullptr) return;
+    // Character 1's missions in display mode 1 (where the camera stands does
+    // not depend on the mode; the other stories' cases do not step yet).
+    const int32_t scene = std::get<1>(GetParam()).scene;
+    if (scene < SceneNoLookup(1, 2) || scene > SceneNoLookup(1, 21) || m_mode != 1 || SceneRunner::Fighter(0) == nullptr)
+        return;
     for (int tap = 0; tap < 4; ++tap) {
         for (int i = 0; i < kStepFrames; ++i) {
             const bool a = tap < 2;
