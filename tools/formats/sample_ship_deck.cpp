@@ -11,7 +11,10 @@ namespace {
 constexpr float C = SAMPLE_SHIP_CRATE_HALF, CH = SAMPLE_SHIP_CRATE_HEIGHT;
 constexpr SampleBox kCrate = {{-C, 0, -C}, {C, CH, C}};
 constexpr SampleBox kCrateBroken = {{-C, 0, -C}, {C, 8, C}};
-constexpr SampleBox kIronBox = {{-20, 0, -20}, {20, 40, 20}};
+constexpr SampleBox kIronBox = {{-C, 0, -C}, {C, 40, C}};
+// Area 1's fighters stand this far from their boxes' middles (a hide
+// position carries along with a box within 25 of it).
+constexpr float kBoxStand = 24.5f;
 constexpr SampleBox kBoatBody = {{-8, -8, -35}, {8, 0, 35}};
 constexpr SampleBox kHanger = {{-1, -30, -1}, {1, 0, 1}};
 
@@ -95,15 +98,18 @@ GimEntityDesc HideBeside(float x, float z, int32_t sequence, int32_t area = 1) {
 
 std::vector<GimEntityDesc> SampleShipDeckEntities() {
     const float beside = SAMPLE_SHIP_CRATE_HALF + 5.0f;
-    // Area 1's crate hides its fighter on its side toward the iron box, so
-    // that the link to the iron box's hide position runs clear of the crate.
+    // Area 1's crate and iron box stand side by side, their fighters on
+    // their -z sides: over a fighter's shoulder, away from area 2's places,
+    // the camera stands in the open deck (beside the boxes' other faces it
+    // stood inside them), he sees area 2's crate fighter past both boxes,
+    // and his run from one box to the other keeps clear of them.
     return {
-        DeckEntity("CGimWoodenBox", -100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
-        HideBeside(-100.0f + beside, 50.0f, 1),
+        DeckEntity("CGimWoodenBox", -100.0f, 80.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
+        HideBeside(-100.0f, 80.0f - kBoxStand, 1),
         DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}, 2),
         HideBeside(100.0f, 50.0f + beside, 1, 2),
-        DeckEntity("CGimIronBox", 0.0f, -50.0f, {100, 0}),
-        HideBeside(0.0f, -28.0f, 2),
+        DeckEntity("CGimIronBox", -10.0f, 80.0f, {100, 0}),
+        HideBeside(-10.0f, 80.0f - kBoxStand, 2),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 0}),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 3}),
     };

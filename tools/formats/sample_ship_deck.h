@@ -23,7 +23,7 @@ struct SampleShipDeckPart {
 inline constexpr int32_t SAMPLE_SHIP_CRATE_DEBRIS_MOTION = 104;
 // The crate: x and z in [-half, half], y in [0, height]; magenta, a colour
 // nothing else on the ship has.
-inline constexpr float SAMPLE_SHIP_CRATE_HALF = 15.0f;
+inline constexpr float SAMPLE_SHIP_CRATE_HALF = 8.0f;
 inline constexpr float SAMPLE_SHIP_CRATE_HEIGHT = 30.0f;
 
 // The models (object numbers) and the hit meshes (item numbers, rising).

@@ -277,12 +277,14 @@ bool WriteShip(const std::string& dataDir) {
     for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);
     SampleBankAddHitGround(w, 246);
-    // The characters' walls (247 and 248): the door frame, the one thing the
+    // The characters' lists (247 and 248): the door frame, the one thing the
     // part list stands on the deck (a box in the deck's middle had no model:
     // fighters met a wall where the player saw none, and the iron box and
-    // its hiding place stood inside it).
+    // its hiding place stood inside it), and the deck under their feet
+    // (without it a fighter running between covers fell through the deck,
+    // the camera following him down).
     SampleBankAddHitBox(w, 247, frame[0], frame[1]);
-    SampleBankAddHitBox(w, 248, frame[0], frame[1]);
+    SampleBankAddHitGround(w, 248);
     // What shots strike: the deck (a box here would have no model, and the
     // fighters' shots would stop at nothing the player sees).
     SampleBankAddHitGround(w, 249);

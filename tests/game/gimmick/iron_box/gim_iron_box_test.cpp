@@ -72,14 +72,16 @@ TEST_F(IronBoxTest, AtEventStateZeroTheDeckStillCarriesIt) {
     auto [box, hide] = BoxAndHide();
     ASSERT_NE(box, nullptr);
     const QvVector4 before = *hide->GetHidePos();
+    const float* at = SampleShipDeckEntities()[4].placement.pos;
+    const QvVector4 placed = {at[0], at[1], at[2], 1.0f};
     SetDeck(0, {7.0f, 3.0f, -11.0f});
     Frame();
     EXPECT_EQ(box->GetOffset().z, 0.0f);
     const QvMatrix* m = box->GetMatrix();
-    EXPECT_EQ(m->m[12], 7.0f);
-    EXPECT_EQ(m->m[13], 3.0f);
-    EXPECT_EQ(m->m[14], -61.0f);
-    EXPECT_EQ(GimRecordFloat(box->GetPlacement(), GIM_PLACEMENT_ANCHOR + 8), -61.0f);
+    EXPECT_EQ(m->m[12], placed.x + 7.0f);
+    EXPECT_EQ(m->m[13], placed.y + 3.0f);
+    EXPECT_EQ(m->m[14], placed.z - 11.0f);
+    EXPECT_EQ(GimRecordFloat(box->GetPlacement(), GIM_PLACEMENT_ANCHOR + 8), placed.z - 11.0f);
     EXPECT_EQ(hide->GetHidePos()->x, before.x + 7.0f);
     EXPECT_EQ(hide->GetHidePos()->z, before.z - 11.0f);
 }

@@ -96,6 +96,8 @@ constexpr int kZoomWait = 60;
 constexpr int kZoomFrames = 10;
 // Frames the gun rests in each third of the window (versus).
 constexpr int kRestFrames = 45;
+// Frames after each pedal tap (story): the run to the next cover and a rest.
+constexpr int kStepFrames = 75;
 // Each frame runs two frames' time: the same play in half the drawing.
 constexpr float kFrameStep = 2.0f;
 // The least share of the window that is not black.
@@ -143,6 +145,9 @@ protected:
     // of the window in turn, the eye checked each frame and the rival at
     // the end of each rest.
     void RestTheGunInEachThird(StagePlay& play, const std::string& tag);
+    // Story: the player steps from cover to cover with the pedals (A twice,
+    // then B twice), the gun resting where it is, the eye checked each frame.
+    void StepToTheCovers(StagePlay& play, InputFrame gun);
 
     struct Point {
         bool inFront = false;
@@ -319,7 +324,9 @@ protected:
         ShoulderRecords()[CaseKey()].faults.push_back(when + ": " + what);
     }
     // The camera's eye is above the floor and outside every collider of
-    // the stage's ground, walls and floors: a ray from the eye straight up
+    // the stage's ground, walls and floors and of the gimmicks' walls (the
+    // ship's crates and iron box: the eye stood inside the crate behind the
+    // fighter at his first cover, scene 31): a ray from the eye straight up
     // meets no surface from behind before one from the front (a floor above
     // the eye, or the inside of a box), and with no surface below or above
     // it the eye stands above the ground plane y = 0.
@@ -329,7 +336,7 @@ protected:
         QvVector4 eye;
         camera->GetPosition(&eye);
         eye.w = 1.0f;
-        constexpr uint32_t kStageLists = 1 | 4 | 8;
+        constexpr uint32_t kStageLists = 1 | 2 | 4 | 8;
         const SHitRay up{eye, QvVector4{0.0f, 1.0f, 0.0f, 0.0f}};
         SHitResult back{}, front{};
         const bool behind = CCollMgr::NearestRayBack(kStageLists, &up, &back) != 0;
@@ -585,8 +592,10 @@ void StoryPictures::PlayStages() {
         ExpectStageAndRival(inPlay, "a few seconds into play");
         CheckRivalSeen(inPlay, tag + "play");
         CheckNoBlackArea(inPlay, tag + "play");
+        const InputFrame aside = gun;
         if (rival == nullptr || round == 2) {
             if (c.battle >= 0) RestTheGunInEachThird(play, tag);
+            StepToTheCovers(play, aside);
             play.End();
             continue;
         }
@@ -615,6 +624,7 @@ void StoryPictures::PlayStages() {
                 EXPECT_EQ(ShotStrikes(player, int(mark.x + 0.5), int(mark.y + 0.5)), car->GetHitColl())
                     << "a shot through the sight at " << mark.x << " " << mark.y << " strikes the car";
             }
+            StepToTheCovers(play, aside);
             play.End();
             continue;
         }
@@ -666,6 +676,7 @@ void StoryPictures::PlayStages() {
                 << " to " << b.x << " " << b.y;
         }
         if (c.battle >= 0) RestTheGunInEachThird(play, tag);
+        StepToTheCovers(play, aside);
         play.End();
     }
     DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
@@ -690,6 +701,27 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
         Keep(rest, tag + kThirds[third]);
         CheckEye(when);
         CheckRivalSeen(rest, when);
+    }
+}
+
+void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun) {
+    static constexpr const char* kPedals[4] = {"pedal A", "pedal A", "pedal B", "pedal B"};
+    // Character 1's missions in display mode 1 (where the camera stands does
+    // not depend on the mode; the other stories' cases do not step yet).
+    const int32_t scene = std::get<1>(GetParam()).scene;
+    if (scene < SceneNoLookup(1, 2) || scene > SceneNoLookup(1, 21) || m_mode != 1 || SceneRunner::Fighter(0) == nullptr)
+        return;
+    for (int tap = 0; tap < 4; ++tap) {
+        for (int i = 0; i < kStepFrames; ++i) {
+            const bool a = tap < 2;
+            gun.pedalAPressed = gun.pedalAHeld = uint8_t(i == 0 && a);
+            gun.pedalBPressed = gun.pedalBHeld = uint8_t(i == 0 && !a);
+            PlayerSync::WriteInput(&gun, 0);
+            play.Frame();
+            CheckEye(std::string(kPedals[tap]) + " step " + std::to_string(tap) + " frame " + std::to_string(i));
+        }
+        const std::vector<uint8_t> p = Look();
+        Keep(p, "cover" + std::to_string(tap));
     }
 }
 
