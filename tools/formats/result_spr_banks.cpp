@@ -75,7 +75,7 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         centred();
     } else if (item >= 72 && item < 82) {
         // A line's place number on a plate of its own, left of its row.
-        quad(RANKING_PLACE_PLATE, 48.0f, {50, 50, 50, 255});
+        quad(RANKING_PLACE_PLATE, 48.0f, RANKING_PLACE_COLOUR);
         glyph(std::to_string(item - 71), 3.0f);
         d.pieces.back().x = 4.0f;
     } else if (item == 82) {
@@ -83,7 +83,7 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         glyph("RANKING", 4.0f);
     } else if (item >= 85 && item < 89) {
         *frames = item == 85 ? RANKING_FIRST_LINE_FRAMES : RANKING_LINE_FRAMES;
-        quad(540.0f, 48.0f, {30, 30, 80, 255});
+        quad(540.0f, 48.0f, RANKING_LINE_COLOUR);
     } else if (item == 112) {
         quad(4.0f, 4.0f, SPR_WHITE);
         centred();

@@ -37,10 +37,12 @@ constexpr uint32_t RANKING_OTHER_FRAMES = 300;
 // The first place's line frame: the count-up, then its value held.
 constexpr uint32_t RANKING_FIRST_LINE_FRAMES = 180;
 // The ink of each digit '0'..'9' on the ranking banks' texture (positions
-// and values), so that a picture reads the digits by colour.
+// and values), so that a picture reads the digits by colour. Every ink is
+// light enough to read on the lines' dark plates, and any two differ by more
+// than 80 in some channel.
 constexpr SprColour RANKING_DIGIT_INKS[10] = {
-    {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255}, {0, 255, 255, 255},
-    {255, 0, 255, 255}, {255, 128, 0, 255}, {128, 0, 255, 255}, {0, 128, 0, 255},   {128, 64, 0, 255}};
+    {255, 80, 80, 255},  {80, 255, 80, 255},   {80, 170, 255, 255},  {255, 255, 80, 255}, {80, 255, 255, 255},
+    {255, 80, 255, 255}, {255, 170, 80, 255},  {170, 170, 255, 255}, {170, 255, 80, 255}, {255, 170, 170, 255}};
 
 // Full-size places: the character page's title and picture (a 160 x 240
 // quad) in a column right of the lines (which end at x 600), the picture
@@ -50,6 +52,10 @@ constexpr SprColour RANKING_DIGIT_INKS[10] = {
 constexpr float RANKING_CHARA_COLUMN_X = 660.0f;
 // The width of a line's place-number plate, left of the line's row.
 constexpr float RANKING_PLACE_PLATE = 56.0f;
+// The colours of a line's row (under its value and name) and of its
+// place-number plate.
+constexpr SprColour RANKING_LINE_COLOUR = {30, 30, 80, 255};
+constexpr SprColour RANKING_PLACE_COLOUR = {50, 50, 50, 255};
 constexpr float RANKING_CHARA_TITLE_Y = 110.0f;
 constexpr float RANKING_CHARA_PICTURE_Y = 170.0f;
 // Placement of item 3..117 (full size); a number drawn at a line's frame

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,21 @@ int DigitOfPixel(const uint8_t* p) {
             return d;
     }
     return -1;
+}
+
+// The contrast ratio of two colours by their relative (sRGB) luminance.
+double Contrast(const uint8_t* a, const uint8_t* b) {
+    const auto luminance = [](const uint8_t* c) {
+        double sum = 0.0;
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double v = c[i] / 255.0;
+            sum += weights[i] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return sum;
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The inked digits of columns [x0, x1] and rows [y0, y1) of the picture
@@ -176,7 +192,9 @@ TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFir
         int frame = 0;
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = picture.data() + (size_t(y) * width + size_t(x)) * 4;
-            if (std::abs(int(p[0]) - 30) > 12 || std::abs(int(p[1]) - 30) > 12 || std::abs(int(p[2]) - 80) > 12)
+            const SprColour& row = RANKING_LINE_COLOUR;
+            if (std::abs(int(p[0]) - row[0]) > 12 || std::abs(int(p[1]) - row[1]) > 12 ||
+                std::abs(int(p[2]) - row[2]) > 12)
                 continue;
             ++frame;
             left = std::min(left, x);
@@ -190,6 +208,14 @@ TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFir
     ASSERT_GE(bottom, 0) << "the first place's line frame is drawn";
     // Its value: 01:23.45, and its name.
     EXPECT_EQ(ReadDigits(picture, width, left, right, bottom, top), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // A player reads every digit's ink on the row as drawn (values), and on
+    // the place-number plate (large glyphs).
+    const uint8_t* row = picture.data() + (size_t(bottom) * width + size_t(left)) * 4;
+    for (int d = 0; d < 10; ++d) {
+        EXPECT_GE(Contrast(RANKING_DIGIT_INKS[d].data(), row), 4.5) << "digit " << d << " on a line's row";
+        EXPECT_GE(Contrast(RANKING_DIGIT_INKS[d].data(), RANKING_PLACE_COLOUR.data()), 3.0)
+            << "digit " << d << " on a place plate";
+    }
     RankingPicture shown{width, height, std::vector<uint32_t>(size_t(width) * height)};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
