@@ -14,7 +14,9 @@
 // blows up, the enemy crowd (scene 126) falls to its kill count, and the
 // three bosses (scenes 129, 130 and the final one, 131) go down; a shot
 // through the pixel where the final boss's body is drawn (his waist node
-// under his world matrix) strikes him.
+// under his world matrix) strikes him. The fourth character's duel behind
+// the low rail (scene 83) is won with two pulls a second, a player's steady
+// hand: his rival goes down to a few hits like every story rival.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "engine/maths/project_to_screen.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/fighter/types/zp_skeleton.h"
+#include "game/flow/rank/rank.h"
 #include "game/gimmick/bomber/bomber_bomb.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hostage/gim_hostage.h"
@@ -45,11 +48,26 @@ struct GunMission {
     const char* won;      // what winning is
     bool (*done)();       // won
     bool pedals = false;  // the player moves along his covers to find targets
+    int pullEvery = GunPlayer::kTriggerEvery;  // frames from one pull of the trigger to the next
+};
+
+// The story's difficulty rank in force, as the mode select starts it for a
+// story (the rivals' lives are those of their rank); after it, as before
+// the first start: no level, not adjusting.
+struct StoryRank {
+    StoryRank() { RankStartStory(); }
+    ~StoryRank() {
+        RankStartVersus();
+        RankSetLevel(-1);
+    }
+    StoryRank(const StoryRank&) = delete;
+    StoryRank& operator=(const StoryRank&) = delete;
 };
 
 class WholeGameWithTheGun : public GameFrameTest, public testing::WithParamInterface<GunMission> {
 private:
     UnshadedFrames m_unshaded;
+    StoryRank m_rank;
 };
 
 TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
@@ -59,12 +77,12 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit);
-    GunPlayer gun(m.pedals);  // the test's gun stands in for the board's
+    GunPlayer gun(m.pedals, m.pullEvery);  // the test's gun stands in for the board's
     gun.Begin();
     PlayedScene::ActivateFighters();
     scene.Frame();  // the lives in force are exchanged in the frame
     ASSERT_FALSE(m.done()) << m.won << " before a shot";
-    const int32_t struckBefore = player->GetShotCount();
+    const int32_t struckBefore = player->GetShotCount(), targetsBefore = player->GetShotHits();
     int n = 1, shots = 0;
     for (; n < limit && !m.done() && SceneGetFailCondition() == 0; ++n) {
         const int32_t bullets = player->GetBullets();
@@ -74,7 +92,9 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_TRUE(m.done()) << m.won << " within " << limit << " frames: " << shots << " shots, " << struck
-                          << " struck something, " << gun.taps << " pedal taps (" << gun.turns << " turns)";
+                          << " struck something, " << player->GetShotHits() - targetsBefore
+                          << " a target; rival's life " << LifeBullet::GetLife(1) << "; " << gun.taps
+                          << " pedal taps (" << gun.turns << " turns)";
     // The aim is a frame old when the shot goes: a target may just move off it.
     EXPECT_GE(struck * 10, shots * 9) << "the shots at traced pixels strike";
     EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
@@ -248,7 +268,9 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
 
 INSTANTIATE_TEST_SUITE_P(
     , WholeGameWithTheGun,
-    testing::Values(GunMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
+    testing::Values(GunMission{83, "the rival behind the rail down", [] { return LifeBullet::GetLife(1) < 1; }, false,
+                               GunPlayer::kHumanPullEvery},
+                    GunMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
                     GunMission{120, "the hostage figures down",
                                [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }},
                     GunMission{123, "the driven car blown up", [] { return SceneGetClearCondition() == 6; }},
