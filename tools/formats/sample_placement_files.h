@@ -133,7 +133,12 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // moves one so that nothing stands between the starts: the rival's base 2,
 // whose line from the player's base 1 ran through area 1's train (x -185 to
 // -15 on the track, z = 0), stands where that line passes the gap between
-// the two trains.
+// the two trains. The boss missions (scenes 41 to 43 and their like in
+// every row) move the player's bases 1 and 2 of both their files about 370
+// from the boss's hover points (around (0, 30, 110)), the statue not between:
+// their camera aims 18 above the boss's chest, 40 lower in the first one (the
+// missions' target offsets), and the boss stands in the middle of the view
+// only from afar (at 170 the view passed over him in the last two).
 struct SampleLookPointHide {
     const char* file;
     int32_t area, sequence;
@@ -146,6 +151,18 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
     {"mid_1_02_zp03.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_1_02_zp04_ex.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_6_01_zp01.mxe", 2, 2, 90.0f, -100.0f},
+    {"mid_9_02.mxe", 1, 1, -330.0f, 280.0f},
+    {"mid_9_02.mxe", 1, 2, -270.0f, 360.0f},
+    {"boss_hashira1.mxe", 1, 1, -330.0f, 280.0f},
+    {"boss_hashira1.mxe", 1, 2, -270.0f, 360.0f},
+    {"mid_9_03.mxe", 1, 1, -330.0f, 280.0f},
+    {"mid_9_03.mxe", 1, 2, -270.0f, 360.0f},
+    {"boss_hashira2.mxe", 1, 1, -330.0f, 280.0f},
+    {"boss_hashira2.mxe", 1, 2, -270.0f, 360.0f},
+    {"mid_9_04.mxe", 1, 1, -330.0f, 280.0f},
+    {"mid_9_04.mxe", 1, 2, -270.0f, 360.0f},
+    {"boss_hashira3.mxe", 1, 1, -330.0f, 280.0f},
+    {"boss_hashira3.mxe", 1, 2, -270.0f, 360.0f},
 };
 // The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or
 // twice that).

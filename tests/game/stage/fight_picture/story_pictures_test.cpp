@@ -8,7 +8,8 @@
 // gun then held on it), read from the drawn frame:
 // - the stage is lit over most of the view, not black;
 // - the rival stands in the view (its chest inside the window, in front of
-//   the camera), its body colour shows there unless it hides, and the
+//   the camera), its body colour shows there unless it hides, the camera
+//   does not look over it (its head not low in the view), and the
 //   player's own fighter does not cover it;
 // - the gun sight (its mark, magenta) stands on the body of the rival the
 //   zoom took in the zoom view (round 1).
@@ -104,6 +105,9 @@ constexpr float kFrameStep = 2.0f;
 constexpr double kLitShare = 0.6;
 // The most of the view near black over the shoulder.
 constexpr double kDarkShare = 0.02;
+// The share of the window's height at its bottom where the rival's head
+// may not stand over the shoulder.
+constexpr double kLowShare = 0.3;
 constexpr const char* kRequester = "story pictures";
 
 // One game window for all the cases of a display mode: made by the first
@@ -412,6 +416,19 @@ protected:
             return;
         }
         if (coverView) return;
+        // Over the shoulder the camera aims a little over the rival's head (18
+        // above the ground under him; in the boss missions 18 above the
+        // flying boss's chest, less the mission's target offset): his head
+        // stands near the view's middle, not low at its bottom edge with the
+        // camera looking over him (unless he crouches in hiding). Missions of
+        // flag bit 2 aim at the scene's target point instead.
+        const int32_t scene = std::get<1>(GetParam()).scene;
+        const bool aimsAtRival = scene < 0 || SceneIsFlag2(scene) == 0;
+        if (aimsAtRival && !rival->IsHiding() && head.inFront && head.y > m_height * (1.0 - kLowShare)) {
+            std::snprintf(text, sizeof text, "the rival's head (%.0f %.0f) in the view's bottom part: the camera looks "
+                          "over him", head.x, head.y);
+            ShoulderFault(when, text);
+        }
         const double size = std::max(8.0, std::abs(chest.y - head.y) * 2.0);
         if (!rival->IsHiding() && BodyPixelsNear(p, rival, chest, size, size) <= int64_t(size * size / 8)) {
             std::snprintf(text, sizeof text, "the rival's body does not show at his chest (%.0f %.0f)", chest.x, chest.y);
