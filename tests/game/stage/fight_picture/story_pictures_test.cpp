@@ -105,6 +105,8 @@ constexpr double kLitShare = 0.6;
 // The most of the view near black over the shoulder.
 constexpr double kDarkShare = 0.02;
 constexpr const char* kRequester = "story pictures";
+// A target point no stage reaches, left by an earlier mission.
+constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
 
 // One game window for all the cases of a display mode: made by the first
 // case, kept for the next and closed with the suite (a window with its
@@ -541,6 +543,10 @@ void StoryPictures::PlayStages() {
         SCOPED_TRACE(c.scene >= 0 ? "scene " + std::to_string(c.scene) : "round " + std::to_string(round));
         const std::string tag = c.scene >= 0 ? std::string() : "round" + std::to_string(round) + "_";
         if (c.scene >= 0) {
+            // The scene's target point as an earlier mission left it (a new
+            // scene keeps it): far off, so a camera that aims at it without
+            // the mission storing its own shows nothing of the fight.
+            SceneSetTargetPos(kStaleTargetPoint);
             ASSERT_TRUE(scene.StartStory(c.scene));
         } else {
             ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
