@@ -320,9 +320,11 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {{2, 0, 2, 2, {-1, -1, -1, 163, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_2_03_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
-    // 48: "stage_desert_01.mxe" (row 3)
+    // 48: "stage_desert_01.mxe" (row 3): the player starts on base 2, the
+    // gap between the pumps (a start places him on the gimmick's position,
+    // which for a pump is inside it)
     {7, 0x2, 1600, 2, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 2, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{3, 0, 1, 4, {-1, -1, -1, 164, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_desert_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},

@@ -338,12 +338,7 @@ protected:
         QvVector4 eye;
         camera->GetPosition(&eye);
         eye.w = 1.0f;
-        // Left open: in scene 76 (row 3's desert duel) the pump stands behind
-        // the fighter's hiding place on the side the follow view puts the eye,
-        // which enters it about frame 45; the gimmicks' walls are not checked
-        // there until its hiding places are laid out anew.
-        const bool gimmicks = std::get<1>(GetParam()).name != "Scene76";
-        const uint32_t kStageLists = 1 | (gimmicks ? 2 : 0) | 4 | 8;
+        constexpr uint32_t kStageLists = 1 | 2 | 4 | 8;
         const SHitRay up{eye, QvVector4{0.0f, 1.0f, 0.0f, 0.0f}};
         SHitResult back{}, front{};
         const bool behind = CCollMgr::NearestRayBack(kStageLists, &up, &back) != 0;
