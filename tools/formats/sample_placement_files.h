@@ -125,11 +125,12 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // clear of his own fighter (the follow view's eye stands 6 to the right of
 // his head, which shows at the view's left): scene 32 (the charging car's
 // point (-10, 100); its rider waits at the origin) the player's base 1, the
-// rival then right of the middle; scene 39 (the origin) the rival's base 2,
+// rival then right of the middle; scene 39 (the rival) the rival's base 2,
 // on the line from the player's base 1 at (-150, 200) through the origin;
 // so do scenes 10 and 98 (the Hong Kong bomb), 52 and 96, and 73, whose
-// camera looks at the origin too (at the row's middle the rival stood
-// beside the own fighter's head). Scene 13, the subway's parked trains,
+// camera looks at the rival or his cover (their player controllers store
+// that point; at the row's middle the rival stood beside the own fighter's
+// head). Scene 13, the subway's parked trains,
 // moves one so that nothing stands between the starts: the rival's base 2,
 // whose line from the player's base 1 ran through area 1's train (x -185 to
 // -15 on the track, z = 0), stands where that line passes the gap between

@@ -19,11 +19,11 @@
 #include "tests/support/scene_runner.h"
 
 // The game timer of the fight, started with the mission's limit, as the
-// fight's start makes it.
-inline void StartFightTimer(SceneRunner* scene, int32_t n) {
+// fight's start makes it (or with `seconds` when above 0).
+inline void StartFightTimer(SceneRunner* scene, int32_t n, float seconds = 0.0f) {
     if (GameTimerIsRunning() == 0) {
         TGameTimer::Create(scene->Root());
-        GameTimerSetLimit(float(SceneGetTimeLimit(n) / 60));
+        GameTimerSetLimit(seconds > 0.0f ? seconds : float(SceneGetTimeLimit(n) / 60));
         GameTimerStart();
     }
 }
@@ -53,10 +53,10 @@ public:
         m_main->Get()->DirectCamera(0);
         if (m_judged) m_main->Get()->Prepare();
     }
-    // The fight's timer running from the mission's limit, and the game
-    // main's story checks judging each frame from now on.
-    void StartTheClock(int32_t scene) {
-        StartFightTimer(&m_scene, scene);
+    // The fight's timer running from the mission's limit (or `seconds`),
+    // and the game main's story checks judging each frame from now on.
+    void StartTheClock(int32_t scene, float seconds = 0.0f) {
+        StartFightTimer(&m_scene, scene, seconds);
         m_judged = true;
     }
     // The fighters take their controllers' input from now on, as the game

@@ -109,6 +109,8 @@ constexpr double kDarkShare = 0.02;
 // may not stand over the shoulder.
 constexpr double kLowShare = 0.3;
 constexpr const char* kRequester = "story pictures";
+// A target point no stage reaches, left by an earlier mission.
+constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
 
 // One game window for all the cases of a display mode: made by the first
 // case, kept for the next and closed with the suite (a window with its
@@ -340,12 +342,7 @@ protected:
         QvVector4 eye;
         camera->GetPosition(&eye);
         eye.w = 1.0f;
-        // Left open: in scene 76 (row 3's desert duel) the pump stands behind
-        // the fighter's hiding place on the side the follow view puts the eye,
-        // which enters it about frame 45; the gimmicks' walls are not checked
-        // there until its hiding places are laid out anew.
-        const bool gimmicks = std::get<1>(GetParam()).name != "Scene76";
-        const uint32_t kStageLists = 1 | (gimmicks ? 2 : 0) | 4 | 8;
+        constexpr uint32_t kStageLists = 1 | 2 | 4 | 8;
         const SHitRay up{eye, QvVector4{0.0f, 1.0f, 0.0f, 0.0f}};
         SHitResult back{}, front{};
         const bool behind = CCollMgr::NearestRayBack(kStageLists, &up, &back) != 0;
@@ -558,6 +555,10 @@ void StoryPictures::PlayStages() {
         SCOPED_TRACE(c.scene >= 0 ? "scene " + std::to_string(c.scene) : "round " + std::to_string(round));
         const std::string tag = c.scene >= 0 ? std::string() : "round" + std::to_string(round) + "_";
         if (c.scene >= 0) {
+            // The scene's target point as an earlier mission left it (a new
+            // scene keeps it): far off, so a camera that aims at it without
+            // the mission storing its own shows nothing of the fight.
+            SceneSetTargetPos(kStaleTargetPoint);
             ASSERT_TRUE(scene.StartStory(c.scene));
         } else {
             ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
