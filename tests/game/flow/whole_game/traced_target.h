@@ -14,6 +14,7 @@
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/root/system_root.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
@@ -53,11 +54,21 @@ public:
         m_main->Get()->DirectCamera(0);
         if (m_judged) m_main->Get()->Prepare();
     }
-    // The fight's timer running from the mission's limit, and the game
-    // main's story checks judging each frame from now on.
+    // The fight's timer running from the mission's limit, the game main's
+    // story checks judging each frame from now on, and the stage's moving
+    // parts (the factory's line, the ship's waves) running as the play's
+    // release starts them, unless the mission keeps them still (flag 0x80).
     void StartTheClock(int32_t scene) {
         StartFightTimer(&m_scene, scene);
         m_judged = true;
+        TBGCtrl* background = TBGCtrl::GetInstance();
+        if (background != nullptr && (SceneGetMission(scene)->flags & kStillStage) == 0) background->StartSound();
+    }
+    // The scene's target point as an earlier mission of a story leaves it
+    // (a new scene keeps it): far off the stage.
+    static void LeaveAFarTargetPoint() {
+        const float far[4] = {-1000.0f, 18.0f, 0.0f, 1.0f};
+        SceneSetTargetPos(far);
     }
     // The fighters take their controllers' input from now on, as the game
     // main lets them when play is released.
@@ -68,6 +79,7 @@ public:
 
 private:
     static constexpr int32_t kGameMainPlay = 12;
+    static constexpr int32_t kStillStage = 0x80;
     SceneRunner m_scene;
     std::unique_ptr<GameMainScope> m_main;
     bool m_judged = false;
