@@ -14,6 +14,7 @@
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/root/system_root.h"
+#include "game/flow/stage_start/stage_start.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/game_main_scope.h"
@@ -39,6 +40,12 @@ public:
     bool Start(int32_t scene) {
         if (!m_scene.StartStory(scene) || !m_scene.RunToReady(kReadyFrames)) return false;
         m_scene.StartStage();
+        if ((SceneGetFlags(scene) & kParksTheSecond) != 0) {
+            // The opening event plays with both fighters on the stage; the
+            // stage start parks the second after it.
+            m_scene.Frames(kEventFrames);
+            TStageStart::ParkSecondCharacter();
+        }
         m_main = std::make_unique<GameMainScope>(kGameMainPlay);
         SetSceneResultArg(1);
         AppSetTraceFlow(1);
@@ -80,6 +87,8 @@ public:
 private:
     static constexpr int32_t kGameMainPlay = 12;
     static constexpr int32_t kStillStage = 0x80;
+    static constexpr int32_t kParksTheSecond = 0x100;
+    static constexpr int kEventFrames = 30;
     SceneRunner m_scene;
     std::unique_ptr<GameMainScope> m_main;
     bool m_judged = false;
