@@ -197,26 +197,6 @@ protected:
     }
     // Pixels of the character's body colour in a box around a window point
     // (half sizes in window pixels).
-    // The body colour's shares of the character's type (the bosses' own).
-    static std::array<double, 3> BodyShares(const CZp* chara) {
-        const int32_t type = chara->GetCharaType();
-        const float* body = SAMPLE_CHARA_BODY_COLOURS[type >= 0 && type < SAMPLE_CHARA_TYPES ? type
-                                                                                             : SAMPLE_BOSS_BODY_COLOUR];
-        return Shares(body[0], body[1], body[2]);
-    }
-    // In the body colour's mix, lit, or in that mix greyed by up to three
-    // tenths (the distance's fog and the lights grey a far figure); no stage
-    // colour comes within the tolerance of it.
-    static bool IsBody(const uint8_t* c, const std::array<double, 3>& bodyShares) {
-        if (c[0] + c[1] + c[2] < 90) return false;
-        const std::array<double, 3> shares = Shares(c[0], c[1], c[2]);
-        for (double grey = 0.0; grey <= 0.3 + 1e-9; grey += 0.05) {
-            std::array<double, 3> greyed;
-            for (int i = 0; i < 3; ++i) greyed[i] = bodyShares[i] * (1.0 - grey) + grey / 3.0;
-            if (SharesNear(shares, greyed, 0.1)) return true;
-        }
-        return false;
-    }
     // The distance in window pixels from the point to the segment a-b.
     static double SegmentDistance(const Point& p, const Point& a, const Point& b) {
         const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
