@@ -128,9 +128,9 @@ void PlayerNeverWaits::PlayTheTutorial(const char* dip, int width, int height) {
             }
         }
         // Coins until the title shows, then START, until the game begins.
-        // (START again only after a while: the press must not reach the
-        // tutorial, which it would skip.)
-        if (!started && Clock::now() - lastPoke > std::chrono::milliseconds(title ? 3000 : 500)) {
+        // (START again only after a while, longer by the sanitizers' slowdown:
+        // the press must not reach the tutorial, which it would skip.)
+        if (!started && Clock::now() - lastPoke > std::chrono::milliseconds(title ? 3000 * TestSlowdown() : 500)) {
             Add(title ? "1 coin1\n2\n1 coin1\n2\n1 start\n2\n" : "1 coin1\n2\n");
             lastPoke = Clock::now();
         }
