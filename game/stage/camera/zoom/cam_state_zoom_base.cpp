@@ -105,9 +105,11 @@ bool TCamStateZoomBase::ProjectToWindow(const QvVector4& world, float* x, float*
     point.w = 1.0f;
     int32_t px = 0, py = 0;
     if (ProjectToScreen(&px, &py, GetGameCamera(), &point) == 0) return false;
+    int32_t w = 0, h = 0;
+    ScreenModeGetSize(&w, &h);
     *x = float(px);
     *y = float(py);
-    return true;
+    return px >= 0 && px <= w && py >= 0 && py <= h;
 }
 
 bool TCamStateZoomBase::FadeIn(float q) {
