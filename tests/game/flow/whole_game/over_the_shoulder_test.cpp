@@ -280,7 +280,9 @@ TEST_F(OverTheShoulder, AFighterWhoLostOnTimeLiesWhereHeFellWithTheCameraOverThe
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     PlayedScene::ActivateFighters();
-    scene.StartTheClock(kScene, kTimeLimit);
+    // The factory's line stands still here: a fighter lying on a running
+    // platform is carried along with it.
+    scene.StartTheClock(kScene, kTimeLimit, false);
     int n = 0;
     for (; n < 600 && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) scene.Frame();
     ASSERT_EQ(SceneGetResult(), SCENE_RESULT_FAILED) << "the time ran out";

@@ -65,12 +65,13 @@ public:
     // game main's story checks judging each frame from now on, and the stage's
     // moving parts (the factory's line, the ship's waves) running as the
     // play's release starts them, unless the mission keeps them still (flag
-    // 0x80).
-    void StartTheClock(int32_t scene, float seconds = 0.0f) {
+    // 0x80) or `stageMoves` is false.
+    void StartTheClock(int32_t scene, float seconds = 0.0f, bool stageMoves = true) {
         StartFightTimer(&m_scene, scene, seconds);
         m_judged = true;
         TBGCtrl* background = TBGCtrl::GetInstance();
-        if (background != nullptr && (SceneGetMission(scene)->flags & kStillStage) == 0) background->StartSound();
+        if (stageMoves && background != nullptr && (SceneGetMission(scene)->flags & kStillStage) == 0)
+            background->StartSound();
     }
     // The scene's target point as an earlier mission of a story leaves it
     // (a new scene keeps it): far off the stage.
