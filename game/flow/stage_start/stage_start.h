@@ -83,6 +83,7 @@ public:
 
 private:
     void BeginFlight();
+    void ReleaseDressingScene();
 
     int32_t m_frames = 0;
     int32_t m_stage;
@@ -90,4 +91,7 @@ private:
     TCamera* m_cameras[2] = {};
     int32_t m_state = 0;
     TDrawTask* m_dressing = nullptr;  // a child: dies with the flight
+    // The cache entry the dressing is drawn from, held until the dressing
+    // has gone (the set-up's reference may go first); -1: none held.
+    int32_t m_dressingItem = -1;
 };
