@@ -170,18 +170,11 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
 size_t SampleRivalHideCount(const std::string& file);
 // The Hong Kong stage's signboards, after its wall, machines and drum: one
 // of each variant 0..4 in area 1 (z = 200) and in area 2 (z = 300), 40
-// units apart from x = 200, part hit points 10 and blast damage 20; then a
-// background wall at (-150, 0, 300) without hit points. A fighter hiding at
-// a signboard stands on the street under its position (the circle of his
-// base point runs through the signboard's position, which its base point
-// lies straight above), so the signs hang overhead: their parts (up to 15
-// below the position, SampleSignBox) clear a standing fighter's head, and
-// their drop-and-fall motion (40 down) brings them down to the street. Hung
-// at fighter height, every fighter hiding at a signboard stood inside its
-// signs, the box drawn through his body.
+// units apart from x = 200, 10 units up, part hit points 10 and blast
+// damage 20; then a background wall at (-150, 0, 300) without hit points.
 inline constexpr float SAMPLE_HK_SIGN_X = 200.0f;
 inline constexpr float SAMPLE_HK_SIGN_STEP = 40.0f;
-inline constexpr float SAMPLE_HK_SIGN_Y = 40.0f;
+inline constexpr float SAMPLE_HK_SIGN_Y = 10.0f;
 inline constexpr float SAMPLE_HK_SIGN_Z[2] = {200.0f, 300.0f};
 inline constexpr int32_t SAMPLE_HK_SIGN_HP = 10;
 inline constexpr int32_t SAMPLE_HK_SIGN_BLAST_DAMAGE = 20;

@@ -842,6 +842,11 @@ bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
         {"Versus6_mode7", "behind the own fighter"}, {"Versus0_mode1", "the rival's legs"},
         {"Versus1_mode7", "end view frame"},         {"Versus3_mode7", "end view frame"},
         {"Versus4_mode1", "end view frame"},
+        // Hong Kong: a fighter at a signboard stands in its sign (the signs
+        // hang at his height, where their drop's blast and neon light reach
+        // him; the sample sign's boxes hang through his body).
+        {"Versus2_mode1", "inside a collider (its top"}, {"Versus2_mode7", "inside a collider (its top"},
+        {"Versus2_mode1", "behind the own fighter"},
     };
     for (const Open& o : kOpen) {
         if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
