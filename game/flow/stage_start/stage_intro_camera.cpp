@@ -74,7 +74,7 @@ void TStageIntroCamera::BeginFlight() {
             m_dressing = TDrawTask::CreateLoop(this, scene->GetDataSet(), kDressingNumber);
             // One more user of the entry in use (so no load: the resource item is not read).
             m_dressingItem = CachedItemOf(scene);
-            ObjCache_Acquire(kDesertBank, m_dressingItem, -1);
+            if (m_dressingItem >= 0) ObjCache_Acquire(kDesertBank, m_dressingItem, -1);
         }
     }
     if (TBGCtrl* background = TBGCtrl::GetInstance()) background->OpenShipDoor();
