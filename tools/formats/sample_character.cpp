@@ -136,7 +136,13 @@ void SampleCharaHangingArms(MotionBuilder* b) {
 namespace {
 
 // What a motion item shows a player.
-enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall };
+enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall, kLying };
+
+// The lose records' motions (time-out, face-up, lethal): each a fall, then
+// its loop lying where he fell.
+bool SampleCharaLoses(int32_t number) {
+    return number >= ZpCommonMotion::kLoseTimeOut && number < ZpCommonMotion::kVanish;
+}
 
 SampleCharaPose SampleCharaPoseOf(int32_t number) {
     using namespace ZpCommonMotion;
@@ -153,6 +159,7 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
         return SampleCharaPose::kHit;
     if (in(kAttackJump, 2) || number == kDefenseJump || number == kJumpSwitch || in(kSideStep, 4))
         return SampleCharaPose::kJump;
+    if (SampleCharaLoses(number) && (number - kLoseTimeOut) % 2 == 1) return SampleCharaPose::kLying;
     if (in(kBlowOff, 8) || number == kDown || in(kSpin, 2) || in(kLoseTimeOut, kStep - kLoseTimeOut))
         return SampleCharaPose::kFall;
     return SampleCharaPose::kStand;
@@ -160,17 +167,20 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
 
 // The root's travel and the heading: the runs of the default records walk,
 // so that a character runs its routes; the items a fighter stands or waits
-// in (the waits, the table, the crane, the reloads, the car ride) keep root
-// and heading still (they walked or turned by their item number: a waiting
-// fighter's hips and legs turned a quarter under his counter-turned waist
-// with every loop of his wait, and one riding the car walked off it); the
-// others go by their number: stand, walk, turn, crouch.
+// in (the waits, the table, the crane, the reloads, the car ride) and the
+// lose records' falls keep root and heading still (they walked or turned by
+// their item number: a waiting fighter's hips and legs turned a quarter
+// under his counter-turned waist with every loop of his wait, one riding the
+// car walked off it, and the lethal fall walked the fighter 10 forward into
+// the cover he hid at); the others go by their number: stand, walk, turn,
+// crouch.
 enum class SampleCharaShape { kStand, kRun, kTurn, kCrouch };
 
 SampleCharaShape SampleCharaShapeOf(int32_t number) {
     using namespace ZpCommonMotion;
     if (number >= kRun && number <= kLowRun) return SampleCharaShape::kRun;
-    if (SampleCharaPoseOf(number) == SampleCharaPose::kStand) return SampleCharaShape::kStand;
+    if (SampleCharaPoseOf(number) == SampleCharaPose::kStand || SampleCharaLoses(number))
+        return SampleCharaShape::kStand;
     switch (number % 5) {
         case 1: return SampleCharaShape::kRun;
         case 2: return SampleCharaShape::kTurn;
@@ -253,6 +263,14 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}, {end, 0}});
             turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end, 0x4000}});
             turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end, -0x4000}});
+            break;
+        case SampleCharaPose::kLying:  // the fall's last pose held (each loop fell again from standing)
+            hipAt({{0, hip - 8.0f}});
+            turn(x, ZpSkeleton::kPelvis, {{0, -0x4000}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, 0x4000}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, -0x4000}});
             break;
     }
 }

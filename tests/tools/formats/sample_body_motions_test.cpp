@@ -9,6 +9,7 @@
 // 160, the bosses' banks and the gun tutorial's stand (bank 193, item 5).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -101,41 +102,103 @@ float FirstFrameArmOutLevel(const QvObject* body, const QvMotion* m) {
     return -1.0f;
 }
 
-TEST(OverTheShoulder, EveryBodyMotionOfTheSampleSetKeysBothArmsAndNeverHoldsOneOutLevel) {
-    TempDir dir;
-    ASSERT_TRUE(SampleCharaBanksWrite(dir.Path()));
-    ASSERT_TRUE(SampleBossBanksWrite(dir.Path()));
-    ASSERT_TRUE(SampleBanksWrite(dir.Path()));
-    BankBytes bodyFile(ModelWriteFile(SampleCharaBody(0, 0)));
-    const QvObject* body = qvModelFileLoad(bodyFile.Data(), bodyFile.Size());
-    ASSERT_NE(body, nullptr);
-    ASSERT_EQ(body->nodeCount, ZpSkeleton::kNodeCount);
-
-    int checked = 0;
-    for (const int32_t bank : BodyMotionBanks()) {
-        BankBytes image(ReadFile(dir.File(std::string(DataBankStem(bank)) + ".bnk")));
-        ASSERT_EQ(PlChunkArchive::Check(image.Data(), image.Size()), 1) << "bank " << bank;
-        ASSERT_EQ(PlChunkArchive::Relocate(image.Data(), nullptr, image.Size()), 1) << "bank " << bank;
-        int32_t item = 0;
-        for (uint32_t list = 0; list < PlChunkArchive::GetListCount(image.Data()); ++list) {
-            for (uint32_t i = 0; i < PlChunkArchive::GetListLength(image.Data(), list); ++i, ++item) {
-                const void* entry = PlChunkArchive::GetEntry(image.Data(), list, i);
-                if (entry == nullptr || PlChunkGetTag(entry) != PlChunkTag("HMOT")) continue;
-                const PlChunkHeader h = PlChunkReadHeader(entry);
-                const auto* payload = static_cast<const uint8_t*>(entry) + h.headerSize;
-                BankBytes file(std::vector<uint8_t>(payload, payload + h.dataSize));
-                const QvMotion* m = MotionOfItem(file.Data(), file.Size());
-                if (m == nullptr || !PosesABody(m)) continue;
-                SCOPED_TRACE(testing::Message() << "bank " << bank << " item " << item);
-                ++checked;
-                EXPECT_TRUE(Keys(m, ZpSkeleton::kLeftShoulder)) << "the left shoulder unkeyed";
-                EXPECT_TRUE(Keys(m, ZpSkeleton::kRightShoulder)) << "the right shoulder unkeyed";
-                EXPECT_LT(FirstFrameArmOutLevel(body, m), 0.0f) << "an arm out level at that frame";
+// The sample body motions as the game reads them, with their bank and item.
+class SampleBodyMotions {
+public:
+    SampleBodyMotions() {
+        EXPECT_TRUE(SampleCharaBanksWrite(m_dir.Path()));
+        EXPECT_TRUE(SampleBossBanksWrite(m_dir.Path()));
+        EXPECT_TRUE(SampleBanksWrite(m_dir.Path()));
+        m_body = qvModelFileLoad(m_bodyFile.Data(), m_bodyFile.Size());
+    }
+    const QvObject* Body() const { return m_body; }
+    // Calls visit(bank, item, motion) for each node motion of the banks that
+    // poses a body.
+    template <typename Visit>
+    void ForEach(const std::vector<int32_t>& banks, Visit visit) const {
+        for (const int32_t bank : banks) {
+            BankBytes image(ReadFile(m_dir.File(std::string(DataBankStem(bank)) + ".bnk")));
+            ASSERT_EQ(PlChunkArchive::Check(image.Data(), image.Size()), 1) << "bank " << bank;
+            ASSERT_EQ(PlChunkArchive::Relocate(image.Data(), nullptr, image.Size()), 1) << "bank " << bank;
+            int32_t item = 0;
+            for (uint32_t list = 0; list < PlChunkArchive::GetListCount(image.Data()); ++list) {
+                for (uint32_t i = 0; i < PlChunkArchive::GetListLength(image.Data(), list); ++i, ++item) {
+                    const void* entry = PlChunkArchive::GetEntry(image.Data(), list, i);
+                    if (entry == nullptr || PlChunkGetTag(entry) != PlChunkTag("HMOT")) continue;
+                    const PlChunkHeader h = PlChunkReadHeader(entry);
+                    const auto* payload = static_cast<const uint8_t*>(entry) + h.headerSize;
+                    BankBytes file(std::vector<uint8_t>(payload, payload + h.dataSize));
+                    const QvMotion* m = MotionOfItem(file.Data(), file.Size());
+                    if (m == nullptr || !PosesABody(m)) continue;
+                    SCOPED_TRACE(testing::Message() << "bank " << bank << " item " << item);
+                    visit(bank, item, m);
+                }
             }
         }
     }
+
+private:
+    TempDir m_dir;
+    BankBytes m_bodyFile{ModelWriteFile(SampleCharaBody(0, 0))};
+    const QvObject* m_body = nullptr;
+};
+
+TEST(OverTheShoulder, EveryBodyMotionOfTheSampleSetKeysBothArmsAndNeverHoldsOneOutLevel) {
+    const SampleBodyMotions motions;
+    const QvObject* body = motions.Body();
+    ASSERT_NE(body, nullptr);
+    ASSERT_EQ(body->nodeCount, ZpSkeleton::kNodeCount);
+    int checked = 0;
+    motions.ForEach(BodyMotionBanks(), [&](int32_t, int32_t, const QvMotion* m) {
+        ++checked;
+        EXPECT_TRUE(Keys(m, ZpSkeleton::kLeftShoulder)) << "the left shoulder unkeyed";
+        EXPECT_TRUE(Keys(m, ZpSkeleton::kRightShoulder)) << "the right shoulder unkeyed";
+        EXPECT_LT(FirstFrameArmOutLevel(body, m), 0.0f) << "an arm out level at that frame";
+    });
     // The types' and the shared bank's motions, the bosses', the tutorial stand.
     EXPECT_GT(checked, 11 * (ZpCommonMotion::kCount - SAMPLE_CHARA_MOTION_FIRST));
+}
+
+// A defeated fighter falls where he stood and lies there: the lose records'
+// motions (time-out, face-up, lethal; a fall and its loop) of every fighter
+// type's bank and the shared one keep the root and the heading where they
+// start, and each loop holds the chest at one height. The lethal fall walked
+// the fighter 10 forward, into the cover he hid at (the desert's pump, the
+// factory's block), the time-out fall turned him a quarter, and each loop
+// fell again from standing.
+TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlaceAndLieStill) {
+    const SampleBodyMotions motions;
+    const QvObject* body = motions.Body();
+    ASSERT_NE(body, nullptr);
+    std::vector<int32_t> banks;
+    for (int32_t type = 0; type < kFighterTypes; ++type) banks.push_back(ZpTypeGetInfo(type)->motionBank);
+    banks.push_back(MotionBank::kCommon);
+    int checked = 0;
+    motions.ForEach(banks, [&](int32_t, int32_t item, const QvMotion* m) {
+        if (item < ZpCommonMotion::kLoseTimeOut || item >= ZpCommonMotion::kVanish) return;
+        ++checked;
+        const bool loop = (item - ZpCommonMotion::kLoseTimeOut) % 2 == 1;
+        std::vector<QvPose> poses(size_t(body->nodeCount));
+        std::vector<QvMatrix> at(size_t(body->nodeCount));
+        QvMatrix first{};
+        float lowest = 1e9f, highest = -1e9f;
+        for (float f = m->start; f <= m->end; f += 1.0f) {
+            qvMotionApply(poses.data(), body, m, f);
+            qvNodeCalcMatrices(at.data(), body, poses.data(), &kQvMtxIdentity);
+            const QvMatrix& heading = at[ZpSkeleton::kHeading];
+            if (f == m->start) first = heading;
+            for (int k = 0; k < 16; ++k) {
+                if (k == 13) continue;  // the height: a fall goes down
+                ASSERT_NEAR(heading.m[k], first.m[k], 0.01f) << "the root or heading moves at frame " << f;
+            }
+            lowest = std::min(lowest, at[ZpSkeleton::kChest].m[13]);
+            highest = std::max(highest, at[ZpSkeleton::kChest].m[13]);
+        }
+        if (loop) {
+            EXPECT_LT(highest - lowest, 0.5f) << "the chest rises and falls in the loop";
+        }
+    });
+    EXPECT_EQ(checked, 6 * (kFighterTypes + 1));
 }
 
 }  // namespace
