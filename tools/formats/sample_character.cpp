@@ -136,10 +136,10 @@ void SampleCharaHangingArms(MotionBuilder* b) {
 namespace {
 
 // What a motion item shows a player.
-enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall, kLying };
+enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall };
 
-// The lose records' motions (time-out, face-up, lethal): each a fall, then
-// its loop lying where he fell.
+// The lose records' motions (time-out, face-up, lethal): each a fall and its
+// loop.
 bool SampleCharaLoses(int32_t number) {
     return number >= ZpCommonMotion::kLoseTimeOut && number < ZpCommonMotion::kVanish;
 }
@@ -159,7 +159,6 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
         return SampleCharaPose::kHit;
     if (in(kAttackJump, 2) || number == kDefenseJump || number == kJumpSwitch || in(kSideStep, 4))
         return SampleCharaPose::kJump;
-    if (SampleCharaLoses(number) && (number - kLoseTimeOut) % 2 == 1) return SampleCharaPose::kLying;
     if (in(kBlowOff, 8) || number == kDown || in(kSpin, 2) || in(kLoseTimeOut, kStep - kLoseTimeOut))
         return SampleCharaPose::kFall;
     return SampleCharaPose::kStand;
@@ -263,14 +262,6 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}, {end, 0}});
             turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end, 0x4000}});
             turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end, -0x4000}});
-            break;
-        case SampleCharaPose::kLying:  // the fall's last pose held (each loop fell again from standing)
-            hipAt({{0, hip - 8.0f}});
-            turn(x, ZpSkeleton::kPelvis, {{0, -0x4000}});
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, 0x4000}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, -0x4000}});
             break;
     }
 }

@@ -9,7 +9,6 @@
 // 160, the bosses' banks and the gun tutorial's stand (bank 193, item 5).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -159,14 +158,13 @@ TEST(OverTheShoulder, EveryBodyMotionOfTheSampleSetKeysBothArmsAndNeverHoldsOneO
     EXPECT_GT(checked, 11 * (ZpCommonMotion::kCount - SAMPLE_CHARA_MOTION_FIRST));
 }
 
-// A defeated fighter falls where he stood and lies there: the lose records'
-// motions (time-out, face-up, lethal; a fall and its loop) of every fighter
-// type's bank and the shared one keep the root and the heading where they
-// start, and each loop holds the chest at one height. The lethal fall walked
-// the fighter 10 forward, into the cover he hid at (the desert's pump, the
-// factory's block), the time-out fall turned him a quarter, and each loop
-// fell again from standing.
-TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlaceAndLieStill) {
+// A defeated fighter falls where he stood: the lose records' motions
+// (time-out, face-up, lethal; a fall and its loop) of every fighter type's
+// bank and the shared one keep the root and the heading where they start.
+// The lethal fall walked the fighter 10 forward, into the cover he hid at
+// (the desert's pump, the factory's block), the time-out fall and the lethal
+// loop turned him a quarter.
+TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlace) {
     const SampleBodyMotions motions;
     const QvObject* body = motions.Body();
     ASSERT_NE(body, nullptr);
@@ -177,11 +175,9 @@ TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlaceAndLieStill) {
     motions.ForEach(banks, [&](int32_t, int32_t item, const QvMotion* m) {
         if (item < ZpCommonMotion::kLoseTimeOut || item >= ZpCommonMotion::kVanish) return;
         ++checked;
-        const bool loop = (item - ZpCommonMotion::kLoseTimeOut) % 2 == 1;
         std::vector<QvPose> poses(size_t(body->nodeCount));
         std::vector<QvMatrix> at(size_t(body->nodeCount));
         QvMatrix first{};
-        float lowest = 1e9f, highest = -1e9f;
         for (float f = m->start; f <= m->end; f += 1.0f) {
             qvMotionApply(poses.data(), body, m, f);
             qvNodeCalcMatrices(at.data(), body, poses.data(), &kQvMtxIdentity);
@@ -191,11 +187,6 @@ TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlaceAndLieStill) {
                 if (k == 13) continue;  // the height: a fall goes down
                 ASSERT_NEAR(heading.m[k], first.m[k], 0.01f) << "the root or heading moves at frame " << f;
             }
-            lowest = std::min(lowest, at[ZpSkeleton::kChest].m[13]);
-            highest = std::max(highest, at[ZpSkeleton::kChest].m[13]);
-        }
-        if (loop) {
-            EXPECT_LT(highest - lowest, 0.5f) << "the chest rises and falls in the loop";
         }
     });
     EXPECT_EQ(checked, 6 * (kFighterTypes + 1));
