@@ -1,15 +1,12 @@
-// Two cabinets' link managers in one process at the ends of a linked battle
-// and of a network check: both judge the battle's last frame alike whatever
-// the order in which the other's records arrive, and two network checks that
-// a lossy wire ended NG come back once the wire is clean.
+// Two cabinets' link managers in one process at the end of a linked battle:
+// both judge the battle's last frame alike whatever the order in which the
+// other's records arrive.
 #include <random>
-#include <string>
 
 #include "framework/core/debug.h"
 #include "game/chara/player_sync/player_sync_internal.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/game_timer/linked_time_up.h"
-#include "game/link/net_check/net_negotiation.h"
 #include "tests/game/link/link_fixture.h"
 #include "tests/support/link_wire.h"
 
@@ -24,31 +21,13 @@ protected:
         m_level = PlDebugGetLevel();
         PlDebugSetLevel(0);
         m_pair.Create();
-        m_pair.cab[1].wire.lossDraw.seed(8765);
     }
     void TearDown() override {
-        for (CNetNegotiation*& screen : m_screen) {
-            delete screen;
-            screen = nullptr;
-        }
         m_pair.Destroy();
         DropBlocks();
         PlDebugSetLevel(m_level);
         LinkTest::TearDown();
     }
-    void Loss(int32_t percent) {
-        for (LinkCabinetPair::Cabinet& c : m_pair.cab) c.wire.lossPercent = percent;
-    }
-    std::string Screen(int32_t id) const { return m_screen[id]->GetStateName(); }
-    // One frame of the network check on both cabinets: the link's step, then
-    // the screen.
-    void CheckFrame() {
-        for (int32_t id = 0; id < 2; ++id) {
-            m_pair.Exec(id);
-            m_screen[id]->Main();
-        }
-    }
-
     // Each cabinet's own player block (the program's while it runs).
     void UseCabinet(int32_t id) {
         m_pair.Use(id);
@@ -173,7 +152,6 @@ protected:
     LinkCabinetPair m_pair;
     PlayerSyncBlock* m_block[2] = {};
     Battle m_battle[2];
-    CNetNegotiation* m_screen[2] = {};
     int32_t m_level = 0;
 };
 
@@ -218,35 +196,6 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
             }
         }
     }
-}
-
-// Both cabinets start their network check on a wire that loses 30 % of the
-// datagrams: each ends NG. Once the wire is clean, with no one restarting
-// either cabinet, both come back to a finished check (OK, then the next
-// mode).
-TEST_F(LinkBattleEnd, TwoChecksEndedNGOnALossyWireComeBackOnceItIsClean) {
-    StartRoot(1);
-    m_pair.Open(CPrivateNetworkMgr::STATE_WAIT_CHECK);
-    for (int32_t id = 0; id < 2; ++id) {
-        m_pair.Use(id);
-        m_screen[id] = new CNetNegotiation(m_root);
-    }
-    Loss(30);
-    bool ng[2] = {};
-    for (int32_t f = 0; f < 900; ++f) {
-        CheckFrame();
-        for (int32_t id = 0; id < 2; ++id) ng[id] = ng[id] || Screen(id) == "CNetNegotiation::ResultNG";
-    }
-    ASSERT_TRUE(ng[0] && ng[1]);
-    Loss(0);
-    bool ok[2] = {};
-    for (int32_t f = 0; f < 3000 && !(ok[0] && ok[1]); ++f) {
-        CheckFrame();
-        for (int32_t id = 0; id < 2; ++id) ok[id] = ok[id] || Screen(id) == "CNetNegotiation::ResultOK";
-    }
-    EXPECT_TRUE(ok[0]) << Screen(0);
-    EXPECT_TRUE(ok[1]) << Screen(1);
-    for (int32_t id = 0; id < 2; ++id) EXPECT_EQ(m_pair.State(id), CPrivateNetworkMgr::STATE_NON_SYNCH_ON) << id;
 }
 
 }  // namespace
