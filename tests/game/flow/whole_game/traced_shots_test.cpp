@@ -117,14 +117,16 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // before its limit runs far out. On the factory line both fighters ride
 // their platforms: the player's camera keeps the rival in the view and his
 // shots bring him down; the player steps to his next cover with a pedal: he
-// walks on the floor (never falls through it, where his view was black),
-// and his view is never mostly black. The bomb thrower's and the factory's
-// missions are drawn shaded and their pictures read each frame: where a
-// bomb is traced, its glowing orange shows (a bomb lit by its pass alone was
-// near black against the dark walls, seen from below); where the rival is
-// traced, his body shows there; where his body shows at one of his shapes,
-// the trace names a target (a burner's nozzle collider over the track, drawn
-// as a small cube, stopped every shot at a rival in full view).
+// walks on the floor (never falls through it, where his view was black).
+// The bomb thrower's and the factory's missions are drawn shaded and their
+// pictures read each frame: where a bomb is traced, its glowing orange shows
+// (a bomb lit by its pass alone was near black against the dark walls, seen
+// from below); where the rival is traced, his body shows there; where his
+// body shows at one of his shapes, the trace names a target (a burner's
+// nozzle collider over the track, drawn as a small cube, stopped every shot
+// at a rival in full view); and from the second picture on no part of the
+// view is a black hole in the stage (a view down the factory line met the
+// open end of its hall: half the window black).
 struct SpecialMission {
     int32_t scene;
     bool pedals;
@@ -226,10 +228,11 @@ struct SeenOnPictures {
     int bombsTraced = 0, bombsSeen = 0;        // frames with a traced bomb; its orange there
     int rivalTraced = 0, rivalSeenTraced = 0;  // frames with the rival traced; his body there
     int rivalShows = 0, rivalShowsUntraced = 0;  // frames with his body at a shape; no target named
-    double darkestAfterStep = 0.0;             // the largest near-black share after the first step
+    int pictures = 0;
+    double darkest = 0.0;                      // the largest near-black share after the first picture
 
-    void Look(const FramePicture& picture, const TracedTarget& t, bool stepped) {
-        if (stepped) darkestAfterStep = std::max(darkestAfterStep, picture.DarkShare());
+    void Look(const FramePicture& picture, const TracedTarget& t) {
+        if (++pictures > 1) darkest = std::max(darkest, picture.DarkShare());
         if (t.x >= 0 && ABombIsAt(t.x, t.y)) {
             ++bombsTraced;
             bombsSeen += picture.Near(t.x, t.y, 2, Orange) ? 1 : 0;
@@ -253,7 +256,9 @@ constexpr int32_t kTimeRanOut = 14;
 constexpr int kJudgeFrames = 120;  // past the limit: the result's report
 constexpr float kBelowTheFloor = -5.0f;
 constexpr int kSecondStepAfter = 150;      // frames from the first pedal step to the second
-constexpr double kMostlyBlack = 0.6;       // a view this share near black shows nothing
+// Near black beyond a fiftieth of the window: a hole in the stage (a view
+// down the factory line past the end of its hall was half black).
+constexpr double kHoleInTheStage = 0.02;
 constexpr int kUntracedFramesAllowed = 2;  // the rival in sight, no target named
 
 TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
@@ -282,7 +287,7 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
             scene.Frame([&] {
                 t = TraceTargetNow();
                 picture.Read();
-                seen.Look(picture, t, stepped);
+                seen.Look(picture, t);
             });
         } else {
             scene.Frame();
@@ -313,7 +318,7 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         EXPECT_LE(seen.rivalShowsUntraced, kUntracedFramesAllowed)
             << "the rival's body showed at his shapes on " << seen.rivalShows << " frames, " << seen.rivalShowsUntraced
             << " of them with no target traced";
-        EXPECT_LT(seen.darkestAfterStep, kMostlyBlack) << "the view near black after the pedal steps";
+        EXPECT_LT(seen.darkest, kHoleInTheStage) << "a share of " << seen.darkest << " of the view near black";
     }
     if (m.downs) {
         EXPECT_GE(rivalDownAt, 0) << "the rival still stands (life " << LifeBullet::GetLife(1) << ") after " << n
