@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -116,7 +117,9 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // (the time lasted out with no bomb landed, or the crowd's kill count)
 // before its limit runs far out. On the factory line both fighters ride
 // their platforms: the player's camera keeps the rival in the view and his
-// shots bring him down; the player steps to his next cover with a pedal: he
+// shots bring him down; the fallen rival lies where he fell on his platform,
+// which carries him on (his floor contact pushed him along the floor, twice
+// the platform's speed, off the hall's floor and through it); the player steps to his next cover with a pedal: he
 // walks on the floor (never falls through it, where his view was black).
 // The bomb thrower's and the factory's missions are drawn shaded and their
 // pictures read each frame: where a bomb is traced, its glowing orange shows
@@ -260,6 +263,8 @@ constexpr int kSecondStepAfter = 150;      // frames from the first pedal step t
 // down the factory line past the end of its hall was half black).
 constexpr double kHoleInTheStage = 0.02;
 constexpr int kUntracedFramesAllowed = 2;  // the rival in sight, no target named
+constexpr int kFallSettles = 60;           // frames from the rival's fall until he lies still
+constexpr float kLyingDrift = 5.0f;        // how far a lying body may shift on its platform
 
 TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     const SpecialMission& m = GetParam();
@@ -275,7 +280,8 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     scene.StartTheClock(m.scene);
     const int32_t struckBefore = player->GetShotCount();
     int n = 1, shots = 0, traced = 0, tracedAfterStep = 0, rivalDownAt = -1;
-    float lowest = 0.0f;
+    float lowest = 0.0f, rivalLowest = 0.0f, rivalDrift = 0.0f;
+    std::optional<QvVector4> rivalLiesAt;  // on his platform (his position in its frame)
     SeenOnPictures seen;
     FramePicture picture;
     for (; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
@@ -297,6 +303,15 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         traced += t.x >= 0 ? 1 : 0;
         tracedAfterStep += stepped && t.x >= 0 ? 1 : 0;
         if (rivalDownAt < 0 && LifeBullet::GetLife(1) <= 0) rivalDownAt = n;
+        CZp* rival = SceneRunner::Fighter(1);
+        if (rival != nullptr && rivalDownAt >= 0 && n >= rivalDownAt + kFallSettles) {
+            const QvVector4 local = *rival->GetLocalPosition();
+            if (!rivalLiesAt) rivalLiesAt = local;
+            rivalDrift = std::max(rivalDrift, std::hypot(local.x - rivalLiesAt->x, local.z - rivalLiesAt->z));
+            QvVector4 world{};
+            rival->GetWorldPosition(&world);
+            rivalLowest = std::min(rivalLowest, world.y);
+        }
         QvVector4 at{};
         player->GetWorldPosition(&at);
         lowest = std::min(lowest, at.y);
@@ -323,6 +338,9 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     if (m.downs) {
         EXPECT_GE(rivalDownAt, 0) << "the rival still stands (life " << LifeBullet::GetLife(1) << ") after " << n
                                   << " frames, traced on " << traced;
+        EXPECT_TRUE(rivalLiesAt.has_value()) << "the rival fell at frame " << rivalDownAt << " of " << n;
+        EXPECT_LT(rivalDrift, kLyingDrift) << "the fallen rival moved along his platform";
+        EXPECT_GT(rivalLowest, kBelowTheFloor) << "the fallen rival sank through the floor";
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_GT(traced, 0) << "no target in the view";
