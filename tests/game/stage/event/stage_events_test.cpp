@@ -57,11 +57,11 @@ constexpr int32_t kFirstStep = 2;
 class PlayerNeverWaits : public BackedEventSceneTest {
 protected:
     // The share of the window not near black in this frame's picture (the
-    // game's frame drawn, read from the back buffer before the swap).
-    double LitShare() {
+    // game's frame drawn, read from the back buffer before the swap; see
+    // Frame).
+    static double LitShare() {
         AppFrame();
         const std::vector<uint8_t> p = GlGraphics::BackBufferRgb(kW, kH);
-        HyFrameEnd();
         int64_t lit = 0;
         for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > 45 ? 1 : 0;
         return double(lit) / (double(kW) * kH);
@@ -123,8 +123,11 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
                 double lit = 0.0;
                 int frame = 0;
                 for (; frame < kMostFrames && !Finished(event); ++frame) {
-                    Frame();
-                    if (look && frame >= kLookFrame && frame < kLookFrame + kLookFrames) lit = std::max(lit, LitShare());
+                    if (look && frame >= kLookFrame && frame < kLookFrame + kLookFrames) {
+                        Frame([&lit] { lit = std::max(lit, LitShare()); });
+                    } else {
+                        Frame();
+                    }
                 }
                 if (look) {
                     EXPECT_GT(lit, kLitShare) << "the event shows its stage";
