@@ -2,18 +2,27 @@
 // and of a network check: both judge the battle's last frame alike whatever
 // the order in which the other's records arrive, and two network checks that
 // a lossy wire ended NG come back once the wire is clean.
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "engine/job_queue/job_que.h"
 #include "framework/core/debug.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/chara/player_sync/player_sync_internal.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/game_timer/linked_time_up.h"
 #include "game/link/net_check/net_negotiation.h"
+#include "game/link/screens/net_error_mode.h"
+#include "game/link/screens/net_sorry_task.h"
 #include "tests/game/link/link_fixture.h"
+#include "tests/support/bank_services.h"
+#include "tests/support/gl_graphics.h"
 #include "tests/support/link_wire.h"
+#include "tests/support/temp_dir.h"
+#include "tools/formats/link_spr_bank.h"
 
 namespace {
 
@@ -335,6 +344,63 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheLastFrameAlikeInEveryOrderOfItsEvents)
         } while (!path.empty());
         EXPECT_GE(orders, 100);
     }
+}
+
+// The end of the filed soak's battle: the master went on after its win while
+// the slave, which had left the lockstep without a result, showed the sorry
+// screen; its link came back (the master answers the check) but the master,
+// with no sorry screen of its own, never agrees. The slave's time runs out
+// and, 10 seconds later, the master's link finds the slave silent. Each
+// cabinet's link-error screen shows a numbered error, never 7000 (the number
+// of "no error").
+TEST_F(LinkBattleEnd, ACabinetWhoseSorryScreenThePeerNeverAnswersShowsANumberedErrorNeverErrorZero) {
+    GlGraphics gl(64, 64);
+    REQUIRE_GL_GRAPHICS(gl);
+    TempDir dir;
+    ASSERT_TRUE(LinkSprBankWrite(dir.Path()));
+    BankServices services;
+    ASSERT_TRUE(services.Start(dir.Path()));
+    CJobQue_Create();
+    SAppMode modes[APP_MODE_COUNT];
+    std::copy(std::begin(link_test::g_modes), std::end(link_test::g_modes), modes);
+    modes[7].factory = CNetErrorModeCreate;
+    delete m_root;
+    m_root = new TSystemRoot(&m_system, modes, 4);
+    m_pair.Open(CPrivateNetworkMgr::STATE_NON_SYNCH_ON);
+    m_pair.Use(1);
+    CNetSorryTask::Create(m_root, 1);
+    int32_t shown[2] = {-1, -1};  // the number each link's error state records
+    int32_t screenNumber = -1, screenDigit = -1;  // what the slave's error screen shows
+    for (int32_t f = 0; f < 2000 && shown[0] < 0; ++f) {
+        for (int32_t id = 0; id < 2; ++id) {
+            m_pair.Exec(id);
+            if (id == 1) {
+                // The slave's program: its task passes (the sorry screen,
+                // then the link-error mode the root changes to).
+                m_system.RunPrepare();
+                m_system.RunMain();
+                CJobQue::DoAllJobs();
+                m_system.RunFinish();
+                m_system.DeleteKilled();
+                const auto* screen = dynamic_cast<const CNetErrorMode*>(m_root->GetModeTask());
+                if (screenNumber < 0 && screen != nullptr) {
+                    screenNumber = GetErrorName(screen->GetCode()).number;
+                    screenDigit = screen->GetDigit();
+                }
+            }
+            if (shown[id] < 0 && m_pair.State(id) == CPrivateNetworkMgr::STATE_ERROR)
+                shown[id] = GetErrorName(CPrivateNetworkMgr::GetErrorCode()).number;
+        }
+    }
+    EXPECT_EQ(shown[1], GetErrorName(NET_ERROR_CHECK_TIMEOUT).number);
+    EXPECT_EQ(screenNumber, shown[1]);
+    EXPECT_EQ(screenDigit, shown[1] % 10);
+    EXPECT_EQ(shown[0], GetErrorName(NET_ERROR_CONNECTION_TIMEOUT).number);
+    m_pair.Use(1);
+    delete m_root;
+    m_root = nullptr;
+    CJobQue_Delete();
+    services.Stop();
 }
 
 // Both cabinets start their network check on a wire that loses 30 % of the
