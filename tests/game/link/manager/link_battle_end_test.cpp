@@ -1,7 +1,9 @@
 // Two cabinets' link managers in one process at the ends of a linked battle
 // and of a network check: both judge the battle's last frame alike whatever
-// the order in which the other's records arrive, and two network checks that
-// a lossy wire ended NG come back once the wire is clean.
+// the order in which the other's records arrive, a sorry screen the other
+// cabinet never answers ends on a numbered link error (never 7000, "no
+// error"), and two network checks that a lossy wire ended NG come back once
+// the wire is clean.
 #include <algorithm>
 #include <iterator>
 #include <random>
