@@ -100,6 +100,8 @@ protected:
         int32_t start = 0;
         int32_t limit = 0;
         int32_t killAt = 0;     // the master's shot takes the slave's life at this frame
+        int32_t giveUpAt = 0;   // the master's wait for this frame runs out if it must wait
+        bool gaveUp = false;
         int32_t bodies = 0;     // its frames run
         bool waiting = false;   // its frame ran, its lockstep wait is due
         int32_t sent = 0;       // the synchronisation value it last sent
@@ -176,7 +178,13 @@ protected:
         const Battle& peer = m_battle[1 - id];
         if (!b.waiting) return !b.left;
         UseCabinet(id);
-        return CPrivateNetworkMgr::IsState6() == 0 || peer.left || peer.sent >= b.sent;
+        return CPrivateNetworkMgr::IsState6() == 0 || peer.left || peer.sent >= b.sent || GivesUp(id);
+    }
+    // Whether its lockstep wait runs out: the other cabinet stalls before
+    // sending the frame's value.
+    bool GivesUp(int32_t id) const {
+        const Battle& b = m_battle[id];
+        return b.giveUpAt > 0 && b.sent == b.giveUpAt && !m_battle[1 - id].left && m_battle[1 - id].sent < b.sent;
     }
     // A battle from the lockstep's start until both have left it, the two
     // programs' frames interleaved: where both could go on, `choose` names
@@ -225,7 +233,15 @@ protected:
         const Battle& peer = m_battle[1 - id];
         UseCabinet(id);
         const bool inPlay = CPrivateNetworkMgr::IsState6() != 0;
-        if (inPlay && !peer.left && peer.sent < b.sent) return false;
+        if (inPlay && GivesUp(id)) {
+            // The program's clock runs on while it waits: its bound is reached.
+            b.gaveUp = true;
+            m_clock.SetStep(100000);
+            CPrivateNetworkMgr::WaitSynch();
+            m_clock.SetStep(0);
+        } else if (inPlay && !peer.left && peer.sent < b.sent) {
+            return false;
+        }
         CPrivateNetworkMgr::WaitSynch();
         if (inPlay && CPrivateNetworkMgr::IsState6() == 0 && b.judged < 0) b.leftUnjudged = true;
         Note(b);
@@ -275,6 +291,11 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
                 EXPECT_EQ(m_battle[1].outcome, Mirrored(m_battle[0].outcome));
                 EXPECT_FALSE(m_battle[0].leftUnjudged);
                 EXPECT_FALSE(m_battle[1].leftUnjudged);
+                // The frames between two battles (results, loading), in
+                // which each link takes what the other sent at the end.
+                for (int32_t f = 0; f < 10; ++f) {
+                    for (int32_t id = 0; id < 2; ++id) m_pair.Exec(id);
+                }
             }
         }
     }
@@ -287,19 +308,22 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheTimeOutInTheSameFrameInEveryOrder) {
 // lockstep reaches the slave before its frame, during it or in its wait,
 // together with its last value or after it, and the same the other way).
 // Both cabinets judge the same last frame to the same outcome and neither
-// leaves the lockstep unjudged.
+// leaves the lockstep unjudged. Where the master's wait for the frame before
+// the last runs out (the slave stalled before sending it), neither judges
+// the last frame: both leave without a result and show the sorry screen.
 TEST_F(LinkBattleEnd, BothCabinetsJudgeTheLastFrameAlikeInEveryOrderOfItsEvents) {
     StartRoot(4);
     TGameTimer::Create(m_root);
     LifeBullet::Create();
     struct Case {
         const char* name;
-        int32_t masterStart, slaveStart, limit, killAt, slaveLife, masterOutcome;
+        int32_t masterStart, slaveStart, limit, killAt, slaveLife, masterOutcome, giveUpAt;
     };
     const Case cases[] = {
-        {"shot", 4, 6, 600, 20, 100, 1},
-        {"time-out, the slave's clock later", 4, 6, 12, 0, 100, 6},
-        {"time-out, the master's clock later", 6, 4, 12, 0, 60, 3},
+        {"shot", 4, 6, 600, 20, 100, 1, 0},
+        {"time-out, the slave's clock later", 4, 6, 12, 0, 100, 6, 0},
+        {"time-out, the master's clock later", 6, 4, 12, 0, 60, 3, 0},
+        {"shot, the master's wait before it running out", 4, 6, 600, 20, 100, 1, 21},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -307,7 +331,7 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheLastFrameAlikeInEveryOrderOfItsEvents)
         // master's frame `from` on (before it the one behind goes on, the
         // master when neither is).
         std::vector<int32_t> path;
-        int32_t from = 1 << 30, orders = 0;
+        int32_t from = 1 << 30, orders = 0, gaveUp = 0;
         const auto play = [&] {
             NewPair(c.slaveLife);
             for (int32_t id = 0; id < 2; ++id) {
@@ -316,6 +340,7 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheLastFrameAlikeInEveryOrderOfItsEvents)
                 m_battle[id].killAt = c.killAt;
             }
             m_battle[0].start = c.masterStart;
+            m_battle[0].giveUpAt = c.giveUpAt;
             m_battle[1].start = c.slaveStart;
             size_t at = 0;
             PlayBattle([&] {
@@ -334,17 +359,28 @@ TEST_F(LinkBattleEnd, BothCabinetsJudgeTheLastFrameAlikeInEveryOrderOfItsEvents)
             play();
             ASSERT_FALSE(HasFatalFailure());
             ++orders;
-            EXPECT_EQ(m_battle[0].outcome, c.masterOutcome);
             EXPECT_EQ(m_battle[0].judged, m_battle[1].judged);
             EXPECT_EQ(m_battle[1].outcome, Mirrored(m_battle[0].outcome));
-            EXPECT_FALSE(m_battle[0].leftUnjudged);
-            EXPECT_FALSE(m_battle[1].leftUnjudged);
+            if (m_battle[0].gaveUp) {
+                ++gaveUp;
+                EXPECT_EQ(m_battle[0].judged, -1);
+            } else {
+                EXPECT_EQ(m_battle[0].outcome, c.masterOutcome);
+                EXPECT_FALSE(m_battle[0].leftUnjudged);
+                EXPECT_FALSE(m_battle[1].leftUnjudged);
+                // The frames between two battles (results, loading), in
+                // which each link takes what the other sent at the end.
+                for (int32_t f = 0; f < 10; ++f) {
+                    for (int32_t id = 0; id < 2; ++id) m_pair.Exec(id);
+                }
+            }
             if (HasFailure()) return;
             // The next order, depth first.
             while (!path.empty() && path.back() == 1) path.pop_back();
             if (!path.empty()) path.back() = 1;
         } while (!path.empty());
         EXPECT_GE(orders, 100);
+        EXPECT_EQ(gaveUp > 0, c.giveUpAt > 0) << gaveUp;
     }
 }
 
