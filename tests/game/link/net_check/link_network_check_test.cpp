@@ -17,7 +17,7 @@ using link_test::LinkTest;
 constexpr const char* kNG = "CNetNegotiation::ResultNG";
 constexpr const char* kEnd = "CNetNegotiation::End";
 
-class LinkNetworkCheck : public LinkTest {
+class LinkBattleEndNetworkCheck : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
@@ -102,7 +102,7 @@ protected:
 // one cabinet's only), or cut (the other cabinet silent): each cabinet that
 // ends NG stays out of the link-error mode, and once the wire is clean both
 // come back to OK and hand over.
-TEST_F(LinkNetworkCheck, ChecksEndedNGOnALossyWireComeBackOnceItIsClean) {
+TEST_F(LinkBattleEndNetworkCheck, ChecksEndedNGOnALossyWireComeBackOnceItIsClean) {
     struct Case {
         const char* name;
         int32_t lossPercent;
@@ -146,7 +146,7 @@ TEST_F(LinkNetworkCheck, ChecksEndedNGOnALossyWireComeBackOnceItIsClean) {
 // The same through the relay on loopback, as two programs meet: real UDP
 // sockets on 127.0.0.1 and 127.0.0.2, the relay dropping 30 % of the
 // datagrams both ways until both checks ended NG, then none.
-TEST_F(LinkNetworkCheck, ThroughARelayOnLoopbackBothComeBackOnceTheWireIsClean) {
+TEST_F(LinkBattleEndNetworkCheck, ThroughARelayOnLoopbackBothComeBackOnceTheWireIsClean) {
     const uint16_t ports[2] = {LinkFreePort(), LinkFreePort()};
     ASSERT_NE(ports[0], 0);
     ASSERT_NE(ports[1], 0);
