@@ -83,6 +83,8 @@ struct LinkTestAccess {
     static int32_t AiCount() { return Mgr::s_instance->m_aiQueue.Count(); }
     static int32_t ProbeCounter() { return Mgr::s_probeCounter; }
     static void SetProbeCounter(int32_t value) { Mgr::s_probeCounter = value; }
+    static int32_t* SorryOkFlag() { return Mgr::s_sorryOk; }
+    static void SetSorryOkFlag(int32_t* flag) { Mgr::s_sorryOk = flag; }
 };
 
 // A packet {sequence, length, record, CRC}.

@@ -1,6 +1,7 @@
 // Two cabinets' link managers in one process, joined by a wire in memory:
-// each with its own settings and probe counter. Use(id) makes one of them the
-// program's (its manager, settings and probe counter swapped in).
+// each with its own settings, probe counter and sorry screen. Use(id) makes
+// one of them the program's (its manager, settings, probe counter and
+// registered sorry screen swapped in).
 #pragma once
 
 #include <algorithm>
@@ -43,6 +44,7 @@ public:
     struct Cabinet {
         CPrivateNetworkMgr* mgr = nullptr;
         int32_t probeCounter = 0;  // program-wide in each cabinet's program
+        int32_t* sorryOk = nullptr;  // the flag of its registered sorry screen
         GameSettingsRecord settings{};
         LinkWireEnd wire;
     };
@@ -66,7 +68,9 @@ public:
             Use(id);
             CPrivateNetworkMgr::Destroy();
             cab[id].mgr = nullptr;
+            cab[id].sorryOk = nullptr;
         }
+        LinkTestAccess::SetSorryOkFlag(nullptr);
         active = -1;
     }
     void Use(int32_t id) {
@@ -74,9 +78,11 @@ public:
         if (active >= 0) {
             cab[active].settings = *CBackupMgr::GetSettings();
             cab[active].probeCounter = LinkTestAccess::ProbeCounter();
+            cab[active].sorryOk = LinkTestAccess::SorryOkFlag();
         }
         LinkTestAccess::Swap(cab[id].mgr);
         LinkTestAccess::SetProbeCounter(cab[id].probeCounter);
+        LinkTestAccess::SetSorryOkFlag(cab[id].sorryOk);
         *CBackupMgr::GetSettings() = cab[id].settings;
         active = id;
     }

@@ -29,6 +29,8 @@ SprArtPiece HudQuad(float x, float y, float w, float h, SprColour colour) {
 
 SprArtPiece HudText(const char* text, float x, float y) { return {text, x, y, 8.0f, 8.0f, 1.0f, SPR_WHITE}; }
 
+SprArtPiece HudGuideText(const char* text, int row) { return HudText(text, 22.0f, 130.0f + 20.0f * float(row)); }
+
 std::vector<SprKeyDesc>& HudDigitCells(SprSceneDesc* scene, size_t element) {
     std::vector<std::pair<uint16_t, uint16_t>>& cells = scene->parts[0].images[element].cellRefs;
     cells.clear();
@@ -216,8 +218,8 @@ std::vector<uint8_t> HudSprBank(int missingItem) {
                           {38, "HCSA", guide("STEP", 2)},
                           {57, "HCSA", guide("RIGHT", 1)},
                           {74, "HCSA", Scene(cross)},
-                          {76, "HCSA", guide("HIT", 1)},
-                          {77, "HCSA", guide("MOVE", 1)},
+                          {76, "HCSA", Scene(HudStillScene({HudGuideText("HIT", 0)}, {30}))},
+                          {77, "HCSA", Scene(HudStillScene({HudGuideText("MOVE", 1)}, {30}))},
                           {79, "HCSA", bullet(6, 12)},
                           {80, "HCSA", bullet(12, 24)},
                           {81, "HCSA", bullet(12, 24)},
@@ -241,7 +243,7 @@ std::vector<uint8_t> HudMissionSprBank(int missingItem) {
     std::vector<SprArtItem> items = {
                           {0, "HCSA", Scene(HudGaugeScene(HUD_BACK_COLOUR, false))},
                           {2, "HCSA", Caption("YOU", {HUD_MARK_FRAMES})},
-                          {6, "HCSA", Scene(HudStillScene({HudText("GO", 0, 0)}, {30}))},
+                          {6, "HCSA", Scene(HudStillScene({HudGuideText("GO", 2)}, {30}))},
                           {17, "HCSA", Scene(HudGaugeScene(HUD_LIFE_COLOUR, true))},
                           {18, "HCSA", Scene(HudGaugeScene(HUD_DROP_COLOUR, true))},
                           {28, "HCSC", TexList()},

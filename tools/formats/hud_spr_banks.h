@@ -100,6 +100,12 @@ std::vector<SprKeyDesc>& HudDigitCells(SprSceneDesc* scene, size_t element);
 // The key kind that holds its value up to the next key.
 constexpr int8_t kHudStepKey = 2;
 
+// The move guides of kinds 4 to 6 (HIT, MOVE and GO) are drawn where their
+// art stands, in window pixels, from the one bank of both screen sizes: one
+// under another in the left column below the HUD's corner (the cabinet icon,
+// portrait, bullets and marks of either screen).
+SprArtPiece HudGuideText(const char* text, int row);
+
 // The bank images; `missingItem` (when one of its items) is left empty.
 std::vector<uint8_t> HudSprBank(int missingItem = -1);
 std::vector<uint8_t> HudMissionSprBank(int missingItem = -1);

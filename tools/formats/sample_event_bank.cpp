@@ -171,8 +171,9 @@ const std::vector<SampleEventStageModel>& SampleEventStageModels() {
 
 int32_t SampleMissionBankStage(std::string_view stem) {
     if (stem.substr(0, 4) == "ENG_") stem.remove_prefix(4);
-    // Scenes of several stages may share a mission bank: the stage most of
-    // them play on (the first of equals).
+    // The stage its scenes play on (the scene table gives each stage of a
+    // character a bank of its own; were two stages to share one, the one
+    // most of them play on, the first of equals).
     int32_t scenes[kStoryStages] = {};
     for (int32_t scene = 0; scene < SCENE_COUNT; ++scene) {
         for (int32_t kind : {6, 7, 8}) {

@@ -5,6 +5,7 @@
 
 #include "engine/archive/bank_stems.h"
 #include "game/gimmick/bg_gate/gim_bg_gate.h"
+#include "game/gimmick/factory_arm/gim_factory_arm.h"
 #include "game/gimmick/factory_burner/gim_factory_burner_arm.h"
 #include "game/gimmick/factory_ring/gim_factory_belt.h"
 #include "game/gimmick/factory_ring/gim_factory_ring.h"
@@ -33,9 +34,12 @@ constexpr int32_t kFloorMesh = 132;
 constexpr SampleBox kLineFloor = {{-500, -10, -1250}, {500, 0, 750}};
 
 // The trap machines' stand-ins. An arm stands on its base (node 0): a post
-// 30 high, a forearm (node 2) hanging from its top and the hand (node 3) 12
-// above the base, so that a load hangs 3 above it; its motion lifts the
-// whole arm 5 over 30 frames. A burner stands on its wall plate
+// 30 high and the arm (node 2) on its top, a forearm hanging from there to
+// the hand (node 3) 12 above the base, so that a load hangs 3 above it,
+// and the upper arm raised 30 above it, drawn where its gun-hit cylinder
+// stands (a cylinder 15 above node 2 over a post that ended at node 2 took
+// shots at the empty air above it); its motion lifts the whole arm 5 over
+// 30 frames. A burner stands on its wall plate
 // (node 0) with a boom (node 1) 2 above it reaching 110 towards the track
 // (-x); node 7 at the boom's end is turned a quarter about z, so that its y
 // axis, along which the flame is tested, points on along -x; its motion
@@ -51,14 +55,19 @@ constexpr int32_t kBurnerMotions[] = {56, 58, 60};
 constexpr int32_t kChargeObject = 0;
 // The background parts: each section of the hall (objects 31 to 33, placed
 // 500 apart along z) its two side walls and its roof, each section's floor
-// plane (36 to 38) under it.
-constexpr float kSectionHalfZ = 255.0f, kHallHalfX = 500.0f, kHallHeight = 300.0f;
+// plane (36 to 38) under it. The four sections of a line are 2000 long
+// together and leapfrog as the platforms run on, so each section's walls,
+// roof and floor reach on past the camera's far plane (5000) both ways: a
+// view down the line meets the hall wherever the sections stand (the
+// sections' faces lie in the same planes, one colour, where they overlap).
+constexpr float kSectionHalfZ = 6000.0f, kHallHalfX = 500.0f, kHallHeight = 300.0f;
 const std::vector<ModelBox> kSectionWalls = {
     {{-kHallHalfX - 10, 0, -kSectionHalfZ}, {-kHallHalfX, kHallHeight, kSectionHalfZ}, {0.45f, 0.45f, 0.5f}},
     {{kHallHalfX, 0, -kSectionHalfZ}, {kHallHalfX + 10, kHallHeight, kSectionHalfZ}, {0.45f, 0.45f, 0.5f}},
     {{-kHallHalfX - 10, kHallHeight, -kSectionHalfZ}, {kHallHalfX + 10, kHallHeight + 10, kSectionHalfZ},
      {0.4f, 0.4f, 0.42f}}};
-constexpr ModelBox kSectionFloor = {{-kHallHalfX, -10, -250}, {kHallHalfX, 0, 250}, {0.5f, 0.48f, 0.45f}};
+constexpr ModelBox kSectionFloor = {
+    {-kHallHalfX, -10, -kSectionHalfZ}, {kHallHalfX, 0, kSectionHalfZ}, {0.5f, 0.48f, 0.45f}};
 // Section B's parts (34): the plant's shell round the whole line, longer
 // than the line's period both ways, with its roof, so that a view down the
 // hall past the last section still meets a wall.
@@ -76,9 +85,11 @@ ModelDesc ShellModel() {
 constexpr SampleBox kCharge = {{-2, -4, -2}, {2, 0, 2}};
 
 ModelDesc ArmModel(float red, float green, float blue) {
+    constexpr float kR = CGimFactoryArm::kCollRadius;
+    constexpr float kUp = CGimFactoryArm::kCollRaise + CGimFactoryArm::kCollLength / 2;
     ModelDesc d = BoxNodesModel({{{-4, 0, -4}, {4, 4, 4}, {red, green, blue}},
                                  {{-1.5f, 0, -1.5f}, {1.5f, 30, 1.5f}, {0.5f, 0.5f, 0.5f}},
-                                 {{-1.5f, -18, -1.5f}, {1.5f, 0, 1.5f}, {0.5f, 0.5f, 0.5f}},
+                                 {{-kR, -18, -kR}, {kR, kUp, kR}, {red, green, blue}},
                                  {{-3, 0, -3}, {3, 2, 3}, {red, green, blue}}});
     d.nodes[2].translation[1] = 30.0f;
     d.nodes[3].translation[1] = 12.0f;

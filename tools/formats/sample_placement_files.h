@@ -170,8 +170,10 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
 size_t SampleRivalHideCount(const std::string& file);
 // The Hong Kong stage's signboards, after its wall, machines and drum: one
 // of each variant 0..4 in area 1 (z = 200) and in area 2 (z = 300), 40
-// units apart from x = 200, 10 units up, part hit points 10 and blast
-// damage 20; then a background wall at (-150, 0, 300) without hit points.
+// units apart from x = 200, 10 units up (their signs' boxes hang higher,
+// over the heads of the fighters standing under them: sample_sign_items.h),
+// part hit points 10 and blast damage 20; then a background wall at
+// (-150, 0, 300) without hit points.
 inline constexpr float SAMPLE_HK_SIGN_X = 200.0f;
 inline constexpr float SAMPLE_HK_SIGN_STEP = 40.0f;
 inline constexpr float SAMPLE_HK_SIGN_Y = 10.0f;

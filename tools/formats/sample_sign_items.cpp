@@ -9,11 +9,13 @@ namespace {
 
 SampleBox Centred(float hx, float hy, float hz) { return {{-hx, -hy, -hz}, {hx, hy, hz}}; }
 
+// The box shrunk about its middle (a broken piece).
 SampleBox Smaller(const SampleBox& b) {
     SampleBox s = b;
     for (int i = 0; i < 3; ++i) {
-        s.min[i] *= 0.6f;
-        s.max[i] *= 0.6f;
+        const float middle = 0.5f * (b.min[i] + b.max[i]), half = 0.3f * (b.max[i] - b.min[i]);
+        s.min[i] = middle - half;
+        s.max[i] = middle + half;
     }
     return s;
 }
@@ -22,7 +24,7 @@ constexpr int32_t kIntactSigns[] = {35, 38, 40, 42, 44, 46, 48, 50};
 
 }  // namespace
 
-SampleBox SampleSignBox() { return Centred(6.0f, 4.0f, 1.0f); }
+SampleBox SampleSignBox() { return {{-6.0f, SAMPLE_SIGN_HANG - 4.0f, -1.0f}, {6.0f, SAMPLE_SIGN_HANG + 4.0f, 1.0f}}; }
 SampleBox SampleLampBox() { return Centred(3.0f, 3.0f, 3.0f); }
 SampleBox SampleHKWallBox(int32_t which) {
     return which == 0 ? SampleBox{{-40.0f, 0.0f, -2.0f}, {0.0f, 60.0f, 2.0f}}

@@ -1,10 +1,10 @@
 // Where the sample Hong Kong bank (470) puts the signboards' signs, the lamp
 // boxes and the background wall: models are boxes in the piece's own frame
-// (signs and lamps centred on their origin, the wall standing on y = 0 with
-// its face toward +z), hit meshes are boxes of the same extent. The neon
-// signs' light motions are material motions of 180 frames that cycle the
-// colour; the signs' drop-and-fall motions move node 0 down, 5 units by
-// frame 9 and 40 by their end at frame 210.
+// (signs hanging SAMPLE_SIGN_HANG over their origin, lamps centred on it, the
+// wall standing on y = 0 with its face toward +z), hit meshes are boxes of the
+// same extent. The neon signs' light motions are material motions of 180
+// frames that cycle the colour; the signs' drop-and-fall motions move node 0
+// down, 5 units by frame 9 and 40 by their end at frame 210.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,13 @@ class BankWriter;
 inline constexpr float SAMPLE_SIGN_LOOP_FRAMES = 180.0f;
 inline constexpr float SAMPLE_SIGN_FALL_FRAMES = 210.0f;
 inline constexpr float SAMPLE_SIGN_DROP_AT_9 = -5.0f;
+// How far a sign's box hangs over its origin: the part's position, where its
+// drop blast and the light a fighter takes from it centre. A fighter at a
+// signboard stands under the signboard's position (its base point), so the
+// signs hang over his head, not through his body, while he stands within the
+// blast's and the light's reach of 20; the fall's 40 brings a sign hung from
+// the stage's signboards (10 up) down to the street.
+inline constexpr float SAMPLE_SIGN_HANG = 30.0f;
 // The light motions' items (3..9): they sit between objects 2 and 3.
 inline constexpr int32_t SAMPLE_SIGN_LOOP_FIRST = 3;
 inline constexpr int32_t SAMPLE_SIGN_LOOP_LAST = 9;
@@ -43,7 +50,8 @@ bool SampleSignFallMotionItem(int32_t item);
 // The motion images.
 std::vector<uint8_t> SampleSignLoopMotion(int32_t item);
 std::vector<uint8_t> SampleSignFallMotion();
-// The sign's box (intact objects and their meshes), the lamp's, the wall's two.
+// The sign's box (intact objects and their meshes; the broken ones are a
+// smaller box about its middle), the lamp's, the wall's two.
 SampleBox SampleSignBox();
 SampleBox SampleLampBox();
 SampleBox SampleHKWallBox(int32_t which);

@@ -27,6 +27,8 @@ void CPrivateNetworkMgr::ClearTables() {
     std::memset(m_shared, 0, sizeof m_shared);
 }
 
+bool CPrivateNetworkMgr::HasPeerInput(int32_t value) { return EntryOf(m_rows[1], value) != nullptr; }
+
 void CPrivateNetworkMgr::SendInput(int32_t row, const InputFrame* frame) {
     CPrivateNetworkMgr* m = s_instance;
     if (m == nullptr || !m->Synchronous() || frame == nullptr || row < 0 || row > 1) return;

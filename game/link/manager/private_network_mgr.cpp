@@ -216,6 +216,14 @@ void CPrivateNetworkMgr::EnterSynchOn() {
 
 void CPrivateNetworkMgr::FrameSynchOn() {
     ++m_synchValue;
+    // A peer sends its input for a frame before it can end the battle in it,
+    // and its leaving after that. One that left with no input for this frame
+    // gave up before playing it (its wait for the last frame ran out): this
+    // cabinet leaves too, or it alone could end the battle in this frame.
+    if (m_peerLeftSynchOn != 0 && !HasPeerInput(m_synchValue)) {
+        ChangeState(STATE_NON_SYNCH_ON);
+        return;
+    }
     if (m_serial != nullptr) m_serial->Service();
 }
 

@@ -205,6 +205,8 @@ private:
     void Handle(const uint8_t* record, int32_t type);
     void HandleAssignments(const uint8_t* record);
     void ClearTables();
+    // Whether the peer's input record for the synchronisation value has come.
+    bool HasPeerInput(int32_t value);
     void RaiseError(int32_t code, int32_t line);
     bool Trace() const { return m_trace; }
     // GAME_TRACE_LINK: every 60 lockstep frames a CRC-32 of the two input

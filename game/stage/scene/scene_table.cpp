@@ -1,7 +1,10 @@
 // The scene-number table and the 132 scene records. Which mission each scene
 // plays is fixed; the scenes' own banks after word 1, their score bonuses
 // and their event casts and slots are tuning values (see
-// docs/subsystems/game-stage.md).
+// docs/subsystems/game-stage.md). A mission scene's word 1 is the mission
+// bank of its row's character and its mission's stage ("mission_zpCC_S",
+// the stage's suffix as the event pictures number it), so a bank's events
+// show the stage of every scene that plays them.
 #include "game/stage/scene/scene_records.h"
 
 const int32_t SceneNoTable[SCENE_ROWS][SCENE_ROW_WIDTH] = {
@@ -87,133 +90,133 @@ const SceneRecord SceneTable[SCENE_COUNT] = {
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 0: row 0 step 0
     Scene(1, 228, 324, -1, SceneEvent::Practice),   // 1: row 0 step 1
     Scene(2, 238, -1, -1, SceneEvent::Mission),     // 2: row 0 step 2
-    Scene(3, 239, -1, -1, SceneEvent::Mission),     // 3: row 0 step 3
-    Scene(4, 240, -1, -1, SceneEvent::Mission),     // 4: row 0 step 4
+    Scene(3, 238, -1, -1, SceneEvent::Mission),     // 3: row 0 step 3
+    Scene(4, 241, -1, -1, SceneEvent::Mission),     // 4: row 0 step 4
     Scene(5, 241, -1, -1, SceneEvent::Mission),     // 5: row 0 step 5
-    Scene(6, 242, -1, -1, SceneEvent::Mission),     // 6: row 0 step 6
-    Scene(7, 243, -1, -1, SceneEvent::Mission),     // 7: row 0 step 7
-    Scene(8, 244, -1, -1, SceneEvent::Mission),     // 8: row 0 step 8
-    Scene(9, 245, -1, -1, SceneEvent::Mission),     // 9: row 0 step 9
-    Scene(10, 246, -1, -1, SceneEvent::Mission),    // 10: row 0 step 10
-    Scene(11, 247, -1, -1, SceneEvent::Mission),    // 11: row 0 step 11
-    Scene(12, 248, -1, -1, SceneEvent::Mission),    // 12: row 0 step 12
-    Scene(13, 249, -1, -1, SceneEvent::Mission),    // 13: row 0 step 13
-    Scene(14, 250, -1, -1, SceneEvent::Mission),    // 14: row 0 step 14
-    Scene(15, 251, -1, -1, SceneEvent::Mission),    // 15: row 0 step 15
-    Scene(16, 252, -1, -1, SceneEvent::Mission),    // 16: row 0 step 16
-    Scene(17, 253, -1, -1, SceneEvent::Mission),    // 17: row 0 step 17
-    Scene(77, 258, -1, -1, SceneEvent::Mission),    // 18: row 0 step 18
-    Scene(78, 259, -1, -1, SceneEvent::Boss),       // 19: row 0 step 19
-    Scene(79, 260, -1, -1, SceneEvent::Boss),       // 20: row 0 step 20
-    Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 21: row 0 step 21
+    Scene(6, 241, -1, -1, SceneEvent::Mission),     // 6: row 0 step 6
+    Scene(7, 239, -1, -1, SceneEvent::Mission),     // 7: row 0 step 7
+    Scene(8, 239, -1, -1, SceneEvent::Mission),     // 8: row 0 step 8
+    Scene(9, 240, -1, -1, SceneEvent::Mission),     // 9: row 0 step 9
+    Scene(10, 240, -1, -1, SceneEvent::Mission),    // 10: row 0 step 10
+    Scene(11, 242, -1, -1, SceneEvent::Mission),    // 11: row 0 step 11
+    Scene(12, 242, -1, -1, SceneEvent::Mission),    // 12: row 0 step 12
+    Scene(13, 243, -1, -1, SceneEvent::Mission),    // 13: row 0 step 13
+    Scene(14, 244, -1, -1, SceneEvent::Mission),    // 14: row 0 step 14
+    Scene(15, 244, -1, -1, SceneEvent::Mission),    // 15: row 0 step 15
+    Scene(16, 244, -1, -1, SceneEvent::Mission),    // 16: row 0 step 16
+    Scene(17, 245, -1, -1, SceneEvent::Mission),    // 17: row 0 step 17
+    Scene(77, 246, -1, -1, SceneEvent::Mission),    // 18: row 0 step 18
+    Scene(78, 246, -1, -1, SceneEvent::Boss),       // 19: row 0 step 19
+    Scene(79, 246, -1, -1, SceneEvent::Boss),       // 20: row 0 step 20
+    Scene(80, 246, -1, -1, SceneEvent::FinalBoss),  // 21: row 0 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 22: row 1 step 0
     Scene(1, 228, 324, -1, SceneEvent::Practice),   // 23: row 1 step 1
-    Scene(2, 238, -1, -1, SceneEvent::Mission),     // 24: row 1 step 2
-    Scene(3, 239, -1, -1, SceneEvent::Mission),     // 25: row 1 step 3
-    Scene(18, 254, -1, -1, SceneEvent::Mission),    // 26: row 1 step 4
-    Scene(19, 255, -1, -1, SceneEvent::Mission),    // 27: row 1 step 5
-    Scene(20, 256, -1, -1, SceneEvent::Mission),    // 28: row 1 step 6
-    Scene(21, 257, -1, -1, SceneEvent::Mission),    // 29: row 1 step 7
-    Scene(22, 258, -1, -1, SceneEvent::Mission),    // 30: row 1 step 8
-    Scene(23, 259, -1, -1, SceneEvent::Mission),    // 31: row 1 step 9
-    Scene(24, 260, 316, -1, SceneEvent::Mission),   // 32: row 1 step 10
-    Scene(25, 261, -1, -1, SceneEvent::Mission),    // 33: row 1 step 11
-    Scene(26, 262, -1, -1, SceneEvent::Mission),    // 34: row 1 step 12
-    Scene(14, 250, -1, -1, SceneEvent::Mission),    // 35: row 1 step 13
-    Scene(15, 251, -1, -1, SceneEvent::Mission),    // 36: row 1 step 14
-    Scene(27, 263, -1, -1, SceneEvent::Mission),    // 37: row 1 step 15
-    Scene(28, 264, -1, -1, SceneEvent::Mission),    // 38: row 1 step 16
-    Scene(29, 265, -1, -1, SceneEvent::Mission),    // 39: row 1 step 17
-    Scene(77, 258, -1, -1, SceneEvent::Mission),    // 40: row 1 step 18
-    Scene(78, 259, -1, -1, SceneEvent::Boss),       // 41: row 1 step 19
-    Scene(79, 260, -1, -1, SceneEvent::Boss),       // 42: row 1 step 20
-    Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 43: row 1 step 21
+    Scene(2, 247, -1, -1, SceneEvent::Mission),     // 24: row 1 step 2
+    Scene(3, 247, -1, -1, SceneEvent::Mission),     // 25: row 1 step 3
+    Scene(18, 248, -1, -1, SceneEvent::Mission),    // 26: row 1 step 4
+    Scene(19, 248, -1, -1, SceneEvent::Mission),    // 27: row 1 step 5
+    Scene(20, 249, -1, -1, SceneEvent::Mission),    // 28: row 1 step 6
+    Scene(21, 249, -1, -1, SceneEvent::Mission),    // 29: row 1 step 7
+    Scene(22, 249, -1, -1, SceneEvent::Mission),    // 30: row 1 step 8
+    Scene(23, 250, -1, -1, SceneEvent::Mission),    // 31: row 1 step 9
+    Scene(24, 252, 316, -1, SceneEvent::Mission),   // 32: row 1 step 10
+    Scene(25, 253, -1, -1, SceneEvent::Mission),    // 33: row 1 step 11
+    Scene(26, 253, -1, -1, SceneEvent::Mission),    // 34: row 1 step 12
+    Scene(14, 254, -1, -1, SceneEvent::Mission),    // 35: row 1 step 13
+    Scene(15, 254, -1, -1, SceneEvent::Mission),    // 36: row 1 step 14
+    Scene(27, 254, -1, -1, SceneEvent::Mission),    // 37: row 1 step 15
+    Scene(28, 255, -1, -1, SceneEvent::Mission),    // 38: row 1 step 16
+    Scene(29, 255, -1, -1, SceneEvent::Mission),    // 39: row 1 step 17
+    Scene(77, 256, -1, -1, SceneEvent::Mission),    // 40: row 1 step 18
+    Scene(78, 256, -1, -1, SceneEvent::Boss),       // 41: row 1 step 19
+    Scene(79, 256, -1, -1, SceneEvent::Boss),       // 42: row 1 step 20
+    Scene(80, 256, -1, -1, SceneEvent::FinalBoss),  // 43: row 1 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 44: row 2 step 0
     Scene(1, 228, 324, -1, SceneEvent::Practice),   // 45: row 2 step 1
-    Scene(2, 238, -1, -1, SceneEvent::Mission),     // 46: row 2 step 2
-    Scene(3, 239, -1, -1, SceneEvent::Mission),     // 47: row 2 step 3
-    Scene(30, 266, -1, -1, SceneEvent::Mission),    // 48: row 2 step 4
-    Scene(31, 267, -1, -1, SceneEvent::Mission),    // 49: row 2 step 5
-    Scene(32, 268, -1, -1, SceneEvent::Mission),    // 50: row 2 step 6
-    Scene(33, 269, -1, -1, SceneEvent::Mission),    // 51: row 2 step 7
-    Scene(34, 270, -1, -1, SceneEvent::Mission),    // 52: row 2 step 8
-    Scene(35, 271, -1, -1, SceneEvent::Mission),    // 53: row 2 step 9
-    Scene(36, 272, -1, -1, SceneEvent::Mission),    // 54: row 2 step 10
-    Scene(37, 273, -1, -1, SceneEvent::Mission),    // 55: row 2 step 11
-    Scene(38, 274, -1, -1, SceneEvent::Mission),    // 56: row 2 step 12
-    Scene(14, 250, -1, -1, SceneEvent::Mission),    // 57: row 2 step 13
-    Scene(15, 251, -1, -1, SceneEvent::Mission),    // 58: row 2 step 14
-    Scene(39, 275, -1, -1, SceneEvent::Mission),    // 59: row 2 step 15
-    Scene(40, 276, -1, -1, SceneEvent::Mission),    // 60: row 2 step 16
-    Scene(41, 277, -1, -1, SceneEvent::Mission),    // 61: row 2 step 17
-    Scene(77, 258, -1, -1, SceneEvent::Mission),    // 62: row 2 step 18
-    Scene(78, 259, -1, -1, SceneEvent::Boss),       // 63: row 2 step 19
-    Scene(79, 260, -1, -1, SceneEvent::Boss),       // 64: row 2 step 20
-    Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 65: row 2 step 21
+    Scene(2, 257, -1, -1, SceneEvent::Mission),     // 46: row 2 step 2
+    Scene(3, 257, -1, -1, SceneEvent::Mission),     // 47: row 2 step 3
+    Scene(30, 262, -1, -1, SceneEvent::Mission),    // 48: row 2 step 4
+    Scene(31, 262, -1, -1, SceneEvent::Mission),    // 49: row 2 step 5
+    Scene(32, 260, -1, -1, SceneEvent::Mission),    // 50: row 2 step 6
+    Scene(33, 258, -1, -1, SceneEvent::Mission),    // 51: row 2 step 7
+    Scene(34, 258, -1, -1, SceneEvent::Mission),    // 52: row 2 step 8
+    Scene(35, 259, -1, -1, SceneEvent::Mission),    // 53: row 2 step 9
+    Scene(36, 259, -1, -1, SceneEvent::Mission),    // 54: row 2 step 10
+    Scene(37, 261, -1, -1, SceneEvent::Mission),    // 55: row 2 step 11
+    Scene(38, 261, -1, -1, SceneEvent::Mission),    // 56: row 2 step 12
+    Scene(14, 263, -1, -1, SceneEvent::Mission),    // 57: row 2 step 13
+    Scene(15, 263, -1, -1, SceneEvent::Mission),    // 58: row 2 step 14
+    Scene(39, 263, -1, -1, SceneEvent::Mission),    // 59: row 2 step 15
+    Scene(40, 264, -1, -1, SceneEvent::Mission),    // 60: row 2 step 16
+    Scene(41, 264, -1, -1, SceneEvent::Mission),    // 61: row 2 step 17
+    Scene(77, 265, -1, -1, SceneEvent::Mission),    // 62: row 2 step 18
+    Scene(78, 265, -1, -1, SceneEvent::Boss),       // 63: row 2 step 19
+    Scene(79, 265, -1, -1, SceneEvent::Boss),       // 64: row 2 step 20
+    Scene(80, 265, -1, -1, SceneEvent::FinalBoss),  // 65: row 2 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 66: row 3 step 0
     Scene(1, 228, 324, -1, SceneEvent::Practice),   // 67: row 3 step 1
-    Scene(2, 238, -1, -1, SceneEvent::Mission),     // 68: row 3 step 2
-    Scene(3, 239, -1, -1, SceneEvent::Mission),     // 69: row 3 step 3
-    Scene(42, 278, -1, -1, SceneEvent::Mission),    // 70: row 3 step 4
-    Scene(43, 279, -1, -1, SceneEvent::Mission),    // 71: row 3 step 5
-    Scene(44, 280, -1, -1, SceneEvent::Mission),    // 72: row 3 step 6
-    Scene(45, 281, -1, -1, SceneEvent::Mission),    // 73: row 3 step 7
-    Scene(46, 282, -1, -1, SceneEvent::Mission),    // 74: row 3 step 8
-    Scene(47, 283, -1, -1, SceneEvent::Mission),    // 75: row 3 step 9
-    Scene(48, 284, 316, -1, SceneEvent::Mission),   // 76: row 3 step 10
-    Scene(49, 285, -1, -1, SceneEvent::Mission),    // 77: row 3 step 11
-    Scene(50, 286, -1, -1, SceneEvent::Mission),    // 78: row 3 step 12
-    Scene(51, 287, -1, -1, SceneEvent::Mission),    // 79: row 3 step 13
-    Scene(14, 250, -1, -1, SceneEvent::Mission),    // 80: row 3 step 14
-    Scene(15, 251, -1, -1, SceneEvent::Mission),    // 81: row 3 step 15
-    Scene(52, 288, -1, -1, SceneEvent::Mission),    // 82: row 3 step 16
-    Scene(53, 289, -1, -1, SceneEvent::Mission),    // 83: row 3 step 17
-    Scene(77, 258, -1, -1, SceneEvent::Mission),    // 84: row 3 step 18
-    Scene(78, 259, -1, -1, SceneEvent::Boss),       // 85: row 3 step 19
-    Scene(79, 260, -1, -1, SceneEvent::Boss),       // 86: row 3 step 20
-    Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 87: row 3 step 21
+    Scene(2, 266, -1, -1, SceneEvent::Mission),     // 68: row 3 step 2
+    Scene(3, 266, -1, -1, SceneEvent::Mission),     // 69: row 3 step 3
+    Scene(42, 269, -1, -1, SceneEvent::Mission),    // 70: row 3 step 4
+    Scene(43, 269, -1, -1, SceneEvent::Mission),    // 71: row 3 step 5
+    Scene(44, 267, -1, -1, SceneEvent::Mission),    // 72: row 3 step 6
+    Scene(45, 267, -1, -1, SceneEvent::Mission),    // 73: row 3 step 7
+    Scene(46, 268, -1, -1, SceneEvent::Mission),    // 74: row 3 step 8
+    Scene(47, 268, -1, -1, SceneEvent::Mission),    // 75: row 3 step 9
+    Scene(48, 270, 316, -1, SceneEvent::Mission),   // 76: row 3 step 10
+    Scene(49, 271, -1, -1, SceneEvent::Mission),    // 77: row 3 step 11
+    Scene(50, 271, -1, -1, SceneEvent::Mission),    // 78: row 3 step 12
+    Scene(51, 271, -1, -1, SceneEvent::Mission),    // 79: row 3 step 13
+    Scene(14, 272, -1, -1, SceneEvent::Mission),    // 80: row 3 step 14
+    Scene(15, 272, -1, -1, SceneEvent::Mission),    // 81: row 3 step 15
+    Scene(52, 272, -1, -1, SceneEvent::Mission),    // 82: row 3 step 16
+    Scene(53, 273, -1, -1, SceneEvent::Mission),    // 83: row 3 step 17
+    Scene(77, 274, -1, -1, SceneEvent::Mission),    // 84: row 3 step 18
+    Scene(78, 274, -1, -1, SceneEvent::Boss),       // 85: row 3 step 19
+    Scene(79, 274, -1, -1, SceneEvent::Boss),       // 86: row 3 step 20
+    Scene(80, 274, -1, -1, SceneEvent::FinalBoss),  // 87: row 3 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 88: row 4 step 0
     Scene(1, 228, 324, -1, SceneEvent::Practice),   // 89: row 4 step 1
-    Scene(2, 238, -1, -1, SceneEvent::Mission),     // 90: row 4 step 2
-    Scene(3, 239, -1, -1, SceneEvent::Mission),     // 91: row 4 step 3
-    Scene(54, 290, -1, -1, SceneEvent::Mission),    // 92: row 4 step 4
-    Scene(55, 291, -1, -1, SceneEvent::Mission),    // 93: row 4 step 5
-    Scene(56, 292, -1, -1, SceneEvent::Mission),    // 94: row 4 step 6
-    Scene(57, 238, -1, -1, SceneEvent::Mission),    // 95: row 4 step 7
-    Scene(58, 239, -1, -1, SceneEvent::Mission),    // 96: row 4 step 8
-    Scene(59, 240, -1, -1, SceneEvent::Mission),    // 97: row 4 step 9
-    Scene(60, 241, -1, -1, SceneEvent::Mission),    // 98: row 4 step 10
-    Scene(61, 242, -1, -1, SceneEvent::Mission),    // 99: row 4 step 11
-    Scene(62, 243, -1, -1, SceneEvent::Mission),    // 100: row 4 step 12
-    Scene(63, 244, -1, -1, SceneEvent::Mission),    // 101: row 4 step 13
-    Scene(14, 250, -1, -1, SceneEvent::Mission),    // 102: row 4 step 14
-    Scene(15, 251, -1, -1, SceneEvent::Mission),    // 103: row 4 step 15
-    Scene(64, 245, -1, -1, SceneEvent::Mission),    // 104: row 4 step 16
-    Scene(65, 246, -1, -1, SceneEvent::Mission),    // 105: row 4 step 17
-    Scene(77, 258, -1, -1, SceneEvent::Mission),    // 106: row 4 step 18
-    Scene(78, 259, -1, -1, SceneEvent::Boss),       // 107: row 4 step 19
-    Scene(79, 260, -1, -1, SceneEvent::Boss),       // 108: row 4 step 20
-    Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 109: row 4 step 21
+    Scene(2, 275, -1, -1, SceneEvent::Mission),     // 90: row 4 step 2
+    Scene(3, 275, -1, -1, SceneEvent::Mission),     // 91: row 4 step 3
+    Scene(54, 278, -1, -1, SceneEvent::Mission),    // 92: row 4 step 4
+    Scene(55, 278, -1, -1, SceneEvent::Mission),    // 93: row 4 step 5
+    Scene(56, 278, -1, -1, SceneEvent::Mission),    // 94: row 4 step 6
+    Scene(57, 276, -1, -1, SceneEvent::Mission),    // 95: row 4 step 7
+    Scene(58, 276, -1, -1, SceneEvent::Mission),    // 96: row 4 step 8
+    Scene(59, 277, -1, -1, SceneEvent::Mission),    // 97: row 4 step 9
+    Scene(60, 277, -1, -1, SceneEvent::Mission),    // 98: row 4 step 10
+    Scene(61, 279, -1, -1, SceneEvent::Mission),    // 99: row 4 step 11
+    Scene(62, 279, -1, -1, SceneEvent::Mission),    // 100: row 4 step 12
+    Scene(63, 280, -1, -1, SceneEvent::Mission),    // 101: row 4 step 13
+    Scene(14, 281, -1, -1, SceneEvent::Mission),    // 102: row 4 step 14
+    Scene(15, 281, -1, -1, SceneEvent::Mission),    // 103: row 4 step 15
+    Scene(64, 281, -1, -1, SceneEvent::Mission),    // 104: row 4 step 16
+    Scene(65, 282, -1, -1, SceneEvent::Mission),    // 105: row 4 step 17
+    Scene(77, 283, -1, -1, SceneEvent::Mission),    // 106: row 4 step 18
+    Scene(78, 283, -1, -1, SceneEvent::Boss),       // 107: row 4 step 19
+    Scene(79, 283, -1, -1, SceneEvent::Boss),       // 108: row 4 step 20
+    Scene(80, 283, -1, -1, SceneEvent::FinalBoss),  // 109: row 4 step 21
     Scene(0, -1, -1, -1, SceneEvent::Tutorial),     // 110: row 5 step 0
     Scene(1, 228, 324, -1, SceneEvent::Practice),   // 111: row 5 step 1
-    Scene(2, 238, -1, -1, SceneEvent::Mission),     // 112: row 5 step 2
-    Scene(3, 239, -1, -1, SceneEvent::Mission),     // 113: row 5 step 3
-    Scene(66, 247, -1, -1, SceneEvent::Mission),    // 114: row 5 step 4
-    Scene(43, 279, -1, -1, SceneEvent::Mission),    // 115: row 5 step 5
-    Scene(67, 248, -1, -1, SceneEvent::Mission),    // 116: row 5 step 6
-    Scene(68, 249, -1, -1, SceneEvent::Mission),    // 117: row 5 step 7
-    Scene(69, 250, -1, -1, SceneEvent::Mission),    // 118: row 5 step 8
-    Scene(70, 251, -1, -1, SceneEvent::Mission),    // 119: row 5 step 9
-    Scene(71, 252, -1, -1, SceneEvent::Mission),    // 120: row 5 step 10
-    Scene(72, 253, -1, -1, SceneEvent::Mission),    // 121: row 5 step 11
-    Scene(73, 254, -1, -1, SceneEvent::Mission),    // 122: row 5 step 12
-    Scene(74, 255, -1, -1, SceneEvent::Mission),    // 123: row 5 step 13
-    Scene(14, 250, -1, -1, SceneEvent::Mission),    // 124: row 5 step 14
-    Scene(15, 251, -1, -1, SceneEvent::Mission),    // 125: row 5 step 15
-    Scene(75, 256, -1, -1, SceneEvent::Mission),    // 126: row 5 step 16
-    Scene(76, 257, -1, -1, SceneEvent::Mission),    // 127: row 5 step 17
-    Scene(77, 258, -1, -1, SceneEvent::Mission),    // 128: row 5 step 18
-    Scene(78, 259, -1, -1, SceneEvent::Boss),       // 129: row 5 step 19
-    Scene(79, 260, -1, -1, SceneEvent::Boss),       // 130: row 5 step 20
-    Scene(80, 261, -1, -1, SceneEvent::FinalBoss),  // 131: row 5 step 21
+    Scene(2, 284, -1, -1, SceneEvent::Mission),     // 112: row 5 step 2
+    Scene(3, 284, -1, -1, SceneEvent::Mission),     // 113: row 5 step 3
+    Scene(66, 287, -1, -1, SceneEvent::Mission),    // 114: row 5 step 4
+    Scene(43, 287, -1, -1, SceneEvent::Mission),    // 115: row 5 step 5
+    Scene(67, 289, -1, -1, SceneEvent::Mission),    // 116: row 5 step 6
+    Scene(68, 289, -1, -1, SceneEvent::Mission),    // 117: row 5 step 7
+    Scene(69, 289, -1, -1, SceneEvent::Mission),    // 118: row 5 step 8
+    Scene(70, 286, -1, -1, SceneEvent::Mission),    // 119: row 5 step 9
+    Scene(71, 285, -1, -1, SceneEvent::Mission),    // 120: row 5 step 10
+    Scene(72, 285, -1, -1, SceneEvent::Mission),    // 121: row 5 step 11
+    Scene(73, 288, -1, -1, SceneEvent::Mission),    // 122: row 5 step 12
+    Scene(74, 288, -1, -1, SceneEvent::Mission),    // 123: row 5 step 13
+    Scene(14, 290, -1, -1, SceneEvent::Mission),    // 124: row 5 step 14
+    Scene(15, 290, -1, -1, SceneEvent::Mission),    // 125: row 5 step 15
+    Scene(75, 290, -1, -1, SceneEvent::Mission),    // 126: row 5 step 16
+    Scene(76, 291, -1, -1, SceneEvent::Mission),    // 127: row 5 step 17
+    Scene(77, 292, -1, -1, SceneEvent::Mission),    // 128: row 5 step 18
+    Scene(78, 292, -1, -1, SceneEvent::Boss),       // 129: row 5 step 19
+    Scene(79, 292, -1, -1, SceneEvent::Boss),       // 130: row 5 step 20
+    Scene(80, 292, -1, -1, SceneEvent::FinalBoss),  // 131: row 5 step 21
 };

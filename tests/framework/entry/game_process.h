@@ -23,13 +23,15 @@
 #include <X11/Xlib.h>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_slowdown.h"
 #include "tests/support/x_display.h"
 
 extern char** environ;
 
 // ms: a wait for what a game or tool process prints or does; a start to the
-// game's first frame took over 30 s at a load average of 60 on 8 cores.
-inline constexpr int kWait = 120000;
+// game's first frame took over 30 s at a load average of 60 on 8 cores, and
+// the sanitized sample-data tool about two minutes.
+inline const int kWait = 120000 * TestSlowdown();
 
 inline std::string GamePath() {
     char self[PATH_MAX];

@@ -29,12 +29,17 @@ using Clock = std::chrono::steady_clock;
 
 // From the first board answer (the build's first frame) to the end request.
 constexpr auto kIntoTheBuild = std::chrono::seconds(5);
-// Longest time from the end request to the game's exit. A frame of the build
-// takes at most one variant's code generation (about 0.5 s, 2 s seen under a
-// load average of 30 on 8 cores, more at 50); the bound keeps a wide margin
-// for a loaded machine and still tells a live loop from the minutes a
-// blocked one takes.
+// Longest time from the end request to the frame loop's end (the game
+// finalising). A frame of the build takes at most one variant's code
+// generation (about 0.5 s, 2 s seen under a load average of 30 on 8 cores,
+// more at 50); the bound keeps a wide margin for a loaded machine and still
+// tells a live loop from the minutes a blocked one takes.
 const int kAnswerBoundMs = 20000 * TestSlowdown();
+// Longest time from the finalising to the exit: the driver frees the code it
+// generated for each variant (a few seconds on software OpenGL, 6.5 s seen;
+// sanitized 5-11 s at load averages of 60-70, and a whole end of 85 s once
+// at 30-90).
+const int kReleaseBoundMs = 30000 * TestSlowdown();
 // Longest wait for the variants' compiles (about 15 s; more under load).
 const auto kWarmUpWait = std::chrono::seconds(200 * TestSlowdown());
 
@@ -127,15 +132,22 @@ protected:
         EXPECT_GE(FilledMarks(m_server.Get(), m_window, &seen), 0) << seen;
     }
 
-    // The end asked for: the orderly end, the exit marker, and the time it
-    // took from the request.
+    // The end asked for: the orderly end, the exit marker, and the times
+    // from the request to the frame loop's end and from there to the exit.
     void ExpectAnsweredInOrder(Clock::time_point asked, const char* after) {
         GameProcess& process = *m_process;
+        const auto since = [](Clock::time_point from) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
+        };
+        EXPECT_TRUE(process.ReadUntil("MyApp::Finalize()\n", kWait)) << process.Output();
+        const auto answer = since(asked);
+        const Clock::time_point finalised = Clock::now();
         ExpectOrderlyEnd(process, after);
-        const auto took =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked).count();
-        std::printf("the game ended %lld ms %s\n", static_cast<long long>(took), after);
-        EXPECT_LT(took, kAnswerBoundMs) << process.Output();
+        const auto release = since(finalised);
+        std::printf("the frame loop ended %lld ms %s, the game %lld ms later\n", static_cast<long long>(answer),
+                    after, static_cast<long long>(release));
+        EXPECT_LT(answer, kAnswerBoundMs) << process.Output();
+        EXPECT_LT(release, kReleaseBoundMs) << process.Output();
         EXPECT_TRUE(FileExists(m_dir.File("state/boot/test"))) << process.Output();
     }
 

@@ -71,15 +71,21 @@
 
 namespace {
 
-// The move guide's LEFT (HUD item 29) at its place, as the guide draws it
-// while the player runs for the cover's left side.
-class CoverLeftGuide : public TCSpr {
+// A move guide as TCSprMove draws it in play (its rules need the game
+// main's play state): the cover's LEFT (HUD item 29) at its place, or the
+// guides of kinds 4 to 6 (HIT, MOVE and GO: HUD items 76 and 77, bank 211's
+// item 6) at the identity matrix, where their art stands.
+class MoveGuide : public TCSpr {
 public:
-    CoverLeftGuide(MlTask* parent, const TCSprInfo* info) : TCSpr(parent, info) { m_bank = SPR_HUD_BANK; }
+    MoveGuide(MlTask* parent, const TCSprInfo* info, int32_t bank, int32_t item, int32_t texList, int32_t texture,
+              bool atItsArt)
+        : TCSpr(parent, info), m_item{bank, item, texList, texture}, m_atItsArt(atItsArt) {
+        m_bank = bank;
+    }
     void Main() override {
         if (m_step < 2) {
-            LoadBankStep("CoverLeftGuide", false);
-        } else if (m_step == 2 && BuildBase(SPR_HUD_BANK, 29, 115, 122)) {
+            LoadBankStep("MoveGuide", false);
+        } else if (m_step == 2 && BuildBase(m_item[0], m_item[1], m_item[2], m_item[3])) {
             m_player.Setup(m_texList, m_scene, true, 1.0f, GetPriority());
             m_player.SetFrame(0.0f);
             m_step = 3;
@@ -88,8 +94,17 @@ public:
         }
     }
     void Draw() override {
-        if (m_step == 3) DrawAtPosition();
+        if (m_step != 3) return;
+        if (m_atItsArt) {
+            DrawOnSpritePass(&m_player, kQvMtxIdentity);
+        } else {
+            DrawAtPosition();
+        }
     }
+
+private:
+    int32_t m_item[4];
+    bool m_atItsArt;
 };
 
 class ScreenText : public ScreenPicture {
@@ -377,11 +392,18 @@ TEST_P(ScreenText, TheOutline) {
 // seconds' warning, a hit with its combo count, then time up with the
 // count's last digit, as the game's judge shows it; over the HUD's corner
 // (the cabinet icon, the own portrait, a full bullet row) where the HUD
-// build places them; the play-time overlay and the cover's LEFT guide.
+// build places them; the play-time overlay and the cover's LEFT guide; the
+// move guides drawn where their art stands (HIT, MOVE and GO), all at once,
+// as the tutorial's Hide lesson leaves them when it shows the move list again.
 TEST_P(ScreenText, TheFightOverlays) {
     Load(HUD_SPR_BANK);
+    Load(SPR_MISSION_BANK);
     THudMgr::Create(m_root);
     HudCorner();
+    const TCSprInfo atItsArt = {0.0f, 0.0f, 5000.0f};
+    new MoveGuide(m_root, &atItsArt, SPR_HUD_BANK, 76, 112, 119, true);
+    new MoveGuide(m_root, &atItsArt, SPR_HUD_BANK, 77, 112, 119, true);
+    new MoveGuide(m_root, &atItsArt, SPR_MISSION_BANK, 6, 28, 35, true);
     GameTimerSetLimit(12.0f);
     GameTimerStart();
     const TCSprInfo origin = {0.0f, 0.0f, 2000.0f};
@@ -398,7 +420,7 @@ TEST_P(ScreenText, TheFightOverlays) {
     float guide[4];
     HudMovePlacement(0, guide);
     const TCSprInfo left = {guide[0], guide[1], guide[2]};
-    new CoverLeftGuide(m_root, &left);
+    new MoveGuide(m_root, &left, SPR_HUD_BANK, 29, 115, 122, false);
     MlTask* banner = new TCSprBattleBanner(m_root, 1);
     m_check = [this] { return m_recorder->SmallTextFaults(); };
     Frames("round 1", 120);
@@ -432,6 +454,7 @@ TEST_P(ScreenText, TheFightOverlays) {
     Frames("time up", 150);
     EXPECT_TRUE(Read("TIME UP"));
     EXPECT_TRUE(Read("LEFT"));
+    for (const char* guide : {"HIT", "MOVE", "GO"}) EXPECT_TRUE(Read(guide)) << guide;
     timeUp->Kill();
     for (int32_t kind : {JUDGE_MARK_END, JUDGE_MARK_MATCH_WON, JUDGE_MARK_MATCH_LOST, JUDGE_MARK_NO_WINNER}) {
         MlTask* end = mark(kind);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -116,15 +117,19 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // (the time lasted out with no bomb landed, or the crowd's kill count)
 // before its limit runs far out. On the factory line both fighters ride
 // their platforms: the player's camera keeps the rival in the view and his
-// shots bring him down; the player steps to his next cover with a pedal: he
-// walks on the floor (never falls through it, where his view was black),
-// and his view is never mostly black. The bomb thrower's and the factory's
-// missions are drawn shaded and their pictures read each frame: where a
-// bomb is traced, its glowing orange shows (a bomb lit by its pass alone was
-// near black against the dark walls, seen from below); where the rival is
-// traced, his body shows there; where his body shows at one of his shapes,
-// the trace names a target (a burner's nozzle collider over the track, drawn
-// as a small cube, stopped every shot at a rival in full view).
+// shots bring him down; the fallen rival lies where he fell on his platform,
+// which carries him on (his floor contact pushed him along the floor, twice
+// the platform's speed, off the hall's floor and through it); the player steps to his next cover with a pedal: he
+// walks on the floor (never falls through it, where his view was black).
+// The bomb thrower's and the factory's missions are drawn shaded and their
+// pictures read each frame: where a bomb is traced, its glowing orange shows
+// (a bomb lit by its pass alone was near black against the dark walls, seen
+// from below); where the rival is traced, his body shows there; where his
+// body shows at one of his shapes, the trace names a target (a burner's
+// nozzle collider over the track, drawn as a small cube, stopped every shot
+// at a rival in full view); and from the second picture on no part of the
+// view is a black hole in the stage (a view down the factory line met the
+// open end of its hall: half the window black).
 struct SpecialMission {
     int32_t scene;
     bool pedals;
@@ -226,10 +231,11 @@ struct SeenOnPictures {
     int bombsTraced = 0, bombsSeen = 0;        // frames with a traced bomb; its orange there
     int rivalTraced = 0, rivalSeenTraced = 0;  // frames with the rival traced; his body there
     int rivalShows = 0, rivalShowsUntraced = 0;  // frames with his body at a shape; no target named
-    double darkestAfterStep = 0.0;             // the largest near-black share after the first step
+    int pictures = 0;
+    double darkest = 0.0;                      // the largest near-black share after the first picture
 
-    void Look(const FramePicture& picture, const TracedTarget& t, bool stepped) {
-        if (stepped) darkestAfterStep = std::max(darkestAfterStep, picture.DarkShare());
+    void Look(const FramePicture& picture, const TracedTarget& t) {
+        if (++pictures > 1) darkest = std::max(darkest, picture.DarkShare());
         if (t.x >= 0 && ABombIsAt(t.x, t.y)) {
             ++bombsTraced;
             bombsSeen += picture.Near(t.x, t.y, 2, Orange) ? 1 : 0;
@@ -253,8 +259,12 @@ constexpr int32_t kTimeRanOut = 14;
 constexpr int kJudgeFrames = 120;  // past the limit: the result's report
 constexpr float kBelowTheFloor = -5.0f;
 constexpr int kSecondStepAfter = 150;      // frames from the first pedal step to the second
-constexpr double kMostlyBlack = 0.6;       // a view this share near black shows nothing
+// Near black beyond a fiftieth of the window: a hole in the stage (a view
+// down the factory line past the end of its hall was half black).
+constexpr double kHoleInTheStage = 0.02;
 constexpr int kUntracedFramesAllowed = 2;  // the rival in sight, no target named
+constexpr int kFallSettles = 60;           // frames from the rival's fall until he lies still
+constexpr float kLyingDrift = 5.0f;        // how far a lying body may shift on its platform
 
 TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     const SpecialMission& m = GetParam();
@@ -270,7 +280,8 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     scene.StartTheClock(m.scene);
     const int32_t struckBefore = player->GetShotCount();
     int n = 1, shots = 0, traced = 0, tracedAfterStep = 0, rivalDownAt = -1;
-    float lowest = 0.0f;
+    float lowest = 0.0f, rivalLowest = 0.0f, rivalDrift = 0.0f;
+    std::optional<QvVector4> rivalLiesAt;  // on his platform (his position in its frame)
     SeenOnPictures seen;
     FramePicture picture;
     for (; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
@@ -282,7 +293,7 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
             scene.Frame([&] {
                 t = TraceTargetNow();
                 picture.Read();
-                seen.Look(picture, t, stepped);
+                seen.Look(picture, t);
             });
         } else {
             scene.Frame();
@@ -292,6 +303,15 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         traced += t.x >= 0 ? 1 : 0;
         tracedAfterStep += stepped && t.x >= 0 ? 1 : 0;
         if (rivalDownAt < 0 && LifeBullet::GetLife(1) <= 0) rivalDownAt = n;
+        CZp* rival = SceneRunner::Fighter(1);
+        if (rival != nullptr && rivalDownAt >= 0 && n >= rivalDownAt + kFallSettles) {
+            const QvVector4 local = *rival->GetLocalPosition();
+            if (!rivalLiesAt) rivalLiesAt = local;
+            rivalDrift = std::max(rivalDrift, std::hypot(local.x - rivalLiesAt->x, local.z - rivalLiesAt->z));
+            QvVector4 world{};
+            rival->GetWorldPosition(&world);
+            rivalLowest = std::min(rivalLowest, world.y);
+        }
         QvVector4 at{};
         player->GetWorldPosition(&at);
         lowest = std::min(lowest, at.y);
@@ -313,11 +333,14 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         EXPECT_LE(seen.rivalShowsUntraced, kUntracedFramesAllowed)
             << "the rival's body showed at his shapes on " << seen.rivalShows << " frames, " << seen.rivalShowsUntraced
             << " of them with no target traced";
-        EXPECT_LT(seen.darkestAfterStep, kMostlyBlack) << "the view near black after the pedal steps";
+        EXPECT_LT(seen.darkest, kHoleInTheStage) << "a share of " << seen.darkest << " of the view near black";
     }
     if (m.downs) {
         EXPECT_GE(rivalDownAt, 0) << "the rival still stands (life " << LifeBullet::GetLife(1) << ") after " << n
                                   << " frames, traced on " << traced;
+        EXPECT_TRUE(rivalLiesAt.has_value()) << "the rival fell at frame " << rivalDownAt << " of " << n;
+        EXPECT_LT(rivalDrift, kLyingDrift) << "the fallen rival moved along his platform";
+        EXPECT_GT(rivalLowest, kBelowTheFloor) << "the fallen rival sank through the floor";
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_GT(traced, 0) << "no target in the view";

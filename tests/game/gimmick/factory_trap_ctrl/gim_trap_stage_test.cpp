@@ -11,6 +11,7 @@
 
 #include "game/gimmick/factory_arm/gim_arm_load.h"
 #include "game/gimmick/factory_arm/gim_factory_arm.h"
+#include "game/gimmick/factory_arm/gim_factory_common.h"
 #include "game/gimmick/factory_burner/gim_factory_burner_arm.h"
 #include "game/gimmick/factory_trap_ctrl/gim_factory_arm_trap_ctrl.h"
 #include "tests/engine/game_frame_fixture.h"

@@ -113,11 +113,10 @@ TEST_F(SignboardCoverTest, TheRivalsShotDropsTheSignOverPlayerZerosCoverAndItsBl
     EXPECT_LT(Distance(Feet(0), at), 20.0f) << "the sign hangs at the fighter's cover";
 
     // Player 1's fighter, of area 2, shoots it from in front (short of his
-    // own area's signs at z = 300) until it drops. The fighter standing in
-    // cover covers the sign's middle (its centre is at his chest): the shots
-    // go to its upper outer corner, clear of his body.
-    const QvVector4 aim{at.x + 5.0f, at.y + 3.0f, at.z, 1.0f};
-    ASSERT_TRUE(stage.LookAtAs(1, {at.x, at.y, at.z + 60.0f, 1.0f}, at));
+    // own area's signs at z = 300) until it drops: at the sign's middle, over
+    // the head of the fighter standing in cover under it.
+    const QvVector4 aim{at.x, at.y + SAMPLE_SIGN_HANG, at.z, 1.0f};
+    ASSERT_TRUE(stage.LookAtAs(1, {aim.x, aim.y, aim.z + 60.0f, 1.0f}, aim));
     stage.Frame();
     const int32_t before = LifeBullet::GetLife(0);
     ASSERT_GT(before, 0);

@@ -71,14 +71,16 @@ TEST_F(SignboardPlayTest, ADroppedSignsBlastHurtsTheFighterBelow) {
     ASSERT_TRUE(Start());
     CZp* player = SceneRunner::Fighter(0);
     const QvVector4 feet = Feet();
-    // Hung 15 over the fighter and 5 toward the camera; of the other area,
-    // so that player 0's shot may bring it down.
-    const QvVector4 sign{feet.x, feet.y + 15.0f, feet.z + 5.0f, 1.0f};
+    // Hung from 15 over the fighter and 5 toward the camera; of the other
+    // area, so that player 0's shot (at the sign's middle, higher still) may
+    // bring it down.
+    const QvVector4 hung{feet.x, feet.y + 15.0f, feet.z + 5.0f, 1.0f};
+    const QvVector4 sign{hung.x, hung.y + SAMPLE_SIGN_HANG, hung.z, 1.0f};
     GimEntityDesc e;
     e.className = "CGimSignboard";
-    e.placement.pos[0] = sign.x;
-    e.placement.pos[1] = sign.y;
-    e.placement.pos[2] = sign.z;
+    e.placement.pos[0] = hung.x;
+    e.placement.pos[1] = hung.y;
+    e.placement.pos[2] = hung.z;
     e.placement.area = player->GetAreaNo() == 1 ? 2 : 1;
     e.placement.blastDamage = 20;
     e.hasHide = true;

@@ -54,12 +54,13 @@ protected:
     // the back buffer before the swap.
     uint32_t FramePixel(uint32_t* passZero = nullptr) {
         GameQuad(0.0f, 0.0f, float(kW), float(kH), kRedQuad);
-        Frame();
-        m_spritePackets = RenderPassMgr_Get(RENDER_PASS_SPRITE)->PacketCount();
-        AppFrame();
-        const uint32_t pixel = GlGraphics::Pixel(kW / 2, kH / 2);
-        if (passZero != nullptr) *passZero = PassZeroMiddle();
-        HyFrameEnd();
+        uint32_t pixel = 0;
+        Frame([&] {
+            m_spritePackets = RenderPassMgr_Get(RENDER_PASS_SPRITE)->PacketCount();
+            AppFrame();
+            pixel = GlGraphics::Pixel(kW / 2, kH / 2);
+            if (passZero != nullptr) *passZero = PassZeroMiddle();
+        });
         return pixel;
     }
     int32_t m_spritePackets = 0;  // queued in the sprite pass by the test's tasks

@@ -4,6 +4,7 @@
 // exactly 1.0.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,9 +15,9 @@
 #include "game/fighter/zp/zp.h"
 #include "game/stage/event/event_scene.h"
 #include "game/stage/event_actor/event_actor.h"
+#include "graphics/objects/system/hy_system.h"
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/effect_scene/effect_scene_fixture.h"
-#include "tests/support/task_frame.h"
 
 // Effect i's emitter id.
 constexpr int32_t EventEmitterId(int32_t effect) { return 10 + effect; }
@@ -74,7 +75,19 @@ protected:
         chara->OnCreate();
         return chara;
     }
-    void Frame() { TaskSystemFrame(*m_tasks); }
+    // One frame of the test's tasks as the game's frame runs it: `drawn`
+    // (the game's frame, AppFrame, and what reads its picture) comes between
+    // the draw pass and the finish and delete passes, which may end effects
+    // whose draws are queued; the frame end drops the draws not drawn.
+    void Frame(const std::function<void()>& drawn = nullptr) {
+        m_tasks->RunPrepare();
+        m_tasks->RunMain();
+        m_tasks->RunDraw();
+        if (drawn) drawn();
+        m_tasks->RunFinish();
+        m_tasks->DeleteKilled();
+        HyFrameEnd();
+    }
     static bool Finished(const MlTask* task) { return (task->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; }
 
     std::unique_ptr<MlTaskSystem> m_tasks;

@@ -5,13 +5,13 @@
 // run frame by frame until the event reports itself finished. An event
 // whose scene never ends waits for START alone (the black window after
 // scene 41's result did for 87 s). Events of one bank slot play the same
-// scene, so each slot is played once. While it plays, the picture shows
-// its stage from its camera: the event's scene holds the models of the
-// stage's parts (taken from the stage bank through the scene's virtual
-// resource ids; of the stage most of the bank's scenes play on, where
-// scenes of two stages share a mission bank), and the window is lit over
-// most of it (the sample events
-// drew one small quad on black, before every mission).
+// scene, so each slot is played once for each stage whose scenes play it.
+// While it plays, the picture shows the stage of the scene's own mission
+// from its camera: the event's scene holds the models of that stage's
+// parts (taken from the stage bank through the scene's virtual resource
+// ids; mission banks shared by scenes of two stages showed one of them
+// before the other's missions too), and the window is lit over most of it
+// (the sample events drew one small quad on black, before every mission).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "effects/runtime/resource/lck_model_resource.h"
-#include "engine/archive/bank_stems.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/avp_bank_resources.h"
@@ -57,11 +56,11 @@ constexpr int32_t kFirstStep = 2;
 class PlayerNeverWaits : public BackedEventSceneTest {
 protected:
     // The share of the window not near black in this frame's picture (the
-    // game's frame drawn, read from the back buffer before the swap).
-    double LitShare() {
+    // game's frame drawn, read from the back buffer before the swap; see
+    // Frame).
+    static double LitShare() {
         AppFrame();
         const std::vector<uint8_t> p = GlGraphics::BackBufferRgb(kW, kH);
-        HyFrameEnd();
         int64_t lit = 0;
         for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > 45 ? 1 : 0;
         return double(lit) / (double(kW) * kH);
@@ -97,7 +96,7 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
     auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
     stage.Get()->loaderList = loader;
     stage.Install();
-    std::set<std::tuple<int32_t, int32_t, int32_t>> played;  // bank, effect data item, kind
+    std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> played;  // bank, effect data item, kind, stage
     std::set<int32_t> looked;                                 // kinds
     int events = 0;
     for (int32_t row = 0; row < SCENE_ROWS; ++row) {
@@ -110,21 +109,26 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
                 float frames = 0.0f;
                 SceneGetEventSlot(scene, kind, &bank, &abd, &abr, &frames, &on);
                 if (bank < 0 || abd < 0) continue;
-                if (!played.insert({bank, abd, kind}).second) continue;
-                SCOPED_TRACE("scene " + std::to_string(scene) + " kind " + std::to_string(kind) + " bank " +
-                             std::to_string(bank) + " item " + std::to_string(abd));
+                const int32_t stageNo = SceneGetStageNo(scene);
+                if (!played.insert({bank, abd, kind, stageNo % 8}).second) continue;
+                SCOPED_TRACE("scene " + std::to_string(scene) + " (stage " + std::to_string(SceneGetStageNo(scene)) +
+                             ") kind " + std::to_string(kind) + " bank " + std::to_string(bank) + " item " +
+                             std::to_string(abd));
                 ASSERT_NO_FATAL_FAILURE(LoadBank(bank));
-                const SEventSetup setup = {nullptr, 0, 0, 0, 0, -1, SceneGetStageNo(scene)};
+                const SEventSetup setup = {nullptr, 0, 0, 0, 0, -1, stageNo};
                 TEventScene* event = TEventScene::Create(m_root, kind, row, step, scene, &setup, 1);
                 ASSERT_NE(event, nullptr);
                 EXPECT_NE(event->GetEffectA(), nullptr) << "the event has its scene";
-                ExpectTheStagesModels(event, SampleMissionBankStage(DataBankStem(bank)));
+                ExpectTheStagesModels(event, stageNo % 8);  // stage 8 is the warehouse again
                 const bool look = looked.insert(kind).second;
                 double lit = 0.0;
                 int frame = 0;
                 for (; frame < kMostFrames && !Finished(event); ++frame) {
-                    Frame();
-                    if (look && frame >= kLookFrame && frame < kLookFrame + kLookFrames) lit = std::max(lit, LitShare());
+                    if (look && frame >= kLookFrame && frame < kLookFrame + kLookFrames) {
+                        Frame([&lit] { lit = std::max(lit, LitShare()); });
+                    } else {
+                        Frame();
+                    }
                 }
                 if (look) {
                     EXPECT_GT(lit, kLitShare) << "the event shows its stage";

@@ -265,8 +265,15 @@ protected:
     }
 
     // Whether the point (in the window) lies behind the player's own
-    // fighter.
-    bool OwnFighterCovers(const Point& at) const {
+    // fighter: within his figure's box (below) and, in the drawn frame, his
+    // body's colour over at least a quarter of the pixels round the point
+    // (half a sixtieth of the window's height each side). The box alone
+    // took in a rival in plain view: a fighter stepped out beside the eye
+    // stands at the window's edge, his feet projected far below it and his
+    // arm held out across the view below the rival, and his box then
+    // reached over the rival's chest. (Of a rival of the own fighter's type
+    // the colour tells nothing: there the box decides.)
+    bool OwnFighterCovers(const std::vector<uint8_t>& p, const Point& at) const {
         CZp* player = SceneRunner::Fighter(0);
         if (player == nullptr || player->GetDisp() != 1) return false;
         // The player's own fighter: a box round its head and its feet, as
@@ -296,13 +303,15 @@ protected:
                     top = std::min(top, q.y);
                 }
             }
-            return at.x > left && at.x < right && at.y > top && at.y < ownFeet.y;
+            if (!(at.x > left && at.x < right && at.y > top && at.y < ownFeet.y)) return false;
+            const double half = std::max(3.0, m_height / 60.0);
+            return BodyPixelsNear(p, player, at, half, half) >= int64_t(half * half);
         }
         return false;
     }
     // The point (in the window) not behind the player's own fighter.
-    void ExpectNotBehindTheOwnFighter(const Point& at, const char* what) const {
-        EXPECT_FALSE(OwnFighterCovers(at)) << what << " (" << at.x << " " << at.y << ") behind the own fighter";
+    void ExpectNotBehindTheOwnFighter(const std::vector<uint8_t>& p, const Point& at, const char* what) const {
+        EXPECT_FALSE(OwnFighterCovers(p, at)) << what << " (" << at.x << " " << at.y << ") behind the own fighter";
     }
 
 
@@ -411,7 +420,7 @@ protected:
     void CheckRivalSeen(const std::vector<uint8_t>& p, const std::string& when, bool coverView = false) const {
         if (SceneRunner::Fighter(0) == nullptr || !CheckRivalInSight(p, when, coverView) || coverView) return;
         const Point chest = WindowPoint(PartPoint(SceneRunner::Fighter(1), 0));
-        if (OwnFighterCovers(chest)) {
+        if (OwnFighterCovers(p, chest)) {
             char text[120];
             std::snprintf(text, sizeof text, "the rival's chest (%.0f %.0f) behind the own fighter", chest.x, chest.y);
             ShoulderFault(when, text);
@@ -482,7 +491,7 @@ protected:
     }
     // The car in the window, the flow's target on it (a shot of the player
     // there strikes its body) and not behind the player's own fighter.
-    void ExpectTheCar(const CGimCarBody* car) {
+    void ExpectTheCar(const std::vector<uint8_t>& p, const CGimCarBody* car) {
         QvVector4 middle;
         const QvVector4 bodyMiddle{0.0f, 5.5f, 0.0f, 1.0f};
         qvMtxTransformPoint(&middle, car->GetMatrix(), &bodyMiddle);
@@ -493,7 +502,7 @@ protected:
         if (target.x != -1) {
             EXPECT_EQ(ShotStrikes(SceneRunner::Fighter(0), target.x, target.y), car->GetHitColl())
                 << "a shot at the flow's target strikes the car: " << target.line;
-            ExpectNotBehindTheOwnFighter(Point{true, double(target.x), double(target.y)}, "the car");
+            ExpectNotBehindTheOwnFighter(p, Point{true, double(target.x), double(target.y)}, "the car");
         }
     }
 
@@ -507,7 +516,7 @@ protected:
         SCOPED_TRACE(when);
         EXPECT_GT(LitShare(p), kLitShare) << "the stage is lit over most of the view";
         if (const CGimCarBody* car = DrivenCar(); car != nullptr && !coverView) {
-            ExpectTheCar(car);
+            ExpectTheCar(p, car);
             return;
         }
         CZp* player = SceneRunner::Fighter(0);
@@ -523,7 +532,7 @@ protected:
             EXPECT_GT(BodyPixelsNear(p, rival, chest, size, size), int64_t(size * size / 8))
                 << "the rival's body shows at " << chest.x << " " << chest.y;
         }
-        ExpectNotBehindTheOwnFighter(chest, "the rival's chest");
+        ExpectNotBehindTheOwnFighter(p, chest, "the rival's chest");
     }
 };
 
@@ -837,30 +846,23 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 
 // Faults the versus checks find that are open (issue 162), each left
 // unreported in its case only (printed "left open"): with the computer's
-// fighter playing, the own fighter covers the rival with the gun resting in
-// the left or middle third (the factory, battle 3, in mode 1; the ship,
-// battle 6, in both modes); the warehouse's rival steps with his legs into
-// the dummy hiding place's 10-high block (mode 1); the lost round's end view
-// on the Japan stage puts the eye inside an 8-high collider, or the own
-// fighter, run down between covers, falls among the toppled table's legs,
-// and its time-up view, the eye at the lying fighter's head, looks over the
-// room's walls into the black (mode 1); the factory's own fighter covers the
-// rival in round 2 in mode 7 too (with the falls in place).
+// fighter playing, the warehouse's rival steps with his legs into the
+// dummy hiding place's 10-high block (mode 1); the lost round's end view on
+// the Japan stage puts the eye inside an 8-high collider, or the own fighter,
+// run down between covers, falls among the toppled table's legs, and its
+// time-up view, the eye at the lying fighter's head, looks over the room's
+// walls into the black (mode 1); on the factory the own fighter covers the
+// rival in round 2 in mode 7, and in mode 1 the rival's body does not show at
+// his chest.
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
         const char* fault;
     };
     static constexpr Open kOpen[] = {
-        {"Versus3_mode1", "behind the own fighter"}, {"Versus6_mode1", "behind the own fighter"},
-        {"Versus6_mode7", "behind the own fighter"}, {"Versus0_mode1", "the rival's legs"},
-        {"Versus4_mode1", "end view frame"},         {"Versus4_mode1", "time-up end view: "},
-        {"Versus3_mode7", "behind the own fighter"}, {"Versus3_mode1", "does not show at his chest"},
-        // Hong Kong: a fighter at a signboard stands in its sign (the signs
-        // hang at his height, where their drop's blast and neon light reach
-        // him; the sample sign's boxes hang through his body).
-        {"Versus2_mode1", "inside a collider (its top"}, {"Versus2_mode7", "inside a collider (its top"},
-        {"Versus2_mode1", "behind the own fighter"},
+        {"Versus0_mode1", "the rival's legs"},          {"Versus4_mode1", "end view frame"},
+        {"Versus4_mode1", "time-up end view: "},        {"Versus3_mode7", "behind the own fighter"},
+        {"Versus3_mode1", "does not show at his chest"},
     };
     for (const Open& o : kOpen) {
         if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;

@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kDuelScene = 2;      // "mid_0_01.mxe": clear 0x4, fail 0x104
 constexpr int32_t kPracticeScene = 1;  // clear 0x5004, fail 0x4
 constexpr int32_t kWaveScene = 16;     // "mid_7_03_ex.mxe", kind 17
-constexpr int32_t kShipCaseScenes[] = {6, 94};  // "mid_3_03_zp01_ex.mxe": the case targets
+constexpr int32_t kShipCaseScenes[] = {6, 94};  // "mid_3_03_zp01_ex.mxe", kind 20: the case targets
 constexpr int32_t kBombScene = 10;     // "mid_2_02_zp01_ex.mxe": the bomb, kind 19 as well
 
 class SceneResultTest : public ::testing::Test {
@@ -57,7 +57,10 @@ TEST_F(SceneResultTest, ChecksDecideOnceByMaskOrConditionOne) {
         {"condition 34 reads bit 2", kDuelScene, {{true, 34}}, 0, 34, 0},
         {"the tenth case target clears scene 6", kShipCaseScenes[0], {{true, 6}}, 0, 6, 0},
         {"the tenth case target clears scene 94", kShipCaseScenes[1], {{true, 6}}, 0, 6, 0},
-        {"the disarmed bomb clears scene 6 too", kShipCaseScenes[0], {{true, 13}}, 0, 13, 0},
+        // The time ends the case mission as it ends a duel: a time up
+        // with too few targets shot fails it (it stood at TIME 0 for ever).
+        {"the time up fails scene 6", kShipCaseScenes[0], {{true, 14}, {false, 8}}, 1, 14, 8},
+        {"the time up fails scene 94", kShipCaseScenes[1], {{true, 14}, {false, 8}}, 1, 14, 8},
         {"the disarmed bomb clears scene 10", kBombScene, {{true, 13}}, 0, 13, 0},
         {"a case target's condition does not clear scene 10", kBombScene, {{true, 6}}, 2, 6, 0},
     };

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/archive/bank_stems.h"
 #include "game/bosses/tutorial/tutorial.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/debug_capture.h"
@@ -202,6 +206,31 @@ TEST(SceneTables, EventSlotsAndCasts) {
         EXPECT_EQ(frames, c.frames);
         EXPECT_EQ(SceneHasEvent(c.scene, c.kind), c.has);
     }
+}
+
+// A mission bank's events show one stage (its resource list names that
+// stage's models): every scene that plays them is of that stage and of the
+// bank's character ("mission_zpCC_S", CC = row + 1). Shared by missions of
+// two stages, the bank showed the ship's or the desert's missions the boss
+// hall.
+TEST(SceneTables, EachMissionBankServesOneStageOfOneCharacter) {
+    std::map<int32_t, std::pair<int32_t, int32_t>> served;  // bank: row, stage
+    for (int32_t row = 0; row < SCENE_ROWS; ++row) {
+        for (int32_t step = 2; step < SCENE_STEPS; ++step) {
+            const int32_t scene = SceneNoLookup(row, step);
+            if (scene < 0 || SceneGetRecord(scene) == nullptr) continue;
+            const int32_t bank = SceneGetRecord(scene)->bank[0];
+            SCOPED_TRACE("scene " + std::to_string(scene) + " bank " + std::to_string(bank));
+            char stem[24];
+            std::snprintf(stem, sizeof stem, "mission_zp%02d_", int(row + 1));
+            EXPECT_EQ(std::string(DataBankStem(bank)).rfind(stem, 0), 0u) << DataBankStem(bank);
+            const auto [it, first] = served.insert({bank, {row, SceneGetStageNo(scene)}});
+            if (!first) {
+                EXPECT_EQ(it->second.second, SceneGetStageNo(scene)) << "the bank serves another stage's scenes";
+            }
+        }
+    }
+    EXPECT_GT(served.size(), 40u);
 }
 
 TEST(SceneTables, PlacementFilesAndHooks) {
