@@ -259,13 +259,23 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
             for (int32_t thigh : {ZpSkeleton::kLeftThigh, ZpSkeleton::kRightThigh}) turn(x, thigh, {{0, -0x2000}});
             for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin}) turn(x, shin, {{0, 0x4000}});
             [[fallthrough]];
-        case SampleCharaPose::kAim:  // both arms forward, the chest turned where the gun aims, the gun kicks
+        case SampleCharaPose::kAim:  // both arms forward, the body turned where the gun aims, the gun kicks
             turn(y, ZpSkeleton::kLeftShoulder, {{0, -forward}});
             turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
             turn(z, ZpSkeleton::kRightForearm, {{0, 0}, {end / 8, -0x1000}, {end / 4, 0}});
-            // The waist turns to the yaw, the chest on it bends to the pitch.
+            // The gun's barrel along the arm: the hand holds it across the
+            // arm (ahead while the arm hangs), so an arm held forward held
+            // it pointing sideways, its muzzle on the camera's line of sight.
+            turn(y, ZpSkeleton::kRightHand, {{0, kSampleCharaGunAlongArm}});
+            // The waist turns to the yaw; of the pitch the chest takes a
+            // quarter and the arms the rest (a chest that bent the whole
+            // pitch stood tipped over when the gun pointed steeply down).
             if (aim.yaw != 0) turn(y, ZpSkeleton::kWaist, {{0, aim.yaw * 0x4000}});
-            if (aim.pitch != 0) turn(x, ZpSkeleton::kChest, {{0, aim.pitch * 0x4000}});
+            if (aim.pitch != 0) {
+                turn(x, ZpSkeleton::kChest, {{0, aim.pitch * kSampleCharaAimChestPitch}});
+                for (int32_t shoulder : {ZpSkeleton::kLeftShoulder, ZpSkeleton::kRightShoulder})
+                    turn(x, shoulder, {{0, aim.pitch * (0x4000 - kSampleCharaAimChestPitch)}});
+            }
             break;
         case SampleCharaPose::kHit:  // thrown back, arms flung up in front from hanging
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});

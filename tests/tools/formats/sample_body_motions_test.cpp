@@ -216,10 +216,12 @@ TEST(OverTheShoulder, NoSampleBodyMotionTurnsTheHeading) {
 // The aim records' motions point the upper body where the aim step weighs
 // them (Part of the aim pose: track 1 the gun raised, 2 the yaw by its sign,
 // 3 the pitch by its sign, 4 both; a quarter turn full weight): the chest
-// turned a quarter about y for the yaw rows, about x for the pitch rows
-// (down positive), both for the four of both signs, and both arms held
-// forward along the chest's facing. All the aim motions held the chest
-// ahead, so a fighter aiming at a player beside him aimed past him.
+// turned a quarter about y for the yaw rows, the arms a quarter about x for
+// the pitch rows (down positive), both for the four of both signs, with
+// the chest bent only a sixteenth of a turn with the pitch. All the aim
+// motions held the chest ahead, so a fighter aiming at a player beside him
+// aimed past him; then the chest bent the whole pitch, and a fighter
+// aiming steeply down stood tipped over.
 TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
     const SampleBodyMotions& set = TheSampleSet();
     ASSERT_TRUE(set.Ready());
@@ -247,20 +249,22 @@ TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
         const float sp = float(row.pitch), cp = row.pitch == 0 ? 1.0f : 0.0f;
         const float side[3] = {cy, 0.0f, -sy};
         const float ahead[3] = {sy * cp, -sp, cy * cp};
+        const float bend = float(kSampleCharaAimChestPitch) / 65536.0f * 2.0f * float(M_PI);
+        const float chestAhead[3] = {sy * std::cos(bend), -sp * std::sin(bend), cy * std::cos(bend)};
         ++checked;
         for (const float f : {m->start, (m->start + m->end) / 2, m->end}) {
             const std::vector<QvMatrix> at = set.Pose(m, f);
             const QvMatrix& chest = at[ZpSkeleton::kChest];
             const auto dot = [](const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
             EXPECT_GT(dot(&chest.m[0], side), 0.95f) << "the chest's side axis at frame " << f;
-            EXPECT_GT(dot(&chest.m[8], ahead), 0.95f) << "the chest's facing at frame " << f;
+            EXPECT_GT(dot(&chest.m[8], chestAhead), 0.95f) << "the chest's facing at frame " << f;
             for (const auto& [shoulder, hand] : {std::pair{ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand},
                                                  std::pair{ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand}}) {
                 float arm[3] = {at[hand].m[12] - at[shoulder].m[12], at[hand].m[13] - at[shoulder].m[13],
                                 at[hand].m[14] - at[shoulder].m[14]};
                 const float length = std::sqrt(dot(arm, arm));
                 for (float& a : arm) a /= length;
-                EXPECT_GT(dot(arm, ahead), 0.9f) << "arm " << shoulder << " along the chest's facing at frame " << f;
+                EXPECT_GT(dot(arm, ahead), 0.9f) << "arm " << shoulder << " along the aim at frame " << f;
             }
         }
     });
