@@ -53,9 +53,10 @@ int FindLine(const std::vector<HeardLine>& lines, const std::string& text, int f
 }
 
 // How late a stamp may come after its line was printed (the test starved on
-// a loaded machine), and how late after its start a sound may be heard (the
-// device's update and the stream's first buffers).
-constexpr double kHeardLag = 1.0;
+// a loaded machine; longer by the sanitizers' slowdown), and how late after
+// its start a sound may be heard (the device's update and the stream's first
+// buffers).
+const double kHeardLag = 1.0 * TestSlowdown();
 constexpr double kHeardLatency = 0.6;
 // A cue at 0.05 a side under a fight's mix preset reaches about 0.04.
 constexpr double kHeardLoud = 0.02;

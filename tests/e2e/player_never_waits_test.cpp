@@ -128,9 +128,9 @@ void PlayerNeverWaits::PlayTheTutorial(const char* dip, int width, int height) {
             }
         }
         // Coins until the title shows, then START, until the game begins.
-        // (START again only after a while: the press must not reach the
-        // tutorial, which it would skip.)
-        if (!started && Clock::now() - lastPoke > std::chrono::milliseconds(title ? 3000 : 500)) {
+        // (START again only after a while, longer by the sanitizers' slowdown:
+        // the press must not reach the tutorial, which it would skip.)
+        if (!started && Clock::now() - lastPoke > std::chrono::milliseconds(title ? 3000 * TestSlowdown() : 500)) {
             Add(title ? "1 coin1\n2\n1 coin1\n2\n1 start\n2\n" : "1 coin1\n2\n");
             lastPoke = Clock::now();
         }
@@ -158,11 +158,11 @@ void PlayerNeverWaits::PlayTheTutorial(const char* dip, int width, int height) {
 
 TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEnd) { PlayTheTutorial("0", 640, 480); }
 
-// Disabled while Zoom's head shot in display mode 7 is open: it passes
-// lessons 6 to 12 (Haikei's wall shot down at the traced block) and waits
-// in Zoom's phase 6 until the tutorial's time runs out (no head shot, the
-// auto-aim's neither).
-TEST_F(PlayerNeverWaits, DISABLED_TheTutorialsLessonsPlayedWithoutStartReachItsEndInDisplayMode7) {
+// In the 1280 x 768 window Zoom's view used to narrow about the rival's
+// pixel in the Game pass's 800 x 480 target and push him out of the window:
+// no shot, the auto-aim's neither, struck his head, and the lesson waited in
+// its phase 6 until the tutorial's time ran out.
+TEST_F(PlayerNeverWaits, TheTutorialsLessonsPlayedWithoutStartReachItsEndInDisplayMode7) {
     PlayTheTutorial("0x60", 1280, 768);
 }
 

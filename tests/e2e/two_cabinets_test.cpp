@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int kLinkedWait = 600000;  // ms: both power-ons, then the network check
+// ms: both power-ons, then the network check (longer by the sanitizers' slowdown)
+const int kLinkedWait = 600000 * TestSlowdown();
 
 // A fresh directory in memory (/dev/shm), removed at scope end; empty
 // without one.

@@ -7,7 +7,9 @@
 // one row form a text; two glyphs whose ink overlaps, or ink outside the
 // window, is a fault, named with the texts it belongs to; so is a text that
 // an opaque panel of the art (a quad of its white block) covers, a tenth of
-// a glyph's ink or more: one nearer in depth, or as near and drawn later.
+// a glyph's ink or more: one nearer in depth, or as near and drawn later in
+// the same draw, or as near from another draw (the render queue orders the
+// draws of one depth as it likes).
 // Also faults where a test asks: the sample art's stand-in texts, rows (a
 // label with a value before its points) that read another value, and texts
 // off the plates they stand on.
@@ -97,7 +99,11 @@ public:
                     const DrawnGlyph& a = m_glyphs[i];
                     const float w = std::min(a.x1, p.x1) - std::max(a.x0, p.x0);
                     const float h = std::min(a.y1, p.y1) - std::max(a.y0, p.y0);
-                    const bool front = p.z > a.z + 1e-6f || (std::fabs(p.z - a.z) <= 1e-6f && p.sequence > a.sequence);
+                    // At one depth the render queue keeps the order of drawing
+                    // within a list only: a panel of another list may go last.
+                    const bool front =
+                        p.z > a.z + 1e-6f ||
+                        (std::fabs(p.z - a.z) <= 1e-6f && (p.list != a.list || p.sequence > a.sequence));
                     if (front && w > 0.5f && h > 0.5f && w * h > 0.1f * (a.x1 - a.x0) * (a.y1 - a.y0)) covered = true;
                 }
                 if (!covered) continue;

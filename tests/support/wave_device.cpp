@@ -133,12 +133,30 @@ double ToneAmplitude(const WaveSamples& w, double frequency, double start, doubl
 }
 
 WaveShape WaveShapeOf(const WaveSamples& w) {
+    constexpr float kSilent = 0.001f;
     WaveShape shape;
-    for (size_t i = 0; i < w.samples.size(); ++i) {
+    const size_t n = w.samples.size();
+    // Whether sample i lies in a silent run of kWaveDropoutRun or more with
+    // sound on both sides.
+    std::vector<bool> dropout(n, false);
+    size_t first = n;
+    for (size_t i = 0; i < n; ++i) {
         const float s = std::fabs(w.samples[i]);
         shape.peak = std::max(shape.peak, s);
-        if (i > 0) shape.step = std::max(shape.step, std::fabs(w.samples[i] - w.samples[i - 1]));
-        if (s > 0.001f) shape.last = i;
+        if (s <= kSilent) continue;
+        if (first != n && i - shape.last > kWaveDropoutRun) {
+            std::fill(dropout.begin() + long(shape.last + 1), dropout.begin() + long(i), true);
+            ++shape.dropouts;
+        }
+        if (first == n) first = i;
+        shape.last = i;
+    }
+    const size_t end = shape.last - std::min(shape.last, size_t(0.01 * w.rate));
+    for (size_t i = 1; i < n; ++i) {
+        const float step = std::fabs(w.samples[i] - w.samples[i - 1]);
+        float& into = dropout[i] || dropout[i - 1] ? shape.dropoutStep : shape.step;
+        into = std::max(into, step);
+        if (i > end && i <= shape.last + 1) shape.endStep = std::max(shape.endStep, step);
     }
     return shape;
 }

@@ -36,11 +36,19 @@ struct WaveSamples {
 // 44 bytes); a file cut short keeps what it has.
 bool ReadWaveFile(const std::string& path, WaveSamples* wave);
 // The loudest sample, the largest step between two samples, and the last
-// sample louder than 0.001 of full scale (where the sound ended).
+// sample louder than 0.001 of full scale (where the sound ended). A dropout
+// is a silent run of at least kWaveDropoutRun samples between sounds (a queue
+// run dry on a loaded machine); the steps into and out of dropouts are
+// counted apart from `step`. `endStep`: the largest step of the sound's last
+// 10 ms and into the silence after it (a cut at the end lands there).
+constexpr size_t kWaveDropoutRun = 32;
 struct WaveShape {
     float peak = 0.0f;
     float step = 0.0f;
     size_t last = 0;
+    int dropouts = 0;
+    float dropoutStep = 0.0f;
+    float endStep = 0.0f;
 };
 WaveShape WaveShapeOf(const WaveSamples& w);
 // Amplitude of the frequency over `seconds` from `start` (Goertzel over a

@@ -4,10 +4,14 @@
 
 namespace {
 
+// Rows that also carry the boss words (the boss fixtures build their variants
+// from them); the mission table gives them to story rivals, so their life is
+// a story rival's.
 constexpr int32_t kFirstBossRow = 168;
-// Rows of the story's rivals: the default rows by type and the missions' own.
+// Rows of the story's rivals: the default rows by type and the missions' own
+// (the mission table's rivals take rows 67 .. 173, the bosses 111 .. 128).
 constexpr int32_t kStoryRivalRows[2] = {45, 54};
-constexpr int32_t kMissionRivalRows[2] = {65, 167};
+constexpr int32_t kMissionRivalRows[2] = {65, 173};
 // Life of a story rival: two or three hits of the player's gun.
 constexpr int32_t kStoryRivalLife = 12;
 // The practice's training dummy (the practice mission's row): it takes the
@@ -109,7 +113,6 @@ CsdRecord CsdSampleRecord(int32_t n) {
     r.fadeMinimum = 0.2f;
     r.fadeFrames = 30.0f;
     if (n >= kFirstBossRow) {
-        for (int32_t rank = 0; rank < CSD_RANKS; ++rank) r.maxLife[rank] = 600 + 20 * rank;
         r.bossVariant = (n - kFirstBossRow) % 3;
         r.bossUnitValue = 3;
         for (int32_t i = 0; i < 5; ++i) r.bossDamage[i] = 10.0f + 5.0f * float(i);

@@ -35,8 +35,9 @@ std::vector<uint8_t> Bank(int last, const Labels& labels, bool wide, uint32_t op
 
 // The mode select: both panels dim (item a + 1), the one under the cursor
 // lit over it (4: versus, a: story), their captions above. An option that
-// cannot be paid is covered and shows how many credits it lacks: the
-// caption, the cover, and the frame whose first piece places the count's
+// cannot be paid is dimmed and shows how many credits it lacks: the
+// caption, the cover (translucent, drawn in front of the panel's word, which
+// shows through it), and the frame whose first piece places the count's
 // digit (items 9 to 18, drawn at the frame's place; the game lifts the
 // digit 48 pixels on the narrow screen, so its art sits that much lower).
 Labels ModeSelectLabels(int a, bool wide) {

@@ -17,11 +17,21 @@ constexpr uint32_t OUTLINE_SPR_FRAMES = 180;
 
 // The mode select's colours and the place of an option's count of missing
 // credits (its frame's top-left, from the option panel's left; 640 x 480).
+// The cover of an option that cannot be paid yet is translucent: the
+// panel's word shows through it, dimmed (ModeSelectCovered: a colour
+// under it as drawn; MODE_SELECT_COVERED the panel).
 constexpr SprColour MODE_SELECT_BACKDROP_COLOUR = {20, 20, 60, 255};
 constexpr SprColour MODE_SELECT_PANEL_COLOUR = {70, 70, 90, 255};
 constexpr SprColour MODE_SELECT_VERSUS_COLOUR = {200, 60, 60, 255};
 constexpr SprColour MODE_SELECT_STORY_COLOUR = {60, 60, 200, 255};
-constexpr SprColour MODE_SELECT_COVER_COLOUR = {40, 40, 40, 255};
+constexpr SprColour MODE_SELECT_COVER_COLOUR = {20, 20, 20, 160};
+constexpr SprColour ModeSelectCovered(const SprColour& under) {
+    const int a = MODE_SELECT_COVER_COLOUR[3];
+    SprColour c = {0, 0, 0, 255};
+    for (int i = 0; i < 3; ++i) c[size_t(i)] = uint8_t((MODE_SELECT_COVER_COLOUR[size_t(i)] * a + under[size_t(i)] * (255 - a)) / 255);
+    return c;
+}
+constexpr SprColour MODE_SELECT_COVERED = ModeSelectCovered(MODE_SELECT_PANEL_COLOUR);
 constexpr SprColour MODE_SELECT_COUNT_COLOUR = {40, 40, 40, 255};
 constexpr float MODE_SELECT_COUNT_LEFT = 98.0f, MODE_SELECT_COUNT_TOP = 330.0f;
 

@@ -106,10 +106,9 @@ std::vector<uint8_t> Caption(const char* text, const std::vector<uint32_t>& fram
 // glyphs `scale` times their size, centred on (x, y) where both the narrow
 // and the wide screen show it.
 std::vector<uint8_t> Mark(const char* text, const std::vector<uint32_t>& frames, float y, float scale,
-                          SprColour ink = SPR_WHITE) {
+                          SprColour ink = SPR_WHITE, float x = HUD_MARK_X) {
     const float half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH * scale / 2.0f;
-    const SprArtPiece piece = {text, HUD_MARK_X - half, y - SPR_ART_GLYPH_HEIGHT * scale / 2.0f, 8.0f, 8.0f, scale,
-                               ink};
+    const SprArtPiece piece = {text, x - half, y - SPR_ART_GLYPH_HEIGHT * scale / 2.0f, 8.0f, 8.0f, scale, ink};
     return Scene(HudStillScene({piece}, frames));
 }
 
@@ -138,10 +137,11 @@ std::vector<SprArtItem> HudPlayItems() {
     const SprColour frameColour = {80, 80, 80, 255};
     std::vector<SprArtItem> items = {
         {0, "HCSA", Mark("ROUND 1", banner, HUD_ROUND_MARK_Y, 3.0f)},
-        {1, "HCSA", Mark("10 SEC", mark, HUD_DANGER_MARK_Y, 1.5f)},
+        {1, "HCSA", Mark("10 SEC", mark, HUD_TEN_SECONDS_MARK_Y, 1.5f)},
         {2, "HCSA", Mark("DANGER", mark, HUD_DANGER_MARK_Y, 1.5f, HUD_DROP_COLOUR)},
         {3, "HCSA", Mark("ROUND 2", banner, HUD_ROUND_MARK_Y, 3.0f)},
-        {4, "HCSA", Mark("DANGER", mark, HUD_DANGER_MARK_Y + 24.0f, 1.5f, HUD_RIVAL_BAR_COLOUR)},
+        {4, "HCSA",
+         Mark("DANGER", mark, HUD_RIVAL_DANGER_MARK_Y, 1.5f, HUD_RIVAL_BAR_COLOUR, HUD_RIVAL_DANGER_MARK_X)},
         {5, "HCSA", Mark("ROUND 3", banner, HUD_ROUND_MARK_Y, 3.0f)},
         {6, "HCSA", Mark("ROUND 4", banner, HUD_ROUND_MARK_Y, 3.0f)},
         {7, "HCSA", Mark("ROUND 5", banner, HUD_ROUND_MARK_Y, 3.0f)},

@@ -60,12 +60,21 @@ constexpr SprColour HUD_TIME_BOX_COLOUR = {40, 40, 90, 255};
 constexpr SprColour HUD_TIME_DIGIT_COLOUR = {255, 220, 0, 255};
 // Marks drawn at the origin, centred at HUD_MARK_X on their rows: the round
 // banners and the stage start's READY, the end marks (WIN, LOSE, DRAW, TIME
-// UP, GAME OVER, FINISH), the hit marks (HIT, COMBO, ...) and the danger
-// marks. Both screens show them: the narrow one about its middle, the wide
-// one left of its middle.
+// UP, GAME OVER, FINISH), the hit marks (HIT, COMBO, ...), the own danger
+// mark and the ten seconds' warning. Both screens show them: the narrow one
+// about its middle, the wide one left of its middle.
 constexpr float HUD_MARK_X = 320.0f;
 constexpr float HUD_ROUND_MARK_Y = 220.0f, HUD_END_MARK_Y = 220.0f, HUD_HIT_MARK_Y = 330.0f;
+// The danger marks and the ten seconds' warning each on a row of its own
+// (they show together), clear of the bullet row (x 160 to 510, y 129 to 161
+// on the wide screen; x 80 to 265, y 64 to 80 on the narrow one), the TIME
+// box and the end marks: the own DANGER above the wide screen's bullet row,
+// the rival's right of it, under the TIME box (the second rival's set
+// stands 50 lower and right, 25 on the narrow screen: still inside it), the
+// warning below the bullet row.
 constexpr float HUD_DANGER_MARK_Y = 110.0f;
+constexpr float HUD_RIVAL_DANGER_MARK_X = 576.0f, HUD_RIVAL_DANGER_MARK_Y = 134.0f;
+constexpr float HUD_TEN_SECONDS_MARK_Y = 176.0f;
 constexpr SprColour HUD_HIT_MARK_COLOUR = {255, 80, 200, 255};
 // The last seconds' large digits (48 pixels high), each in the TIME box in
 // the gauge's stead, the box this high (the timer keeps its last digit

@@ -65,14 +65,18 @@ std::map<int, SArt> Items(float scale) {
     // wide one's halved (at y 355.5 rather than 307.5): there the panel
     // reaches further down and the cursor marks stand under that name.
     const bool small = scale < 0.75f;
-    m[in.Int(INFO_PANEL)] = Placed(660, 380, {Quad(0, 0, 580, small ? 420.0f : 320.0f, {60, 60, 90, 255})});
+    // The panel carries its TOTAL: the overlay is drawn at the panel's own
+    // depth by another sprite, which the render queue may draw under it.
+    m[in.Int(INFO_PANEL)] = Placed(660, 380, {Quad(0, 0, 580, small ? 420.0f : 320.0f, {60, 60, 90, 255}),
+                                              EntryText("TOTAL", 20, 90, 2, {255, 200, 40, 255})});
     for (int i = 0; i < CHARA_IMAGES; ++i) {
         m[in.Int(INFO_CHARA + i)] = Placed(680, 390, {EntryText("PLAYER " + std::to_string(i), 0, 0, 2)});
     }
     for (int i = 0; i < POSITION_LABELS; ++i) {
         m[in.Int(INFO_POSITION + i)] = Placed(1000, 390, {EntryText("RANK " + std::to_string(i + 1), 0, 0, 2)});
     }
-    m[in.Int(INFO_OVERLAY)] = Placed(680, 470, {EntryText("TOTAL", 0, 0, 2, {255, 200, 40, 255})});
+    // The overlay: a rule along the panel's top edge.
+    m[in.Int(INFO_OVERLAY)] = Placed(660, 380, {Quad(0, 0, 580, 4, {255, 200, 40, 255})});
     // The cursor marks under the name's places: the panel draws the mark of
     // the next place and never advances it, so it shows at frame 0.
     for (int i = 0; i < 3; ++i) {
@@ -165,17 +169,18 @@ std::vector<uint8_t> Areas(float scale) {
 }  // namespace
 
 NameEntryRect NameEntryButtonRect(int button, float scale) {
+    const int column = button % 8, row = button / 8;
     if (scale < 0.75f) {
-        // The 640 x 480 screen: the countdown's box stands at x 480 to 560,
-        // y 99 to 147 there (its place in the small layout record); the
-        // grid leaves it free: six 28-pixel columns left of it, two right.
-        const int column = button % 8, row = button / 8;
-        const float x = column < 6 ? 300.0f + 30.0f * float(column) : 566.0f + 30.0f * float(column - 6);
-        const float y = 55.0f + 30.0f * float(row);
+        // The 640 x 480 screen: eight 28-pixel columns from x 300, the
+        // countdown's box right of them (x 548 to 628, y 99 to 175 with its
+        // last seconds' digit: its place in the small layout record).
+        const float x = 300.0f + 30.0f * float(column), y = 55.0f + 30.0f * float(row);
         return {x * scale / 0.5f, y * scale / 0.5f, (x + 28.0f) * scale / 0.5f, (y + 28.0f) * scale / 0.5f};
     }
-    const float x = 660.0f + 72.0f * float(button % 8), y = 110.0f + 72.0f * float(button / 8);
-    return {x * scale, y * scale, (x + 64.0f) * scale, (y + 64.0f) * scale};
+    // The wide screens: 60-pixel buttons between the headline (to y 108)
+    // and the name panel (from y 380), the countdown's box left of them.
+    const float x = 660.0f + 72.0f * float(column), y = 110.0f + 68.0f * float(row);
+    return {x * scale, y * scale, (x + 60.0f) * scale, (y + 60.0f) * scale};
 }
 
 std::vector<uint8_t> NameEntryBank(float scale, int missingItem) {

@@ -21,9 +21,9 @@ constexpr uint32_t NAME_ENTRY_TEXT_FRAMES = 500;
 // Button colours by animation: idle, highlighted, shot, released.
 constexpr uint8_t NAME_ENTRY_BUTTON_SHADE[4][3] = {{120, 120, 160}, {255, 230, 0}, {255, 60, 60}, {120, 120, 160}};
 
-// Button n's square at the scale: full size 64 pixels, eight to a row; on
-// the 640 x 480 screen (scale 0.5) 28 pixels, the rows split around the
-// countdown's box.
+// Button n's square at the scale, eight to a row: full size 60 pixels, clear
+// of the name panel below; on the 640 x 480 screen (scale 0.5) 28 pixels,
+// the countdown's box right of them.
 struct NameEntryRect {
     float x0, y0, x1, y1;
 };

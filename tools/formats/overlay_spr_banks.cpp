@@ -26,6 +26,16 @@ void OvAddTexture(std::vector<SprArtItem>* items, int texList, int texture) {
     items->push_back({texture, "HTEX", SprArtTexture()});
 }
 
+// A frame's four edges round the box (x, y, w, h), in scene pixels: the
+// play time's digits, drawn at the frame's own depth by other sprites, show
+// inside it whichever the render queue draws last.
+std::vector<SprArtPiece> OvFrame(float x, float y, float w, float h) {
+    const SprColour c = {120, 120, 170, 255};
+    const float e = 2.0f;
+    return {OvQuad(x, y, w, e, 1.0f, c), OvQuad(x, y + h - e, w, e, 1.0f, c), OvQuad(x, y + e, e, h - 2 * e, 1.0f, c),
+            OvQuad(x + w - e, y + e, e, h - 2 * e, 1.0f, c)};
+}
+
 // A digit glyph from the scene's origin.
 SprArtItem OvDigit(int item, int digit, float scale, SprColour colour = SPR_WHITE) {
     return OvScene(item, {OvText(std::to_string(digit), 0.0f, 0.0f, scale, colour)}, OVERLAY_ART_FRAMES);
@@ -88,17 +98,24 @@ std::vector<uint8_t> BattleCommonSprBank(float scale, int missingItem) {
         OvScene(1, {OvText("VERSUS", 250.0f, 33.0f, scale)}, f),
         OvScene(4, {OvText("LINK BATTLE", 250.0f, 33.0f, scale)}, f),
     };
-    // The play-time frame around the six digits. The 640 x 480 layout sets
-    // the digits 413 below the frame's place, not half of 730: the frame and
-    // its label stand that much lower there, round the digits and clear of
-    // the cover guide's LEFT above them.
-    std::vector<SprArtPiece> time = {OvQuad(44.0f, 722.0f, 132.0f, 32.0f, scale, {40, 40, 60, 255}),
-                                     OvText("TIME", 4.0f, 730.0f, scale)};
-    const float lower = scale < 1.0f ? 413.0f - 730.0f * scale : 0.0f;
-    for (SprArtPiece& p : time) p.y += lower;
+    // The play-time frame (its edges) round the six digits, its TIME label
+    // left of it (on the 640 x 480 screen over its left end). The 640 x 480 layout sets the digits 413 below the
+    // frame's place (48 lower), 7.5 pixels apart: there the digits keep
+    // their full size (at half size they drew under a texel a pixel and
+    // lost their strokes, the label shrank to a speck at the window's edge),
+    // the frame reaches the window's foot, the label stands clear of the
+    // cover guide's LEFT.
+    const bool narrow = scale < 1.0f;
+    const float digitScale = narrow ? 1.0f : scale;
+    std::vector<SprArtPiece> time = OvFrame(44.0f * scale, 722.0f * scale, 132.0f * scale, 32.0f * scale);
+    time.push_back(OvText("TIME", 4.0f, 730.0f, scale));
+    if (narrow) {
+        time = OvFrame(22.0f, 409.0f, 68.0f, 23.0f);
+        time.push_back(OvText("TIME", 22.0f, 391.0f, 1.0f));
+    }
     items.push_back(OvScene(6, time, f));
     for (int d = 0; d < 10; ++d) items.push_back(OvDigit(7 + d, d, scale, {255, 220, 0, 255}));
-    for (int d = 0; d < 10; ++d) items.push_back(OvDigit(17 + d, d, scale, BattleArtDigitColour(d)));
+    for (int d = 0; d < 10; ++d) items.push_back(OvDigit(17 + d, d, digitScale, BattleArtDigitColour(d)));
     // The win count's texture list and texture, then the play time's.
     for (int item : {27, 28}) items.push_back({item, "HCSC", SprWriteTexList(SprArtTexList())});
     for (int item : {29, 30}) items.push_back({item, "HTEX", SprArtTexture()});

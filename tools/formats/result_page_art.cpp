@@ -140,8 +140,15 @@ SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
     }
     if (item == 103) return Scene(Text("STAGE CLEAR", 420.0f, 680.0f, 4.0f), scale);
     // The point notice: below the point gauge, which stays while it shows.
-    if (item == 101) return Scene(Box(320.0f, 500.0f, 640.0f, 120.0f, {120, 20, 20, 255}), scale);
-    if (item == 102) return Scene(Text("POINT LOST", 480.0f, 528.0f, 4.0f), scale);
+    // Its panel carries the words (notices A and B are drawn at one depth by
+    // two sprites, which the render queue may draw in either order); B is
+    // the panel's rim.
+    if (item == 101) {
+        SprArtDesc d = Box(320.0f, 500.0f, 640.0f, 120.0f, {120, 20, 20, 255});
+        d.pieces.push_back(Text("POINT LOST", 480.0f, 528.0f, 4.0f).pieces.front());
+        return Scene(d, scale);
+    }
+    if (item == 102) return Scene(Box(316.0f, 496.0f, 648.0f, 4.0f, {255, 120, 120, 255}), scale);
     if (item == 41 || item == 42) {
         SprSceneDesc s = item == 41 ? Scene(Text("BONUS", 40.0f, 120.0f, 4.0f), scale)
                                     : Scene(Box(0.0f, -20.0f, 420.0f, 8.0f, {255, 200, 40, 255}), scale,

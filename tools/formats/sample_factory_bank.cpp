@@ -5,6 +5,7 @@
 
 #include "engine/archive/bank_stems.h"
 #include "game/gimmick/bg_gate/gim_bg_gate.h"
+#include "game/gimmick/factory_burner/gim_factory_burner_arm.h"
 #include "game/gimmick/factory_ring/gim_factory_belt.h"
 #include "game/gimmick/factory_ring/gim_factory_ring.h"
 #include "game/gimmick/lift_board/gim_lift_board.h"
@@ -35,10 +36,14 @@ constexpr SampleBox kLineFloor = {{-500, -10, -1250}, {500, 0, 750}};
 // 30 high, a forearm (node 2) hanging from its top and the hand (node 3) 12
 // above the base, so that a load hangs 3 above it; its motion lifts the
 // whole arm 5 over 30 frames. A burner stands on its wall plate
-// (node 0) with a boom 2 above it reaching 110 towards the track (-x); node 7 at the
-// boom's end is turned a quarter about z, so that its y axis, along which
-// the flame is tested, points on along -x; its motion pushes the boom 10
-// further out over 20 frames.
+// (node 0) with a boom (node 1) 2 above it reaching 110 towards the track
+// (-x); node 7 at the boom's end is turned a quarter about z, so that its y
+// axis, along which the flame is tested, points on along -x; its motion
+// pushes the boom 10 further out over 20 frames. The gun-hit cylinders
+// stand along the y axes of nodes 2 and 4, and the burner draws them there:
+// the nozzle at the boom's end, turned as node 7 so that it lies along the
+// boom, and the arm body upright on the plate (a nozzle standing upright
+// over the track stopped shots at a rival in full view).
 constexpr int32_t kArmModels[] = {52, 53};
 constexpr int32_t kArmMotions[] = {62, 63};
 constexpr int32_t kBurnerModels[] = {45, 47, 48, 49, 50, 51};
@@ -81,15 +86,21 @@ ModelDesc ArmModel(float red, float green, float blue) {
 }
 
 ModelDesc BurnerModel(float red, float green, float blue) {
+    constexpr float kNozzleHalf = CGimFactoryBurnerArm::kNozzleLength / 2, kNozzleR = CGimFactoryBurnerArm::kNozzleRadius;
+    constexpr float kBodyHalf = CGimFactoryBurnerArm::kArmBodyLength / 2, kBodyR = CGimFactoryBurnerArm::kArmBodyRadius;
     std::vector<ModelBox> boxes = {{{-2, 0, -10}, {2, 30, 10}, {red, green, blue}}};
     for (int32_t i = 1; i < 8; ++i) boxes.push_back({{-1, -1, -1}, {1, 1, 1}, {0.4f, 0.4f, 0.4f}});
-    boxes[4] = {{-110, 0, -2}, {0, 4, 2}, {0.4f, 0.4f, 0.4f}};  // the boom
+    boxes[1] = {{-110, 0, -2}, {0, 4, 2}, {0.4f, 0.4f, 0.4f}};  // the boom
+    boxes[CGimFactoryBurnerArm::kNozzleNode] = {
+        {-kNozzleR, -kNozzleHalf, -kNozzleR}, {kNozzleR, kNozzleHalf, kNozzleR}, {0.35f, 0.3f, 0.3f}};
+    boxes[CGimFactoryBurnerArm::kArmNode] = {{-kBodyR, -kBodyHalf, -kBodyR}, {kBodyR, kBodyHalf, kBodyR}, {red, green, blue}};
     ModelDesc d = BoxNodesModel(boxes);
-    d.nodes[2].translation[0] = -110.0f;  // the nozzle
-    d.nodes[2].translation[1] = 2.0f;
-    d.nodes[7].translation[0] = -110.0f;
-    d.nodes[7].translation[1] = 2.0f;
-    d.nodes[7].angles[2] = 0x4000;
+    for (int32_t n : {CGimFactoryBurnerArm::kNozzleNode, CGimFactoryBurnerArm::kFlameNode}) {
+        d.nodes[n].translation[0] = -110.0f;  // the boom's end
+        d.nodes[n].translation[1] = 2.0f;
+        d.nodes[n].angles[2] = 0x4000;
+    }
+    d.nodes[CGimFactoryBurnerArm::kArmNode].translation[1] = kBodyHalf;  // up from the plate's foot
     return d;
 }
 

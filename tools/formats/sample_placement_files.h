@@ -125,15 +125,21 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // clear of his own fighter (the follow view's eye stands 6 to the right of
 // his head, which shows at the view's left): scene 32 (the charging car's
 // point (-10, 100); its rider waits at the origin) the player's base 1, the
-// rival then right of the middle; scene 39 (the origin) the rival's base 2,
+// rival then right of the middle; scene 39 (the rival) the rival's base 2,
 // on the line from the player's base 1 at (-150, 200) through the origin;
 // so do scenes 10 and 98 (the Hong Kong bomb), 52 and 96, and 73, whose
-// camera looks at the origin too (at the row's middle the rival stood
-// beside the own fighter's head). Scene 13, the subway's parked trains,
+// camera looks at the rival or his cover (their player controllers store
+// that point; at the row's middle the rival stood beside the own fighter's
+// head). Scene 13, the subway's parked trains,
 // moves one so that nothing stands between the starts: the rival's base 2,
 // whose line from the player's base 1 ran through area 1's train (x -185 to
 // -15 on the track, z = 0), stands where that line passes the gap between
-// the two trains.
+// the two trains. The boss missions (scenes 41 to 43 and their like in
+// every row) move the player's bases 1 and 2 of both their files about 370
+// from the boss's hover points (around (0, 30, 110)), the statue not between:
+// their camera aims 18 above the boss's chest, 40 lower in the first one (the
+// missions' target offsets), and the boss stands in the middle of the view
+// only from afar (at 170 the view passed over him in the last two).
 struct SampleLookPointHide {
     const char* file;
     int32_t area, sequence;
@@ -146,6 +152,18 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
     {"mid_1_02_zp03.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_1_02_zp04_ex.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_6_01_zp01.mxe", 2, 2, 90.0f, -100.0f},
+    {"mid_9_02.mxe", 1, 1, -330.0f, 280.0f},
+    {"mid_9_02.mxe", 1, 2, -270.0f, 360.0f},
+    {"boss_hashira1.mxe", 1, 1, -330.0f, 280.0f},
+    {"boss_hashira1.mxe", 1, 2, -270.0f, 360.0f},
+    {"mid_9_03.mxe", 1, 1, -330.0f, 280.0f},
+    {"mid_9_03.mxe", 1, 2, -270.0f, 360.0f},
+    {"boss_hashira2.mxe", 1, 1, -330.0f, 280.0f},
+    {"boss_hashira2.mxe", 1, 2, -270.0f, 360.0f},
+    {"mid_9_04.mxe", 1, 1, -330.0f, 280.0f},
+    {"mid_9_04.mxe", 1, 2, -270.0f, 360.0f},
+    {"boss_hashira3.mxe", 1, 1, -330.0f, 280.0f},
+    {"boss_hashira3.mxe", 1, 2, -270.0f, 360.0f},
 };
 // The rival hiding places the file ends with (0, SAMPLE_RIVAL_HIDES or
 // twice that).

@@ -25,7 +25,9 @@ SprArtPiece Centred(const std::string& s, float y, float scale) {
 }
 
 SprArtPiece PanelPiece(int item) {
-    if (item == 1) return {"", 0.0f, 600.0f, 1280.0f, 120.0f, 1.0f, {20, 40, 90, 200}};
+    // The band is see-through: the lesson texts on it are drawn at its depth
+    // by another sprite, which the render queue may put under it.
+    if (item == 1) return {"", 0.0f, 600.0f, 1280.0f, 120.0f, 1.0f, {20, 40, 90, 160}};
     return Centred(TutorialCaptionWords(item), 120.0f, 3.0f);
 }
 

@@ -153,16 +153,17 @@ void CZp::WallPush(const ZpContactPoint* points, int32_t count) {
         QvVector4 normal = hit.normal;
         if ((hit.hit & 1) == 0) normal = {-normal.x, -normal.y, -normal.z, normal.w};
         if (!AcceptsContact(&normal)) continue;
+        // Out of a wall only: a sphere on the floor (a fighter lying there)
+        // is the ground step's, not pushed along the floor.
+        if (!IsSteepContact(&normal)) continue;
         position.x += hit.point.x - segment.b.x;
         position.z += hit.point.z - segment.b.z;
-        if (IsSteepContact(&normal)) {
-            m_wallContact = 1;
-            if (IsMoving()) {
-                // The normal turned a quarter turn towards the cover side.
-                const float turn = m_coverSideCopy == 1 ? 1.0f : -1.0f;
-                position.x += kSidePush * normal.z * turn;
-                position.z -= kSidePush * normal.x * turn;
-            }
+        m_wallContact = 1;
+        if (IsMoving()) {
+            // The normal turned a quarter turn towards the cover side.
+            const float turn = m_coverSideCopy == 1 ? 1.0f : -1.0f;
+            position.x += kSidePush * normal.z * turn;
+            position.z -= kSidePush * normal.x * turn;
         }
         SetWorldPosition(position);
     }

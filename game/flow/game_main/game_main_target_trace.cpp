@@ -24,6 +24,7 @@
 #include "game/gimmick/rock_wall/gim_rock_wall_piece.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/root/system_root.h"
+#include "game/flow/stage_start/stage_start.h"
 #include "game/stage/camera/camera_access.h"
 
 namespace {
@@ -192,8 +193,9 @@ bool TutorialObjectOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
 // standing hostage figure, else of a standing crowd member, else of a
 // driven car's body, else of the object the tutorial's lesson has the
 // player shoot, else of the first standing rival (not the one the
-// hostages' mission fails by), where a shot of player 0 would strike it, or
-// -1 -1 when none shows, and B the bullets left in player 0's gun.
+// hostages' mission fails by, nor one the stage start parked), where a
+// shot of player 0 would strike it, or -1 -1 when none shows, and B the
+// bullets left in player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);
@@ -206,7 +208,8 @@ void GameMainTraceTarget() {
     for (int32_t slot = 1; slot < 3 && !found; ++slot) {
         if (slot == watched) continue;
         CZp* fighter = CCharaMgr::GetPlayerChara(slot);
-        found = fighter != nullptr && LifeBullet::GetLife(slot) > 0 && TargetOnWindow(fighter, camera, &x, &y);
+        found = fighter != nullptr && LifeBullet::GetLife(slot) > 0 && !TStageStart::IsParked(fighter) &&
+                TargetOnWindow(fighter, camera, &x, &y);
     }
     if (!found) x = y = -1;
     std::printf("flow: target %d %d %d\n", int(x), int(y), int(LifeBullet::GetBullets(0)));

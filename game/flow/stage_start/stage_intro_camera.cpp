@@ -18,6 +18,15 @@ namespace {
 
 constexpr int32_t kIntroFlightState = 16;
 
+// The item of the cache entry holding a scene, or -1.
+int32_t CachedItemOf(const CAvpDiamante* scene) {
+    for (int32_t i = 0; i < OBJ_CACHE_ENTRIES; ++i) {
+        const ObjCacheEntry* entry = ObjCache_GetEntry(i);
+        if (entry != nullptr && entry->scene == scene) return entry->item;
+    }
+    return -1;
+}
+
 }  // namespace
 
 TStageIntroCamera::TStageIntroCamera(MlTask* parent, int32_t stage, int32_t variant)
@@ -45,14 +54,28 @@ TStageIntroCamera::~TStageIntroCamera() {
     if (TBGCtrl* background = TBGCtrl::GetInstance()) background->RemoveShipDoor();
     GimMgrMarkAll();
     ScreenOverlay_Play(0, 1, 0);
+    ReleaseDressingScene();
+}
+
+// The dressing goes first: its effect reads the scene's data set as it ends.
+void TStageIntroCamera::ReleaseDressingScene() {
+    DeleteChildren();
+    m_dressing = nullptr;
+    if (m_dressingItem < 0) return;
+    ObjCache_Release(kDesertBank, m_dressingItem);
+    m_dressingItem = -1;
 }
 
 void TStageIntroCamera::BeginFlight() {
     ScreenOverlay_Play(1, m_variant, 0);
     if (m_stage == kDesertStage && m_dressing == nullptr) {
         CAvpDiamante* scene = ObjCache_Find(kDesertBank, -1);
-        if (scene != nullptr && scene->GetDataSet() != nullptr)
+        if (scene != nullptr && scene->GetDataSet() != nullptr) {
             m_dressing = TDrawTask::CreateLoop(this, scene->GetDataSet(), kDressingNumber);
+            // One more user of the entry in use (so no load: the resource item is not read).
+            m_dressingItem = CachedItemOf(scene);
+            if (m_dressingItem >= 0) ObjCache_Acquire(kDesertBank, m_dressingItem, -1);
+        }
     }
     if (TBGCtrl* background = TBGCtrl::GetInstance()) background->OpenShipDoor();
 }

@@ -27,6 +27,7 @@ constexpr float kStageStartMusicVolume = 0.8f;
 constexpr uint32_t kStageStartSuspendBits = 0x0EF08000;
 constexpr uint32_t kStageStartSkipChildren = 0x00F00000;
 constexpr int32_t kStageStartParkFlag = 0x100;
+constexpr float kParkedHeight = 1000000.0f;
 
 template <typename T>
 void StageStartKill(T** task) {
@@ -91,11 +92,17 @@ void TStageStart::CreateEvent(int32_t kind) {
     }
 }
 
-void TStageStart::ParkSecondCharacter() const {
+void TStageStart::ParkSecondCharacter() {
     CZp* second = CCharaMgr::GetPlayerChara(1);
     if (second == nullptr) return;
     second->SetFlags(second->GetFlags() | kStageStartSuspendBits);
-    second->SetLocalPosition({0.0f, 1000000.0f, 0.0f, 1.0f});
+    second->SetLocalPosition({0.0f, kParkedHeight, 0.0f, 1.0f});
+}
+
+bool TStageStart::IsParked(const CZp* chara) {
+    QvVector4 at{};
+    chara->GetWorldPosition(&at);
+    return (chara->GetFlags() & kStageStartSuspendBits) == kStageStartSuspendBits && at.y >= kParkedHeight;
 }
 
 void TStageStart::Main() {

@@ -9,6 +9,7 @@
 
 #include "framework/task/task.h"
 
+class CZp;
 class TEventScene;
 class TCSprTarget;
 class TCSprBattleBanner;
@@ -43,11 +44,14 @@ public:
     TStageIntroCamera* GetIntroCamera() const { return m_introCamera; }
     TCSprTarget* GetStartMark() const { return m_startMark; }
     TCSprBattleBanner* GetBanner() const { return m_banner; }
+    // Missions with flag 0x100 park the second character after the event:
+    // suspended, far above the stage, out of play.
+    static void ParkSecondCharacter();
+    static bool IsParked(const CZp* chara);
 
 private:
     void CreateEvent(int32_t kind);
     void RunEvents();
-    void ParkSecondCharacter() const;
     static bool StartPressed(int32_t slot);
 
     StageStartRecord m_record;
@@ -79,6 +83,7 @@ public:
 
 private:
     void BeginFlight();
+    void ReleaseDressingScene();
 
     int32_t m_frames = 0;
     int32_t m_stage;
@@ -86,4 +91,7 @@ private:
     TCamera* m_cameras[2] = {};
     int32_t m_state = 0;
     TDrawTask* m_dressing = nullptr;  // a child: dies with the flight
+    // The cache entry the dressing is drawn from, held until the dressing
+    // has gone (the set-up's reference may go first); -1: none held.
+    int32_t m_dressingItem = -1;
 };

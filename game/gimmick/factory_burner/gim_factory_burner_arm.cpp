@@ -53,8 +53,8 @@ CGimFactoryBurnerArm::CGimFactoryBurnerArm(MlTask* parent, const GimBurnerRecord
     m_BurnModelObj.SetLoop(record.loop);
     m_BurnModelObj.SetMatrix(ModelMatrix());
     if (GimFactory::IsStory()) {
-        m_NozzleColl = MakeCollider(30.0f, 5.0f);
-        m_ArmBodyColl = MakeCollider(42.0f, 4.0f);
+        m_NozzleColl = MakeCollider(kNozzleLength, kNozzleRadius);
+        m_ArmBodyColl = MakeCollider(kArmBodyLength, kArmBodyRadius);
         PlaceColliders();
     }
     if (record.warnDelay < 0.0f) m_WarnState = 2;

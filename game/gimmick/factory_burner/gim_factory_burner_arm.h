@@ -35,6 +35,9 @@ static_assert(sizeof(GimBurnerRecord) == 15 * 4);
 class CGimFactoryBurnerArm : public CGimBase {
 public:
     static constexpr int32_t kNozzleNode = 2, kArmNode = 4, kFlameNode = 7;
+    // The gun-hit cylinders along the y axes of those nodes.
+    static constexpr float kNozzleLength = 30.0f, kNozzleRadius = 5.0f;
+    static constexpr float kArmBodyLength = 42.0f, kArmBodyRadius = 4.0f;
     static constexpr int32_t kFlameSamples = 18;
     static constexpr float kFlameSampleStep = 2.0f, kFlameSampleRadius = 1.0f;
     static constexpr int32_t kAttackCode = 9;

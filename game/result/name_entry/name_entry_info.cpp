@@ -90,7 +90,9 @@ constexpr SInfoSpr MakeInfo(int32_t bank, int32_t textA, int32_t textB, int32_t 
 
 constexpr SInfoSpr MakeSmall() {
     SInfoSpr info = MakeInfo(312, 35, 34, 103, 0.5f);
-    const SPlace own[] = {{257, 377.5f, 355.5f}, {259, 455.0f, 355.5f}, {261, 532.5f, 355.5f}, {263, 0.0f, 63.0f}};
+    // The countdown's box (the timer's art at x 480 to 560) right of the
+    // letter grid, which takes x 300 to 538 there.
+    const SPlace own[] = {{257, 377.5f, 355.5f}, {259, 455.0f, 355.5f}, {261, 532.5f, 355.5f}, {263, 68.0f, 63.0f}};
     for (const SPlace& p : own) {
         info.positions[p.word - INFO_INT_WORDS] = p.x;
         info.positions[p.word + 1 - INFO_INT_WORDS] = p.y;

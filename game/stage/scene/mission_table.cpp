@@ -23,6 +23,12 @@ void SpecialMissionStart(TCtrlGenerate* setup) { TSpecialMission::Create(setup);
 // in the entry's area; the ride and special starts their own), matrices (on the factory
 // the platform of the entry's area, which carries its fighter along the
 // line: 1 the player's, 2 rival 1's).
+// A mission with flag bit 2 points camera slot 0 at the scene's target
+// point, which a new scene keeps: its player controller (or its gimmick or
+// task) stores that point each frame, else the camera aims where an earlier
+// mission left it. Duels: 7 (the rival); missions that park rival 1 (flag
+// bit 8): 17 (the rival's hiding place across from the player's); the
+// bomber's special mission (19) 14 (the hide point of area 2's cover).
 // clang-format off
 const MissionRecord MissionTable[MISSION_COUNT] = {
     // 0: "tutorial1.mxe"
@@ -64,7 +70,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 6: "mid_3_03_zp01_ex.mxe" (row 0): the tenth case target (condition 6) clears it; 13
     // (the bomb's) comes with the kind and no gimmick here reports it
     {19, 0x1af, 2000, 7, {-1, -1}, 0x2040, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{6, 0, 2, 4, {81, -1, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_03_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -88,7 +94,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_2_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 10: "mid_2_02_zp01_ex.mxe" (row 0)
     {19, 0x12f, 1600, 1, {-1, -1}, 0x2000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 4, {129, -1, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_2_02_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -202,7 +208,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_8_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 29: "mid_8_02_zp02_ex.mxe" (row 1)
     {18, 0x27, 1600, 6, {-1, -1}, 0x4000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {-1, 0, 1, 7, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
      {{8, 0, 2, 2, {-1, 144, -1, -1, -1, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_02_zp02_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -232,7 +238,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_1_01_zp03.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 34: "mid_1_02_zp03.mxe" (row 2)
     {1, 0x6, 1800, 4, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 7, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 4, {-1, -1, 149, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_1_02_zp03.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -274,7 +280,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_8_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 41: "mid_8_02_zp02_ex.mxe" (row 2)
     {23, 0x27, 1600, 6, {-1, -1}, 0x4000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
+     {-1, 0, 1, 7, {-1, -1, -1, -1, -1, -1}, 7, {1, 1}},
      {{9, 0, 2, 2, {-1, -1, 156, -1, -1, -1}, 7, {2, 2}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_8_02_zp02_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -298,7 +304,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_1_01_zp04.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 45: "mid_1_02_zp04_ex.mxe" (row 3)
     {23, 0x127, 1200, 4, {-1, -1}, 0x4000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 2, {-1, -1, -1, 161, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_1_02_zp04_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -314,9 +320,11 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {{2, 0, 2, 2, {-1, -1, -1, 163, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_2_03_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
-    // 48: "stage_desert_01.mxe" (row 3)
+    // 48: "stage_desert_01.mxe" (row 3): the player starts on base 2, the
+    // gap between the pumps (a start places him on the gimmick's position,
+    // which for a pump is inside it)
     {7, 0x2, 1600, 2, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 2, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{3, 0, 1, 4, {-1, -1, -1, 164, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_desert_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -364,7 +372,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 56: "mid_3_03_zp01_ex.mxe" (row 4): as mission 6
     {19, 0x1af, 2000, 7, {-1, -1}, 0x2040, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 4, {-1, -1, -1, -1, 171, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_03_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -376,7 +384,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_1_01_zp03.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 58: "mid_1_02_zp03.mxe" (row 4)
     {1, 0x6, 1800, 4, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 7, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{2, 0, 2, 4, {-1, -1, -1, -1, 173, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_1_02_zp03.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
@@ -388,7 +396,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_2_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 60: "mid_2_02_zp01_ex.mxe" (row 4)
     {19, 0x12f, 1600, 1, {-1, -1}, 0x2000, 0x84,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{4, 0, 2, 4, {-1, -1, -1, -1, 80, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_2_02_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},

@@ -77,8 +77,7 @@ void TCamStateQuickZoom::Aim() {
     const float width = float(w), height = float(h);
     HyCamera* camera = GetGameCamera();
     float px = 0.0f, py = 0.0f;
-    const bool visible = camera != nullptr && camera->ProjectPoint(CamVec::AsVec(m_aim), &px, &py, GetGameScreen()) != 0 &&
-                         px >= 0.0f && px <= width && py >= 0.0f && py <= height;
+    const bool visible = ProjectToWindow(m_aim, &px, &py);
     if (!visible) {
         if (camera != nullptr) {
             const QvVector4 e = *camera->GetPositionPtr();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/maths/project_to_screen.h"
 #include "framework/app/screen_mode.h"
 #include "game/collision/hit_shape/screen_ray.h"
 #include "game/fighter/zp/zp.h"
@@ -96,7 +97,19 @@ void TCamStateZoomBase::AimUpdate() {
     GetDefaultTarget(&p, 0, 1, TZoomCtrl::GetTargetChara(slot));
     PointToWorld(&p);
     float x = 0.0f, y = 0.0f;
-    if (camera->ProjectPoint(CamVec::AsVec(p), &x, &y, GetGameScreen()) != 0) m_screenX = int32_t(x);
+    if (ProjectToWindow(p, &x, &y)) m_screenX = int32_t(x);
+}
+
+bool TCamStateZoomBase::ProjectToWindow(const QvVector4& world, float* x, float* y) const {
+    QvVector4 point = world;
+    point.w = 1.0f;
+    int32_t px = 0, py = 0;
+    if (ProjectToScreen(&px, &py, GetGameCamera(), &point) == 0) return false;
+    int32_t w = 0, h = 0;
+    ScreenModeGetSize(&w, &h);
+    *x = float(px);
+    *y = float(py);
+    return px >= 0 && px <= w && py >= 0 && py <= h;
 }
 
 bool TCamStateZoomBase::FadeIn(float q) {

@@ -46,6 +46,11 @@ protected:
     bool ZoomMove(float q);
     // True once the sway time has run out.
     bool Sway(float q);
+    // The window pixel of a world point through the Game camera (in the
+    // window's pixels, as the gun's aim and the zoom move's ray are, not in
+    // those of the Game pass's target); false behind the eye or off the
+    // window.
+    bool ProjectToWindow(const QvVector4& world, float* x, float* y) const;
     // atan(25 / distance from the eye to the local point p).
     int32_t TargetAngleFor(const QvVector4& p) const;
     // Fade-in, zoom and sway times of the own character's timing record t.

@@ -117,3 +117,38 @@ TEST(CsdTable, TheSampleTrainingDummyStandsThePracticesShots) {
                 << "character " << character << ", rank " << rank;
     }
 }
+
+// Every story mission's rival (the practice's dummy and the bosses apart)
+// stands, at every rank, no more of the player's shots than twice what the
+// first story mission's rival stands (a shot takes value / divisor): the rows
+// the mission table gives its rivals carry no other role's life. The fourth
+// character's rival of scene 83 (row 168) had a boss's life and stood the
+// whole mission's shots.
+TEST(CsdTable, EveryStoryRivalStandsAboutAsManyShotsAsTheFirst) {
+    constexpr int32_t kPracticeKind = 5, kBossType = 10;
+    const std::vector<CsdRecord> sample = CsdSampleTable();
+    const int32_t firstRow = MissionTable[2].rival[0].csd[0];
+    ASSERT_STREQ(MissionTable[2].placement[0], "mid_0_01.mxe");
+    const auto stands = [&](int32_t row, int32_t rank) {
+        const CsdRecord& r = sample[size_t(row)];
+        return float(r.maxLife[rank]) * r.damageDivisor;
+    };
+    for (int32_t m = 0; m < MISSION_COUNT; ++m) {
+        const MissionRecord& mission = MissionTable[m];
+        if (mission.kind == kPracticeKind) continue;
+        for (const MissionCharaEntry& rival : mission.rival) {
+            if (rival.type < 0 || rival.type == kBossType) continue;
+            for (int32_t character = 0; character < 6; ++character) {
+                const int32_t row = rival.csd[character];
+                if (row < 0) continue;
+                int32_t worst = 0;
+                for (int32_t rank = 1; rank < CSD_RANKS; ++rank)
+                    if (stands(row, rank) / stands(firstRow, rank) > stands(row, worst) / stands(firstRow, worst))
+                        worst = rank;
+                EXPECT_LE(stands(row, worst), 2.0f * stands(firstRow, worst))
+                    << "mission " << m << " (" << mission.placement[0] << "), character " << character << ", row "
+                    << row << ", rank " << worst << ": life " << sample[size_t(row)].maxLife[worst];
+            }
+        }
+    }
+}

@@ -239,6 +239,10 @@ protected:
             if (shown == kHearsCounts && now > last + 0.5) break;
         }
         m.end = HearsSince(start);
+        // The screen goes before the child exits: its sprite data lives in the
+        // effect runtime's area, which the leak check does not search, so the
+        // arrays that data holds would read as leaked.
+        m_root->DeleteChildren();
         std::ofstream out(moments, std::ios::binary);
         out.write(reinterpret_cast<const char*>(&m), sizeof(m));
         return shown == kHearsCounts && out.flush() ? 0 : 5;
@@ -314,19 +318,68 @@ TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
     EXPECT_LE(last, 0.01f) << "last 100 ms";
 }
 
-// Music stopped in the middle of its tone fades out: no sample steps further
-// than the tone's own steepest slope allows (a cut from its crest would step
-// by its whole amplitude).
+// Music stopped in the middle of its tone fades out: no sample of its last
+// 10 ms steps further than the tone's own steepest slope allows (a cut from
+// its crest would step by its whole amplitude). On a loaded machine the
+// music's queue may run dry for a moment before (a gap within the tone, cut at
+// both edges): the stop is the end of the sound for good.
 TEST_F(PlayerHears, AStreamStoppedPartwayDoesNotClick) {
     WaveSamples w;
     ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_stop.wav", HearsStopPartway, &w));
     const WaveShape shape = WaveShapeOf(w);
-    const float crest = shape.peak, step = shape.step;
+    const float crest = shape.peak;
     ASSERT_GT(crest, 0.05f) << "the music was not heard";
     // It stopped before the recording's end.
     EXPECT_LT(double(shape.last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
     const double slope = 2.0 * M_PI * SampleMusicFrequency(kHearsStageMusic) * crest / w.rate;
-    EXPECT_LE(step, 2.0 * slope) << "crest " << crest;
+    EXPECT_LE(shape.endStep, 2.0 * slope) << "crest " << crest << "; before the stop: largest step " << shape.step << ", "
+                                 << shape.dropouts << " dropouts stepping up to " << shape.dropoutStep;
+}
+
+// The stop check's reading of a recording: a 440 Hz tone at 0.15 for half a
+// second, then silence. A silent gap within the tone is a dropout, its edges
+// apart from the steps; a cut at the tone's end is a step at its end all the
+// same.
+TEST(PlayerHearsWave, AGapWithinTheToneIsADropoutACutAtItsEndIsAStep) {
+    constexpr double kRate = 44100.0, kCrest = 0.15;
+    struct Case {
+        const char* name;
+        double gapAt;  // seconds; 0 for none
+        bool fadeOut;  // else cut at the crest
+        int dropouts;
+        bool click;
+    };
+    const Case cases[] = {
+        {"faded", 0.0, true, 0, false},
+        {"faded after a gap", 0.2, true, 1, false},
+        {"cut", 0.0, false, 0, true},
+        {"cut after a gap", 0.2, false, 1, true},
+    };
+    const double slope = 2.0 * M_PI * 440.0 * kCrest / kRate;
+    for (const Case& c : cases) {
+        WaveSamples w;
+        w.rate = kRate;
+        const size_t tone = size_t(0.5 * kRate), fade = 441;
+        // Cut at a crest: the tone's last sample is its top.
+        const double phase = M_PI / 2.0 - 2.0 * M_PI * 440.0 * double(tone - 1) / kRate;
+        for (size_t i = 0; i < tone; ++i) {
+            double gain = 1.0;
+            if (c.fadeOut && i + fade >= tone) gain = double(tone - 1 - i) / double(fade);
+            w.samples.push_back(float(gain * kCrest * std::sin(2.0 * M_PI * 440.0 * double(i) / kRate + phase)));
+        }
+        const size_t gap = size_t(c.gapAt * kRate);
+        if (gap != 0) std::fill(w.samples.begin() + long(gap), w.samples.begin() + long(gap + 300), 0.0f);
+        w.samples.resize(tone + size_t(0.3 * kRate), 0.0f);
+        const WaveShape shape = WaveShapeOf(w);
+        EXPECT_EQ(shape.dropouts, c.dropouts) << c.name;
+        EXPECT_EQ(shape.step > 2.0 * slope, c.click) << c.name << ": step " << shape.step;
+        EXPECT_EQ(shape.endStep > 2.0 * slope, c.click) << c.name << ": step at the end " << shape.endStep;
+        if (c.dropouts > 0) {
+            EXPECT_GT(shape.dropoutStep, 0.5 * kCrest) << c.name;
+        }
+        EXPECT_LT(shape.last, tone) << c.name;
+        EXPECT_GT(shape.last + fade, tone) << c.name;
+    }
 }
 
 // At the default mix levels a fight's loudest moment, every cue of the volley

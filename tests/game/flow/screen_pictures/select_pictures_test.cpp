@@ -122,14 +122,17 @@ void ModeSelectPicture::ExpectBothPanelsAndTheCursorsLit() {
 }
 
 // Versus costs 3, story 1, one credit in: versus lacks 2, shown under its
-// covered panel; story stays open.
+// covered panel, whose word shows through the cover, dimmed; story stays
+// open.
 void ModeSelectPicture::ExpectTheCreditsAnOptionLacks() {
     Configure(3, 1, 1);
     TGameModeSelectCtrl::Create(m_root);
     for (int i = 0; i < 40; ++i) Step();
     Shoot();
     EXPECT_EQ(Share({62, 202, 30, 14}, MODE_SELECT_PANEL_COLOUR), 0.0) << "versus covered";
-    EXPECT_GT(Share({62, 202, 30, 14}, MODE_SELECT_COVER_COLOUR), 0.95) << "versus covered";
+    EXPECT_GT(Share({62, 202, 30, 14}, MODE_SELECT_COVERED), 0.95) << "versus covered";
+    EXPECT_GT(Bright(kVersusPanel, ModeSelectCovered(SPR_WHITE)[0] - 20), 300) << "VERSUS under its cover";
+    EXPECT_EQ(Bright(kVersusPanel), 0) << "VERSUS dimmed";
     EXPECT_GT(Share({382, 202, 30, 14}, MODE_SELECT_STORY_COLOUR), 0.95) << "story lit";
     EXPECT_GT(Bright({58, 300, 224, 32}), 300) << "the caption";
     EXPECT_EQ(Bright({378, 300, 224, 32}), 0) << "no caption under story";

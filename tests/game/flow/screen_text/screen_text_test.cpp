@@ -50,9 +50,12 @@
 #include "game/sprite/hud/hud_build.h"
 #include "game/sprite/hud/hud_mgr.h"
 #include "game/sprite/battle_hud/battle_hud.h"
+#include "game/sprite/gauge/tc_spr_gauge.h"
 #include "game/sprite/guide/tc_spr_bullet.h"
 #include "game/sprite/portrait/tc_spr_chara_icon.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/chara/player_sync/player_sync.h"
+#include "game/fighter/csd/csd_table.h"
 #include "board/backup/backup_mgr.h"
 #include "game/sprite/mission/mission_spr_bank.h"
 #include "game/sprite/mission/tc_spr_mission_string.h"
@@ -166,9 +169,13 @@ protected:
     }
     // The HUD's top-left corner as the HUD build makes it for the first
     // cabinet's player: his cabinet icon, his portrait and his bullets (a
-    // full row of a long magazine).
+    // full row of a long magazine). Both sides are sample characters (their
+    // full lives known).
     void HudCorner() {
         LifeBullet::Create();
+        CsdLoad();
+        const int32_t types[2] = {0, 0};
+        LifeBullet::Init(types, 2);
         LifeBullet::SetBullets1P(18);
         const float half = CBackupMgr::IsNarrowScreen() != 0 ? 0.5f : 1.0f;
         const float icon[4] = {0.0f, 0.0f, 3000.0f, 1.0f}, portrait[4] = {90.0f * half, 117.0f * half, 5000.0f, 1.0f};
@@ -194,18 +201,26 @@ protected:
                               HUD_LIST_TIMER);
         Frames("the countdown", 400, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
     }
-    // The play time's digits (the bottom-left corner's) each stand inside
-    // an opaque panel, their frame.
+    // The play time's digits (the bottom-left corner's) stand inside their
+    // frame: the box round the corner's panels (its edges).
     void ExpectPlayTimeOnItsFrame() const {
+        const auto inCorner = [this](float x1, float y0) {
+            return y0 >= 0.8f * float(m_height) && x1 <= 0.3f * float(m_width);
+        };
+        bool any = false;
+        InkBox frame = {0.0f, 0.0f, 0.0f, 0.0f};
+        for (const DrawnPanel& p : m_recorder->Panels()) {
+            if (!inCorner(p.x1, p.y0)) continue;
+            frame = any ? InkBox{std::min(frame.x0, p.x0), std::min(frame.y0, p.y0), std::max(frame.x1, p.x1),
+                                 std::max(frame.y1, p.y1)}
+                        : InkBox{p.x0, p.y0, p.x1, p.y1};
+            any = true;
+        }
         int digits = 0;
         for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
-            if (t.text.find_first_not_of("0123456789 ") != std::string::npos || t.y0 < 0.8f * float(m_height) ||
-                t.x1 > 0.25f * float(m_width))
-                continue;
+            if (t.text.find_first_not_of("0123456789 ") != std::string::npos || !inCorner(t.x1, t.y0)) continue;
             ++digits;
-            bool framed = false;
-            for (const DrawnPanel& p : m_recorder->Panels())
-                framed = framed || (p.x0 <= t.x0 && p.y0 <= t.y0 && p.x1 >= t.x1 && p.y1 >= t.y1);
+            const bool framed = any && frame.x0 <= t.x0 && frame.y0 <= t.y0 && frame.x1 >= t.x1 && frame.y1 >= t.y1;
             EXPECT_TRUE(framed) << "the play time \"" << t.text << "\" at (" << t.x0 << ", " << t.y0
                                 << ") off its frame";
         }
@@ -286,6 +301,9 @@ TEST_P(ScreenText, TheRankingPages) {
     ExpectNoFault();
 }
 
+// The mode select with both modes paid for, then with one credit where
+// story costs two (as the machine's prices stand by default): the story
+// panel still says STORY, and the credits it lacks, until the coin comes.
 TEST_P(ScreenText, TheModeSelect) {
     Credits(3);
     ASSERT_EQ(CCreditCtrl::Pay(400), 1);
@@ -293,6 +311,19 @@ TEST_P(ScreenText, TheModeSelect) {
     Frames("mode select", 120);
     Aim(X(100), Y(240), false);
     Frames("mode select, versus lit", 60);
+    Kill(select);
+    amCreditExit();
+    ModeSelectConfigureCredits(1, 2, 1);
+    select = TGameModeSelectCtrl::Create(m_root);
+    Frames("mode select, story a credit short", 120);
+    EXPECT_TRUE(Read("CREDITS NEEDED"));
+    amCreditInsertCoins(0, 1);
+    CCreditCtrl::Update();
+    Frames("mode select, the coin in", 120);
+    m_readings.clear();
+    Frames("mode select, story open", 10);
+    EXPECT_FALSE(Read("CREDITS NEEDED"));
+    EXPECT_TRUE(Read("STORY"));
     Kill(select);
     ExpectNoFault();
 }
@@ -360,7 +391,8 @@ TEST_P(ScreenText, TheFightOverlays) {
         const TCSprInfo place{0.0f, 0.0f, 5000.0f};
         return new TCSprTarget(m_root, &place, &kind);
     };
-    // The play-time overlay in its frame, and the cover's LEFT guide beside it.
+    // The play-time overlay in its frame, and the cover's LEFT guide beside
+    // it. No text is drawn under a texel a pixel.
     Load(BATTLE_HUD_BANK);
     TBattleHud::Create(m_root)->Show();
     float guide[4];
@@ -368,11 +400,27 @@ TEST_P(ScreenText, TheFightOverlays) {
     const TCSprInfo left = {guide[0], guide[1], guide[2]};
     new CoverLeftGuide(m_root, &left);
     MlTask* banner = new TCSprBattleBanner(m_root, 1);
+    m_check = [this] { return m_recorder->SmallTextFaults(); };
     Frames("round 1", 120);
     ExpectPlayTimeOnItsFrame();
     banner->Kill();
+    // Both sides low on life from here on: the own and the rival's DANGER
+    // (placed as the HUD build places them) with the marks that follow.
+    ASSERT_GT(LifeBullet::GetMaxLife1P(), 0);
+    LifeBullet::SetLife1P(1);
+    LifeBullet::SetLife2P(1);
+    PlayerSync::Exchange();
+    const TCSprInfo atOrigin = {0.0f, 0.0f, 3100.0f};
+    for (const int32_t kind : {8, 9}) {
+        const int32_t gauge[5] = {kind, 0, 0, 0, 0};
+        THudMgr::Get()->Place(new TCSprGauge(THudMgr::Get(), &atOrigin, gauge, 0),
+                              kind == 8 ? HUD_SLOT_OWN_GAUGE8 : HUD_SLOT_OPP_GAUGE9, HUD_LIST_GAUGE);
+    }
     MlTask* warning = mark(27);
-    Frames("ten seconds left", 120);
+    Frames("ten seconds left, both sides in danger", 120);
+    int dangers = 0;
+    for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) dangers += t.text == "DANGER" ? 1 : 0;
+    EXPECT_EQ(dangers, 2) << "the danger marks; read: " << m_recorder->Reading();
     warning->Kill();
     MlTask* hit = mark(0);
     MlTask* combo = mark(26);
@@ -392,6 +440,7 @@ TEST_P(ScreenText, TheFightOverlays) {
     }
     THudMgr::Delete();
     Frames("after the fight", 2);
+    m_check = nullptr;
     ExpectNoFault();
 }
 

@@ -1,6 +1,6 @@
 // Player 0's gun held as a player holds it in a played story scene: on the
 // screen (the fighter steps out of his cover), the trigger pulled ten times a
-// second at the pixel the flow's target trace names, off the screen to
+// second (or at a slower hand's rate) at the pixel the flow's target trace names, off the screen to
 // reload when the gun is empty; with pedals, a pedal tapped to move to the
 // next cover when nothing has shown for a second, the other way once a tap
 // no longer moves him. The gun's own rules fire the shots.
@@ -18,10 +18,11 @@ class GunPlayer {
 public:
     static constexpr int kReloadFrames = 11;  // the gun off the screen to reload
     static constexpr int kTriggerEvery = 6;   // frames from one pull to the next (ten a second)
+    static constexpr int kHumanPullEvery = 30;  // two pulls a second: a player's steady hand
     static constexpr int kSearchAfter = 60;   // frames without a target before a pedal tap
     static constexpr float kMoved = 5.0f;     // a tap that moved the fighter less turns the search
 
-    explicit GunPlayer(bool pedals) : m_pedals(pedals) {}
+    explicit GunPlayer(bool pedals, int pullEvery = kTriggerEvery) : m_pedals(pedals), m_pullEvery(pullEvery) {}
     // Player 0's input comes from here (restored by the destructor); the
     // gun is on the screen at its middle for the next frame.
     void Begin() {
@@ -53,7 +54,7 @@ public:
         } else if (t.x >= 0) {
             m_gun.x = int16_t(t.x);
             m_gun.y = int16_t(t.y);
-            m_gun.triggerPressed = m_gun.triggerHeld = n % kTriggerEvery == 0 ? 1 : 0;
+            m_gun.triggerPressed = m_gun.triggerHeld = n % m_pullEvery == 0 ? 1 : 0;
         } else if (m_pedals && m_unseen >= kSearchAfter) {
             // Nothing to shoot: on to the next cover, the other way once a
             // tap has stopped moving him (the end of the row).
@@ -76,6 +77,7 @@ public:
 
 private:
     bool m_pedals;
+    int m_pullEvery;
     InputFrame m_gun{};
     int m_offScreen = 0, m_unseen = 0;
     bool m_pedalA = true;

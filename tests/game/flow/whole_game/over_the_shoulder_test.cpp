@@ -32,11 +32,13 @@
 #include "engine/maths/project_to_screen.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/zp/zp_action_table.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/camera/camera_access.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/model/hy_model.h"
 #include "graphics/objects/object/hy_object.h"
 #include "graphics/objects/pose/hy_pose.h"
@@ -316,6 +318,48 @@ TEST_F(OverTheShoulder, APlayerAimingAtTheRivalInViewGetsATracedTargetAndHitsHim
     ASSERT_GT(inView, 60) << "the rival's chest on the window";
     EXPECT_GT(traced, inView * 3 / 4) << "frames with the rival's chest on the window and a traced target";
     EXPECT_LT(LifeBullet::GetLife(1), life) << "the shots at the traced target struck him";
+}
+
+// After a fight lost on time the own fighter lies where he fell, over the
+// floor, and the camera stays over the stage with him: in scene 83 (the
+// factory, the fourth character's) the lying fighter's probe spheres touched
+// the floor and the wall push shoved him along it by their whole reach, 45
+// units with every fall of his loop: he slid off the stage, and the continue
+// page looked at the room from beyond its floor, the lower half black.
+TEST_F(OverTheShoulder, AFighterWhoLostOnTimeLiesWhereHeFellWithTheCameraOverTheFloor) {
+    constexpr int32_t kScene = 83;
+    constexpr float kTimeLimit = 3.0f;  // seconds: the time runs out soon
+    constexpr int kAfter = 300;         // frames after it ran out, the continue page's time among them
+    constexpr float kStill = 5.0f;      // the most a lying fighter may move
+    constexpr uint32_t kFloors = 1 | 8;
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(kScene));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    PlayedScene::ActivateFighters();
+    // The factory's line stands still here: a fighter lying on a running
+    // platform is carried along with it.
+    scene.StartTheClock(kScene, kTimeLimit, false);
+    int n = 0;
+    for (; n < 600 && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) scene.Frame();
+    ASSERT_EQ(SceneGetResult(), SCENE_RESULT_FAILED) << "the time ran out";
+    QvVector4 fell{};
+    player->GetWorldPosition(&fell);
+    float farthest = 0.0f;
+    int eyeBelow = 0;
+    for (int i = 0; i < kAfter; ++i) {
+        scene.Frame();
+        QvVector4 at{}, eye{};
+        player->GetWorldPosition(&at);
+        farthest = std::max(farthest, std::hypot(at.x - fell.x, at.z - fell.z));
+        GetPlayerCamera(0)->GetPosition(&eye);
+        const SHitRay down{QvVector4{eye.x, eye.y + 50.0f, eye.z, 1.0f}, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+        SHitResult floor{};
+        if (CCollMgr::NearestRay(kFloors, &down, &floor) == 0 || eye.y < floor.point.y) ++eyeBelow;
+    }
+    EXPECT_EQ(player->GetActionState(), ZpAction::LoseTimeOut);
+    EXPECT_LT(farthest, kStill) << "the lying fighter moved from (" << fell.x << ", " << fell.z << ")";
+    EXPECT_EQ(eyeBelow, 0) << "frames with the camera's eye off or under the floor";
 }
 
 }  // namespace

@@ -14,17 +14,25 @@
 // blows up, the enemy crowd (scene 126) falls to its kill count, and the
 // three bosses (scenes 129, 130 and the final one, 131) go down; a shot
 // through the pixel where the final boss's body is drawn (his waist node
-// under his world matrix) strikes him.
+// under his world matrix) strikes him. The fourth character's duel behind
+// the low rail (scene 83) is won with two pulls a second, a player's steady
+// hand: his rival goes down to a few hits like every story rival.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/maths/project_to_screen.h"
+#include "framework/app/screen_mode.h"
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/fighter/types/zp_skeleton.h"
+#include "game/flow/rank/rank.h"
 #include "game/gimmick/bomber/bomber_bomb.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/hostage/gim_hostage.h"
@@ -33,6 +41,7 @@
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/support/body_colour.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
@@ -45,11 +54,26 @@ struct GunMission {
     const char* won;      // what winning is
     bool (*done)();       // won
     bool pedals = false;  // the player moves along his covers to find targets
+    int pullEvery = GunPlayer::kTriggerEvery;  // frames from one pull of the trigger to the next
+};
+
+// The story's difficulty rank in force, as the mode select starts it for a
+// story (the rivals' lives are those of their rank); after it, as before
+// the first start: no level, not adjusting.
+struct StoryRank {
+    StoryRank() { RankStartStory(); }
+    ~StoryRank() {
+        RankStartVersus();
+        RankSetLevel(-1);
+    }
+    StoryRank(const StoryRank&) = delete;
+    StoryRank& operator=(const StoryRank&) = delete;
 };
 
 class WholeGameWithTheGun : public GameFrameTest, public testing::WithParamInterface<GunMission> {
 private:
     UnshadedFrames m_unshaded;
+    StoryRank m_rank;
 };
 
 TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
@@ -59,12 +83,12 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit);
-    GunPlayer gun(m.pedals);  // the test's gun stands in for the board's
+    GunPlayer gun(m.pedals, m.pullEvery);  // the test's gun stands in for the board's
     gun.Begin();
     PlayedScene::ActivateFighters();
     scene.Frame();  // the lives in force are exchanged in the frame
     ASSERT_FALSE(m.done()) << m.won << " before a shot";
-    const int32_t struckBefore = player->GetShotCount();
+    const int32_t struckBefore = player->GetShotCount(), targetsBefore = player->GetShotHits();
     int n = 1, shots = 0;
     for (; n < limit && !m.done() && SceneGetFailCondition() == 0; ++n) {
         const int32_t bullets = player->GetBullets();
@@ -74,7 +98,9 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_TRUE(m.done()) << m.won << " within " << limit << " frames: " << shots << " shots, " << struck
-                          << " struck something, " << gun.taps << " pedal taps (" << gun.turns << " turns)";
+                          << " struck something, " << player->GetShotHits() - targetsBefore
+                          << " a target; rival's life " << LifeBullet::GetLife(1) << "; " << gun.taps
+                          << " pedal taps (" << gun.turns << " turns)";
     // The aim is a frame old when the shot goes: a target may just move off it.
     EXPECT_GE(struck * 10, shots * 9) << "the shots at traced pixels strike";
     EXPECT_EQ(SceneGetFailCondition(), 0) << "failed at frame " << n;
@@ -82,22 +108,30 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 
 // The special missions of a story (character 1's: the bomb thrower's,
 // scene 27; the enemy crowd's, 37; the factory line's, 39), played with the
-// gun as above, the fight's timer running and the game main's story checks
-// judging: the flow's target trace names targets in the view (a bomb in
-// flight, a crowd member, the rival), the shots at them strike, and the
-// mission is cleared (the time lasted out with no bomb landed, or the
-// crowd's kill count) before its limit runs far out. On the factory line
-// the player steps to his next cover with a pedal: he walks on the floor
-// (never falls through it, where his view was black) and finds his target
-// again. The bomb thrower's mission is drawn shaded: where a bomb is traced,
-// its glowing orange shows on the picture (a bomb lit by its pass alone was
-// near black against the dark walls, seen from below).
+// gun as above, the fight's timer running, the stage's moving parts running
+// and the game main's story checks judging, each scene begun where an
+// earlier mission of the story left the scene's target point (far off): the
+// flow's target trace names targets in the view (a bomb in flight, a crowd
+// member, the rival), the shots at them strike, and the mission is cleared
+// (the time lasted out with no bomb landed, or the crowd's kill count)
+// before its limit runs far out. On the factory line both fighters ride
+// their platforms: the player's camera keeps the rival in the view and his
+// shots bring him down; the player steps to his next cover with a pedal: he
+// walks on the floor (never falls through it, where his view was black),
+// and his view is never mostly black. The bomb thrower's and the factory's
+// missions are drawn shaded and their pictures read each frame: where a
+// bomb is traced, its glowing orange shows (a bomb lit by its pass alone was
+// near black against the dark walls, seen from below); where the rival is
+// traced, his body shows there; where his body shows at one of his shapes,
+// the trace names a target (a burner's nozzle collider over the track, drawn
+// as a small cube, stopped every shot at a rival in full view).
 struct SpecialMission {
     int32_t scene;
     bool pedals;
-    int32_t clearedBy;   // the clear condition
-    int stepAt = -1;     // the frame of a pedal step, or -1
-    bool looks = false;  // drawn shaded: the bombs' pixels read where they are traced
+    int32_t clearedBy;    // the clear condition
+    int stepAt = -1;      // the frame of the first of two pedal steps, or -1
+    bool looks = false;   // drawn shaded: the pictures read where targets are traced
+    bool downs = false;   // the rival falls to the player's shots
 };
 
 class PlayerNeverWaitsOnSpecialMissions : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
@@ -130,25 +164,101 @@ bool ABombIsAt(int32_t x, int32_t y) {
     return false;
 }
 
-// Whether the bomb's glowing orange shows in the picture about the window
-// point (rows of the back buffer from the bottom).
-bool OrangeAbout(int32_t x, int32_t y, int32_t height) {
-    for (int32_t dy = -2; dy <= 2; ++dy) {
-        for (int32_t dx = -2; dx <= 2; ++dx) {
-            const uint32_t p = GlGraphics::Pixel(x + dx, height - 1 - (y + dy));
-            const int32_t r = int32_t(p >> 24), b = int32_t((p >> 8) & 0xFF);
-            if (r > 150 && r > b + 80) return true;
+// The frame's picture, read back before the frame ends (rows of the back
+// buffer from the bottom).
+class FramePicture {
+public:
+    void Read() {
+        ScreenModeGetSize(&m_width, &m_height);
+        m_rgb = GlGraphics::BackBufferRgb(m_width, m_height);
+    }
+    const uint8_t* At(int32_t x, int32_t y) const {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height) return nullptr;
+        return &m_rgb[(size_t(m_height - 1 - y) * size_t(m_width) + size_t(x)) * 3];
+    }
+    // Whether a pixel within `reach` of the window point passes `test`.
+    template <class Test>
+    bool Near(int32_t x, int32_t y, int32_t reach, Test&& test) const {
+        for (int32_t dy = -reach; dy <= reach; ++dy)
+            for (int32_t dx = -reach; dx <= reach; ++dx)
+                if (const uint8_t* c = At(x + dx, y + dy); c != nullptr && test(c)) return true;
+        return false;
+    }
+    // The share of the window that is near black.
+    double DarkShare() const {
+        int64_t dark = 0;
+        for (size_t i = 0; i + 2 < m_rgb.size(); i += 3) dark += m_rgb[i] + m_rgb[i + 1] + m_rgb[i + 2] <= 45 ? 1 : 0;
+        return double(dark) * 3.0 / double(m_rgb.size());
+    }
+
+private:
+    int32_t m_width = 0, m_height = 0;
+    std::vector<uint8_t> m_rgb;
+};
+
+// The bomb's glowing orange.
+bool Orange(const uint8_t* c) { return c[0] > 150 && c[0] > c[2] + 80; }
+
+// Whether the fighter's body shows at the window pixel of one of his gun-hit
+// shapes (the pixel and its four neighbours in his colour: nothing drawn
+// before him there).
+bool BodyShowsAtAShape(const FramePicture& picture, CZp* fighter) {
+    const CModelHitShapes* shapes = fighter->GetHitShapes();
+    if (shapes == nullptr) return false;
+    const std::array<double, 3> body = BodyShares(fighter);
+    for (uint32_t i = 0; i < shapes->GetShapeCount(0); ++i) {
+        QvVector4 at = shapes->GetPose(0, i)->m_Position;
+        at.w = 1.0f;
+        int32_t x = -1, y = -1;
+        if (ProjectToScreen(&x, &y, GetPlayerCamera(0), &at) == 0) continue;
+        bool shows = true;
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const uint8_t* c = picture.At(x + dx, y + dy);
+            shows = shows && c != nullptr && IsBody(c, body);
         }
+        if (shows) return true;
     }
     return false;
 }
 
+// What the pictures of a mission showed, frame by frame.
+struct SeenOnPictures {
+    int bombsTraced = 0, bombsSeen = 0;        // frames with a traced bomb; its orange there
+    int rivalTraced = 0, rivalSeenTraced = 0;  // frames with the rival traced; his body there
+    int rivalShows = 0, rivalShowsUntraced = 0;  // frames with his body at a shape; no target named
+    double darkestAfterStep = 0.0;             // the largest near-black share after the first step
+
+    void Look(const FramePicture& picture, const TracedTarget& t, bool stepped) {
+        if (stepped) darkestAfterStep = std::max(darkestAfterStep, picture.DarkShare());
+        if (t.x >= 0 && ABombIsAt(t.x, t.y)) {
+            ++bombsTraced;
+            bombsSeen += picture.Near(t.x, t.y, 2, Orange) ? 1 : 0;
+            return;
+        }
+        CZp* rival = SceneRunner::Fighter(1);
+        if (rival == nullptr || LifeBullet::GetLife(1) <= 0) return;
+        const std::array<double, 3> body = BodyShares(rival);
+        if (t.x >= 0) {
+            ++rivalTraced;
+            rivalSeenTraced += picture.Near(t.x, t.y, 2, [&](const uint8_t* c) { return IsBody(c, body); }) ? 1 : 0;
+        }
+        if (BodyShowsAtAShape(picture, rival)) {
+            ++rivalShows;
+            rivalShowsUntraced += t.x < 0 ? 1 : 0;
+        }
+    }
+};
+
 constexpr int32_t kTimeRanOut = 14;
 constexpr int kJudgeFrames = 120;  // past the limit: the result's report
 constexpr float kBelowTheFloor = -5.0f;
+constexpr int kSecondStepAfter = 150;      // frames from the first pedal step to the second
+constexpr double kMostlyBlack = 0.6;       // a view this share near black shows nothing
+constexpr int kUntracedFramesAllowed = 2;  // the rival in sight, no target named
 
 TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     const SpecialMission& m = GetParam();
+    PlayedScene::LeaveAFarTargetPoint();
     PlayedScene scene;
     ASSERT_TRUE(scene.Start(m.scene));
     CZp* player = SceneRunner::Fighter(0);
@@ -159,19 +269,20 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     PlayedScene::ActivateFighters();
     scene.StartTheClock(m.scene);
     const int32_t struckBefore = player->GetShotCount();
-    int n = 1, shots = 0, traced = 0, tracedAfterStep = 0;
+    int n = 1, shots = 0, traced = 0, tracedAfterStep = 0, rivalDownAt = -1;
     float lowest = 0.0f;
-    int bombsTraced = 0, bombsSeen = 0;
+    SeenOnPictures seen;
+    FramePicture picture;
     for (; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
         const int32_t bullets = player->GetBullets();
+        const bool stepped = m.stepAt >= 0 && n > m.stepAt;
         TracedTarget t;
         if (m.looks) {
             // The trace of the frame drawn, read on its picture.
             scene.Frame([&] {
                 t = TraceTargetNow();
-                if (t.x < 0 || !ABombIsAt(t.x, t.y)) return;
-                ++bombsTraced;
-                bombsSeen += OrangeAbout(t.x, t.y, kH) ? 1 : 0;
+                picture.Read();
+                seen.Look(picture, t, stepped);
             });
         } else {
             scene.Frame();
@@ -179,20 +290,34 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         }
         shots += player->GetBullets() < bullets ? 1 : 0;
         traced += t.x >= 0 ? 1 : 0;
-        tracedAfterStep += m.stepAt >= 0 && n > m.stepAt && t.x >= 0 ? 1 : 0;
+        tracedAfterStep += stepped && t.x >= 0 ? 1 : 0;
+        if (rivalDownAt < 0 && LifeBullet::GetLife(1) <= 0) rivalDownAt = n;
         QvVector4 at{};
         player->GetWorldPosition(&at);
         lowest = std::min(lowest, at.y);
-        gun.Next(n, player, t, n == m.stepAt);
+        gun.Next(n, player, t, m.stepAt >= 0 && (n == m.stepAt || n == m.stepAt + kSecondStepAfter));
     }
     EXPECT_GT(lowest, kBelowTheFloor) << "the player's fighter fell through the floor";
     if (m.stepAt >= 0) {
         EXPECT_GT(tracedAfterStep, 0) << "no target after the pedal step";
     }
     if (m.looks) {
-        EXPECT_GT(bombsTraced, 0) << "no bomb traced";
-        EXPECT_GE(bombsSeen * 10, bombsTraced * 9) << "the bombs show where they are traced: " << bombsSeen << " of "
-                                                   << bombsTraced << " frames";
+        if (m.scene == 27) {
+            EXPECT_GT(seen.bombsTraced, 0) << "no bomb traced";
+        }
+        EXPECT_GE(seen.bombsSeen * 10, seen.bombsTraced * 9)
+            << "the bombs show where they are traced: " << seen.bombsSeen << " of " << seen.bombsTraced << " frames";
+        EXPECT_GE(seen.rivalSeenTraced * 10, seen.rivalTraced * 9) << "the rival's body shows where he is traced: "
+                                                                   << seen.rivalSeenTraced << " of "
+                                                                   << seen.rivalTraced << " frames";
+        EXPECT_LE(seen.rivalShowsUntraced, kUntracedFramesAllowed)
+            << "the rival's body showed at his shapes on " << seen.rivalShows << " frames, " << seen.rivalShowsUntraced
+            << " of them with no target traced";
+        EXPECT_LT(seen.darkestAfterStep, kMostlyBlack) << "the view near black after the pedal steps";
+    }
+    if (m.downs) {
+        EXPECT_GE(rivalDownAt, 0) << "the rival still stands (life " << LifeBullet::GetLife(1) << ") after " << n
+                                  << " frames, traced on " << traced;
     }
     const int32_t struck = player->GetShotCount() - struckBefore;
     EXPECT_GT(traced, 0) << "no target in the view";
@@ -206,7 +331,7 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
 INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                          testing::Values(SpecialMission{27, false, kTimeRanOut, -1, true},
                                          SpecialMission{37, true, CGimEnemys::kKillCondition},
-                                         SpecialMission{39, false, kTimeRanOut, 300}),
+                                         SpecialMission{39, false, kTimeRanOut, 300, true, true}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {
                              return "Scene" + std::to_string(info.param.scene);
                          });
@@ -248,7 +373,9 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
 
 INSTANTIATE_TEST_SUITE_P(
     , WholeGameWithTheGun,
-    testing::Values(GunMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
+    testing::Values(GunMission{83, "the rival behind the rail down", [] { return LifeBullet::GetLife(1) < 1; }, false,
+                               GunPlayer::kHumanPullEvery},
+                    GunMission{114, "the ship's rival down", [] { return LifeBullet::GetLife(1) < 1; }},
                     GunMission{120, "the hostage figures down",
                                [] { return SceneGetClearCondition() == CGimHostage::kClearCondition; }},
                     GunMission{123, "the driven car blown up", [] { return SceneGetClearCondition() == 6; }},

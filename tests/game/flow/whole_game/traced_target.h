@@ -14,16 +14,18 @@
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/flow/root/system_root.h"
+#include "game/flow/stage_start/stage_start.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
 
 // The game timer of the fight, started with the mission's limit, as the
-// fight's start makes it.
-inline void StartFightTimer(SceneRunner* scene, int32_t n) {
+// fight's start makes it (or with `seconds` when above 0).
+inline void StartFightTimer(SceneRunner* scene, int32_t n, float seconds = 0.0f) {
     if (GameTimerIsRunning() == 0) {
         TGameTimer::Create(scene->Root());
-        GameTimerSetLimit(float(SceneGetTimeLimit(n) / 60));
+        GameTimerSetLimit(seconds > 0.0f ? seconds : float(SceneGetTimeLimit(n) / 60));
         GameTimerStart();
     }
 }
@@ -38,6 +40,12 @@ public:
     bool Start(int32_t scene) {
         if (!m_scene.StartStory(scene) || !m_scene.RunToReady(kReadyFrames)) return false;
         m_scene.StartStage();
+        if ((SceneGetFlags(scene) & kParksTheSecond) != 0) {
+            // The opening event plays with both fighters on the stage; the
+            // stage start parks the second after it.
+            m_scene.Frames(kEventFrames);
+            TStageStart::ParkSecondCharacter();
+        }
         m_main = std::make_unique<GameMainScope>(kGameMainPlay);
         SetSceneResultArg(1);
         AppSetTraceFlow(1);
@@ -53,11 +61,23 @@ public:
         m_main->Get()->DirectCamera(0);
         if (m_judged) m_main->Get()->Prepare();
     }
-    // The fight's timer running from the mission's limit, and the game
-    // main's story checks judging each frame from now on.
-    void StartTheClock(int32_t scene) {
-        StartFightTimer(&m_scene, scene);
+    // The fight's timer running from the mission's limit (or `seconds`), the
+    // game main's story checks judging each frame from now on, and the stage's
+    // moving parts (the factory's line, the ship's waves) running as the
+    // play's release starts them, unless the mission keeps them still (flag
+    // 0x80) or `stageMoves` is false.
+    void StartTheClock(int32_t scene, float seconds = 0.0f, bool stageMoves = true) {
+        StartFightTimer(&m_scene, scene, seconds);
         m_judged = true;
+        TBGCtrl* background = TBGCtrl::GetInstance();
+        if (stageMoves && background != nullptr && (SceneGetMission(scene)->flags & kStillStage) == 0)
+            background->StartSound();
+    }
+    // The scene's target point as an earlier mission of a story leaves it
+    // (a new scene keeps it): far off the stage.
+    static void LeaveAFarTargetPoint() {
+        const float far[4] = {-1000.0f, 18.0f, 0.0f, 1.0f};
+        SceneSetTargetPos(far);
     }
     // The fighters take their controllers' input from now on, as the game
     // main lets them when play is released.
@@ -68,6 +88,9 @@ public:
 
 private:
     static constexpr int32_t kGameMainPlay = 12;
+    static constexpr int32_t kStillStage = 0x80;
+    static constexpr int32_t kParksTheSecond = 0x100;
+    static constexpr int kEventFrames = 30;
     SceneRunner m_scene;
     std::unique_ptr<GameMainScope> m_main;
     bool m_judged = false;

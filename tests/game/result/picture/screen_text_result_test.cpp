@@ -4,12 +4,15 @@
 // entry taking a name, every frame's glyphs recorded where they are drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 #include <memory>
 #include <string>
 
+#include "engine/data_bank/data_bank.h"
+#include "engine/job_queue/data_bank_request.h"
 #include "game/flow/app/app_task_system.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/result/name_entry/name_entry_element.h"
@@ -22,6 +25,7 @@
 #include "tests/support/png_picture.h"
 #include "tests/support/screen_text_recorder.h"
 #include "tests/support/text_overlap.h"
+#include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/name_entry_banks.h"
 
 namespace {
@@ -74,6 +78,31 @@ protected:
             }
         }
         return faults;
+    }
+    // The countdown's box and the name's panel (the least panels its TIME
+    // and PLAYER stand on) beside the letter keys, not among or under them.
+    void ExpectThePanelsBesideTheKeys() const {
+        NameEntryRect keys = NameEntryButtonRect(0, Scale());
+        for (int32_t b = 1; b < NameEntry::BUTTONS; ++b) {
+            const NameEntryRect r = NameEntryButtonRect(b, Scale());
+            keys = {std::min(keys.x0, r.x0), std::min(keys.y0, r.y0), std::max(keys.x1, r.x1), std::max(keys.y1, r.y1)};
+        }
+        const InkBox grid = {keys.x0, keys.y0, keys.x1, keys.y1};
+        for (const char* label : {"TIME", "PLAYER"}) {
+            const DrawnPanel* least = nullptr;
+            for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+                if (t.text.rfind(label, 0) != 0 || t.text.find("ATTACK") != std::string::npos) continue;
+                for (const DrawnPanel& p : m_recorder->Panels()) {
+                    if (p.x0 > t.x0 || p.y0 > t.y0 || p.x1 < t.x1 || p.y1 < t.y1) continue;
+                    if (least == nullptr || (p.x1 - p.x0) * (p.y1 - p.y0) < (least->x1 - least->x0) * (least->y1 - least->y0))
+                        least = &p;
+                }
+            }
+            ASSERT_NE(least, nullptr) << label << "'s panel; read: " << m_recorder->Reading();
+            const InkBox box = {least->x0, least->y0, least->x1, least->y1};
+            EXPECT_FALSE(InkOverlaps(box, grid))
+                << label << "'s panel at " << BoxText(box) << " stands among the keys at " << BoxText(grid);
+        }
     }
     void KeepPicture(const char* name) {
         const char* folder = std::getenv("SCREEN_TEXT_PICTURES");
@@ -133,6 +162,14 @@ TEST_P(ScreenText, TheStageResultAndItsBanner) {
 TEST_P(ScreenText, TheNameEntry) {
     PowerOn();
     if (HasFatalFailure()) return;
+    // The countdown's art, which the game keeps loaded from its start.
+    static const char kRequester[] = "ScreenText.TheNameEntry";
+    ASSERT_EQ(DataBank_RequestLoad(kRequester, HUD_SPR_BANK), 1);
+    for (int i = 0; i < 300 && !DataBank_IsReady(HUD_SPR_BANK); ++i) {
+        Frame();
+        EndFrame();
+    }
+    ASSERT_TRUE(DataBank_IsReady(HUD_SPR_BANK));
     for (const uint8_t gameMode : {1, 0}) {
         SCOPED_TRACE(gameMode == 1 ? "time attack" : "score attack");
         const std::string screen = gameMode == 1 ? "time attack's name entry" : "score attack's name entry";
@@ -166,6 +203,7 @@ TEST_P(ScreenText, TheNameEntry) {
                 marked = marked || (std::fabs(p.x0 - x) < 4.0f && p.y0 > y && p.y0 < y + 80.0f * Scale());
             EXPECT_TRUE(marked) << "no mark under place " << cursor << " at (" << x << ", " << y << ")";
         }
+        ExpectThePanelsBesideTheKeys();
         char name[2] = {0, 0};
         NameEntryGetChar(0, &name[0]);
         NameEntryGetChar(1, &name[1]);
@@ -177,6 +215,7 @@ TEST_P(ScreenText, TheNameEntry) {
         timer->Kill();
         for (int i = 0; i < 3; ++i) DrawnStep("after the name entry");
     }
+    DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
     ExpectNoFault();
 }
 

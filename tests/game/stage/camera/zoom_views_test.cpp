@@ -1,10 +1,16 @@
 // The zoom views over the camera task: the narrow angle of zoom mode 2, the
 // aimed pixel kept through the zoom move, the sway's amplitude, the quick
-// zoom's aim (the rival's point, a box edge or the screen centre) and which
-// slot plays the sounds and drives the blur.
+// zoom's aim (the rival's point, a box edge or the screen centre), which
+// slot plays the sounds and drives the blur, and the locked character kept
+// on its window pixel in display modes 1 and 7.
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "engine/maths/project_to_screen.h"
+#include "engine/render_pass/render_pass_mgr.h"
+#include "graphics/lib/view/qv_view.h"
+#include "graphics/objects/screen/hy_screen.h"
 
 #include "game/collision/hit_shape/screen_ray.h"
 #include "game/stage/camera/camera_vec.h"
@@ -38,6 +44,16 @@ protected:
         Frame();
         PlaceCamera(camera, CamVec::Make(0, 0, 0), CamVec::Make(0, 0, -100));
         return camera;
+    }
+    // The window pixel of a world point through the camera's Game camera,
+    // as the gun aims and the zoom move's ray takes it; false behind the eye.
+    static bool WindowPixel(TCamera* camera, QvVector4 point, float* x, float* y) {
+        point.w = 1.0f;
+        int32_t px = 0, py = 0;
+        if (ProjectToScreen(&px, &py, camera->GetGameCamera(), &point) == 0) return false;
+        *x = float(px);
+        *y = float(py);
+        return true;
     }
     TestChara* m_charas[2] = {};
     std::unique_ptr<ZoomCtrlScope> m_zoom;
@@ -190,7 +206,7 @@ TEST_F(ZoomTest, ALockedTargetIsLookedAtWhileZoomingAndTheOldOneComesBack) {
     float x = 0, y = 0;
     QvVector4 target;
     camera->GetDefaultTarget(&target, 0, 1, 2);
-    ASSERT_EQ(camera->GetGameCamera()->ProjectPoint(CamVec::AsVec(target), &x, &y, camera->GetGameScreen()), 1);
+    ASSERT_TRUE(WindowPixel(camera, target, &x, &y));
     EXPECT_EQ(Zoom(camera)->GetScreenAimX(), int32_t(x));
     EXPECT_EQ(Zoom(camera)->GetScreenAimY(), 200);
     camera->RequestState(1, 0, 0);
@@ -235,8 +251,7 @@ TEST_F(ZoomTest, QuickZoomAimsAtTheRivalABoxEdgeOrTheScreenCentre) {
             EXPECT_NEAR(aim.z, c.rivalZ, 1e-3f) << c.what;
             float px = 0, py = 0;
             QvVector4 rival = CamVec::Make(c.rivalX, 0, c.rivalZ);
-            ASSERT_EQ(camera->GetGameCamera()->ProjectPoint(CamVec::AsVec(rival), &px, &py,
-                                                              camera->GetGameScreen()), 1);
+            ASSERT_TRUE(WindowPixel(camera, rival, &px, &py)) << c.what;
             const bool near = std::fabs(c.gunX - px) < 640 / 16.0f && std::fabs(c.gunY - py) < 480 / 8.0f;
             const float expectX = near ? px : px - 640 / 32.0f;
             EXPECT_NEAR(zoom->GetScreenAimX(), expectX, 1.0f) << c.what;
@@ -268,6 +283,94 @@ TEST_F(ZoomTest, QuickZoomFollowsThePoseAndEndsWhenSteppingBack) {
     EXPECT_EQ(m_sceneEffect.IsActive(), 0);
     EXPECT_EQ(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy);
     EXPECT_EQ(camera->GetCameraFlags() & CAM_FLAG_NO_FOVY, 0u);
+}
+
+// The Game pass draws into a target of the layout's size (640 x 480 in
+// display mode 1, 800 x 480 in the 1280 x 768 window of mode 7), while the
+// gun aims in window pixels: the zoom onto a locked character off the
+// window's middle keeps him on the window pixel where the gun took him, and
+// the quick zoom aims at the rival's window pixel, in both modes. (In mode 7
+// the zoom narrowed about his pixel in the pass's target and pushed him out
+// of the window, where no shot reaches: the tutorial's Zoom lesson waited
+// for a head shot until its whole time ran out.)
+TEST_F(ZoomTest, TheLockedCharacterStaysOnItsWindowPixelInDisplayModesOneAndSeven) {
+    struct Mode {
+        int32_t mode, layoutWidth;
+    } modes[] = {{1, 640}, {7, 800}};
+    // Mode 1 and the factor 1 back, as the fixture and the other tests have them.
+    struct ModeOneAfter {
+        ~ModeOneAfter() {
+            qvViewSetScreenFactorValue(1.0f);
+            ScreenModeInit(0, nullptr, 1, 640);
+        }
+    } modeOneAfter;
+    m_charas[0]->action = ZpAction::BaseAttack;  // may be aimed at: the default target follows
+    m_charas[0]->SetExposure(1);
+    AddChara(2, 40, 0, -300);
+    for (const Mode& m : modes) {
+        // The display mode as the game sets it up: window, pass target and
+        // screen factor.
+        ScreenModeInit(0, nullptr, m.mode, m.layoutWidth);
+        int32_t w = 0, h = 0, gw = 0, gh = 0;
+        ScreenModeGetSize(&w, &h);
+        RenderPassMgr_GetGameSize(&gw, &gh);
+        qvViewSetScreenFactorValue(float(h) / 480.0f * 640.0f / float(w));
+        const auto useMode = [&](TCamera* camera) {
+            camera->GetGameScreen()->SetViewport(0.0f, 0.0f, float(gw), float(gh));
+            camera->GetGameScreen()->SetCenter(float(gw) / 2, float(gh) / 2);
+        };
+
+        // The zoom view onto character slot 2, locked.
+        TCamera* camera = MakeCamera(0, 0, 0);
+        useMode(camera);
+        QvVector4 target;
+        camera->GetDefaultTarget(&target, 0, 1, 2);
+        float x0 = 0, y0 = 0;
+        ASSERT_TRUE(WindowPixel(camera, target, &x0, &y0)) << "mode " << m.mode;
+        ASSERT_GT(x0, float(w) / 2 + 50) << "mode " << m.mode << ": right of the middle";
+        m_charas[0]->SetAim(int16_t(x0), int16_t(y0));
+        m_zoom->SetTarget(0, 1, 3, target);
+        camera->RequestState(2, 0, 0);
+        ASSERT_TRUE(RunToPhase(camera, 3)) << "mode " << m.mode;
+        EXPECT_LT(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy / 4) << "mode " << m.mode;
+        EXPECT_NEAR(Zoom(camera)->GetScreenAimX(), x0, 1.0f) << "mode " << m.mode;
+        camera->GetDefaultTarget(&target, 0, 1, 2);
+        float x = 0, y = 0;
+        ASSERT_TRUE(WindowPixel(camera, target, &x, &y)) << "mode " << m.mode;
+        // Within the pixel he stood in, as the zoom magnifies it.
+        const float near = qvTan(TCamera::kStandardFovy / 2) / qvTan(camera->GetGameCamera()->GetFovy() / 2) + 1.0f;
+        EXPECT_NEAR(x, x0, near) << "mode " << m.mode << ": zoomed in, he stands at " << x << "," << y;
+        EXPECT_NEAR(y, y0, near) << "mode " << m.mode << ": zoomed in, he stands at " << x << "," << y;
+        camera->Kill();
+        Frame();
+
+        // The quick zoom onto him (still locked), the gun a few pixels beside him.
+        camera = AddCamera(0);
+        Frame();
+        useMode(camera);
+        PlaceCamera(camera, CamVec::Make(0, 0, 30), CamVec::Make(0, 0, -70));
+        float rx = 0, ry = 0;
+        ASSERT_TRUE(WindowPixel(camera, CamVec::Make(40, 0, -300), &rx, &ry)) << "mode " << m.mode;
+        m_charas[0]->SetAim(int16_t(rx + 6), int16_t(ry - 6));
+        camera->RequestState(3, 0, 0);
+        Frame();
+        TCamStateZoomBase* zoom = Zoom(camera);
+        ASSERT_NE(zoom, nullptr);
+        for (int i = 0; i < 10 && zoom->GetZoomPhase() == 1; ++i) {
+            PlaceCamera(camera, CamVec::Make(0, 0, 30), CamVec::Make(0, 0, -70));
+            Frame();
+        }
+        ASSERT_EQ(zoom->GetZoomPhase(), 2) << "mode " << m.mode;
+        // Where he stands from the eye the first step has moved.
+        const float gunX = rx + 6, gunY = ry - 6;
+        ASSERT_TRUE(WindowPixel(camera, CamVec::Make(40, 0, -300), &rx, &ry)) << "mode " << m.mode;
+        ASSERT_LT(std::fabs(gunX - rx), float(w) / 16) << "mode " << m.mode << ": the gun near him";
+        ASSERT_LT(std::fabs(gunY - ry), float(h) / 8) << "mode " << m.mode << ": the gun near him";
+        EXPECT_NEAR(zoom->GetScreenAimX(), rx, 1.0f) << "mode " << m.mode;
+        EXPECT_NEAR(zoom->GetScreenAimY(), ry, 1.0f) << "mode " << m.mode;
+        camera->Kill();
+        Frame();
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "game/stage/camera/camera_access.h"
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/support/body_colour.h"
 #include "tests/support/scene_runner.h"
 #include "tools/formats/sample_character.h"
 #include "tools/formats/sample_stage_banks.h"
@@ -40,17 +41,7 @@ protected:
         m_height = mode.height;
     }
     // The share of each channel in the colour's sum.
-    static std::array<double, 3> Shares(double r, double g, double b) {
-        const double sum = r + g + b;
-        if (sum <= 0) return {0, 0, 0};
-        return {r / sum, g / sum, b / sum};
-    }
-
-    static bool SharesNear(const std::array<double, 3>& a, const std::array<double, 3>& b, double tolerance) {
-        for (int i = 0; i < 3; ++i)
-            if (std::abs(a[i] - b[i]) > tolerance) return false;
-        return true;
-    }
+    static std::array<double, 3> Shares(double r, double g, double b) { return ColourShares(r, g, b); }
 
     // The back buffer, rows from the window's top, RGB.
     std::vector<uint8_t> Picture() const {

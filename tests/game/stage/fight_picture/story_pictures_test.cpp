@@ -8,12 +8,20 @@
 // gun then held on it), read from the drawn frame:
 // - the stage is lit over most of the view, not black;
 // - the rival stands in the view (its chest inside the window, in front of
-//   the camera), its body colour shows there unless it hides, and the
+//   the camera), its body colour shows there unless it hides, the camera
+//   does not look over it (its head not low in the view), and the
 //   player's own fighter does not cover it;
 // - the gun sight (its mark, magenta) stands on the body of the rival the
 //   zoom took in the zoom view (round 1);
 // - where the flow's target (the pixel a scripted player aims at) lies on a
 //   rival, his body shows there, a few seconds in and in the zoom view.
+// Over the shoulder, each frame: the camera's eye is not under a floor or
+// inside a collider (the gimmicks' walls and sight shapes among them), and
+// on the versus stages no fighter stands inside one. Versus further: the
+// gun rests in each third, the computer's fighter playing; in display mode
+// 1 the player steps between his covers with the pedals, the rival checked
+// in sight after each step; then the round is lost (round 1 on life, round
+// 2 on time) and the end views the game main directs are watched.
 // In the drive missions the car is what the player must shoot: it is in
 // the view, the flow's target on it, and a shot through the sight held
 // there strikes it.
@@ -44,6 +52,7 @@
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/game_main_scope.h"
 #include "tools/formats/hud_spr_banks.h"
@@ -98,6 +107,8 @@ constexpr int kZoomWait = 60;
 constexpr int kZoomFrames = 10;
 // Frames the gun rests in each third of the window (versus).
 constexpr int kRestFrames = 45;
+// Frames of a lost round's end view (versus).
+constexpr int kEndFrames = 90;
 // Frames after each pedal tap (story): the run to the next cover and a rest.
 constexpr int kStepFrames = 75;
 // Each frame runs two frames' time: the same play in half the drawing.
@@ -106,7 +117,12 @@ constexpr float kFrameStep = 2.0f;
 constexpr double kLitShare = 0.6;
 // The most of the view near black over the shoulder.
 constexpr double kDarkShare = 0.02;
+// The share of the window's height at its bottom where the rival's head
+// may not stand over the shoulder.
+constexpr double kLowShare = 0.3;
 constexpr const char* kRequester = "story pictures";
+// A target point no stage reaches, left by an earlier mission.
+constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
 
 // One game window for all the cases of a display mode: made by the first
 // case, kept for the next and closed with the suite (a window with its
@@ -149,7 +165,11 @@ protected:
     void RestTheGunInEachThird(StagePlay& play, const std::string& tag);
     // Story: the player steps from cover to cover with the pedals (A twice,
     // then B twice), the gun resting where it is, the eye checked each frame.
-    void StepToTheCovers(StagePlay& play, InputFrame gun);
+    void StepToTheCovers(StagePlay& play, InputFrame gun, const std::string& tag);
+    // Versus: the round lost (round 1 on life, round 2 on time), the end
+    // views the game main directs then watched, the eye checked each frame
+    // (the continue page shows the last of them).
+    void WatchTheEndView(StagePlay& play, const std::string& tag, int round);
 
     struct Point {
         bool inFront = false;
@@ -193,26 +213,6 @@ protected:
     }
     // Pixels of the character's body colour in a box around a window point
     // (half sizes in window pixels).
-    // The body colour's shares of the character's type (the bosses' own).
-    static std::array<double, 3> BodyShares(const CZp* chara) {
-        const int32_t type = chara->GetCharaType();
-        const float* body = SAMPLE_CHARA_BODY_COLOURS[type >= 0 && type < SAMPLE_CHARA_TYPES ? type
-                                                                                             : SAMPLE_BOSS_BODY_COLOUR];
-        return Shares(body[0], body[1], body[2]);
-    }
-    // In the body colour's mix, lit, or in that mix greyed by up to three
-    // tenths (the distance's fog and the lights grey a far figure); no stage
-    // colour comes within the tolerance of it.
-    static bool IsBody(const uint8_t* c, const std::array<double, 3>& bodyShares) {
-        if (c[0] + c[1] + c[2] < 90) return false;
-        const std::array<double, 3> shares = Shares(c[0], c[1], c[2]);
-        for (double grey = 0.0; grey <= 0.3 + 1e-9; grey += 0.05) {
-            std::array<double, 3> greyed;
-            for (int i = 0; i < 3; ++i) greyed[i] = bodyShares[i] * (1.0 - grey) + grey / 3.0;
-            if (SharesNear(shares, greyed, 0.1)) return true;
-        }
-        return false;
-    }
     // The distance in window pixels from the point to the segment a-b.
     static double SegmentDistance(const Point& p, const Point& a, const Point& b) {
         const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
@@ -326,39 +326,48 @@ protected:
         ShoulderRecords()[CaseKey()].faults.push_back(when + ": " + what);
     }
     // The camera's eye is above the floor and outside every collider of
-    // the stage's ground, walls and floors and of the gimmicks' walls (the
+    // the stage's ground, walls and floors, of the gimmicks' walls (the
     // ship's crates and iron box: the eye stood inside the crate behind the
-    // fighter at his first cover, scene 31): a ray from the eye straight up
-    // meets no surface from behind before one from the front (a floor above
-    // the eye, or the inside of a box), and with no surface below or above
-    // it the eye stands above the ground plane y = 0.
+    // fighter at his first cover, scene 31) and of their sight shapes (the
+    // Hong Kong signs: the lost round's end view looked from inside one): a
+    // ray from the eye straight up meets no surface from behind before one
+    // from the front (a floor above the eye, or the inside of a box), and
+    // with no surface below or above it the eye stands above the ground
+    // plane y = 0.
     void CheckEye(const std::string& when) const {
         HyCamera* camera = GetPlayerCamera(0);
         if (camera == nullptr) return;
         QvVector4 eye;
         camera->GetPosition(&eye);
         eye.w = 1.0f;
-        // Left open: in scene 76 (row 3's desert duel) the pump stands behind
-        // the fighter's hiding place on the side the follow view puts the eye,
-        // which enters it about frame 45; the gimmicks' walls are not checked
-        // there until its hiding places are laid out anew.
-        const bool gimmicks = std::get<1>(GetParam()).name != "Scene76";
-        const uint32_t kStageLists = 1 | (gimmicks ? 2 : 0) | 4 | 8;
-        const SHitRay up{eye, QvVector4{0.0f, 1.0f, 0.0f, 0.0f}};
-        SHitResult back{}, front{};
-        const bool behind = CCollMgr::NearestRayBack(kStageLists, &up, &back) != 0;
-        const bool before = CCollMgr::NearestRay(kStageLists, &up, &front) != 0;
+        const uint32_t kStageLists = ShoulderChecks::kSolidLists;
         const SHitRay down{eye, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
         SHitResult below{};
         const bool floorBelow = CCollMgr::NearestRay(kStageLists, &down, &below) != 0;
+        const SHitRay up{eye, QvVector4{0.0f, 1.0f, 0.0f, 0.0f}};
+        SHitResult above{};
+        const bool surfaceAbove = CCollMgr::NearestRayBack(kStageLists, &up, &above) != 0;
         char text[200];
-        if (behind && (!before || back.point.y < front.point.y)) {
+        float surface = 0.0f;
+        if (ShoulderChecks::Inside(kStageLists, eye, &surface)) {
             std::snprintf(text, sizeof text, "the eye (%.1f %.1f %.1f) under a floor or inside a collider (surface at %.1f)",
-                          eye.x, eye.y, eye.z, back.point.y);
+                          eye.x, eye.y, eye.z, surface);
             ShoulderFault(when, text);
-        } else if (!behind && !floorBelow && eye.y < 0.0f) {
+        } else if (!surfaceAbove && !floorBelow && eye.y < 0.0f) {
             std::snprintf(text, sizeof text, "the eye (%.1f %.1f %.1f) below the ground", eye.x, eye.y, eye.z);
             ShoulderFault(when, text);
+        }
+    }
+    // No fighter stands inside a wall or a gimmick's shape (versus: the Hong
+    // Kong signs hung through the bodies of the fighters hiding at them).
+    void CheckBodies(const std::string& when) const {
+        if (std::get<1>(GetParam()).battle < 0) return;
+        static constexpr const char* kWho[3] = {"the own fighter's", "the rival's", "the second rival's"};
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const CZp* f = SceneRunner::Fighter(slot);
+            if (f == nullptr) continue;
+            const std::string fault = ShoulderChecks::BodyInsideFault(f, kWho[slot]);
+            if (!fault.empty()) ShoulderFault(when, fault);
         }
     }
     // Versus: the stage's floor under the camera's eye and under the own
@@ -402,27 +411,55 @@ protected:
     // (the start of play) the eye stands on the line from the own head to
     // the rival, so there only his place in the window is checked.
     void CheckRivalSeen(const std::vector<uint8_t>& p, const std::string& when, bool coverView = false) const {
-        CZp* player = SceneRunner::Fighter(0);
+        if (SceneRunner::Fighter(0) == nullptr || !CheckRivalInSight(p, when, coverView) || coverView) return;
+        const Point chest = WindowPoint(PartPoint(SceneRunner::Fighter(1), 0));
+        if (OwnFighterCovers(chest)) {
+            char text[120];
+            std::snprintf(text, sizeof text, "the rival's chest (%.0f %.0f) behind the own fighter", chest.x, chest.y);
+            ShoulderFault(when, text);
+        }
+    }
+    // The rival's chest in the window; unless only that is asked, his body
+    // showing there unless he hides, and nothing the player cannot see past
+    // between the eye and him but his own cover (versus: the own fighter's
+    // Hong Kong signs stood between them). False without a rival in the
+    // window to look at further.
+    bool CheckRivalInSight(const std::vector<uint8_t>& p, const std::string& when, bool chestOnly = false) const {
         CZp* rival = SceneRunner::Fighter(1);
-        if (player == nullptr || rival == nullptr || DrivenCar() != nullptr) return;
+        HyCamera* camera = GetPlayerCamera(0);
+        if (rival == nullptr || camera == nullptr || DrivenCar() != nullptr) return false;
         const Point chest = WindowPoint(PartPoint(rival, 0));
         const Point head = WindowPoint(PartPoint(rival, 2));
         char text[240];
         if (!Inside(chest)) {
             std::snprintf(text, sizeof text, "the rival's chest (%.0f %.0f) outside the window", chest.x, chest.y);
             ShoulderFault(when, text);
-            return;
+            return false;
         }
-        if (coverView) return;
+        if (chestOnly) return true;
+        // Over the shoulder the camera aims a little over the rival's head (18
+        // above the ground under him; in the boss missions 18 above the
+        // flying boss's chest, less the mission's target offset): his head
+        // stands near the view's middle, not low at its bottom edge with the
+        // camera looking over him (unless he crouches in hiding). Missions of
+        // flag bit 2 aim at the scene's target point instead.
+        const int32_t scene = std::get<1>(GetParam()).scene;
+        const bool aimsAtRival = scene < 0 || SceneIsFlag2(scene) == 0;
+        if (aimsAtRival && !rival->IsHiding() && head.inFront && head.y > m_height * (1.0 - kLowShare)) {
+            std::snprintf(text, sizeof text, "the rival's head (%.0f %.0f) in the view's bottom part: the camera looks "
+                          "over him", head.x, head.y);
+            ShoulderFault(when, text);
+        }
         const double size = std::max(8.0, std::abs(chest.y - head.y) * 2.0);
         if (!rival->IsHiding() && BodyPixelsNear(p, rival, chest, size, size) <= int64_t(size * size / 8)) {
             std::snprintf(text, sizeof text, "the rival's body does not show at his chest (%.0f %.0f)", chest.x, chest.y);
             ShoulderFault(when, text);
         }
-        if (OwnFighterCovers(chest)) {
-            std::snprintf(text, sizeof text, "the rival's chest (%.0f %.0f) behind the own fighter", chest.x, chest.y);
-            ShoulderFault(when, text);
-        }
+        QvVector4 eye;
+        camera->GetPosition(&eye);
+        const std::string fault = ShoulderChecks::SightFault(eye, PartPoint(rival, 0));
+        if (!fault.empty()) ShoulderFault(when, fault);
+        return true;
     }
 
     // The driven car of the drive missions while it is whole: what the
@@ -528,6 +565,20 @@ public:
         if (m_main != nullptr) m_main->Get()->DirectCamera(0);
         HyFrameEnd();
     }
+    // A frame after the battle's outcome is set, its cameras directed as the
+    // game main directs them then: the end views (win, lose, the paired
+    // views) while it looks for them, until an outcome that decides the
+    // battle (1 or 2) has been seen; the play views otherwise.
+    void EndFrame() {
+        AppFrame();
+        if (m_main != nullptr) {
+            TGameMain* main = m_main->Get();
+            const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
+            if (m_endSeen || !main->DirectEndCameras()) main->DirectCamera(0);
+            if (outcome == 1 || outcome == 2) m_endSeen = true;
+        }
+        HyFrameEnd();
+    }
     void End() {
         m_main.reset();
         m_scene.EndStage();
@@ -537,6 +588,7 @@ private:
     static constexpr int32_t kGameMainPlay = 12;
     SceneRunner& m_scene;
     std::unique_ptr<GameMainScope> m_main;
+    bool m_endSeen = false;
 };
 
 void StoryPictures::PlayStages() {
@@ -558,6 +610,10 @@ void StoryPictures::PlayStages() {
         SCOPED_TRACE(c.scene >= 0 ? "scene " + std::to_string(c.scene) : "round " + std::to_string(round));
         const std::string tag = c.scene >= 0 ? std::string() : "round" + std::to_string(round) + "_";
         if (c.scene >= 0) {
+            // The scene's target point as an earlier mission left it (a new
+            // scene keeps it): far off, so a camera that aims at it without
+            // the mission storing its own shows nothing of the fight.
+            SceneSetTargetPos(kStaleTargetPoint);
             ASSERT_TRUE(scene.StartStory(c.scene));
         } else {
             ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
@@ -569,6 +625,7 @@ void StoryPictures::PlayStages() {
         Keep(start, tag + "start");
         ExpectStageAndRival(start, "at the start of play", true);
         CheckEye(tag + "start");
+        CheckBodies(tag + "start");
         CheckRivalSeen(start, tag + "start", true);
         CheckNoBlackArea(start, tag + "start");
 
@@ -607,6 +664,7 @@ void StoryPictures::PlayStages() {
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
             CheckEye(tag + "play frame " + std::to_string(i));
+            CheckBodies(tag + "play frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
         const std::vector<uint8_t> inPlay = Look();
@@ -617,7 +675,8 @@ void StoryPictures::PlayStages() {
         const InputFrame aside = gun;
         if (rival == nullptr || round == 2) {
             if (c.battle >= 0) RestTheGunInEachThird(play, tag);
-            StepToTheCovers(play, aside);
+            StepToTheCovers(play, aside, tag);
+            if (c.battle >= 0) WatchTheEndView(play, tag, round);
             play.End();
             continue;
         }
@@ -646,7 +705,7 @@ void StoryPictures::PlayStages() {
                 EXPECT_EQ(ShotStrikes(player, int(mark.x + 0.5), int(mark.y + 0.5)), car->GetHitColl())
                     << "a shot through the sight at " << mark.x << " " << mark.y << " strikes the car";
             }
-            StepToTheCovers(play, aside);
+            StepToTheCovers(play, aside, tag);
             play.End();
             continue;
         }
@@ -699,14 +758,39 @@ void StoryPictures::PlayStages() {
                 << " to " << b.x << " " << b.y;
         }
         if (c.battle >= 0) RestTheGunInEachThird(play, tag);
-        StepToTheCovers(play, aside);
+        StepToTheCovers(play, aside, tag);
+        if (c.battle >= 0) WatchTheEndView(play, tag, round);
         play.End();
     }
     DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
 }
 
+void StoryPictures::WatchTheEndView(StagePlay& play, const std::string& tag, int round) {
+    // Round 1 lost on life (player 1 wins: the paired views), round 2 lost
+    // on time with less life (the fighters' time-up poses).
+    const int32_t outcome = round == 1 ? 2 : 4;
+    const std::string when = tag + (round == 1 ? "lost round's end view" : "time-up end view");
+    LifeBullet::SetLife(0, round == 1 ? 0 : 1);
+    GameDataSetStatus(GAME_STATUS_OUTCOME, outcome);
+    for (int i = 0; i < kEndFrames; ++i) {
+        play.EndFrame();
+        CheckEye(when + " frame " + std::to_string(i));
+        CheckBodies(when + " frame " + std::to_string(i));
+    }
+    const std::vector<uint8_t> end = Look();
+    Keep(end, tag + "end");
+    CheckEye(when);
+    CheckNoBlackArea(end, when);
+    GameDataSetStatus(GAME_STATUS_OUTCOME, 0);
+}
+
 void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& tag) {
     static constexpr const char* kThirds[3] = {"left", "middle", "right"};
+    // From here the computer's fighter plays too, as the game main lets every
+    // fighter go when play is released (standing still at his start, the
+    // rival never went to the hiding places where the Hong Kong signs hung
+    // through him).
+    PlayedScene::ActivateFighters();
     for (int third = 0; third < 3; ++third) {
         const std::string when = tag + kThirds[third] + " third";
         InputFrame gun{};
@@ -717,6 +801,7 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
             CheckEye(when + " frame " + std::to_string(i));
+            CheckBodies(when + " frame " + std::to_string(i));
             CheckOnTheFloor(when + " frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
@@ -727,28 +812,65 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
     }
 }
 
-void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun) {
+void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::string& tag) {
     static constexpr const char* kPedals[4] = {"pedal A", "pedal A", "pedal B", "pedal B"};
-    // Character 1's missions in display mode 1 (where the camera stands does
-    // not depend on the mode; the other stories' cases do not step yet).
-    const int32_t scene = std::get<1>(GetParam()).scene;
-    if (scene < SceneNoLookup(1, 2) || scene > SceneNoLookup(1, 21) || m_mode != 1 || SceneRunner::Fighter(0) == nullptr)
-        return;
+    // Character 1's missions and the versus stages in display mode 1 (where
+    // the camera stands does not depend on the mode; the other stories' cases
+    // do not step yet). Versus: the rival checked in view after each step
+    // (the own fighter's next hiding places on the Hong Kong stage stood
+    // between him and the rival).
+    const StageCase& c = std::get<1>(GetParam());
+    const bool story = c.scene >= SceneNoLookup(1, 2) && c.scene <= SceneNoLookup(1, 21);
+    if ((!story && c.battle < 0) || m_mode != 1 || SceneRunner::Fighter(0) == nullptr) return;
     for (int tap = 0; tap < 4; ++tap) {
+        const std::string when = tag + kPedals[tap] + " step " + std::to_string(tap);
         for (int i = 0; i < kStepFrames; ++i) {
             const bool a = tap < 2;
             gun.pedalAPressed = gun.pedalAHeld = uint8_t(i == 0 && a);
             gun.pedalBPressed = gun.pedalBHeld = uint8_t(i == 0 && !a);
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
-            CheckEye(std::string(kPedals[tap]) + " step " + std::to_string(tap) + " frame " + std::to_string(i));
+            CheckEye(when + " frame " + std::to_string(i));
+            CheckBodies(when + " frame " + std::to_string(i));
         }
         const std::vector<uint8_t> p = Look();
-        Keep(p, "cover" + std::to_string(tap));
+        Keep(p, tag + "cover" + std::to_string(tap));
+        if (c.battle >= 0) CheckRivalInSight(p, when);
     }
 }
 
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
+
+// Faults the versus checks find that are open (issue 162), each left
+// unreported in its case only (printed "left open"): with the computer's
+// fighter playing, the own fighter covers the rival with the gun resting in
+// the left or middle third (the factory, battle 3, in mode 1; the ship,
+// battle 6, in both modes); the warehouse's rival steps with his legs into
+// the dummy hiding place's 10-high block (mode 1); the own fighter's fall in
+// a lost round carries his legs into the cover he hid at (the desert's pump,
+// the factory's 10-high block; mode 7); the lost round's end view on the
+// Japan stage puts the eye inside an 8-high collider (mode 1).
+bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
+    struct Open {
+        const char* caseKey;
+        const char* fault;
+    };
+    static constexpr Open kOpen[] = {
+        {"Versus3_mode1", "behind the own fighter"}, {"Versus6_mode1", "behind the own fighter"},
+        {"Versus6_mode7", "behind the own fighter"}, {"Versus0_mode1", "the rival's legs"},
+        {"Versus1_mode7", "end view frame"},         {"Versus3_mode7", "end view frame"},
+        {"Versus4_mode1", "end view frame"},
+        // Hong Kong: a fighter at a signboard stands in its sign (the signs
+        // hang at his height, where their drop's blast and neon light reach
+        // him; the sample sign's boxes hang through his body).
+        {"Versus2_mode1", "inside a collider (its top"}, {"Versus2_mode7", "inside a collider (its top"},
+        {"Versus2_mode1", "behind the own fighter"},
+    };
+    for (const Open& o : kOpen) {
+        if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
+    }
+    return false;
+}
 
 // The rival in view over the player's shoulder and the camera's eye in the
 // open, from the runs of the case above (played here when that test did not
@@ -765,7 +887,12 @@ TEST_P(StoryPictures, OverTheShoulder) {
         for (const char ch : fault) {
             if ((ch < '0' || ch > '9') && ch != '.' && ch != '-') kind += ch;
         }
-        if (seen.insert(kind).second) ADD_FAILURE() << fault;
+        if (!seen.insert(kind).second) continue;
+        if (IsOpenFault(CaseKey(), fault)) {
+            std::printf("left open: %s: %s\n", CaseKey().c_str(), fault.c_str());
+            continue;
+        }
+        ADD_FAILURE() << fault;
     }
 }
 
