@@ -1,6 +1,7 @@
 #include "tools/formats/sample_character.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/archive/bank_stems.h"
 #include "game/fighter/types/zp_skeleton.h"
@@ -260,23 +261,33 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
             for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin}) turn(x, shin, {{0, 0x4000}});
             [[fallthrough]];
         case SampleCharaPose::kAim:  // both arms forward, the body turned where the gun aims, the gun kicks
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, -forward}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
+        {
+            // The waist turns to the yaw; of the pitch the chest takes a
+            // quarter and the arms the rest (a chest that bent the whole
+            // pitch stood tipped over when the gun pointed steeply down).
+            if (aim.yaw != 0) turn(y, ZpSkeleton::kWaist, {{0, aim.yaw * 0x4000}});
+            if (aim.pitch != 0) turn(x, ZpSkeleton::kChest, {{0, aim.pitch * kSampleCharaAimChestPitch}});
+            // Each arm held forward (a quarter about y), pitched as a whole
+            // about the chest's side axis: neither its own x (about its
+            // length) nor z (its length then lies along z) can pitch it, so
+            // the pitched arm is a quarter about z and about x with y short
+            // of a quarter by the pitch, the same frame turned down (its
+            // roll, and the gun in the hand, go with it).
+            const int32_t armPitch = aim.pitch * (0x4000 - kSampleCharaAimChestPitch);
+            for (const auto& [shoulder, side] : {std::pair{ZpSkeleton::kLeftShoulder, -1},
+                                                 std::pair{ZpSkeleton::kRightShoulder, 1}}) {
+                turn(y, shoulder, {{0, side * (forward - armPitch)}});
+                if (armPitch == 0) continue;
+                turn(z, shoulder, {{0, side * 0x4000}});
+                turn(x, shoulder, {{0, 0x4000}});
+            }
             turn(z, ZpSkeleton::kRightForearm, {{0, 0}, {end / 8, -0x1000}, {end / 4, 0}});
             // The gun's barrel along the arm: the hand holds it across the
             // arm (ahead while the arm hangs), so an arm held forward held
             // it pointing sideways, its muzzle on the camera's line of sight.
             turn(y, ZpSkeleton::kRightHand, {{0, kSampleCharaGunAlongArm}});
-            // The waist turns to the yaw; of the pitch the chest takes a
-            // quarter and the arms the rest (a chest that bent the whole
-            // pitch stood tipped over when the gun pointed steeply down).
-            if (aim.yaw != 0) turn(y, ZpSkeleton::kWaist, {{0, aim.yaw * 0x4000}});
-            if (aim.pitch != 0) {
-                turn(x, ZpSkeleton::kChest, {{0, aim.pitch * kSampleCharaAimChestPitch}});
-                for (int32_t shoulder : {ZpSkeleton::kLeftShoulder, ZpSkeleton::kRightShoulder})
-                    turn(x, shoulder, {{0, aim.pitch * (0x4000 - kSampleCharaAimChestPitch)}});
-            }
             break;
+        }
         case SampleCharaPose::kHit:  // thrown back, arms flung up in front from hanging
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});
             turn(x, ZpSkeleton::kHead, {{0, 0}, {end / 4, -bend}, {end, 0}});

@@ -214,14 +214,15 @@ TEST(OverTheShoulder, NoSampleBodyMotionTurnsTheHeading) {
 }
 
 // The aim records' motions point the upper body where the aim step weighs
-// them (Part of the aim pose: track 1 the gun raised, 2 the yaw by its sign,
-// 3 the pitch by its sign, 4 both; a quarter turn full weight): the chest
-// turned a quarter about y for the yaw rows, the arms a quarter about x for
-// the pitch rows (down positive), both for the four of both signs, with
-// the chest bent only a sixteenth of a turn with the pitch. All the aim
-// motions held the chest ahead, so a fighter aiming at a player beside him
-// aimed past him; then the chest bent the whole pitch, and a fighter
-// aiming steeply down stood tipped over.
+// them (track 1 the gun raised, 2 the yaw by its sign, 3 the pitch by its
+// sign, 4 both; a quarter turn full weight): the chest turned a quarter
+// about y for the yaw rows; for the pitch rows (down positive) the chest
+// bent only a sixteenth of a turn and the arms, with the gun's barrel in
+// the right hand, the rest of the quarter; both for the four of both signs.
+// All the aim motions held the chest ahead, so a fighter aiming at a player
+// beside him aimed past him; then the chest bent the whole pitch, and a
+// fighter aiming steeply down stood tipped over; then the arms were turned
+// about their own length and pitched only with the chest.
 TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
     const SampleBodyMotions& set = TheSampleSet();
     ASSERT_TRUE(set.Ready());
@@ -249,8 +250,10 @@ TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
         const float sp = float(row.pitch), cp = row.pitch == 0 ? 1.0f : 0.0f;
         const float side[3] = {cy, 0.0f, -sy};
         const float ahead[3] = {sy * cp, -sp, cy * cp};
+        // The chest bends only on the pitch rows.
         const float bend = float(kSampleCharaAimChestPitch) / 65536.0f * 2.0f * float(M_PI);
-        const float chestAhead[3] = {sy * std::cos(bend), -sp * std::sin(bend), cy * std::cos(bend)};
+        const float cb = row.pitch == 0 ? 1.0f : std::cos(bend), sb = std::sin(bend);
+        const float chestAhead[3] = {sy * cb, -sp * sb, cy * cb};
         ++checked;
         for (const float f : {m->start, (m->start + m->end) / 2, m->end}) {
             const std::vector<QvMatrix> at = set.Pose(m, f);
@@ -266,6 +269,9 @@ TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
                 for (float& a : arm) a /= length;
                 EXPECT_GT(dot(arm, ahead), 0.9f) << "arm " << shoulder << " along the aim at frame " << f;
             }
+            // The gun's barrel (the right hand's z axis) along the aim too:
+            // the arm pitched as a whole, not rolled about its length.
+            EXPECT_GT(dot(&at[ZpSkeleton::kRightHand].m[8], ahead), 0.9f) << "the gun's barrel at frame " << f;
         }
     });
     EXPECT_EQ(checked, 63 * int(banks.size())) << "the seven aim records of each type's bank and bank 160";
