@@ -354,11 +354,14 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
 // Bank 143 ("ch2_zp08") holds the rope's two motions (damage 5, wait 6) and
 // the enemy crowd's: the crowd's state table names its items by what a
 // soldier does (walking in 26, 30 and 33, 30 also where he stands to shoot
-// between walks, crouched aim and shot 7 and 8, the hit reactions he dies
-// in 9 to 15, aiming and shooting standing the others), and the crowd moves
-// and turns a soldier by the motion's root travel and heading, cycle after
-// cycle: only its walks travel, none turns. Items no one plays there are
-// the fighters' of that number.
+// between walks, advancing on player 0 with the gun raised in 31, crouched
+// aim and shot 7 and 8, the hit reactions he dies in 9 to 15, aiming and
+// shooting standing the others), and the crowd moves and turns a soldier by
+// the motion's root travel and heading, cycle after cycle: only its walks
+// and the advance travel, none turns. The advance is what brings the
+// soldiers who aim from their posts (state 16) to the player: with it still,
+// those posted out of his view stayed there and the crowd's kill count was
+// never reached. Items no one plays there are the fighters' of that number.
 MotionBuilder SampleCrowdMotionOf(int32_t item) {
     using P = SampleCharaPose;
     const auto still = [item](P pose) { return SampleCharaMotionBuild(item, pose, SampleCharaShape::kStand, {0, 0}); };
@@ -368,6 +371,7 @@ MotionBuilder SampleCrowdMotionOf(int32_t item) {
         case 26:
         case 30:
         case 33: return SampleCharaMotionBuild(item, P::kRun, SampleCharaShape::kRun, {0, 0});
+        case kSampleCrowdAdvance: return SampleCharaMotionBuild(item, P::kAim, SampleCharaShape::kRun, {0, 0});
         case 7:
         case 8: return still(P::kCrouchAim);
         case 9:

@@ -34,6 +34,8 @@ constexpr int32_t kSampleCharaAimChestPitch = 0x1000;
 constexpr int32_t kSampleCharaGunAlongArm = -0x4000;
 // The crowd's motions (and the rope's), in the motion bank of type 9.
 constexpr int32_t SAMPLE_CROWD_MOTION_BANK = 143;
+// The crowd's advance on the player, the gun raised (item of that bank).
+constexpr int32_t kSampleCrowdAdvance = 31;
 constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
 constexpr int32_t SAMPLE_CHARA_LAST_MODEL = 10;
 // Motions from item 2 up to the hit-shape data.

@@ -316,16 +316,18 @@ TEST(OverTheShoulder, SampleStandsKeepTheArmsHanging) {
 }
 
 // The crowd's soldiers walk only where the crowd walks them: the motions of
-// the walking states (flag 8, and the walk in before them: 26) travel
-// ahead; the others keep the root still, as the crowd moves a soldier by
-// each cycle's root travel. Aiming in state 16 walked a soldier a third of
-// his height ahead on every loop, and the walks of states 6 and 7 stood
+// the walking states (flag 8, and the walk in before them: 26) and the
+// advance on the player that every way through the aiming state 16 takes
+// (31) travel ahead; the others keep the root still, as the crowd moves a
+// soldier by each cycle's root travel. The walks of states 6 and 7 stood
 // still (a soldier coming in from the approach point or from far off never
-// reached his post).
+// reached his post), and with the advance still a soldier aiming from a
+// post out of the player's view stayed there: the kill count that clears
+// the mission was never reached.
 TEST(OverTheShoulder, TheCrowdsMotionsTravelOnlyWhereTheCrowdWalks) {
     const SampleBodyMotions& set = TheSampleSet();
     ASSERT_TRUE(set.Ready());
-    std::set<int32_t> played, walks{26};
+    std::set<int32_t> played, walks{26, kSampleCrowdAdvance};
     for (const SCrowdState& state : kCrowdStates) {
         for (const SCrowdEntry& e : state.entries) {
             if (e.present != 0) continue;
