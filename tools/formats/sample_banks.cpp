@@ -83,9 +83,12 @@ bool WriteCommon(const std::string& dataDir) {
 bool WriteTutorial(const std::string& dataDir) {
     BankWriter w;
     TutorialDemoItems(w);
-    // The character's stand during the gun tutorial.
+    // The character's stand during the gun tutorial: the fighters' wait, arms
+    // hanging (it was the motion of item 5 of the fighters' banks, a step out
+    // of cover that lifts the arms to aim: the tutorial, which holds the
+    // fighters still, showed the demonstrator with his arms half raised).
     while (w.ItemCount() < SAMPLE_TUTORIAL_STAND_MOTION) w.AddEmpty(0);
-    w.AddRaw(0, "HMOT", SampleCharaMotion(SAMPLE_TUTORIAL_STAND_MOTION));
+    w.AddRaw(0, "HMOT", SampleCharaMotion(ZpCommonMotion::kWait));
     return w.WriteFile(dataDir + "/gametutorial1.bnk");
 }
 

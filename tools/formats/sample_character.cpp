@@ -1,6 +1,7 @@
 #include "tools/formats/sample_character.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/archive/bank_stems.h"
 #include "game/fighter/types/zp_skeleton.h"
@@ -136,7 +137,29 @@ void SampleCharaHangingArms(MotionBuilder* b) {
 namespace {
 
 // What a motion item shows a player.
-enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kHit, kJump, kFall };
+enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kCrouchAim, kHit, kJump, kFall };
+
+// Where an aim motion points the upper body: -1, 0 or 1 quarter turns of
+// yaw (about y) and pitch (about x, down positive), as the aim step weighs
+// them (a quarter turn gives full weight).
+struct SampleCharaAimAt {
+    int32_t yaw, pitch;
+};
+
+// The aim records' motions: 9 per record from kAim, in the record's rows:
+// the gun raised straight ahead, the yaw pair and the pitch pair (negative,
+// positive), and the four of both signs (pitch sign x 2 + yaw sign).
+SampleCharaAimAt SampleCharaAimAtOf(int32_t number) {
+    const int32_t row = (number - ZpCommonMotion::kAim) % 9;
+    if (row == 1 || row == 2) return {row == 1 ? -1 : 1, 0};
+    if (row == 3 || row == 4) return {0, row == 3 ? -1 : 1};
+    if (row >= 5) return {(row - 5) % 2 == 0 ? -1 : 1, (row - 5) / 2 == 0 ? -1 : 1};
+    return {0, 0};
+}
+
+bool SampleCharaIsAimRecordMotion(int32_t number) {
+    return number >= ZpCommonMotion::kAim && number < ZpCommonMotion::kHeadShot;
+}
 
 // The lose records' motions (time-out, face-up, lethal): each a fall and its
 // loop.
@@ -164,25 +187,28 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
     return SampleCharaPose::kStand;
 }
 
-// The root's travel and the heading: the runs of the default records walk,
-// so that a character runs its routes; the items a fighter stands or waits
-// in (the waits, the table, the crane, the reloads, the car ride) and the
-// lose records' falls keep root and heading still (they walked or turned by
-// their item number: a waiting fighter's hips and legs turned a quarter
-// under his counter-turned waist with every loop of his wait, one riding the
-// car walked off it, and the lethal fall walked the fighter 10 forward into
-// the cover he hid at); the others go by their number: stand, walk, turn,
-// crouch.
-enum class SampleCharaShape { kStand, kRun, kTurn, kCrouch };
+// The root's travel: the runs of the default records walk, so that a
+// character runs its routes; the items a fighter stands, waits or aims in
+// (the waits, the table, the crane, the reloads, the car ride, the aim
+// records' upper-body poses) and the lose records' falls keep the root still
+// (they walked by their item number: one riding the car walked off it, and
+// the lethal fall walked the fighter 10 forward into the cover he hid at);
+// the others go by their number: stand, walk, crouch. No motion keys the
+// heading: the movement controller turns a fighter (a turn by the motion's
+// progress), and the player turns the heading-counter node (the waist)
+// against a keyed heading about its own x axis, which on this body tips the
+// upper body over: a fighter aiming, or lying after a lost fight, swung his
+// chest a quarter turn with every loop.
+enum class SampleCharaShape { kStand, kRun, kCrouch };
 
 SampleCharaShape SampleCharaShapeOf(int32_t number) {
     using namespace ZpCommonMotion;
     if (number >= kRun && number <= kLowRun) return SampleCharaShape::kRun;
-    if (SampleCharaPoseOf(number) == SampleCharaPose::kStand || SampleCharaLoses(number))
+    const SampleCharaPose pose = SampleCharaPoseOf(number);
+    if (pose == SampleCharaPose::kStand || pose == SampleCharaPose::kAim || SampleCharaLoses(number))
         return SampleCharaShape::kStand;
     switch (number % 5) {
         case 1: return SampleCharaShape::kRun;
-        case 2: return SampleCharaShape::kTurn;
         case 3: return SampleCharaShape::kCrouch;
         default: return SampleCharaShape::kStand;
     }
@@ -190,8 +216,12 @@ SampleCharaShape SampleCharaShapeOf(int32_t number) {
 
 // The limbs' keys of a pose over a motion of length end (angles in 1/65536
 // turns; the arms hang from the shoulders along x, the legs from the hips
-// along -y, the figure faces +z).
-void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
+// along -y, the figure faces +z). A shoulder turns about z, then about y,
+// then x; an arm that rises or falls in front hangs straight down (a
+// quarter about z) and swings about y: turned about both at once it went
+// out to the side and down on its way (a fighter stepping out of cover held
+// his arms stiffly out and down).
+void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, SampleCharaAimAt aim = {0, 0}) {
     using Key1 = QvMotionKeyWord;
     using Key3 = QvMotionKeyTriple;
     const float hip = ZpSkeleton::kOffsets[ZpSkeleton::kPelvis][1];
@@ -206,6 +236,7 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
         b->Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kPelvis}, list);
     };
     const int32_t down = kSampleCharaArmDown, forward = 0x4000, bend = 0x1800;
+    const int32_t swing = 0x4000, overhead = 0x7C00;  // straight down; nearly a half turn up over the head
     const int32_t x = QV_CHANNEL_ROTATE_X, y = QV_CHANNEL_ROTATE_Y, z = QV_CHANNEL_ROTATE_Z;
     switch (pose) {
         case SampleCharaPose::kStand:  // arms down, the chest sways
@@ -226,25 +257,53 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, 0x1000}});
             SampleCharaHangingArms(b);
             break;
-        case SampleCharaPose::kStepOut:  // up from cover, the gun comes up to aim
+        case SampleCharaPose::kStepOut:  // up from cover, the gun comes up in front to aim
             hipAt({{0, hip - 2.5f}, {end / 2, hip}});
             turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 2, -forward}});
             turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 2, 0}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 2, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 8, -swing}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 8, swing}});
             break;
-        case SampleCharaPose::kAim:  // both arms forward, the gun kicks
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, -forward}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, forward}});
+        case SampleCharaPose::kCrouchAim:  // down on bent knees, aiming
+            hipAt({{0, hip - 2.5f}});
+            for (int32_t thigh : {ZpSkeleton::kLeftThigh, ZpSkeleton::kRightThigh}) turn(x, thigh, {{0, -0x2000}});
+            for (int32_t shin : {ZpSkeleton::kLeftShin, ZpSkeleton::kRightShin}) turn(x, shin, {{0, 0x4000}});
+            [[fallthrough]];
+        case SampleCharaPose::kAim:  // both arms forward, the body turned where the gun aims, the gun kicks
+        {
+            // The waist turns to the yaw; of the pitch the chest takes a
+            // quarter and the arms the rest (a chest that bent the whole
+            // pitch stood tipped over when the gun pointed steeply down).
+            if (aim.yaw != 0) turn(y, ZpSkeleton::kWaist, {{0, aim.yaw * 0x4000}});
+            if (aim.pitch != 0) turn(x, ZpSkeleton::kChest, {{0, aim.pitch * kSampleCharaAimChestPitch}});
+            // Each arm held forward (a quarter about y), pitched as a whole
+            // about the chest's side axis: neither its own x (about its
+            // length) nor z (its length then lies along z) can pitch it, so
+            // the pitched arm is a quarter about z and about x with y short
+            // of a quarter by the pitch, the same frame turned down (its
+            // roll, and the gun in the hand, go with it).
+            const int32_t armPitch = aim.pitch * (0x4000 - kSampleCharaAimChestPitch);
+            for (const auto& [shoulder, side] : {std::pair{ZpSkeleton::kLeftShoulder, -1},
+                                                 std::pair{ZpSkeleton::kRightShoulder, 1}}) {
+                turn(y, shoulder, {{0, side * (forward - armPitch)}});
+                if (armPitch == 0) continue;
+                turn(z, shoulder, {{0, side * 0x4000}});
+                turn(x, shoulder, {{0, 0x4000}});
+            }
             turn(z, ZpSkeleton::kRightForearm, {{0, 0}, {end / 8, -0x1000}, {end / 4, 0}});
+            // The gun's barrel along the arm: the hand holds it across the
+            // arm (ahead while the arm hangs), so an arm held forward held
+            // it pointing sideways, its muzzle on the camera's line of sight.
+            turn(y, ZpSkeleton::kRightHand, {{0, kSampleCharaGunAlongArm}});
             break;
+        }
         case SampleCharaPose::kHit:  // thrown back, arms flung up in front from hanging
             turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 4, -bend}, {end, 0}});
             turn(x, ZpSkeleton::kHead, {{0, 0}, {end / 4, -bend}, {end, 0}});
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 4, -forward}, {end, 0}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 4, forward}, {end, 0}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end / 4, 0x1000}, {end, -down}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end / 4, -0x1000}, {end, down}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 4, -forward - 0x1000}, {end, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 4, forward + 0x1000}, {end, 0}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -swing}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, swing}});
             break;
         case SampleCharaPose::kJump:  // up with the knees drawn in, and down
             hipAt({{0, hip}, {end / 2, hip + 5.0f}, {end, hip}});
@@ -258,36 +317,30 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end) {
         case SampleCharaPose::kFall:  // over on the back, flat on the floor, the arms thrown over the head
             hipAt({{0, hip}, {end / 2, hip - 7.0f}, {end, hip - 8.0f}});
             turn(x, ZpSkeleton::kPelvis, {{0, 0}, {end / 2, -0x3000}, {end, -0x4000}});
-            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end / 2, -forward}, {end, 0}});
-            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end / 2, forward}, {end, 0}});
-            turn(z, ZpSkeleton::kLeftShoulder, {{0, -down}, {end, 0x4000}});
-            turn(z, ZpSkeleton::kRightShoulder, {{0, down}, {end, -0x4000}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {end, -overhead}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {end, overhead}});
+            turn(z, ZpSkeleton::kLeftShoulder, {{0, -swing}});
+            turn(z, ZpSkeleton::kRightShoulder, {{0, swing}});
             break;
     }
 }
 
 // The key frames of a body motion, length 20 to 50 frames (the table move
-// 40, as the fighter tips its table at frame 30 of it): the root and heading
-// and the limbs by what it shows.
-MotionBuilder SampleCharaMotionOf(int32_t number) {
-    using Key1 = QvMotionKeyWord;
+// 40, as the fighter tips its table at frame 30 of it): the root and the
+// limbs by what it shows.
+MotionBuilder SampleCharaMotionBuild(int32_t number, SampleCharaPose pose, SampleCharaShape shape,
+                                     SampleCharaAimAt aim) {
     using Key3 = QvMotionKeyTriple;
     const float end = number == ZpCommonMotion::kTable ? 40.0f : 20.0f + float(number % 4) * 10.0f;
     MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
     const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
-    switch (SampleCharaShapeOf(number)) {
+    switch (shape) {
         case SampleCharaShape::kRun: {  // the root travels forward at a running pace
             constexpr float kRunPace = 0.5f;  // units a frame
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY, end * kRunPace}}}});
             break;
         }
-        case SampleCharaShape::kTurn:  // a quarter turn of the heading
-            b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
-                        {{0, {.f = {0, rootY, 0}}}});
-            b.Add<Key1>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kHeading},
-                        {{0, {.i = 0}}, {end, {.i = 0x4000}}});
-            break;
         case SampleCharaShape::kCrouch:  // the root goes down by 3
             b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot},
                         {{0, {.f = {0, rootY, 0}}}, {end, {.f = {0, rootY - 3.0f, 0}}}});
@@ -297,8 +350,49 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
                         {{0, {.f = {0, rootY, 0}}}});
             break;
     }
-    SampleCharaPoseKeys(&b, SampleCharaPoseOf(number), end);
+    SampleCharaPoseKeys(&b, pose, end, aim);
     return b;
+}
+
+MotionBuilder SampleCharaMotionOf(int32_t number) {
+    const SampleCharaAimAt aim = SampleCharaIsAimRecordMotion(number) ? SampleCharaAimAtOf(number)
+                                                                       : SampleCharaAimAt{0, 0};
+    return SampleCharaMotionBuild(number, SampleCharaPoseOf(number), SampleCharaShapeOf(number), aim);
+}
+
+// Bank 143 ("ch2_zp08") holds the rope's two motions (damage 5, wait 6) and
+// the enemy crowd's: the crowd's state table names its items by what a
+// soldier does (walking in 26, 30 and 33, 30 also where he stands to shoot
+// between walks, advancing on player 0 with the gun raised in 31, crouched
+// aim and shot 7 and 8, the hit reactions he dies in 9 to 15, aiming and
+// shooting standing the others), and the crowd moves and turns a soldier by
+// the motion's root travel and heading, cycle after cycle: only its walks
+// and the advance travel, none turns. The advance is what brings the
+// soldiers who aim from their posts (state 16) to the player: with it still,
+// those posted out of his view stayed there and the crowd's kill count was
+// never reached. Items no one plays there are the fighters' of that number.
+MotionBuilder SampleCrowdMotionOf(int32_t item) {
+    using P = SampleCharaPose;
+    const auto still = [item](P pose) { return SampleCharaMotionBuild(item, pose, SampleCharaShape::kStand, {0, 0}); };
+    switch (item) {
+        case 5: return still(P::kHit);
+        case 6: return still(P::kStand);
+        case 26:
+        case 30:
+        case 33: return SampleCharaMotionBuild(item, P::kRun, SampleCharaShape::kRun, {0, 0});
+        case kSampleCrowdAdvance: return SampleCharaMotionBuild(item, P::kAim, SampleCharaShape::kRun, {0, 0});
+        case 7:
+        case 8: return still(P::kCrouchAim);
+        case 9:
+        case 10:
+        case 11:
+        case 13:
+        case 14:
+        case 15: return still(P::kFall);
+        default: break;
+    }
+    if ((item >= 17 && item <= 25) || (item >= 28 && item <= 32)) return still(P::kAim);
+    return SampleCharaMotionOf(item);
 }
 
 bool SampleCharaWrite(BankWriter& w, int32_t bank, const std::string& dataDir) {
@@ -330,7 +424,8 @@ bool SampleCharaMotionBank(int32_t bank, bool hitShapes, const std::string& data
     BankWriter w;
     SampleSceneAdd(w, 0, {}, SAMPLE_PLAIN_SCENE_COLOUR);
     for (int32_t n = SAMPLE_CHARA_MOTION_FIRST; n < SAMPLE_CHARA_HIT_SHAPES; ++n) {
-        w.AddRaw(0, "HMOT", SampleCharaMotion(n));
+        const MotionBuilder b = bank == SAMPLE_CROWD_MOTION_BANK ? SampleCrowdMotionOf(n) : SampleCharaMotionOf(n);
+        w.AddRaw(0, "HMOT", ChunkFileWrite({MotionWriteChunk("QKMO", b)}));
     }
     if (hitShapes) {
         for (int32_t part = 0; part < 3; ++part) w.AddRaw(0, "HCCL", SampleCharaHitShapes(part));

@@ -28,6 +28,14 @@ constexpr int32_t SAMPLE_CHARA_FACE_MOTION_FIRST = 3;
 // there instead of a gun); its warning markers are part models 0 to 2.
 constexpr int32_t SAMPLE_CROWD_MODEL_BANK = 144;
 constexpr int32_t SAMPLE_CROWD_MODEL_ITEM = 7;
+// Aim motions: of a quarter turn of pitch the chest bends this much, the
+// arms the rest; the right hand turns the gun's barrel along the arm.
+constexpr int32_t kSampleCharaAimChestPitch = 0x1000;
+constexpr int32_t kSampleCharaGunAlongArm = -0x4000;
+// The crowd's motions (and the rope's), in the motion bank of type 9.
+constexpr int32_t SAMPLE_CROWD_MOTION_BANK = 143;
+// The crowd's advance on the player, the gun raised (item of that bank).
+constexpr int32_t kSampleCrowdAdvance = 31;
 constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
 constexpr int32_t SAMPLE_CHARA_LAST_MODEL = 10;
 // Motions from item 2 up to the hit-shape data.

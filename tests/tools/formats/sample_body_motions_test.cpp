@@ -9,7 +9,9 @@
 // 160, the bosses' banks and the gun tutorial's stand (bank 193, item 5).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +25,8 @@
 #include "game/fighter/types/zp_skeleton.h"
 #include "game/fighter/types/zp_types.h"
 #include "game/fighter/types/zp_type_info.h"
+#include "game/gimmick/enemys/gim_enemys.h"
+#include "game/collision/angle/game_angle.h"
 #include "graphics/lib/model/qv_model_file.h"
 #include "graphics/lib/model/qv_node.h"
 #include "graphics/lib/model/qv_node_record.h"
@@ -86,35 +90,20 @@ bool PosesABody(const QvMotion* m) {
     return false;
 }
 
-// The first frame at which the motion holds an arm out level, or -1.
-float FirstFrameArmOutLevel(const QvObject* body, const QvMotion* m) {
-    std::vector<QvPose> poses(size_t(body->nodeCount));
-    std::vector<QvMatrix> at(size_t(body->nodeCount));
-    for (float f = m->start; f <= m->end; f += 1.0f) {
-        qvMotionApply(poses.data(), body, m, f);
-        qvNodeCalcMatrices(at.data(), body, poses.data(), &kQvMtxIdentity);
-        const QvMatrix& chest = at[ZpSkeleton::kChest];
-        if (ArmHeldOutLevel(chest, at[ZpSkeleton::kLeftShoulder], at[ZpSkeleton::kLeftHand]) ||
-            ArmHeldOutLevel(chest, at[ZpSkeleton::kRightShoulder], at[ZpSkeleton::kRightHand]))
-            return f;
-    }
-    return -1.0f;
-}
-
-// The sample body motions as the game reads them, with their bank and item.
+// The sample set's banks written once, the body to pose the motions on, and
+// a walk over every body motion of the banks a body plays.
 class SampleBodyMotions {
 public:
     SampleBodyMotions() {
-        EXPECT_TRUE(SampleCharaBanksWrite(m_dir.Path()));
-        EXPECT_TRUE(SampleBossBanksWrite(m_dir.Path()));
-        EXPECT_TRUE(SampleBanksWrite(m_dir.Path()));
+        m_written = SampleCharaBanksWrite(m_dir.Path()) && SampleBossBanksWrite(m_dir.Path()) &&
+                    SampleBanksWrite(m_dir.Path());
         m_body = qvModelFileLoad(m_bodyFile.Data(), m_bodyFile.Size());
     }
-    const QvObject* Body() const { return m_body; }
-    // Calls visit(bank, item, motion) for each node motion of the banks that
+    bool Ready() const { return m_written && m_body != nullptr && m_body->nodeCount == ZpSkeleton::kNodeCount; }
+    // Calls visit(bank, item, motion) for every motion of the banks that
     // poses a body.
     template <typename Visit>
-    void ForEach(const std::vector<int32_t>& banks, Visit visit) const {
+    void ForEachMotion(const std::vector<int32_t>& banks, Visit visit) const {
         for (const int32_t bank : banks) {
             BankBytes image(ReadFile(m_dir.File(std::string(DataBankStem(bank)) + ".bnk")));
             ASSERT_EQ(PlChunkArchive::Check(image.Data(), image.Size()), 1) << "bank " << bank;
@@ -135,24 +124,68 @@ public:
             }
         }
     }
+    // The body's node matrices (model space) at a frame of the motion.
+    std::vector<QvMatrix> Pose(const QvMotion* m, float frame) const {
+        std::vector<QvPose> poses(size_t(m_body->nodeCount));
+        std::vector<QvMatrix> at(size_t(m_body->nodeCount));
+        qvMotionApply(poses.data(), m_body, m, frame);
+        qvNodeCalcMatrices(at.data(), m_body, poses.data(), &kQvMtxIdentity);
+        return at;
+    }
+    std::vector<QvPose> NodePoses(const QvMotion* m, float frame) const {
+        std::vector<QvPose> poses(size_t(m_body->nodeCount));
+        qvMotionApply(poses.data(), m_body, m, frame);
+        return poses;
+    }
 
 private:
     TempDir m_dir;
+    bool m_written = false;
     BankBytes m_bodyFile{ModelWriteFile(SampleCharaBody(0, 0))};
     const QvObject* m_body = nullptr;
 };
 
+// Written once for the tests below (seconds of work).
+const SampleBodyMotions& TheSampleSet() {
+    static const SampleBodyMotions set;
+    return set;
+}
+
+// An arm out to the side, more than 30 degrees off the body's front-to-back
+// plane (hanging arms stand 17 degrees out).
+bool ArmOutToTheSide(const QvMatrix& chest, const QvMatrix& shoulder, const QvMatrix& hand) {
+    const float d[3] = {hand.m[12] - shoulder.m[12], hand.m[13] - shoulder.m[13], hand.m[14] - shoulder.m[14]};
+    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    const float axis = std::sqrt(chest.m[0] * chest.m[0] + chest.m[1] * chest.m[1] + chest.m[2] * chest.m[2]);
+    if (!(length > 0.0f) || !(axis > 0.0f)) return false;
+    return std::fabs(d[0] * chest.m[0] + d[1] * chest.m[1] + d[2] * chest.m[2]) / (length * axis) > 0.5f;
+}
+
+// The first frame at which the motion holds either arm as the test says, or -1.
+float FirstFrameOfArm(const SampleBodyMotions& set, const QvMotion* m,
+                      bool (*test)(const QvMatrix&, const QvMatrix&, const QvMatrix&)) {
+    for (float f = m->start; f <= m->end; f += 1.0f) {
+        const std::vector<QvMatrix> at = set.Pose(m, f);
+        const QvMatrix& chest = at[ZpSkeleton::kChest];
+        if (test(chest, at[ZpSkeleton::kLeftShoulder], at[ZpSkeleton::kLeftHand]) ||
+            test(chest, at[ZpSkeleton::kRightShoulder], at[ZpSkeleton::kRightHand]))
+            return f;
+    }
+    return -1.0f;
+}
+
 TEST(OverTheShoulder, EveryBodyMotionOfTheSampleSetKeysBothArmsAndNeverHoldsOneOutLevel) {
-    const SampleBodyMotions motions;
-    const QvObject* body = motions.Body();
-    ASSERT_NE(body, nullptr);
-    ASSERT_EQ(body->nodeCount, ZpSkeleton::kNodeCount);
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
     int checked = 0;
-    motions.ForEach(BodyMotionBanks(), [&](int32_t, int32_t, const QvMotion* m) {
+    set.ForEachMotion(BodyMotionBanks(), [&](int32_t, int32_t, const QvMotion* m) {
         ++checked;
         EXPECT_TRUE(Keys(m, ZpSkeleton::kLeftShoulder)) << "the left shoulder unkeyed";
         EXPECT_TRUE(Keys(m, ZpSkeleton::kRightShoulder)) << "the right shoulder unkeyed";
-        EXPECT_LT(FirstFrameArmOutLevel(body, m), 0.0f) << "an arm out level at that frame";
+        EXPECT_LT(FirstFrameOfArm(set, m, ArmHeldOutLevel), 0.0f) << "an arm out level at that frame";
+        // The arms rise and fall in front: stepping out of cover, the arms
+        // turned ahead and up at once and stood out and down to the side.
+        EXPECT_LT(FirstFrameOfArm(set, m, ArmOutToTheSide), 0.0f) << "an arm out to the side at that frame";
     });
     // The types' and the shared bank's motions, the bosses', the tutorial stand.
     EXPECT_GT(checked, 11 * (ZpCommonMotion::kCount - SAMPLE_CHARA_MOTION_FIRST));
@@ -165,23 +198,18 @@ TEST(OverTheShoulder, EveryBodyMotionOfTheSampleSetKeysBothArmsAndNeverHoldsOneO
 // (the desert's pump, the factory's block), the time-out fall and the lethal
 // loop turned him a quarter.
 TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlace) {
-    const SampleBodyMotions motions;
-    const QvObject* body = motions.Body();
-    ASSERT_NE(body, nullptr);
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
     std::vector<int32_t> banks;
     for (int32_t type = 0; type < kFighterTypes; ++type) banks.push_back(ZpTypeGetInfo(type)->motionBank);
     banks.push_back(MotionBank::kCommon);
     int checked = 0;
-    motions.ForEach(banks, [&](int32_t, int32_t item, const QvMotion* m) {
+    set.ForEachMotion(banks, [&](int32_t, int32_t item, const QvMotion* m) {
         if (item < ZpCommonMotion::kLoseTimeOut || item >= ZpCommonMotion::kVanish) return;
         ++checked;
-        std::vector<QvPose> poses(size_t(body->nodeCount));
-        std::vector<QvMatrix> at(size_t(body->nodeCount));
         QvMatrix first{};
         for (float f = m->start; f <= m->end; f += 1.0f) {
-            qvMotionApply(poses.data(), body, m, f);
-            qvNodeCalcMatrices(at.data(), body, poses.data(), &kQvMtxIdentity);
-            const QvMatrix& heading = at[ZpSkeleton::kHeading];
+            const QvMatrix heading = set.Pose(m, f)[ZpSkeleton::kHeading];
             if (f == m->start) first = heading;
             for (int k = 0; k < 16; ++k) {
                 if (k == 13) continue;  // the height: a fall goes down
@@ -190,6 +218,166 @@ TEST(OverTheShoulder, TheSampleLoseMotionsFallInPlace) {
         }
     });
     EXPECT_EQ(checked, 6 * (kFighterTypes + 1));
+}
+
+// No body motion turns the heading node: the motion player turns the
+// heading-counter node (the waist) against a motion's heading about the
+// waist's own x axis, which tips the sample body's upper body over, and the
+// crowd turns a soldier by each cycle's heading. The aim motions turned a
+// quarter on every fifth item (a fighter aiming swung his chest through a
+// quarter turn, showing the player his side with the arms out), as did the
+// lost fight's lying loop and the crowd's crouched aim.
+TEST(OverTheShoulder, NoSampleBodyMotionTurnsTheHeading) {
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
+    set.ForEachMotion(BodyMotionBanks(), [&](int32_t, int32_t, const QvMotion* m) {
+        for (float f = m->start; f <= m->end; f += 1.0f) {
+            const std::vector<QvPose> poses = set.NodePoses(m, f);
+            const int32_t yaw = Math::QuatYaw(&poses[ZpSkeleton::kHeading].rotation);
+            if (yaw != 0) {
+                ADD_FAILURE() << "the heading turned " << yaw << " at frame " << f;
+                return;
+            }
+        }
+    });
+}
+
+// The aim records' motions point the upper body where the aim step weighs
+// them (track 1 the gun raised, 2 the yaw by its sign, 3 the pitch by its
+// sign, 4 both; a quarter turn full weight): the chest turned a quarter
+// about y for the yaw rows; for the pitch rows (down positive) the chest
+// bent only a sixteenth of a turn and the arms, with the gun's barrel in
+// the right hand, the rest of the quarter; both for the four of both signs.
+// All the aim motions held the chest ahead, so a fighter aiming at a player
+// beside him aimed past him; then the chest bent the whole pitch, and a
+// fighter aiming steeply down stood tipped over; then the arms were turned
+// about their own length and pitched only with the chest.
+TEST(OverTheShoulder, SampleAimMotionsTurnTheChestWhereTheyAim) {
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
+    struct Row {
+        const char* what;
+        int32_t yaw, pitch;  // quarter turns
+    };
+    static const Row kRows[9] = {
+        {"the gun raised", 0, 0},         {"yaw negative", -1, 0},          {"yaw positive", 1, 0},
+        {"pitch negative (up)", 0, -1},   {"pitch positive (down)", 0, 1},  {"both, pitch up, yaw negative", -1, -1},
+        {"both, pitch up, yaw positive", 1, -1}, {"both, pitch down, yaw negative", -1, 1},
+        {"both, pitch down, yaw positive", 1, 1},
+    };
+    std::vector<int32_t> banks;
+    for (int32_t type = 0; type < kFighterTypes; ++type) banks.push_back(ZpTypeGetInfo(type)->motionBank);
+    banks.push_back(MotionBank::kCommon);
+    int checked = 0;
+    set.ForEachMotion(banks, [&](int32_t, int32_t item, const QvMotion* m) {
+        if (item < ZpCommonMotion::kAim || item >= ZpCommonMotion::kHeadShot) return;
+        const Row& row = kRows[(item - ZpCommonMotion::kAim) % 9];
+        SCOPED_TRACE(row.what);
+        // The chest's axes as the turn (yaw about y, then pitch about the
+        // turned x) puts them.
+        const float sy = float(row.yaw), cy = row.yaw == 0 ? 1.0f : 0.0f;
+        const float sp = float(row.pitch), cp = row.pitch == 0 ? 1.0f : 0.0f;
+        const float side[3] = {cy, 0.0f, -sy};
+        const float ahead[3] = {sy * cp, -sp, cy * cp};
+        // The chest bends only on the pitch rows.
+        const float bend = float(kSampleCharaAimChestPitch) / 65536.0f * 2.0f * float(M_PI);
+        const float cb = row.pitch == 0 ? 1.0f : std::cos(bend), sb = std::sin(bend);
+        const float chestAhead[3] = {sy * cb, -sp * sb, cy * cb};
+        ++checked;
+        for (const float f : {m->start, (m->start + m->end) / 2, m->end}) {
+            const std::vector<QvMatrix> at = set.Pose(m, f);
+            const QvMatrix& chest = at[ZpSkeleton::kChest];
+            const auto dot = [](const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+            EXPECT_GT(dot(&chest.m[0], side), 0.95f) << "the chest's side axis at frame " << f;
+            EXPECT_GT(dot(&chest.m[8], chestAhead), 0.95f) << "the chest's facing at frame " << f;
+            for (const auto& [shoulder, hand] : {std::pair{ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand},
+                                                 std::pair{ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand}}) {
+                float arm[3] = {at[hand].m[12] - at[shoulder].m[12], at[hand].m[13] - at[shoulder].m[13],
+                                at[hand].m[14] - at[shoulder].m[14]};
+                const float length = std::sqrt(dot(arm, arm));
+                for (float& a : arm) a /= length;
+                EXPECT_GT(dot(arm, ahead), 0.9f) << "arm " << shoulder << " along the aim at frame " << f;
+            }
+            // The gun's barrel (the right hand's z axis) along the aim too:
+            // the arm pitched as a whole, not rolled about its length.
+            EXPECT_GT(dot(&at[ZpSkeleton::kRightHand].m[8], ahead), 0.9f) << "the gun's barrel at frame " << f;
+        }
+    });
+    EXPECT_EQ(checked, 63 * int(banks.size())) << "the seven aim records of each type's bank and bank 160";
+}
+
+// The motions a fighter stands still in keep his arms hanging at every
+// frame, the hands well below the shoulders: the waits and the gun
+// tutorial's stand, in which the tutorial holds its fighters (the stand was
+// a step out of cover, the arms rising to aim: the demonstrator stood with
+// them held stiffly out and down).
+TEST(OverTheShoulder, SampleStandsKeepTheArmsHanging) {
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
+    struct Stand {
+        int32_t bank, item;
+    };
+    static const Stand kStands[] = {
+        {MotionBank::kCommon, ZpCommonMotion::kWait},
+        {MotionBank::kCommon, ZpCommonMotion::kWaitAlt},
+        {kTutorialBank, SAMPLE_TUTORIAL_STAND_MOTION},
+    };
+    int checked = 0;
+    for (const Stand& stand : kStands) {
+        set.ForEachMotion({stand.bank}, [&](int32_t, int32_t item, const QvMotion* m) {
+            if (item != stand.item) return;
+            ++checked;
+            for (float f = m->start; f <= m->end; f += 1.0f) {
+                const std::vector<QvMatrix> at = set.Pose(m, f);
+                for (const auto& [shoulder, hand] : {std::pair{ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand},
+                                                     std::pair{ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand}}) {
+                    const float d[3] = {at[hand].m[12] - at[shoulder].m[12], at[hand].m[13] - at[shoulder].m[13],
+                                        at[hand].m[14] - at[shoulder].m[14]};
+                    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                    ASSERT_GT(length, 0.0f);
+                    // Hanging: the arm within 30 degrees of straight down.
+                    EXPECT_LT(d[1] / length, -0.85f) << "arm " << shoulder << " raised at frame " << f;
+                }
+            }
+        });
+    }
+    EXPECT_EQ(checked, 3);
+}
+
+// The crowd's soldiers walk only where the crowd walks them: the motions of
+// the walking states (flag 8, and the walk in before them: 26) and the
+// advance on the player that every way through the aiming state 16 takes
+// (31) travel ahead; the others keep the root still, as the crowd moves a
+// soldier by each cycle's root travel. The walks of states 6 and 7 stood
+// still (a soldier coming in from the approach point or from far off never
+// reached his post), and with the advance still a soldier aiming from a
+// post out of the player's view stayed there: the kill count that clears
+// the mission was never reached.
+TEST(OverTheShoulder, TheCrowdsMotionsTravelOnlyWhereTheCrowdWalks) {
+    const SampleBodyMotions& set = TheSampleSet();
+    ASSERT_TRUE(set.Ready());
+    std::set<int32_t> played, walks{26, kSampleCrowdAdvance};
+    for (const SCrowdState& state : kCrowdStates) {
+        for (const SCrowdEntry& e : state.entries) {
+            if (e.present != 0) continue;
+            played.insert(e.motion);
+            if ((state.flags & CROWD_WALK_TO_TARGET) != 0) walks.insert(e.motion);
+        }
+    }
+    int checked = 0;
+    set.ForEachMotion({SAMPLE_CROWD_MOTION_BANK}, [&](int32_t, int32_t item, const QvMotion* m) {
+        if (played.count(item) == 0) return;
+        ++checked;
+        const QvVector start = set.NodePoses(m, m->start)[ZpSkeleton::kRoot].translation;
+        const QvVector end = set.NodePoses(m, m->end)[ZpSkeleton::kRoot].translation;
+        const float travel = std::hypot(end.x - start.x, end.z - start.z);
+        if (walks.count(item) != 0) {
+            EXPECT_GT(end.z - start.z, 10.0f) << "a walk travels ahead";
+        } else {
+            EXPECT_LT(travel, 0.01f) << "the root travels";
+        }
+    });
+    EXPECT_EQ(checked, int(played.size()));
 }
 
 }  // namespace

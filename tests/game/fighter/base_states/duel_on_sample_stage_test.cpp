@@ -254,13 +254,19 @@ TEST_F(DuelOnSampleStage, ARunnerReadyToFireKeepsTravellingOnMovingLegs) {
                 r.travel += std::hypot(at.x - last.x, at.z - last.z);
                 const float yaw = float(m_zp->GetMover()->GetYaw()) * 6.2831853f / 65536.0f;
                 const float fx = std::sin(yaw), fz = std::cos(yaw);
+                // Where the chest faces: the aim turns the upper body to
+                // the look point, off the run's heading.
+                QvMatrix facing;
+                m_zp->GetBoneWorldMatrix(&facing, ZpSkeleton::kChest);
+                const float flat = std::hypot(facing.m[8], facing.m[10]);
+                const float cx = flat > 0.0f ? facing.m[8] / flat : fx, cz = flat > 0.0f ? facing.m[10] / flat : fz;
                 QvVector4 left, right, chest, hand;
                 m_zp->GetBonePosition(&left, ZpSkeleton::kLeftAnkle);
                 m_zp->GetBonePosition(&right, ZpSkeleton::kRightAnkle);
                 m_zp->GetBonePosition(&chest, ZpSkeleton::kChest);
                 m_zp->GetBonePosition(&hand, ZpSkeleton::kRightHand);
                 r.maxStride = std::max(r.maxStride, std::fabs((left.x - right.x) * fx + (left.z - right.z) * fz));
-                r.minReach = std::min(r.minReach, (hand.x - chest.x) * fx + (hand.z - chest.z) * fz);
+                r.minReach = std::min(r.minReach, (hand.x - chest.x) * cx + (hand.z - chest.z) * cz);
                 r.maxAim = std::max(r.maxAim, m_zp->GetMotionPlayer()->GetTrack(1)->blendWeight);
             }
             last = at;

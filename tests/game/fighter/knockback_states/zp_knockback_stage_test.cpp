@@ -198,6 +198,14 @@ TEST_F(ZpKnockBackStage, AHeavyHitBlowsTheRivalOffAndItComesBackToCover) {
     }
     ASSERT_EQ(zp->GetActionState(), GoOffEnd);
     EXPECT_GT(flight, 10);
+    // On the floor: the flight ended on a contact with it; the probe of the
+    // landing motion's first frames finds it again (the contact points lie
+    // where the pose puts them, lying flat on the back).
+    int settle = 0;
+    while (settle < 3 && !zp->IsGrounded() && zp->GetActionState() == GoOffEnd) {
+        ManagerFrame();
+        ++settle;
+    }
     EXPECT_TRUE(zp->IsGrounded());
     QvVector4 landed;
     zp->GetWorldPosition(&landed);

@@ -9,7 +9,12 @@
 // boss fight and the enemy crowd's mission (every member's pose), the own
 // fighter and the rivals read every frame. The sample jumps left the left
 // shoulder unkeyed, the falls spread the arms on the floor and the hits
-// flung them up through level.
+// flung them up through level. Nor does a fighter stand with his chest
+// tipped over (the sample motions that keyed a turn of the heading tipped
+// the waist, which the motion player turns against the heading about its
+// own x axis: scenes 83 and 26 among the cases), and the crowd's members
+// that turn towards player 0 face him (the crowd turned them by each
+// motion cycle's heading).
 //
 // A rival in view can be struck: on the rivals' third hiding place of the
 // warehouse's missions (scene 68, the fourth character's first fight) the
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "engine/maths/project_to_screen.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/types/zp_skeleton.h"
@@ -87,6 +93,14 @@ private:
     std::unique_ptr<GameMainScope> m_main;
 };
 
+// The fighter's chest tipped more than 45 degrees off upright.
+bool FighterChestTipped(const CZp* f) {
+    QvMatrix chest;
+    f->GetBoneWorldMatrix(&chest, ZpSkeleton::kChest);
+    const float length = std::sqrt(chest.m[4] * chest.m[4] + chest.m[5] * chest.m[5] + chest.m[6] * chest.m[6]);
+    return length > 0.0f && chest.m[5] / length < 0.7f;
+}
+
 bool FighterArmOutLevel(const CZp* f) {
     QvMatrix m[5];
     const int32_t bones[5] = {ZpSkeleton::kChest, ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand,
@@ -100,7 +114,9 @@ bool FighterArmOutLevel(const CZp* f) {
 class CrowdArms {
 public:
     // Poses every standing member; *longest: the most frames in a row that a
-    // member has held an arm out level.
+    // member has held an arm out level. Tracks how far the members that turn
+    // towards player 0 face off him once they have stood in their state a
+    // while.
     void Read(int* longest) {
         for (int32_t g = 0; g < GimMgrGetCount(); ++g) {
             const auto* crowd = dynamic_cast<const CGimEnemys*>(GimMgrGetAt(g));
@@ -133,16 +149,39 @@ public:
                 }
                 m_held[k] = level ? m_held[k] + 1 : 0;
                 if (m_held[k] > *longest) *longest = m_held[k];
+                ReadFacing(m, k);
             }
         }
     }
     int seen = 0;
+    int32_t mostOffPlayer = 0;  // angle units
+    int facingChecked = 0;
+
+    // A member turning towards player 0 (flag 1) for kSettleFrames in one
+    // state faces him: the crowd turns him a tenth of the way each frame.
+    void ReadFacing(const SCrowdMember& m, int32_t k) {
+        const bool turning = m.active != 0 && m.memberState >= 0 && m.memberState != CGimEnemys::kDyingState &&
+                             (kCrowdStates[m.memberState].flags & CROWD_TURN_TO_PLAYER) != 0;
+        m_inState[k] = turning && m.memberState == m_state[k] ? m_inState[k] + 1 : 0;
+        m_state[k] = m.memberState;
+        const CZp* player = CCharaMgr::GetPlayerChara(0);
+        if (m_inState[k] < kSettleFrames || player == nullptr) return;
+        const QvVector4 at = CrowdPlayerGround(player);
+        const double off = std::atan2(double(m.root.m[8]), double(m.root.m[10])) -
+                           std::atan2(double(at.x - m.root.m[12]), double(at.z - m.root.m[14]));
+        const int32_t units = int32_t(std::fabs(std::remainder(off, 2.0 * M_PI)) / (2.0 * M_PI) * 65536.0);
+        mostOffPlayer = std::max(mostOffPlayer, units);
+        ++facingChecked;
+    }
+    static constexpr int kSettleFrames = 30;
 
 private:
     std::vector<QvMatrix> m_poseWork, m_matrixWork;  // the work areas, 16-byte aligned
     HyPose* m_pose = nullptr;
     HyNodeMatrices* m_matrices = nullptr;
     int m_held[CROWD_MEMBERS] = {};
+    int m_inState[CROWD_MEMBERS] = {};
+    int32_t m_state[CROWD_MEMBERS] = {};
 };
 
 struct ArmCase {
@@ -164,6 +203,7 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
     scene.Frame();
     CrowdArms crowd;
     int held[3] = {}, longest[3] = {}, longestState[3] = {}, checked[3] = {}, crowdLongest = 0;
+    int tipped[3] = {}, longestTipped[3] = {}, tippedState[3] = {};
     for (int n = 1; n < kFrames; ++n) {
         if (c.loses && n == kLoseAt) {
             LifeBullet::SetLife(0, 0);
@@ -181,6 +221,13 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
                 longest[slot] = held[slot];
                 longestState[slot] = f->GetActionState();
             }
+            const int32_t state = f->GetActionState();
+            const bool lying = state >= ZpAction::LoseFix && state <= ZpAction::LoseFaceUp;
+            tipped[slot] = !reacting && !lying && FighterChestTipped(f) ? tipped[slot] + 1 : 0;
+            if (tipped[slot] > longestTipped[slot]) {
+                longestTipped[slot] = tipped[slot];
+                tippedState[slot] = state;
+            }
         }
         crowd.Read(&crowdLongest);
         gun.Next(n, player, TraceTargetNow());
@@ -195,6 +242,14 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
                                                    << " frames (action state " << longestState[slot] << ")";
     }
     EXPECT_LT(crowdLongest, kHeldLevelFrames) << "a crowd member held an arm out level (of " << crowd.seen << ")";
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        EXPECT_LT(longestTipped[slot], kHeldLevelFrames)
+            << "slot " << slot << " stood with his chest tipped over for " << longestTipped[slot]
+            << " frames (action state " << tippedState[slot] << ")";
+    }
+    if (crowd.facingChecked > 0) {
+        EXPECT_LT(crowd.mostOffPlayer, 0x0700) << "a crowd member turning towards player 0 faced off him (angle units)";
+    }
     if (c.loses) {
         const int32_t state = player->GetActionState();
         EXPECT_TRUE(state >= ZpAction::LoseFix && state <= ZpAction::LoseFaceUp)
@@ -221,6 +276,8 @@ TEST_F(OverTheShoulder, NoFighterHoldsAnArmLevelOutsideAHit) {
         {"scene 68, the fourth character's first fight, lost", 68, 0, 0, 0, true},
         {"scene 41, a boss", 41, 0, 0, 0, false},
         {"scene 37, the enemy crowd", 37, 0, 0, 0, false},
+        {"scene 83, a rival seen with his arms out sideways", 83, 0, 0, 0, false},
+        {"scene 26, a rival seen with his arms held stiffly out", 26, 0, 0, 0, false},
     };
     for (const ArmCase& c : kCases) ExpectNoArmHeldOutLevel(c);
 }

@@ -25,13 +25,14 @@ int32_t AngleTo(const QvMatrix& frame, const QvVector4& point) {
 class EnemysStatesTest : public CrowdTest {
 protected:
     // The first member standing at the point facing +z with a motion that
-    // does not move its root (item 30), in the state.
+    // does not move its root (item 31, aiming standing; 30 is a walk), in
+    // the state.
     SCrowdMember& Stand(CGimEnemys* crowd, int32_t state, const QvVector4& at) {
         SCrowdMember& m = crowd->MemberForTest(Active(crowd)[0]);
         qvMtxTranslateXYZ(&m.root, &kQvMtxIdentity, at.x, 0.0f, at.z);
         m.base = m.root;
         m.memberState = state;
-        m.motion = CrowdMotion(30);
+        m.motion = CrowdMotion(31);
         m.frame = 0.0f;
         m.shotDelay = -1.0f;
         m.shotTimer = 0.0f;

@@ -12,7 +12,9 @@
 //   does not look over it (its head not low in the view), and the
 //   player's own fighter does not cover it;
 // - the gun sight (its mark, magenta) stands on the body of the rival the
-//   zoom took in the zoom view (round 1).
+//   zoom took in the zoom view (round 1);
+// - where the flow's target (the pixel a scripted player aims at) lies on a
+//   rival, his body shows there, a few seconds in and in the zoom view.
 // Over the shoulder, each frame: the camera's eye is not under a floor or
 // inside a collider (the gimmicks' walls and sight shapes among them), and
 // on the versus stages no fighter stands inside one. Versus further: the
@@ -533,6 +535,21 @@ protected:
                 << "the rival's body shows at " << chest.x << " " << chest.y;
         }
         ExpectNotBehindTheOwnFighter(p, chest, "the rival's chest");
+        ExpectTracedTargetOnARival(p);
+    }
+    // Where the flow's target lies on a rival (a shot of the player there
+    // strikes one), his body shows in the drawn frame: the script aims there.
+    void ExpectTracedTargetOnARival(const std::vector<uint8_t>& p) {
+        const TracedTarget target = Traced();
+        CZp* player = SceneRunner::Fighter(0);
+        CHitCollider* struck = nullptr;
+        if (target.x != -1 && player != nullptr) struck = ShotStrikes(player, target.x, target.y);
+        for (int32_t slot = 1; slot < 3 && struck != nullptr; ++slot) {
+            const CZp* rival = SceneRunner::Fighter(slot);
+            if (rival == nullptr || struck->GetOwner() != rival->GetHandle()) continue;
+            EXPECT_GT(BodyPixelsNear(p, rival, Point{true, double(target.x), double(target.y)}, 4.0, 4.0), 0)
+                << "rival " << slot << "'s body shows at the flow's target: " << target.line;
+        }
     }
 };
 
@@ -741,6 +758,7 @@ void StoryPictures::PlayStages() {
         const std::vector<uint8_t> zoom = Look();
         Keep(zoom, tag + "zoom");
         EXPECT_GT(LitShare(zoom), kLitShare) << "the stage is lit behind the rival";
+        ExpectTracedTargetOnARival(zoom);
         const Point mark = SightMark(zoom);
         EXPECT_TRUE(mark.inFront) << "the sight's mark shows";
         if (mark.inFront) {
