@@ -25,14 +25,14 @@ int32_t AngleTo(const QvMatrix& frame, const QvVector4& point) {
 class EnemysStatesTest : public CrowdTest {
 protected:
     // The first member standing at the point facing +z with a motion that
-    // does not move its root (item 31, aiming standing; 30 is a walk), in
-    // the state.
+    // does not move its root (item 32, aiming standing; 30 is a walk and 31
+    // the advance on the player), in the state.
     SCrowdMember& Stand(CGimEnemys* crowd, int32_t state, const QvVector4& at) {
         SCrowdMember& m = crowd->MemberForTest(Active(crowd)[0]);
         qvMtxTranslateXYZ(&m.root, &kQvMtxIdentity, at.x, 0.0f, at.z);
         m.base = m.root;
         m.memberState = state;
-        m.motion = CrowdMotion(31);
+        m.motion = CrowdMotion(32);
         m.frame = 0.0f;
         m.shotDelay = -1.0f;
         m.shotTimer = 0.0f;
