@@ -14,6 +14,7 @@
 
 #include "board/backup/backup_mgr.h"
 #include "tests/support/link_peer.h"
+#include "tests/support/udp_relay.h"
 
 // One end of a wire: what one end writes the other reads. A cut wire loses
 // everything; a lossy one a share of the datagrams, by a seeded draw.
@@ -115,6 +116,21 @@ public:
     int32_t State(int32_t id) {
         Use(id);
         return CPrivateNetworkMgr::GetState();
+    }
+    // The same through the relay: each manager on a free port of its own,
+    // its peer the relay's side for it. False, with a message, unless the
+    // relay opened and both sockets were made.
+    bool MakeSocketsThrough(UdpRelay& relay, std::string* error) {
+        const uint16_t ports[2] = {LinkFreePort(), LinkFreePort()};
+        if (ports[0] == 0 || ports[1] == 0) {
+            *error = "no free port";
+            return false;
+        }
+        if (!relay.Open(ports[0], ports[1], error)) return false;
+        const std::string peers[2] = {relay.PeerSetting(0), relay.PeerSetting(1)};
+        if (MakeSockets(ports, peers)) return true;
+        *error = "a manager did not make its socket";
+        return false;
     }
 
     Cabinet cab[2];

@@ -147,14 +147,9 @@ TEST_F(LinkBattleEndNetworkCheck, ChecksEndedNGOnALossyWireComeBackOnceItIsClean
 // sockets on 127.0.0.1 and 127.0.0.2, the relay dropping 30 % of the
 // datagrams both ways until both checks ended NG, then none.
 TEST_F(LinkBattleEndNetworkCheck, ThroughARelayOnLoopbackBothComeBackOnceTheWireIsClean) {
-    const uint16_t ports[2] = {LinkFreePort(), LinkFreePort()};
-    ASSERT_NE(ports[0], 0);
-    ASSERT_NE(ports[1], 0);
     UdpRelay relay;
     std::string error;
-    ASSERT_TRUE(relay.Open(ports[0], ports[1], &error)) << error;
-    const std::string peers[2] = {relay.PeerSetting(0), relay.PeerSetting(1)};
-    ASSERT_TRUE(m_pair.MakeSockets(ports, peers));
+    ASSERT_TRUE(m_pair.MakeSocketsThrough(relay, &error)) << error;
     m_relay = &relay;
     relay.SetPlan({7, 3, 30, 0, 0, 0});
     StartChecks();

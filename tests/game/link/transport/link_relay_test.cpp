@@ -24,14 +24,8 @@ protected:
         m_pair.Create();
         m_pair.cab[0].settings.matchCount = 3;
         m_pair.cab[1].settings.matchCount = 1;
-        for (uint16_t& p : m_ports) {
-            p = LinkFreePort();
-            ASSERT_NE(p, 0);
-        }
         std::string error;
-        ASSERT_TRUE(m_relay.Open(m_ports[0], m_ports[1], &error)) << error;
-        const std::string peers[2] = {m_relay.PeerSetting(0), m_relay.PeerSetting(1)};
-        ASSERT_TRUE(m_pair.MakeSockets(m_ports, peers));
+        ASSERT_TRUE(m_pair.MakeSocketsThrough(m_relay, &error)) << error;
     }
     void TearDown() override {
         m_pair.Destroy();
@@ -121,7 +115,6 @@ protected:
 
     LinkCabinetPair m_pair;
     UdpRelay m_relay;
-    uint16_t m_ports[2] = {};
     InputFrame m_got[2][2] = {};
     int32_t m_had[2][2] = {};
 };

@@ -100,14 +100,9 @@ TEST_F(LinkSetting, ALossyPowerOnShowsTheNetworkCheck) {
     m_clock.SetStep(1000);
     StartRoot(0);
     m_pair.Create();
-    const uint16_t ports[2] = {LinkFreePort(), LinkFreePort()};
-    ASSERT_NE(ports[0], 0);
-    ASSERT_NE(ports[1], 0);
     UdpRelay relay;
     std::string error;
-    ASSERT_TRUE(relay.Open(ports[0], ports[1], &error)) << error;
-    const std::string peers[2] = {relay.PeerSetting(0), relay.PeerSetting(1)};
-    ASSERT_TRUE(m_pair.MakeSockets(ports, peers));
+    ASSERT_TRUE(m_pair.MakeSocketsThrough(relay, &error)) << error;
     // The other cabinet checks the link all along, as its screens do.
     const auto peerFrame = [&] {
         m_pair.Use(1);
