@@ -890,10 +890,11 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 // run down between covers, falls among the toppled table's legs, and its
 // time-up view, the eye at the lying fighter's head, looks over the room's
 // walls into the black (mode 1), and a pedal step runs him through those
-// legs (mode 1); on the factory the lost round's end view puts the eye
-// inside a 10-high collider as the own fighter falls (mode 1, met once the
-// rests waited out his knock-backs, which moved the fighters' places at the
-// round's end).
+// legs (mode 1); on the factory the lost round's paired view, 40 behind the
+// falling own fighter and held at the floor, stands inside the 10-high
+// gimmick box behind him (its wall and sight shapes; the motion's
+// collision care tests walls and floors only) (mode 1, met once the rests
+// waited out his knock-backs, which moved the fighters at the round's end).
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
