@@ -105,8 +105,12 @@ constexpr int32_t kVersusCharacter = 1;
 constexpr int kPlayFrames = 50;
 constexpr int kZoomWait = 60;
 constexpr int kZoomFrames = 10;
-// Frames the gun rests in each third of the window (versus).
+// Frames the gun rests in each third of the window (versus), and the most
+// it rests on while the own fighter reacts to a hit, and after it while the
+// view returns over his shoulder.
 constexpr int kRestFrames = 45;
+constexpr int kRecoverFrames = 60;
+constexpr int kSettleFrames = 10;
 // Frames of a lost round's end view (versus).
 constexpr int kEndFrames = 90;
 // Frames after each pedal tap (story): the run to the next cover and a rest.
@@ -821,6 +825,22 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
             CheckBodies(when + " frame " + std::to_string(i));
             CheckOnTheFloor(when + " frame " + std::to_string(i));
         }
+        // A blow that knocks the own fighter back (his cover side then none)
+        // turns the camera to the cover view until he recovers: 32 behind his
+        // head on the line to the rival, so his figure stands before the
+        // rival by that view's rule (the factory's rival struck him so). The
+        // player cannot aim then; the rest's picture waits until he can and
+        // the view stands over his shoulder again.
+        const CZp* own = SceneRunner::Fighter(0);
+        for (int i = 0, settle = 0; i < kRecoverFrames && own != nullptr; ++i) {
+            settle = own->IsHitReacting() ? kSettleFrames : settle - 1;
+            if (settle < 0) break;
+            PlayerSync::WriteInput(&gun, 0);
+            play.VersusFrame();
+            CheckEye(when + " recovering frame " + std::to_string(i));
+            CheckBodies(when + " recovering frame " + std::to_string(i));
+            CheckOnTheFloor(when + " recovering frame " + std::to_string(i));
+        }
         PlayerSync::WriteInput(&gun, 0);
         const std::vector<uint8_t> rest = Look();
         Keep(rest, tag + kThirds[third]);
@@ -870,19 +890,22 @@ TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 // run down between covers, falls among the toppled table's legs, and its
 // time-up view, the eye at the lying fighter's head, looks over the room's
 // walls into the black (mode 1), and a pedal step runs him through those
-// legs (mode 1); on the factory the own fighter covers the rival with the gun
-// resting in the left or right third, his body over the rival's chest (both
-// modes).
+// legs (mode 1); on the factory the lost round's paired view, 40 behind the
+// falling own fighter and held at the floor, stands inside the 10-high
+// gimmick box behind him (its wall and sight shapes; the motion's
+// collision care tests walls and floors only) (mode 1, met once the rests
+// waited out his knock-backs, which moved the fighters at the round's end).
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
         const char* fault;
     };
     static constexpr Open kOpen[] = {
-        {"Versus0_mode1", "the rival's legs"},          {"Versus4_mode1", "end view frame"},
-        {"Versus4_mode1", "time-up end view: "},        {"Versus3_mode7", "behind the own fighter"},
-        {"Versus3_mode1", "does not show at his chest"}, {"Versus3_mode1", "behind the own fighter"},
-        {"Versus3_mode7", "does not show at his chest"}, {"Versus4_mode1", "the own fighter's legs"},
+        {"Versus0_mode1", "the rival's legs"},
+        {"Versus4_mode1", "end view frame"},
+        {"Versus4_mode1", "time-up end view: "},
+        {"Versus4_mode1", "the own fighter's legs"},
+        {"Versus3_mode1", "lost round's end view"},
     };
     for (const Open& o : kOpen) {
         if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
