@@ -15,6 +15,8 @@ TOOLS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Display modes the player plays: DIP switch byte and window size.
 MODES = {1: ("0x00", 640, 480), 7: ("0x60", 1280, 768)}
 NEAR = 16            # pixels within which the gun counts as resting on a point
+FOLLOW = 64          # pixels of a move that follows a moving point (a larger one is a jump: a new rest)
+TRACK_SPAN = 0.1     # seconds of a followed target's lines its speed is measured over
 TARGET_MOVE = 12     # pixels the traced target must move to count as a change of the trace
 RECENT_FLOW = 12     # flow lines (other than the target's) kept for a failure's summary
 
@@ -66,6 +68,8 @@ class GameProcess:
         self.events = queue.Queue()
         self.lock = threading.Lock()
         self.target = None          # (x, y, bullets) of the last target line
+        self.track = collections.deque()  # (time, x, y) of the target followed without a jump
+        self.track_since = self.start     # when that target appeared or last jumped
         self.trace_change = self.start
         self.frames = 0             # target lines since the counters were reset
         self.frames_seen = 0        # of them with a target
@@ -90,6 +94,7 @@ class GameProcess:
                     except (IndexError, ValueError):
                         continue
                     self.target = (x, y, b)
+                    self._follow(now, x, y)
                     self.target_line = "%.1f %s" % (now - self.start, line)
                     if self._target_moved(x, y, b):
                         self.trace_change = now
@@ -116,6 +121,32 @@ class GameProcess:
                 if self.power_on_end is not None and not line.startswith("sound: "):
                     self.other_lines.append("%.1f %s" % (now - self.start, line))
         self.log.flush()
+
+    def _follow(self, now, x, y):
+        t = self.track
+        if x < 0 or (t and abs(x - t[-1][1]) + abs(y - t[-1][2]) > FOLLOW):
+            t.clear()
+        if x >= 0:
+            if not t:
+                self.track_since = now
+            t.append((now, x, y))
+        while len(t) > 2 and now - t[1][0] >= TRACK_SPAN:
+            t.popleft()
+
+    def followed_for(self):
+        """Seconds the traced target has been there without a jump (0 without one)."""
+        with self.lock:
+            return time.monotonic() - self.track_since if self.track else 0.0
+
+    def target_speed(self):
+        """Pixels a second the traced target moves along (0, 0 while it
+        stands, has just appeared or jumped)."""
+        with self.lock:
+            t = self.track
+            if len(t) < 2 or t[-1][0] - t[0][0] < TRACK_SPAN / 2:
+                return 0.0, 0.0
+            dt = t[-1][0] - t[0][0]
+            return (t[-1][1] - t[0][1]) / dt, (t[-1][2] - t[0][2]) / dt
 
     def _target_moved(self, x, y, b):
         """Whether the target line says something new against the last that
@@ -170,7 +201,7 @@ class Input:
         self.left, self.top, self.width, self.height = window
         # The server's focus follows the pointer (PointerRoot): with the
         # pointer on the window, the keys reach the game.
-        self.pos, self.anchor, self.aimed_at = None, None, 0.0
+        self.pos, self.aimed_at, self.move_seconds = None, 0.0, 0.0
         self.aim(self.width / 2, self.height / 2)
 
     def _run(self, *args):
@@ -180,16 +211,20 @@ class Input:
         x = min(max(int(x), 0), self.width - 1)
         y = min(max(int(y), 0), self.height - 1)
         if (x, y) != self.pos:
+            # A jump starts a new rest; a hand following a moving point rests on it.
+            jump = self.pos is None or abs(x - self.pos[0]) + abs(y - self.pos[1]) > FOLLOW
+            started = time.monotonic()
             self._run("mousemove", self.left + x, self.top + y)
+            self.move_seconds = time.monotonic() - started
             self.pos = (x, y)
-            if self.anchor is None or abs(x - self.anchor[0]) + abs(y - self.anchor[1]) > NEAR:
-                self.anchor, self.aimed_at = (x, y), time.monotonic()
+            if jump:
+                self.aimed_at = started
 
     def steady_on(self, x, y, settle=0.15):
-        """Whether the gun has stayed near (x, y) for settle seconds (small
-        moves after a moving target allowed): the board reads the gun a frame
-        or two after a move, so a pull at once would fire where it was."""
-        return (self.anchor is not None and abs(self.anchor[0] - x) + abs(self.anchor[1] - y) <= NEAR and
+        """Whether the gun has rested near (x, y), or followed it there, for
+        settle seconds: the board reads the gun a frame or two after a jump,
+        so a pull at once would fire where it was."""
+        return (self.pos is not None and abs(self.pos[0] - x) + abs(self.pos[1] - y) <= NEAR and
                 time.monotonic() - self.aimed_at >= settle)
 
     def trigger(self):

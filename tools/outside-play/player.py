@@ -31,6 +31,10 @@ SEQUENCE_NAMES = {1: "first game (tutorial)", 2: "mode select", 3: "character se
 # the screen ("POINT THE GUN OFF THE SCREEN"), a pedal ("PRESS A PEDAL").
 TUTORIAL_ANSWERS = {(7, 1): "off", (7, 2): "off", (8, 2): "A", (8, 3): "A", (12, 5): "B", (12, 6): "B",
                     (15, 2): "A", (15, 3): "A"}
+BOARD_LAG = 0.05         # seconds the board's reading and smoothing put the game's gun behind the hand
+MAX_LEAD = 0.3           # seconds a moving target is led at most
+COVER_AFTER = 2.0        # seconds with nothing traced before the gun goes off the screen once
+COVER_SECONDS = 0.5      # for so long
 PEDAL_EVERY = 0.5        # seconds between pedal presses while a lesson asks for one
 
 
@@ -268,6 +272,7 @@ class Player:
         self.last_seen = time.monotonic()
         self.last_shot = 0.0
         self.last_pedal = 0.0
+        self.last_cover = 0.0
         self.pedal_count = 0
         self.phase_clicks = 0
         self.titles = 0
@@ -528,11 +533,26 @@ class Player:
             return
         if target is not None and target[0] >= 0:
             self.last_seen = now
-            self.inp.aim(target[0], target[1])
-            if now - self.last_shot >= 0.25 and self.inp.steady_on(target[0], target[1]):
+            # A moving target is led by the time the gun takes to reach the
+            # game: the last move's own time and the board's smoothing.
+            vx, vy = self.game.target_speed()
+            lead = min(self.inp.move_seconds + BOARD_LAG, MAX_LEAD)
+            x, y = target[0] + vx * lead, target[1] + vy * lead
+            self.inp.aim(x, y)
+            # The gun rests on the point, or has followed the target, for 0.15 s.
+            if now - self.last_shot >= 0.25 and (self.inp.steady_on(x, y) or
+                                                  self.game.followed_for() >= 0.15 + self.inp.move_seconds):
                 self.inp.trigger()
                 self.last_shot = now
             self.next_action = now + 0.05
+            return
+        if (self.s.main == 12 and self.s.game_main != 3 and now - self.last_seen > COVER_AFTER and
+                self.last_cover < self.last_seen):
+            # Nothing in sight: back to cover for a moment (the way out of a
+            # zoom view whose target has left it), then at rest again.
+            self.last_cover = now
+            self.inp.off_screen(COVER_SECONDS)
+            self.next_action = time.monotonic() + 0.1
             return
         x, y = self.rest_point()
         self.inp.aim(x, y)

@@ -129,7 +129,11 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // nozzle collider over the track, drawn as a small cube, stopped every shot
 // at a rival in full view); and from the second picture on no part of the
 // view is a black hole in the stage (a view down the factory line met the
-// open end of its hall: half the window black).
+// open end of its hall: half the window black). The bomber's mission is also
+// played by the outside player's hand in its display mode 7 (`GunPlayer`
+// with a third): it pulls once the gun has rested on a point, or followed
+// it, for 0.15 s; resting meant staying within 16 pixels, which a bomb rising
+// 3 pixels a frame never did, and its first bomb landed.
 struct SpecialMission {
     int32_t scene;
     bool pedals;
@@ -137,12 +141,19 @@ struct SpecialMission {
     int stepAt = -1;      // the frame of the first of two pedal steps, or -1
     bool looks = false;   // drawn shaded: the pictures read where targets are traced
     bool downs = false;   // the rival falls to the player's shots
+    std::optional<GunPlayer::Third> hand = std::nullopt;  // the outside player's hand, resting there; else GunPlayer's
 };
 
 class PlayerNeverWaitsOnSpecialMissions : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
 public:
     PlayerNeverWaitsOnSpecialMissions() {
         if (!GetParam().looks) m_unshaded.emplace();
+        if (GetParam().hand) {
+            // The outside player's display mode 7.
+            m_mode = 7;
+            m_width = 1280;
+            m_height = 768;
+        }
     }
 
 private:
@@ -274,7 +285,7 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit) + kJudgeFrames;
-    GunPlayer gun(m.pedals);
+    GunPlayer gun = m.hand ? GunPlayer(*m.hand) : GunPlayer(m.pedals);
     gun.Begin();
     PlayedScene::ActivateFighters();
     scene.StartTheClock(m.scene);
@@ -354,9 +365,12 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
 INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                          testing::Values(SpecialMission{27, false, kTimeRanOut, -1, true},
                                          SpecialMission{37, true, CGimEnemys::kKillCondition},
-                                         SpecialMission{39, false, kTimeRanOut, 300, true, true}),
+                                         SpecialMission{39, false, kTimeRanOut, 300, true, true},
+                                         SpecialMission{27, false, kTimeRanOut, -1, false, false,
+                                                        GunPlayer::Third::Middle}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {
-                             return "Scene" + std::to_string(info.param.scene);
+                             return "Scene" + std::to_string(info.param.scene) +
+                                    (info.param.hand ? "OutsideHand" : "");
                          });
 
 class FinalBoss : public GameFrameTest {
@@ -392,6 +406,45 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
     }
     EXPECT_GT(aimed, 0) << "his waist never on the window";
     EXPECT_EQ(struck, aimed);
+}
+
+// Character 1's second boss mission (scene 42) for its whole time, the gun
+// in the outside player's hand resting left and holding its fire (aiming
+// only, so that the boss stays up): resting on the traced boss, the aim lets
+// the zoom lock onto him, and the zoom view holds still (the boss reports no
+// moving state) while he flies out of it. A player takes the gun off the
+// screen to leave such a view; with the gun left on the screen the view
+// stayed on the hall's wall, and from outside the mission ran out of time
+// with nothing to shoot. The boss is never out of sight long.
+class PlayerNeverWaitsOnBosses : public GameFrameTest {
+private:
+    UnshadedFrames m_unshaded;
+    StoryRank m_rank;
+};
+
+constexpr int kBossOutOfSightAllowed = 150;  // frames with nothing traced (2 s to cover, half a second off, a look)
+
+TEST_F(PlayerNeverWaitsOnBosses, ABossThatLeftTheZoomViewIsSoonBackInSight) {
+    constexpr int32_t kScene = 42;
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(kScene));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    GunPlayer gun(GunPlayer::Third::Left, false);
+    gun.Begin();
+    PlayedScene::ActivateFighters();
+    const int limit = int(SceneGetMission(kScene)->timeLimit);
+    int unseen = 0, longest = 0, traced = 0;
+    for (int n = 1; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
+        scene.Frame();
+        const TracedTarget t = TraceTargetNow();
+        traced += t.x >= 0 ? 1 : 0;
+        unseen = t.x >= 0 || traced == 0 ? 0 : unseen + 1;
+        longest = std::max(longest, unseen);
+        gun.Next(n, player, t);
+    }
+    EXPECT_GT(traced, 0) << "the boss never traced";
+    EXPECT_LE(longest, kBossOutOfSightAllowed) << "the boss out of sight for " << longest << " frames running";
 }
 
 INSTANTIATE_TEST_SUITE_P(
