@@ -144,7 +144,8 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // about 0.17 x - 0.02 z; the player's bases 1 and 2 stand where it is
 // level with the hiding places' rest (at x = -150 it lay 29.5 below, and
 // the fighter stood at the one height and the other in turn, frame by
-// frame). The boss missions (scenes 41 to 43 and their like in
+// frame), behind the case throwers, so that the view from either base
+// takes in the cases. The boss missions (scenes 41 to 43 and their like in
 // every row) move the player's bases 1 and 2 of both their files about 370
 // from the boss's hover points (around (0, 30, 110)), the statue not between:
 // their camera aims 18 above the boss's chest, 40 lower in the first one (the
@@ -163,7 +164,7 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
     {"mid_1_02_zp04_ex.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_6_01_zp01.mxe", 2, 2, 90.0f, -100.0f},
     {SAMPLE_CASE_FILE, 1, 1, 23.0f, 200.0f},
-    {SAMPLE_CASE_FILE, 1, 2, 11.0f, 100.0f},
+    {SAMPLE_CASE_FILE, 1, 2, 35.0f, 300.0f},
     {"mid_9_02.mxe", 1, 1, -330.0f, 280.0f},
     {"mid_9_02.mxe", 1, 2, -270.0f, 360.0f},
     {"boss_hashira1.mxe", 1, 1, -330.0f, 280.0f},

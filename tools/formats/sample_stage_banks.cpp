@@ -251,8 +251,8 @@ StageBox PartBox(const SampleShipDeckPart& p) {
 
 // The ship's thrown case (intact and broken), its target and the bouncing
 // bomb, in their own frames.
-// The case and its targets glow a little and much: they show whichever way
-// they turn.
+// The case glows at half its colour, a target at nine tenths: they show
+// whichever way they turn.
 constexpr StageBox kShipCase = {{-4.784866f, -3.534843f, -1.0f}, {4.784866f, 3.534843f, 1.25f}, {0.7f, 0.5f, 0.2f},
                                 false, false, false, false, 0.5f};
 constexpr StageBox kShipCaseBroken = {{-4.8f, -3.5f, -1.0f}, {4.8f, 3.5f, -0.5f}, {0.5f, 0.35f, 0.15f}};

@@ -231,11 +231,10 @@ bool TutorialObjectOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
 // standing hostage figure, else of a standing crowd member, else of a
 // driven car's body, else of a case target, else of a case still whole,
 // else of a part of the Hong Kong bomb to cut now, else of the object the
-// tutorial's lesson has the
-// player shoot, else of the first standing rival (not the one the
-// hostages' mission fails by, nor one the stage start parked), where a
-// shot of player 0 would strike it, or -1 -1 when none shows, and B the
-// bullets left in player 0's gun.
+// tutorial's lesson has the player shoot, else of the first standing
+// rival (not the one the hostages' mission fails by, nor one the stage
+// start parked), where a shot of player 0 would strike it, or -1 -1 when
+// none shows, and B the bullets left in player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);

@@ -134,12 +134,14 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // view is a black hole in the stage (a view down the factory line met the
 // open end of its hall: half the window black).
 // The third character's two: on the listing deck of the ship (scene 94) the
-// cases thrown in the last twenty seconds are shot open and ten of the
-// targets they spill shot (his camera looked past them, nothing traced
-// them, and he stood on the deck 29.5 below its level and at that level by
-// turns); at the Hong Kong time bomb (98) its flashing parts are cut in
-// turn (it stood behind him, facing away). Where a case, a target or a
-// part is traced, its colour shows there.
+// player steps on from his first cover while nothing is thrown yet, as a
+// player waiting does, and the cases thrown in the last twenty seconds are
+// shot open and ten of the targets they spill shot (nothing traced them;
+// he stood on the deck 29.5 below its level and at that level by turns,
+// and from his second cover the cases flew past the view); at the Hong
+// Kong time bomb (98) its flashing parts are cut in turn (it stood behind
+// him, facing away). Where a case, a target or a part is traced, its
+// colour shows there.
 struct SpecialMission {
     int32_t scene;
     bool pedals;
@@ -411,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                          testing::Values(SpecialMission{27, false, kTimeRanOut, -1, true},
                                          SpecialMission{37, true, CGimEnemys::kKillCondition},
                                          SpecialMission{39, false, kTimeRanOut, 300, true, true},
-                                         SpecialMission{94, false, CGimCaseItem::kClearCondition, -1, true},
+                                         SpecialMission{94, false, CGimCaseItem::kClearCondition, 300, true},
                                          SpecialMission{98, false, CGimHongkongBomb::kClearCondition, -1, true}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {
                              return "Scene" + std::to_string(info.param.scene);
