@@ -30,12 +30,12 @@ GimEntityDesc SampleEntity(const std::vector<std::string>& gimmicks, size_t i, b
                            int32_t* cases, bool props = false) {
     GimEntityDesc e;
     e.className = gimmicks[i];
-    // The bomb stands 100 in front of the row, clear of the stage's walls;
-    // the hostages kneel between the rows, in the middle of player 0's view
+    // The bomb stands before the player's first base, facing him; the
+    // hostages kneel between the rows, in the middle of player 0's view
     // from his first cover toward the rivals.
-    const bool hostages = gimmicks[i] == "CGimHostage";
-    const float x = hostages ? 0.0f : -150.0f + 100.0f * float(i);
-    const float z = gimmicks[i] == "CGimHongkongBomb" ? 300.0f : hostages ? -400.0f : 200.0f;
+    const bool hostages = gimmicks[i] == "CGimHostage", bomb = gimmicks[i] == "CGimHongkongBomb";
+    const float x = hostages ? 0.0f : bomb ? SAMPLE_HK_BOMB_POS[0] : -150.0f + 100.0f * float(i);
+    const float z = bomb ? SAMPLE_HK_BOMB_POS[1] : hostages ? -400.0f : 200.0f;
     e.placement.pos[0] = e.placement.anchor[0] = x;
     e.placement.pos[2] = e.placement.anchor[2] = z;
     // The hostages stand in area 3, where no fighter stands: a fighter

@@ -93,9 +93,14 @@ inline constexpr int32_t SAMPLE_SHIP_BOMB_HP = 30;
 // (x = -100, area 1) and 1 (x = 150, area 2) with the boards of both areas.
 inline constexpr int32_t SAMPLE_TRAIN_LIFE = 50;
 inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
-// The missions whose third gimmick is the Hong Kong time bomb (x = 50,
-// z = 300; scene 10) and the hostage group (x = 50, z = 200; scene 120).
+// The missions whose third gimmick is the Hong Kong time bomb (scenes 10
+// and 98) and the hostage group (x = 50, z = 200; scene 120). The bomb
+// stands at SAMPLE_HK_BOMB_POS (x, z), before the player's first base at
+// (-150, 200), its front (+z, where its parts stand) toward him: his
+// camera looks at it (at z = 300, behind him, it showed him its back away
+// from the view).
 inline constexpr const char* SAMPLE_BOMB_MISSION_FILE = "mid_2_02_zp01_ex.mxe";
+inline constexpr float SAMPLE_HK_BOMB_POS[2] = {-100.0f, 40.0f};
 inline constexpr const char* SAMPLE_HOSTAGE_MISSION_FILE = "mid_1_01_zp06.mxe";
 // The enemy crowd's mission (scene 126; its crowd in "enemys.mxe") gives
 // player 0 a row of covers along z at SAMPLE_CROWD_COVER_X, facing the
@@ -134,7 +139,13 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // moves one so that nothing stands between the starts: the rival's base 2,
 // whose line from the player's base 1 ran through area 1's train (x -185 to
 // -15 on the track, z = 0), stands where that line passes the gap between
-// the two trains. The boss missions (scenes 41 to 43 and their like in
+// the two trains. The ship's shooting mission (scenes 6 and 94) lists its
+// deck: area 1 rolls 10 degrees about z and 1 about x, so the deck lies at
+// about 0.17 x - 0.02 z; the player's bases 1 and 2 stand where it is
+// level with the hiding places' rest (at x = -150 it lay 29.5 below, and
+// the fighter stood at the one height and the other in turn, frame by
+// frame), behind the case throwers, so that the view from either base
+// takes in the cases. The boss missions (scenes 41 to 43 and their like in
 // every row) move the player's bases 1 and 2 of both their files about 370
 // from the boss's hover points (around (0, 30, 110)), the statue not between:
 // their camera aims 18 above the boss's chest, 40 lower in the first one (the
@@ -152,6 +163,8 @@ inline constexpr SampleLookPointHide SAMPLE_LOOK_POINT_HIDES[] = {
     {"mid_1_02_zp03.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_1_02_zp04_ex.mxe", 2, 2, 70.0f, -100.0f},
     {"mid_6_01_zp01.mxe", 2, 2, 90.0f, -100.0f},
+    {SAMPLE_CASE_FILE, 1, 1, 23.0f, 200.0f},
+    {SAMPLE_CASE_FILE, 1, 2, 35.0f, 300.0f},
     {"mid_9_02.mxe", 1, 1, -330.0f, 280.0f},
     {"mid_9_02.mxe", 1, 2, -270.0f, 360.0f},
     {"boss_hashira1.mxe", 1, 1, -330.0f, 280.0f},

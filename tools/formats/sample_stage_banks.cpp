@@ -42,6 +42,10 @@ struct StageBox {
     // (SampleStageEnclosure) instead of the box; with a roof too.
     bool enclosure = false;
     bool roofed = false;
+    // The share of its colour it gives off by itself, whichever way the
+    // light falls (the ship's cases and targets: their faces toward the
+    // player were near black against the dark hull).
+    float glow = 0.0f;
 };
 
 // The walls round the square of half size `half` as a stage box.
@@ -80,6 +84,8 @@ void AddObjects(BankWriter& w, int count, const std::vector<std::pair<int, Stage
         } else if (box != nullptr) {
             ModelDesc model = box->digitCell ? DigitCellModel(box->min, box->max)
                                              : BoxModel(box->min, box->max, box->colour[0], box->colour[1], box->colour[2]);
+            for (int i = 0; i < 3 && box->glow > 0.0f; ++i)
+                model.materials[0].colour.emission[i] = box->colour[i] * box->glow;
             if (box->blended) {
                 model.materials[0].blend.flags = 0x11;  // blending and depth test on
                 model.materials[0].blend.srcRgb = model.materials[0].blend.srcAlpha = 0x0302;  // GL_SRC_ALPHA
@@ -245,9 +251,13 @@ StageBox PartBox(const SampleShipDeckPart& p) {
 
 // The ship's thrown case (intact and broken), its target and the bouncing
 // bomb, in their own frames.
-constexpr StageBox kShipCase = {{-4.784866f, -3.534843f, -1.0f}, {4.784866f, 3.534843f, 1.25f}, {0.7f, 0.5f, 0.2f}};
+// The case glows at half its colour, a target at nine tenths: they show
+// whichever way they turn.
+constexpr StageBox kShipCase = {{-4.784866f, -3.534843f, -1.0f}, {4.784866f, 3.534843f, 1.25f}, {0.7f, 0.5f, 0.2f},
+                                false, false, false, false, 0.5f};
 constexpr StageBox kShipCaseBroken = {{-4.8f, -3.5f, -1.0f}, {4.8f, 3.5f, -0.5f}, {0.5f, 0.35f, 0.15f}};
-constexpr StageBox kShipTarget = {{-1.0f, -2.8f, -0.5f}, {1.0f, 2.8f, 0.5f}, {0.95f, 0.95f, 0.1f}, true};
+constexpr StageBox kShipTarget = {{-1.0f, -2.8f, -0.5f}, {1.0f, 2.8f, 0.5f}, {0.95f, 0.95f, 0.1f}, true,
+                                  false, false, false, 0.9f};
 constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15f, 0.15f, 0.15f}};
 
 bool WriteShip(const std::string& dataDir) {

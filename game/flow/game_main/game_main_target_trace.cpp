@@ -18,10 +18,13 @@
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
 #include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/gimmick/rock_wall/gim_rock_wall.h"
 #include "game/gimmick/rock_wall/gim_rock_wall_piece.h"
+#include "game/gimmick/ship_case/gim_case_box.h"
+#include "game/gimmick/ship_case/gim_case_item.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/root/system_root.h"
 #include "game/flow/stage_start/stage_start.h"
@@ -145,6 +148,41 @@ bool CrowdOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
     return false;
 }
 
+// The window pixel of the first target spilled from a case that the camera
+// sees and a shot reaches (the tenth shot clears the ship's shooting
+// mission), else of the first case still whole, whose break spills them;
+// each once its colliders follow it (made, they stand a frame elsewhere).
+bool CaseOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
+    std::vector<CGimCaseBox*> cases;
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i)
+        if (auto* box = dynamic_cast<CGimCaseBox*>(GimMgrGetAt(i)); box != nullptr && box->GetType() == GIM_TYPE_CASE)
+            cases.push_back(box);
+    for (CGimCaseBox* box : cases)
+        for (MlTask* child = box->GetFirstChild(); child != nullptr; child = child->GetNext())
+            if (const auto* target = dynamic_cast<const CGimCaseItem*>(child);
+                target != nullptr && !target->IsKilled() && target->IsMatrixValid() != 0 &&
+                ColliderOnWindow(camera, target->GetSphere(), x, y))
+                return true;
+    for (CGimCaseBox* box : cases)
+        if (box->IsVisible() && box->IsMatrixValid() != 0 && ColliderOnWindow(camera, box->GetHitColl(), x, y))
+            return true;
+    return false;
+}
+
+// The window pixel of a part of the Hong Kong bomb that is to be cut now
+// (the flashing ones), when the camera sees it and a shot reaches it.
+bool BombPartOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
+    for (int32_t i = 0; i < GimMgrGetCount(); ++i) {
+        const auto* bomb = dynamic_cast<const CGimHongkongBomb*>(GimMgrGetAt(i));
+        if (bomb == nullptr || bomb->GetBombState() != CGimHongkongBomb::kCounting) continue;
+        for (int32_t p = 0; p < CGimHongkongBomb::kParts; ++p)
+            if (bomb->PartLook(p) == CGimHongkongBomb::kLookFlashing &&
+                ColliderOnWindow(camera, bomb->GetCollider(CGimHongkongBomb::PartCollider(p)), x, y))
+                return true;
+    }
+    return false;
+}
+
 // Points of a car body's sides, in its frame: the middle, then before and
 // behind the doors (which cover the middle seen from the side), above the
 // wheels.
@@ -191,11 +229,12 @@ bool TutorialObjectOnWindow(HyCamera* camera, int32_t* x, int32_t* y) {
 
 // "flow: target X Y B": the pixel (X, Y) of a bomb in flight, else of a
 // standing hostage figure, else of a standing crowd member, else of a
-// driven car's body, else of the object the tutorial's lesson has the
-// player shoot, else of the first standing rival (not the one the
-// hostages' mission fails by, nor one the stage start parked), where a
-// shot of player 0 would strike it, or -1 -1 when none shows, and B the
-// bullets left in player 0's gun.
+// driven car's body, else of a case target, else of a case still whole,
+// else of a part of the Hong Kong bomb to cut now, else of the object the
+// tutorial's lesson has the player shoot, else of the first standing
+// rival (not the one the hostages' mission fails by, nor one the stage
+// start parked), where a shot of player 0 would strike it, or -1 -1 when
+// none shows, and B the bullets left in player 0's gun.
 void GameMainTraceTarget() {
     if (AppGetTraceFlow() == 0) return;
     HyCamera* camera = GetPlayerCamera(0);
@@ -204,6 +243,7 @@ void GameMainTraceTarget() {
     int32_t watched = -1;
     bool found = BombOnWindow(camera, &x, &y) || HostageOnWindow(camera, &x, &y, &watched) ||
                  CrowdOnWindow(camera, &x, &y) || DrivenCarOnWindow(camera, &x, &y) ||
+                 CaseOnWindow(camera, &x, &y) || BombPartOnWindow(camera, &x, &y) ||
                  TutorialObjectOnWindow(camera, &x, &y);
     for (int32_t slot = 1; slot < 3 && !found; ++slot) {
         if (slot == watched) continue;

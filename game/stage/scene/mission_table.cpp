@@ -27,8 +27,9 @@ void SpecialMissionStart(TCtrlGenerate* setup) { TSpecialMission::Create(setup);
 // point, which a new scene keeps: its player controller (or its gimmick or
 // task) stores that point each frame, else the camera aims where an earlier
 // mission left it. Duels: 7 (the rival); missions that park rival 1 (flag
-// bit 8): 17 (the rival's hiding place across from the player's); the
-// bomber's special mission (19) 14 (the hide point of area 2's cover).
+// bit 8): 17 (the rival's hiding place across from the player's), but the
+// Hong Kong bomb's (10 and 60) 10 (the bomb); the bomber's special mission
+// (19) 14 (the hide point of area 2's cover).
 // clang-format off
 const MissionRecord MissionTable[MISSION_COUNT] = {
     // 0: "tutorial1.mxe"
@@ -94,10 +95,10 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_2_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 10: "mid_2_02_zp01_ex.mxe" (row 0)
     {19, 0x12f, 1600, 1, {-1, -1}, 0x2000, 0x84,
-     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 10, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 4, {129, -1, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
-     {"mid_2_02_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
+     {"mid_2_02_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 35.0f, 0.0f, 1.0f}, 0, 0},
     // 11: "mid_5_01_zp01.mxe" (row 0)
     {1, 0x0, 2200, 2, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
@@ -396,10 +397,10 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_2_01_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 60: "mid_2_02_zp01_ex.mxe" (row 4)
     {19, 0x12f, 1600, 1, {-1, -1}, 0x2000, 0x84,
-     {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 10, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{4, 0, 2, 4, {-1, -1, -1, -1, 80, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
-     {"mid_2_02_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
+     {"mid_2_02_zp01_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 35.0f, 0.0f, 1.0f}, 0, 0},
     // 61: "mid_5_01_zp01.mxe" (row 4)
     {1, 0x0, 2200, 2, {-1, -1}, 0x4, 0x104,
      {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},

@@ -36,8 +36,11 @@
 #include "game/flow/rank/rank.h"
 #include "game/gimmick/bomber/bomber_bomb.h"
 #include "game/gimmick/enemys/gim_enemys.h"
+#include "game/gimmick/hongkong_bomb/gim_hongkong_bomb.h"
 #include "game/gimmick/hostage/gim_hostage.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/gimmick/ship_case/gim_case_box.h"
+#include "game/gimmick/ship_case/gim_case_item.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/object/hy_object.h"
@@ -134,6 +137,15 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // with a third): it pulls once the gun has rested on a point, or followed
 // it, for 0.15 s; resting meant staying within 16 pixels, which a bomb rising
 // 3 pixels a frame never did, and its first bomb landed.
+// The third character's two: on the listing deck of the ship (scene 94) the
+// player steps on from his first cover while nothing is thrown yet, as a
+// player waiting does, and the cases thrown in the last twenty seconds are
+// shot open and ten of the targets they spill shot (nothing traced them;
+// he stood on the deck 29.5 below its level and at that level by turns,
+// and from his second cover the cases flew past the view); at the Hong
+// Kong time bomb (98) its flashing parts are cut in turn (it stood behind
+// him, facing away). Where a case, a target or a part is traced, its
+// colour shows there.
 struct SpecialMission {
     int32_t scene;
     bool pedals;
@@ -237,11 +249,44 @@ bool BodyShowsAtAShape(const FramePicture& picture, CZp* fighter) {
     return false;
 }
 
+// The case targets' yellow; a case's brown (not the near black of a face
+// turned from the light); a flashing part of the time bomb, green under
+// its pulse.
+bool Yellow(const uint8_t* c) { return c[0] > 120 && c[1] > 120 && c[2] * 2 < c[1]; }
+bool Brown(const uint8_t* c) { return c[0] > 60 && c[0] > c[1] && c[1] > c[2]; }
+bool Green(const uint8_t* c) { return c[1] > 40 && c[1] > c[0] + 4 && c[1] > c[2] + 4; }
+
+// What a shot of player 0 through the window point strikes, when it is a
+// case, a case target or a part of the time bomb to cut now: the test of
+// its colour on the picture; else null.
+using ColourTest = bool (*)(const uint8_t*);
+ColourTest TracedGimmickColour(int32_t x, int32_t y) {
+    CZp* player = SceneRunner::Fighter(0);
+    const CHitCollider* struck = player != nullptr ? ShotStrikes(player, x, y) : nullptr;
+    for (int32_t i = 0; struck != nullptr && i < GimMgrGetCount(); ++i) {
+        CGimBase* gimmick = GimMgrGetAt(i);
+        if (const auto* bomb = dynamic_cast<const CGimHongkongBomb*>(gimmick)) {
+            for (int32_t p = 0; p < CGimHongkongBomb::kParts; ++p)
+                if (bomb->PartLook(p) == CGimHongkongBomb::kLookFlashing &&
+                    bomb->GetCollider(CGimHongkongBomb::PartCollider(p)) == struck)
+                    return Green;
+        }
+        if (dynamic_cast<const CGimCaseBox*>(gimmick) == nullptr) continue;
+        if (gimmick->GetHitColl() == struck) return Brown;
+        for (MlTask* child = gimmick->GetFirstChild(); child != nullptr; child = child->GetNext()) {
+            const auto* target = dynamic_cast<const CGimCaseItem*>(child);
+            if (target != nullptr && target->GetSphere() == struck) return Yellow;
+        }
+    }
+    return nullptr;
+}
+
 // What the pictures of a mission showed, frame by frame.
 struct SeenOnPictures {
     int bombsTraced = 0, bombsSeen = 0;        // frames with a traced bomb; its orange there
     int rivalTraced = 0, rivalSeenTraced = 0;  // frames with the rival traced; his body there
     int rivalShows = 0, rivalShowsUntraced = 0;  // frames with his body at a shape; no target named
+    int gimmicksTraced = 0, gimmicksSeen = 0;  // frames with a case, target or bomb part traced; its colour there
     int pictures = 0;
     double darkest = 0.0;                      // the largest near-black share after the first picture
 
@@ -251,6 +296,13 @@ struct SeenOnPictures {
             ++bombsTraced;
             bombsSeen += picture.Near(t.x, t.y, 2, Orange) ? 1 : 0;
             return;
+        }
+        if (t.x >= 0) {
+            if (const ColourTest colour = TracedGimmickColour(t.x, t.y)) {
+                ++gimmicksTraced;
+                gimmicksSeen += picture.Near(t.x, t.y, 2, colour) ? 1 : 0;
+                return;
+            }
         }
         CZp* rival = SceneRunner::Fighter(1);
         if (rival == nullptr || LifeBullet::GetLife(1) <= 0) return;
@@ -336,6 +388,12 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
         if (m.scene == 27) {
             EXPECT_GT(seen.bombsTraced, 0) << "no bomb traced";
         }
+        if (m.scene == 94 || m.scene == 98) {
+            EXPECT_GT(seen.gimmicksTraced, 0) << "no case target or bomb part traced";
+        }
+        EXPECT_GE(seen.gimmicksSeen * 10, seen.gimmicksTraced * 9)
+            << "the case targets and bomb parts show where they are traced: " << seen.gimmicksSeen << " of "
+            << seen.gimmicksTraced << " frames";
         EXPECT_GE(seen.bombsSeen * 10, seen.bombsTraced * 9)
             << "the bombs show where they are traced: " << seen.bombsSeen << " of " << seen.bombsTraced << " frames";
         EXPECT_GE(seen.rivalSeenTraced * 10, seen.rivalTraced * 9) << "the rival's body shows where he is traced: "
@@ -366,6 +424,8 @@ INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                          testing::Values(SpecialMission{27, false, kTimeRanOut, -1, true},
                                          SpecialMission{37, true, CGimEnemys::kKillCondition},
                                          SpecialMission{39, false, kTimeRanOut, 300, true, true},
+                                         SpecialMission{94, false, CGimCaseItem::kClearCondition, 300, true},
+                                         SpecialMission{98, false, CGimHongkongBomb::kClearCondition, -1, true},
                                          SpecialMission{27, false, kTimeRanOut, -1, false, false,
                                                         GunPlayer::Third::Middle}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {
