@@ -27,6 +27,9 @@
 #include "game/flow/continue/game_over.h"
 #include "game/flow/credit/credit_ctrl.h"
 #include "game/flow/ending/game_outline.h"
+#include "game/flow/epilogue/epilogue.h"
+#include "game/flow/staff_roll/staff_roll.h"
+#include "sound/movie/task/movie_task.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/info/advts_info.h"
@@ -111,7 +114,11 @@ class ScreenText : public ScreenPicture {
 protected:
     // SCREEN_TEXT_PICTURES=<folder> keeps a picture of each screen (its
     // 60th frame) there, for a person to look at; the pixels are shaded then.
-    ScreenText() { m_unshaded = std::getenv("SCREEN_TEXT_PICTURES") == nullptr; }
+    // The staff roll's case also reads its movie's picture: shaded.
+    ScreenText() {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_unshaded = std::getenv("SCREEN_TEXT_PICTURES") == nullptr && name.rfind("TheStaffRoll", 0) != 0;
+    }
     void SetUp() override {
         PlSysClockInit();
         ScreenPicture::SetUp();
@@ -240,6 +247,23 @@ protected:
                                 << ") off its frame";
         }
         EXPECT_GT(digits, 0) << "the play time shown";
+    }
+    // The picture shows white lines on black: most of it dark, some of it
+    // white ink, next to nothing of a strong colour.
+    void ExpectCreditsRolling(const std::string& screen) const {
+        int dark = 0, ink = 0, coloured = 0;
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x) {
+                const uint8_t* c = At(x, y);
+                const int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+                dark += hi < 48 ? 1 : 0;
+                ink += lo > 160 ? 1 : 0;
+                coloured += hi - lo > 64 ? 1 : 0;
+            }
+        const double all = double(m_width) * double(m_height);
+        EXPECT_GT(dark / all, 0.8) << screen << ": a dark ground";
+        EXPECT_GT(ink / all, 0.005) << screen << ": white lines";
+        EXPECT_LT(coloured / all, 0.01) << screen << ": no colour bars";
     }
     void Kill(MlTask* task) {
         task->Kill();
@@ -587,6 +611,69 @@ TEST_P(ScreenText, TheStageEnds) {
     m_check = nullptr;
     SetSceneNo(oldScene);
     score = savedScore;
+    ExpectNoFault();
+}
+
+// The ending of a story game as the ending task shows it, first each
+// character's epilogue: it tells his own story beside him (the third
+// character's played to its end frame, the others skipped by START once
+// shown).
+TEST_P(ScreenText, TheEpilogues) {
+    const auto finished = [](const MlTask* t) { return (t->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; };
+    const auto start = [](bool pressed) {
+        InputFrame input{};
+        input.extra1Pressed = pressed ? 1 : 0;
+        PlayerSync::WriteInput(&input, 0);
+    };
+    for (int32_t character = 0; character < 6; ++character) {
+        SetStatus(GAME_STATUS_CHARACTER, character);
+        m_readings.clear();
+        TEpilogue* epilogue = TEpilogue::Create(m_root);
+        const std::string screen = "epilogue " + std::to_string(character);
+        const bool whole = character == 2;
+        int frames = 0;
+        Frames(screen, whole ? 4000 : 150, [&] {
+            if (epilogue->GetState() == 3) ++frames;
+            return finished(epilogue);
+        });
+        if (!whole) {
+            start(true);
+            Frames(screen + ", skipped", 10, [&] { return finished(epilogue); });
+            start(false);
+        }
+        ASSERT_NE(epilogue->GetInfo(), nullptr) << screen;
+        EXPECT_TRUE(finished(epilogue)) << screen;
+        if (whole) {
+            EXPECT_GE(frames, int(epilogue->GetInfo()->endFrame) - 2) << screen << " plays to its end frame";
+        }
+        const std::string name = std::string("FIGHTER ") + char('A' + SelectSlotOfCharacter(character));
+        for (const std::string& words : {std::string("EPILOGUE"), name, std::string("THE LAST DUEL IS WON")})
+            EXPECT_TRUE(Read(words)) << screen << " tells \"" << words << "\"; read: " << ::testing::PrintToString(m_readings);
+        Kill(epilogue);
+    }
+    ExpectNoFault();
+}
+
+// Then the staff roll: its movie rolls the credits, white lines on black
+// (read from the picture twice while it runs), and the end card follows.
+TEST_P(ScreenText, TheStaffRoll) {
+    TMovieTask::Create(m_root);  // as the game's root keeps it
+    auto* staff = Staff::TRoot::Create(m_root);
+    ASSERT_TRUE(StepUntil([staff] { return staff->GetState() == 3; }, 300));
+    const auto finished = [staff] { return (staff->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; };
+    // The movie runs on the clock: a frame's time each frame.
+    int frame = 0;
+    Frames("staff roll", 3000, [&] {
+        m_clock.Advance(16667);
+        if (++frame == 300 || frame == 600) {
+            Shoot();
+            ExpectCreditsRolling("staff roll, frame " + std::to_string(frame));
+        }
+        return finished();
+    });
+    EXPECT_TRUE(finished());
+    EXPECT_TRUE(Read("THE END"));
+    Kill(staff);
     ExpectNoFault();
 }
 
