@@ -57,10 +57,10 @@ std::vector<uint8_t> PortraitBankImage() {
     return SprArtBank(items);
 }
 
-// The character's ending: a backdrop with the character standing on the
-// ground (scene 0, the layer drawn behind) and the story told beside him
-// (scene 1, before it). Both layers fade in, hold and fade out by the record's end frame,
-// where they end (a skip lands there and ends them).
+// The character's ending: a backdrop with the character walking along the
+// ground below (scene 0, the layer drawn behind) and his story told above
+// him (scene 1, before it). Both layers fade in, hold and fade out by the
+// record's end frame, where they end (a skip lands there and ends them).
 std::vector<uint8_t> EpilogueBank(int32_t character, bool wide) {
     const EpilogueInfo* info = TEpilogue::InfoFor(7, character);
     const int32_t end = info != nullptr ? int32_t(info->endFrame) : 600;
@@ -68,28 +68,36 @@ std::vector<uint8_t> EpilogueBank(int32_t character, bool wide) {
     const SprColour colour = PLAYER_SELECT_PORTRAIT_COLOURS[slot];
     static const char* const kLastLines[6] = {"BACK TO THE CITY",   "ON THE NEXT SHIP",  "INTO THE DESERT",
                                               "DOWN THE OLD ROAD",  "TO THE MOUNTAINS", "HOME AT LAST"};
+    // Elements 3 and 4 (head and body) walk this far to the right.
+    constexpr float kWalk = 480.0f;
     const std::vector<SprArtPiece> backdrop = {
-        SprArtQuad(0, 0, 640, 480, {12, 12, 28, 255}), SprArtQuad(0, 360, 640, 72, {40, 40, 90, 255}),
-        SprArtQuad(96, 184, 40, 40, colour), SprArtQuad(84, 228, 64, 132, colour)};
+        SprArtQuad(0, 0, 640, 480, {12, 12, 28, 255}), SprArtQuad(0, 400, 640, 32, {40, 40, 90, 255}),
+        SprArtQuad(52, 284, 32, 32, colour), SprArtQuad(40, 316, 56, 84, colour)};
     const std::vector<SprArtPiece> story = {
-        SprArtText("EPILOGUE", 224, 64, 3.0f),
-        SprArtText(std::string("FIGHTER ") + char('A' + slot), 200, 140, 2.0f),
-        SprArtText("THE LAST DUEL IS WON", 200, 196, 2.0f),
-        SprArtText("THE GUN IS PUT AWAY", 200, 236, 2.0f),
-        SprArtText(kLastLines[std::clamp(character, 0, 5)], 200, 276, 2.0f)};
-    const auto layer = [&](int number, const std::vector<SprArtPiece>& pieces) {
+        SprArtText("EPILOGUE", 224, 56, 3.0f),
+        SprArtText(std::string("FIGHTER ") + char('A' + slot), 200, 120, 2.0f),
+        SprArtText("THE LAST DUEL IS WON", 200, 164, 2.0f),
+        SprArtText("THE GUN IS PUT AWAY", 200, 200, 2.0f),
+        SprArtText(kLastLines[std::clamp(character, 0, 5)], 200, 236, 2.0f)};
+    const auto layer = [&](int number, const std::vector<SprArtPiece>& pieces, bool walk) {
         SprArtDesc d;
         d.openFrames = uint32_t(end);
         d.pieces = SprArtLayoutPieces(pieces, wide);
         SprSceneDesc scene = SprArtScene(d);
-        scene.animations[0].elements[0].tracks[SPR_TRACK_TINT].keys = {
+        std::vector<SprElementAnimDesc>& elements = scene.animations[0].elements;
+        elements[0].tracks[SPR_TRACK_TINT].keys = {
             SprColourKey(0, {255, 255, 255, 0}), SprColourKey(60, {255, 255, 255, 255}),
             SprColourKey(end - 60, {255, 255, 255, 255}), SprColourKey(end, {255, 255, 255, 0})};
+        for (size_t e = 3; walk && e <= 4 && e < elements.size(); ++e) {
+            const float x = scene.parts[0].elements[e].x;
+            elements[e].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, x),
+                                                    SprFloatKey(end, x + kWalk * (wide ? SPR_ART_WIDE_X : 1.0f))};
+        }
         return SprArtItem{number, "HCSA", SprWriteScene(scene)};
     };
     std::vector<SprArtItem> items;
-    items.push_back(layer(0, backdrop));
-    items.push_back(layer(1, story));
+    items.push_back(layer(0, backdrop, true));
+    items.push_back(layer(1, story, false));
     items.push_back({2, "HTEX", SprArtTexture()});
     items.push_back({3, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({4, "HSND", SoundKeyTableWrite({{30.0f, 0, 10105}})});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -632,8 +633,17 @@ TEST_P(ScreenText, TheEpilogues) {
         const std::string screen = "epilogue " + std::to_string(character);
         const bool whole = character == 2;
         int frames = 0;
+        // The panels drawn early and late: the page moves (a still page
+        // for half a minute read as a stall).
+        std::vector<std::array<float, 4>> early, late;
+        const auto boxes = [this] {
+            std::vector<std::array<float, 4>> b;
+            for (const DrawnPanel& p : m_recorder->Panels()) b.push_back({p.x0, p.y0, p.x1, p.y1});
+            return b;
+        };
         Frames(screen, whole ? 4000 : 150, [&] {
-            if (epilogue->GetState() == 3) ++frames;
+            if (epilogue->GetState() == 3 && ++frames == 120) early = boxes();
+            if (frames == 1200) late = boxes();
             return finished(epilogue);
         });
         if (!whole) {
@@ -645,6 +655,8 @@ TEST_P(ScreenText, TheEpilogues) {
         EXPECT_TRUE(finished(epilogue)) << screen;
         if (whole) {
             EXPECT_GE(frames, int(epilogue->GetInfo()->endFrame) - 2) << screen << " plays to its end frame";
+            EXPECT_FALSE(early.empty()) << screen;
+            EXPECT_NE(early, late) << screen << " moves";
         }
         const std::string name = std::string("FIGHTER ") + char('A' + SelectSlotOfCharacter(character));
         for (const std::string& words : {std::string("EPILOGUE"), name, std::string("THE LAST DUEL IS WON")})
