@@ -475,6 +475,15 @@ TEST_P(ScreenText, TheFightOverlays) {
     hit->Kill();
     combo->Kill();
     Frames("the count", 660, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
+    // The end marks stand on their band: over a bright view (a subway
+    // train's lit end in scene 78) the bare yellow TIME UP lost its T.
+    m_check = [this] {
+        std::vector<std::string> faults = m_recorder->SmallTextFaults();
+        for (std::string& f : m_recorder->OffPanelFaults({}))
+            for (const char* endMark : {"TIME UP", "WIN", "LOSE", "DRAW"})
+                if (f.rfind(std::string("\"") + endMark + "\"", 0) == 0) faults.push_back(f);
+        return faults;
+    };
     MlTask* timeUp = mark(JUDGE_MARK_TIME_OUT);
     Frames("time up", 150);
     EXPECT_TRUE(Read("TIME UP"));
