@@ -84,15 +84,7 @@ std::vector<uint8_t> EpilogueBank(int32_t character, bool wide) {
         d.openFrames = uint32_t(end);
         d.pieces = SprArtLayoutPieces(pieces, wide);
         SprSceneDesc scene = SprArtScene(d);
-        std::vector<SprElementAnimDesc>& elements = scene.animations[0].elements;
-        elements[0].tracks[SPR_TRACK_TINT].keys = {
-            SprColourKey(0, {255, 255, 255, 0}), SprColourKey(60, {255, 255, 255, 255}),
-            SprColourKey(end - 60, {255, 255, 255, 255}), SprColourKey(end, {255, 255, 255, 0})};
-        for (size_t e = 3; walk && e <= 4 && e < elements.size(); ++e) {
-            const float x = scene.parts[0].elements[e].x;
-            elements[e].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, x),
-                                                    SprFloatKey(end, x + kWalk * (wide ? SPR_ART_WIDE_X : 1.0f))};
-        }
+        SprArtFadeAndWalk(&scene, 60, 3, walk ? kWalk * (wide ? SPR_ART_WIDE_X : 1.0f) : 0.0f);
         return SprArtItem{number, "HCSA", SprWriteScene(scene)};
     };
     std::vector<SprArtItem> items;

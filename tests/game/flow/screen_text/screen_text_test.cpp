@@ -29,6 +29,7 @@
 #include "game/flow/credit/credit_ctrl.h"
 #include "game/flow/ending/game_outline.h"
 #include "game/flow/epilogue/epilogue.h"
+#include "game/flow/prologue/prologue.h"
 #include "game/flow/staff_roll/staff_roll.h"
 #include "sound/movie/task/movie_task.h"
 #include "game/flow/game_main/game_main.h"
@@ -672,6 +673,32 @@ TEST_P(ScreenText, TheEpilogues) {
             EXPECT_TRUE(Read(words)) << screen << " tells \"" << words << "\"; read: " << ::testing::PrintToString(m_readings);
         Kill(epilogue);
     }
+    ExpectNoFault();
+}
+
+// The story prologue that some missions open with while the stage loads
+// (a quarter of a minute): it tells its story and its page moves (a still
+// navy page read as a stall before those missions).
+TEST_P(ScreenText, TheStoryPrologue) {
+    SetStatus(GAME_STATUS_CHARACTER, 3);
+    auto* prologue = Prologue::TRoot::Create(m_root);
+    std::vector<std::array<float, 4>> early, late;
+    const auto boxes = [this] {
+        std::vector<std::array<float, 4>> b;
+        for (const DrawnPanel& p : m_recorder->Panels()) b.push_back({p.x0, p.y0, p.x1, p.y1});
+        return b;
+    };
+    int frame = 0;
+    Frames("prologue", 1200, [&] {
+        if (++frame == 300) early = boxes();
+        if (frame == 600) late = boxes();
+        return (prologue->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0;
+    });
+    for (const char* words : {"PROLOGUE", "A NEW DUEL BEGINS"})
+        EXPECT_TRUE(Read(words)) << words << "; read: " << ::testing::PrintToString(m_readings);
+    EXPECT_FALSE(early.empty());
+    EXPECT_NE(early, late) << "the prologue's page moves";
+    Kill(prologue);
     ExpectNoFault();
 }
 
