@@ -114,6 +114,17 @@ std::vector<uint8_t> Mark(const char* text, const std::vector<uint32_t>& frames,
     return Scene(HudStillScene({piece}, frames));
 }
 
+// A fight's end mark: a mark on a dark band of its own, so that it reads
+// over whatever the view behind shows (a lit wall or train end).
+std::vector<uint8_t> EndMark(const char* text, SprColour ink = SPR_WHITE) {
+    const float scale = 3.0f, half = float(std::string(text).size()) * SPR_ART_GLYPH_WIDTH * scale / 2.0f;
+    const float top = HUD_END_MARK_Y - SPR_ART_GLYPH_HEIGHT * scale / 2.0f;
+    return Scene(HudStillScene({HudQuad(HUD_MARK_X - half - 16.0f, top - 8.0f, 2.0f * half + 32.0f,
+                                        SPR_ART_GLYPH_HEIGHT * scale + 16.0f, HUD_END_MARK_BAND_COLOUR),
+                                {text, HUD_MARK_X - half, top, 8.0f, 8.0f, scale, ink}},
+                               {HUD_END_MARK_FRAMES}));
+}
+
 // A square of the colour with its caption (if any) below, for a portrait
 // or an icon.
 std::vector<uint8_t> Portrait(const char* text, SprColour colour) {
@@ -152,7 +163,7 @@ std::vector<SprArtItem> HudPlayItems() {
         {10, "HCSA", Mark("BATTLE", banner, HUD_ROUND_MARK_Y - 56.0f, 2.0f)},
         {16, "HCSA", Mark("CRITICAL", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
         {18, "HCSA", Mark("DOWN", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
-        {19, "HCSA", Mark("DRAW", endMark, HUD_END_MARK_Y, 3.0f)},
+        {19, "HCSA", EndMark("DRAW")},
         {20, "HCSA", Mark("FINAL ROUND", banner, HUD_ROUND_MARK_Y, 3.0f)},
         {21, "HCSA", Mark("VANISH", mark, HUD_HIT_MARK_Y, 2.0f, HUD_HIT_MARK_COLOUR)},
         {22, "HCSA", Mark("GAME OVER", endMark, HUD_END_MARK_Y, 3.0f, HUD_DROP_COLOUR)},
@@ -176,9 +187,9 @@ std::vector<SprArtItem> HudPlayItems() {
     for (int n = 0; n < 10; ++n) items.push_back({43 + n, "HCSA", Scene(HudCountBoxScene(n))});
     items.push_back({56, "HCSA", Mark("READY", {HUD_START_MARK_FRAMES}, HUD_ROUND_MARK_Y, 3.0f)});
     items.push_back({83, "HCSA", Scene(HudTimeBoxScene())});
-    items.push_back({84, "HCSA", Mark("TIME UP", endMark, HUD_END_MARK_Y, 3.0f, HUD_TIME_DIGIT_COLOUR)});
-    items.push_back({92, "HCSA", Mark("LOSE", endMark, HUD_END_MARK_Y, 3.0f, HUD_DROP_COLOUR)});
-    items.push_back({93, "HCSA", Mark("WIN", endMark, HUD_END_MARK_Y, 3.0f, HUD_OWN_BAR_COLOUR)});
+    items.push_back({84, "HCSA", EndMark("TIME UP", HUD_TIME_DIGIT_COLOUR)});
+    items.push_back({92, "HCSA", EndMark("LOSE", HUD_DROP_COLOUR)});
+    items.push_back({93, "HCSA", EndMark("WIN", HUD_OWN_BAR_COLOUR)});
     // Portraits 94 to 109: a square of its own shade. No caption: the game
     // shows most portraits mirrored for the opponent, and a caption would
     // read back to front.

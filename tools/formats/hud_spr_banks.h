@@ -58,6 +58,8 @@ constexpr float HUD_TIME_BOX_LEFT = 480.0f, HUD_TIME_BOX_TOP = 36.0f;
 constexpr float HUD_TIME_BOX_WIDTH = 80.0f, HUD_TIME_BOX_HEIGHT = 48.0f;
 constexpr SprColour HUD_TIME_BOX_COLOUR = {40, 40, 90, 255};
 constexpr SprColour HUD_TIME_DIGIT_COLOUR = {255, 220, 0, 255};
+// The band behind the fight's end marks (TIME UP, WIN, LOSE, DRAW).
+constexpr SprColour HUD_END_MARK_BAND_COLOUR = {16, 16, 36, 255};
 // Marks drawn at the origin, centred at HUD_MARK_X on their rows: the round
 // banners and the stage start's READY, the end marks (WIN, LOSE, DRAW, TIME
 // UP, GAME OVER, FINISH), the hit marks (HIT, COMBO, ...), the own danger

@@ -6,6 +6,7 @@
 
 #include "platform/movie_middleware/movie_av_library.h"
 #include "tools/formats/adx_encoder.h"
+#include "tools/formats/boot_images.h"
 
 namespace {
 
@@ -157,11 +158,49 @@ MovieHeader MovieTestHeader(const MovieTestOptions& o) {
     return h;
 }
 
+namespace {
+
+// Picture `frame` of the rolling lines: black, the lines' dots white.
+void MovieFillRoll(const MovieTestOptions& o, int32_t frame, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+    const int32_t w = o.width, h = o.height, dot = std::max(1, o.rollScale);
+    const int32_t advance = 6 * dot, lineHeight = 12 * dot;
+    std::memset(y, 16, size_t(w) * size_t(h));
+    std::memset(cb, 128, size_t(w / 2) * size_t(h / 2));
+    std::memset(cr, 128, size_t(w / 2) * size_t(h / 2));
+    // From the first line's top at the bottom edge to the last line's
+    // bottom at the top edge.
+    const int32_t travel = h + int32_t(o.roll.size()) * lineHeight;
+    const int32_t top = h - int32_t(int64_t(travel) * frame / std::max(1, o.frames - 1));
+    for (size_t line = 0; line < o.roll.size(); ++line) {
+        const std::string& text = o.roll[line];
+        const int32_t left = (w - int32_t(text.size()) * advance) / 2, lineTop = top + int32_t(line) * lineHeight;
+        for (size_t c = 0; c < text.size(); ++c) {
+            for (int32_t dy = 0; dy < 7; ++dy) {
+                for (int32_t dx = 0; dx < 5; ++dx) {
+                    if (!BootFontDot(uint8_t(text[c]), dx, dy)) continue;
+                    for (int32_t py = lineTop + dy * dot; py < lineTop + (dy + 1) * dot; ++py) {
+                        if (py < 0 || py >= h) continue;
+                        const int32_t x0 = left + int32_t(c) * advance + dx * dot;
+                        for (int32_t px = std::max(x0, 0); px < std::min(x0 + dot, w); ++px)
+                            y[size_t(py) * size_t(w) + size_t(px)] = 235;
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<uint8_t> MovieMakeTest(const MovieTestOptions& o) {
     const int32_t w = o.width;
     const int32_t h = o.height;
     // The bars are columns: one line of each plane, copied down.
     auto fill = [&](int32_t frame, uint8_t* y, uint8_t* cb, uint8_t* cr) {
+        if (!o.roll.empty()) {
+            MovieFillRoll(o, frame, y, cb, cr);
+            return;
+        }
         for (int32_t x = 0; x < w; ++x) {
             const int32_t bar = o.solid ? 0 : (((x + 4 * frame) * 8 / w) + o.bars) % 8;
             y[x] = o.solid ? o.y : kBars[bar][0];

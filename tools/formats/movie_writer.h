@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/movie_middleware/movie_file_form.h"
@@ -34,6 +35,11 @@ struct MovieTestOptions {
     bool solid = false;
     uint8_t y = 128, cb = 128, cr = 128;
     int32_t bars = 0;
+    // When not empty: these lines, centred, white on black, roll up from
+    // below the picture to above it over the movie's length instead (a
+    // staff roll); glyphs of the boot font at `rollScale` pixels a dot.
+    std::vector<std::string> roll;
+    int32_t rollScale = 4;
     // A sine tone of this frequency over the movie's length (0: video only).
     double toneHz = 440.0;
     int32_t audioFrequency = 48000;

@@ -90,9 +90,11 @@ bool WriteFile(const std::filesystem::path& path, std::string_view text) {
     return true;
 }
 
-// The movie task's nine movies ("fsys+sofdec"): three seconds each at
-// 640x480 and 30 pictures a second, colour bars turned one place further and
-// a tone a whole tone higher from one movie to the next.
+// The movie task's nine movies ("fsys+sofdec") at 640x480 and 30 pictures
+// a second, with a tone a whole tone higher from one movie to the next:
+// three seconds of colour bars, turned one place further from one movie to
+// the next; the staff roll ("staff.sfd") is its credits rolling up, white on
+// black, for SAMPLE_STAFF_MOVIE_FRAMES.
 bool WriteMovies(const std::filesystem::path& folder) {
     static const char* const kNames[] = {"advertise_jp.sfd", "advertise_en.sfd", "demo1.sfd",
                                          "demo2.sfd",        "demo3.sfd",        "staff.sfd",
@@ -102,6 +104,10 @@ bool WriteMovies(const std::filesystem::path& folder) {
         MovieTestOptions o;
         o.frames = 90;
         o.bars = i;
+        if (i == 5) {
+            o.frames = SAMPLE_STAFF_MOVIE_FRAMES;
+            o.roll = SampleStaffRollLines();
+        }
         o.toneHz = 330.0 * std::pow(2.0, i / 6.0);
         const std::vector<uint8_t> movie = MovieMakeTest(o);
         if (movie.empty()) {
@@ -115,6 +121,12 @@ bool WriteMovies(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::vector<std::string> SampleStaffRollLines() {
+    return {"STAFF",        "",       "GAME DESIGN", "THE DUEL TEAM", "", "PROGRAM", "THE DUEL TEAM", "",
+            "GRAPHICS",     "THE DUEL TEAM", "", "SOUND", "THE DUEL TEAM", "", "TESTING", "THE DUEL TEAM", "",
+            "THANK YOU",    "FOR PLAYING"};
+}
 
 std::string SampleMusicArchive() {
     AfsWriter w;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Writes every file of the set under top (folders created, each file
 // replaced through a temporary file). False, with a message on standard
@@ -14,6 +15,11 @@ bool SampleDataWrite(const std::string& top);
 // six cues at once stay below 0.9 of full scale at the default mix levels,
 // also on a mono device that adds the effect output's two sides.
 inline constexpr double SAMPLE_STREAM_AMPLITUDE = 4915.0;
+
+// The staff roll's movie "staff.sfd": its lines (empty ones a gap) roll up
+// white on black over its pictures (30 a second).
+inline constexpr int SAMPLE_STAFF_MOVIE_FRAMES = 450;
+std::vector<std::string> SampleStaffRollLines();
 
 // The sample music archive "bgm.afs": 29 pieces, piece n a one-second tone
 // of SampleMusicFrequency(n) Hz (220 to 491 Hz, a quarter tone apart) that

@@ -24,12 +24,16 @@ constexpr float SAMPLE_BOSS_EVENT_FRAMES = 240.0f;
 constexpr float SAMPLE_LAST_BOSS_EVENT_FRAMES = 360.0f;
 
 // The events' cameras, in the event's placement: the eye slides
-// SAMPLE_EVENT_CAMERA_SLIDE along x over SAMPLE_EVENT_CAMERA_FRAMES.
+// SAMPLE_EVENT_CAMERA_SLIDE along x over SAMPLE_EVENT_CAMERA_FRAMES. The
+// mission events look along +z, the way their key light shines (light 1 of
+// the event's light sets 8 and 9 runs along +z), over the player's row at
+// the stage's far wall: looking against it they saw only faces it leaves
+// dark (the ambient 0.2).
 struct SampleEventView {
     float eye[3];
     float target[3];
 };
-constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-120.0f, 90.0f, 420.0f}, {0.0f, 10.0f, 40.0f}};
+constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-60.0f, 60.0f, 100.0f}, {0.0f, 50.0f, 500.0f}};
 constexpr SampleEventView SAMPLE_WIN_EVENT_VIEW = {{0.0f, 35.0f, 130.0f}, {0.0f, 12.0f, 0.0f}};
 constexpr float SAMPLE_EVENT_CAMERA_SLIDE = 60.0f;
 constexpr float SAMPLE_EVENT_CAMERA_FRAMES = 600.0f;

@@ -1,6 +1,11 @@
 #include "tools/formats/scripted_screen_banks.h"
 
+#include <algorithm>
+
 #include "engine/archive/bank_stems.h"
+#include "game/flow/chara_select/player_select_slots.h"
+#include "game/flow/epilogue/epilogue.h"
+#include "tools/formats/flow_spr_banks.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_character.h"
@@ -52,10 +57,39 @@ std::vector<uint8_t> PortraitBankImage() {
     return SprArtBank(items);
 }
 
-std::vector<uint8_t> EpilogueBank() {
+// The character's ending: a backdrop with the character walking along the
+// ground below (scene 0, the layer drawn behind) and his story told above
+// him (scene 1, before it). Both layers fade in, hold and fade out by the
+// record's end frame, where they end (a skip lands there and ends them).
+std::vector<uint8_t> EpilogueBank(int32_t character, bool wide) {
+    const EpilogueInfo* info = TEpilogue::InfoFor(7, character);
+    const int32_t end = info != nullptr ? int32_t(info->endFrame) : 600;
+    const int32_t slot = SelectSlotOfCharacter(character);
+    const SprColour colour = PLAYER_SELECT_PORTRAIT_COLOURS[slot];
+    static const char* const kLastLines[6] = {"BACK TO THE CITY",   "ON THE NEXT SHIP",  "INTO THE DESERT",
+                                              "DOWN THE OLD ROAD",  "TO THE MOUNTAINS", "HOME AT LAST"};
+    // Elements 3 and 4 (head and body) walk this far to the right.
+    constexpr float kWalk = 480.0f;
+    const std::vector<SprArtPiece> backdrop = {
+        SprArtQuad(0, 0, 640, 480, {12, 12, 28, 255}), SprArtQuad(0, 400, 640, 32, {40, 40, 90, 255}),
+        SprArtQuad(52, 284, 32, 32, colour), SprArtQuad(40, 316, 56, 84, colour)};
+    const std::vector<SprArtPiece> story = {
+        SprArtText("EPILOGUE", 224, 56, 3.0f),
+        SprArtText(std::string("FIGHTER ") + char('A' + slot), 200, 120, 2.0f),
+        SprArtText("THE LAST DUEL IS WON", 200, 164, 2.0f),
+        SprArtText("THE GUN IS PUT AWAY", 200, 200, 2.0f),
+        SprArtText(kLastLines[std::clamp(character, 0, 5)], 200, 236, 2.0f)};
+    const auto layer = [&](int number, const std::vector<SprArtPiece>& pieces, bool walk) {
+        SprArtDesc d;
+        d.openFrames = uint32_t(end);
+        d.pieces = SprArtLayoutPieces(pieces, wide);
+        SprSceneDesc scene = SprArtScene(d);
+        SprArtFadeAndWalk(&scene, 60, 3, walk ? kWalk * (wide ? SPR_ART_WIDE_X : 1.0f) : 0.0f);
+        return SprArtItem{number, "HCSA", SprWriteScene(scene)};
+    };
     std::vector<SprArtItem> items;
-    items.push_back(Scene(0, {SprArtText("EPILOGUE", 224, 80, 3.0f)}, EPILOGUE_SPR_LAYER_FRAMES));
-    items.push_back(Scene(1, {SprArtQuad(0, 300, 640, 120, {40, 40, 90, 255})}, EPILOGUE_SPR_LAYER_FRAMES));
+    items.push_back(layer(0, backdrop, true));
+    items.push_back(layer(1, story, false));
     items.push_back({2, "HTEX", SprArtTexture()});
     items.push_back({3, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({4, "HSND", SoundKeyTableWrite({{30.0f, 0, 10105}})});
@@ -118,7 +152,7 @@ std::vector<uint8_t> ScriptedScreenBank(int32_t bank) {
     if (bank == 354 || bank == 355) return RaStaticBank();
     if (bank >= 351 && bank <= 353) return RaCommonBank();
     if (bank >= 356 && bank <= 419) return PortraitBankImage();
-    if (bank >= 170 && bank <= 187) return EpilogueBank();
+    if (bank >= 170 && bank <= 187) return EpilogueBank((bank - 170) / 3, (bank - 170) % 3 != 2);
     if (bank >= 460 && bank <= 462) return StaffBank();
     if (bank >= 189 && bank <= 191) return GameExpBank(bank != GAME_EXP_VGA_BANK);
     return {};
@@ -132,8 +166,8 @@ bool ScriptedScreenBanksWrite(const std::string& dataDir) {
     for (int32_t file = 351; file <= 353; ++file) ok = Write(dataDir, file, raCommon) && ok;
     const std::vector<uint8_t> portrait = PortraitBankImage();
     for (int32_t file = 356; file <= 419; ++file) ok = Write(dataDir, file, portrait) && ok;
-    const std::vector<uint8_t> epilogue = EpilogueBank();
-    for (int32_t file = 170; file <= 187; ++file) ok = Write(dataDir, file, epilogue) && ok;
+    // Each character's epilogue: the wide layout, its overseas file, the "_VGA" file.
+    for (int32_t file = 170; file <= 187; ++file) ok = Write(dataDir, file, ScriptedScreenBank(file)) && ok;
     const std::vector<uint8_t> staff = StaffBank();
     for (int32_t file = 460; file <= 462; ++file) ok = Write(dataDir, file, staff) && ok;
     for (int32_t file = 189; file <= 191; ++file)

@@ -2,8 +2,9 @@
 // banks 354 "ra_static" (scenes 0 to 4, texture 5, texture list 6), 351
 // "ra_common" (scenes 0 to 16, texture 17, texture list 18) and the
 // portraits 356 to 418 (scene 0, texture 1, texture list 2); the epilogue
-// banks 170 to 187 (layer scenes 0 and 1, texture 2, texture list 3, the
-// sound-key table 4); bank 460 "staff" (the skip card 0, the end card 1,
+// banks 170 to 187, three a character (layer scenes 0, the character on a
+// backdrop, and 1, the story's text before it, both as long as the
+// character's end frame; texture 2, texture list 3, the sound-key table 4); bank 460 "staff" (the skip card 0, the end card 1,
 // texture 2, texture list 3); the explanation's bank 189 "gameexplanation"
 // (captions 0 to 19, texture list 20, texture 21; laid out for the
 // 1280 x 768 screen, its "_VGA" file 191 for 640 x 480) and bank 192
@@ -23,7 +24,6 @@
 constexpr uint32_t RIVAL_SPR_ENTRY_FRAMES = 120;    // A1, A2, B1 to B6
 constexpr uint32_t RIVAL_SPR_CLIMAX_FRAMES = 560;   // B7: the climax
 constexpr uint32_t RIVAL_SPR_PORTRAIT_FRAMES = 300;
-constexpr uint32_t EPILOGUE_SPR_LAYER_FRAMES = 240;
 constexpr uint32_t STAFF_SPR_CARD_FRAMES = 60;
 // Captions: open, hold (played as long as the script holds) and close.
 constexpr uint32_t GAME_EXP_SPR_CAPTION_FRAMES = 30;
@@ -48,8 +48,8 @@ struct GameExpWords {
 };
 GameExpWords GameExpCaptionWords(int entry);
 
-// The bank image of one of the numbers above (portraits and epilogues share
-// one image each); empty for another number.
+// The bank image of one of the numbers above (the portraits share one
+// image); empty for another number.
 std::vector<uint8_t> ScriptedScreenBank(int32_t bank);
 // Writes every bank above into dataDir;
 // false with a message when one cannot be written.

@@ -210,6 +210,19 @@ std::vector<uint8_t> SprArtBank(const std::vector<SprArtItem>& items, int missin
     return w.Write();
 }
 
+void SprArtFadeAndWalk(SprSceneDesc* scene, int32_t fade, size_t firstMoving, float walk) {
+    if (scene->animations.empty() || scene->parts.empty()) return;
+    const int32_t end = int32_t(scene->animations[0].frameCount);
+    std::vector<SprElementAnimDesc>& elements = scene->animations[0].elements;
+    elements[0].tracks[SPR_TRACK_TINT].keys = {
+        SprColourKey(0, {255, 255, 255, 0}), SprColourKey(fade, {255, 255, 255, 255}),
+        SprColourKey(end - fade, {255, 255, 255, 255}), SprColourKey(end, {255, 255, 255, 0})};
+    for (size_t e = firstMoving; walk != 0.0f && e < elements.size(); ++e) {
+        const float x = scene->parts[0].elements[e].x;
+        elements[e].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, x), SprFloatKey(end, x + walk)};
+    }
+}
+
 void SprArtScalePieces(SprArtDesc* d, float scale) {
     for (SprArtPiece& p : d->pieces) {
         p.x *= scale;

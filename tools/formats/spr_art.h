@@ -55,6 +55,11 @@ std::vector<SprTextureDesc> SprArtTexList();
 // Element 0 groups the pieces (an undrawn image); one element per quad and
 // per character after it, each showing its own image.
 SprSceneDesc SprArtScene(const SprArtDesc& desc);
+// Animation 0 of an art scene (as long as its open frames) fades in over
+// `fade` frames, holds and fades out over its last `fade`; the elements
+// from `firstMoving` on (element 0 groups the pieces) move `walk` scene
+// pixels to the right over it.
+void SprArtFadeAndWalk(SprSceneDesc* scene, int32_t fade, size_t firstMoving = 1, float walk = 0.0f);
 // Scales every piece's place, size and glyph size.
 void SprArtScalePieces(SprArtDesc* d, float scale);
 // Pieces laid out for the 640 x 480 screen placed on the wide screen's

@@ -75,9 +75,9 @@ TEST_F(EpilogueTest, WithoutASkipItEndsWithItsLayers) {
     ASSERT_TRUE(RunTo(e, 3));
     EXPECT_EQ(e->GetInfo()->bank, 172) << "the 640 x 480 bank";
     int frames = 0;
-    for (; frames < 1000 && !Finished(e); ++frames) Step();
+    for (; frames < 4000 && !Finished(e); ++frames) Step();
     EXPECT_TRUE(Finished(e));
-    EXPECT_NEAR(frames, int(EPILOGUE_SPR_LAYER_FRAMES), 2);
+    EXPECT_NEAR(frames, int(e->GetInfo()->endFrame), 2) << "the story plays to its end frame";
     EXPECT_EQ(e->IsSkipDone(), 0);
 }
 

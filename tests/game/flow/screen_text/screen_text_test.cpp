@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,10 @@
 #include "game/flow/continue/game_over.h"
 #include "game/flow/credit/credit_ctrl.h"
 #include "game/flow/ending/game_outline.h"
+#include "game/flow/epilogue/epilogue.h"
+#include "game/flow/prologue/prologue.h"
+#include "game/flow/staff_roll/staff_roll.h"
+#include "sound/movie/task/movie_task.h"
 #include "game/flow/game_main/game_main.h"
 #include "game/flow/game_sequence/game_sequence.h"
 #include "game/flow/info/advts_info.h"
@@ -111,7 +116,11 @@ class ScreenText : public ScreenPicture {
 protected:
     // SCREEN_TEXT_PICTURES=<folder> keeps a picture of each screen (its
     // 60th frame) there, for a person to look at; the pixels are shaded then.
-    ScreenText() { m_unshaded = std::getenv("SCREEN_TEXT_PICTURES") == nullptr; }
+    // The staff roll's case also reads its movie's picture: shaded.
+    ScreenText() {
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_unshaded = std::getenv("SCREEN_TEXT_PICTURES") == nullptr && name.rfind("TheStaffRoll", 0) != 0;
+    }
     void SetUp() override {
         PlSysClockInit();
         ScreenPicture::SetUp();
@@ -240,6 +249,23 @@ protected:
                                 << ") off its frame";
         }
         EXPECT_GT(digits, 0) << "the play time shown";
+    }
+    // The picture shows white lines on black: most of it dark, some of it
+    // white ink, next to nothing of a strong colour.
+    void ExpectCreditsRolling(const std::string& screen) const {
+        int dark = 0, ink = 0, coloured = 0;
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x) {
+                const uint8_t* c = At(x, y);
+                const int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+                dark += hi < 48 ? 1 : 0;
+                ink += lo > 160 ? 1 : 0;
+                coloured += hi - lo > 64 ? 1 : 0;
+            }
+        const double all = double(m_width) * double(m_height);
+        EXPECT_GT(dark / all, 0.8) << screen << ": a dark ground";
+        EXPECT_GT(ink / all, 0.005) << screen << ": white lines";
+        EXPECT_LT(coloured / all, 0.01) << screen << ": no colour bars";
     }
     void Kill(MlTask* task) {
         task->Kill();
@@ -450,6 +476,15 @@ TEST_P(ScreenText, TheFightOverlays) {
     hit->Kill();
     combo->Kill();
     Frames("the count", 660, [] { return GameTimerGetElapsed() >= GameTimerGetLimit(); });
+    // The end marks stand on their band: over a bright view (a subway
+    // train's lit end in scene 78) the bare yellow TIME UP lost its T.
+    m_check = [this] {
+        std::vector<std::string> faults = m_recorder->SmallTextFaults();
+        for (std::string& f : m_recorder->OffPanelFaults({}))
+            for (const char* endMark : {"TIME UP", "WIN", "LOSE", "DRAW"})
+                if (f.rfind(std::string("\"") + endMark + "\"", 0) == 0) faults.push_back(f);
+        return faults;
+    };
     MlTask* timeUp = mark(JUDGE_MARK_TIME_OUT);
     Frames("time up", 150);
     EXPECT_TRUE(Read("TIME UP"));
@@ -587,6 +622,106 @@ TEST_P(ScreenText, TheStageEnds) {
     m_check = nullptr;
     SetSceneNo(oldScene);
     score = savedScore;
+    ExpectNoFault();
+}
+
+// The ending of a story game as the ending task shows it, first each
+// character's epilogue: it tells his own story beside him (the third
+// character's played to its end frame, the others skipped by START once
+// shown).
+TEST_P(ScreenText, TheEpilogues) {
+    const auto finished = [](const MlTask* t) { return (t->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; };
+    const auto start = [](bool pressed) {
+        InputFrame input{};
+        input.extra1Pressed = pressed ? 1 : 0;
+        PlayerSync::WriteInput(&input, 0);
+    };
+    for (int32_t character = 0; character < 6; ++character) {
+        SetStatus(GAME_STATUS_CHARACTER, character);
+        m_readings.clear();
+        TEpilogue* epilogue = TEpilogue::Create(m_root);
+        const std::string screen = "epilogue " + std::to_string(character);
+        const bool whole = character == 2;
+        int frames = 0;
+        // The panels drawn early and late: the page moves (a still page
+        // for half a minute read as a stall).
+        std::vector<std::array<float, 4>> early, late;
+        const auto boxes = [this] {
+            std::vector<std::array<float, 4>> b;
+            for (const DrawnPanel& p : m_recorder->Panels()) b.push_back({p.x0, p.y0, p.x1, p.y1});
+            return b;
+        };
+        Frames(screen, whole ? 4000 : 150, [&] {
+            if (epilogue->GetState() == 3 && ++frames == 120) early = boxes();
+            if (frames == 1200) late = boxes();
+            return finished(epilogue);
+        });
+        if (!whole) {
+            start(true);
+            Frames(screen + ", skipped", 10, [&] { return finished(epilogue); });
+            start(false);
+        }
+        ASSERT_NE(epilogue->GetInfo(), nullptr) << screen;
+        EXPECT_TRUE(finished(epilogue)) << screen;
+        if (whole) {
+            EXPECT_GE(frames, int(epilogue->GetInfo()->endFrame) - 2) << screen << " plays to its end frame";
+            EXPECT_FALSE(early.empty()) << screen;
+            EXPECT_NE(early, late) << screen << " moves";
+        }
+        const std::string name = std::string("FIGHTER ") + char('A' + SelectSlotOfCharacter(character));
+        for (const std::string& words : {std::string("EPILOGUE"), name, std::string("THE LAST DUEL IS WON")})
+            EXPECT_TRUE(Read(words)) << screen << " tells \"" << words << "\"; read: " << ::testing::PrintToString(m_readings);
+        Kill(epilogue);
+    }
+    ExpectNoFault();
+}
+
+// The story prologue that some missions open with while the stage loads
+// (a quarter of a minute): it tells its story and its page moves (a still
+// navy page read as a stall before those missions).
+TEST_P(ScreenText, TheStoryPrologue) {
+    SetStatus(GAME_STATUS_CHARACTER, 3);
+    auto* prologue = Prologue::TRoot::Create(m_root);
+    std::vector<std::array<float, 4>> early, late;
+    const auto boxes = [this] {
+        std::vector<std::array<float, 4>> b;
+        for (const DrawnPanel& p : m_recorder->Panels()) b.push_back({p.x0, p.y0, p.x1, p.y1});
+        return b;
+    };
+    int frame = 0;
+    Frames("prologue", 1200, [&] {
+        if (++frame == 300) early = boxes();
+        if (frame == 600) late = boxes();
+        return (prologue->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0;
+    });
+    for (const char* words : {"PROLOGUE", "A NEW DUEL BEGINS"})
+        EXPECT_TRUE(Read(words)) << words << "; read: " << ::testing::PrintToString(m_readings);
+    EXPECT_FALSE(early.empty());
+    EXPECT_NE(early, late) << "the prologue's page moves";
+    Kill(prologue);
+    ExpectNoFault();
+}
+
+// Then the staff roll: its movie rolls the credits, white lines on black
+// (read from the picture twice while it runs), and the end card follows.
+TEST_P(ScreenText, TheStaffRoll) {
+    TMovieTask::Create(m_root);  // as the game's root keeps it
+    auto* staff = Staff::TRoot::Create(m_root);
+    ASSERT_TRUE(StepUntil([staff] { return staff->GetState() == 3; }, 300));
+    const auto finished = [staff] { return (staff->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; };
+    // The movie runs on the clock: a frame's time each frame.
+    int frame = 0;
+    Frames("staff roll", 3000, [&] {
+        m_clock.Advance(16667);
+        if (++frame == 300 || frame == 600) {
+            Shoot();
+            ExpectCreditsRolling("staff roll, frame " + std::to_string(frame));
+        }
+        return finished();
+    });
+    EXPECT_TRUE(finished());
+    EXPECT_TRUE(Read("THE END"));
+    Kill(staff);
     ExpectNoFault();
 }
 

@@ -10,11 +10,15 @@
 // from its camera: the event's scene holds the models of that stage's
 // parts (taken from the stage bank through the scene's virtual resource
 // ids; mission banks shared by scenes of two stages showed one of them
-// before the other's missions too), and the window is lit over most of it
-// (the sample events drew one small quad on black, before every mission).
+// before the other's missions too), and the window is lit over half of it
+// (the sample events drew one small quad on black, before every mission;
+// later a dim corner of the stage, their camera looking against the
+// event's key light), the event's lights made as the stage light task
+// makes them (without them the picture read here was white).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -25,6 +29,9 @@
 #include "engine/effect_scene/avp_scene.h"
 #include "engine/effect_scene/avp_bank_resources.h"
 #include "engine/effect_scene/virtual_resource_table.h"
+#include "engine/light_fog/light_mgr.h"
+#include "engine/view/pass_view_table.h"
+#include "graphics/objects/camera/hy_camera.h"
 #include "game/flow/ctrlgenerate/ctrl_generate.h"
 #include "game/stage/bg_ctrl/bg_stage_table.h"
 #include "game/stage/entity/entity_loader.h"
@@ -48,21 +55,24 @@ constexpr int kMostFrames = 900;
 // costs seconds here, and the banks' events of a kind are alike).
 constexpr int kLookFrame = 60;
 constexpr int kLookFrames = 4;
-constexpr double kLitShare = 0.6;
+constexpr double kLitShare = 0.5;
+// A lit pixel: a mean of 80 a channel (a face the event's key light
+// reaches; the dim corner of the ambient 0.2 alone stayed below 50).
+constexpr int kLitSum = 240;
 constexpr int32_t kKinds[] = {6, 7, 8};
 // The story's missions: steps 2 to 21 of each character's row.
 constexpr int32_t kFirstStep = 2;
 
 class PlayerNeverWaits : public BackedEventSceneTest {
 protected:
-    // The share of the window not near black in this frame's picture (the
+    // The share of the window lit in this frame's picture (the
     // game's frame drawn, read from the back buffer before the swap; see
     // Frame).
     static double LitShare() {
         AppFrame();
         const std::vector<uint8_t> p = GlGraphics::BackBufferRgb(kW, kH);
         int64_t lit = 0;
-        for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > 45 ? 1 : 0;
+        for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > kLitSum ? 1 : 0;
         return double(lit) / (double(kW) * kH);
     }
     // Every model the stage's events draw is in the event's scene: the
@@ -89,6 +99,26 @@ protected:
         }
         EXPECT_GT(models, 2) << "stage " << stage;
     }
+    // How squarely the off-screen event's camera (pass 0's, which follows
+    // the event's) looks the way the event's key light shines (light 1 of
+    // light set 8): the faces it sees are the lit ones when it does.
+    static float ViewAlongTheKeyLight() {
+        const HyCamera* camera = ViewMgr_GetPassCamera(TEventScene::kOffscreenPass);
+        const LightSet* set = LightMgr_GetSet(TEventScene::kLightEventA);
+        if (camera == nullptr || set == nullptr) return -1.0f;
+        QvVector4 eye, target;
+        camera->GetPosition(&eye);
+        camera->GetTarget(&target);
+        const float view[3] = {target.x - eye.x, target.y - eye.y, target.z - eye.z};
+        const float* light = set->records[1].copy.vector;  // as its setter left it
+        float dot = 0.0f, v = 0.0f, l = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            dot += view[i] * light[i];
+            v += view[i] * view[i];
+            l += light[i] * light[i];
+        }
+        return v > 0.0f && l > 0.0f ? dot / std::sqrt(v * l) : -1.0f;
+    }
 };
 
 TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
@@ -96,6 +126,9 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
     auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
     stage.Get()->loaderList = loader;
     stage.Install();
+    // The event's light sets 8 and 9 as the stage light task makes them (the
+    // set-up here starts from cleared sets): an ambient and a parallel light.
+    for (int32_t set : {TEventScene::kLightEventA, TEventScene::kLightEventA + 1}) LightMgr_CreateLights(set, 1, 0);
     std::set<std::tuple<int32_t, int32_t, int32_t, int32_t>> played;  // bank, effect data item, kind, stage
     std::set<int32_t> looked;                                 // kinds
     int events = 0;
@@ -124,6 +157,11 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
                 double lit = 0.0;
                 int frame = 0;
                 for (; frame < kMostFrames && !Finished(event); ++frame) {
+                    // Looking against the key light the event showed a dim
+                    // corner of its stage (the ambient 0.2 alone).
+                    if (frame == kLookFrame && on != 0) {
+                        EXPECT_GT(ViewAlongTheKeyLight(), 0.5f) << "the event's camera sees the faces its light lights";
+                    }
                     if (look && frame >= kLookFrame && frame < kLookFrame + kLookFrames) {
                         Frame([&lit] { lit = std::max(lit, LitShare()); });
                     } else {
