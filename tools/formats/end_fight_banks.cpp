@@ -35,9 +35,35 @@ std::vector<uint8_t> ContinueBank(bool wide) {
     return SprArtBank(items);
 }
 
+// A prologue scene standing at full strength from its first frame, its quad
+// pieces (not the ones listed in `still`) sliding `slide` to the right over
+// the scene's frames: the screen is lit and moves all through the prologue,
+// as a player sees a story told, not a still page.
+SprArtItem PrologueScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide,
+                         float slide, size_t still = 0) {
+    SprArtDesc d;
+    d.openFrames = frames;
+    d.openFrom = 255;
+    d.pieces = SprArtLayoutPieces(pieces, wide);
+    SprSceneDesc scene = SprArtScene(d);
+    const float dx = slide * (wide ? SPR_ART_WIDE_X : 1.0f);
+    SprAnimationDesc& open = scene.animations[0];
+    for (size_t i = 1 + still; i < open.elements.size() && i < scene.parts[0].elements.size(); ++i) {
+        const SprElementDesc& e = scene.parts[0].elements[i];
+        open.elements[i].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, e.x), SprFloatKey(int32_t(frames), e.x + dx)};
+        open.elements[i].tracks[SPR_TRACK_Y].keys = {SprFloatKey(0, e.y)};
+    }
+    return {number, "HCSA", SprWriteScene(scene)};
+}
+
 std::vector<uint8_t> PrologueCommonBank(bool wide) {
+    // A sky over the ground, the sun crossing it.
     std::vector<SprArtItem> items;
-    items.push_back(FightScene(0, {SprArtQuad(0, 0, 640, 480, {16, 16, 32, 255})}, PROLOGUE_SPR_LAYER_FRAMES, wide));
+    items.push_back(PrologueScene(0,
+                                  {SprArtQuad(0, 0, 640, 300, {52, 76, 128, 255}),
+                                   SprArtQuad(0, 300, 640, 180, {92, 76, 52, 255}),
+                                   SprArtQuad(40, 120, 96, 96, {232, 184, 72, 255})},
+                                  PROLOGUE_SPR_BACKGROUND_FRAMES, wide, 480.0f, 2));
     items.push_back({1, "HTEX", SprArtTexture()});
     items.push_back({2, "HCSC", SprWriteTexList(SprArtTexList())});
     return SprArtBank(items);
@@ -45,10 +71,12 @@ std::vector<uint8_t> PrologueCommonBank(bool wide) {
 
 std::vector<uint8_t> PrologueCharacterBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(FightScene(0, {SprArtText("PROLOGUE", 224, 80, 3.0f)}, PROLOGUE_SPR_LAYER0_FRAMES, wide));
+    items.push_back(PrologueScene(0, {SprArtText("PROLOGUE", 224, 80, 3.0f)}, PROLOGUE_SPR_LAYER0_FRAMES, wide, 0.0f));
+    // Four figures walking across the ground.
     for (int layer = 1; layer <= 4; ++layer) {
         const SprColour colour{uint8_t(60 * layer), 80, uint8_t(240 - 40 * layer), 255};
-        items.push_back(FightScene(layer, {SprArtQuad(80.0f * float(layer), 300, 64, 64, colour)}, PROLOGUE_SPR_LAYER_FRAMES, wide));
+        items.push_back(PrologueScene(layer, {SprArtQuad(60.0f + 110.0f * float(layer - 1), 320, 80, 80, colour)},
+                                      PROLOGUE_SPR_LAYER_FRAMES, wide, 160.0f));
     }
     items.push_back({5, "HTEX", SprArtTexture()});
     items.push_back({6, "HCSC", SprWriteTexList(SprArtTexList())});
