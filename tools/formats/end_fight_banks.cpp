@@ -36,11 +36,11 @@ std::vector<uint8_t> ContinueBank(bool wide) {
 }
 
 // A prologue scene standing at full strength from its first frame, its quad
-// pieces (not the ones listed in `still`) sliding `slide` to the right over
-// the scene's frames: the screen is lit and moves all through the prologue,
-// as a player sees a story told, not a still page.
+// pieces after the first `still` ones sliding `slide` to the right over the
+// scene's frames: the screen is lit and moves all through the prologue, as a
+// player sees a story told, not a still page.
 SprArtItem PrologueScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide,
-                         float slide, size_t still = 0) {
+                         float slide, size_t still) {
     SprArtDesc d;
     d.openFrames = frames;
     d.openFrom = 255;
@@ -56,14 +56,16 @@ SprArtItem PrologueScene(int number, const std::vector<SprArtPiece>& pieces, uin
     return {number, "HCSA", SprWriteScene(scene)};
 }
 
+// The scenes share no place on the screen, so the picture does not depend on
+// which the game lays over which (the background is drawn after the layers).
 std::vector<uint8_t> PrologueCommonBank(bool wide) {
-    // A sky over the ground, the sun crossing it.
+    // The sky band with the sun crossing it, the ground band.
     std::vector<SprArtItem> items;
     items.push_back(PrologueScene(0,
-                                  {SprArtQuad(0, 0, 640, 300, {52, 76, 128, 255}),
-                                   SprArtQuad(0, 300, 640, 180, {92, 76, 52, 255}),
-                                   SprArtQuad(40, 120, 96, 96, {232, 184, 72, 255})},
-                                  PROLOGUE_SPR_BACKGROUND_FRAMES, wide, 480.0f, 2));
+                                  {SprArtQuad(0, 0, 640, 96, {52, 76, 128, 255}),
+                                   SprArtQuad(0, 384, 640, 96, {92, 76, 52, 255}),
+                                   SprArtQuad(40, 24, 48, 48, {232, 184, 72, 255})},
+                                  PROLOGUE_SPR_BACKGROUND_FRAMES, wide, 540.0f, 2));
     items.push_back({1, "HTEX", SprArtTexture()});
     items.push_back({2, "HCSC", SprWriteTexList(SprArtTexList())});
     return SprArtBank(items);
@@ -71,12 +73,17 @@ std::vector<uint8_t> PrologueCommonBank(bool wide) {
 
 std::vector<uint8_t> PrologueCharacterBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(PrologueScene(0, {SprArtText("PROLOGUE", 224, 80, 3.0f)}, PROLOGUE_SPR_LAYER0_FRAMES, wide, 0.0f));
-    // Four figures walking across the ground.
+    // Layer 0: the title on its panel between the bands.
+    items.push_back(PrologueScene(
+        0, {SprArtQuad(0, 96, 640, 192, {72, 100, 150, 255}), SprArtText("PROLOGUE", 224, 168, 3.0f)},
+        PROLOGUE_SPR_LAYER0_FRAMES, wide, 0.0f, 2));
+    // Layers 1 to 4: a quarter of the strip below it each, a figure walking across it.
     for (int layer = 1; layer <= 4; ++layer) {
+        const float x = 160.0f * float(layer - 1);
         const SprColour colour{uint8_t(60 * layer), 80, uint8_t(240 - 40 * layer), 255};
-        items.push_back(PrologueScene(layer, {SprArtQuad(60.0f + 110.0f * float(layer - 1), 320, 80, 80, colour)},
-                                      PROLOGUE_SPR_LAYER_FRAMES, wide, 160.0f));
+        items.push_back(PrologueScene(
+            layer, {SprArtQuad(x, 288, 160, 96, {120, 100, 70, 255}), SprArtQuad(x + 16, 304, 48, 64, colour)},
+            PROLOGUE_SPR_LAYER_FRAMES, wide, 80.0f, 1));
     }
     items.push_back({5, "HTEX", SprArtTexture()});
     items.push_back({6, "HCSC", SprWriteTexList(SprArtTexList())});
