@@ -35,48 +35,58 @@ std::vector<uint8_t> ContinueBank(bool wide) {
     return SprArtBank(items);
 }
 
-// The prologue's background is drawn nearest (priority 2000, before every
-// layer): a frame round the page. Drawn as a full navy screen it hid the
-// layers, and the prologue stood still navy for a quarter of a minute.
+// A prologue scene standing at full strength from its first frame, its quad
+// pieces after the first `still` ones sliding `slide` to the right over the
+// scene's frames: the screen is lit and moves all through the prologue, as a
+// player sees a story told, not a still page.
+SprArtItem PrologueScene(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide,
+                         float slide, size_t still) {
+    SprArtDesc d;
+    d.openFrames = frames;
+    d.openFrom = 255;
+    d.pieces = SprArtLayoutPieces(pieces, wide);
+    SprSceneDesc scene = SprArtScene(d);
+    const float dx = slide * (wide ? SPR_ART_WIDE_X : 1.0f);
+    SprAnimationDesc& open = scene.animations[0];
+    for (size_t i = 1 + still; i < open.elements.size() && i < scene.parts[0].elements.size(); ++i) {
+        const SprElementDesc& e = scene.parts[0].elements[i];
+        open.elements[i].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, e.x), SprFloatKey(int32_t(frames), e.x + dx)};
+        open.elements[i].tracks[SPR_TRACK_Y].keys = {SprFloatKey(0, e.y)};
+    }
+    return {number, "HCSA", SprWriteScene(scene)};
+}
+
+// The scenes share no place on the screen, so the picture does not depend on
+// which the game lays over which (the background is drawn after the layers).
 std::vector<uint8_t> PrologueCommonBank(bool wide) {
+    // The sky band with the sun crossing it, the ground band.
     std::vector<SprArtItem> items;
-    const SprColour edge = {90, 90, 160, 255};
-    items.push_back(FightScene(0,
-                               {SprArtQuad(16, 56, 608, 4, edge), SprArtQuad(16, 420, 608, 4, edge),
-                                SprArtQuad(16, 60, 4, 360, edge), SprArtQuad(620, 60, 4, 360, edge)},
-                               PROLOGUE_SPR_LAYER_FRAMES, wide));
+    items.push_back(PrologueScene(0,
+                                  {SprArtQuad(0, 0, 640, 96, {52, 76, 128, 255}),
+                                   SprArtQuad(0, 384, 640, 96, {92, 76, 52, 255}),
+                                   SprArtQuad(40, 24, 48, 48, {232, 184, 72, 255})},
+                                  PROLOGUE_SPR_BACKGROUND_FRAMES, wide, 540.0f, 2));
     items.push_back({1, "HTEX", SprArtTexture()});
     items.push_back({2, "HCSC", SprWriteTexList(SprArtTexList())});
     return SprArtBank(items);
 }
 
-// A prologue layer of `frames`: its pieces fade in over the first 30
-// frames, hold and fade out over the last 30; its quads move `walk` pixels
-// to the right over it (a still page for the prologue's quarter of a
-// minute read as a stall).
-SprArtItem PrologueLayer(int number, const std::vector<SprArtPiece>& pieces, uint32_t frames, bool wide,
-                         float walk = 0.0f) {
-    SprArtDesc d;
-    d.openFrames = frames;
-    d.pieces = SprArtLayoutPieces(pieces, wide);
-    SprSceneDesc scene = SprArtScene(d);
-    SprArtFadeAndWalk(&scene, 30, 1, walk * (wide ? SPR_ART_WIDE_X : 1.0f));
-    return {number, "HCSA", SprWriteScene(scene)};
-}
-
 std::vector<uint8_t> PrologueCharacterBank(bool wide) {
     std::vector<SprArtItem> items;
-    items.push_back(PrologueLayer(0,
-                                  {SprArtText("PROLOGUE", 224, 80, 3.0f), SprArtText("A NEW DUEL BEGINS", 184, 160, 2.0f),
-                                   SprArtText("THE RIVAL WAITS AHEAD", 152, 200, 2.0f)},
-                                  PROLOGUE_SPR_LAYER0_FRAMES, wide));
-    for (int layer = 1; layer <= 3; ++layer) {
+    // Layer 0: the title on its panel between the bands.
+    items.push_back(PrologueScene(
+        0,
+        {SprArtQuad(0, 96, 640, 192, {72, 100, 150, 255}), SprArtText("PROLOGUE", 224, 150, 3.0f),
+         SprArtText("A NEW DUEL BEGINS", 184, 220, 2.0f)},
+        PROLOGUE_SPR_LAYER0_FRAMES, wide, 0.0f, 2));
+    // Layers 1 to 4: a quarter of the strip below it each, a figure walking across it.
+    for (int layer = 1; layer <= 4; ++layer) {
+        const float x = 160.0f * float(layer - 1);
         const SprColour colour{uint8_t(60 * layer), 80, uint8_t(240 - 40 * layer), 255};
-        items.push_back(PrologueLayer(layer, {SprArtQuad(80.0f * float(layer), 300, 64, 64, colour)},
-                                      PROLOGUE_SPR_LAYER_FRAMES, wide, 160.0f));
+        items.push_back(PrologueScene(
+            layer, {SprArtQuad(x, 288, 160, 96, {120, 100, 70, 255}), SprArtQuad(x + 16, 304, 48, 64, colour)},
+            PROLOGUE_SPR_LAYER_FRAMES, wide, 80.0f, 1));
     }
-    // Layer 4 is drawn farthest (priority 6000): the page's navy ground.
-    items.push_back(PrologueLayer(4, {SprArtQuad(0, 0, 640, 480, {16, 16, 32, 255})}, PROLOGUE_SPR_LAYER_FRAMES, wide));
     items.push_back({5, "HTEX", SprArtTexture()});
     items.push_back({6, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({7, "HSND", SoundKeyTableWrite({{30.0f, 0, 10105}, {120.0f, 1, 100001}})});

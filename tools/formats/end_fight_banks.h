@@ -15,6 +15,9 @@ constexpr uint32_t CONTINUE_SPR_NUMBER_FRAMES = 60;
 // Frames of the prologue's layers (layer 0 runs on past the fade point).
 constexpr uint32_t PROLOGUE_SPR_LAYER_FRAMES = 600;
 constexpr uint32_t PROLOGUE_SPR_LAYER0_FRAMES = 700;
+// The background plays from the start: the 200 frames before the layers,
+// then as long as the longest layer.
+constexpr uint32_t PROLOGUE_SPR_BACKGROUND_FRAMES = 200 + PROLOGUE_SPR_LAYER0_FRAMES;
 
 // The bank image of 165, 330 or 333 (the others are copies), laid out for
 // the 1280 x 768 screen (`wide`) or 640 x 480; empty for another number.

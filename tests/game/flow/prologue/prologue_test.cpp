@@ -7,41 +7,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/data_bank/data_bank.h"
-#include "framework/app/screen_mode.h"
-#include "game/flow/game_data/game_data.h"
-#include "tests/game/sprite/hud_task_fixture.h"
-#include "tools/formats/end_fight_banks.h"
+#include "tests/game/flow/prologue/prologue_fixture.h"
 
 namespace {
 
-class PrologueTest : public HudTaskTest {
+class PrologueTest : public PrologueFixture {
 protected:
-    void SetUp() override {
-        HudTaskTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(EndFightBanksWrite(m_dir.Path()));
-        m_mode = ScreenModeGet();
-        ScreenModeInit(0, nullptr, 7, 800);
-        SetFrameStep(1.0f);
-        GameDataSetStatus(GAME_STATUS_CHARACTER, 0);
-    }
-    void TearDown() override {
-        ScreenModeInit(0, nullptr, m_mode, 640);
-        HudTaskTest::TearDown();
-    }
     void Step(bool start = false) {
         InputFrame input{};
         input.extra1Pressed = start ? 1 : 0;
         PlayerSync::WriteInput(&input, 0);
         Frame();
     }
-    static bool Finished(const Prologue::TRoot* p) { return (p->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; }
     bool RunTo(Prologue::TRoot* p, int32_t state, int limit = 2000) {
         for (int i = 0; i < limit && p->GetState() < state; ++i) Step();
         return p->GetState() == state;
     }
-
-    int32_t m_mode = 0;
 };
 
 TEST(PrologueInfo, RecordsByScreenModeAndCharacter) {
