@@ -120,6 +120,9 @@ constexpr double kDarkShare = 0.02;
 // The share of the window's height at its bottom where the rival's head
 // may not stand over the shoulder.
 constexpr double kLowShare = 0.3;
+// The most roll of the view, in degrees, outside the slide views (a hit's
+// shake rolls it by about one).
+constexpr double kMostRoll = 3.0;
 constexpr const char* kRequester = "story pictures";
 // A target point no stage reaches, left by an earlier mission.
 constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
@@ -366,6 +369,23 @@ protected:
             std::snprintf(text, sizeof text, "the eye (%.1f %.1f %.1f) below the ground", eye.x, eye.y, eye.z);
             ShoulderFault(when, text);
         }
+    }
+    // In play the view's horizon stays level: the camera's side axis (the
+    // view matrix's first row) horizontal, but in the slide views (kinds 11
+    // and 12), which roll by their rule (a hit's shake rolls it by about a
+    // degree). On the ship the deck rolls under a level view (the waves'
+    // roll, 10 degrees each way in scenes 4 and 92).
+    void CheckLevel(const std::string& when) const {
+        HyCamera* camera = GetPlayerCamera(0);
+        const TCamera* task = GetCameraTask(0);
+        if (camera == nullptr || task == nullptr || camera->GetViewMatrixPtr() == nullptr) return;
+        const float* m = camera->GetViewMatrixPtr()->m;
+        const double roll = std::atan2(m[4], m[5]) * 180.0 / M_PI;
+        const int32_t kind = task->GetMainKind();
+        if (kind == 11 || kind == 12 || std::abs(roll) <= kMostRoll) return;
+        char text[120];
+        std::snprintf(text, sizeof text, "the view rolls %.0f degrees (view kind %d)", roll, kind);
+        ShoulderFault(when, text);
     }
     // No fighter stands inside a wall or a gimmick's shape (versus: the Hong
     // Kong signs hung through the bodies of the fighters hiding at them).
@@ -642,6 +662,7 @@ void StoryPictures::PlayStages() {
         Keep(start, tag + "start");
         ExpectStageAndRival(start, "at the start of play", true);
         CheckEye(tag + "start");
+        CheckLevel(tag + "start");
         CheckBodies(tag + "start");
         CheckRivalSeen(start, tag + "start", true);
         CheckNoBlackArea(start, tag + "start");
@@ -681,6 +702,7 @@ void StoryPictures::PlayStages() {
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
             CheckEye(tag + "play frame " + std::to_string(i));
+            CheckLevel(tag + "play frame " + std::to_string(i));
             CheckBodies(tag + "play frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
@@ -818,6 +840,7 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
             PlayerSync::WriteInput(&gun, 0);
             play.VersusFrame();
             CheckEye(when + " frame " + std::to_string(i));
+            CheckLevel(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
             CheckOnTheFloor(when + " frame " + std::to_string(i));
         }
@@ -852,6 +875,7 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
                 play.Frame();
             }
             CheckEye(when + " frame " + std::to_string(i));
+            CheckLevel(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
         }
         const std::vector<uint8_t> p = Look();
@@ -863,26 +887,17 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 
 // Faults the versus checks find that are open (issue 162), each left
-// unreported in its case only (printed "left open"): with the computer's
-// fighter playing, the warehouse's rival steps with his legs into the
-// dummy hiding place's 10-high block (mode 1); the lost round's end view on
-// the Japan stage puts the eye inside an 8-high collider, or the own fighter,
-// run down between covers, falls among the toppled table's legs, and its
-// time-up view, the eye at the lying fighter's head, looks over the room's
-// walls into the black (mode 1), and a pedal step runs him through those
-// legs (mode 1); on the factory the own fighter covers the rival with the gun
-// resting in the left or right third, his body over the rival's chest (both
-// modes).
+// unreported in its case only (printed "left open"): on the factory the own
+// fighter covers the rival with the gun resting in the left or right third,
+// his body over the rival's chest (both modes).
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
         const char* fault;
     };
     static constexpr Open kOpen[] = {
-        {"Versus0_mode1", "the rival's legs"},          {"Versus4_mode1", "end view frame"},
-        {"Versus4_mode1", "time-up end view: "},        {"Versus3_mode7", "behind the own fighter"},
-        {"Versus3_mode1", "does not show at his chest"}, {"Versus3_mode1", "behind the own fighter"},
-        {"Versus3_mode7", "does not show at his chest"}, {"Versus4_mode1", "the own fighter's legs"},
+        {"Versus3_mode7", "behind the own fighter"},      {"Versus3_mode1", "does not show at his chest"},
+        {"Versus3_mode1", "behind the own fighter"},      {"Versus3_mode7", "does not show at his chest"},
     };
     for (const Open& o : kOpen) {
         if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
