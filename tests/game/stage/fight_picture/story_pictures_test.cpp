@@ -42,6 +42,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/enemys/gim_enemys.h"
 #include "game/flow/judge/game_win.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/event/event_scene.h"
@@ -123,6 +124,9 @@ constexpr double kLowShare = 0.3;
 // The most roll of the view, in degrees, outside the slide views (a hit's
 // shake rolls it by about one).
 constexpr double kMostRoll = 3.0;
+// The least distance across from a crowd member's feet to the own
+// fighter's and to the eye (a body's reach each side).
+constexpr float kCrowdNear = 4.0f;
 constexpr const char* kRequester = "story pictures";
 // A target point no stage reaches, left by an earlier mission.
 constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
@@ -386,6 +390,33 @@ protected:
         char text[120];
         std::snprintf(text, sizeof text, "the view rolls %.0f degrees (view kind %d)", roll, kind);
         ShoulderFault(when, text);
+    }
+    // In the crowd missions no member of the crowd stands in the own
+    // fighter or at the eye's place: his feet at least kCrowdNear across
+    // from the own fighter's and from the eye (advancing at a run, the
+    // soldiers stood in the own fighter four seconds into scene 37 and at
+    // the eye over his shoulder, filling the view).
+    void CheckCrowd(const std::string& when) const {
+        const auto* crowd = dynamic_cast<const CGimEnemys*>(GimMgrFindByType(9));
+        HyCamera* camera = GetPlayerCamera(0);
+        const CZp* own = SceneRunner::Fighter(0);
+        if (crowd == nullptr || camera == nullptr || own == nullptr) return;
+        QvVector4 eye, feet;
+        camera->GetPosition(&eye);
+        own->GetWorldPosition(&feet);
+        for (int32_t i = 0; i < CROWD_MEMBERS; ++i) {
+            const SCrowdMember& m = crowd->GetMember(i);
+            if (m.active == 0) continue;
+            const float x = m.bodyMatrix.m[12], z = m.bodyMatrix.m[14];
+            for (const auto& [at, what] : {std::pair<QvVector4, const char*>{feet, "in the own fighter"}, {eye, "at the eye"}}) {
+                if (std::hypot(x - at.x, z - at.z) >= kCrowdNear) continue;
+                char text[160];
+                std::snprintf(text, sizeof text, "a crowd member (%.1f %.1f) stands %s (%.1f %.1f)", x, z, what, at.x,
+                              at.z);
+                ShoulderFault(when, text);
+                return;
+            }
+        }
     }
     // No fighter stands inside a wall or a gimmick's shape (versus: the Hong
     // Kong signs hung through the bodies of the fighters hiding at them).
@@ -663,6 +694,7 @@ void StoryPictures::PlayStages() {
         ExpectStageAndRival(start, "at the start of play", true);
         CheckEye(tag + "start");
         CheckLevel(tag + "start");
+        CheckCrowd(tag + "start");
         CheckBodies(tag + "start");
         CheckRivalSeen(start, tag + "start", true);
         CheckNoBlackArea(start, tag + "start");
@@ -703,6 +735,7 @@ void StoryPictures::PlayStages() {
             play.Frame();
             CheckEye(tag + "play frame " + std::to_string(i));
             CheckLevel(tag + "play frame " + std::to_string(i));
+            CheckCrowd(tag + "play frame " + std::to_string(i));
             CheckBodies(tag + "play frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
@@ -841,6 +874,7 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
             play.VersusFrame();
             CheckEye(when + " frame " + std::to_string(i));
             CheckLevel(when + " frame " + std::to_string(i));
+            CheckCrowd(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
             CheckOnTheFloor(when + " frame " + std::to_string(i));
         }
@@ -876,6 +910,7 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
             }
             CheckEye(when + " frame " + std::to_string(i));
             CheckLevel(when + " frame " + std::to_string(i));
+            CheckCrowd(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
         }
         const std::vector<uint8_t> p = Look();
@@ -886,10 +921,14 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
 
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 
-// Faults the versus checks find that are open (issue 162), each left
-// unreported in its case only (printed "left open"): on the factory the own
-// fighter covers the rival with the gun resting in the left or right third,
-// his body over the rival's chest (both modes).
+// Faults the checks find that are open (issue 162), each left unreported in
+// its case only (printed "left open"): on the factory the own fighter covers
+// the rival with the gun resting in the left or right third, his body over
+// the rival's chest (both modes); in the crowd mission (mode 1, where the
+// player steps along his covers) the soldiers, whose every way through their
+// aiming state plays the advance turned toward the player, with nothing in
+// the rules to stop them short of him, stand in the own fighter and at the
+// eye over his shoulder.
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
@@ -898,6 +937,7 @@ bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     static constexpr Open kOpen[] = {
         {"Versus3_mode7", "behind the own fighter"},      {"Versus3_mode1", "does not show at his chest"},
         {"Versus3_mode1", "behind the own fighter"},      {"Versus3_mode7", "does not show at his chest"},
+        {"Scene37_mode1", "a crowd member"},
     };
     for (const Open& o : kOpen) {
         if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
