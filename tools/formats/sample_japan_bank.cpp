@@ -128,9 +128,11 @@ bool SampleJapanBankWrite(const std::string& dataDir) {
         shapes.push_back({31 + i, {hostage(i, 0.85f, 0.55f, 0.4f)}});
         shapes.push_back({17 + i, {hostage(i, 0.75f, 0.45f, 0.3f)}});
     }
-    // The background parts: the room's walls (38, also the short list's)
-    // and its floor (48).
-    shapes.push_back({38, SampleStageEnclosure(JpG, 0, 300, kJpWall)});
+    // The background parts: the room's walls with their ceiling (38, also
+    // the short list's; without it a view from the floor over the walls,
+    // the time-up view of a fighter lying there, met the black) and its
+    // floor (48).
+    shapes.push_back({38, SampleStageEnclosure(JpG, 0, 300, kJpWall, true)});
     shapes.push_back({48, {kJpFloor}});
     BankWriter w;
     // The stage's shared effect scene (items 0 and 1) before the objects.

@@ -39,8 +39,10 @@ inline constexpr float SAMPLE_GIM_BOX_HEIGHT = 60.0f;
 // of the box's width and depth (a fighter behind it shows above it),
 // standing this far in front of (+z) and behind (-z) the origin, so that a
 // dummy's base point (its position) and its hide point (10 along z) lie
-// outside it and a fighter can reach them.
-inline constexpr float SAMPLE_DUMMY_BLOCK_GAP = 15.0f;
+// outside it and a fighter can reach them, and one stepping out at the hide
+// point stays clear of it (15 left 5 beyond the hide point: the warehouse's
+// rival stepped out with his legs into the block).
+inline constexpr float SAMPLE_DUMMY_BLOCK_GAP = 25.0f;
 inline constexpr float SAMPLE_DUMMY_LOW_HEIGHT = 10.0f;
 // Dummy shape s's block: its shift along z from the origin and its height.
 inline constexpr float SampleDummyShapeShift(int shape) {

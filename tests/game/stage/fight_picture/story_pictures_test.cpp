@@ -42,6 +42,7 @@
 #include "game/collision/stage/coll_mgr.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
+#include "game/gimmick/enemys/gim_enemys.h"
 #include "game/flow/judge/game_win.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/event/event_scene.h"
@@ -124,6 +125,12 @@ constexpr double kDarkShare = 0.02;
 // The share of the window's height at its bottom where the rival's head
 // may not stand over the shoulder.
 constexpr double kLowShare = 0.3;
+// The most roll of the view, in degrees, outside the slide views (a hit's
+// shake rolls it by about one).
+constexpr double kMostRoll = 3.0;
+// The least distance across from a crowd member's feet to the own
+// fighter's and to the eye (a body's reach each side).
+constexpr float kCrowdNear = 4.0f;
 constexpr const char* kRequester = "story pictures";
 // A target point no stage reaches, left by an earlier mission.
 constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
@@ -369,6 +376,50 @@ protected:
         } else if (!surfaceAbove && !floorBelow && eye.y < 0.0f) {
             std::snprintf(text, sizeof text, "the eye (%.1f %.1f %.1f) below the ground", eye.x, eye.y, eye.z);
             ShoulderFault(when, text);
+        }
+    }
+    // In play the view's horizon stays level: the camera's side axis (the
+    // view matrix's first row) horizontal, but in the slide views (kinds 11
+    // and 12), which roll by their rule (a hit's shake rolls it by about a
+    // degree). On the ship the deck rolls under a level view (the waves'
+    // roll, 10 degrees each way in scenes 4 and 92).
+    void CheckLevel(const std::string& when) const {
+        HyCamera* camera = GetPlayerCamera(0);
+        const TCamera* task = GetCameraTask(0);
+        if (camera == nullptr || task == nullptr || camera->GetViewMatrixPtr() == nullptr) return;
+        const float* m = camera->GetViewMatrixPtr()->m;
+        const double roll = std::atan2(m[4], m[5]) * 180.0 / M_PI;
+        const int32_t kind = task->GetMainKind();
+        if (kind == 11 || kind == 12 || std::abs(roll) <= kMostRoll) return;
+        char text[120];
+        std::snprintf(text, sizeof text, "the view rolls %.0f degrees (view kind %d)", roll, kind);
+        ShoulderFault(when, text);
+    }
+    // In the crowd missions no member of the crowd stands in the own
+    // fighter or at the eye's place: his feet at least kCrowdNear across
+    // from the own fighter's and from the eye (advancing at a run, the
+    // soldiers stood in the own fighter four seconds into scene 37 and at
+    // the eye over his shoulder, filling the view).
+    void CheckCrowd(const std::string& when) const {
+        const auto* crowd = dynamic_cast<const CGimEnemys*>(GimMgrFindByType(9));
+        HyCamera* camera = GetPlayerCamera(0);
+        const CZp* own = SceneRunner::Fighter(0);
+        if (crowd == nullptr || camera == nullptr || own == nullptr) return;
+        QvVector4 eye, feet;
+        camera->GetPosition(&eye);
+        own->GetWorldPosition(&feet);
+        for (int32_t i = 0; i < CROWD_MEMBERS; ++i) {
+            const SCrowdMember& m = crowd->GetMember(i);
+            if (m.active == 0) continue;
+            const float x = m.bodyMatrix.m[12], z = m.bodyMatrix.m[14];
+            for (const auto& [at, what] : {std::pair<QvVector4, const char*>{feet, "in the own fighter"}, {eye, "at the eye"}}) {
+                if (std::hypot(x - at.x, z - at.z) >= kCrowdNear) continue;
+                char text[160];
+                std::snprintf(text, sizeof text, "a crowd member (%.1f %.1f) stands %s (%.1f %.1f)", x, z, what, at.x,
+                              at.z);
+                ShoulderFault(when, text);
+                return;
+            }
         }
     }
     // No fighter stands inside a wall or a gimmick's shape (versus: the Hong
@@ -646,6 +697,8 @@ void StoryPictures::PlayStages() {
         Keep(start, tag + "start");
         ExpectStageAndRival(start, "at the start of play", true);
         CheckEye(tag + "start");
+        CheckLevel(tag + "start");
+        CheckCrowd(tag + "start");
         CheckBodies(tag + "start");
         CheckRivalSeen(start, tag + "start", true);
         CheckNoBlackArea(start, tag + "start");
@@ -685,6 +738,8 @@ void StoryPictures::PlayStages() {
             PlayerSync::WriteInput(&gun, 0);
             play.Frame();
             CheckEye(tag + "play frame " + std::to_string(i));
+            CheckLevel(tag + "play frame " + std::to_string(i));
+            CheckCrowd(tag + "play frame " + std::to_string(i));
             CheckBodies(tag + "play frame " + std::to_string(i));
         }
         PlayerSync::WriteInput(&gun, 0);
@@ -822,6 +877,8 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
             PlayerSync::WriteInput(&gun, 0);
             play.VersusFrame();
             CheckEye(when + " frame " + std::to_string(i));
+            CheckLevel(when + " frame " + std::to_string(i));
+            CheckCrowd(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
             CheckOnTheFloor(when + " frame " + std::to_string(i));
         }
@@ -872,6 +929,8 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
                 play.Frame();
             }
             CheckEye(when + " frame " + std::to_string(i));
+            CheckLevel(when + " frame " + std::to_string(i));
+            CheckCrowd(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
         }
         const std::vector<uint8_t> p = Look();
@@ -882,30 +941,24 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
 
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 
-// Faults the versus checks find that are open (issue 162), each left
-// unreported in its case only (printed "left open"): with the computer's
-// fighter playing, the warehouse's rival steps with his legs into the
-// dummy hiding place's 10-high block (mode 1); the lost round's end view on
-// the Japan stage puts the eye inside an 8-high collider, or the own fighter,
-// run down between covers, falls among the toppled table's legs, and its
-// time-up view, the eye at the lying fighter's head, looks over the room's
-// walls into the black (mode 1), and a pedal step runs him through those
-// legs (mode 1); on the factory the lost round's paired view, 40 behind the
-// falling own fighter and held at the floor, stands inside the 10-high
-// gimmick box behind him (its wall and sight shapes; the motion's
-// collision care tests walls and floors only) (mode 1, met once the rests
-// waited out his knock-backs, which moved the fighters at the round's end).
+// Faults the checks find that are open (issue 162), each left unreported in
+// its case only (printed "left open"): on the factory the lost round's paired
+// view, 40 behind the falling own fighter and held at the floor, stands
+// inside the 10-high gimmick box behind him (its wall and sight shapes; the
+// motion's collision care tests walls and floors only) (mode 1, met once the
+// rests waited out his knock-backs, which moved the fighters at the round's
+// end); in the crowd mission (mode 1, where the player steps along his
+// covers) the soldiers, whose every way through their aiming state plays the
+// advance turned toward the player, with nothing in the rules to stop them
+// short of him, stand in the own fighter and at the eye over his shoulder.
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
         const char* fault;
     };
     static constexpr Open kOpen[] = {
-        {"Versus0_mode1", "the rival's legs"},
-        {"Versus4_mode1", "end view frame"},
-        {"Versus4_mode1", "time-up end view: "},
-        {"Versus4_mode1", "the own fighter's legs"},
         {"Versus3_mode1", "lost round's end view"},
+        {"Scene37_mode1", "a crowd member"},
     };
     for (const Open& o : kOpen) {
         if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
