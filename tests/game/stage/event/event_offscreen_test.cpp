@@ -33,18 +33,41 @@ bool Near(uint32_t a, uint32_t b, uint32_t tolerance) {
     return true;
 }
 
-// The texel at the middle of pass 0's first render texture (RGBA bytes as
-// one word, red highest).
-uint32_t PassZeroMiddle() {
+// The texels round the middle of pass 0's first render texture (3 x 3, RGBA
+// bytes as one word, red highest): the window shows that picture scaled, so
+// its middle pixel blends these where an edge crosses the middle.
+std::vector<uint32_t> PassZeroMiddle() {
     HyTexSurface* texture = RenderPassMgr_GetTexture(TEventScene::kOffscreenPass);
-    if (texture == nullptr || texture->GetGLName() == 0) return 0;
+    if (texture == nullptr || texture->GetGLName() == 0) return {0};
     const int size = TEventScene::kOffscreenSize;
     std::vector<uint8_t> pixels(size_t(size) * size * 4);
     glBindTexture(GL_TEXTURE_2D, texture->GetGLName());
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
-    const uint8_t* p = pixels.data() + (size_t(size / 2) * size + size / 2) * 4;
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    std::vector<uint32_t> texels;
+    for (int y = size / 2 - 1; y <= size / 2 + 1; ++y) {
+        for (int x = size / 2 - 1; x <= size / 2 + 1; ++x) {
+            const uint8_t* p = pixels.data() + (size_t(y) * size + x) * 4;
+            texels.push_back(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        }
+    }
+    return texels;
+}
+
+// Whether each colour channel of `pixel` lies within those of `texels`, give
+// or take `tolerance`.
+bool WithinTexels(uint32_t pixel, const std::vector<uint32_t>& texels, int32_t tolerance) {
+    for (int shift = 8; shift < 32; shift += 8) {
+        int32_t lo = 255, hi = 0;
+        for (const uint32_t t : texels) {
+            const int32_t c = int32_t((t >> shift) & 0xFF);
+            lo = c < lo ? c : lo;
+            hi = c > hi ? c : hi;
+        }
+        const int32_t c = int32_t((pixel >> shift) & 0xFF);
+        if (c < lo - tolerance || c > hi + tolerance) return false;
+    }
+    return true;
 }
 
 class EventOffscreenTest : public BackedEventSceneTest {
@@ -52,7 +75,7 @@ protected:
     // One game frame with a red quad over the game pass under everything:
     // the test's tasks, the game's frame, the middle of the window read from
     // the back buffer before the swap.
-    uint32_t FramePixel(uint32_t* passZero = nullptr) {
+    uint32_t FramePixel(std::vector<uint32_t>* passZero = nullptr) {
         GameQuad(0.0f, 0.0f, float(kW), float(kH), kRedQuad);
         uint32_t pixel = 0;
         Frame([&] {
@@ -83,15 +106,16 @@ TEST_F(EventOffscreenTest, TheOpeningEventIsShownFullScreenWhilePlayStaysSuspend
     EXPECT_FLOAT_EQ(event->GetSkipTime(), 300.0f);
     EXPECT_EQ(TEventActor::GetActorCount(), 3);
     for (int32_t i = 0; i < 5; ++i) {
-        uint32_t passZero = 0;
+        std::vector<uint32_t> passZero;
         const uint32_t shown = FramePixel(&passZero);
         // The scene (its scenery from its camera) is drawn into pass 0, and
         // the picture of pass 0 is queued in the sprite pass and covers the
         // window; the 2-D variant draws in the sprite pass after it.
-        EXPECT_GT(((passZero >> 24) & 0xFF) + ((passZero >> 16) & 0xFF) + ((passZero >> 8) & 0xFF), 45u)
-            << "frame " << i << std::hex << " pass 0 " << passZero << ": the scenery, not black";
-        EXPECT_TRUE(Near(shown, passZero, 12)) << "frame " << i << std::hex << " window " << shown << " pass 0 "
-                                              << passZero;
+        const uint32_t middle = passZero[passZero.size() / 2];
+        EXPECT_GT(((middle >> 24) & 0xFF) + ((middle >> 16) & 0xFF) + ((middle >> 8) & 0xFF), 45u)
+            << "frame " << i << std::hex << " pass 0 " << middle << ": the scenery, not black";
+        EXPECT_TRUE(WithinTexels(shown, passZero, 12))
+            << "frame " << i << std::hex << " window " << shown << " pass 0 " << testing::PrintToString(passZero);
         EXPECT_FALSE(Near(shown, kRed, 8)) << "frame " << i << ": the picture covers the game pass";
         EXPECT_EQ(m_spritePackets, 2) << "frame " << i;
         EXPECT_NE(loader->GetFlags() & TCtrlGenerate::kStopBits, 0u) << "play stays suspended";
