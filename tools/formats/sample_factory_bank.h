@@ -49,8 +49,11 @@ inline constexpr int32_t SAMPLE_FACTORY_RING_HP = 100;
 // holder's middle, and the holders' boxes (the ring's half side, the lift
 // board's half width and half depth; the ring's corners reach 17 when it
 // turns its eighth of a turn) stay clear of that point, so that a fighter's
-// base point is on the floor beside his cover, not inside it.
+// base point is on the floor beside his cover, not inside it. The lift
+// board is a board, 4 thick: as a block 20 deep it reached to within 28 of
+// its fighter's feet on both sides, and the lost round's end view, 40 from
+// the falling fighter and held only at the floor, stood inside it.
 inline constexpr float SAMPLE_FACTORY_HIDE_GAP = 22.0f;
 inline constexpr float SAMPLE_FACTORY_RING_HALF = 12.0f;
-inline constexpr float SAMPLE_FACTORY_LIFT_HALF[2] = {20.0f, 10.0f};
+inline constexpr float SAMPLE_FACTORY_LIFT_HALF[2] = {20.0f, 2.0f};
 std::vector<GimEntityDesc> SampleFactoryEntities();

@@ -942,22 +942,17 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 
 // Faults the checks find that are open (issue 162), each left unreported in
-// its case only (printed "left open"): on the factory the lost round's paired
-// view, 40 behind the falling own fighter and held at the floor, stands
-// inside the 10-high gimmick box behind him (its wall and sight shapes; the
-// motion's collision care tests walls and floors only) (mode 1, met once the
-// rests waited out his knock-backs, which moved the fighters at the round's
-// end); in the crowd mission (mode 1, where the player steps along his
-// covers) the soldiers, whose every way through their aiming state plays the
-// advance turned toward the player, with nothing in the rules to stop them
-// short of him, stand in the own fighter and at the eye over his shoulder.
+// its case only (printed "left open"): in the crowd mission (mode 1, where
+// the player steps along his covers) the soldiers, whose every way through
+// their aiming state plays the advance turned toward the player, with
+// nothing in the rules to stop them short of him, stand in the own fighter
+// and at the eye over his shoulder.
 bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
     struct Open {
         const char* caseKey;
         const char* fault;
     };
     static constexpr Open kOpen[] = {
-        {"Versus3_mode1", "lost round's end view"},
         {"Scene37_mode1", "a crowd member"},
     };
     for (const Open& o : kOpen) {
