@@ -2,6 +2,7 @@
 // runs, at most 20 units, the hiding place it carries, shots that only
 // mark it and linked play.
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "engine/data_bank/data_bank.h"
 #include "game/chara/player_sync/player_sync.h"
@@ -72,7 +73,8 @@ TEST_F(IronBoxTest, AtEventStateZeroTheDeckStillCarriesIt) {
     auto [box, hide] = BoxAndHide();
     ASSERT_NE(box, nullptr);
     const QvVector4 before = *hide->GetHidePos();
-    const float* at = SampleShipDeckEntities()[4].placement.pos;
+    const std::vector<GimEntityDesc> deck = SampleShipDeckEntities();
+    const float* at = deck[4].placement.pos;
     const QvVector4 placed = {at[0], at[1], at[2], 1.0f};
     SetDeck(0, {7.0f, 3.0f, -11.0f});
     Frame();
