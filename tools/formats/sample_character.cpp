@@ -1,7 +1,9 @@
 #include "tools/formats/sample_character.h"
 
 #include <cstdio>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "engine/archive/bank_stems.h"
 #include "game/fighter/types/zp_skeleton.h"
@@ -360,27 +362,51 @@ MotionBuilder SampleCharaMotionOf(int32_t number) {
     return SampleCharaMotionBuild(number, SampleCharaPoseOf(number), SampleCharaShapeOf(number), aim);
 }
 
+// The crowd's walk in (item 26, from an approach point or from far off to
+// the post): the root along kSampleCrowdWalkInKeys, a stride every 40 frames.
+MotionBuilder SampleCrowdWalkIn() {
+    using Key1 = QvMotionKeyWord;
+    using Key3 = QvMotionKeyTriple;
+    constexpr size_t kKeys = std::size(kSampleCrowdWalkInKeys);
+    const float end = kSampleCrowdWalkInKeys[kKeys - 1][0];
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
+    const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
+    std::vector<Key3> root;
+    for (const auto& k : kSampleCrowdWalkInKeys) root.push_back(Key3{k[0], {.f = {0, rootY, k[1]}}});
+    b.Add<Key3>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot}, root);
+    std::vector<Key1> left, right;
+    for (float f = 0; f <= end; f += 20.0f) {
+        const int32_t swing = int32_t(f / 20.0f) % 2 == 0 ? -0x1800 : 0x1800;
+        left.push_back(Key1{f, {.i = swing}});
+        right.push_back(Key1{f, {.i = -swing}});
+    }
+    b.Add<Key1>({QV_CHANNEL_ROTATE_X, QV_KEY_LINEAR, ZpSkeleton::kLeftThigh}, left);
+    b.Add<Key1>({QV_CHANNEL_ROTATE_X, QV_KEY_LINEAR, ZpSkeleton::kRightThigh}, right);
+    SampleCharaHangingArms(&b);
+    return b;
+}
+
 // Bank 143 ("ch2_zp08") holds the rope's two motions (damage 5, wait 6) and
 // the enemy crowd's: the crowd's state table names its items by what a
-// soldier does (walking in 26, 30 and 33, 30 also where he stands to shoot
-// between walks, advancing on player 0 with the gun raised in 31, crouched
+// soldier does (walking in 26 and 33, standing to shoot 30 and 31, crouched
 // aim and shot 7 and 8, the hit reactions he dies in 9 to 15, aiming and
 // shooting standing the others), and the crowd moves and turns a soldier by
-// the motion's root travel and heading, cycle after cycle: only its walks
-// and the advance travel, none turns. The advance is what brings the
-// soldiers who aim from their posts (state 16) to the player: with it still,
-// those posted out of his view stayed there and the crowd's kill count was
-// never reached. Items no one plays there are the fighters' of that number.
+// the motion's root travel and heading, cycle after cycle: only the walks
+// in travel, none turns. Every motion that a soldier loops while the crowd
+// turns him towards the player keeps the root still: walking on, cycle
+// after cycle, he came up to the player and stood in his fighter or at the
+// camera's eye. The walk in (26) brings a soldier all the way to his post,
+// from the approach points and from far off, where the walk that ends
+// there (state 7, item 30) then stands. Items no one plays there are the
+// fighters' of that number.
 MotionBuilder SampleCrowdMotionOf(int32_t item) {
     using P = SampleCharaPose;
     const auto still = [item](P pose) { return SampleCharaMotionBuild(item, pose, SampleCharaShape::kStand, {0, 0}); };
     switch (item) {
         case 5: return still(P::kHit);
         case 6: return still(P::kStand);
-        case 26:
-        case 30:
+        case kSampleCrowdWalkIn: return SampleCrowdWalkIn();
         case 33: return SampleCharaMotionBuild(item, P::kRun, SampleCharaShape::kRun, {0, 0});
-        case kSampleCrowdAdvance: return SampleCharaMotionBuild(item, P::kAim, SampleCharaShape::kRun, {0, 0});
         case 7:
         case 8: return still(P::kCrouchAim);
         case 9:

@@ -34,8 +34,11 @@ constexpr int32_t kSampleCharaAimChestPitch = 0x1000;
 constexpr int32_t kSampleCharaGunAlongArm = -0x4000;
 // The crowd's motions (and the rope's), in the motion bank of type 9.
 constexpr int32_t SAMPLE_CROWD_MOTION_BANK = 143;
-// The crowd's advance on the player, the gun raised (item of that bank).
-constexpr int32_t kSampleCrowdAdvance = 31;
+// The crowd's walk in to a post (item of that bank) and its root travel
+// by frame: fast, then slowing, so that a soldier who arrives early circles
+// his post ever closer (the crowd turns him towards it a tenth a frame).
+constexpr int32_t kSampleCrowdWalkIn = 26;
+inline constexpr float kSampleCrowdWalkInKeys[][2] = {{0, 0}, {160, 320}, {260, 420}, {340, 480}, {380, 500}};
 constexpr int32_t SAMPLE_CHARA_MORPH_TARGET_FIRST = 10;
 constexpr int32_t SAMPLE_CHARA_LAST_MODEL = 10;
 // Motions from item 2 up to the hit-shape data.

@@ -36,6 +36,11 @@ MAX_LEAD = 0.3           # seconds a moving target is led at most
 COVER_AFTER = 2.0        # seconds with nothing traced before the gun goes off the screen once
 COVER_SECONDS = 0.5      # for so long
 PEDAL_EVERY = 0.5        # seconds between pedal presses while a lesson asks for one
+# The enemy crowd's missions: with no soldier on the screen the HUD points the
+# way to the squad, and a player steps along his covers at once (waiting the
+# usual 6 s at each empty cover, the hand lost scene 37 on time).
+CROWD_SCENES = (16, 37, 59, 82, 104, 126)
+CROWD_STEP_AFTER = 2.0   # seconds with nothing in sight there before a pedal step
 
 
 class Screen:
@@ -559,9 +564,13 @@ class Player:
         if self.s.main == 12 and not self.rest_pictured and now - self.last_seen > 3.0:
             self.rest_pictured = True
             self.w.want("gun resting %s 3 s, nothing traced: %s" % (self.rest, self.s.name()))
-        if now - self.last_seen > self.o.get("step_after", 6.0):
-            # Nothing in sight: a step along the covers, twice one way, twice the other.
-            pedal = "A" if self.pedal_count % 4 < 2 else "B"
+        step_after = CROWD_STEP_AFTER if self.s.scene in CROWD_SCENES else self.o.get("step_after", 6.0)
+        if now - self.last_seen > step_after:
+            # Nothing in sight: a step along the covers, four one way, four the
+            # other, so that a search reaches both ends of a row of five
+            # covers (the crowd's mission starts at one end; turned back after
+            # two, the hand never saw the soldiers beyond the middle).
+            pedal = "A" if self.pedal_count % 8 < 4 else "B"
             self.pedal_count += 1
             self.inp.pedal(pedal)
             self.last_seen = now

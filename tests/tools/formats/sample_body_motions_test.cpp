@@ -9,6 +9,7 @@
 // 160, the bosses' banks and the gun tutorial's stand (bank 193, item 5).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -344,26 +345,36 @@ TEST(OverTheShoulder, SampleStandsKeepTheArmsHanging) {
     EXPECT_EQ(checked, 3);
 }
 
-// The crowd's soldiers walk only where the crowd walks them: the motions of
-// the walking states (flag 8, and the walk in before them: 26) and the
-// advance on the player that every way through the aiming state 16 takes
-// (31) travel ahead; the others keep the root still, as the crowd moves a
-// soldier by each cycle's root travel. The walks of states 6 and 7 stood
-// still (a soldier coming in from the approach point or from far off never
-// reached his post), and with the advance still a soldier aiming from a
-// post out of the player's view stayed there: the kill count that clears
-// the mission was never reached.
-TEST(OverTheShoulder, TheCrowdsMotionsTravelOnlyWhereTheCrowdWalks) {
+// The crowd's soldiers walk only where they walk in to their posts: the
+// walk in (26, from an approach point or from far off) and the walk of
+// state 6 (33) travel ahead; the others keep the root still, as the crowd
+// moves a soldier by each cycle's root travel. Among them every motion of a
+// state that turns the soldier towards the player: looped, the advance (31)
+// and the walk between shots (30) brought him up to the player, standing
+// in his fighter or at the camera's eye. So the walk in carries a soldier
+// to within the walk's reach (20) of the farthest post from where he
+// starts (far off at (-300, -300) for kind 0, else the post's approach
+// point): the walk that ends there (state 7, item 30) stands. The walks of
+// states 6 and 7 stood still once (a soldier coming in never reached his
+// post).
+TEST(OverTheShoulder, TheCrowdsMotionsTravelOnlyWhereTheyWalkInToTheirPosts) {
     const SampleBodyMotions& set = TheSampleSet();
     ASSERT_TRUE(set.Ready());
-    std::set<int32_t> played, walks{26, kSampleCrowdAdvance};
+    const std::set<int32_t> walks{kSampleCrowdWalkIn, 33};
+    std::set<int32_t> played, turnedToPlayer;
     for (const SCrowdState& state : kCrowdStates) {
         for (const SCrowdEntry& e : state.entries) {
             if (e.present != 0) continue;
             played.insert(e.motion);
-            if ((state.flags & CROWD_WALK_TO_TARGET) != 0) walks.insert(e.motion);
+            if ((state.flags & CROWD_TURN_TO_PLAYER) != 0) turnedToPlayer.insert(e.motion);
         }
     }
+    float farthest = 0.0f;
+    for (const SCrowdSpawnPoint& p : kCrowdSpawnPoints) {
+        const QvVector4 from = p.kind == 0 ? QvVector4{-300.0f, 0.0f, -300.0f, 1.0f} : kCrowdApproachPoints[p.approach];
+        if (p.kind != 1) farthest = std::max(farthest, std::hypot(p.x - from.x, p.z - from.z));
+    }
+    constexpr float kWalkReach = 20.0f;
     int checked = 0;
     set.ForEachMotion({SAMPLE_CROWD_MOTION_BANK}, [&](int32_t, int32_t item, const QvMotion* m) {
         if (played.count(item) == 0) return;
@@ -372,9 +383,13 @@ TEST(OverTheShoulder, TheCrowdsMotionsTravelOnlyWhereTheCrowdWalks) {
         const QvVector end = set.NodePoses(m, m->end)[ZpSkeleton::kRoot].translation;
         const float travel = std::hypot(end.x - start.x, end.z - start.z);
         if (walks.count(item) != 0) {
-            EXPECT_GT(end.z - start.z, 10.0f) << "a walk travels ahead";
+            EXPECT_EQ(turnedToPlayer.count(item), 0u) << item << ": a walk in turned towards the player";
+            EXPECT_GT(end.z - start.z, 10.0f) << item << ": a walk travels ahead";
         } else {
-            EXPECT_LT(travel, 0.01f) << "the root travels";
+            EXPECT_LT(travel, 0.01f) << item << ": the root travels";
+        }
+        if (item == kSampleCrowdWalkIn) {
+            EXPECT_GE(end.z - start.z, farthest - kWalkReach) << "the walk in ends short of the farthest post";
         }
     });
     EXPECT_EQ(checked, int(played.size()));

@@ -9,9 +9,10 @@
 // followed it there, for 0.15 s since its last jump, the gun resting in a
 // third of the window while nothing is traced, after 2 s with nothing traced
 // the gun off the screen for 0.5 s (back to cover, which ends a zoom view
-// whose target has left it), and after 6 s a pedal step (twice A, then twice
-// B). In process the gun reaches the game a frame after the trace: it does
-// not lead a moving target.
+// whose target has left it), and after 6 s (2 s in the enemy crowd's
+// missions) a pedal step (four times A, then four times B). In process the
+// gun reaches the game a frame after the trace: it does not lead a moving
+// target.
 #pragma once
 
 #include <cmath>
@@ -36,6 +37,7 @@ public:
     static constexpr int kOutsideSettle = 9;      // 0.15 s resting near the point before a pull
     static constexpr int kOutsideFollow = 64;     // pixels (x + y) of a move that follows a point; more is a jump
     static constexpr int kOutsideStepAfter = 360;  // 6 s with nothing traced before a pedal step
+    static constexpr int kOutsideCrowdStepAfter = 120;  // 2 s in the enemy crowd's missions
     static constexpr int kOutsideReload = 36;     // 0.6 s off the screen
     static constexpr int kOutsideCoverAfter = 120;  // 2 s with nothing traced: the gun off the screen
     static constexpr int kOutsideCover = 30;        // for 0.5 s (back to cover: out of a zoom)
@@ -44,8 +46,9 @@ public:
     explicit GunPlayer(bool pedals, int pullEvery = kTriggerEvery) : m_pedals(pedals), m_pullEvery(pullEvery) {}
     // The outside player's hand, the gun resting in `rest` while nothing is traced.
     // With `fires` false the hand aims and never pulls the trigger.
-    explicit GunPlayer(Third rest, bool fires = true)
-        : m_pedals(false), m_pullEvery(kOutsidePullEvery), m_rest(rest), m_fires(fires) {}
+    // `stepAfter`: frames with nothing traced before a pedal step.
+    explicit GunPlayer(Third rest, bool fires = true, int stepAfter = kOutsideStepAfter)
+        : m_pedals(false), m_pullEvery(kOutsidePullEvery), m_rest(rest), m_fires(fires), m_stepAfter(stepAfter) {}
     // Player 0's input comes from here (restored by the destructor); the
     // gun is on the screen at its middle for the next frame.
     void Begin() {
@@ -136,9 +139,9 @@ private:
                 m_gun.triggerPressed = m_gun.triggerHeld = 1;
                 m_pulledAt = n;
             }
-            if (t.x < 0 && m_unseen > kOutsideStepAfter) {
-                // Nothing in sight: a step along the covers, twice one way, twice the other.
-                const bool a = taps++ % 4 < 2;
+            if (t.x < 0 && m_unseen > m_stepAfter) {
+                // Nothing in sight: a step along the covers, four one way, four the other.
+                const bool a = taps++ % 8 < 4;
                 (a ? m_gun.pedalAPressed : m_gun.pedalBPressed) = 1;
                 (a ? m_gun.pedalAHeld : m_gun.pedalBHeld) = 1;
                 m_unseen = 0;
@@ -155,5 +158,6 @@ private:
     QvVector4 m_tappedAt{};
     std::optional<Third> m_rest;  // the outside player's hand
     bool m_fires = true;
+    int m_stepAfter = kOutsideStepAfter;
     int m_anchoredAt = 0, m_pulledAt = -1000;
 };

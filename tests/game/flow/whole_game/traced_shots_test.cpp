@@ -337,7 +337,9 @@ TEST_P(PlayerNeverWaitsOnSpecialMissions, TheirTargetsShowAndTheGunClearsThem) {
     CZp* player = SceneRunner::Fighter(0);
     ASSERT_NE(player, nullptr);
     const int limit = int(SceneGetMission(m.scene)->timeLimit) + kJudgeFrames;
-    GunPlayer gun = m.hand ? GunPlayer(*m.hand) : GunPlayer(m.pedals);
+    const bool crowd = m.clearedBy == CGimEnemys::kKillCondition;
+    GunPlayer gun = m.hand ? GunPlayer(*m.hand, true, crowd ? GunPlayer::kOutsideCrowdStepAfter : GunPlayer::kOutsideStepAfter)
+                           : GunPlayer(m.pedals);
     gun.Begin();
     PlayedScene::ActivateFighters();
     scene.StartTheClock(m.scene);
@@ -427,6 +429,8 @@ INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                                          SpecialMission{94, false, CGimCaseItem::kClearCondition, 300, true},
                                          SpecialMission{98, false, CGimHongkongBomb::kClearCondition, -1, true},
                                          SpecialMission{27, false, kTimeRanOut, -1, false, false,
+                                                        GunPlayer::Third::Middle},
+                                         SpecialMission{37, false, CGimEnemys::kKillCondition, -1, false, false,
                                                         GunPlayer::Third::Middle}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {
                              return "Scene" + std::to_string(info.param.scene) +

@@ -941,26 +941,6 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
 
 TEST_P(StoryPictures, LitWithTheRivalInViewAndTheSightOnIt) { PlayStages(); }
 
-// Faults the checks find that are open (issue 162), each left unreported in
-// its case only (printed "left open"): in the crowd mission (mode 1, where
-// the player steps along his covers) the soldiers, whose every way through
-// their aiming state plays the advance turned toward the player, with
-// nothing in the rules to stop them short of him, stand in the own fighter
-// and at the eye over his shoulder.
-bool IsOpenFault(const std::string& caseKey, const std::string& fault) {
-    struct Open {
-        const char* caseKey;
-        const char* fault;
-    };
-    static constexpr Open kOpen[] = {
-        {"Scene37_mode1", "a crowd member"},
-    };
-    for (const Open& o : kOpen) {
-        if (caseKey == o.caseKey && fault.find(o.fault) != std::string::npos) return true;
-    }
-    return false;
-}
-
 // The rival in view over the player's shoulder and the camera's eye in the
 // open, from the runs of the case above (played here when that test did not
 // run in this process): at the start of play and a few seconds in, and on
@@ -977,10 +957,6 @@ TEST_P(StoryPictures, OverTheShoulder) {
             if ((ch < '0' || ch > '9') && ch != '.' && ch != '-') kind += ch;
         }
         if (!seen.insert(kind).second) continue;
-        if (IsOpenFault(CaseKey(), fault)) {
-            std::printf("left open: %s: %s\n", CaseKey().c_str(), fault.c_str());
-            continue;
-        }
         ADD_FAILURE() << fault;
     }
 }
