@@ -40,10 +40,11 @@ constexpr SampleBox kLineFloor = {{-500, -10, -1250}, {500, 0, 750}};
 // stands (a cylinder 15 above node 2 over a post that ended at node 2 took
 // shots at the empty air above it); its motion lifts the whole arm 5 over
 // 30 frames. A burner stands on its wall plate
-// (node 0) with a boom (node 1) 2 above it reaching 110 towards the track
-// (-x); node 7 at the boom's end is turned a quarter about z, so that its y
-// axis, along which the flame is tested, points on along -x; its motion
-// pushes the boom 10 further out over 20 frames. The gun-hit cylinders
+// (node 0) with a boom (node 1) 2 above it reaching SAMPLE_FACTORY_BURNER_BOOM
+// towards the track (-x); node 7 at the boom's end is turned a quarter about
+// z, so that its y axis, along which the flame is tested, points on along -x;
+// its motion pushes the boom SAMPLE_FACTORY_BURNER_PUSH further out over 20
+// frames. The gun-hit cylinders
 // stand along the y axes of nodes 2 and 4, and the burner draws them there:
 // the nozzle at the boom's end, turned as node 7 so that it lies along the
 // boom, and the arm body upright on the plate (a nozzle standing upright
@@ -101,13 +102,13 @@ ModelDesc BurnerModel(float red, float green, float blue) {
     constexpr float kBodyHalf = CGimFactoryBurnerArm::kArmBodyLength / 2, kBodyR = CGimFactoryBurnerArm::kArmBodyRadius;
     std::vector<ModelBox> boxes = {{{-2, 0, -10}, {2, 30, 10}, {red, green, blue}}};
     for (int32_t i = 1; i < 8; ++i) boxes.push_back({{-1, -1, -1}, {1, 1, 1}, {0.4f, 0.4f, 0.4f}});
-    boxes[1] = {{-110, 0, -2}, {0, 4, 2}, {0.4f, 0.4f, 0.4f}};  // the boom
+    boxes[1] = {{-SAMPLE_FACTORY_BURNER_BOOM, 0, -2}, {0, 4, 2}, {0.4f, 0.4f, 0.4f}};  // the boom
     boxes[CGimFactoryBurnerArm::kNozzleNode] = {
         {-kNozzleR, -kNozzleHalf, -kNozzleR}, {kNozzleR, kNozzleHalf, kNozzleR}, {0.35f, 0.3f, 0.3f}};
     boxes[CGimFactoryBurnerArm::kArmNode] = {{-kBodyR, -kBodyHalf, -kBodyR}, {kBodyR, kBodyHalf, kBodyR}, {red, green, blue}};
     ModelDesc d = BoxNodesModel(boxes);
     for (int32_t n : {CGimFactoryBurnerArm::kNozzleNode, CGimFactoryBurnerArm::kFlameNode}) {
-        d.nodes[n].translation[0] = -110.0f;  // the boom's end
+        d.nodes[n].translation[0] = -SAMPLE_FACTORY_BURNER_BOOM;  // the boom's end
         d.nodes[n].translation[1] = 2.0f;
         d.nodes[n].angles[2] = 0x4000;
     }
@@ -223,7 +224,7 @@ void SampleFactoryBankAdd(BankWriter& w) {
         else
             w.AddModel(0, QuadModel(0.01f));
     }
-    for (int32_t n : kBurnerMotions) SampleBankAddSlide(w, n, 20.0f, -10.0f, 0.0f, 0.0f);
+    for (int32_t n : kBurnerMotions) SampleBankAddSlide(w, n, 20.0f, -SAMPLE_FACTORY_BURNER_PUSH, 0.0f, 0.0f);
     for (int32_t n : kArmMotions) SampleBankAddSlide(w, n, 30.0f, 0.0f, 5.0f, 0.0f);
     for (const SampleFactoryPart& p : SampleFactoryMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     // The floor the characters stand on (141) and the floor (142).

@@ -57,3 +57,16 @@ inline constexpr float SAMPLE_FACTORY_HIDE_GAP = 22.0f;
 inline constexpr float SAMPLE_FACTORY_RING_HALF = 12.0f;
 inline constexpr float SAMPLE_FACTORY_LIFT_HALF[2] = {20.0f, 2.0f};
 std::vector<GimEntityDesc> SampleFactoryEntities();
+
+// A burner's boom reaches this far from its wall plate toward the track
+// (its motion pushes it SAMPLE_FACTORY_BURNER_PUSH further), and its flame
+// the 34 of the burner's samples on from the boom's end: from the walls at
+// x = +-133 the flames sweep 33 to 67 either side of the line's middle, a
+// stretch the fighters cross on their runs between covers but where none
+// of their places stands (the lift board's at x = 0, the rings' and the
+// opponent's base at 100 to 150 out). With a boom of 110 the flames met
+// in the middle, over the lift board: its fighter, at his base, took 40
+// from each burner pair the line carried him past and lost every round
+// there however he aimed.
+inline constexpr float SAMPLE_FACTORY_BURNER_BOOM = 56.0f;
+inline constexpr float SAMPLE_FACTORY_BURNER_PUSH = 10.0f;

@@ -22,7 +22,8 @@ inline constexpr int32_t SAMPLE_JAPAN_STANDING_SETUP = 5;
 // The hide point lies this far in front of the table (toward -z), within
 // the 25 at which a hide position leans on the table: at 15 the runs
 // between the covers, which swing toward the room's far side, went through
-// the toppled tables' tops and legs.
+// the toppled tables' tops and legs. The swing is the route planner's side
+// offset (10) that a run takes when the fighter was out of cover.
 inline constexpr float SAMPLE_JAPAN_HIDE_GAP = 24.0f;
 inline constexpr float SAMPLE_JAPAN_AREA2_HIDE_Z = 330.0f;
 inline constexpr int32_t SAMPLE_JAPAN_GIMMICKS = 6 + 6 + 6 + 3;

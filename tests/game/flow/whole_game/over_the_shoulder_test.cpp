@@ -37,6 +37,7 @@
 #include "game/fighter/zp/zp_action_table.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/model/hy_model.h"
@@ -360,6 +361,50 @@ TEST_F(OverTheShoulder, AFighterWhoLostOnTimeLiesWhereHeFellWithTheCameraOverThe
     EXPECT_EQ(player->GetActionState(), ZpAction::LoseTimeOut);
     EXPECT_LT(farthest, kStill) << "the lying fighter moved from (" << fell.x << ", " << fell.z << ")";
     EXPECT_EQ(eyeBelow, 0) << "frames with the camera's eye off or under the floor";
+}
+
+// Versus rounds against the computer played by the outside player's hand
+// (the gun resting in a third while nothing is traced), the stage's moving
+// parts running as play starts them: the player wins both rounds on the
+// factory line and on the Japan stage. On the factory the sample burners'
+// flames met over the lift board, where side 1's fighter stands at his
+// base: each burner pair the line carried him past took 40 of his life and
+// knocked him back, and he lost every first round however he aimed.
+TEST_F(OverTheShoulder, TheOutsideHandWinsVersusRoundsOnTheFactoryLineAndInJapan) {
+    constexpr int kRoundFrames = 3600;  // the round's minute
+    struct RoundCase {
+        const char* what;
+        int32_t battle, round;
+        GunPlayer::Third rest;
+    };
+    static const RoundCase kRounds[] = {
+        {"the factory, round 1", 3, 1, GunPlayer::Third::Left},
+        {"the factory, round 2", 3, 2, GunPlayer::Third::Middle},
+        {"Japan, round 1", 4, 1, GunPlayer::Third::Right},
+        {"Japan, round 2", 4, 2, GunPlayer::Third::Left},
+    };
+    for (const RoundCase& c : kRounds) {
+        SCOPED_TRACE(c.what);
+        GunScene scene;
+        ASSERT_TRUE(scene.StartVersus(0, c.battle, c.round));
+        CZp* player = SceneRunner::Fighter(0);
+        ASSERT_NE(player, nullptr);
+        if (TBGCtrl* background = TBGCtrl::GetInstance()) background->StartSound();
+        GunPlayer gun(c.rest);
+        gun.Begin();
+        PlayedScene::ActivateFighters();
+        scene.Frame();
+        const int32_t playerLife = LifeBullet::GetLife(0);
+        int n = 1, traced = 0;
+        for (; n < kRoundFrames && LifeBullet::GetLife(1) > 0 && LifeBullet::GetLife(0) > 0; ++n) {
+            scene.Frame();
+            const TracedTarget t = TraceTargetNow();
+            traced += t.x >= 0 ? 1 : 0;
+            gun.Next(n, player, t);
+        }
+        EXPECT_EQ(LifeBullet::GetLife(1), 0) << "the rival down after " << n << " frames (" << traced << " traced)";
+        EXPECT_GT(LifeBullet::GetLife(0), playerLife / 2) << "player 0's life, of " << playerLife;
+    }
 }
 
 }  // namespace
