@@ -280,12 +280,13 @@ class Player:
         self.last_cover = 0.0
         self.pedal_count = 0
         self.phase_clicks = 0
-        self.titles = 0
+        self.titles = 0             # times the title opened
         self.coin_at = None
         self.rounds_done = 0
         self.missions_done = 0
         self.finish_after = None    # stop once a new screen comes after this
         self.attract_coin_done = False
+        self.title_at = None        # when the title last opened
         self.rest = "middle" if opts.get("rest") == "cycle" else opts.get("rest", "middle")
         self.rest_pictured = False  # a picture of this play stretch with the gun at rest
 
@@ -296,6 +297,9 @@ class Player:
         if what == "mode":
             s.mode, s.attract, s.sequence, s.main, s.game_main = n, None, None, None, None
         elif what == "attract":
+            if n == 2 and s.attract != 2:
+                self.title_at = time.monotonic()
+                self.titles += 1
             s.attract, s.main = n, None
         elif what == "sequence":
             s.sequence, s.main = n, None
@@ -444,8 +448,11 @@ class Player:
             if s.attract == 2 and s.mode == 3:
                 if now - s.since < 0.1:
                     return
-                if self.titles_seen() >= 2 and not self.attract_coin_done and now - s.since > 12.5:
-                    self.note("coin at %.1f s into the title, while the explanation loads" % (now - s.since))
+                # Timed from the title's start: the explanation's load under
+                # it prints game-main states that restart s.since.
+                into = now - self.title_at
+                if self.titles >= 2 and not self.attract_coin_done and into > 12.5:
+                    self.note("coin at %.1f s into the title, while the explanation loads" % into)
                     self.inp.coin()
                     self.attract_coin_done = True
                     self.coin_at = now
@@ -467,9 +474,6 @@ class Player:
         if s.attract == 2 and now - s.since > 2:
             self.inp.start()
             self.next_action = now + 4
-
-    def titles_seen(self):
-        return sum(1 for _, name in self.steps if name == "attract: title")
 
     def _select(self, now, x, y):
         self.inp.aim(x, y)
