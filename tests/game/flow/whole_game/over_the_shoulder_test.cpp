@@ -47,7 +47,9 @@
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
+#include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
+#include "tests/support/gl_graphics.h"
 
 namespace {
 
@@ -78,13 +80,25 @@ public:
         AppSetTraceFlow(1);
         return true;
     }
+    // Player 0's first character's versus round with the stage's moving
+    // parts running as play starts them.
+    bool StartMovingVersus(int32_t battle, int32_t round) {
+        if (!StartVersus(0, battle, round)) return false;
+        if (TBGCtrl* background = TBGCtrl::GetInstance()) background->StartSound();
+        return true;
+    }
     ~GunScene() { AppSetTraceFlow(0); }
     void Frame() {
+        Frame([] {});
+    }
+    // The frame with `look` run on its picture.
+    template <class Look>
+    void Frame(Look&& look) {
         if (m_story != nullptr) {
-            m_story->Frame();
+            m_story->Frame(look);
             return;
         }
-        m_versus->Frame();
+        m_versus->Frame(look);
         m_main->Get()->DirectCamera(0);
     }
 
@@ -386,10 +400,9 @@ TEST_F(OverTheShoulder, TheOutsideHandWinsVersusRoundsOnTheFactoryLineAndInJapan
     for (const RoundCase& c : kRounds) {
         SCOPED_TRACE(c.what);
         GunScene scene;
-        ASSERT_TRUE(scene.StartVersus(0, c.battle, c.round));
+        ASSERT_TRUE(scene.StartMovingVersus(c.battle, c.round));
         CZp* player = SceneRunner::Fighter(0);
         ASSERT_NE(player, nullptr);
-        if (TBGCtrl* background = TBGCtrl::GetInstance()) background->StartSound();
         GunPlayer gun(c.rest);
         gun.Begin();
         PlayedScene::ActivateFighters();
@@ -404,6 +417,86 @@ TEST_F(OverTheShoulder, TheOutsideHandWinsVersusRoundsOnTheFactoryLineAndInJapan
         }
         EXPECT_EQ(LifeBullet::GetLife(1), 0) << "the rival down after " << n << " frames (" << traced << " traced)";
         EXPECT_GT(LifeBullet::GetLife(0), playerLife / 2) << "player 0's life, of " << playerLife;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ship's versus rounds played by the outside player's hand, the gun
+// resting in each third while nothing is traced (its pedal steps taken
+// after 6 s of it): the camera's eye stays out of every collider and the
+// play view never goes near black. Outside, in display mode 1, the view
+// went black for seconds after the hand's pedal steps. In process the eye
+// stands inside the fighters' deck collider (item 248, the second of the
+// characters' list, which does not ride the rocking deck: the fighters stand
+// at height 0 while the drawn deck, the gimmicks and the cameras, carried in
+// the deck's frame, bob 30 up and down) on a few hundred frames of each
+// round, while the picture read here stays lit. Open: disabled until the
+// ship's floor and the fighters' frame agree.
+TEST_F(OverTheShoulder, DISABLED_OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
+    constexpr int kRoundFrames = 3600;
+    constexpr int32_t kShipBattle = 6;
+    constexpr int kLookEvery = 15;  // frames between the pictures looked at
+    constexpr double kBlack = 0.9;  // share of the window near black: the play view gone, the HUD alone
+    struct RoundCase {
+        const char* what;
+        int32_t round;
+        GunPlayer::Third rest;
+    };
+    static const RoundCase kRounds[] = {
+        {"the ship, round 1, the gun resting middle", 1, GunPlayer::Third::Middle},
+        {"the ship, round 2, the gun resting right", 2, GunPlayer::Third::Right},
+        {"the ship, round 1, the gun resting left", 1, GunPlayer::Third::Left},
+        {"the ship, round 2, the gun resting left", 2, GunPlayer::Third::Left},
+    };
+    for (const RoundCase& c : kRounds) {
+        SCOPED_TRACE(c.what);
+        GunScene scene;
+        ASSERT_TRUE(scene.StartMovingVersus(kShipBattle, c.round));
+        CZp* player = SceneRunner::Fighter(0);
+        ASSERT_NE(player, nullptr);
+        GunPlayer gun(c.rest);
+        gun.Begin();
+        PlayedScene::ActivateFighters();
+        scene.Frame();
+        int bad = 0, black = 0, pictures = 0;
+        std::string first;
+        for (int n = 1; n < kRoundFrames && LifeBullet::GetLife(1) > 0 && LifeBullet::GetLife(0) > 0; ++n) {
+            double dark = 0.0;
+            scene.Frame([&] {
+                if (n % kLookEvery != 0) return;
+                int32_t width = 640, height = 480;
+                ScreenModeGetSize(&width, &height);
+                const std::vector<uint8_t> rgb = GlGraphics::BackBufferRgb(width, height);
+                int64_t near = 0;
+                for (size_t i = 0; i + 2 < rgb.size(); i += 3) near += rgb[i] + rgb[i + 1] + rgb[i + 2] <= 45 ? 1 : 0;
+                dark = double(near) * 3.0 / double(std::max<size_t>(rgb.size(), 3));
+                ++pictures;
+            });
+            QvVector4 eye{}, at{};
+            GetPlayerCamera(0)->GetPosition(&eye);
+            player->GetWorldPosition(&at);
+            float surface = 0.0f;
+            const bool inside = ShoulderChecks::Inside(ShoulderChecks::kSolidLists, eye, &surface);
+            if (dark > kBlack) ++black;
+            if (inside || dark > kBlack) {
+                if (bad++ % 60 == 0) {
+                    char text[300];
+                    std::snprintf(text, sizeof text,
+                                  "frame %d: eye (%.1f %.1f %.1f)%s, %.0f%% near black, fighter (%.1f %.1f %.1f) "
+                                  "state %d\n",
+                                  n, eye.x, eye.y, eye.z, inside ? " inside a collider" : "", dark * 100.0, at.x,
+                                  at.y, at.z, player->GetActionState());
+                    first += text;
+                }
+            }
+            gun.Next(n, player, TraceTargetNow());
+        }
+        EXPECT_GT(pictures, 10);
+        EXPECT_EQ(black, 0) << "pictures near black";
+        EXPECT_EQ(bad, 0) << first;
     }
 }
 
