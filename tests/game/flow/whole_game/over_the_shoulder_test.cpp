@@ -49,7 +49,6 @@
 #include "tests/game/flow/whole_game/unshaded_frames.h"
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
-#include "tests/support/gl_graphics.h"
 
 namespace {
 
@@ -89,16 +88,11 @@ public:
     }
     ~GunScene() { AppSetTraceFlow(0); }
     void Frame() {
-        Frame([] {});
-    }
-    // The frame with `look` run on its picture.
-    template <class Look>
-    void Frame(Look&& look) {
         if (m_story != nullptr) {
-            m_story->Frame(look);
+            m_story->Frame();
             return;
         }
-        m_versus->Frame(look);
+        m_versus->Frame();
         m_main->Get()->DirectCamera(0);
     }
 
@@ -426,20 +420,17 @@ namespace {
 
 // The ship's versus rounds played by the outside player's hand, the gun
 // resting in each third while nothing is traced (its pedal steps taken
-// after 6 s of it): the camera's eye stays out of every collider and the
-// play view never goes near black. Outside, in display mode 1, the view
-// went black for seconds after the hand's pedal steps. In process the eye
-// stands inside the fighters' deck collider (item 248, the second of the
-// characters' list, which does not ride the rocking deck: the fighters stand
-// at height 0 while the drawn deck, the gimmicks and the cameras, carried in
-// the deck's frame, bob 30 up and down) on a few hundred frames of each
-// round, while the picture read here stays lit. Open: disabled until the
-// ship's floor and the fighters' frame agree.
-TEST_F(OverTheShoulder, DISABLED_OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
+// after 6 s of it), the waves running: the camera's eye stays over the deck
+// and out of every collider, and the player's fighter never falls through
+// the deck.
+// Outside, in display mode 1, the view went near black for seconds after
+// the hand's pedal steps: the fighters stood on a floor that stayed at
+// height 0 while the deck and the cameras, carried in the deck's frame,
+// bobbed 30 up and down, and a zoom view sank below that floor.
+TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
     constexpr int kRoundFrames = 3600;
     constexpr int32_t kShipBattle = 6;
-    constexpr int kLookEvery = 15;  // frames between the pictures looked at
-    constexpr double kBlack = 0.9;  // share of the window near black: the play view gone, the HUD alone
+    constexpr float kUnderDeck = 1.5f;  // the feet this far under the deck: fallen through
     struct RoundCase {
         const char* what;
         int32_t round;
@@ -461,41 +452,40 @@ TEST_F(OverTheShoulder, DISABLED_OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
         gun.Begin();
         PlayedScene::ActivateFighters();
         scene.Frame();
-        int bad = 0, black = 0, pictures = 0;
+        int bad = 0, frames = 0;
+        float lowest = 0.0f, highest = 0.0f;
         std::string first;
         for (int n = 1; n < kRoundFrames && LifeBullet::GetLife(1) > 0 && LifeBullet::GetLife(0) > 0; ++n) {
-            double dark = 0.0;
-            scene.Frame([&] {
-                if (n % kLookEvery != 0) return;
-                int32_t width = 640, height = 480;
-                ScreenModeGetSize(&width, &height);
-                const std::vector<uint8_t> rgb = GlGraphics::BackBufferRgb(width, height);
-                int64_t near = 0;
-                for (size_t i = 0; i + 2 < rgb.size(); i += 3) near += rgb[i] + rgb[i + 1] + rgb[i + 2] <= 45 ? 1 : 0;
-                dark = double(near) * 3.0 / double(std::max<size_t>(rgb.size(), 3));
-                ++pictures;
-            });
+            scene.Frame();
+            ++frames;
             QvVector4 eye{}, at{};
             GetPlayerCamera(0)->GetPosition(&eye);
             player->GetWorldPosition(&at);
+            // The deck under the fighter: the nearest floor a ray from high
+            // over him meets.
+            const SHitRay down{QvVector4{at.x, at.y + 100.0f, at.z, 1.0f}, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+            SHitResult deck{};
+            const bool floored = CCollMgr::NearestRay(1, &down, &deck) != 0;
+            lowest = std::min(lowest, at.y);
+            highest = std::max(highest, at.y);
             float surface = 0.0f;
             const bool inside = ShoulderChecks::Inside(ShoulderChecks::kSolidLists, eye, &surface);
-            if (dark > kBlack) ++black;
-            if (inside || dark > kBlack) {
+            const bool fallen = !floored || at.y < deck.point.y - kUnderDeck;
+            if (inside || fallen) {
                 if (bad++ % 60 == 0) {
                     char text[300];
                     std::snprintf(text, sizeof text,
-                                  "frame %d: eye (%.1f %.1f %.1f)%s, %.0f%% near black, fighter (%.1f %.1f %.1f) "
-                                  "state %d\n",
-                                  n, eye.x, eye.y, eye.z, inside ? " inside a collider" : "", dark * 100.0, at.x,
-                                  at.y, at.z, player->GetActionState());
+                                  "frame %d: eye (%.1f %.1f %.1f)%s, fighter (%.1f %.1f %.1f) state %d, the deck "
+                                  "under him at %.1f\n",
+                                  n, eye.x, eye.y, eye.z, inside ? " inside a collider" : "", at.x, at.y, at.z,
+                                  player->GetActionState(), floored ? deck.point.y : -999.0f);
                     first += text;
                 }
             }
             gun.Next(n, player, TraceTargetNow());
         }
-        EXPECT_GT(pictures, 10);
-        EXPECT_EQ(black, 0) << "pictures near black";
+        EXPECT_GT(frames, 300);
+        EXPECT_GT(highest - lowest, 5.0f) << "the deck carried the fighter up and down";
         EXPECT_EQ(bad, 0) << first;
     }
 }
