@@ -260,8 +260,8 @@ constexpr StageBox kShipTarget = {{-1.0f, -2.8f, -0.5f}, {1.0f, 2.8f, 0.5f}, {0.
                                   false, false, false, 0.9f};
 constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15f, 0.15f, 0.15f}};
 
-// The sea stays where it is while the deck bobs 30 and rolls 10 degrees:
-// below the deck's ends at their lowest (500 from the middle).
+// The sea, drawn where it stays while the deck bobs 30 and rolls 10
+// degrees: below the deck's ends at their lowest (500 from the middle).
 constexpr float kShipSeaTop = -130.0f;
 
 bool WriteShip(const std::string& dataDir) {
@@ -300,14 +300,14 @@ bool WriteShip(const std::string& dataDir) {
     // and its hiding place stood inside it). With the deck second the
     // fighters stood on a floor that stayed at height 0 while the drawn deck
     // and the cameras bobbed 30 up and down: a zoom view sank below it.
-    // 248 is the sea's surface, which stays where it is.
+    // 248 holds nothing: nothing on the ship stays still, and a floor under
+    // the deck would catch a fighter whom a missed ground query leaves on the
+    // ground plane's height 0.
     SampleBankPadTo(w, 247);
     w.AddRaw(0, "HCCL", WriteHitMesh({HitGroundQuad(), HitMeshBox(V(frame[0][0], frame[0][1], frame[0][2]),
                                                                   V(frame[1][0], frame[1][1], frame[1][2]), 1)}));
     SampleBankPadTo(w, 248);
-    const float sea = kShipSeaTop;
-    w.AddRaw(0, "HCCL", WriteHitMesh({HitMeshQuad(V(-3 * H, sea, 3 * H), V(3 * H, sea, 3 * H),
-                                                  V(3 * H, sea, -3 * H), V(-3 * H, sea, -3 * H), 1)}));
+    w.AddRaw(0, "HCCL", WriteHitMesh({}));
     // What shots strike: the deck (a box here would have no model, and the
     // fighters' shots would stop at nothing the player sees).
     SampleBankAddHitGround(w, 249);
