@@ -104,11 +104,11 @@ std::vector<GimEntityDesc> SampleShipDeckEntities() {
     // stood inside them), he sees area 2's crate fighter past both boxes,
     // and his run from one box to the other keeps clear of them.
     return {
-        DeckEntity("CGimWoodenBox", -100.0f, 80.0f, {SAMPLE_SHIP_CRATE_LIFE, SAMPLE_SHIP_BOX_GRIP}),
+        DeckEntity("CGimWoodenBox", -100.0f, 80.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
         HideBeside(-100.0f, 80.0f - kBoxStand, 1),
-        DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, SAMPLE_SHIP_BOX_GRIP}, 2),
+        DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}, 2),
         HideBeside(100.0f, 50.0f + beside, 1, 2),
-        DeckEntity("CGimIronBox", -10.0f, 80.0f, {100, SAMPLE_SHIP_BOX_GRIP}),
+        DeckEntity("CGimIronBox", -10.0f, 80.0f, {100, SAMPLE_SHIP_IRON_BOX_BIAS}),
         HideBeside(-10.0f, 80.0f - kBoxStand, 2),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 0}),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 3}),

@@ -25,13 +25,12 @@ inline constexpr int32_t SAMPLE_SHIP_CRATE_DEBRIS_MOTION = 104;
 // nothing else on the ship has.
 inline constexpr float SAMPLE_SHIP_CRATE_HALF = 8.0f;
 inline constexpr float SAMPLE_SHIP_CRATE_HEIGHT = 30.0f;
-// The weight of the crates and the slide bias of the iron box (the same
-// test): the versus waves' steepest roll (10 degrees) leaves them where they
-// stand (over 304). Their fighters stand within 25 of their middles, where
-// the hiding places still ride with them; a crate sliding its 50, a box its
-// 20, ran into the fighter, pushed him out past its far face and took the
-// camera's eye behind him inside it.
-inline constexpr int32_t SAMPLE_SHIP_BOX_GRIP = 320;
+// The iron box's slide bias: the versus waves' steepest roll (10 degrees)
+// leaves it where it stands (a bias over 304). Its fighter stands 24.5 from
+// its middle, where the hiding place still rides with it; the box sliding
+// its 20 back toward him ran into him, pushed him out past its far face and
+// took the camera's eye behind him inside it.
+inline constexpr int32_t SAMPLE_SHIP_IRON_BOX_BIAS = 320;
 
 // The models (object numbers) and the hit meshes (item numbers, rising).
 const std::vector<SampleShipDeckPart>& SampleShipDeckObjects();
