@@ -108,7 +108,7 @@ std::vector<GimEntityDesc> SampleShipDeckEntities() {
         HideBeside(-100.0f, 80.0f - kBoxStand, 1),
         DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}, 2),
         HideBeside(100.0f, 50.0f + beside, 1, 2),
-        DeckEntity("CGimIronBox", -10.0f, 80.0f, {100, 0}),
+        DeckEntity("CGimIronBox", -10.0f, 80.0f, {100, SAMPLE_SHIP_IRON_BOX_BIAS}),
         HideBeside(-10.0f, 80.0f - kBoxStand, 2),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 0}),
         DeckEntity("CGimBoat", 0.0f, 0.0f, {10, 3}),

@@ -25,6 +25,12 @@ inline constexpr int32_t SAMPLE_SHIP_CRATE_DEBRIS_MOTION = 104;
 // nothing else on the ship has.
 inline constexpr float SAMPLE_SHIP_CRATE_HALF = 8.0f;
 inline constexpr float SAMPLE_SHIP_CRATE_HEIGHT = 30.0f;
+// The iron box's slide bias: the versus waves' steepest roll (10 degrees)
+// leaves it where it stands (a bias over 304). Its fighter stands 24.5 from
+// its middle, where the hiding place still rides with it; the box sliding
+// its 20 back toward him ran into him, pushed him out past its far face and
+// took the camera's eye behind him inside it.
+inline constexpr int32_t SAMPLE_SHIP_IRON_BOX_BIAS = 320;
 
 // The models (object numbers) and the hit meshes (item numbers, rising).
 const std::vector<SampleShipDeckPart>& SampleShipDeckObjects();

@@ -260,6 +260,10 @@ constexpr StageBox kShipTarget = {{-1.0f, -2.8f, -0.5f}, {1.0f, 2.8f, 0.5f}, {0.
                                   false, false, false, 0.9f};
 constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15f, 0.15f, 0.15f}};
 
+// The sea, drawn where it stays while the deck bobs 30 and rolls 10
+// degrees: below the deck's ends at their lowest (500 from the middle).
+constexpr float kShipSeaTop = -130.0f;
+
 bool WriteShip(const std::string& dataDir) {
     BankWriter w;
     // The stage's shared effect scene (items 0 and 1) before the objects.
@@ -268,7 +272,7 @@ bool WriteShip(const std::string& dataDir) {
     std::vector<std::pair<int, StageBox>> objects = {
         {0, kShipCase}, {1, kShipBomb}, {3, kShipCaseBroken}, {6, kShipTarget},
         {4, kSkyRound},
-        {5, {{-3 * H, -60, -3 * H}, {3 * H, -50, 3 * H}, {0.2f, 0.3f, 0.6f}}},  // the sea
+        {5, {{-3 * H, kShipSeaTop - 10, -3 * H}, {3 * H, kShipSeaTop, 3 * H}, {0.2f, 0.3f, 0.6f}}},  // the sea
         {7, {{-100, 0, -H}, {0, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},  // door leaves
         {8, {{0, 0, -H}, {100, 150, -H + 10}, {0.6f, 0.6f, 0.6f}}},
         {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
@@ -287,14 +291,23 @@ bool WriteShip(const std::string& dataDir) {
     for (const SampleShipDeckPart& p : SampleShipDeckMeshes()) SampleBankAddHitBox(w, p.number, p.box.min, p.box.max);
     SampleBankAddHitBox(w, 245, frame[0], frame[1]);
     SampleBankAddHitGround(w, 246);
-    // The characters' lists (247 and 248): the door frame, the one thing the
-    // part list stands on the deck (a box in the deck's middle had no model:
-    // fighters met a wall where the player saw none, and the iron box and
-    // its hiding place stood inside it), and the deck under their feet
-    // (without it a fighter running between covers fell through the deck,
-    // the camera following him down).
-    SampleBankAddHitBox(w, 247, frame[0], frame[1]);
-    SampleBankAddHitGround(w, 248);
+    // The characters' lists (247 and 248). Only a list's first item rides the
+    // rocking ship, so 247 holds all that stands on it: the deck under their
+    // feet (without it a fighter running between covers fell through the
+    // deck, the camera following him down) and the door frame, the one thing
+    // the part list stands on the deck (a box in the deck's middle had no
+    // model: fighters met a wall where the player saw none, and the iron box
+    // and its hiding place stood inside it). With the deck second the
+    // fighters stood on a floor that stayed at height 0 while the drawn deck
+    // and the cameras bobbed 30 up and down: a zoom view sank below it.
+    // 248 holds nothing: nothing on the ship stays still, and a floor under
+    // the deck would catch a fighter whom a missed ground query leaves on the
+    // ground plane's height 0.
+    SampleBankPadTo(w, 247);
+    w.AddRaw(0, "HCCL", WriteHitMesh({HitGroundQuad(), HitMeshBox(V(frame[0][0], frame[0][1], frame[0][2]),
+                                                                  V(frame[1][0], frame[1][1], frame[1][2]), 1)}));
+    SampleBankPadTo(w, 248);
+    w.AddRaw(0, "HCCL", WriteHitMesh({}));
     // What shots strike: the deck (a box here would have no model, and the
     // fighters' shots would stop at nothing the player sees).
     SampleBankAddHitGround(w, 249);

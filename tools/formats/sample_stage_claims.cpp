@@ -181,8 +181,8 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         {474, O, 4, "ship sky"}, {474, O, 5, "ship sea"}, {474, O, 7, "ship door leaf"},
         {474, O, 8, "ship door leaf 2"}, {474, O, 52, "ship deck"}, {474, O, 94, "ship door frame"},
         {474, M, 102, "ship door motion"}, {474, M, 103, "ship door motion 2"},
-        {474, R, 245, "ship door frame mesh"}, {474, R, 246, "ship deck mesh"}, {474, R, 247, "ship door frame wall mesh"},
-        {474, R, 248, "ship door frame mesh 2"}, {474, R, 249, "ship box mesh 2"},
+        {474, R, 245, "ship door frame mesh"}, {474, R, 246, "ship deck mesh"}, {474, R, 247, "ship deck and door frame mesh"},
+        {474, R, 248, "ship characters' still mesh (empty)"}, {474, R, 249, "ship box mesh 2"},
         {474, R, 251, "mission door leaf A mesh"}, {474, R, 252, "mission door leaf B mesh"},
         // The ship's thrown cases, their targets and the bouncing bomb.
         {474, O, 0, "ship case"}, {474, O, 1, "ship bomb"}, {474, O, 3, "ship case broken"},

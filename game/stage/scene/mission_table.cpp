@@ -22,7 +22,8 @@ void SpecialMissionStart(TCtrlGenerate* setup) { TSpecialMission::Create(setup);
 // request (7, on the start gimmick, which the sample placement files hold
 // in the entry's area; the ride and special starts their own), matrices (on the factory
 // the platform of the entry's area, which carries its fighter along the
-// line: 1 the player's, 2 rival 1's).
+// line: 1 the player's, 2 rival 1's; on the ship's duels 3, the rocking
+// deck, which carries the fighters, the deck's floor and the cameras alike).
 // A mission with flag bit 2 points camera slot 0 at the scene's target
 // point, which a new scene keeps: its player controller (or its gimmick or
 // task) stores that point each frame, else the camera aims where an earlier
@@ -58,14 +59,14 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_0_02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 4: "stage_ship_01.mxe" (row 0)
     {7, 0x0, 2200, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{4, 0, 1, 4, {79, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{4, 0, 1, 4, {79, -1, -1, -1, -1, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 5: "mid_3_02_zp01.mxe" (row 0)
     {1, 0x80, 1400, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{5, 0, 2, 2, {80, -1, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{5, 0, 2, 2, {80, -1, -1, -1, -1, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 6: "mid_3_03_zp01_ex.mxe" (row 0): kind 20: the tenth case target (condition 6) clears
@@ -173,8 +174,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_2_03_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 23: "stage_ship_01.mxe" (row 1)
     {7, 0x2, 2400, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{0, 0, 1, 2, {-1, 140, -1, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{0, 0, 1, 2, {-1, 140, -1, -1, -1, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 24: "mid_5_01_zp02.mxe" (row 1)
@@ -227,8 +228,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_6_02_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 32: "stage_ship_01.mxe" (row 2)
     {7, 0x2, 2000, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{8, 0, 1, 4, {-1, -1, 147, -1, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{8, 0, 1, 4, {-1, -1, 147, -1, -1, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 33: "mid_1_01_zp03.mxe" (row 2)
@@ -287,8 +288,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_8_02_zp02_ex.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 42: "mid_3_01_zp04.mxe" (row 3)
     {1, 0x80, 2200, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{7, 0, 2, 4, {-1, -1, -1, 157, -1, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{7, 0, 2, 4, {-1, -1, -1, 157, -1, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_01_zp04.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 43: "mid_3_02_zp04.mxe"
@@ -361,14 +362,14 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_8_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 54: "stage_ship_02.mxe" (row 4)
     {7, 0x0, 2200, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{8, 0, 1, 4, {-1, -1, -1, -1, 169, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{8, 0, 1, 4, {-1, -1, -1, -1, 169, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"stage_ship_02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 55: "mid_3_02_zp01.mxe" (row 4)
     {1, 0x80, 1400, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{9, 0, 2, 2, {-1, -1, -1, -1, 170, -1}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{9, 0, 2, 2, {-1, -1, -1, -1, 170, -1}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 56: "mid_3_03_zp01_ex.mxe" (row 4): as mission 6
@@ -433,8 +434,8 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_8_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 66: "mid_3_01_zp04.mxe" (row 5)
     {1, 0x80, 2200, 7, {-1, -1}, 0x4, 0x104,
-     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{9, 0, 2, 4, {-1, -1, -1, -1, -1, 86}, 7, {0, 0}},
+     {-1, 0, 1, 0, {-1, -1, -1, -1, -1, -1}, 7, {3, 3}},
+     {{9, 0, 2, 4, {-1, -1, -1, -1, -1, 86}, 7, {3, 3}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_01_zp04.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 67: "mid_6_01_zp02.mxe" (row 5)
@@ -523,3 +524,4 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
      {"mid_9_04.mxe", "boss_hashira3.mxe"}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 400, 40},
 };
 // clang-format on
+

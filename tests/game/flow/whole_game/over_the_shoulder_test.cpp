@@ -47,6 +47,7 @@
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/flow/whole_game/unshaded_frames.h"
+#include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
 
 namespace {
@@ -76,6 +77,13 @@ public:
         m_main = std::make_unique<GameMainScope>(kGameMainPlay);
         SetSceneResultArg(1);
         AppSetTraceFlow(1);
+        return true;
+    }
+    // Player 0's first character's versus round with the stage's moving
+    // parts running as play starts them.
+    bool StartMovingVersus(int32_t battle, int32_t round) {
+        if (!StartVersus(0, battle, round)) return false;
+        if (TBGCtrl* background = TBGCtrl::GetInstance()) background->StartSound();
         return true;
     }
     ~GunScene() { AppSetTraceFlow(0); }
@@ -386,10 +394,9 @@ TEST_F(OverTheShoulder, TheOutsideHandWinsVersusRoundsOnTheFactoryLineAndInJapan
     for (const RoundCase& c : kRounds) {
         SCOPED_TRACE(c.what);
         GunScene scene;
-        ASSERT_TRUE(scene.StartVersus(0, c.battle, c.round));
+        ASSERT_TRUE(scene.StartMovingVersus(c.battle, c.round));
         CZp* player = SceneRunner::Fighter(0);
         ASSERT_NE(player, nullptr);
-        if (TBGCtrl* background = TBGCtrl::GetInstance()) background->StartSound();
         GunPlayer gun(c.rest);
         gun.Begin();
         PlayedScene::ActivateFighters();
@@ -404,6 +411,82 @@ TEST_F(OverTheShoulder, TheOutsideHandWinsVersusRoundsOnTheFactoryLineAndInJapan
         }
         EXPECT_EQ(LifeBullet::GetLife(1), 0) << "the rival down after " << n << " frames (" << traced << " traced)";
         EXPECT_GT(LifeBullet::GetLife(0), playerLife / 2) << "player 0's life, of " << playerLife;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The ship's versus rounds played by the outside player's hand, the gun
+// resting in each third while nothing is traced (its pedal steps taken
+// after 6 s of it), the waves running: the camera's eye stays over the deck
+// and out of every collider, and the player's fighter never falls through
+// the deck.
+// Outside, in display mode 1, the view went near black for seconds after
+// the hand's pedal steps: the fighters stood on a floor that stayed at
+// height 0 while the deck and the cameras, carried in the deck's frame,
+// bobbed 30 up and down, and a zoom view sank below that floor.
+TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
+    constexpr int kRoundFrames = 3600;
+    constexpr int32_t kShipBattle = 6;
+    constexpr float kUnderDeck = 1.5f;  // the feet this far under the deck: fallen through
+    struct RoundCase {
+        const char* what;
+        int32_t round;
+        GunPlayer::Third rest;
+    };
+    static const RoundCase kRounds[] = {
+        {"the ship, round 1, the gun resting middle", 1, GunPlayer::Third::Middle},
+        {"the ship, round 2, the gun resting right", 2, GunPlayer::Third::Right},
+        {"the ship, round 1, the gun resting left", 1, GunPlayer::Third::Left},
+        {"the ship, round 2, the gun resting left", 2, GunPlayer::Third::Left},
+    };
+    for (const RoundCase& c : kRounds) {
+        SCOPED_TRACE(c.what);
+        GunScene scene;
+        ASSERT_TRUE(scene.StartMovingVersus(kShipBattle, c.round));
+        CZp* player = SceneRunner::Fighter(0);
+        ASSERT_NE(player, nullptr);
+        GunPlayer gun(c.rest);
+        gun.Begin();
+        PlayedScene::ActivateFighters();
+        scene.Frame();
+        int bad = 0, frames = 0;
+        float lowest = 0.0f, highest = 0.0f;
+        std::string first;
+        for (int n = 1; n < kRoundFrames && LifeBullet::GetLife(1) > 0 && LifeBullet::GetLife(0) > 0; ++n) {
+            scene.Frame();
+            ++frames;
+            QvVector4 eye{}, at{};
+            GetPlayerCamera(0)->GetPosition(&eye);
+            player->GetWorldPosition(&at);
+            // The deck under the fighter: the nearest floor a ray from high
+            // over him meets.
+            const SHitRay down{QvVector4{at.x, at.y + 100.0f, at.z, 1.0f}, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+            SHitResult deck{};
+            const bool floored = CCollMgr::NearestRay(1, &down, &deck) != 0;
+            lowest = std::min(lowest, at.y);
+            highest = std::max(highest, at.y);
+            float surface = 0.0f;
+            const bool inside = ShoulderChecks::Inside(ShoulderChecks::kSolidLists, eye, &surface);
+            const bool fallen = !floored || at.y < deck.point.y - kUnderDeck;
+            if (inside || fallen) {
+                if (bad++ % 60 == 0) {
+                    char text[300];
+                    std::snprintf(text, sizeof text,
+                                  "frame %d: eye (%.1f %.1f %.1f)%s, fighter (%.1f %.1f %.1f) state %d, the deck "
+                                  "under him at %.1f\n",
+                                  n, eye.x, eye.y, eye.z, inside ? " inside a collider" : "", at.x, at.y, at.z,
+                                  player->GetActionState(), floored ? deck.point.y : -999.0f);
+                    first += text;
+                }
+            }
+            gun.Next(n, player, TraceTargetNow());
+        }
+        EXPECT_GT(frames, 300);
+        EXPECT_GT(highest - lowest, 5.0f) << "the deck carried the fighter up and down";
+        EXPECT_EQ(bad, 0) << first;
     }
 }
 
