@@ -18,6 +18,7 @@
 #include "graphics/lib/shader/qv_shader_cache.h"
 #include "tests/engine/shader_startup/primitive_counter.h"
 #include "tests/engine/shader_startup/step_budget_scope.h"
+#include "tests/support/fast_shader_code.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/sample_data_copy.h"
 #include "tests/support/temp_dir.h"
@@ -36,15 +37,6 @@ public:
 private:
     std::filesystem::path m_old;
 };
-
-// llvmpipe generates each variant's code at its first draw, the warm-up;
-// without optimisation passes and with narrower vectors a run without
-// Mesa's shader cache takes a minute instead of three. Set before the
-// first GL context of the process.
-void FastShaderCodeGeneration() {
-    setenv("GALLIVM_PERF", "nopt", 0);
-    setenv("LP_NATIVE_VECTOR_WIDTH", "128", 0);
-}
 
 // Power-on has finished once the root has been asked for the next mode.
 bool PowerOnDone() {

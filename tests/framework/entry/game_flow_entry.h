@@ -48,9 +48,6 @@ protected:
         std::vector<std::string> env = Environment(false, stateDir, {"GAME_TRACE_FLOW=1"});
         if (!script.empty()) env.push_back("GAME_JVS_SCRIPT=" + script);
         env.push_back("DISPLAY=" + server.Name());
-        // Faster code generation of llvmpipe for the power-on shader build.
-        env.push_back("GALLIVM_PERF=nopt");
-        env.push_back("LP_NATIVE_VECTOR_WIDTH=128");
         return env;
     }
     // The same for a game whose pictures the test never reads: llvmpipe bins

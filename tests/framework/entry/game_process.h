@@ -71,6 +71,12 @@ inline std::vector<std::string> Environment(bool withDisplay, const std::string&
         env.emplace_back(*e);
     }
     env.push_back("GAME_STATE_DIR=" + stateDir);
+    // llvmpipe generates code without LLVM's optimisation passes and with
+    // 128-bit vectors: the game's power-on builds the standard shader's 372
+    // variants about three times faster on an empty Mesa cache (the tests'
+    // own frames draw with the driver's settings).
+    SetEnvironment(env, "GALLIVM_PERF=nopt");
+    SetEnvironment(env, "LP_NATIVE_VECTOR_WIDTH=128");
     for (const std::string& e : extra) SetEnvironment(env, e);
     // The game's frames run without the 60 Hz wait (the frame timer's test
     // switch) unless the test or the caller's environment says otherwise.

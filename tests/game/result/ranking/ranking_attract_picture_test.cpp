@@ -32,6 +32,7 @@
 #include "tests/game/result/ranking/ranking_backup.h"
 #include "tests/game/result/ranking/ranking_name_picture.h"
 #include "tests/graphics/lib/gl/picture_check.h"
+#include "tests/support/fast_shader_code.h"
 #include "tests/support/game_frame_run.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/temp_dir.h"
@@ -115,6 +116,9 @@ TEST_P(RankingAttractPicture, ANewFastestTimeSavedBeforeTheGameReadsBackOnTheFir
     GameDataDirectory dir;
     ASSERT_TRUE(dir.Ok());
     ScreenModeInit(0, nullptr, GetParam().mode, GetParam().mode == 7 ? 800 : 640);
+    // Power-on builds every variant of the standard shader, as the game
+    // processes do: their code generation and Mesa cache.
+    FastShaderCodeGeneration();
     // The game's own object heap: the attract cycle's banks and the resident cue sheets.
     GlGraphics gl(width, height, 4 << 20, 64 * 1024, 100u << 20);
     REQUIRE_GL_GRAPHICS(gl);
