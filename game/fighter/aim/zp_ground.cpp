@@ -20,13 +20,12 @@ constexpr uint32_t kProbeList = 3;
 constexpr int32_t kSteepAngle = 0x3000;
 constexpr float kSidePush = 0.1f;
 constexpr int32_t kProbeSpheres = 16;
-// In a moving coordinate frame (the ship's rocking deck) a character and
-// the floor that carries him agree only to rounding and to what a frame's
-// motion moves his placement by (under one unit): both ground queries start
-// this far above where he stood, else one that starts a hair under a
-// one-sided floor misses it and drops him through. In the world frame they
-// start where he stands.
-constexpr float kMovingFrameProbeLift = 1.0f;
+// Both ground queries start this far above where the character stood. On a
+// floor that moves (the ship's rocking deck rises up to about 0.8 a frame)
+// he and the floor carrying him agree only to rounding, or lag a frame
+// behind it while an event holds him in the world frame: a query starting a
+// hair under the one-sided deck missed it and dropped him through.
+constexpr float kProbeLift = 1.0f;
 
 
 float ProbeHorizontalLength(const QvVector4& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -98,17 +97,16 @@ void CZp::GroundProbe() {
         h = std::max(h, position.y - centre.y);
     }
 
-    const float lift = m_frameIndex != 0 ? kMovingFrameProbeLift : 0.0f;
     if (KeepsOnGround()) {
         QvVector4 ground, normal;
-        const QvVector4 from{position.x, position.y + lift, position.z, 1.0f};
+        const QvVector4 from{position.x, position.y + kProbeLift, position.z, 1.0f};
         if (CCollMgr::GroundProbe(&from, &ground, &normal, kGroundQueryFlags) != 0) {
             position.y = ground.y;
             SetWorldPosition(position);
             m_onGround = 1;
         }
     } else {
-        const QvVector4 last{m_lastWorldPos.x, m_lastWorldPos.y + lift, m_lastWorldPos.z, 1.0f};
+        const QvVector4 last{m_lastWorldPos.x, m_lastWorldPos.y + kProbeLift, m_lastWorldPos.z, 1.0f};
         SCollSegment segment{last, {position.x, position.y - h, position.z, 1.0f}};
         SHitResult hit{};
         CCollMgr::Collider* collider = nullptr;
