@@ -80,11 +80,17 @@ public:
         return true;
     }
     // Player 0's first character's versus round with the stage's moving
-    // parts running as play starts them.
-    bool StartMovingVersus(int32_t battle, int32_t round) {
-        if (!StartVersus(0, battle, round)) return false;
+    // parts running as play starts them, played by the outside hand `gun`
+    // from its first frame; player 0's fighter, or null.
+    CZp* StartHandRound(int32_t battle, int32_t round, GunPlayer& gun) {
+        if (!StartVersus(0, battle, round)) return nullptr;
         if (TBGCtrl* background = TBGCtrl::GetInstance()) background->StartSound();
-        return true;
+        CZp* player = SceneRunner::Fighter(0);
+        if (player == nullptr) return nullptr;
+        gun.Begin();
+        PlayedScene::ActivateFighters();
+        Frame();
+        return player;
     }
     ~GunScene() { AppSetTraceFlow(0); }
     void Frame() {
@@ -394,13 +400,9 @@ TEST_F(OverTheShoulder, TheOutsideHandWinsVersusRoundsOnTheFactoryLineAndInJapan
     for (const RoundCase& c : kRounds) {
         SCOPED_TRACE(c.what);
         GunScene scene;
-        ASSERT_TRUE(scene.StartMovingVersus(c.battle, c.round));
-        CZp* player = SceneRunner::Fighter(0);
-        ASSERT_NE(player, nullptr);
         GunPlayer gun(c.rest);
-        gun.Begin();
-        PlayedScene::ActivateFighters();
-        scene.Frame();
+        CZp* player = scene.StartHandRound(c.battle, c.round, gun);
+        ASSERT_NE(player, nullptr);
         const int32_t playerLife = LifeBullet::GetLife(0);
         int n = 1, traced = 0;
         for (; n < kRoundFrames && LifeBullet::GetLife(1) > 0 && LifeBullet::GetLife(0) > 0; ++n) {
@@ -445,13 +447,9 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
     for (const RoundCase& c : kRounds) {
         SCOPED_TRACE(c.what);
         GunScene scene;
-        ASSERT_TRUE(scene.StartMovingVersus(kShipBattle, c.round));
-        CZp* player = SceneRunner::Fighter(0);
-        ASSERT_NE(player, nullptr);
         GunPlayer gun(c.rest);
-        gun.Begin();
-        PlayedScene::ActivateFighters();
-        scene.Frame();
+        CZp* player = scene.StartHandRound(kShipBattle, c.round, gun);
+        ASSERT_NE(player, nullptr);
         int bad = 0, frames = 0;
         float lowest = 0.0f, highest = 0.0f;
         std::string first;
