@@ -51,6 +51,20 @@ class Picture:
             out += bytes(v for t in zip(reds, greens, blues) for v in t)
         return bytes(out)
 
+    def rgb(self):
+        """The window's pixels as bytes (red, green, blue), rows from the top."""
+        r, g, b = self.channels
+        n = self.pixel
+        out = bytearray()
+        for y in range(self.height):
+            row = self.row(y)
+            out += bytes(v for t in zip(row[r::n], row[g::n], row[b::n]) for v in t)
+        return bytes(out)
+
+    def flat(self):
+        """(share, colour): the flat-view measure of the window."""
+        return flat_measure(self.rgb(), self.width, self.height)
+
     def dark_fraction(self, box=(0.1, 0.15, 0.9, 0.85), step=6, level=24):
         """The share of sampled pixels in box (fractions of the window) whose
         every channel is below level."""
@@ -68,6 +82,56 @@ class Picture:
                 if cr < level and cg < level and cb < level:
                     dark += 1
         return dark / total if total else 0.0
+
+
+# A flat view (tests/support/flat_view.h keeps the same rule): the 3-D area,
+# the window less the HUD's bands, read every STEP-th pixel; flat when
+# FLAT_SHARE of it lies within FLAT_DISTANCE (the largest channel difference)
+# of its commonest colour (bins of 16 a channel, that bin's mean).
+FLAT_TOP_BAND = 0.20
+FLAT_BOTTOM_BAND = 0.12
+FLAT_SHARE = 0.8
+FLAT_DISTANCE = 16
+FLAT_STEP = 4
+# A traced target inside this middle share of the window (each way) makes
+# the picture a view of the target.
+FLAT_MIDDLE = 0.8
+
+
+def flat_measure(rgb, width, height):
+    """(share, colour) of an RGB picture given as bytes, rows from the top."""
+    y0, y1 = int(height * FLAT_TOP_BAND), int(height * (1.0 - FLAT_BOTTOM_BAND))
+    samples = []
+    for y in range(y0, y1, FLAT_STEP):
+        start = y * width * 3
+        row = rgb[start:start + width * 3]
+        step = FLAT_STEP * 3
+        samples.extend(zip(row[0::step], row[1::step], row[2::step]))
+    if not samples:
+        return 0.0, (0, 0, 0)
+    bins = {}
+    for c in samples:
+        key = (c[0] >> 4, c[1] >> 4, c[2] >> 4)
+        entry = bins.get(key)
+        if entry is None:
+            bins[key] = [1, c[0], c[1], c[2]]
+        else:
+            entry[0] += 1
+            entry[1] += c[0]
+            entry[2] += c[1]
+            entry[3] += c[2]
+    n, r, g, b = max(bins.values(), key=lambda e: e[0])
+    colour = (r // n, g // n, b // n)
+    d = FLAT_DISTANCE
+    near = sum(1 for c in samples
+               if abs(c[0] - colour[0]) <= d and abs(c[1] - colour[1]) <= d and abs(c[2] - colour[2]) <= d)
+    return near / len(samples), colour
+
+
+def in_middle(x, y, width, height):
+    """A window point inside the middle FLAT_MIDDLE of the window."""
+    mx, my = width * (1 - FLAT_MIDDLE) / 2, height * (1 - FLAT_MIDDLE) / 2
+    return mx <= x < width - mx and my <= y < height - my
 
 
 def changed_share(a, b, level=48):
