@@ -29,7 +29,13 @@ void CAvpDiamante::CreateInstances() {
     m_instances = static_cast<LckEffect**>(LckHeapAlloc(count * uint32_t(sizeof(LckEffect*)), kInstanceArrayTag));
     if (m_instances == nullptr) return;
     m_instanceCount = int32_t(count);
-    for (int32_t i = 0; i < m_instanceCount; ++i) m_instances[i] = NewInstance(i);
+    for (int32_t i = 0; i < m_instanceCount; ++i) m_instances[i] = nullptr;
+    // A refused instance leaves the heap as it was, so every later one would
+    // be refused as well: they stay empty, with the heap's one message.
+    for (int32_t i = 0; i < m_instanceCount; ++i) {
+        m_instances[i] = NewInstance(i);
+        if (m_instances[i] == nullptr) break;
+    }
 }
 
 void CAvpDiamante::DeleteInstances() {

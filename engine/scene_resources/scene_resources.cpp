@@ -49,8 +49,12 @@ void Fill(SceneResourceEntry* e, LckModuleRegistry* registry, void* effectData,
     e->instances = static_cast<LckEffect**>(HeapAlloc(size_t(count) * sizeof(LckEffect*)));
     if (e->instances == nullptr) return;
     e->count = count;
-    for (uint32_t i = 0; i < count; ++i) {
-        e->instances[i] = createInstances ? LckEffectNewBound(e->set, i, registry) : nullptr;
+    for (uint32_t i = 0; i < count; ++i) e->instances[i] = nullptr;
+    // A refused instance leaves the heap as it was, so every later one would
+    // be refused as well: they stay empty, with the heap's one message.
+    for (uint32_t i = 0; i < count && createInstances; ++i) {
+        e->instances[i] = LckEffectNewBound(e->set, i, registry);
+        if (e->instances[i] == nullptr) break;
     }
 }
 

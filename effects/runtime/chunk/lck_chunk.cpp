@@ -1,5 +1,6 @@
 #include "effects/runtime/chunk/lck_chunk.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "effects/base/util/lck_output.h"
@@ -120,6 +121,14 @@ const uint8_t* ChunkEntry(const Kind& k, const void* chunk, uint32_t i) {
     return c + at;
 }
 
+uint32_t CountInside(const Kind& k, const void* chunk) {
+    const uint8_t* c = Header(k, chunk);
+    if (c == nullptr) return 0;
+    const uint64_t size = DeclaredSize(c);
+    const uint64_t room = size > k.entriesAt ? (size - k.entriesAt) / LCK_CHUNK_ENTRY_BYTES : 0;
+    return uint32_t(std::min<uint64_t>(Word(c, 20), room));
+}
+
 // What the address word at `word` refers to, when `need` bytes from there lie
 // inside the chunk; null otherwise.
 const uint8_t* Target(const void* chunk, const uint8_t* word, uint64_t need) {
@@ -172,6 +181,10 @@ uint32_t LckLbrsGetCount(const void* chunk) {
     const uint8_t* c = Header(kLbrs, chunk);
     return c != nullptr ? Word(c, 20) : 0;
 }
+
+uint32_t LckLbdaGetCountInside(const void* chunk) { return CountInside(kLbda, chunk); }
+
+uint32_t LckLbrsGetCountInside(const void* chunk) { return CountInside(kLbrs, chunk); }
 
 void* LckLbdaGetItem(void* chunk, uint32_t i) {
     const uint8_t* entry = nullptr;

@@ -35,6 +35,11 @@ int LckUnapplyPof0(void* block, const void* list, size_t blockBytes, size_t list
 // The entry count; 0 for a null chunk or a wrong tag (fixed up or not).
 uint32_t LckLbdaGetCount(const void* chunk);
 uint32_t LckLbrsGetCount(const void* chunk);
+// The entry count cut to the entries that lie inside the chunk's declared
+// size: entries past its end hold nothing. Every user of a read chunk's
+// entries counts with these.
+uint32_t LckLbdaGetCountInside(const void* chunk);
+uint32_t LckLbrsGetCountInside(const void* chunk);
 // Effect record i: item pointer i plus the item's word at +8, checked inside
 // the chunk. Null for a null chunk, a wrong tag, a chunk not fixed up, i not
 // below the count, an entry without item, or an item or record outside.

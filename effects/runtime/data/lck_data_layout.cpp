@@ -1,6 +1,5 @@
 #include "effects/runtime/data/lck_data_layout.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "effects/base/util/lck_output.h"
@@ -117,8 +116,7 @@ int LckDataCheckLayout(void* chunk) {
     if (chunk == nullptr) return 0;
     // Entries past the chunk's end hold no effect (a chunk already marked
     // fixed up comes back from its reader unchecked).
-    const uint64_t room = (LayoutDeclaredSize(chunk) - LCK_LBDA_ENTRIES) / LCK_CHUNK_ENTRY_BYTES;
-    const uint32_t count = uint32_t(std::min<uint64_t>(LckLbdaGetCount(chunk), room));
+    const uint32_t count = LckLbdaGetCountInside(chunk);
     LayoutWalk walk(chunk);  // one budget for the whole chunk
     for (uint32_t i = 0; i < count; ++i) {
         const auto* effect = static_cast<const LckEffectRecord*>(LckLbdaGetItem(chunk, i));

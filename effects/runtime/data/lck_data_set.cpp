@@ -1,6 +1,5 @@
 #include "effects/runtime/data/lck_data_set.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "effects/base/heap/lck_heap.h"
@@ -81,7 +80,7 @@ void LckDataSet::Fail(uint32_t status) {
     m_flags |= LCK_OBJECT_FAILED;
 }
 
-uint32_t LckDataSet::GetEffectCount() const { return m_chunk != nullptr ? LckLbdaGetCount(m_chunk) : 0; }
+uint32_t LckDataSet::GetEffectCount() const { return m_chunk != nullptr ? LckLbdaGetCountInside(m_chunk) : 0; }
 
 int32_t LckDataSet::HasEffect(uint32_t i) const {
     return m_chunk != nullptr && LckLbdaGetItem(m_chunk, i) != nullptr ? 1 : 0;
@@ -179,8 +178,7 @@ uint32_t LckDataSet::BindResources(void* lbrs, size_t bytes) {
     m_status = LCK_SET_READY | (m_registry == nullptr ? uint32_t(LCK_SET_NO_REGISTRY) : 0u);
     // Only entries inside the chunk (one already marked fixed up comes back
     // from its reader unchecked).
-    const uint64_t room = (uint64_t(SetWord(lbrs, 4)) + SetWord(lbrs, 8) - LCK_LBRS_ENTRIES) / LCK_CHUNK_ENTRY_BYTES;
-    uint32_t count = uint32_t(std::min<uint64_t>(LckLbrsGetCount(lbrs), room));
+    uint32_t count = LckLbrsGetCountInside(lbrs);
     if (m_objects == nullptr && count > 0 && !AllocateTables(count)) Fail(LCK_SET_TABLES_FAILED);
     ++m_generation;
     if (IsFailed() || count == 0) return m_generation;

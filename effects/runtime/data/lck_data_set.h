@@ -40,7 +40,8 @@ public:
     LckDataSet(const LckDataSet&) = delete;
     LckDataSet& operator=(const LckDataSet&) = delete;
 
-    // The "LBDA" entry count (0 without a chunk).
+    // The "LBDA" entries that lie inside the chunk (0 without a chunk): a
+    // count word beyond them counts no effect.
     uint32_t GetEffectCount() const;
     int32_t HasEffect(uint32_t i) const;
     uint32_t GetEffectWord(uint32_t i) const;
