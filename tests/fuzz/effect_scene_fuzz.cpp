@@ -76,8 +76,8 @@ void RunSceneResources(const std::vector<uint8_t>& lbda, const std::vector<uint8
         std::free(resources);
         return;
     }
-    std::memcpy(data, lbda.data(), lbda.size());
-    std::memcpy(resources, lbrs.data(), lbrs.size());
+    if (!lbda.empty()) std::memcpy(data, lbda.data(), lbda.size());
+    if (!lbrs.empty()) std::memcpy(resources, lbrs.data(), lbrs.size());
     SceneResources manager;
     SceneRes_Init(&manager, EffectModules_Get());
     const int32_t create = (mode & 2) != 0 ? 0 : 1;
