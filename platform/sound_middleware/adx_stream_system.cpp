@@ -29,6 +29,7 @@ struct StreamSystem {
     AdxStreamPlayer* players[kMaxPlayers] = {};
     AdxStreamErrorCallback errorCallback = nullptr;
     void* errorObject = nullptr;
+    const AdxStreamDevice* chosen = nullptr;
 };
 
 StreamSystem& System() {
@@ -69,9 +70,9 @@ int32_t AdxStreamSystemInit() {
     SkLock();
     StreamSystem& s = System();
     if (s.starts++ == 0) {
-        s.device = AlOpenDefaultDevice();
+        s.device = s.chosen != nullptr ? s.chosen->open() : AlOpenDefaultDevice();
         if (s.device != nullptr) {
-            s.context = alcCreateContext(s.device, nullptr);
+            s.context = alcCreateContext(s.device, s.chosen != nullptr ? s.chosen->attributes : nullptr);
             if (s.context == nullptr || alcMakeContextCurrent(s.context) != ALC_TRUE) {
                 if (s.context != nullptr) alcDestroyContext(s.context);
                 alcCloseDevice(s.device);
@@ -116,6 +117,12 @@ void AdxStreamSystemFinish() {
         alcCloseDevice(s.device);
         s.device = nullptr;
     }
+    SkUnlock();
+}
+
+void AdxStreamSystemSetDevice(const AdxStreamDevice* device) {
+    SkLock();
+    System().chosen = device;
     SkUnlock();
 }
 

@@ -5,9 +5,21 @@
 // device one warning is printed and everything stays silent.
 #pragma once
 
+#include <AL/alc.h>
+
 #include <cstdint>
 
 class AdxStreamPlayer;
+
+// The device the next first start opens: by default OpenAL's default device
+// with default context attributes; a test that renders the mix by its own
+// clock sets an opener of a loopback device and that device's attributes
+// (null: the default again).
+struct AdxStreamDevice {
+    ALCdevice* (*open)();
+    const ALCint* attributes;
+};
+void AdxStreamSystemSetDevice(const AdxStreamDevice* device);
 
 // Answers the new start count.
 int32_t AdxStreamSystemInit();

@@ -9,6 +9,8 @@
 // fades out, and a fight's loudest moment stays below full scale. (What a
 // versus round sounds like as the game plays it is heard by the game-process
 // tests, tests/e2e/player_hears_game_test.cpp.)
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,12 +23,14 @@
 
 #include "engine/data_bank/data_bank.h"
 #include "framework/core/clock.h"
+#include "framework/core/fake_clock.h"
 #include "framework/core/frame_timer.h"
 #include "framework/file/adx_system.h"
 #include "framework/file/file_server.h"
 #include "game/fighter/types/zp_type_info.h"
 #include "game/flow/continue/game_continue.h"
 #include "graphics/objects/texture/hy_tex_system.h"
+#include "platform/sound_middleware/adx_stream_system.h"
 #include "sound/manager/sound_manager.h"
 #include "sound/system/sound_system.h"
 #include "tests/game/sprite/hud_task_fixture.h"
@@ -120,17 +124,56 @@ void HearsFrames(int n) {
     for (int i = 0; i < n; ++i) HearsFrame();
 }
 
-// Child: a music piece stopped partway through its tone, then a moment of
-// nothing.
-int HearsStopPartway(const std::string& dir) {
-    SoundTestManager sound(dir, SoundTestManager::Thread::On);
-    HearsPaceFrames();
-    SoundFrame();
-    SoundBgmPlay(kHearsStageMusic);
-    HearsFrames(45);
-    SoundBgmStop();
-    HearsFrames(25);
-    return 0;
+// A music piece stopped partway through its tone, then a moment of nothing,
+// heard on a loopback device that the child renders itself: after each frame
+// the stream is served and a frame's samples are mixed, and the program's
+// clock is a fake one stepped a frame at a time. A real-time device is not
+// fed so on a loaded machine: OpenAL Soft's wave device mixes on the wall
+// clock from a thread of default priority and, starved, catches up in one
+// burst that empties the stream's queued buffers between two passes of the
+// stream thread (a gap in the music, cut at both edges).
+constexpr int kHearsRate = 44100;
+constexpr int kHearsStopFrame = 45;
+constexpr int kHearsFrames = kHearsStopFrame + 25;
+
+ALCdevice* g_hearsLoopback = nullptr;
+ALCdevice* HearsOpenLoopback() {
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    g_hearsLoopback = open != nullptr ? open(nullptr) : nullptr;
+    return g_hearsLoopback;
+}
+const ALCint kHearsLoopbackAttributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_MONO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                           ALC_FLOAT_SOFT, ALC_FREQUENCY, kHearsRate, 0};
+
+// Child: writes the rendered samples (floats) to `out`.
+int HearsStopPartway(const std::string& dir, const std::string& out) {
+    const AdxStreamDevice loopback{HearsOpenLoopback, kHearsLoopbackAttributes};
+    AdxStreamSystemSetDevice(&loopback);
+    PlFakeClock clock;
+    std::vector<float> samples;
+    {
+        SoundTestManager sound(dir);
+        auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+        if (g_hearsLoopback == nullptr || render == nullptr) return 3;
+        CFrameTimer::SetUnpaced(true);
+        SoundFrame();
+        SoundBgmPlay(kHearsStageMusic);
+        for (int frame = 0; frame < kHearsFrames; ++frame) {
+            if (frame == kHearsStopFrame) SoundBgmStop();
+            SoundServer();
+            SoundFrame();
+            CFrameTimer::Tick();
+            AdxStreamServeAll();
+            const size_t at = samples.size();
+            samples.resize(at + size_t(kHearsRate * (frame + 1) / 60 - kHearsRate * frame / 60));
+            render(g_hearsLoopback, samples.data() + at, ALCsizei(samples.size() - at));
+            clock.Advance(1000000 / 60);
+        }
+    }
+    AdxStreamSystemSetDevice(nullptr);
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+    return file.flush() ? 0 : 4;
 }
 
 // A fight's loudest moment: six cues at once over the stage music and a
@@ -318,22 +361,36 @@ TEST_F(PlayerHears, OpeningAndClosingTheDeviceIsSilent) {
     EXPECT_LE(last, 0.01f) << "last 100 ms";
 }
 
-// Music stopped in the middle of its tone fades out: no sample of its last
-// 10 ms steps further than the tone's own steepest slope allows (a cut from
-// its crest would step by its whole amplitude). On a loaded machine the
-// music's queue may run dry for a moment before (a gap within the tone, cut at
-// both edges): the stop is the end of the sound for good.
+// Music stopped in the middle of its tone fades out, and it plays without a
+// dropout up to the stop: no sample of the whole mix steps further than the
+// tone's own steepest slope allows (a cut from its crest would step by its
+// whole amplitude, a gap within the tone at both its edges), no silent gap
+// lies within the sound, and the sound ends within the fade's 1/20 s (and a
+// mix update) of the stop.
 TEST_F(PlayerHears, AStreamStoppedPartwayDoesNotClick) {
+    ASSERT_TRUE(HearsWriteArchives(m_dir.Path()));
+    const std::string out = SharedTestPath("player_hears_stop.f32");
+    const std::string dir = m_dir.Path();
+    EXPECT_EXIT(std::exit(HearsStopPartway(dir, out)), ::testing::ExitedWithCode(0), "");
     WaveSamples w;
-    ASSERT_NO_FATAL_FAILURE(RecordChild("player_hears_stop.wav", HearsStopPartway, &w));
+    w.rate = kHearsRate;
+    {
+        std::ifstream in(out, std::ios::binary);
+        float x = 0.0f;
+        while (in.read(reinterpret_cast<char*>(&x), sizeof x)) w.samples.push_back(x);
+    }
+    std::remove(out.c_str());
+    ASSERT_EQ(w.samples.size(), size_t(kHearsRate * kHearsFrames / 60));
     const WaveShape shape = WaveShapeOf(w);
     const float crest = shape.peak;
     ASSERT_GT(crest, 0.05f) << "the music was not heard";
-    // It stopped before the recording's end.
-    EXPECT_LT(double(shape.last) / w.rate, double(w.samples.size()) / w.rate - 0.2);
     const double slope = 2.0 * M_PI * SampleMusicFrequency(kHearsStageMusic) * crest / w.rate;
-    EXPECT_LE(shape.endStep, 2.0 * slope) << "crest " << crest << "; before the stop: largest step " << shape.step << ", "
-                                 << shape.dropouts << " dropouts stepping up to " << shape.dropoutStep;
+    const double stop = kHearsStopFrame / 60.0, end = double(shape.last) / w.rate;
+    EXPECT_GT(end, stop - 0.01) << "the music sounded up to the stop";
+    EXPECT_LT(end, stop + 0.05 + 0.03) << "and ended with its fade";
+    EXPECT_EQ(shape.dropouts, 0) << "gaps within the music, stepping up to " << shape.dropoutStep;
+    EXPECT_LE(shape.step, 2.0 * slope) << "crest " << crest;
+    EXPECT_LE(shape.endStep, 2.0 * slope) << "crest " << crest << " at the stop";
 }
 
 // The stop check's reading of a recording: a 440 Hz tone at 0.15 for half a

@@ -4,7 +4,8 @@
 // fighter stands in an area of the line, and a load explodes as he walks up
 // to it, its blast lowering his life; on the versus stage (mode 2) the
 // moving line carries him into new areas, each shift filling a new stretch,
-// and the burners' flames sweep the line beside his base as he passes.
+// and the burners' flames sweep the line beside his base as he passes,
+// taking the life of a fighter who steps into one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "game/gimmick/factory_arm/gim_factory_common.h"
 #include "game/gimmick/factory_burner/gim_factory_burner_arm.h"
 #include "game/gimmick/factory_trap_ctrl/gim_factory_arm_trap_ctrl.h"
+#include "graphics/lib/math/qv_matrix.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/gimmick/gimmick_stage.h"
 #include "tools/formats/sample_banks.h"
@@ -120,7 +122,16 @@ TEST_F(TrapStageTest, ALoadExplodesAsTheFighterWalksUpToItAndItsBlastHurtsHim) {
     EXPECT_GE(after, life - damage) << "by the blast damage at most";
 }
 
-TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndTheBurnersFlamesSweepBesideTheFighterAtHisBase) {
+// The burner whose flame burns, if any.
+CGimFactoryBurnerArm* BurningBurner(CGimFactoryArmTrapCtrl* ctrl) {
+    for (int32_t k = 0; k < ctrl->GetSectionCount(); ++k)
+        for (int32_t i = 0; i < CGimFactoryArmTrapCtrl::kSlots; ++i)
+            if (auto* b = dynamic_cast<CGimFactoryBurnerArm*>(ctrl->GetSlot(k, i)); b != nullptr && b->GetFlame() != nullptr)
+                return b;
+    return nullptr;
+}
+
+TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndABurnersFlameTakesTheLifeOfAFighterInItsPath) {
     GimmickStage stage;
     // Versus play on the factory places its stage file's controller (mode 2).
     ASSERT_TRUE(stage.StartVersusOn(kTrapVersusStage));
@@ -135,8 +146,8 @@ TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndTheBurnersFlamesSweepBes
     ASSERT_GT(life, 0);
     // He stands at his base on the lift board, which the line carries past
     // the burners: their flames come on as he nears them and sweep the line
-    // beside him (the sample flames met over the board and took 40 of his
-    // life from each pair).
+    // beside him, never over his base (the sample flames met over the board
+    // and took 40 of his life from each pair).
     int32_t shifts = 0, burnerStretches = 0, flames = 0;
     for (int f = 0; f < 1600; ++f) {
         stage.Frame();
@@ -149,16 +160,49 @@ TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndTheBurnersFlamesSweepBes
             EXPECT_TRUE(burners == 0 || burners == 8) << burners;
             burnerStretches += burners == 8;
         }
-        for (int32_t k = 0; k < ctrl->GetSectionCount(); ++k)
-            for (int32_t i = 0; i < CGimFactoryArmTrapCtrl::kSlots; ++i)
-                if (auto* b = dynamic_cast<CGimFactoryBurnerArm*>(ctrl->GetSlot(k, i)); b != nullptr && b->IsFlameOn())
-                    ++flames;
+        const bool burning = BurningBurner(ctrl) != nullptr;
+        flames += burning;
+        // Past a burner pair whose flames have gone out, and carried on.
+        if (!burning && flames > 0 && shifts >= 2 && PlayerAt().z < start.z - 500.0f) break;
     }
     EXPECT_GE(shifts, 2) << "new stretches as the line carries him on";
     EXPECT_GE(burnerStretches, 1);
     EXPECT_LT(PlayerAt().z, start.z - 500.0f) << "the line carried him";
-    EXPECT_GT(flames, 0) << "burner frames with the flame on";
-    EXPECT_EQ(LifeBullet::GetLife(0), life) << "a flame struck him";
+    ASSERT_GT(flames, 0) << "burner frames with the flame on";
+    EXPECT_EQ(LifeBullet::GetLife(0), life) << "a flame struck him at his base";
+
+    // Where a flame burns, a fighter stepping into its path loses life to
+    // it: he stands at the flame's middle sample, on the floor, each frame.
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    CGimFactoryBurnerArm* burner = nullptr;
+    for (int f = 0; f < 1600 && (burner = BurningBurner(ctrl)) == nullptr; ++f) stage.Frame();
+    ASSERT_NE(burner, nullptr) << "a flame burning again";
+    const uint32_t burnerId = burner->MlTask::GetId();
+    int32_t hurt = -1, stopped = -1;
+    for (int f = 0; f < 30 && hurt < 0; ++f) {
+        if (ctrl->FindLiveTask(burnerId, burner) == nullptr || burner->GetFlame() == nullptr) break;
+        QvMatrix node;
+        burner->GetModelObj().GetNodeMatrix(&node, CGimFactoryBurnerArm::kFlameNode);
+        const QvVector4 local{0.0f, CGimFactoryBurnerArm::kFlameSampleStep * CGimFactoryBurnerArm::kFlameSamples / 2,
+                              0.0f, 1.0f};
+        QvVector4 middle;
+        qvMtxTransformPoint(&middle, &node, &local);
+        // In the frame of the platform that carries him.
+        QvMatrix toFrame;
+        qvMtxInverse(&toFrame, CCharaMgr::GetCharaMatrix(player->GetFrameIndex()));
+        const QvVector4 world{middle.x, PlayerAt().y, middle.z, 1.0f};
+        QvVector4 at;
+        qvMtxTransformPoint(&at, &toFrame, &world);
+        player->SetLocalPosition(at);
+        const int32_t before = LifeBullet::GetLife(0);
+        stage.Frame();
+        if (stopped < 0 && burner->GetLastSamples() < CGimFactoryBurnerArm::kFlameSamples) stopped = f;
+        if (LifeBullet::GetLife(0) < before) hurt = f;
+    }
+    ASSERT_GE(hurt, 0) << "the flame took none of his life";
+    EXPECT_GE(stopped, 0) << "the flame's samples stopped at a body";
+    EXPECT_LE(stopped, hurt) << "in that frame or before";
 }
 
 }  // namespace
