@@ -2,7 +2,8 @@
 // sample placement files: a controller of each mode on the factory's files
 // (mode 0 on "mid_8_01_zp01.mxe", scene 17; 1 on "mid_8_01_zp02.mxe"; 3 on
 // "mid_8_02_zp02_ex.mxe"; 2 on the versus stage "stage_factory_01.mxe") and
-// a thrower on "mid_1_02_zp02_ex.mxe" (scene 27).
+// a thrower on each Japan bomb mission: "mid_1_02_zp02_ex.mxe" (scene 27) and
+// "mid_1_02_zp04_ex.mxe" (scene 73).
 #pragma once
 
 #include <string>
@@ -10,10 +11,13 @@
 
 #include "tools/formats/gimmick_records.h"
 
-// The thrower stands where the player's view of the mission looks (the
-// mission controller's aim, toward (-100, 5, -100) from the player's base at
-// (-150, 0, 202)), so that his bombs fly in that view toward the player.
+// The thrower stands where the player's view of the mission looks, so that
+// his bombs fly in that view toward the player: in scene 27 the mission
+// controller's aim, toward (-100, 5, -100) from the player's base at
+// (-150, 0, 202); in scene 73 its aim at area 2's second hiding place,
+// (70, -100) (SAMPLE_LOOK_POINT_HIDES), over that place's cover.
 inline constexpr float SAMPLE_BOMBER_X = -100.0f, SAMPLE_BOMBER_Y = 20.0f, SAMPLE_BOMBER_Z = -100.0f;
+inline constexpr float SAMPLE_SECOND_BOMBER_X = 70.0f;
 
 // The file's controllers and throwers; none for other files.
 std::vector<GimEntityDesc> SampleTrapMachines(const std::string& file);
