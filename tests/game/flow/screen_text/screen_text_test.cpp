@@ -554,7 +554,7 @@ TEST_P(ScreenText, TheStageTexts) {
         Step();
     }
     EXPECT_TRUE(Read("MISSION CLEAR"));
-    EXPECT_TRUE(Read("TIME OVER"));
+    EXPECT_TRUE(Read("MISSION FAILED"));
     THudMgr::Delete();
     Step();
     Step();
