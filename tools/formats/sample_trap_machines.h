@@ -14,10 +14,13 @@
 // The thrower stands where the player's view of the mission looks, so that
 // his bombs fly in that view toward the player: in scene 27 the mission
 // controller's aim, toward (-100, 5, -100) from the player's base at
-// (-150, 0, 202); in scene 73 its aim at area 2's second hiding place,
-// (70, -100) (SAMPLE_LOOK_POINT_HIDES), over that place's cover.
+// (-150, 0, 202); in scene 73 between area 2's first and second hiding
+// places, at which its mission controller aims by the player's base (the
+// second, (70, -100), from his first base, the first, (-100, -100), from
+// the others): in the view from each of his bases (standing at the second
+// place, it was out of the view once a pedal step had taken him on).
 inline constexpr float SAMPLE_BOMBER_X = -100.0f, SAMPLE_BOMBER_Y = 20.0f, SAMPLE_BOMBER_Z = -100.0f;
-inline constexpr float SAMPLE_SECOND_BOMBER_X = 70.0f;
+inline constexpr float SAMPLE_SECOND_BOMBER_X = -15.0f;
 
 // The file's controllers and throwers; none for other files.
 std::vector<GimEntityDesc> SampleTrapMachines(const std::string& file);
