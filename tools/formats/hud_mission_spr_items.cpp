@@ -52,7 +52,8 @@ std::vector<SprArtItem> HudMissionSpriteItems() {
         {10, "HCSA", MissionSquare(HUD_MISSION_ICON_HALF, HUD_MISSION_ICON_B_COLOUR, 30)},
         {15, "HCSA", MissionCaption("KILLS", 30)},
         {16, "HCSA", MissionCaption("ITEMS", 30)},
-        {20, "HCSA", MissionStageText("TIME OVER", text)},
+        // A special mission lost, whatever ended it.
+        {20, "HCSA", MissionStageText("MISSION FAILED", text)},
         {22, "HCSA", MissionSquare(24.0f, {40, 40, 40, 255}, 30)},
         {23, "HCSA", MissionStageText("MISSION CLEAR", text)},
         {24, "HCSA", MissionDigit()},

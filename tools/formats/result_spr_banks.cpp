@@ -260,9 +260,13 @@ struct ResultLabel {
     const char* text;
     int frameItem;  // the row it stands in
 };
+// The final page's value row says what its numbers count: page kind 1 the
+// enemy crowd's kills (item 16), kind 2 the seconds a mission was lasted out
+// of its reference (15), 3 the time bomb's cuts (11), 4 the case targets
+// shot (12), 5 and 6 the car's and the rival's damage in per cent (14, 17).
 constexpr ResultLabel kResultLabels[] = {
     {25, "LIFE", 74}, {28, "TIME", 75}, {26, "BONUS", 78}, {20, "TRY", 79}, {27, "BONUS", 80},
-    {21, "TRY", 81},  {16, "HITS", 74}, {15, "KILLS", 74}, {11, "SHOTS", 74}, {12, "TARGETS", 74},
+    {21, "TRY", 81},  {16, "KILLS", 74}, {15, "SECONDS", 74}, {11, "CUTS", 74}, {12, "TARGETS", 74},
     {14, "RATE", 74}, {17, "RATE", 74}, {13, "CLEAR", 75},
 };
 constexpr int kResultRowFrames[] = {74, 75, 78, 79, 80, 81};

@@ -19,11 +19,12 @@ std::vector<GimEntityDesc> SampleTrapMachines(const std::string& file) {
         ctrl.parameter = GimWriteArmTrapCtrlParam(mode);
         out.push_back(ctrl);
     }
-    if (file == "mid_1_02_zp02_ex.mxe") {
+    const bool first = file == "mid_1_02_zp02_ex.mxe";
+    if (first || file == "mid_1_02_zp04_ex.mxe") {
         GimEntityDesc bomber;
         bomber.className = "CGimBomberMan";
         bomber.placement.area = 1;
-        bomber.placement.pos[0] = bomber.placement.anchor[0] = SAMPLE_BOMBER_X;
+        bomber.placement.pos[0] = bomber.placement.anchor[0] = first ? SAMPLE_BOMBER_X : SAMPLE_SECOND_BOMBER_X;
         bomber.placement.pos[1] = bomber.placement.anchor[1] = SAMPLE_BOMBER_Y;
         bomber.placement.pos[2] = bomber.placement.anchor[2] = SAMPLE_BOMBER_Z;
         out.push_back(bomber);

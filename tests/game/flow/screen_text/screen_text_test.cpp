@@ -554,7 +554,7 @@ TEST_P(ScreenText, TheStageTexts) {
         Step();
     }
     EXPECT_TRUE(Read("MISSION CLEAR"));
-    EXPECT_TRUE(Read("TIME OVER"));
+    EXPECT_TRUE(Read("MISSION FAILED"));
     THudMgr::Delete();
     Step();
     Step();
@@ -564,7 +564,7 @@ TEST_P(ScreenText, TheStageTexts) {
 // A stage's end as the game main hands it to the stage prologue, over the
 // HUD whose countdown ran out: a mission cleared (MISSION CLEAR and the
 // mission tally's page, the first try), a special mission's end (MISSION
-// COMPLETE, the tally's final page of a kill count, a point gained), a
+// COMPLETE, the tally's final page of seconds lasted, a point gained), a
 // mission lost on time (TIME UP, MISSION FAILED, the point lost and the
 // notice of the points left) and the practice's end (its FINISH banner).
 // Each page's values stand on their rows.
@@ -596,7 +596,7 @@ TEST_P(ScreenText, TheStageEnds) {
     score.special = {scenes[1], -1, 1, 20, 26, 13000, 20000, 33000};
     score.recordIndex = 0;
     // The value digits a cell apart.
-    const std::vector<ScreenTextRecorder::RowValue> rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};
+    const std::vector<ScreenTextRecorder::RowValue> rows = {{"TRY", "1"}, {"SECONDS", "2 6 2 0"}};
     m_check = [this, &rows] {
         std::vector<std::string> faults = m_recorder->RowValueFaults(rows);
         for (std::string& f : m_recorder->SmallTextFaults()) faults.push_back(std::move(f));

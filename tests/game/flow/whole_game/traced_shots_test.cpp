@@ -136,7 +136,10 @@ TEST_P(WholeGameWithTheGun, APlayerWinsTheMissionInTime) {
 // played by the outside player's hand in its display mode 7 (`GunPlayer`
 // with a third): it pulls once the gun has rested on a point, or followed
 // it, for 0.15 s; resting meant staying within 16 pixels, which a bomb rising
-// 3 pixels a frame never did, and its first bomb landed.
+// 3 pixels a frame never did, and its first bomb landed. So is the fourth
+// character's bomb mission (scene 73), whose sample data had no thrower; it
+// is also played with two pedal steps: its camera aims by the player's base,
+// and the bombs must stay in the view from the next covers.
 // The third character's two: on the listing deck of the ship (scene 94) the
 // player steps on from his first cover while nothing is thrown yet, as a
 // player waiting does, and the cases thrown in the last twenty seconds are
@@ -431,6 +434,9 @@ INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                                          SpecialMission{27, false, kTimeRanOut, -1, false, false,
                                                         GunPlayer::Third::Middle},
                                          SpecialMission{37, false, CGimEnemys::kKillCondition, -1, false, false,
+                                                        GunPlayer::Third::Middle},
+                                         SpecialMission{73, false, kTimeRanOut, 300},
+                                         SpecialMission{73, false, kTimeRanOut, -1, false, false,
                                                         GunPlayer::Third::Middle}),
                          [](const testing::TestParamInfo<SpecialMission>& info) {
                              return "Scene" + std::to_string(info.param.scene) +

@@ -131,7 +131,7 @@ protected:
     int m_frame = 0;
 };
 
-// A stage of a mission (its first try) and a final mission (a kill count:
+// A stage of a mission (its first try) and a final mission (seconds lasted:
 // 26 of 20): each page's values stand on their rows.
 TEST_P(ScreenText, TheStageResultAndItsBanner) {
     ScoreState& s = ScoreStateGet();
@@ -141,7 +141,7 @@ TEST_P(ScreenText, TheStageResultAndItsBanner) {
     s.recordIndex = 1;
     s.missionSlot = 2;
     s.results[2] = {1, 54321};
-    m_rows = {{"TRY", "1"}, {"KILLS", "2 6 2 0"}};  // the value digits a cell apart
+    m_rows = {{"TRY", "1"}, {"SECONDS", "2 6 2 0"}};  // the value digits a cell apart
     PowerOn();
     if (HasFatalFailure()) return;
     MlTask* root = Root();
