@@ -196,6 +196,12 @@ std::vector<uint8_t> SampleEventCamera(const SampleEventView& view) {
     MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_EVENT_CAMERA_FRAMES);
     b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
                              {{0, {.f = {e[0] - s, e[1], e[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {e[0] + s, e[1], e[2]}}}});
+    // The target keyed too: a camera node sets only the keyed parts each
+    // frame, so an unkeyed target stayed where the node stood when bound
+    // (the win event, placed on the stage, looked away from its place).
+    const float* t = view.target;
+    b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_TARGET, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {t[0], t[1], t[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {t[0], t[1], t[2]}}}});
     return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
 }
 

@@ -1041,8 +1041,19 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
     for (int i = 0; i < kPlayFrames; ++i) play.Frame();
     CZp* winner = SceneRunner::Fighter(0);
     CZp* loser = SceneRunner::Fighter(1);
+    ASSERT_NE(winner, nullptr);
+    // The battle's end: the winner's camera plays its win view (as the game
+    // main directs it when his win pose starts) and the first mark keeps it.
+    if (TCamera* camera = GetCameraTask(0)) {
+        camera->RequestState(6, 0, 0);
+        camera->SetFlags(0xFFFFFFFFu, 0x8u);
+    }
     for (int32_t slot : {1, 0}) {
         if (TCamera* camera = GetCameraTask(slot)) camera->SetDisplayEnable(0);
+    }
+    for (int i = 0; i < kEndFrames; ++i) {
+        AppFrame();
+        HyFrameEnd();
     }
     if (g_CtrlGenerate != nullptr) TLight::LoadStageSet(g_CtrlGenerate->light, GameDataGetStatus(GAME_STATUS_STAGE), 0);
     float placement[16];
@@ -1060,8 +1071,28 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         }
         const std::string when = std::to_string(look * int(kFrameStep) / 60) + " s into the win event";
         ASSERT_EQ(event->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u) << when;
-        Keep(Look(), "win_event_" + std::to_string(look));
+        const std::vector<uint8_t> p = Look();
+        Keep(p, "win_event_" + std::to_string(look));
         ++frame;
+        // The winner's figure in the picture: his body colour over a
+        // two-hundredth of the window, its middle in the window's middle half.
+        const std::array<double, 3> shares = BodyShares(winner);
+        int64_t n = 0;
+        double sx = 0, sy = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                if (!IsBody(&p[(size_t(y) * size_t(m_width) + size_t(x)) * 3], shares)) continue;
+                ++n;
+                sx += x;
+                sy += y;
+            }
+        }
+        EXPECT_GT(n, int64_t(m_width) * m_height / 200) << "the winner shows " << when;
+        if (n > 0) {
+            EXPECT_TRUE(std::abs(sx / double(n) - m_width / 2.0) < m_width / 4.0 &&
+                        std::abs(sy / double(n) - m_height / 2.0) < m_height / 4.0)
+                << "the winner stands in the middle " << when << ": at " << sx / double(n) << ", " << sy / double(n);
+        }
         EXPECT_NE(event->GetObject(0), nullptr) << "the cast's first object " << when;
         QvVector4 at;
         winner->GetWorldPosition(&at);
@@ -1082,6 +1113,14 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         camera->GetPosition(&eye);
         EXPECT_LT(std::hypot(eye.x - eventEye.x, eye.y - eventEye.y, eye.z - eventEye.z), 1.0f)
             << "the game camera stands at the event's eye " << when;
+        LckVec3 eventTarget;
+        source->GetTarget(&eventTarget);
+        QvVector4 target;
+        camera->GetTarget(&target);
+        EXPECT_LT(std::hypot(target.x - eventTarget.x, target.y - eventTarget.y, target.z - eventTarget.z), 1.0f)
+            << "the game camera looks at the event's target " << when << ": " << target.x << ", " << target.y << ", "
+            << target.z << " for " << eventTarget.x << ", " << eventTarget.y << ", " << eventTarget.z << " (eye "
+            << eye.x << ", " << eye.y << ", " << eye.z << ")";
     }
     TEventScene::Stop(event);
     AppFrame();
