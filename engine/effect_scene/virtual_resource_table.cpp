@@ -33,6 +33,12 @@ struct NamedEntry {
 };
 constexpr NamedEntry kNamedEntries[] = {
     {10, VIRTUAL_CLASS_MODEL, 1, 161, 63},      // "common"
+    {10, VIRTUAL_CLASS_MODEL, 2, 107, 0},       // the story characters' bodies: "ch2_zp01a"
+    {10, VIRTUAL_CLASS_MODEL, 3, 112, 0},       // "ch2_zp02a"
+    {10, VIRTUAL_CLASS_MODEL, 4, 118, 0},       // "ch2_zp03a"
+    {10, VIRTUAL_CLASS_MODEL, 5, 124, 0},       // "ch2_zp04a"
+    {10, VIRTUAL_CLASS_MODEL, 6, 129, 0},       // "ch2_zp05a"
+    {10, VIRTUAL_CLASS_MODEL, 7, 135, 0},       // "ch2_zp06a"
     {10, VIRTUAL_CLASS_TEX_LIST, 1, 161, 5},    // the sample effect's texture list
     {10, VIRTUAL_CLASS_TEX_LIST, 501, 107, 16},  // "ch2_zp01a"
     {10, VIRTUAL_CLASS_MOTION, 0, 161, 89},
@@ -76,6 +82,7 @@ constexpr NamedEntry kNamedEntries[] = {
     {30, VIRTUAL_CLASS_MODEL, 0, 474, 6},     // the ship
     {30, VIRTUAL_CLASS_MODEL, 1, 474, 54},
     {30, VIRTUAL_CLASS_MODEL, 2, 474, 96},
+    {50, VIRTUAL_CLASS_MODEL, 0, 188, 11},   // "event00": the win event's stand-in of the winner
     {50, VIRTUAL_CLASS_CAMERA, 1, 188, 10},  // "event00"
     {73, VIRTUAL_CLASS_TEX_LIST, 102, 0, 0},  // "DDM_boss"
 };

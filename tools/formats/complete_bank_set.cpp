@@ -1,6 +1,5 @@
 #include "tools/formats/complete_bank_set.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,14 +36,6 @@ bool BankSetEndsWith(std::string_view s, std::string_view suffix) {
 bool BankSetIsMission(std::string_view stem) {
     if (BankSetStartsWith(stem, "ENG_")) stem.remove_prefix(4);
     return (BankSetStartsWith(stem, "mission_zp") && !BankSetEndsWith(stem, "_spr")) || stem == "mission_practice";
-}
-
-// "MISSION ZP02 5" of "mission_zp02_5": the art's capitals and digits.
-std::string BankSetTitle(std::string_view stem) {
-    if (BankSetStartsWith(stem, "ENG_")) stem.remove_prefix(4);
-    std::string title;
-    for (char c : stem) title += c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
-    return title;
 }
 
 // The sample effect's data (item 0) and resource list (item 1).
@@ -102,7 +93,8 @@ bool SampleBankSetFirstWrite(const std::string& dataDir) {
         const std::string stem = DataBankStem(bank);
         if (BankSetHas(dataDir, stem)) continue;
         if (BankSetIsMission(stem)) {
-            ok = SampleBankFileWrite(dataDir, stem, SampleMissionEventBank(BankSetTitle(stem), "DEFEAT THE RIVAL", SampleMissionBankStage(stem))) && ok;
+            ok = SampleBankFileWrite(dataDir, stem, SampleMissionEventBank(SampleMissionBankTitle(stem), "DEFEAT THE RIVAL", SampleMissionBankStage(stem),
+                                                                          SampleMissionBankFighter(stem))) && ok;
         } else if (BankSetEndsWith(stem, "_effect")) {
             ok = SampleBankFileWrite(dataDir, stem, BankSetEffectBank()) && ok;
         } else if (BankSetStartsWith(stem, "mission00_spr")) {

@@ -494,6 +494,17 @@ ModelDesc SampleCharaFace() {
 
 ModelDesc SampleCharaGun() { return QuadModel(0.3f, 0.1f, 0.1f, 0.1f); }
 
+ModelDesc SampleCharaSkeletonModel() {
+    ModelDesc d;
+    SampleCharaSkeleton(&d);
+    // One speck inside the pelvis, so that it has a mesh to draw.
+    static constexpr float kSpeck[2][3] = {{-0.1f, -0.1f, -0.1f}, {0.1f, 0.1f, 0.1f}};
+    ModelGroupDesc rigid;
+    SampleCharaBox(&d, &rigid, ZpSkeleton::kPelvis, kSpeck, SampleCharaMaterial(&d, SAMPLE_CHARA_FACE_COLOUR));
+    d.groups.push_back(rigid);
+    return d;
+}
+
 ModelDesc SampleCharaModelItem(int32_t bank, int32_t type, int32_t item) {
     if (item < 3) return SampleCharaBody(item, type);
     // The enemy crowd's soldier: the body on the whole skeleton.

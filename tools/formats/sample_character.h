@@ -59,6 +59,9 @@ constexpr float SAMPLE_CHARA_VARIANT_COLOURS[3][3] = {{0.1f, 0.9f, 0.1f}, {0.9f,
 ModelDesc SampleCharaBody(int32_t part, int32_t type);
 ModelDesc SampleCharaFace();
 ModelDesc SampleCharaGun();
+// The skeleton with a speck inside the pelvis: a stand-in whose place and
+// pose a fighter takes, hidden in his figure.
+ModelDesc SampleCharaSkeletonModel();
 // Item 0..SAMPLE_CHARA_LAST_MODEL of a type's model bank.
 ModelDesc SampleCharaModelItem(int32_t bank, int32_t type, int32_t item);
 // Bank items: the face's morph targets ("HMRT"), the face motion of an

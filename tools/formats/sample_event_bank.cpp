@@ -1,10 +1,14 @@
 #include "tools/formats/sample_event_bank.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
+#include "effects/modules/game/lck_game_blocks.h"
+#include "effects/modules/rotation/lck_rotation_blocks.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/archive/bank_stems.h"
 #include "game/stage/bg_ctrl/bg_stage_table.h"
@@ -14,8 +18,10 @@
 #include "platform/atomic_file.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/effect_block_writer.h"
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/sample_banks.h"
+#include "tools/formats/sample_character.h"
 #include "tools/formats/sample_effect_scenes.h"
 #include "tools/formats/spr_art.h"
 
@@ -25,6 +31,12 @@ constexpr uint32_t kCameraEntry = 1;
 constexpr uint32_t kFirstModelEntry = 2;
 constexpr int32_t kWinCameraEntry = 1;
 constexpr int32_t kStoryStages = 8;  // stage 8 is the warehouse again
+constexpr uint32_t kEventCommandModule = 5200;  // MPRD: the event actors' commands
+constexpr uint32_t kScaleModule = 40;           // MSNO
+constexpr uint32_t kNoRenderer = 99;
+constexpr uint32_t kWinActorEntry = 2;
+constexpr int32_t kFirstFighterModel = 2;  // kind 10's models 2 to 7: the story characters' part model 0
+constexpr uint32_t kFirstActorObject = 100;     // the cast's objects: 100 poses actor A
 
 // A model id of the table: kind, class 0, number.
 constexpr int32_t ModelId(int32_t kind, int32_t number) { return kind * 1000000 + number; }
@@ -35,6 +47,11 @@ std::vector<SampleEventStageModel> StageModels(int32_t stage) {
     for (const SampleEventStageModel& m : SampleEventStageModels())
         if (m.stage == stage % kStoryStages) models.push_back(m);
     return models;
+}
+
+// A place of the event moved along z by the stage's event shift.
+std::array<float, 3> Shifted(const float place[3], int32_t stage) {
+    return {place[0], place[1], place[2] + SampleEventShift(stage)};
 }
 
 // An emitter started at bind with the leaves, each made once and living
@@ -53,15 +70,21 @@ EffectEmitterDesc LastingEmitter(std::vector<EffectLeafDesc> leaves, float life)
     return emitter;
 }
 
-// The camera: a leaf of the camera kind on the resource entry.
-EffectEmitterDesc CameraEmitter(uint32_t entry, float life) {
+// A leaf of the renderer kind, made once.
+EffectLeafDesc SingleLeaf(uint32_t rendererKind) {
     EffectLeafDesc leaf;
-    leaf.record.rendererKind = LCK_RENDERER_CAMERA;
+    leaf.record.rendererKind = rendererKind;
     leaf.record.duration = -1.0f;
     leaf.record.chance = 100.0f;
     leaf.record.batchMin = 1.0f;
     leaf.record.batchMax = -1.0f;
     leaf.record.bandNear = leaf.record.bandFar = -1.0f;
+    return leaf;
+}
+
+// The camera: a leaf of the camera kind on the resource entry.
+EffectEmitterDesc CameraEmitter(uint32_t entry, float life) {
+    EffectLeafDesc leaf = SingleLeaf(LCK_RENDERER_CAMERA);
     leaf.resourceLists[1] = {entry};
     return LastingEmitter({leaf}, life);
 }
@@ -83,6 +106,32 @@ EffectEmitterDesc StageEmitter(int32_t stage, float life) {
         }
     }
     return LastingEmitter(std::move(leaves), life);
+}
+
+// The commands that start the casts' cut-ins, on a leaf that draws
+// nothing: actor 0's (code 2) and the third cast's pair "STAGE" and
+// "MISSION" of "mission00_spr" (code 22), then actor 1's (code 10). The
+// third cast's stand before an off-screen event's picture, the first two
+// casts' behind it (their layers).
+EffectEmitterDesc CastEmitter(float life) {
+    EffectGroupDesc group;
+    const LckEventCommandBlock commands[3] = {{2, 0, 1, 0, {0, 0}}, {22, 0, 1, 0, {0, 0}}, {10, 0, 1, 0, {0, 0}}};
+    const float at[3] = {SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[1]};
+    for (int i = 0; i < 3; ++i)
+        group.modules.push_back(EffectBlockModule(kEventCommandModule, commands[i], at[i], life));
+    EffectLeafDesc leaf = SingleLeaf(kNoRenderer);
+    leaf.groups.push_back(group);
+    return LastingEmitter({leaf}, life);
+}
+
+// A model on the resource entry at the place, turned and scaled.
+EffectEmitterDesc FigureEmitter(uint32_t entry, const float place[3], const float degrees[3], float scale,
+                                float life) {
+    EffectLeafDesc leaf = SampleShapedLeaf(0.0f, 0.0f, entry, place, degrees);
+    leaf.record.rendererKind = LCK_RENDERER_MODEL;
+    const LckTripleBlock factors = {{scale, scale, scale}};
+    leaf.groups[0].modules.push_back(EffectBlockModule(kScaleModule, factors, 0.0f, -1.0f, LCK_MODULE_BASE_STEP));
+    return LastingEmitter({leaf}, life);
 }
 
 EffectResourceDesc KeyedResource(uint32_t key) {
@@ -124,6 +173,15 @@ std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool ex
 
 }  // namespace
 
+float SampleEventShift(int32_t stage) { return stage % kStoryStages == 6 ? 3600.0f : 0.0f; }
+
+SampleEventView SampleStageEventView(int32_t stage) {
+    SampleEventView view = SAMPLE_OPENING_EVENT_VIEW;
+    view.eye[2] += SampleEventShift(stage);
+    view.target[2] += SampleEventShift(stage);
+    return view;
+}
+
 std::vector<uint8_t> SampleEventCamera(const SampleEventView& view) {
     QvCameraData d{};
     d.fov = 6007;
@@ -138,6 +196,12 @@ std::vector<uint8_t> SampleEventCamera(const SampleEventView& view) {
     MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_EVENT_CAMERA_FRAMES);
     b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
                              {{0, {.f = {e[0] - s, e[1], e[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {e[0] + s, e[1], e[2]}}}});
+    // The target keyed too: a camera node sets only the keyed parts each
+    // frame, so an unkeyed target stayed where the node stood when bound
+    // (the win event, placed on the stage, looked away from its place).
+    const float* t = view.target;
+    b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_TARGET, QV_KEY_LINEAR, 0},
+                             {{0, {.f = {t[0], t[1], t[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {t[0], t[1], t[2]}}}});
     return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
 }
 
@@ -169,6 +233,23 @@ const std::vector<SampleEventStageModel>& SampleEventStageModels() {
     return kModels;
 }
 
+std::string SampleMissionBankTitle(std::string_view stem) {
+    if (stem.substr(0, 4) == "ENG_") stem.remove_prefix(4);
+    std::string title;
+    for (char c : stem) title += c == '_' ? ' ' : char(std::toupper(static_cast<unsigned char>(c)));
+    return title;
+}
+
+int32_t SampleMissionBankFighter(std::string_view stem) {
+    if (stem.substr(0, 4) == "ENG_") stem.remove_prefix(4);
+    constexpr std::string_view kPrefix = "mission_zp";
+    if (stem.substr(0, kPrefix.size()) != kPrefix || stem.size() < kPrefix.size() + 2) return 0;
+    const char tens = stem[kPrefix.size()], ones = stem[kPrefix.size() + 1];
+    if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return 0;
+    const int32_t type = (tens - '0') * 10 + (ones - '0') - 1;
+    return type >= 0 && type < SAMPLE_CHARA_TYPES ? type : 0;
+}
+
 int32_t SampleMissionBankStage(std::string_view stem) {
     if (stem.substr(0, 4) == "ENG_") stem.remove_prefix(4);
     // The stage its scenes play on (the scene table gives each stage of a
@@ -195,40 +276,55 @@ std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage) {
     EffectDesc effect = SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames);
     effect.emitters.push_back(StageEmitter(stage, frames));
     effect.emitters.push_back(CameraEmitter(kCameraEntry, frames));
+    effect.emitters.push_back(CastEmitter(frames));
+    const float toTheCamera[3] = {0.0f, 180.0f, 0.0f};  // the figure faces +z
+    effect.emitters.push_back(FigureEmitter(kFirstModelEntry + uint32_t(StageModels(stage).size()),
+                                            Shifted(SAMPLE_EVENT_FIGHTER_PLACE, stage).data(), toTheCamera,
+                                            SAMPLE_EVENT_FIGHTER_SCALE,
+                                            frames));
     return WriteEffectData({effect});
 }
 
-std::vector<uint8_t> SampleEventResources(int32_t stage) {
+std::vector<uint8_t> SampleEventResources(int32_t stage, int32_t fighter) {
     std::vector<EffectResourceDesc> list = {KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
-                                            EmbeddedCamera(SAMPLE_OPENING_EVENT_VIEW)};
+                                            EmbeddedCamera(SampleStageEventView(stage))};
     for (const SampleEventStageModel& m : StageModels(stage)) list.push_back(KeyedResource(uint32_t(m.id)));
+    list.push_back(KeyedResource(uint32_t(ModelId(10, kFirstFighterModel + fighter))));
     return WriteEffectResources(list);
 }
 
 std::vector<uint8_t> SampleWinEventBank() {
-    // The win event's effects: its camera alone, until the duration ends it.
+    // The win event's effects: its camera and the winner's place, until
+    // the duration ends it.
     EffectDesc effect;
     effect.record.life = -1.0f;
     effect.emitters.push_back(CameraEmitter(kWinCameraEntry, -1.0f));
+    const float origin[3] = {0.0f, 0.0f, 0.0f};  // facing +z, the camera
+    effect.emitters.push_back(FigureEmitter(kWinActorEntry, origin, origin, 1.0f, -1.0f));
+    effect.emitters.back().record.id = kFirstActorObject;
     BankWriter w;
     w.AddChunk(0, WriteEffectData(std::vector<EffectDesc>(size_t(SAMPLE_WIN_EVENT_EFFECTS), effect)));
     w.AddChunk(0, WriteEffectResources({KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
-                                        KeyedResource(uint32_t(SAMPLE_WIN_EVENT_CAMERA_ID))}));
+                                        KeyedResource(uint32_t(SAMPLE_WIN_EVENT_CAMERA_ID)),
+                                        KeyedResource(uint32_t(SAMPLE_WIN_EVENT_ACTOR_ID))}));
     while (w.ItemCount() < SAMPLE_WIN_EVENT_CAMERA_ITEM) w.AddEmpty(0);
     w.AddRaw(0, "HCAM", SampleEventCamera(SAMPLE_WIN_EVENT_VIEW));
+    w.AddModel(0, SampleCharaSkeletonModel());
     return w.Write();
 }
 
 std::vector<uint8_t> SampleEventBank() {
-    return SampleMissionEventBank("MISSION 1", "WAREHOUSE", SampleMissionBankStage(DataBankStem(SAMPLE_EVENT_BANK)));
+    const std::string_view stem = DataBankStem(SAMPLE_EVENT_BANK);
+    return SampleMissionEventBank("MISSION 1", "WAREHOUSE", SampleMissionBankStage(stem), SampleMissionBankFighter(stem));
 }
 
-std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage) {
+std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage,
+                                            int32_t fighter) {
     BankWriter w;
     // An event slot: effect data lasting the frames and its resource list.
-    const auto slot = [&w, stage](float frames) {
+    const auto slot = [&w, stage, fighter](float frames) {
         w.AddChunk(0, SampleEventEffectData(frames, stage));
-        w.AddChunk(0, SampleEventResources(stage));
+        w.AddChunk(0, SampleEventResources(stage, fighter));
     };
     slot(SAMPLE_OPENING_EVENT_FRAMES);
     w.AddRaw(0, "HTEX", SprArtTexture());
@@ -263,7 +359,8 @@ std::vector<uint8_t> SampleEvent2DBank() {
     static const char* const kCaptions[] = {"STAGE",  "MISSION", "START", "CLEAR", "FAILED", "TIME",
                                             "TARGET", "RIVAL",   "HIDE",  "SHOOT", "RELOAD", "GO"};
     for (int i = 0; i < 12; ++i) {
-        w.AddRaw(0, "HCSA", CutIn(kCaptions[i], 96.0f + 24.0f * float(i % 4), {0, 60, 120, 200}, true));
+        // Rows apart and light, so that the stage shows round them.
+        w.AddRaw(0, "HCSA", CutIn(kCaptions[i], 72.0f + 56.0f * float(i % 4), {40, 100, 160, 160}, true));
     }
     while (w.ItemCount() < 20) w.AddEmpty(0);
     w.AddChunk(0, SampleEffectData());

@@ -5,10 +5,11 @@
 // event draws off-screen where the stage itself is stopped; the list names
 // them by virtual resource ids, which the engine resolves to the stage
 // bank's models) and its camera over them, over after the opening event's
-// frames, when the event ends by itself; actor 0 of the cast
-// is the texture at item 2, its list at 3 and three cut-in scenes at 4 to 6
-// (entry, hold, exit), actor 1 the texture at 7, its list at 8 and two
-// scenes at 9 and 10.
+// frames, when the event ends by itself; the commands that start its two
+// casts' cut-ins and the figure of the bank's fighter before its camera.
+// Actor 0 of the cast is the texture at item 2, its list at 3 and three
+// cut-in scenes at 4 to 6 (entry, hold, exit), actor 1 the texture at 7,
+// its list at 8 and two scenes at 9 and 10.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,30 @@ struct SampleEventView {
 };
 constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-60.0f, 60.0f, 100.0f}, {0.0f, 50.0f, 500.0f}};
 constexpr SampleEventView SAMPLE_WIN_EVENT_VIEW = {{0.0f, 35.0f, 130.0f}, {0.0f, 12.0f, 0.0f}};
+// How far along z a stage's mission events stand from its origin: on the
+// factory (stage 6) at the plant's end wall, the one face there that the
+// key light lights (down the line the view met unlit side walls and the
+// dark beyond the far plane); 0 elsewhere. The event's view of a stage:
+// SAMPLE_OPENING_EVENT_VIEW moved by it.
+float SampleEventShift(int32_t stage);
+SampleEventView SampleStageEventView(int32_t stage);
 constexpr float SAMPLE_EVENT_CAMERA_SLIDE = 60.0f;
 constexpr float SAMPLE_EVENT_CAMERA_FRAMES = 600.0f;
+// When the mission events start their casts' cut-ins (the event module's
+// commands: actor 0's, then actor 1's), in frames of the event.
+constexpr float SAMPLE_EVENT_CAST_FRAMES[2] = {10.0f, 40.0f};
+// The fighter the mission events show: the body of the bank's character
+// standing at this place of the event, turned to its camera and drawn
+// SAMPLE_EVENT_FIGHTER_SCALE times its size (a close shot of him before
+// the stage).
+constexpr float SAMPLE_EVENT_FIGHTER_PLACE[3] = {-36.0f, 0.0f, 300.0f};
+constexpr float SAMPLE_EVENT_FIGHTER_SCALE = 2.0f;
+// A mission bank's title, its cast's first caption: "MISSION ZP02 5" of
+// "mission_zp02_5" (with or without "ENG_"), the art's capitals and digits.
+std::string SampleMissionBankTitle(std::string_view stem);
+// The character type whose fighter a mission bank's events show: NN - 1 of
+// "mission_zpNN_M" (with or without "ENG_"), 0 for any other bank.
+int32_t SampleMissionBankFighter(std::string_view stem);
 // The stage models the mission banks' events draw: per story stage (0 to
 // 7; stage 8 is the warehouse again) the objects of its part list that
 // show, each named by the virtual resource id (kind 28, 29 or 30, class 0)
@@ -53,23 +76,30 @@ int32_t SampleMissionBankStage(std::string_view stem);
 
 // The shared win event, bank 188 "event00": item 0 the effect data of the
 // 24 effects the characters' wins play (each the camera of
-// SAMPLE_WIN_EVENT_VIEW, lasting until the win event's duration ends it),
-// item 1 its resource list, whose camera entry is the virtual id of the
-// camera at item 10.
+// SAMPLE_WIN_EVENT_VIEW, lasting until the win event's duration ends it,
+// and the cast's first object, id 100, at the event's place: the winner
+// takes its place and pose; it is the skeleton at item 11, so the winner is
+// the figure drawn there), item 1 its resource list, whose camera and
+// object entries are the virtual ids of items 10 and 11.
 constexpr int SAMPLE_WIN_EVENT_BANK = 188;
 constexpr int SAMPLE_WIN_EVENT_EFFECTS = 24;
 constexpr int SAMPLE_WIN_EVENT_CAMERA_ITEM = 10;
 constexpr int32_t SAMPLE_WIN_EVENT_CAMERA_ID = 50030001;  // kind 50, camera class, number 1
+// The cast's first object: a stand-in skeleton at item 11 (kind 50, model
+// class, number 0).
+constexpr int SAMPLE_WIN_EVENT_ACTOR_ITEM = 11;
+constexpr int32_t SAMPLE_WIN_EVENT_ACTOR_ID = 50000000;
 std::vector<uint8_t> SampleWinEventBank();
 
 // A camera chunk file (record and motion) of the view.
 std::vector<uint8_t> SampleEventCamera(const SampleEventView& view);
 // A mission event's effect data lasting `frames`, with the stage's models
-// (a leaf for each part of the stage's part list, at the part's place) and
-// the camera, and the resource list for it (entry 0 the quads' texture,
-// 1 the camera, then the models' ids).
+// (a leaf for each part of the stage's part list, at the part's place),
+// the camera, the cast's commands and the fighter, and the resource list
+// for it (entry 0 the quads' texture, 1 the camera, then the models' ids,
+// then the fighter's model, the body of character type `fighter`).
 std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage);
-std::vector<uint8_t> SampleEventResources(int32_t stage);
+std::vector<uint8_t> SampleEventResources(int32_t stage, int32_t fighter);
 
 std::vector<uint8_t> SampleEventBank();
 // The same layout with other captions on actor 0's first two cut-ins: the
@@ -78,7 +108,8 @@ std::vector<uint8_t> SampleEventBank();
 // 12, cast 13 to 17), the last boss's event (18 and 19, cast 22 to 25) and
 // the opening event's 2-D variant, which the event scene reads from its own
 // bank (20 and 21).
-std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage);
+std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage,
+                                            int32_t fighter);
 // The mission events' 2-D bank ("mission00_spr"): captioned scenes at items 1
 // to 12, the effect data and resource list at 20 and 21 (the items the scene
 // table names for the 2-D variant), the third cast's

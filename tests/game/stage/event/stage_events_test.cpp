@@ -37,9 +37,14 @@
 #include "game/stage/entity/entity_loader.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/objects/model/hy_model.h"
+#include "engine/archive/bank_stems.h"
 #include "tests/game/stage/event/event_scene_fixture.h"
+#include "tests/support/body_colour.h"
 #include "tests/support/gl_graphics.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/screen_text_recorder.h"
 #include "tests/support/stage_set_up.h"
+#include "tools/formats/sample_character.h"
 #include "tools/formats/sample_event_bank.h"
 
 namespace {
@@ -183,6 +188,104 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
         }
     }
     EXPECT_GT(events, 10);
+    stage.Get()->loaderList = nullptr;
+}
+
+// Every story mission's opening event, made as the stage start makes it,
+// shows its stage, its caption and a fighter a second in: the window is lit
+// over half of it, its casts' cut-ins are drawn with their ink on the screen
+// (the third cast's: the first two stand behind an off-screen event's
+// picture), and the body of the bank's fighter shows over a hundredth of
+// the window. (On the sample data the events started no
+// cut-in of their casts and held no figure: a bare wall for their ten
+// seconds.) Each bank is looked at once for each stage whose missions open
+// with it; the pictures are left in pictures/opening_events/.
+class PlayerFollows : public PlayerNeverWaits {
+protected:
+    // The glyphs' ink on the screen: pixels near white inside the text's box
+    // (the picture's rows from the window's bottom).
+    static int InkPixels(const std::vector<uint8_t>& p, const ScreenTextRecorder::Text& t) {
+        int n = 0;
+        for (int y = std::max(0, int(t.y0)); y < std::min(kH, int(t.y1) + 1); ++y) {
+            for (int x = std::max(0, int(t.x0)); x < std::min(kW, int(t.x1) + 1); ++x) {
+                const uint8_t* c = &p[(size_t(kH - 1 - y) * kW + size_t(x)) * 3];
+                if (c[0] > 200 && c[1] > 200 && c[2] > 200) ++n;
+            }
+        }
+        return n;
+    }
+};
+
+TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) {
+    // A second in: the casts have opened (the second pair from frame 40).
+    constexpr int kLook = 70;
+    constexpr int32_t kThirdCastBank = 206;  // "mission00_spr"
+    StageSetUp stage;
+    auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
+    stage.Get()->loaderList = loader;
+    stage.Install();
+    for (int32_t set : {TEventScene::kLightEventA, TEventScene::kLightEventA + 1}) LightMgr_CreateLights(set, 1, 0);
+    std::set<std::pair<int32_t, int32_t>> looked;  // bank, stage
+    for (int32_t row = 0; row < SCENE_ROWS; ++row) {
+        for (int32_t step = kFirstStep; step < SCENE_STEPS; ++step) {
+            const int32_t scene = SceneNoLookup(row, step);
+            if (scene < 0) continue;
+            int32_t bank = -1, abd = -1, abr = -1, on = 0;
+            float frames = 0.0f;
+            SceneGetEventSlot(scene, 6, &bank, &abd, &abr, &frames, &on);
+            if (bank < 0 || abd < 0) continue;
+            const int32_t stageNo = SceneGetStageNo(scene);
+            if (!looked.insert({bank, stageNo % 8}).second) continue;
+            const std::string stem = DataBankStem(bank);
+            SCOPED_TRACE("scene " + std::to_string(scene) + " (stage " + std::to_string(stageNo) + ", kind " +
+                         std::to_string(SceneGetKindAny(scene)) + ") bank " + stem);
+            ASSERT_NO_FATAL_FAILURE(LoadBank(bank));
+            // The third cast's bank, as the scene's load list asks for it.
+            const int32_t kind = SceneGetKindAny(scene);
+            const bool thirdCast = kind != 4 && kind != 5;
+            if (thirdCast) ASSERT_NO_FATAL_FAILURE(LoadBank(kThirdCastBank));
+            const SEventSetup setup = {nullptr, 0, 0, row, 0, -1, stageNo};
+            TEventScene* event = TEventScene::Create(m_root, 6, row, step, scene, &setup, 1);
+            ASSERT_NE(event, nullptr);
+            for (int frame = 0; frame < kLook && !Finished(event); ++frame) Frame();
+            ScreenTextRecorder texts(kW, kH);
+            texts.NewFrame();
+            std::vector<uint8_t> p;
+            Frame([&p] {
+                AppFrame();
+                p = GlGraphics::BackBufferRgb(kW, kH);
+            });
+            ASSERT_EQ(p.size(), size_t(kW) * kH * 3);
+            std::vector<uint8_t> top(p.size());  // rows from the top, for the picture file
+            for (int y = 0; y < kH; ++y) std::copy_n(&p[size_t(kH - 1 - y) * kW * 3], kW * 3, &top[size_t(y) * kW * 3]);
+            const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo) + ".png");
+            if (!file.empty()) {
+                EXPECT_TRUE(WritePngPicture(file, top, kW, kH)) << file;
+            }
+
+            int64_t lit = 0, body = 0;
+            const int32_t fighter = SampleMissionBankFighter(stem);
+            const float* colour = SAMPLE_CHARA_BODY_COLOURS[fighter];
+            const std::array<double, 3> shares = ColourShares(colour[0], colour[1], colour[2]);
+            for (size_t i = 0; i + 2 < p.size(); i += 3) {
+                lit += p[i] + p[i + 1] + p[i + 2] > kLitSum ? 1 : 0;
+                body += IsBody(&p[i], shares) ? 1 : 0;
+            }
+            EXPECT_GT(double(lit) / (double(kW) * kH), kLitShare) << "the event shows its stage";
+            EXPECT_GT(body, int64_t(kW) * kH / 100) << "the event shows the fighter of type " << fighter;
+            // The casts' captions on the screen: ink of their glyphs.
+            int ink = 0;
+            for (const ScreenTextRecorder::Text& t : texts.Texts()) ink += InkPixels(p, t);
+            EXPECT_GT(ink, 20) << "a caption of the event's casts is on the screen; drawn: " << texts.Reading();
+            TEventScene::Stop(event);
+            Frame();
+            event->Kill();
+            m_tasks->DeleteKilled();
+            DataBank_RequestRelease("test", bank);
+            if (thirdCast) DataBank_RequestRelease("test", kThirdCastBank);
+        }
+    }
+    EXPECT_GT(looked.size(), 20u);
     stage.Get()->loaderList = nullptr;
 }
 

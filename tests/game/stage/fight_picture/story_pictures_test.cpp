@@ -35,10 +35,12 @@
 #include <tuple>
 #include <vector>
 
+#include "effects/base/view/lck_camera.h"
 #include "effects/base/view/lck_view.h"
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/render_pass/render_pass_mgr.h"
+#include "engine/view/pass_view_table.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
@@ -48,6 +50,8 @@
 #include "game/stage/event/event_scene.h"
 #include "game/sprite/sight/tc_spr_sight.h"
 #include "game/stage/scene/scene_table.h"
+#include "game/stage/camera/camera_task.h"
+#include "game/stage/light/light_task.h"
 #include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/camera/hy_camera.h"
@@ -968,6 +972,20 @@ TEST_P(StoryPictures, OverTheShoulder) {
 // the last view of play until START, under the floor on stage 2).
 class PlayerNeverWaits : public StoryPictures {};
 
+// The shared win event as the win task starts it on the stage in play, at
+// the stage's placement (left in `placement`); null without player 0's
+// character.
+TEventScene* PlayWinEvent(SceneRunner& scene, float placement[16]) {
+    const int32_t stage = GameDataGetStatus(GAME_STATUS_STAGE);
+    TGameWin::EventPlacement(stage, placement);
+    const CZp* a = SceneRunner::Fighter(0);
+    const CZp* b = SceneRunner::Fighter(1);
+    if (a == nullptr) return nullptr;
+    const SEventSetup setup = {placement, 0, a->GetAreaNo(), a->GetCharaType(), b != nullptr ? b->GetAreaNo() : 0,
+                               b != nullptr ? b->GetCharaType() : -1, stage};
+    return TEventScene::PlayEvent00(scene.Root(), stage, 0, &setup, 1);
+}
+
 TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
     const StageCase& c = std::get<1>(GetParam());
     SceneRunner scene(kFrameStep);
@@ -975,16 +993,8 @@ TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
     StagePlay play(scene);
     ASSERT_TRUE(play.Start()) << "the set-up stands ready";
     for (int i = 0; i < kPlayFrames; ++i) play.Frame();
-    const int32_t stage = GameDataGetStatus(GAME_STATUS_STAGE);
-    // The win event as the win task starts it.
     float placement[16];
-    TGameWin::EventPlacement(stage, placement);
-    const CZp* a = SceneRunner::Fighter(0);
-    const CZp* b = SceneRunner::Fighter(1);
-    ASSERT_NE(a, nullptr);
-    const SEventSetup setup = {placement, 0, a->GetAreaNo(), a->GetCharaType(), b != nullptr ? b->GetAreaNo() : 0,
-                               b != nullptr ? b->GetCharaType() : -1, stage};
-    TEventScene* event = TEventScene::PlayEvent00(scene.Root(), stage, 0, &setup, 1);
+    TEventScene* event = PlayWinEvent(scene, placement);
     ASSERT_NE(event, nullptr);
     EXPECT_NE(event->GetEffectA(), nullptr) << "the win event has its scene";
     // The longest duration is 600 frames; each frame here runs two.
@@ -1010,6 +1020,116 @@ TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
     play.End();
 }
 
+// The versus match's win event stands the winner at its place: the shared
+// win event poses player 0's character, the winner, by its cast's first
+// object, which stands at the event's placement of the stage, the place
+// its camera is set to look at. Started as the win task starts it (the
+// cameras' hiding switch cleared by the first mark, the stage's light set
+// loaded, slot 0's camera taking its next request), a second in and five
+// seconds in the winner stands at the placement, the loser is not drawn and
+// the game camera's eye is the event's. (On the sample data the event held
+// no cast: the winner stayed where he fought.) The pictures are kept as
+// <case>_mode<N>_win_event_<frame>.
+class PlayerFollows : public StoryPictures {};
+
+TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
+    const StageCase& c = std::get<1>(GetParam());
+    SceneRunner scene(kFrameStep);
+    ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
+    StagePlay play(scene);
+    ASSERT_TRUE(play.Start()) << "the set-up stands ready";
+    for (int i = 0; i < kPlayFrames; ++i) play.Frame();
+    CZp* winner = SceneRunner::Fighter(0);
+    CZp* loser = SceneRunner::Fighter(1);
+    ASSERT_NE(winner, nullptr);
+    // The battle's end: the winner's camera plays its win view (as the game
+    // main directs it when his win pose starts) and the first mark keeps it.
+    if (TCamera* camera = GetCameraTask(0)) {
+        camera->RequestState(6, 0, 0);
+        camera->SetFlags(0xFFFFFFFFu, 0x8u);
+    }
+    for (int32_t slot : {1, 0}) {
+        if (TCamera* camera = GetCameraTask(slot)) camera->SetDisplayEnable(0);
+    }
+    for (int i = 0; i < kEndFrames; ++i) {
+        AppFrame();
+        HyFrameEnd();
+    }
+    if (g_CtrlGenerate != nullptr) TLight::LoadStageSet(g_CtrlGenerate->light, GameDataGetStatus(GAME_STATUS_STAGE), 0);
+    float placement[16];
+    TEventScene* event = PlayWinEvent(scene, placement);
+    ASSERT_NE(event, nullptr);
+    if (TCamera* camera = GetCameraTask(0)) camera->ApplyRequest();
+    GimMgrSetEnable(0);
+    // Frames of two frames' time: a second and five seconds in.
+    constexpr int kLooks[] = {30, 150};
+    int frame = 0;
+    for (int look : kLooks) {
+        for (; frame < look; ++frame) {
+            AppFrame();
+            HyFrameEnd();
+        }
+        const std::string when = std::to_string(look * int(kFrameStep) / 60) + " s into the win event";
+        ASSERT_EQ(event->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u) << when;
+        const std::vector<uint8_t> p = Look();
+        Keep(p, "win_event_" + std::to_string(look));
+        ++frame;
+        // The winner's figure in the picture: his body colour over a
+        // two-hundredth of the window, its middle in the window's middle half.
+        const std::array<double, 3> shares = BodyShares(winner);
+        int64_t n = 0;
+        double sx = 0, sy = 0;
+        for (int y = 0; y < m_height; ++y) {
+            for (int x = 0; x < m_width; ++x) {
+                if (!IsBody(&p[(size_t(y) * size_t(m_width) + size_t(x)) * 3], shares)) continue;
+                ++n;
+                sx += x;
+                sy += y;
+            }
+        }
+        EXPECT_GT(n, int64_t(m_width) * m_height / 200) << "the winner shows " << when;
+        if (n > 0) {
+            EXPECT_TRUE(std::abs(sx / double(n) - m_width / 2.0) < m_width / 4.0 &&
+                        std::abs(sy / double(n) - m_height / 2.0) < m_height / 4.0)
+                << "the winner stands in the middle " << when << ": at " << sx / double(n) << ", " << sy / double(n);
+        }
+        EXPECT_NE(event->GetObject(0), nullptr) << "the cast's first object " << when;
+        QvVector4 at;
+        winner->GetWorldPosition(&at);
+        EXPECT_LT(std::hypot(at.x - placement[12], at.z - placement[14]), 1.0f)
+            << "the winner stands at the event's place " << when << ": at " << at.x << ", " << at.y << ", " << at.z;
+        if (loser != nullptr) {
+            EXPECT_EQ(loser->GetDisp(), 0) << "the loser is not drawn " << when;
+        }
+        const LckView* view = RenderPassMgr_Get(RENDER_PASS_GAME) != nullptr
+                                  ? RenderPassMgr_Get(RENDER_PASS_GAME)->GetView()
+                                  : nullptr;
+        LckCamera* source = view != nullptr ? view->GetCamera() : nullptr;
+        HyCamera* camera = ViewMgr_GetPassCamera(RENDER_PASS_GAME);
+        ASSERT_TRUE(source != nullptr && camera != nullptr);
+        LckVec3 eventEye;
+        source->GetEye(&eventEye);
+        QvVector4 eye;
+        camera->GetPosition(&eye);
+        EXPECT_LT(std::hypot(eye.x - eventEye.x, eye.y - eventEye.y, eye.z - eventEye.z), 1.0f)
+            << "the game camera stands at the event's eye " << when;
+        LckVec3 eventTarget;
+        source->GetTarget(&eventTarget);
+        QvVector4 target;
+        camera->GetTarget(&target);
+        EXPECT_LT(std::hypot(target.x - eventTarget.x, target.y - eventTarget.y, target.z - eventTarget.z), 1.0f)
+            << "the game camera looks at the event's target " << when << ": " << target.x << ", " << target.y << ", "
+            << target.z << " for " << eventTarget.x << ", " << eventTarget.y << ", " << eventTarget.z << " (eye "
+            << eye.x << ", " << eye.y << ", " << eye.z << ")";
+    }
+    TEventScene::Stop(event);
+    AppFrame();
+    HyFrameEnd();
+    event->Kill();
+    GimMgrSetEnable(1);
+    play.End();
+}
+
 // The versus stages 1 and 2 (its camera stood under the floor after play).
 std::vector<StageCase> WinEventCases() { return {{"Versus1", -1, 1}, {"Versus2", -1, 2}}; }
 
@@ -1027,6 +1147,12 @@ INSTANTIATE_TEST_SUITE_P(Mode7, StoryPictures,
 // placements are the same in both modes, which row 1's cases check.
 INSTANTIATE_TEST_SUITE_P(OtherStories, StoryPictures,
                          testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(OtherStories())),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode1, PlayerFollows,
+                         testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(WinEventCases())),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode7, PlayerFollows,
+                         testing::Combine(testing::Values(FightMode{7, 1280, 768}), testing::ValuesIn(WinEventCases())),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode1, PlayerNeverWaits,
                          testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(WinEventCases())),
