@@ -251,6 +251,16 @@ public:
         }
         return faults;
     }
+    // Whether the text is drawn with every glyph whole (alpha 250 or more).
+    bool DrawnWhole(const std::string& text) const {
+        for (const Group& g : Groups()) {
+            if (g.text != text) continue;
+            bool whole = true;
+            for (size_t i : g.members) whole = whole && (m_glyphs[i].colour >> 24) >= 250;
+            if (whole) return true;
+        }
+        return false;
+    }
     // The frame's see-through quads of the art's white block.
     const std::vector<DrawnPanel>& Veils() const { return m_veils; }
     bool Drawn(const std::string& text) const {

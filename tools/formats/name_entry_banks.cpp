@@ -22,6 +22,7 @@ struct SArt {
     uint32_t openFrames = NAME_ENTRY_OPEN_FRAMES;
     bool button = false;
     bool still = false;  // drawn at frame 0 of animation 0: shown at once
+    bool stays = false;  // its closing animation keeps it shown
 };
 
 SprArtPiece EntryText(std::string s, float x, float y, float scale, SprColour c = SPR_WHITE) {
@@ -100,9 +101,13 @@ std::map<int, SArt> Items(float scale) {
             f.push_back(EntryText("STAGE " + std::to_string(i + 1), 30, 70 + pitch * float(i), 2));
         return f;
     };
+    // The stages' names stay while the game keeps drawing the values (a
+    // finished list stays on the screen).
     m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}, 8, 48));
+    m[in.Int(INFO_TIME_FRAME)].stays = true;
     m[in.Int(INFO_TIME_TITLE)] = Placed(50, 110, {EntryText("STAGE TIME", 0, 0, 2)});
     m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}, 9, 44));
+    m[in.Int(INFO_SCORE_FRAME)].stays = true;
     m[in.Int(INFO_SCORE_TITLE)] = Placed(50, 110, {EntryText("STAGE SCORE", 0, 0, 2)});
     m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, frame({110, 90, 190, 255}, 0, 0));
     m[in.Int(INFO_GRADE_TITLE)] = Placed(50, 110, {EntryText("STAGE GRADE", 0, 0, 2)});
@@ -152,6 +157,10 @@ std::vector<uint8_t> Scene(const SArt& art, float scale) {
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = art.x * scale;
     scene.parts[0].elements[0].y = art.y * scale;
+    if (art.stays) {
+        SprAnimationDesc& close = scene.animations[2];
+        close.elements[0].tracks[SPR_TRACK_TINT] = Constant(close.frameCount, SPR_WHITE);
+    }
     if (art.still) {
         SprAnimationDesc& open = scene.animations[0];
         open.elements[0].tracks[SPR_TRACK_TINT] = Constant(open.frameCount, SPR_WHITE);

@@ -52,13 +52,23 @@ std::vector<SprArtPiece> LessonPieces(int item) {
     return OnPlate(Centred(w.text, y, 2.0f));
 }
 
-// The lessons' result marks come in, hold from frame 20 and leave from 80.
-uint32_t LessonOpenFrames(int item) {
+bool IsResultMark(int item) {
     for (int mark : TUTORIAL_RESULT_MARK_ITEMS) {
-        if (item == mark) return TUTORIAL_RESULT_MARK_FRAMES;
+        if (item == mark) return true;
     }
-    return 10;
+    return false;
 }
+
+// The lessons' result marks come in, hold from frame 20 and leave from 80;
+// the verdicts (GOOD, FAILED) show only while their first animation plays
+// (hidden at its end), a second. Both are drawn whole from their first
+// frame (a fade over the whole animation held a mark at a fifth of its
+// ink); the other texts fade in over 10 frames to their hold.
+uint32_t LessonOpenFrames(int item) {
+    if (IsResultMark(item)) return TUTORIAL_RESULT_MARK_FRAMES;
+    return item <= 1 ? 60 : 10;
+}
+uint8_t LessonOpenFrom(int item) { return IsResultMark(item) || item <= 1 ? 255 : 0; }
 
 ModelDesc OpaqueQuad(float h, float red, float green, float blue) {
     ModelDesc quad = QuadModel(h, red, green, blue);
@@ -181,7 +191,7 @@ std::vector<uint8_t> TutorialPanelBank(float scale) {
 }
 
 std::vector<uint8_t> TutorialLessonSprBank(float scale) {
-    return SprArtMarkedBank(TUTORIAL_LESSON_SCENES, scale, LessonPieces, LessonOpenFrames);
+    return SprArtMarkedBank(TUTORIAL_LESSON_SCENES, scale, LessonPieces, LessonOpenFrames, LessonOpenFrom);
 }
 
 std::vector<uint8_t> TutorialStageBank() {

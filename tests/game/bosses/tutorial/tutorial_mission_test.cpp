@@ -9,6 +9,7 @@
 #include <memory>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,10 @@ protected:
             if (m_text != nullptr) {
                 m_textFaults.Add("tutorial", i, m_text->Faults());
                 if (!m_captions.empty()) m_textFaults.Add("tutorial", i, m_text->ContrastFaults(4.5, m_captions));
-                for (const ScreenTextRecorder::Text& t : m_text->Texts())
+                for (const ScreenTextRecorder::Text& t : m_text->Texts()) {
                     if (std::find(m_shown.begin(), m_shown.end(), t.text) == m_shown.end()) m_shown.push_back(t.text);
+                    if (m_text->DrawnWhole(t.text)) m_whole.insert(t.text);
+                }
             }
             if (const CTutorial2* after = CTutorial2::Get()) {
                 int32_t& clean = m_verdicts.try_emplace(after->GetCurrentLesson(), 1).first->second;
@@ -126,6 +129,7 @@ protected:
     // order they first showed, and the overlaps seen.
     ScreenTextRecorder* m_text = nullptr;
     std::vector<std::string> m_shown;
+    std::set<std::string> m_whole;  // shown whole at some frame
     FrameFaults m_textFaults;
     // The captions whose plates and contrast each frame checks, when set.
     std::vector<std::string> m_captions;
@@ -214,11 +218,17 @@ TEST_P(ScreenText, TheTutorialsCaptionsStandOnPlatesOfTheirOwnAndReadAtAGlance) 
     ScreenTextRecorder text(m_width, m_height);
     m_text = &text;
     Run(&scene, int(CTutorial2::kTotalTime / kStep) + 10, -1, CTutorial2::kHaikei);
+    Run(&scene, 30, -1, CTutorial2::kBikkuri);  // the last caption shown in full
     m_text = nullptr;
     for (const char* words : {"YOUR RIVAL HIDES BEHIND COVER", "HE SHOOTS AT YOU", "HIDDEN YOU ARE SAFE AND RELOAD",
                               "PULL THE TRIGGER TO SHOOT", "PRESS THE RIGHT PEDAL", "GOOD", "FAILED"})
         EXPECT_NE(std::find(m_shown.begin(), m_shown.end(), words), m_shown.end())
             << words << " never showed; shown: " << ::testing::PrintToString(m_shown);
+    // A caption that only ever shows fading (the verdicts showed only while
+    // fading in) is never read at a glance.
+    for (const std::string& shown : m_shown)
+        if (std::find(m_captions.begin(), m_captions.end(), shown) != m_captions.end())
+            EXPECT_EQ(m_whole.count(shown), 1u) << shown << " never shows whole";
     for (const std::string& f : m_textFaults.Take()) ADD_FAILURE() << f;
 }
 

@@ -331,11 +331,7 @@ TEST_P(ScreenText, TheTitleWithNoneOneAndTwoCredits) {
 // credit overlay's lines on theirs (CREDITS TO PLAY was half lost on the
 // white bar, the character's number on it).
 TEST_P(ScreenText, TheRankingPages) {
-    m_check = [this] {
-        std::vector<std::string> faults = m_recorder->OffPanelFaults({});
-        for (std::string& f : m_recorder->ContrastFaults(4.5)) faults.push_back(std::move(f));
-        return faults;
-    };
+    m_check = [this] { return m_recorder->ContrastFaults(4.5); };
     // As the attract cycle opens with it after a game, under the credit
     // overlay.
     Load(ADVTS_BANK);

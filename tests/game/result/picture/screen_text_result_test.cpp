@@ -219,6 +219,11 @@ TEST_P(ScreenText, TheNameEntry) {
         // names the character as the select does, and its TOTAL reads the
         // game's total, a score's thousands marked with a comma.
         EXPECT_EQ(m_stageRows.size(), gameMode == 1 ? 8u : 9u) << ::testing::PrintToString(m_stageRows);
+        std::set<std::string> named;  // and so while the finished list stays
+        for (const ScreenTextRecorder::Text& t : m_recorder->Texts())
+            if (t.text.rfind("STAGE ", 0) == 0 && t.text.size() == 7 && !m_recorder->RowReading(t.text).empty())
+                named.insert(t.text);
+        EXPECT_EQ(named, m_stageRows) << "read: " << m_recorder->Reading();
         const std::string fighter = std::string("FIGHTER ") + char('A' + SelectSlotOfCharacter(chara));
         EXPECT_TRUE(m_recorder->Drawn(fighter)) << fighter << "; read: " << m_recorder->Reading();
         const std::string total = m_recorder->RowReading("TOTAL");
