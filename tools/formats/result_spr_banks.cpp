@@ -90,8 +90,11 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         *frames = item == 85 ? RANKING_FIRST_LINE_FRAMES : RANKING_LINE_FRAMES;
         quad(540.0f, 48.0f, RANKING_LINE_COLOUR);
     } else if (item == 112) {
-        quad(4.0f, 4.0f, SPR_WHITE);
-        centred();
+        // A comma from just above the anchor: under the score's digits it
+        // reaches below them, over the time's it is a stroke.
+        quad(4.0f, 10.0f, SPR_WHITE);
+        d.pieces.back().x = -2.0f;
+        d.pieces.back().y = -3.0f;
     }
     return d;
 }

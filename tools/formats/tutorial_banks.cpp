@@ -61,14 +61,15 @@ bool IsResultMark(int item) {
 
 // The lessons' result marks come in, hold from frame 20 and leave from 80;
 // the verdicts (GOOD, FAILED) show only while their first animation plays
-// (hidden at its end), a second. Both are drawn whole from their first
-// frame (a fade over the whole animation held a mark at a fifth of its
-// ink); the other texts fade in over 10 frames to their hold.
+// (hidden at its end), a second. Every lesson sprite is drawn whole from
+// its first frame: a fade over the whole animation held a result mark at a
+// fifth of its ink, and an instruction that a result makes leave at once
+// only ever showed fading in and out.
 uint32_t LessonOpenFrames(int item) {
     if (IsResultMark(item)) return TUTORIAL_RESULT_MARK_FRAMES;
     return item <= 1 ? 60 : 10;
 }
-uint8_t LessonOpenFrom(int item) { return IsResultMark(item) || item <= 1 ? 255 : 0; }
+uint8_t LessonOpenFrom(int) { return 255; }
 
 ModelDesc OpaqueQuad(float h, float red, float green, float blue) {
     ModelDesc quad = QuadModel(h, red, green, blue);
