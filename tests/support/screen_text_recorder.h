@@ -11,8 +11,9 @@
 // the same draw, or as near from another draw (the render queue orders the
 // draws of one depth as it likes).
 // Also faults where a test asks: the sample art's stand-in texts, rows (a
-// label with a value before its points) that read another value, and texts
-// off the plates they stand on.
+// label with a value before its points) that read another value, texts
+// off the plates they stand on, and texts whose ink does not stand out from
+// their plate as seen through the see-through quads that may lie over them.
 #pragma once
 
 #include <algorithm>
@@ -30,13 +31,16 @@ struct DrawnGlyph {
     int list;               // the sprite list (one player's draw) it came in
     float z;                // depth (the draw order's)
     int sequence;           // order of drawing in the frame
+    uint32_t colour;        // 0xAARRGGBB: the white glyph's ink as drawn
 };
-// An opaque quad of the art's white block (a panel, a bar, a box).
+// A quad of the art's white block: opaque (a panel, a bar, a box), or
+// see-through (a veil: alpha under 200).
 struct DrawnPanel {
     float x0, y0, x1, y1;
     float z;
     int sequence;
     int list;
+    uint32_t colour = 0xFFFFFFFFu;
 };
 
 class ScreenTextRecorder {
@@ -57,6 +61,7 @@ public:
     void NewFrame() {
         m_glyphs.clear();
         m_panels.clear();
+        m_veils.clear();
         m_sequence = 0;
     }
     const std::vector<DrawnGlyph>& Glyphs() const { return m_glyphs; }
@@ -192,6 +197,72 @@ public:
         }
         return faults;
     }
+    // Texts (starting with one of `texts`; every text when empty) that do not
+    // read at a glance: a glyph drawn whole (alpha 250 or more) that stands on
+    // no plate of its own (an opaque quad behind it: farther, or of its own
+    // draw and drawn before it), or whose ink and plate, each seen through
+    // the veils that may lie over the glyph (nearer, or at its depth from
+    // another draw or later in its own), differ in contrast by less than
+    // `ratio` (relative luminance, (lighter + 0.05) / (darker + 0.05)).
+    std::vector<std::string> ContrastFaults(double ratio, const std::vector<std::string>& texts = {}) const {
+        std::vector<std::string> faults;
+        for (const Group& g : Groups()) {
+            bool asked = texts.empty();
+            for (const std::string& t : texts) asked = asked || g.text.rfind(t, 0) == 0;
+            if (!asked) continue;
+            for (size_t i : g.members) {
+                const DrawnGlyph& a = m_glyphs[i];
+                if ((a.colour >> 24) < 250) continue;
+                const float area = (a.x1 - a.x0) * (a.y1 - a.y0);
+                const DrawnPanel* plate = nullptr;
+                for (const DrawnPanel& p : m_panels) {
+                    const bool behind = p.z < a.z - 1e-6f ||
+                                        (std::fabs(p.z - a.z) <= 1e-6f && p.list == a.list && p.sequence < a.sequence);
+                    if (behind && Shared(a, p) >= 0.9f * area && (plate == nullptr || Nearer(p, *plate))) plate = &p;
+                }
+                const std::string named = "\"" + g.text + "\" at " + BoxText({g.x0, g.y0, g.x1, g.y1});
+                if (plate == nullptr) {
+                    faults.push_back(named + " stands on no plate of its own");
+                    break;
+                }
+                double ink[3], ground[3];
+                Channels(a.colour, ink);
+                Channels(plate->colour, ground);
+                for (const DrawnPanel& v : m_veils) {
+                    const bool front = v.z > a.z + 1e-6f ||
+                                       (std::fabs(v.z - a.z) <= 1e-6f && (v.list != a.list || v.sequence > a.sequence));
+                    if (!front || Shared(a, v) < 0.1f * area) continue;
+                    double veil[3];
+                    Channels(v.colour, veil);
+                    const double alpha = double(v.colour >> 24) / 255.0;
+                    for (int c = 0; c < 3; ++c) {
+                        ink[c] = ink[c] * (1.0 - alpha) + veil[c] * alpha;
+                        ground[c] = ground[c] * (1.0 - alpha) + veil[c] * alpha;
+                    }
+                }
+                const double la = Luminance(ink), lb = Luminance(ground);
+                const double contrast = (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+                if (contrast < ratio) {
+                    faults.push_back(named + " reads at a contrast of " + std::to_string(contrast).substr(0, 4) +
+                                     " on its plate at " + BoxText({plate->x0, plate->y0, plate->x1, plate->y1}));
+                    break;
+                }
+            }
+        }
+        return faults;
+    }
+    // Whether the text is drawn with every glyph whole (alpha 250 or more).
+    bool DrawnWhole(const std::string& text) const {
+        for (const Group& g : Groups()) {
+            if (g.text != text) continue;
+            bool whole = true;
+            for (size_t i : g.members) whole = whole && (m_glyphs[i].colour >> 24) >= 250;
+            if (whole) return true;
+        }
+        return false;
+    }
+    // The frame's see-through quads of the art's white block.
+    const std::vector<DrawnPanel>& Veils() const { return m_veils; }
     bool Drawn(const std::string& text) const {
         for (const Text& t : Texts())
             if (t.text == text) return true;
@@ -205,6 +276,21 @@ private:
         std::vector<size_t> members;
     };
     static InkBox Ink(const DrawnGlyph& g) { return {g.x0, g.y0, g.x1, g.y1}; }
+    static void Channels(uint32_t colour, double out[3]) {
+        for (int c = 0; c < 3; ++c) out[c] = double((colour >> (16 - 8 * c)) & 0xFFu) / 255.0;
+    }
+    // Relative luminance of sRGB channels 0..1.
+    static double Luminance(const double c[3]) {
+        const double weights[3] = {0.2126, 0.7152, 0.0722};
+        double sum = 0.0;
+        for (int i = 0; i < 3; ++i)
+            sum += weights[i] * (c[i] <= 0.03928 ? c[i] / 12.92 : std::pow((c[i] + 0.055) / 1.055, 2.4));
+        return sum;
+    }
+    // Whether panel p lies over q (nearer, or as near and drawn later).
+    static bool Nearer(const DrawnPanel& p, const DrawnPanel& q) {
+        return p.z > q.z + 1e-6f || (std::fabs(p.z - q.z) <= 1e-6f && p.sequence > q.sequence);
+    }
     static float Shared(const DrawnGlyph& a, const DrawnPanel& p) {
         const float w = std::min(a.x1, p.x1) - std::max(a.x0, p.x0);
         const float h = std::min(a.y1, p.y1) - std::max(a.y0, p.y0);
@@ -308,17 +394,18 @@ private:
     void Keep(const HyPrimVertex* v) {
         static const char kChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         float u0 = v[0].u, u1 = v[0].u, t0 = v[0].v, t1 = v[0].v, x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
-        uint32_t alpha = 0;
+        uint32_t alpha = 0, colour = v[0].colour;
         for (int k = 0; k < 4; ++k) {
+            if ((v[k].colour >> 24) > alpha) colour = v[k].colour;
             u0 = std::min(u0, v[k].u), u1 = std::max(u1, v[k].u);
             t0 = std::min(t0, v[k].v), t1 = std::max(t1, v[k].v);
             x0 = std::min(x0, v[k].x), x1 = std::max(x1, v[k].x);
             y0 = std::min(y0, v[k].y), y1 = std::max(y1, v[k].y);
             alpha = std::max(alpha, v[k].colour >> 24);
         }
-        if (alpha >= 200 && u0 >= 1.0f / 128 - 1e-4f && u1 <= 7.0f / 128 + 1e-4f && t0 >= 65.0f / 128 - 1e-4f &&
+        if (alpha > 0 && u0 >= 1.0f / 128 - 1e-4f && u1 <= 7.0f / 128 + 1e-4f && t0 >= 65.0f / 128 - 1e-4f &&
             t1 <= 71.0f / 128 + 1e-4f) {
-            m_panels.push_back({x0, y0, x1, y1, v[0].z, m_sequence++, m_list});
+            (alpha >= 200 ? m_panels : m_veils).push_back({x0, y0, x1, y1, v[0].z, m_sequence++, m_list, colour});
             return;
         }
         // A glyph cell: 1/16 of the texture across, 1/8 down, on the cell grid.
@@ -328,7 +415,8 @@ private:
         const int cell = int(std::lround(row)) * 16 + int(std::lround(col));
         if (cell < 0 || cell >= int(sizeof kChars) - 1) return;
         const float w = (x1 - x0) / 8.0f, h = (y1 - y0) / 16.0f;
-        m_glyphs.push_back({kChars[cell], x0 + w, y0 + h, x0 + 6.0f * w, y0 + 15.0f * h, m_list, v[0].z, m_sequence++});
+        m_glyphs.push_back(
+            {kChars[cell], x0 + w, y0 + h, x0 + 6.0f * w, y0 + 15.0f * h, m_list, v[0].z, m_sequence++, colour});
     }
 
     static inline const SprPrimSink kSink = {Begin,    End,      SetType,  SetTexture,
@@ -341,4 +429,5 @@ private:
     int m_sequence = 0;
     std::vector<DrawnGlyph> m_glyphs;
     std::vector<DrawnPanel> m_panels;
+    std::vector<DrawnPanel> m_veils;
 };

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/flow/chara_select/player_select_slots.h"
 #include "game/result/name_entry/name_entry_info.h"
 #include "tools/formats/area_set_writer.h"
 #include "tools/formats/result_spr_banks.h"
@@ -21,6 +22,7 @@ struct SArt {
     uint32_t openFrames = NAME_ENTRY_OPEN_FRAMES;
     bool button = false;
     bool still = false;  // drawn at frame 0 of animation 0: shown at once
+    bool stays = false;  // its closing animation keeps it shown
 };
 
 SprArtPiece EntryText(std::string s, float x, float y, float scale, SprColour c = SPR_WHITE) {
@@ -53,7 +55,9 @@ std::map<int, SArt> Items(float scale) {
     std::map<int, SArt> m;
     for (int i = 0; i < 30; ++i) m[in.Int(INFO_LETTER + i)] = Glyph(kAlphabet[i], 4.0f);
     for (int i = 0; i < 10; ++i) m[in.Int(INFO_DIGIT + i)] = Glyph(char('0' + i), 2.0f);
-    m[in.Int(INFO_SEPARATOR)] = Placed(0, 0, {Quad(4, 24, 6, 6, SPR_WHITE)});
+    // A comma at the digits' foot, reaching below them (a score's thousands);
+    // raised to their top it is a time's stroke.
+    m[in.Int(INFO_SEPARATOR)] = Placed(0, 0, {Quad(5, 22, 5, 14, SPR_WHITE)});
     m[in.Int(INFO_SEPARATOR)].still = true;
     for (int i = 0; i < STAGE_GRADES; ++i) m[in.Int(INFO_STAGE_GRADE + i)] = Glyph(kStageGrades[i], 2.0f);
     m[in.Int(INFO_BACKGROUND)] = Placed(0, 0, {Quad(0, 0, 1280, 720, {20, 30, 70, 255})});
@@ -70,7 +74,9 @@ std::map<int, SArt> Items(float scale) {
     m[in.Int(INFO_PANEL)] = Placed(660, 380, {Quad(0, 0, 580, small ? 420.0f : 320.0f, {60, 60, 90, 255}),
                                               EntryText("TOTAL", 20, 90, 2, {255, 200, 40, 255})});
     for (int i = 0; i < CHARA_IMAGES; ++i) {
-        m[in.Int(INFO_CHARA + i)] = Placed(680, 390, {EntryText("PLAYER " + std::to_string(i), 0, 0, 2)});
+        // The character's name as the select names it.
+        const char letter = char('A' + (i < SELECT_SLOTS ? SelectSlotOfCharacter(i) : i));
+        m[in.Int(INFO_CHARA + i)] = Placed(680, 390, {EntryText(std::string("FIGHTER ") + letter, 0, 0, 2)});
     }
     for (int i = 0; i < POSITION_LABELS; ++i) {
         m[in.Int(INFO_POSITION + i)] = Placed(1000, 390, {EntryText("RANK " + std::to_string(i + 1), 0, 0, 2)});
@@ -84,16 +90,26 @@ std::map<int, SArt> Items(float scale) {
             Placed(755.0f + 155.0f * float(i), small ? 779.0f : 683.0f, {Quad(0, 0, 32, 6, {255, 230, 0, 255})});
         m[in.Int(INFO_CURSOR + i)].still = true;
     }
-    // The tables' frames: edges only, the game draws them over the rows.
-    const auto frame = [](SprColour c) {
-        return std::vector<SprArtPiece>{Quad(0, 0, 560, 6, c), Quad(0, 514, 560, 6, c), Quad(0, 6, 6, 508, c),
-                                        Quad(554, 6, 6, 508, c)};
+    // The tables' frames: edges, and the stages' names down the left (the
+    // game draws each stage's value on its row, right of its name; the
+    // small screen's letter keys stand right of the frame).
+    constexpr float kFrameW = 400.0f;
+    const auto frame = [](SprColour c, int rows, float pitch) {
+        std::vector<SprArtPiece> f{Quad(0, 0, kFrameW, 6, c), Quad(0, 514, kFrameW, 6, c), Quad(0, 6, 6, 508, c),
+                                   Quad(kFrameW - 6, 6, 6, 508, c)};
+        for (int i = 0; i < rows; ++i)
+            f.push_back(EntryText("STAGE " + std::to_string(i + 1), 30, 70 + pitch * float(i), 2));
+        return f;
     };
-    m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}));
+    // The stages' names stay while the game keeps drawing the values (a
+    // finished list stays on the screen).
+    m[in.Int(INFO_TIME_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}, 8, 48));
+    m[in.Int(INFO_TIME_FRAME)].stays = true;
     m[in.Int(INFO_TIME_TITLE)] = Placed(50, 110, {EntryText("STAGE TIME", 0, 0, 2)});
-    m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}));
+    m[in.Int(INFO_SCORE_FRAME)] = Placed(30, 100, frame({90, 110, 190, 255}, 9, 44));
+    m[in.Int(INFO_SCORE_FRAME)].stays = true;
     m[in.Int(INFO_SCORE_TITLE)] = Placed(50, 110, {EntryText("STAGE SCORE", 0, 0, 2)});
-    m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, frame({110, 90, 190, 255}));
+    m[in.Int(INFO_GRADE_FRAME)] = Placed(30, 100, frame({110, 90, 190, 255}, 0, 0));
     m[in.Int(INFO_GRADE_TITLE)] = Placed(50, 110, {EntryText("STAGE GRADE", 0, 0, 2)});
     for (int i = 0; i < OVERALL_GRADES; ++i) {
         m[in.Int(INFO_GRADE + i)] = Placed(1100, 200, {EntryText(std::string(1, kEntryGrades[i]), 0, 0, 6)});
@@ -141,6 +157,10 @@ std::vector<uint8_t> Scene(const SArt& art, float scale) {
     SprSceneDesc scene = SprArtScene(d);
     scene.parts[0].elements[0].x = art.x * scale;
     scene.parts[0].elements[0].y = art.y * scale;
+    if (art.stays) {
+        SprAnimationDesc& close = scene.animations[2];
+        close.elements[0].tracks[SPR_TRACK_TINT] = Constant(close.frameCount, SPR_WHITE);
+    }
     if (art.still) {
         SprAnimationDesc& open = scene.animations[0];
         open.elements[0].tracks[SPR_TRACK_TINT] = Constant(open.frameCount, SPR_WHITE);
@@ -171,10 +191,10 @@ std::vector<uint8_t> Areas(float scale) {
 NameEntryRect NameEntryButtonRect(int button, float scale) {
     const int column = button % 8, row = button / 8;
     if (scale < 0.75f) {
-        // The 640 x 480 screen: eight 28-pixel columns from x 300, the
-        // countdown's box right of them (x 548 to 628, y 99 to 175 with its
-        // last seconds' digit: its place in the small layout record).
-        const float x = 300.0f + 30.0f * float(column), y = 55.0f + 30.0f * float(row);
+        // The 640 x 480 screen: eight 28-pixel columns from x 224, between
+        // the stage list and the countdown's box (x 480 to 560, y 99 to 175
+        // with its last seconds' digit, at the small record's place).
+        const float x = 224.0f + 30.0f * float(column), y = 55.0f + 30.0f * float(row);
         return {x * scale / 0.5f, y * scale / 0.5f, (x + 28.0f) * scale / 0.5f, (y + 28.0f) * scale / 0.5f};
     }
     // The wide screens: 60-pixel buttons between the headline (to y 108)

@@ -190,7 +190,13 @@ std::vector<uint8_t> CreditBank(bool narrow, int missingItem) {
             name.x -= 7.0f * 8.0f;
             pieces.push_back(name);
         }
-        items.push_back(OvScene(item, pieces, CREDIT_ART_FRAMES));
+        // Each text on a black plate of its own, drawn first: the overlay
+        // stands over every screen (the ranking movie's white bar, ...).
+        std::vector<SprArtPiece> plated;
+        for (const SprArtPiece& p : pieces)
+            if (!p.text.empty()) plated.push_back(SprArtPlate(p, 2.0f, {0, 0, 0, 255}));
+        plated.insert(plated.end(), pieces.begin(), pieces.end());
+        items.push_back(OvScene(item, plated, CREDIT_ART_FRAMES));
     }
     OvAddTexture(&items, 80, 81);
     return SprArtBank(items, missingItem);

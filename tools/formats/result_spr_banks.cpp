@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/archive/bank_stems.h"
+#include "game/flow/chara_select/player_select_slots.h"
 #include "platform/atomic_file.h"
 #include "tools/formats/result_page_art.h"
 #include "tools/formats/sample_banks.h"
@@ -67,7 +68,10 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
         quad(24.0f, 24.0f, {uint8_t(40 + 20 * (item - 43)), 120, 200, 255});
         centred();
     } else if (item >= 52 && item < 58) {
-        glyph("CHARA" + std::to_string(item - 52), 3.0f);
+        // The row's character as the select names it, on a plate of its own
+        // over the movie.
+        glyph(std::string("FIGHTER ") + char('A' + SelectSlotOfCharacter(item - 52)), 3.0f);
+        d.pieces.insert(d.pieces.begin(), SprArtPlate(d.pieces.back(), 6.0f, RANKING_TITLE_PLATE));
     } else if (item >= 58 && item < 64) {
         quad(160.0f, 240.0f, {uint8_t(60 + 30 * (item - 58)), 60, 90, 255});
     } else if (item >= 64 && item < 72) {
@@ -81,12 +85,16 @@ SprArtDesc RankingItemArt(int item, uint32_t* frames) {
     } else if (item == 82) {
         *frames = RANKING_BACKGROUND_FRAMES;
         glyph("RANKING", 4.0f);
+        d.pieces.insert(d.pieces.begin(), SprArtPlate(d.pieces.back(), 6.0f, RANKING_TITLE_PLATE));
     } else if (item >= 85 && item < 89) {
         *frames = item == 85 ? RANKING_FIRST_LINE_FRAMES : RANKING_LINE_FRAMES;
         quad(540.0f, 48.0f, RANKING_LINE_COLOUR);
     } else if (item == 112) {
-        quad(4.0f, 4.0f, SPR_WHITE);
-        centred();
+        // A comma from just above the anchor: under the score's digits it
+        // reaches below them, over the time's it is a stroke.
+        quad(4.0f, 10.0f, SPR_WHITE);
+        d.pieces.back().x = -2.0f;
+        d.pieces.back().y = -3.0f;
     }
     return d;
 }

@@ -56,6 +56,8 @@ constexpr float RANKING_PLACE_PLATE = 56.0f;
 // place-number plate.
 constexpr SprColour RANKING_LINE_COLOUR = {30, 30, 80, 255};
 constexpr SprColour RANKING_PLACE_COLOUR = {50, 50, 50, 255};
+// The plate under the page's title and the character's name.
+constexpr SprColour RANKING_TITLE_PLATE = {10, 10, 30, 255};
 constexpr float RANKING_CHARA_TITLE_Y = 110.0f;
 constexpr float RANKING_CHARA_PICTURE_Y = 170.0f;
 // Placement of item 3..117 (full size); a number drawn at a line's frame

@@ -246,13 +246,17 @@ std::vector<SprArtPiece> SprArtWidePieces(std::vector<SprArtPiece> pieces) {
     return pieces;
 }
 
-std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
-                                      uint32_t (*openFrames)(int item), uint8_t (*openFrom)(int item)) {
+namespace {
+
+template <typename Pieces>
+std::vector<uint8_t> MarkedBank(int count, float scale, Pieces pieces, uint32_t (*openFrames)(int item),
+                                uint8_t (*openFrom)(int item)) {
     std::vector<SprArtItem> items;
     for (int item = 0; item < count; ++item) {
         SprArtDesc d;
         const uint8_t shade = uint8_t(40 + 8 * item);
-        d.pieces = {{"", SprArtMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}, piece(item)};
+        d.pieces = {{"", SprArtMarkerX(item), 4.0f, 8.0f, 8.0f, 1.0f, {shade, 200, 255, 255}}};
+        for (SprArtPiece& p : pieces(item)) d.pieces.push_back(std::move(p));
         SprArtScalePieces(&d, scale);
         if (openFrames != nullptr) d.openFrames = openFrames(item);
         if (openFrom != nullptr) d.openFrom = openFrom(item);
@@ -261,4 +265,23 @@ std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piec
     items.push_back({count, "HCSC", SprWriteTexList(SprArtTexList())});
     items.push_back({count + 1, "HTEX", SprArtTexture()});
     return SprArtBank(items);
+}
+
+}  // namespace
+
+std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
+                                      uint32_t (*openFrames)(int item), uint8_t (*openFrom)(int item)) {
+    return MarkedBank(
+        count, scale, [piece](int item) { return std::vector<SprArtPiece>{piece(item)}; }, openFrames, openFrom);
+}
+
+std::vector<uint8_t> SprArtMarkedBank(int count, float scale, std::vector<SprArtPiece> (*pieces)(int item),
+                                      uint32_t (*openFrames)(int item), uint8_t (*openFrom)(int item)) {
+    return MarkedBank(count, scale, pieces, openFrames, openFrom);
+}
+
+SprArtPiece SprArtPlate(const SprArtPiece& text, float pad, SprColour colour) {
+    const float w = SPR_ART_GLYPH_WIDTH * text.glyphScale * float(text.text.size());
+    const float h = SPR_ART_GLYPH_HEIGHT * text.glyphScale;
+    return SprArtQuad(text.x - pad, text.y - pad, w + 2.0f * pad, h + 2.0f * pad, colour);
 }

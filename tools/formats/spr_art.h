@@ -94,6 +94,12 @@ constexpr float SprArtMarkerX(int item) { return 8.0f + 12.0f * float(item); }
 std::vector<uint8_t> SprArtMarkedBank(int count, float scale, SprArtPiece (*piece)(int item),
                                       uint32_t (*openFrames)(int item) = nullptr,
                                       uint8_t (*openFrom)(int item) = nullptr);
+// The same with the pieces of each item (drawn in their order).
+std::vector<uint8_t> SprArtMarkedBank(int count, float scale, std::vector<SprArtPiece> (*pieces)(int item),
+                                      uint32_t (*openFrames)(int item) = nullptr,
+                                      uint8_t (*openFrom)(int item) = nullptr);
+// An opaque plate behind a text piece, `pad` scene pixels round its cells.
+SprArtPiece SprArtPlate(const SprArtPiece& text, float pad, SprColour colour);
 
 // Places the three items at their numbers (empty slots in between); false,
 // adding nothing, when the numbers are not ascending from the writer's next.

@@ -24,31 +24,52 @@ SprArtPiece Centred(const std::string& s, float y, float scale) {
     return Text(s, (1280.0f - float(s.size()) * 8.0f * scale) / 2.0f, y, scale);
 }
 
-SprArtPiece PanelPiece(int item) {
-    // The band is see-through: the lesson texts on it are drawn at its depth
-    // by another sprite, which the render queue may put under it.
-    if (item == 1) return {"", 0.0f, 600.0f, 1280.0f, 120.0f, 1.0f, {20, 40, 90, 160}};
-    return Centred(TutorialCaptionWords(item), 120.0f, 3.0f);
+// A caption on a plate of its own (dark, opaque, drawn first by the
+// caption's own sprite), white on it; none for an empty text.
+std::vector<SprArtPiece> OnPlate(const SprArtPiece& text) {
+    if (text.text.empty()) return {};
+    return {SprArtPlate(text, 6.0f, {8, 12, 32, 255}), text};
 }
 
-SprArtPiece LessonPiece(int item) {
-    if (item == 0) return Text("FAILED", 500.0f, 300.0f, 5.0f);
-    if (item == 1) return Text("GOOD", 540.0f, 300.0f, 5.0f);
-    if (item == 50) return {"", 0.0f, 700.0f, 372.0f, 16.0f, 1.0f, {200, 160, 40, 255}};
+std::vector<SprArtPiece> PanelPieces(int item) {
+    // The lesson panel frames the instructions' row with two rules, above
+    // and below their plates: a sprite at the panel's depth may be drawn
+    // under it, so nothing of it lies over a caption.
+    if (item == 1)
+        return {SprArtQuad(0.0f, 604.0f, 1280.0f, 4.0f, {90, 110, 190, 255}),
+                SprArtQuad(0.0f, 676.0f, 1280.0f, 4.0f, {90, 110, 190, 255})};
+    return OnPlate(Centred(TutorialCaptionWords(item), 120.0f, 3.0f));
+}
+
+std::vector<SprArtPiece> LessonPieces(int item) {
+    if (item == 0) return OnPlate(Text("FAILED", 500.0f, 300.0f, 5.0f));
+    if (item == 1) return OnPlate(Text("GOOD", 540.0f, 300.0f, 5.0f));
+    if (item == 50) return {{"", 0.0f, 700.0f, 372.0f, 16.0f, 1.0f, {200, 160, 40, 255}}};
     const TutorialWords w = TutorialLessonWords(item);
-    // Instructions on the band; what to do (the result sprite, drawn
-    // behind the band) and hints above it.
+    // Instructions between the panel's rules; what to do (the result
+    // sprite) and hints above them, each row on its own plates.
     const float y = w.row == TutorialWords::Row::Hint ? 520.0f : w.row == TutorialWords::Row::Action ? 560.0f : 624.0f;
-    return Centred(w.text, y, 2.0f);
+    return OnPlate(Centred(w.text, y, 2.0f));
 }
 
-// The lessons' result marks come in, hold from frame 20 and leave from 80.
-uint32_t LessonOpenFrames(int item) {
+bool IsResultMark(int item) {
     for (int mark : TUTORIAL_RESULT_MARK_ITEMS) {
-        if (item == mark) return TUTORIAL_RESULT_MARK_FRAMES;
+        if (item == mark) return true;
     }
-    return 10;
+    return false;
 }
+
+// The lessons' result marks come in, hold from frame 20 and leave from 80;
+// the verdicts (GOOD, FAILED) show only while their first animation plays
+// (hidden at its end), a second. Every lesson sprite is drawn whole from
+// its first frame: a fade over the whole animation held a result mark at a
+// fifth of its ink, and an instruction that a result makes leave at once
+// only ever showed fading in and out.
+uint32_t LessonOpenFrames(int item) {
+    if (IsResultMark(item)) return TUTORIAL_RESULT_MARK_FRAMES;
+    return item <= 1 ? 60 : 10;
+}
+uint8_t LessonOpenFrom(int) { return 255; }
 
 ModelDesc OpaqueQuad(float h, float red, float green, float blue) {
     ModelDesc quad = QuadModel(h, red, green, blue);
@@ -167,11 +188,11 @@ void TutorialDemoItems(BankWriter& w) {
 }
 
 std::vector<uint8_t> TutorialPanelBank(float scale) {
-    return SprArtMarkedBank(TUTORIAL_PANEL_SCENES, scale, PanelPiece);
+    return SprArtMarkedBank(TUTORIAL_PANEL_SCENES, scale, PanelPieces);
 }
 
 std::vector<uint8_t> TutorialLessonSprBank(float scale) {
-    return SprArtMarkedBank(TUTORIAL_LESSON_SCENES, scale, LessonPiece, LessonOpenFrames);
+    return SprArtMarkedBank(TUTORIAL_LESSON_SCENES, scale, LessonPieces, LessonOpenFrames, LessonOpenFrom);
 }
 
 std::vector<uint8_t> TutorialStageBank() {

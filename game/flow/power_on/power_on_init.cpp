@@ -6,6 +6,7 @@
 #include "engine/job_queue/data_bank_request.h"
 #include "engine/job_queue/job_que.h"
 #include "engine/shader_startup/std_shader_build.h"
+#include "framework/app/screen_mode.h"
 #include "framework/core/debug.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/flow/debug_text/dbg_text.h"
@@ -27,7 +28,9 @@ int32_t g_powerOnDots = 0;
 // The line grows by one dot a frame, starting with one.
 void PowerOnPrintProgress() {
     ++g_powerOnDots;
-    qvDebugPrintAt(256, 256, "SYSTEM INITIALIZING%s",
+    int32_t w = 0, h = 0;
+    ScreenModeGetSize(&w, &h);
+    qvDebugPrintAt(256, PowerOnLineY(h), "SYSTEM INITIALIZING%s",
                    kPowerOnDots[uint32_t(g_powerOnDots - 1) % 8u]);
 }
 
@@ -53,6 +56,14 @@ void PowerOnLoadResidents() {
 }
 
 }  // namespace
+
+int32_t PowerOnLineY(int32_t height) {
+    // The shader build's progress screen takes the rows from its title at
+    // h/2 to its marks at h/2 + 24; a row of 8 pixels kept free round it.
+    constexpr int32_t kLineY = 256, kCell = 8;
+    const int32_t top = height / 2 - kCell, bottom = height / 2 + 24 + 2 * kCell;
+    return kLineY + kCell > top && kLineY < bottom ? bottom : kLineY;
+}
 
 const int32_t g_PowerOnBanks[POWER_ON_BANK_COUNT] = {
     161, 167, 466, 27,  320, 25,  162, 211, 98,  480, 487, 459, 96,  354, 437, 443, 446, 442,

@@ -28,6 +28,10 @@ MlTask* TPowerOnInitCreate(MlTask* parent);
 // Runs the step and those it falls through to, prints the progress line and
 // answers the step to run next frame, -1 when initialisation is complete.
 int32_t AppPowerOnInitExec(int32_t step);
+// The pixel row of the "SYSTEM INITIALIZING" line on a screen `height`
+// high: 256, or below the shader build's progress screen where 256 would
+// touch it (640 x 480).
+int32_t PowerOnLineY(int32_t height);
 
 constexpr int32_t POWER_ON_BANK_COUNT = 35;
 // The resident banks in the order they are requested.

@@ -17,6 +17,8 @@ struct SItems {
 constexpr int32_t kAreaItem = 155;
 constexpr int32_t kTextureItem = 154;
 constexpr int32_t kTexListItem = 153;
+// Where the stage lists' values stand across, from their title.
+constexpr float kRowValueX = 200.0f;
 
 // The layout of the wide screens (1280 x 720); the small screen's is half
 // of it, except where it has places of its own.
@@ -31,15 +33,16 @@ constexpr SPlace kWide[] = {
     {159, 0, 0}, {161, 16, 0}, {163, 40, 0}, {165, 56, 0}, {167, 72, 0}, {169, 32, 0},
     {171, 0, 0},
     // time: tens of minutes, minutes, tens of seconds, seconds, tenths,
-    // hundredths; the minute mark and the two strokes of the second mark
+    // hundredths; the minute mark and the two strokes of the second mark,
+    // raised to the digits' top (the mark's art is a comma at the foot)
     {173, 0, 0}, {175, 16, 0}, {177, 40, 0}, {179, 56, 0}, {181, 86, 0}, {183, 102, 0},
-    {185, 32, 0}, {187, 72, 0}, {189, 78, 0},
-    // total score: six digits, the separator
-    {225, 700, 420}, {227, 732, 420}, {229, 764, 420}, {231, 812, 420}, {233, 844, 420}, {235, 876, 420},
-    {237, 796, 420},
+    {185, 32, -20}, {187, 72, -20}, {189, 78, -20},
+    // total score: six digits, the separator; right of the panel's TOTAL
+    {225, 800, 470}, {227, 832, 470}, {229, 864, 470}, {231, 912, 470}, {233, 944, 470}, {235, 976, 470},
+    {237, 896, 470},
     // total time: six digits, three strokes
-    {239, 700, 420}, {241, 732, 420}, {243, 780, 420}, {245, 812, 420}, {247, 876, 420}, {249, 908, 420},
-    {251, 764, 420}, {253, 844, 420}, {255, 852, 420},
+    {239, 800, 470}, {241, 832, 470}, {243, 880, 470}, {245, 912, 470}, {247, 976, 470}, {249, 1008, 470},
+    {251, 864, 450}, {253, 944, 450}, {255, 952, 450},
     {257, 755, 615}, {259, 910, 615}, {261, 1065, 615},
     {263, 0, 30},
 };
@@ -77,12 +80,13 @@ constexpr SInfoSpr MakeInfo(int32_t bank, int32_t textA, int32_t textB, int32_t 
         info.positions[p.word - INFO_INT_WORDS] = p.x * scale;
         info.positions[p.word + 1 - INFO_INT_WORDS] = p.y * scale;
     }
+    // The rows' values right of the stage names their frame's art shows.
     for (int32_t i = 0; i < 8; ++i) {
-        info.positions[INFO_TIME_ROWS + 2 * i - INFO_INT_WORDS] = 40.0f * scale;
+        info.positions[INFO_TIME_ROWS + 2 * i - INFO_INT_WORDS] = kRowValueX * scale;
         info.positions[INFO_TIME_ROWS + 2 * i + 1 - INFO_INT_WORDS] = (60.0f + 48.0f * float(i)) * scale;
     }
     for (int32_t i = 0; i < 9; ++i) {
-        info.positions[INFO_SCORE_ROWS + 2 * i - INFO_INT_WORDS] = 40.0f * scale;
+        info.positions[INFO_SCORE_ROWS + 2 * i - INFO_INT_WORDS] = kRowValueX * scale;
         info.positions[INFO_SCORE_ROWS + 2 * i + 1 - INFO_INT_WORDS] = (60.0f + 44.0f * float(i)) * scale;
     }
     return info;
@@ -90,9 +94,7 @@ constexpr SInfoSpr MakeInfo(int32_t bank, int32_t textA, int32_t textB, int32_t 
 
 constexpr SInfoSpr MakeSmall() {
     SInfoSpr info = MakeInfo(312, 35, 34, 103, 0.5f);
-    // The countdown's box (the timer's art at x 480 to 560) right of the
-    // letter grid, which takes x 300 to 538 there.
-    const SPlace own[] = {{257, 377.5f, 355.5f}, {259, 455.0f, 355.5f}, {261, 532.5f, 355.5f}, {263, 68.0f, 63.0f}};
+    const SPlace own[] = {{257, 377.5f, 355.5f}, {259, 455.0f, 355.5f}, {261, 532.5f, 355.5f}, {263, 0.0f, 63.0f}};
     for (const SPlace& p : own) {
         info.positions[p.word - INFO_INT_WORDS] = p.x;
         info.positions[p.word + 1 - INFO_INT_WORDS] = p.y;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,12 @@
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
+#include "tests/engine/screen_mode_param.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
 #include "tests/support/screen_text_recorder.h"
 #include "tests/support/text_overlap.h"
+#include "tools/formats/tutorial_banks.h"
 
 namespace {
 
@@ -98,8 +101,11 @@ protected:
             m_frames = i + 1;
             if (m_text != nullptr) {
                 m_textFaults.Add("tutorial", i, m_text->Faults());
-                for (const ScreenTextRecorder::Text& t : m_text->Texts())
+                if (!m_captions.empty()) m_textFaults.Add("tutorial", i, m_text->ContrastFaults(4.5, m_captions));
+                for (const ScreenTextRecorder::Text& t : m_text->Texts()) {
                     if (std::find(m_shown.begin(), m_shown.end(), t.text) == m_shown.end()) m_shown.push_back(t.text);
+                    if (m_text->DrawnWhole(t.text)) m_whole.insert(t.text);
+                }
             }
             if (const CTutorial2* after = CTutorial2::Get()) {
                 int32_t& clean = m_verdicts.try_emplace(after->GetCurrentLesson(), 1).first->second;
@@ -123,7 +129,10 @@ protected:
     // order they first showed, and the overlaps seen.
     ScreenTextRecorder* m_text = nullptr;
     std::vector<std::string> m_shown;
+    std::set<std::string> m_whole;  // shown whole at some frame
     FrameFaults m_textFaults;
+    // The captions whose plates and contrast each frame checks, when set.
+    std::vector<std::string> m_captions;
 };
 
 // With no input at four frames a step: the set-up lessons run in order, each
@@ -135,7 +144,7 @@ TEST_F(TutorialMission, WithNoInputTheLessonsPlayThemselvesAndTheMissionEndsThro
     constexpr float kStep = 4.0f;
     SceneRunner scene(kStep);
     ASSERT_TRUE(Start(&scene));
-    ScreenTextRecorder text(kW, kH);
+    ScreenTextRecorder text(m_width, m_height);
     m_text = &text;
     const std::vector<int32_t> lessons = Run(&scene, int(CTutorial2::kTotalTime / kStep) + 10);
     m_text = nullptr;
@@ -180,6 +189,50 @@ TEST_F(TutorialMission, WithNoInputTheLessonsPlayThemselvesAndTheMissionEndsThro
     EXPECT_NE(dynamic_cast<const CTutorialCtrl*>(t->GetRival()->GetController()), nullptr);
     EXPECT_NE(dynamic_cast<const CTutorialCtrl*>(t->GetPlayer()->GetController()), nullptr);
 }
+
+// The captions a lesson waits on read at a glance, in display modes 1 and
+// 7: with no input (the lessons playing themselves) up to the background
+// object's lesson, every caption drawn whole (the demonstration's, the
+// instructions, the actions asked for, the hints and the marks) stands on an opaque plate of its own, white on
+// it at a contrast of 4.5 or more, through any see-through quad that may be
+// drawn over it (the lesson panel's band at the captions' depth tinted them
+// grey-blue, over the own fighter's legs and the zoomed rival).
+class ScreenText : public TutorialMission, public testing::WithParamInterface<ScreenMode> {
+protected:
+    ScreenText() {
+        m_mode = GetParam().mode;
+        m_width = GetParam().width;
+        m_height = GetParam().height;
+    }
+};
+
+TEST_P(ScreenText, TheTutorialsCaptionsStandOnPlatesOfTheirOwnAndReadAtAGlance) {
+    constexpr float kStep = 4.0f;
+    SceneRunner scene(kStep);
+    ASSERT_TRUE(Start(&scene));
+    for (int item = 0; item < TUTORIAL_PANEL_SCENES; ++item)
+        if (*TutorialCaptionWords(item) != 0) m_captions.push_back(TutorialCaptionWords(item));
+    for (int item = 0; item < TUTORIAL_LESSON_SCENES; ++item)
+        if (*TutorialLessonWords(item).text != 0) m_captions.push_back(TutorialLessonWords(item).text);
+    m_captions.insert(m_captions.end(), {"FAILED", "GOOD"});
+    ScreenTextRecorder text(m_width, m_height);
+    m_text = &text;
+    Run(&scene, int(CTutorial2::kTotalTime / kStep) + 10, -1, CTutorial2::kHaikei);
+    Run(&scene, 30, -1, CTutorial2::kBikkuri);  // the last caption shown in full
+    m_text = nullptr;
+    for (const char* words : {"YOUR RIVAL HIDES BEHIND COVER", "HE SHOOTS AT YOU", "HIDDEN YOU ARE SAFE AND RELOAD",
+                              "PULL THE TRIGGER TO SHOOT", "PRESS THE RIGHT PEDAL", "GOOD", "FAILED"})
+        EXPECT_NE(std::find(m_shown.begin(), m_shown.end(), words), m_shown.end())
+            << words << " never showed; shown: " << ::testing::PrintToString(m_shown);
+    // A caption that only ever shows fading (the verdicts showed only while
+    // fading in) is never read at a glance.
+    for (const std::string& shown : m_shown)
+        if (std::find(m_captions.begin(), m_captions.end(), shown) != m_captions.end())
+            EXPECT_EQ(m_whole.count(shown), 1u) << shown << " never shows whole";
+    for (const std::string& f : m_textFaults.Take()) ADD_FAILURE() << f;
+}
+
+SCREEN_PICTURE_MODES(ScreenText);
 
 // The skip held from the demonstration on: it skips the demonstration, does
 // not end the mission during BlackOut and WaitData, and ends it in Practice.

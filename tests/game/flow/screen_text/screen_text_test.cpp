@@ -326,19 +326,28 @@ TEST_P(ScreenText, TheTitleWithNoneOneAndTwoCredits) {
     ExpectNoFault();
 }
 
-// The ranking's lines stand on their plates (over the movie a glyph of a
-// line's ink could stand on a bar of its own colour); the titles stand on
-// the movie.
+// Over the movie's colour bars every text stands on a plate of its own and
+// reads on it at a glance: the lines on their rows, the titles and the
+// credit overlay's lines on theirs (CREDITS TO PLAY was half lost on the
+// white bar, the character's number on it).
 TEST_P(ScreenText, TheRankingPages) {
-    m_check = [this] { return m_recorder->OffPanelFaults({"RANKING", "CHARA"}); };
+    m_check = [this] { return m_recorder->ContrastFaults(4.5); };
+    // As the attract cycle opens with it after a game, under the credit
+    // overlay.
+    Load(ADVTS_BANK);
     for (int32_t kind : {0, 1, 2}) {
         RankingRequestKind(kind);
-        MlTask* ranking = RankingCreateScreen(m_root);
-        Frames("ranking " + std::to_string(kind), 1500,
-               [ranking] { return (ranking->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0; });
-        Kill(ranking);
+        TAdvtsCtrlCreate(m_root, ADVTS_START_RANKING);
+        ASSERT_TRUE(StepUntil([] { return TAdvtsCtrl::Get()->GetCurrentScreen() != nullptr; }, 10));
+        MlTask* ranking = TAdvtsCtrl::Get()->GetCurrentScreen();
+        Frames("ranking " + std::to_string(kind), 1500, [ranking] {
+            return TAdvtsCtrl::Get()->GetCurrentScreen() != ranking ||
+                   (ranking->GetStatusWord() & ML_TASK_STATUS_FINISHED) != 0;
+        });
+        Kill(TAdvtsCtrl::Get());
     }
     m_check = nullptr;
+    EXPECT_TRUE(Read("CREDITS TO PLAY")) << "the credit overlay over the ranking";
     ExpectNoFault();
 }
 

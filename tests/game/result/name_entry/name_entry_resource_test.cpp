@@ -106,4 +106,24 @@ TEST_F(NameEntryTest, TimePiecesSitAtTheirOffsets) {
     probe->Kill();
 }
 
+// The places the three records are given: the countdown at (0, 30), (0, 63)
+// on the small screen, and the name's three characters.
+TEST(NameEntryInfo, TheRecordsHoldTheirGivenPlaces) {
+    struct Given {
+        const NameEntry::SInfoSpr* info;
+        float timer[2], name[3], nameY;
+    };
+    const Given given[] = {{&NameEntry::kInfoHome, {0, 30}, {755, 910, 1065}, 615},
+                           {&NameEntry::kInfoOverseas, {0, 30}, {755, 910, 1065}, 615},
+                           {&NameEntry::kInfoSmall, {0, 63}, {377.5f, 455, 532.5f}, 355.5f}};
+    for (const Given& g : given) {
+        EXPECT_EQ(g.info->Float(NameEntry::INFO_TIMER), g.timer[0]);
+        EXPECT_EQ(g.info->Float(NameEntry::INFO_TIMER + 1), g.timer[1]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g.info->Float(NameEntry::INFO_NAME + 2 * i), g.name[i]) << i;
+            EXPECT_EQ(g.info->Float(NameEntry::INFO_NAME + 2 * i + 1), g.nameY) << i;
+        }
+    }
+}
+
 }  // namespace

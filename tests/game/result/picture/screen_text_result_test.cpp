@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <vector>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/data_bank/data_bank.h"
 #include "engine/job_queue/data_bank_request.h"
 #include "game/flow/app/app_task_system.h"
+#include "game/flow/chara_select/player_select_slots.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/result/name_entry/name_entry_element.h"
 #include "game/result/name_entry/name_entry_flow.h"
@@ -60,19 +62,24 @@ protected:
         m_faults.Add(screen, m_frame, m_recorder->StandInFaults());
         m_faults.Add(screen, m_frame, MarksOffTheirRows());
         m_faults.Add(screen, m_frame, m_recorder->RowValueFaults(m_rows));
+        for (const ScreenTextRecorder::Text& t : m_recorder->Texts())
+            if (t.text.rfind("STAGE ", 0) == 0 && t.text.size() == 7 && !m_recorder->RowReading(t.text).empty())
+                m_stageRows.insert(t.text);
         ++m_frame;
     }
-    // A number's marks (the thousands mark, the time's strokes: quads
-    // smaller than a glyph) stand at the foot of the digits beside them; a
-    // mark in the upper half of a text's row is another row's, drawn on it.
+    // A number's marks (quads smaller than a glyph) stand at the foot of the
+    // digits beside them (the thousands mark) or reach their top (the time's
+    // strokes); a mark in the upper half of a text's row that does not is
+    // another row's, drawn on it.
     std::vector<std::string> MarksOffTheirRows() const {
         std::vector<std::string> faults;
         for (const DrawnPanel& p : m_recorder->Panels()) {
-            if (p.x1 - p.x0 >= 10.0f || p.y1 - p.y0 >= 10.0f) continue;
+            if (p.x1 - p.x0 >= 10.0f || p.y1 - p.y0 >= 12.0f) continue;
             for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
                 const bool beside = p.x1 > t.x0 - 4.0f && p.x0 < t.x1 + 4.0f;
                 const bool onRow = p.y1 > t.y0 && p.y0 < t.y1;
-                if (beside && onRow && (p.y0 + p.y1) / 2.0f < (t.y0 + t.y1) / 2.0f)
+                const bool stroke = p.y0 <= t.y0 + 1.0f;
+                if (beside && onRow && !stroke && (p.y0 + p.y1) / 2.0f < (t.y0 + t.y1) / 2.0f)
                     faults.push_back("a mark at (" + std::to_string(int(p.x0)) + ", " + std::to_string(int(p.y0)) +
                                      ") stands in the upper half of \"" + t.text + "\"");
             }
@@ -88,7 +95,7 @@ protected:
             keys = {std::min(keys.x0, r.x0), std::min(keys.y0, r.y0), std::max(keys.x1, r.x1), std::max(keys.y1, r.y1)};
         }
         const InkBox grid = {keys.x0, keys.y0, keys.x1, keys.y1};
-        for (const char* label : {"TIME", "PLAYER"}) {
+        for (const char* label : {"TIME", "FIGHTER"}) {
             const DrawnPanel* least = nullptr;
             for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
                 if (t.text.rfind(label, 0) != 0 || t.text.find("ATTACK") != std::string::npos) continue;
@@ -126,8 +133,27 @@ protected:
     CAppTaskSystem* m_previous = nullptr;
     std::unique_ptr<ScreenTextRecorder> m_recorder;
     FrameFaults m_faults;
+    // The thousands mark of the row's number (the small quad between its
+    // digits) as a reader takes it: "," when it reaches below the digits,
+    // "." when it stands within them; empty when there is none.
+    std::string ThousandsMark(const std::string& label) const {
+        for (const ScreenTextRecorder::Text& l : m_recorder->Texts()) {
+            if (l.text != label) continue;
+            for (const ScreenTextRecorder::Text& t : m_recorder->Texts()) {
+                const float middle = (t.y0 + t.y1) / 2.0f;
+                if (t.x0 <= l.x1 || middle <= l.y0 || middle >= l.y1) continue;
+                for (const DrawnPanel& p : m_recorder->Panels()) {
+                    if (p.x1 - p.x0 >= 10.0f || p.x0 < t.x0 || p.x1 > t.x1 || p.y0 < (t.y0 + t.y1) / 2.0f) continue;
+                    return p.y1 > t.y1 + 1.0f ? "," : ".";
+                }
+            }
+        }
+        return {};
+    }
     // The rows whose values the frames show.
     std::vector<ScreenTextRecorder::RowValue> m_rows;
+    // The stage list's rows ("STAGE n") that some frame showed with a value.
+    std::set<std::string> m_stageRows;
     int m_frame = 0;
 };
 
@@ -185,8 +211,33 @@ TEST_P(ScreenText, TheNameEntry) {
         MlTask* timer = TGameTimer::Create(root);
         TNameEntryFlow* flow = NameEntryCreateFlow(root);
         ASSERT_NE(flow, nullptr);
+        m_stageRows.clear();
         for (int i = 0; i < 3000 && flow->GetState() < 7; ++i) DrawnStep(screen.c_str());
         ASSERT_EQ(flow->GetState(), 7);
+        // The results list names its stages, each with its value (eight
+        // times, or nine scores and then their grades) beside it; the panel
+        // names the character as the select does, and its TOTAL reads the
+        // game's total, a score's thousands marked with a comma.
+        EXPECT_EQ(m_stageRows.size(), gameMode == 1 ? 8u : 9u) << ::testing::PrintToString(m_stageRows);
+        std::set<std::string> named;  // and so while the finished list stays
+        for (const ScreenTextRecorder::Text& t : m_recorder->Texts())
+            if (t.text.rfind("STAGE ", 0) == 0 && t.text.size() == 7 && !m_recorder->RowReading(t.text).empty())
+                named.insert(t.text);
+        EXPECT_EQ(named, m_stageRows) << "read: " << m_recorder->Reading();
+        const std::string fighter = std::string("FIGHTER ") + char('A' + SelectSlotOfCharacter(chara));
+        EXPECT_TRUE(m_recorder->Drawn(fighter)) << fighter << "; read: " << m_recorder->Reading();
+        const std::string total = m_recorder->RowReading("TOTAL");
+        EXPECT_FALSE(total.empty()) << "TOTAL shows no value; read: " << m_recorder->Reading();
+        if (gameMode == 0) {
+            // 279000 + 1111 x 36 = 318996, its digits a cell apart.
+            std::string digits = total;
+            digits.erase(std::remove(digits.begin(), digits.end(), ' '), digits.end());
+            EXPECT_EQ(digits, "318996") << "TOTAL reads \"" << total << "\"";
+            std::string marks;
+            for (const DrawnPanel& p : m_recorder->Panels())
+                if (p.x1 - p.x0 < 10.0f) marks += " " + BoxText({p.x0, p.y0, p.x1, p.y1});
+            EXPECT_EQ(ThousandsMark("TOTAL"), ",") << "small quads:" << marks << "; texts: " << m_recorder->Reading();
+        }
         ASSERT_NE(flow->GetEntryPanel(), nullptr);
         for (int i = 0; i < 60 && flow->GetEntryPanel()->GetState() != TNameEntryElement::STATE_RUNNING; ++i)
             DrawnStep(screen.c_str());
