@@ -37,7 +37,7 @@ struct SpecialScene {
 
 constexpr int kShowsWithin = 300;        // frames: five seconds
 constexpr float kClockSeconds = 12.0f;   // the fight's timer at most
-constexpr int kJudgeFrames = 150;        // past the timer: the result's report
+constexpr int kSpecialJudgeFrames = 150;        // past the timer: the result's report
 // Special kinds that count what was shot or damaged (crowd kills, time bomb
 // cuts, case targets, the car's and the rival's damage); 1 and 6 measure the
 // seconds lasted.
@@ -66,7 +66,7 @@ TEST_P(PlayerFollows, ASpecialMissionShowsWhatItWantsAndItsPageCountsOnlyWhatThe
     const float seconds = std::min(kClockSeconds, float(SceneGetTimeLimit(m.scene) / 60));
     scene.StartTheClock(m.scene, seconds);
     const int32_t bullets = player->GetBullets(), shotsBefore = player->GetShotCount();
-    const int limit = int(seconds * 60.0f) + kJudgeFrames;
+    const int limit = int(seconds * 60.0f) + kSpecialJudgeFrames;
     int firstTraced = -1, n = 1;
     for (; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
         scene.Frame();
