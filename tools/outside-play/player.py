@@ -16,6 +16,7 @@ BLACK_LIMIT = 2.5        # seconds a 3-D picture must stay black to count
 BLACK_LEVEL = 24         # a colour darker than this in every channel is black
 FLAT_LIMIT = 1.0         # seconds of play a flat view must last to count
 FLAT_RELOOK = 0.5        # seconds to the next look while a flat view lasts
+MATCH_WINS = 2           # rounds a versus match is won by (the fresh state's setting)
 PERIODIC = 30.0          # seconds between pictures through a long 3-D stretch
 SETTLE = 1.0             # seconds into a 3-D stretch before its pictures are judged
 
@@ -335,9 +336,11 @@ class Watcher(threading.Thread):
 
 
 def play_name(play):
-    """A play stretch as the report names it: kind, scene, round, the gun's rest."""
-    return "%s scene %s round %s, gun resting %s" % (play["kind"], play["scene"], play.get("round", "?"),
-                                                    play.get("rest", "?"))
+    """A play stretch as the report names it: kind, scene, (versus) match,
+    round, the gun's rest."""
+    match = "match %d " % play["match"] if "match" in play else ""
+    return "%s scene %s %sround %s, gun resting %s" % (play["kind"], play["scene"], match, play.get("round", "?"),
+                                                      play.get("rest", "?"))
 
 
 class Player:
@@ -370,7 +373,8 @@ class Player:
         self.titles = 0             # times the title opened
         self.coin_at = None
         self.rounds_done = 0
-        self.stage_plays = 0        # play stretches since the last new stage: the round
+        self.match = [0, 0]         # versus: rounds won and lost in the match under way
+        self.matches = 0            # versus matches begun
         self.missions_done = 0
         self.finish_after = None    # stop once a new screen comes after this
         self.attract_coin_done = False
@@ -403,8 +407,11 @@ class Player:
         elif what == "scene":
             # Printed right after "main 12": the start of play's pictures.
             s.scene = n
-            if self.current_play is not None:
-                self.current_play["scene"] = n
+            p = self.current_play
+            if p is not None:
+                p["scene"] = n
+                # Outside versus the round is the scene's try.
+                p.setdefault("round", 1 + sum(1 for q in self.plays if (q["kind"], q["scene"]) == (p["kind"], n)))
             self.w.want("start of play: " + s.name(), 0.5)
             self.w.want("4 s in: " + s.name(), 4.0)
             return
@@ -448,6 +455,11 @@ class Player:
         self.current_play = self.w.play = None
         if self.o["play"] == "versus" and self.s.game_main == 0:
             self.rounds_done += 1
+        if p["kind"] == "versus" and n in (13, 15):
+            # A match goes to MATCH_WINS won rounds of either side.
+            self.match[0 if n == 13 else 1] += 1
+            if max(self.match) >= MATCH_WINS:
+                self.match = [0, 0]
 
     def _on_main(self, n):
         s = self.s
@@ -459,12 +471,13 @@ class Player:
             if self.o.get("rest") == "cycle":
                 self.rest = ("left", "middle", "right")[len(self.plays) % 3]
             self.rest_pictured = False
-            self.stage_plays += 1
             self.current_play = {"scene": s.scene, "kind": kind, "start": self.clock(), "mono": time.monotonic(),
-                                 "outcome": "", "rest": self.rest, "round": self.stage_plays}
+                                 "outcome": "", "rest": self.rest}
+            if kind == "versus":
+                if self.match == [0, 0]:
+                    self.matches += 1
+                self.current_play.update({"round": 1 + sum(self.match), "match": self.matches})
             self.w.play = self.current_play
-        if n == 1:
-            self.stage_plays = 0
             self.last_seen = time.monotonic()
         if s.main == 23 and n in (21, 22) and self.plays and self.plays[-1]["outcome"] in ("", "cleared"):
             self.plays[-1]["outcome"] = "cleared" if n == 21 else "lost"

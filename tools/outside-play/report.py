@@ -69,8 +69,8 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
         flag = ""
         if p["outcome"] == "lost" and empty >= EMPTY_SHARE:
             flag = "  <- LOST WHILE THE TRACED TARGET STAYED EMPTY"
-        lines.append("  %s %s scene %s, gun resting %s: %.0f s, target traced in %d of %d frames (%.0f%% empty), %s%s" % (
-            p["start"], p["kind"], p["scene"], p.get("rest", "?"), p.get("seconds", 0), seen, frames, empty * 100,
+        lines.append("  %s %s: %.0f s, target traced in %d of %d frames (%.0f%% empty), %s%s" % (
+            p["start"], player.play_name(p), p.get("seconds", 0), seen, frames, empty * 100,
             p["outcome"] or "next main %s" % p.get("next"), flag))
     lost_empty = [p for p in hand.plays if p["outcome"] == "lost" and p.get("frames") and
                   1.0 - p["seen"] / p["frames"] >= EMPTY_SHARE]

@@ -264,6 +264,46 @@ class WatcherCountsPlayOnly(unittest.TestCase):
         self.assertEqual(self.watch([(4, 6, 12)], share=0.5)[0], [])
 
 
+class FakeWatcher:
+    play = None
+
+    def want(self, label, delay=0.0):
+        pass
+
+
+class FakeHandGame:
+    def take_target_counts(self):
+        return 0, 0
+
+
+class PlayNames(unittest.TestCase):
+    def test_versus_rounds_follow_the_match_and_story_rounds_the_scenes_tries(self):
+        def played(kind, flow):
+            hand = player.Player({"play": kind}, FakeHandGame(), None, player.Screen(), FakeWatcher(),
+                                 (0, 0, 640, 480), lambda at=None: "0:00", lambda text: None)
+            hand.s.mode, hand.s.sequence, hand.s.game_main = 4, 6, 0
+            names = []
+            for what, n in flow:
+                hand.on_event(0, what, n)
+                if what == "scene":
+                    names.append(player.play_name(hand.w.play))
+            return names
+
+        def round_(scene, end):
+            return [("main", 1), ("main", 7), ("main", 11), ("main", 12), ("scene", scene), ("main", end),
+                    ("main", 14 if end == 13 else 15), ("main", 24)]
+
+        # Won, lost, won: the second match begins; lost twice: the third.
+        flow = round_(22, 13) + round_(22, 15) + round_(22, 13) + round_(22, 13) + round_(22, 15) + \
+            round_(22, 15) + round_(22, 13)
+        self.assertEqual(played("versus", flow), [
+            "versus scene 22 match %d round %d, gun resting middle" % mr
+            for mr in [(1, 1), (1, 2), (1, 3), (2, 1), (2, 2), (2, 3), (3, 1)]])
+        self.assertEqual(played("story", round_(24, 13) + round_(25, 15) + round_(25, 13)), [
+            "story scene 24 round 1, gun resting middle", "story scene 25 round 1, gun resting middle",
+            "story scene 25 round 2, gun resting middle"])
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--measure")
