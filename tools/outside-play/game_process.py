@@ -19,6 +19,7 @@ FOLLOW = 64          # pixels of a move that follows a moving point (a larger on
 TRACK_SPAN = 0.1     # seconds of a followed target's lines its speed is measured over
 TARGET_MOVE = 12     # pixels the traced target must move to count as a change of the trace
 RECENT_FLOW = 12     # flow lines (other than the target's) kept for a failure's summary
+POINTS_KEPT = 600    # traced targets kept (10 s of play at 60 frames a second)
 
 
 class XServer:
@@ -70,6 +71,7 @@ class GameProcess:
         self.target = None          # (x, y, bullets) of the last target line
         self.track = collections.deque()  # (time, x, y) of the target followed without a jump
         self.track_since = self.start     # when that target appeared or last jumped
+        self.points = collections.deque(maxlen=POINTS_KEPT)   # (time, x, y) of the last traced targets
         self.trace_change = self.start
         self.frames = 0             # target lines since the counters were reset
         self.frames_seen = 0        # of them with a target
@@ -101,6 +103,7 @@ class GameProcess:
                     self.frames += 1
                     if x >= 0:
                         self.frames_seen += 1
+                        self.points.append((now, x, y))
                     continue
                 if line.startswith("flow: ") or line.startswith("sound: "):
                     self.trace_change = now
@@ -158,6 +161,11 @@ class GameProcess:
         if moved:
             self._target_ref = (x, y, b)
         return moved
+
+    def targets_since(self, t):
+        """The window points of the targets traced since time t."""
+        with self.lock:
+            return [(x, y) for at, x, y in self.points if at >= t]
 
     def take_target_counts(self):
         with self.lock:

@@ -1,6 +1,6 @@
 """The outside player: plays the running game through its X input as a
 person does, by what the flow trace says of the screen, while a watcher takes
-pictures and notes stalls and black pictures."""
+pictures and notes stalls, black pictures and flat views."""
 
 import threading
 import time
@@ -13,6 +13,10 @@ MOVED_SHARE = 0.005      # share of pixels changed within a second by which the 
                          # (a standing figure's sway, a blinking dot stay below it)
 BLACK_SHARE = 0.8        # share of near-black samples that makes a picture black
 BLACK_LIMIT = 2.5        # seconds a 3-D picture must stay black to count
+BLACK_LEVEL = 24         # a colour darker than this in every channel is black
+FLAT_LIMIT = 1.0         # seconds of play a flat view must last to count
+FLAT_RELOOK = 0.5        # seconds to the next look while a flat view lasts
+MATCH_WINS = 2           # rounds a versus match is won by (the fresh state's setting)
 PERIODIC = 30.0          # seconds between pictures through a long 3-D stretch
 SETTLE = 1.0             # seconds into a 3-D stretch before its pictures are judged
 
@@ -81,6 +85,11 @@ class Screen:
             return True
         return self.mode in (3, 5) and self.attract in (0, 2, 5, 8)
 
+    def playing(self):
+        """Play of a fight (the tutorial, practice, story, versus): the
+        player's own view."""
+        return self.mode == 4 and self.sequence in (1, 4, 6) and self.main == 12
+
     def three_d(self):
         """A 3-D scene: play, the stage start's events, the explanation."""
         if self.mode in (3, 5):
@@ -88,10 +97,51 @@ class Screen:
         return self.mode == 4 and self.sequence in (1, 6) and self.main in (7, 8, 11, 12)
 
 
+def flat_view(share, colour, middle_target):
+    """A play picture that shows the player a flat view: flat (screen.py's
+    measure) with no traced target in the window's middle. A near-black one
+    is left to the black-picture rule (a fade, a black-out lesson)."""
+    return share >= screen.FLAT_SHARE and not middle_target and max(colour) >= BLACK_LEVEL
+
+
+class FlatViews:
+    """Stretches of flat views in play, from the first flat look to the last:
+    those over FLAT_LIMIT seconds are faults."""
+
+    def __init__(self):
+        self.stretches = []     # dicts: start_mono, seconds, share, colour and the play's start, kind, scene, round, rest
+        self.current = None
+
+    def look(self, now, share, colour, middle_target, play):
+        """One look at a play picture; True when it makes its stretch count
+        for the first time."""
+        if not flat_view(share, colour, middle_target):
+            self.end()
+            return False
+        c = self.current
+        if c is None:
+            self.current = c = {"start_mono": now, "seconds": 0.0, "share": share, "colour": colour,
+                                "counted": False, "play": play}
+        c["seconds"] = now - c["start_mono"]
+        c["share"] = min(c["share"], share)
+        if c["seconds"] > FLAT_LIMIT and not c["counted"]:
+            c["counted"] = True
+            return True
+        return False
+
+    def end(self):
+        """The stretch open ends: the view changed, or play did."""
+        c = self.current
+        if c is not None and c["counted"]:
+            self.stretches.append(c)
+        self.current = None
+
+
 class Watcher(threading.Thread):
     """Takes a picture of the window every second: stalls (picture and trace
     both still over STILL_LIMIT outside the still pages), black 3-D pictures,
-    and the contact sheet's pictures asked for by the player."""
+    flat views in play (a second look half-way while one lasts), and the
+    contact sheet's pictures asked for by the player."""
 
     def __init__(self, display, window, game, screen_state, out_dir, clock):
         super().__init__(daemon=True)
@@ -102,6 +152,9 @@ class Watcher(threading.Thread):
         self.pictures = []          # (png path, label)
         self.stalls = []            # dicts: start, end, where, picture
         self.blacks = []            # dicts: start, end, where, share, picture
+        self.flats = FlatViews()
+        self.play = None            # the player's play stretch open (its dict), None out of play
+        self.last_look = None
         self.stop_flag = False
         self.picture_change = time.monotonic()
         self.current_stall = None
@@ -139,6 +192,9 @@ class Watcher(threading.Thread):
             t0 = time.monotonic()
             try:
                 self._look()
+                if self.flats.current is not None:
+                    time.sleep(max(0.05, FLAT_RELOOK - (time.monotonic() - t0)))
+                    self._look_flat()
             except Exception:  # a bad picture must not end the watch
                 traceback.print_exc()
             time.sleep(max(0.05, 1.0 - (time.monotonic() - t0)))
@@ -174,10 +230,35 @@ class Watcher(threading.Thread):
             self.picture_change = now
         self._check_stall(picture, now)
         self._check_black(picture, now)
+        self._check_flat(picture, now)
         if self.screen.three_d() and now - self.last_periodic > PERIODIC:
             self.last_periodic = now
             self.want("in play: " + self.screen.name())
         self._save_due(picture, now)
+
+    def _look_flat(self):
+        picture = screen.grab(self.display, self.window)
+        if picture is not None and not self.closing:
+            self._check_flat(picture, time.monotonic())
+
+    def _check_flat(self, picture, now):
+        # Only play pictures: the menus, results, events and pages are no
+        # view of the fight. A traced target in the middle since the look
+        # before makes the picture a view of the target.
+        since, self.last_look = self.last_look, now
+        play = self.play
+        if not self.screen.playing() or play is None:
+            self.flats.end()
+            return
+        share, colour = picture.flat()
+        targets = self.game.targets_since(since if since is not None else now - 1.0)
+        middle = any(screen.in_middle(x, y, picture.width, picture.height) for x, y in targets)
+        if self.flats.look(now, share, colour, middle, play):
+            f = self.flats.current
+            f["start"] = self.clock(f["start_mono"])
+            f["picture"] = self._save(picture, "FLAT %d%% %s: %s" % (share * 100, colour, play_name(play)))
+            print("outside-play: %s flat view since %s: %s" % (self.clock(), f["start"], play_name(play)),
+                  flush=True)
 
     def _save_due(self, picture, now):
         with self.lock:
@@ -251,6 +332,15 @@ class Watcher(threading.Thread):
         if self.current_stall is not None:
             self._end_stall(now)
         self._end_black(now)
+        self.flats.end()
+
+
+def play_name(play):
+    """A play stretch as the report names it: kind, scene, (versus) match,
+    round, the gun's rest."""
+    match = "match %d " % play["match"] if "match" in play else ""
+    return "%s scene %s %sround %s, gun resting %s" % (play["kind"], play["scene"], match, play.get("round", "?"),
+                                                      play.get("rest", "?"))
 
 
 class Player:
@@ -283,6 +373,8 @@ class Player:
         self.titles = 0             # times the title opened
         self.coin_at = None
         self.rounds_done = 0
+        self.match = [0, 0]         # versus: rounds won and lost in the match under way
+        self.matches = 0            # versus matches begun
         self.missions_done = 0
         self.finish_after = None    # stop once a new screen comes after this
         self.attract_coin_done = False
@@ -315,8 +407,11 @@ class Player:
         elif what == "scene":
             # Printed right after "main 12": the start of play's pictures.
             s.scene = n
-            if self.current_play is not None:
-                self.current_play["scene"] = n
+            p = self.current_play
+            if p is not None:
+                p["scene"] = n
+                # Outside versus the round is the scene's try.
+                p.setdefault("round", 1 + sum(1 for q in self.plays if (q["kind"], q["scene"]) == (p["kind"], n)))
             self.w.want("start of play: " + s.name(), 0.5)
             self.w.want("4 s in: " + s.name(), 4.0)
             return
@@ -357,9 +452,14 @@ class Player:
         p["next"] = n
         p["outcome"] = {13: "won", 15: "lost", 20: "cleared", None: "still playing at the end"}.get(n, "")
         self.plays.append(p)
-        self.current_play = None
+        self.current_play = self.w.play = None
         if self.o["play"] == "versus" and self.s.game_main == 0:
             self.rounds_done += 1
+        if p["kind"] == "versus" and n in (13, 15):
+            # A match goes to MATCH_WINS won rounds of either side.
+            self.match[0 if n == 13 else 1] += 1
+            if max(self.match) >= MATCH_WINS:
+                self.match = [0, 0]
 
     def _on_main(self, n):
         s = self.s
@@ -373,6 +473,11 @@ class Player:
             self.rest_pictured = False
             self.current_play = {"scene": s.scene, "kind": kind, "start": self.clock(), "mono": time.monotonic(),
                                  "outcome": "", "rest": self.rest}
+            if kind == "versus":
+                if self.match == [0, 0]:
+                    self.matches += 1
+                self.current_play.update({"round": 1 + sum(self.match), "match": self.matches})
+            self.w.play = self.current_play
             self.last_seen = time.monotonic()
         if s.main == 23 and n in (21, 22) and self.plays and self.plays[-1]["outcome"] in ("", "cleared"):
             self.plays[-1]["outcome"] = "cleared" if n == 21 else "lost"

@@ -2,6 +2,7 @@
 
 import os
 
+import player
 import screen
 
 EMPTY_SHARE = 0.95   # a play whose target was empty in this share of its frames had nothing to shoot
@@ -26,6 +27,13 @@ def summary(faults, where, game):
     return "\n".join(lines)
 
 
+def flat_line(f):
+    """One flat-view stretch: start, length, the play, the share and colour."""
+    return "%s for %.1f s, %s: %d%% of the 3-D area within %d of %s" % (
+        f.get("start", "?"), f["seconds"], player.play_name(f["play"]), f["share"] * 100, screen.FLAT_DISTANCE,
+        "(%d, %d, %d)" % tuple(f["colour"]))
+
+
 def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
     """Writes <out>/report.txt and <out>/sheet-N.png; returns the exit status
     and, for a failed run, its summary (else None)."""
@@ -40,6 +48,8 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
     for b in watcher.blacks:
         faults.append("black %s picture: %d%% of the playing area near black for %.0f s from %s on %s" % (
             "play" if b["play"] else "3-D", b["share"] * 100, b["seconds"], b["start"], b["where"]))
+    flats = [flat_line(f) for f in watcher.flats.stretches]
+    faults += ["flat view: " + f for f in flats]
     if hand.failure:
         faults.append(hand.failure)
 
@@ -59,12 +69,16 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
         flag = ""
         if p["outcome"] == "lost" and empty >= EMPTY_SHARE:
             flag = "  <- LOST WHILE THE TRACED TARGET STAYED EMPTY"
-        lines.append("  %s %s scene %s, gun resting %s: %.0f s, target traced in %d of %d frames (%.0f%% empty), %s%s" % (
-            p["start"], p["kind"], p["scene"], p.get("rest", "?"), p.get("seconds", 0), seen, frames, empty * 100,
+        lines.append("  %s %s: %.0f s, target traced in %d of %d frames (%.0f%% empty), %s%s" % (
+            p["start"], player.play_name(p), p.get("seconds", 0), seen, frames, empty * 100,
             p["outcome"] or "next main %s" % p.get("next"), flag))
     lost_empty = [p for p in hand.plays if p["outcome"] == "lost" and p.get("frames") and
                   1.0 - p["seen"] / p["frames"] >= EMPTY_SHARE]
     lines.append("lost while the traced target stayed empty: %d" % len(lost_empty))
+    lines.append("")
+    lines.append("flat views in play (over %.0f s, no traced target in the middle): %d" % (player.FLAT_LIMIT,
+                                                                                          len(flats)))
+    lines += ["  " + f for f in flats]
     lines.append("")
 
     lines.append("notes:")

@@ -2,6 +2,7 @@
 picture changed, whether the playing area is mostly black, PNG files and the
 contact sheet (ImageMagick)."""
 
+import collections
 import os
 import struct
 import subprocess
@@ -40,30 +41,22 @@ class Picture:
         start = self.data_start + (self.top + y) * self.stride + self.left * self.pixel
         return self.xwd[start:start + self.width * self.pixel]
 
-    def sample(self, step=4):
-        """Every step-th pixel of every step-th row, as bytes (red, green, blue)."""
+    def sample(self, step=4, y0=0, y1=None):
+        """Every step-th pixel of every step-th row from y0 up to y1, as bytes
+        (red, green, blue)."""
         r, g, b = self.channels
         n = self.pixel
         out = bytearray()
-        for y in range(0, self.height, step):
+        for y in range(y0, self.height if y1 is None else y1, step):
             row = self.row(y)
             reds, greens, blues = row[r::n * step], row[g::n * step], row[b::n * step]
             out += bytes(v for t in zip(reds, greens, blues) for v in t)
         return bytes(out)
 
-    def rgb(self):
-        """The window's pixels as bytes (red, green, blue), rows from the top."""
-        r, g, b = self.channels
-        n = self.pixel
-        out = bytearray()
-        for y in range(self.height):
-            row = self.row(y)
-            out += bytes(v for t in zip(row[r::n], row[g::n], row[b::n]) for v in t)
-        return bytes(out)
-
     def flat(self):
-        """(share, colour): the flat-view measure of the window."""
-        return flat_measure(self.rgb(), self.width, self.height)
+        """(share, colour): the flat-view measure of the window, read from
+        the pixels it looks at only."""
+        return flat_share(self.sample(FLAT_STEP, *flat_rows(self.height)))
 
     def dark_fraction(self, box=(0.1, 0.15, 0.9, 0.85), step=6, level=24):
         """The share of sampled pixels in box (fractions of the window) whose
@@ -98,34 +91,52 @@ FLAT_STEP = 4
 FLAT_MIDDLE = 0.8
 
 
+def flat_rows(height):
+    """The first row of the 3-D area and the row past its last."""
+    return int(height * FLAT_TOP_BAND), int(height * (1.0 - FLAT_BOTTOM_BAND))
+
+
 def flat_measure(rgb, width, height):
     """(share, colour) of an RGB picture given as bytes, rows from the top."""
-    y0, y1 = int(height * FLAT_TOP_BAND), int(height * (1.0 - FLAT_BOTTOM_BAND))
-    samples = []
+    y0, y1 = flat_rows(height)
+    step = FLAT_STEP * 3
+    samples = bytearray()
     for y in range(y0, y1, FLAT_STEP):
-        start = y * width * 3
-        row = rgb[start:start + width * 3]
-        step = FLAT_STEP * 3
-        samples.extend(zip(row[0::step], row[1::step], row[2::step]))
-    if not samples:
+        row = rgb[y * width * 3:(y + 1) * width * 3]
+        samples += bytes(v for t in zip(row[0::step], row[1::step], row[2::step]) for v in t)
+    return flat_share(bytes(samples))
+
+
+_BIN = bytes(v >> 4 for v in range(256))
+
+
+def flat_share(samples):
+    """(share, colour) of sampled pixels (bytes: red, green, blue): the share
+    within FLAT_DISTANCE of the commonest bin's mean colour (of bins with
+    equal counts the lowest, as tests/support/flat_view.h picks)."""
+    count = len(samples) // 3
+    if count == 0:
         return 0.0, (0, 0, 0)
-    bins = {}
-    for c in samples:
-        key = (c[0] >> 4, c[1] >> 4, c[2] >> 4)
-        entry = bins.get(key)
-        if entry is None:
-            bins[key] = [1, c[0], c[1], c[2]]
-        else:
-            entry[0] += 1
-            entry[1] += c[0]
-            entry[2] += c[1]
-            entry[3] += c[2]
-    n, r, g, b = max(bins.values(), key=lambda e: e[0])
-    colour = (r // n, g // n, b // n)
+    bins = samples.translate(_BIN)
+    keys = [bins[i:i + 3] for i in range(0, count * 3, 3)]
+    counts = collections.Counter(keys)
+    top = max(counts.values())
+    best = min(k for k, n in counts.items() if n == top)
+    sums = [0, 0, 0]
+    for i, k in enumerate(keys):
+        if k == best:
+            sums[0] += samples[i * 3]
+            sums[1] += samples[i * 3 + 1]
+            sums[2] += samples[i * 3 + 2]
+    r, g, b = (v // top for v in sums)
     d = FLAT_DISTANCE
-    near = sum(1 for c in samples
-               if abs(c[0] - colour[0]) <= d and abs(c[1] - colour[1]) <= d and abs(c[2] - colour[2]) <= d)
-    return near / len(samples), colour
+    near = sum(1 for i in range(0, count * 3, 3)
+               if abs(samples[i] - r) <= d and abs(samples[i + 1] - g) <= d and abs(samples[i + 2] - b) <= d)
+    return near / count, (r, g, b)
+
+
+def is_flat(share):
+    return share >= FLAT_SHARE
 
 
 def in_middle(x, y, width, height):
