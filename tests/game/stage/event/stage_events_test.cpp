@@ -258,7 +258,7 @@ TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) 
             ASSERT_EQ(p.size(), size_t(kW) * kH * 3);
             std::vector<uint8_t> top(p.size());  // rows from the top, for the picture file
             for (int y = 0; y < kH; ++y) std::copy_n(&p[size_t(kH - 1 - y) * kW * 3], kW * 3, &top[size_t(y) * kW * 3]);
-            const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo) + ".png");
+            const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo));
             if (!file.empty()) {
                 EXPECT_TRUE(WritePngPicture(file, top, kW, kH)) << file;
             }
