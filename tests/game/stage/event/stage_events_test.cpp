@@ -243,7 +243,9 @@ TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) 
             // The third cast's bank, as the scene's load list asks for it.
             const int32_t kind = SceneGetKindAny(scene);
             const bool thirdCast = kind != 4 && kind != 5;
-            if (thirdCast) ASSERT_NO_FATAL_FAILURE(LoadBank(kThirdCastBank));
+            if (thirdCast) {
+                ASSERT_NO_FATAL_FAILURE(LoadBank(kThirdCastBank));
+            }
             const SEventSetup setup = {nullptr, 0, 0, row, 0, -1, stageNo};
             TEventScene* event = TEventScene::Create(m_root, 6, row, step, scene, &setup, 1);
             ASSERT_NE(event, nullptr);

@@ -986,13 +986,18 @@ TEventScene* PlayWinEvent(SceneRunner& scene, float placement[16]) {
     return TEventScene::PlayEvent00(scene.Root(), stage, 0, &setup, 1);
 }
 
-TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
-    const StageCase& c = std::get<1>(GetParam());
-    SceneRunner scene(kFrameStep);
-    ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
-    StagePlay play(scene);
-    ASSERT_TRUE(play.Start()) << "the set-up stands ready";
+// The versus stage of `battle` started and played for kPlayFrames; false
+// when it does not stand ready.
+bool PlayVersusAWhile(SceneRunner& scene, StagePlay& play, int32_t battle) {
+    if (!scene.StartVersus(kVersusCharacter, battle) || !play.Start()) return false;
     for (int i = 0; i < kPlayFrames; ++i) play.Frame();
+    return true;
+}
+
+TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
+    SceneRunner scene(kFrameStep);
+    StagePlay play(scene);
+    ASSERT_TRUE(PlayVersusAWhile(scene, play, std::get<1>(GetParam()).battle)) << "the set-up stands ready";
     float placement[16];
     TEventScene* event = PlayWinEvent(scene, placement);
     ASSERT_NE(event, nullptr);
@@ -1033,12 +1038,9 @@ TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
 class PlayerFollows : public StoryPictures {};
 
 TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
-    const StageCase& c = std::get<1>(GetParam());
     SceneRunner scene(kFrameStep);
-    ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
     StagePlay play(scene);
-    ASSERT_TRUE(play.Start()) << "the set-up stands ready";
-    for (int i = 0; i < kPlayFrames; ++i) play.Frame();
+    ASSERT_TRUE(PlayVersusAWhile(scene, play, std::get<1>(GetParam()).battle)) << "the set-up stands ready";
     CZp* winner = SceneRunner::Fighter(0);
     CZp* loser = SceneRunner::Fighter(1);
     ASSERT_NE(winner, nullptr);
