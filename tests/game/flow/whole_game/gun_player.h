@@ -15,6 +15,7 @@
 // target.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -98,6 +99,14 @@ public:
         PlayerSync::WriteInput(&m_gun, 0);
     }
 
+    // The outside hand's rest from now on (`--rest cycle` moves it so).
+    void SetRest(Third rest) { m_rest = rest; }
+    // Each frame runs `step` frames' time (SceneRunner's step): the hand's
+    // waits count in frames of time, and `n` of Next counts them too.
+    void SetFrameStep(int step) { m_frameStep = step; }
+    // The gun as written for the next frame.
+    const InputFrame& Held() const { return m_gun; }
+
     int taps = 0, turns = 0;
 
 private:
@@ -107,9 +116,10 @@ private:
     bool OffTheScreen(const TracedTarget& t, int reloadFrames) {
         m_gun.triggerPressed = m_gun.triggerHeld = 0;
         m_gun.pedalAPressed = m_gun.pedalAHeld = m_gun.pedalBPressed = m_gun.pedalBHeld = 0;
-        m_unseen = t.x >= 0 ? 0 : m_unseen + 1;
+        m_unseen = t.x >= 0 ? 0 : m_unseen + m_frameStep;
         if (m_offScreen > 0) {
-            m_gun.onScreen = --m_offScreen == 0 ? 1 : 0;
+            m_offScreen = std::max(0, m_offScreen - m_frameStep);
+            m_gun.onScreen = m_offScreen == 0 ? 1 : 0;
             return true;
         }
         if (t.bullets == 0) {
@@ -123,7 +133,7 @@ private:
     void NextOutside(int n, const TracedTarget& t) {
         if (OffTheScreen(t, kOutsideReload)) {
             // away: reloading or in cover
-        } else if (t.x < 0 && m_unseen == kOutsideCoverAfter) {
+        } else if (t.x < 0 && m_unseen >= kOutsideCoverAfter && m_unseen - m_frameStep < kOutsideCoverAfter) {
             m_gun.onScreen = 0;
             m_offScreen = kOutsideCover;
         } else {
@@ -160,4 +170,5 @@ private:
     bool m_fires = true;
     int m_stepAfter = kOutsideStepAfter;
     int m_anchoredAt = 0, m_pulledAt = -1000;
+    int m_frameStep = 1;
 };

@@ -86,11 +86,14 @@ public:
             if (CZp* fighter = SceneRunner::Fighter(slot)) fighter->SetActive(1);
     }
 
-private:
-    static constexpr int32_t kGameMainPlay = 12;
+    // Scene flags: the stage keeps still; the stage start parks the second
+    // fighter after the opening event (kEventFrames).
     static constexpr int32_t kStillStage = 0x80;
     static constexpr int32_t kParksTheSecond = 0x100;
     static constexpr int kEventFrames = 30;
+
+private:
+    static constexpr int32_t kGameMainPlay = 12;
     SceneRunner m_scene;
     std::unique_ptr<GameMainScope> m_main;
     bool m_judged = false;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,32 @@ protected:
         EXPECT_GT(y, 0);
         EXPECT_LT(y, m_height);
     }
+};
+
+// One game window for all the tests of a suite in a display mode: made by
+// the first test, kept for the next and closed with the suite (a window with
+// its device objects and its shader variants costs seconds of processor
+// time). A test of such a suite opens none of its own.
+class SharedFightWindow : public FightPicture {
+public:
+    explicit SharedFightWindow(const FightMode& mode) : FightPicture(mode) {}
+    void TestBody() override {}
+    // The window of `mode` open (another mode's closed first).
+    static bool Use(const FightMode& mode) {
+        if (s_window != nullptr && s_window->m_mode != mode.mode) Close();
+        if (s_window == nullptr) {
+            s_window = std::make_unique<SharedFightWindow>(mode);
+            s_window->SetUp();
+        }
+        return s_window->m_started;
+    }
+    static void Close() {
+        if (s_window != nullptr) s_window->TearDown();
+        s_window.reset();
+    }
+
+private:
+    static inline std::unique_ptr<SharedFightWindow> s_window;
 };
 
 class PlayerSees : public FightPicture, public testing::WithParamInterface<FightMode> {

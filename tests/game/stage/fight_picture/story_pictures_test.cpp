@@ -139,38 +139,14 @@ constexpr const char* kRequester = "story pictures";
 // A target point no stage reaches, left by an earlier mission.
 constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
 
-// One game window for all the cases of a display mode: made by the first
-// case, kept for the next and closed with the suite (a window with its
-// device objects and its shader variants costs seconds of processor time).
-class SharedWindow : public FightPicture {
-public:
-    explicit SharedWindow(const FightMode& mode) : FightPicture(mode) {}
-    void Open() { SetUp(); }
-    void Close() { TearDown(); }
-    bool IsOpen() const { return m_started; }
-    int32_t Mode() const { return m_mode; }
-    void TestBody() override {}
-};
-
 class StagePlay;
 
 class StoryPictures : public FightPicture, public testing::WithParamInterface<std::tuple<FightMode, StageCase>> {
 protected:
     StoryPictures() : FightPicture(std::get<0>(GetParam())) {}
-    void SetUp() override {
-        if (s_window != nullptr && s_window->Mode() != m_mode) TearDownTestSuite();
-        if (s_window == nullptr) {
-            s_window = std::make_unique<SharedWindow>(std::get<0>(GetParam()));
-            s_window->Open();
-        }
-        ASSERT_TRUE(s_window->IsOpen());
-    }
+    void SetUp() override { ASSERT_TRUE(SharedFightWindow::Use(std::get<0>(GetParam()))); }
     void TearDown() override {}
-    static void TearDownTestSuite() {
-        if (s_window != nullptr) s_window->Close();
-        s_window.reset();
-    }
-    static inline std::unique_ptr<SharedWindow> s_window;
+    static void TearDownTestSuite() { SharedFightWindow::Close(); }
 
     // Every round of the case played, the pictures taken and checked.
     void PlayStages();

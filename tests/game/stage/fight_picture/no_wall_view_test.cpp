@@ -1,0 +1,427 @@
+// The fight's view never stares at a wall: whole versus rounds against the
+// computer on every stage, rounds 1 and 2 (the sides change areas), and
+// whole missions of the first and the fourth character's stories, in
+// display modes 1 and 7, played by the outside player's hand: the gun on
+// the traced target, resting in the left, the middle and the right third in
+// turn while nothing is traced, its hides off the screen and its pedal
+// steps, and besides a pedal step and a hide every ten seconds; then the
+// end views. Every few frames the drawn frame is read: a flat view (the
+// outside player's rule, tests/support/flat_view.h: most of the 3-D area
+// one colour while no traced target and no rival in view stands in the
+// window's middle, or most of it a surface a few units before the eye, read
+// from the depth buffer) may not last more than a second. Outside, the
+// ship's first round showed one grey field for 16 s, Hong Kong's second
+// round the inside of the own fighter and of the crates, the warehouse's
+// first round a wall for 43 s, and the last stage's boss missions the
+// hall's wall most of the time.
+// Pictures of the longest flat stretch of each play are left under the
+// build tree as pictures/no_wall_view/.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/chara/life_bullet/life_bullet.h"
+#include "game/stage/bg_ctrl/bg_ctrl.h"
+#include "game/stage/camera/camera_access.h"
+#include "game/stage/camera/camera_task.h"
+#include "game/flow/stage_start/stage_start.h"
+#include "game/stage/scene/scene_table.h"
+#include "effects/base/view/lck_view.h"
+#include "engine/render_pass/render_pass_mgr.h"
+#include "graphics/lib/math/qv_matrix.h"
+#include "graphics/objects/camera/hy_camera.h"
+#include "tests/game/flow/whole_game/gun_player.h"
+#include "tests/game/flow/whole_game/traced_target.h"
+#include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "tests/support/flat_view.h"
+#include "tests/support/game_main_scope.h"
+#include "tests/support/png_picture.h"
+#include "tests/support/undrawn_frame.h"
+
+namespace no_wall_view {
+
+constexpr int32_t kCharacter = 1;
+constexpr int32_t kGameMainPlay = 12;
+// The flags the stage start gives the cameras (snap, no wall test).
+constexpr uint32_t kStartCameraFlags = 0x12;
+constexpr int kRoundFrames = 3600;  // the round's minute
+constexpr int kEndFrames = 120;     // the end views after it
+// Each frame of the test runs two frames' time (the same play in half the
+// frames); the counts below are in frames of time (60 a second).
+constexpr int kStep = 2;
+constexpr int kSampleEvery = 12;  // frames between two readings of the picture
+// A mission plays to its time limit, at most this long.
+constexpr int kMostMissionFrames = 4800;
+// The script's own cycle: a pedal step and, later, a hide of 1.5 s every 10 s.
+constexpr int kCycleFrames = 600;
+constexpr int kStepAt = 240;
+constexpr int kHideFrom = 440, kHideTo = 530;
+constexpr int kMostFlatFrames = 60;  // a second
+// A surface nearer than this to the eye (along the view) over this share of
+// the 3-D area is a wall before the eye, whatever its colours.
+constexpr float kNearSurface = 4.0f;
+constexpr double kNearShare = 0.5;
+// A body's depth: a rival's chest with nothing nearer than this before it shows.
+constexpr float kBodyDepth = 6.0f;
+
+// NO_WALL_VIEW_TRACE=1 prints every flat reading and keeps the first
+// picture of each flat stretch; NO_WALL_VIEW_ROUNDS="<tag> ..." plays only
+// the plays named (tags as versus6_mode1_round1, scene85_mode1);
+// NO_WALL_VIEW_SEEDS="2 3" plays them from those seeds.
+bool Tracing() { return std::getenv("NO_WALL_VIEW_TRACE") != nullptr; }
+
+struct Reading {
+    bool flat = false;
+    std::string what;
+};
+
+// A play: a story mission (scene) or a versus stage (battle), the other -1.
+struct PlayCase {
+    std::string name;
+    int32_t scene;
+    int32_t battle;
+};
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
+class NoWallView : public FightPicture, public testing::WithParamInterface<std::tuple<FightMode, PlayCase>> {
+protected:
+    NoWallView() : FightPicture(std::get<0>(GetParam())) {}
+    void SetUp() override { ASSERT_TRUE(SharedFightWindow::Use(std::get<0>(GetParam()))); }
+    void TearDown() override {}
+    static void TearDownTestSuite() { SharedFightWindow::Close(); }
+
+    // The share of the 3-D area (the window without the HUD's bands) whose
+    // depth lies within kNearSurface of the eye.
+    double NearShare(HyCamera* camera) const {
+        std::vector<float> depth(size_t(m_width) * size_t(m_height));
+        glReadBuffer(GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, m_width, m_height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+        // GL rows from the bottom: the 3-D area is the same band counted from below.
+        const int y0 = int(m_height * FlatView::kBottomBand), y1 = int(m_height * (1.0 - FlatView::kTopBand));
+        int64_t near = 0, total = 0;
+        for (int y = y0; y < y1; y += FlatView::kStep) {
+            for (int x = 0; x < m_width; x += FlatView::kStep) {
+                const double d = depth[size_t(y) * size_t(m_width) + size_t(x)];
+                ++total;
+                if (d >= 1.0) continue;
+                near += EyeDistance(camera, d) < kNearSurface ? 1 : 0;
+            }
+        }
+        return total > 0 ? double(near) / double(total) : 0.0;
+    }
+
+    // A rival's chest inside the window's middle and the nearest thing
+    // drawn there (its depth): the rival in view is a target, whatever
+    // the trace names (it names none while the own fighter cannot shoot).
+    bool RivalShows(HyCamera* camera) const {
+        const HyDrawContext* pass = RenderPassMgr_Get(RENDER_PASS_GAME);
+        if (camera == nullptr || camera->GetViewMatrixPtr() == nullptr || pass == nullptr || pass->GetView() == nullptr)
+            return false;
+        for (int32_t slot = 1; slot < 3; ++slot) {
+            const CZp* rival = SceneRunner::Fighter(slot);
+            if (rival == nullptr) continue;
+            QvMatrix part;
+            rival->GetPartMatrix(&part, 0);
+            const QvVector4 chest{part.m[12], part.m[13], part.m[14], 1.0f};
+            QvVector4 v;
+            qvMtxTransformPoint(&v, camera->GetViewMatrixPtr(), &chest);
+            if (!(v.z < -camera->GetNear())) continue;
+            const float* m = pass->GetView()->projection.m;
+            const double cx = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
+            const double cy = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
+            const double cw = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
+            if (!(cw > 0.0)) continue;
+            const double x = 0.5 * (cx / cw + 1.0) * m_width, y = 0.5 * (1.0 - cy / cw) * m_height;
+            if (!FlatView::InMiddle(x, y, m_width, m_height)) continue;
+            // What is drawn at his chest stands no nearer than a body's
+            // depth before him.
+            float d = 1.0f;
+            glReadPixels(int(x), m_height - 1 - int(y), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
+            if (EyeDistance(camera, d) > -v.z - kBodyDepth) return true;
+        }
+        return false;
+    }
+    static double EyeDistance(HyCamera* camera, double d) {
+        const double n = camera->GetNear(), f = camera->GetFar();
+        return 2.0 * f * n / (f + n - (2.0 * d - 1.0) * (f - n));
+    }
+
+    // The frame drawn now (before its end): flat by colour with no traced
+    // target in the window's middle, or a surface just before the eye.
+    Reading Read(const TracedTarget& t, std::vector<uint8_t>* picture) const {
+        Reading r;
+        *picture = Picture();
+        const FlatView::Result colour = FlatView::Measure(*picture, m_width, m_height);
+        HyCamera* camera = GetPlayerCamera(0);
+        const double near = camera != nullptr ? NearShare(camera) : 0.0;
+        const bool target = (t.x >= 0 && FlatView::InMiddle(t.x, t.y, m_width, m_height)) || RivalShows(camera);
+        char text[200];
+        if (near >= kNearShare) {
+            std::snprintf(text, sizeof text, "%.0f %% of the view a surface within %.0f of the eye", near * 100.0,
+                          double(kNearSurface));
+            r.flat = true;
+            r.what = text;
+        } else if (FlatView::IsFlat(colour) && !target) {
+            std::snprintf(text, sizeof text, "%.0f %% of the view near one colour (%d %d %d)", colour.share * 100.0,
+                          colour.colour[0], colour.colour[1], colour.colour[2]);
+            r.flat = true;
+            r.what = text;
+        }
+        if (r.flat) r.what += Where();
+        return r;
+    }
+    // Where the eye stands and what the camera does: for the message.
+    static std::string Where() {
+        HyCamera* camera = GetPlayerCamera(0);
+        const TCamera* task = GetCameraTask(0);
+        const CZp* own = SceneRunner::Fighter(0);
+        if (camera == nullptr || task == nullptr || own == nullptr) return {};
+        QvVector4 eye, target, feet;
+        camera->GetPosition(&eye);
+        camera->GetTarget(&target);
+        own->GetWorldPosition(&feet);
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "; eye (%.1f %.1f %.1f) target (%.1f %.1f %.1f), view kinds %d/%d, own fighter at (%.1f %.1f "
+                      "%.1f) state %d shown %d",
+                      eye.x, eye.y, eye.z, target.x, target.y, target.z, task->GetMainKind(),
+                      task->GetExclusiveKind(), feet.x, feet.y, feet.z, own->GetActionState(), own->GetDisp());
+        return text;
+    }
+
+    // One play to its end and its end views: a versus round against the
+    // computer (`c.battle`, round `round`) to a fighter's fall or the
+    // minute out, or a story mission (`c.scene`) to its time limit. A line
+    // for the longest flat stretch longer than a second, empty when none.
+    std::string Play(const PlayCase& c, int32_t round, const std::string& tag, uint32_t seed) {
+        SceneRunner scene(static_cast<float>(kStep));
+        const bool story = c.scene >= 0;
+        if (story) {
+            PlayedScene::LeaveAFarTargetPoint();
+            if (!scene.StartStory(c.scene)) return tag + ": the mission did not start";
+        } else {
+            if (!scene.StartVersus(kCharacter, c.battle)) return tag + ": the round did not start";
+            GameDataSetStatus(GAME_STATUS_BATTLE_NUMBER, round);
+        }
+        if (!scene.RunToReady(PlayedScene::kReadyFrames)) return tag + ": the set-up did not stand ready";
+        scene.StartStage();
+        if (story && (SceneGetFlags(c.scene) & PlayedScene::kParksTheSecond) != 0) {
+            // The opening event plays with both fighters on the stage; the
+            // stage start parks the second after it.
+            scene.Frames(PlayedScene::kEventFrames / kStep);
+            TStageStart::ParkSecondCharacter();
+        }
+        SceneRunner::SeedRandom(seed);
+        SetSceneResultArg(1);
+        GameMainScope main(kGameMainPlay);
+        // The shader variants built before play, as power-on builds them.
+        for (int i = 0; i < 3000 && (i < 2 || qvShaderPendingCount() != 0); ++i) {
+            scene.Frame();
+            main.Get()->DirectCamera(0);
+        }
+        // Play released as the game main releases it: each camera snapped to
+        // its default view behind its fighter, then the walls and the floor
+        // tested and the target eased from here on (the stage start's flags
+        // lifted; left on, no wall ever stopped the eye); the stage's moving
+        // parts running.
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            TCamera* camera = GetCameraTask(slot);
+            if (camera == nullptr) continue;
+            camera->SnapToDefault(1, 1, 1, 1);
+            camera->SetFlags(~kStartCameraFlags, 0);
+        }
+        TBGCtrl* background = TBGCtrl::GetInstance();
+        if (background != nullptr && (!story || (SceneGetMission(c.scene)->flags & PlayedScene::kStillStage) == 0))
+            background->StartSound();
+        CZp* player = SceneRunner::Fighter(0);
+        if (player == nullptr) return tag + ": no fighter";
+        AppSetTraceFlow(1);
+        // The gun rests in each third in turn, a third of the play each:
+        // versus round 1 and the missions from the left (mode 1: the right),
+        // round 2 from the right.
+        static constexpr GunPlayer::Third kThirds[3] = {GunPlayer::Third::Left, GunPlayer::Third::Middle,
+                                                        GunPlayer::Third::Right};
+        const int firstThird = (round == 2 || (story && m_mode == 1)) ? 2 : 0;
+        const int playFrames =
+            story ? std::clamp(int(SceneGetTimeLimit(c.scene)), kCycleFrames, kMostMissionFrames) : kRoundFrames;
+        const int restFrames = playFrames / 3;
+        GunPlayer gun(kThirds[firstThird]);
+        gun.SetFrameStep(kStep);
+        gun.Begin();
+        PlayedScene::ActivateFighters();
+
+        int flatFrom = -1, longest = 0, longestFrom = 0, frame = 0, pedals = 0;
+        std::string longestWhat;
+        std::vector<uint8_t> longestPicture, picture;
+        bool ended = false, endSeen = false;
+        int endFrames = 0;
+        TracedTarget t = TraceTargetNow();
+        for (; frame < playFrames + kEndFrames && endFrames < kEndFrames; frame += kStep) {
+            gun.SetRest(kThirds[(firstThird + frame / restFrames) % 3]);
+            // Every fighter stands until the last rest of versus round 2,
+            // which a fall may end; the others run to the time-up.
+            if (!ended && (story || round == 1 || frame < 2 * restFrames)) {
+                for (int32_t slot = 0; slot < 3; ++slot) LifeBullet::SetLife(slot, LifeBullet::GetMaxLife(slot));
+            }
+            if (!ended && (frame >= playFrames || LifeBullet::GetLife(0) <= 0 || LifeBullet::GetLife(1) <= 0)) {
+                // The end as the game main judges it: a fighter down, or the
+                // time up (a mission: won in odd scenes, lost in even ones).
+                ended = true;
+                int32_t outcome = LifeBullet::GetLife(1) <= 0 ? 1 : (LifeBullet::GetLife(0) <= 0 ? 2 : 4);
+                if (story) outcome = c.scene % 2 == 1 ? 1 : 2;
+                GameDataSetStatus(GAME_STATUS_OUTCOME, outcome);
+            }
+            Reading reading;
+            // Only the frames read and the frames before them are drawn (a
+            // frame after an undrawn one showed the figures out of place).
+            const bool sample = frame % kSampleEvery == 0;
+            std::optional<UndrawnFrame> undrawn;
+            if (!sample && (frame + kStep) % kSampleEvery != 0) undrawn.emplace();
+            AppFrame();
+            if (ended) {
+                endFrames += kStep;
+                const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
+                if (endSeen || !main.Get()->DirectEndCameras()) main.Get()->DirectCamera(0);
+                if (outcome == 1 || outcome == 2) endSeen = true;
+            } else {
+                main.Get()->DirectCamera(0);
+            }
+            undrawn.reset();
+            if (sample) reading = Read(t, &picture);
+            HyFrameEnd();
+            if (!ended) {
+                t = TraceTargetNow();
+                gun.Next(frame + kStep, player, t);
+                // Besides the hand's own steps and hides: a pedal step (A
+                // twice, then B twice) and a hide of a second and a half
+                // every ten seconds.
+                const int cycle = (frame + kStep) % kCycleFrames;
+                if (cycle == kStepAt || (cycle >= kHideFrom && cycle < kHideTo)) {
+                    InputFrame now = gun.Held();
+                    if (cycle == kStepAt) {
+                        const bool a = pedals++ % 4 < 2;
+                        now.pedalAPressed = now.pedalAHeld = uint8_t(a);
+                        now.pedalBPressed = now.pedalBHeld = uint8_t(!a);
+                    } else {
+                        now.onScreen = 0;
+                        now.triggerPressed = now.triggerHeld = 0;
+                    }
+                    PlayerSync::WriteInput(&now, 0);
+                }
+            }
+            if (!sample) continue;
+            if (Tracing() && reading.flat) std::printf("%s frame %d: %s\n", tag.c_str(), frame, reading.what.c_str());
+            if (!reading.flat) {
+                flatFrom = -1;
+                continue;
+            }
+            if (flatFrom < 0) {
+                flatFrom = frame;
+                if (Tracing()) {
+                    const std::string file = BuildPicturePath("no_wall_view/trace_" + tag + "_" + std::to_string(frame));
+                    if (!file.empty()) WritePngPicture(file, picture, m_width, m_height);
+                }
+            }
+            if (frame - flatFrom > longest) {
+                longest = frame - flatFrom;
+                longestFrom = flatFrom;
+                longestWhat = reading.what;
+                longestPicture = picture;
+            }
+        }
+        AppSetTraceFlow(0);
+        GameDataSetStatus(GAME_STATUS_OUTCOME, 0);
+        scene.EndStage();
+        if (longest <= kMostFlatFrames) return {};
+        const std::string file = BuildPicturePath("no_wall_view/" + tag);
+        if (!file.empty()) WritePngPicture(file, longestPicture, m_width, m_height);
+        char text[400];
+        std::snprintf(text, sizeof text, "%s: a flat view for %.1f s from %.1f s (%s), picture %s", tag.c_str(),
+                      longest / 60.0, longestFrom / 60.0, longestWhat.c_str(), file.c_str());
+        return text;
+    }
+};
+
+TEST_P(NoWallView, NoFlatViewLastsASecond) {
+    const PlayCase& c = std::get<1>(GetParam());
+    std::vector<uint32_t> seeds{SceneRunner::kPlaySeed};
+    if (const char* list = std::getenv("NO_WALL_VIEW_SEEDS")) {
+        seeds.clear();
+        for (const char* p = list; *p != 0;) {
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(p, &end, 10);
+            if (end == p) break;
+            p = end;
+            seeds.push_back(uint32_t(seed));
+        }
+    }
+    const int32_t rounds = c.scene >= 0 ? 1 : 2;
+    for (int32_t round = 1; round <= rounds; ++round) {
+        std::string tag = c.name + "_mode" + std::to_string(m_mode);
+        if (c.scene < 0) tag += "_round" + std::to_string(round);
+        const char* only = std::getenv("NO_WALL_VIEW_ROUNDS");
+        if (only != nullptr && std::string(only).find(tag) == std::string::npos) continue;
+        for (const uint32_t seed : seeds) {
+            const std::string name = seeds.size() > 1 ? tag + "_seed" + std::to_string(seed) : tag;
+            const std::string fault = Play(c, round, name, seed);
+            EXPECT_TRUE(fault.empty()) << fault;
+        }
+    }
+}
+
+// The missions of a story character's row (steps 2 to 21: the tutorial and
+// the practice before them draw no fight).
+std::vector<PlayCase> Story(int32_t row) {
+    std::vector<PlayCase> cases;
+    for (int32_t step = 2; step < 22; ++step) {
+        const int32_t scene = SceneNoLookup(row, step);
+        cases.push_back({"scene" + std::to_string(scene), scene, -1});
+    }
+    return cases;
+}
+// The scenes of the first character's story, and of the fourth's with the
+// third's ship mission (scene 92: the deck rolls under the view).
+std::vector<PlayCase> FirstStory() { return Story(1); }
+std::vector<PlayCase> FourthStory() {
+    std::vector<PlayCase> cases = Story(3);
+    cases.push_back({"scene92", 92, -1});
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<FightMode, PlayCase>>& info) {
+    return std::get<1>(info.param).name + "_mode" + std::to_string(std::get<0>(info.param).mode);
+}
+
+const FightMode kModes[2] = {{1, 640, 480}, {7, 1280, 768}};
+
+// One suite per versus stage and per story and display mode: each runs in a
+// process of its own.
+#define NO_WALL_VIEW_STAGE(n)                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Versus##n, NoWallView,                                                            \
+                             testing::Combine(testing::ValuesIn(kModes), testing::Values(PlayCase{"versus" #n, -1, n})), \
+                             CaseName)
+NO_WALL_VIEW_STAGE(0);
+NO_WALL_VIEW_STAGE(1);
+NO_WALL_VIEW_STAGE(2);
+NO_WALL_VIEW_STAGE(3);
+NO_WALL_VIEW_STAGE(4);
+NO_WALL_VIEW_STAGE(5);
+NO_WALL_VIEW_STAGE(6);
+NO_WALL_VIEW_STAGE(7);
+INSTANTIATE_TEST_SUITE_P(Mode1First, NoWallView,
+                         testing::Combine(testing::Values(kModes[0]), testing::ValuesIn(FirstStory())), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode7First, NoWallView,
+                         testing::Combine(testing::Values(kModes[1]), testing::ValuesIn(FirstStory())), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode1Fourth, NoWallView,
+                         testing::Combine(testing::Values(kModes[0]), testing::ValuesIn(FourthStory())), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode7Fourth, NoWallView,
+                         testing::Combine(testing::Values(kModes[1]), testing::ValuesIn(FourthStory())), CaseName);
+
+}  // namespace no_wall_view
