@@ -41,6 +41,9 @@ public:
     static constexpr int32_t kReportHeadShot = 15;    // "CZp::HeadShot"
     static constexpr int32_t kReportKnockBack = 18;   // "CZp::GoOffStart"
     static constexpr int32_t kReportLose = 45;        // "CZp::LoseNormal"
+    // Action phases: sliding while flying between hover points, else at rest.
+    static constexpr int32_t kFlightPhase = 2;
+    static constexpr int32_t kRestPhase = 4;
 
     CBoss(MlTask* parent, const CreateParam& param, int32_t variant);
     ~CBoss() override;

@@ -50,6 +50,9 @@ void CBoss::Main() {
 void CBoss::MachineStep() {
     m_machine.Step();
     if (!(m_stateTimer > 0.0f)) EndState();
+    // In flight the boss is mid-leap as its reported JumpAttack is: the
+    // sliding phase, so that a zoom held on him lets go as he flies off.
+    m_phase = GetStateNo() == kMove ? kFlightPhase : kRestPhase;
 }
 
 void CBoss::ChooseState() {

@@ -1,7 +1,7 @@
 // The boss's state machine: what the idle machine chooses (by variant,
 // level and activity), the wave path to a hover point, the satellite laser's
 // timing and its wait for the screen, and the head-shot knock-back's phases
-// with a pause holding it.
+// with a pause holding it; in flight he counts as sliding.
 #include "tests/game/bosses/boss/boss_fixture.h"
 
 #include <array>
@@ -147,6 +147,42 @@ TEST_F(BossStates, TheFlightReachesItsHoverPoint) {
     EXPECT_LE(std::hypot(at.x - target.x, at.z - target.z), 1.0f);
     const MotionRequest idle = BossData::Motion(BossData::kIdleMotion);
     EXPECT_EQ(boss->GetMotionPlayer()->IsPlaying(&idle, 0), 0) << "a flight motion played";
+}
+
+// The flying boss reports JumpAttack, which has no moving bit: he counts as
+// sliding (a leap's sliding phase) in flight and only there, so that a zoom
+// held on him lets go as he flies out of its narrow view (the zoom
+// controller's hold for a moving or sliding target).
+TEST_F(BossStates, InFlightAndOnlyThereTheBossCountsAsSliding) {
+    ScriptedBoss* boss = MakeScripted();
+    SetLife(500);
+    SetStep(4.0f);
+    int flying = 0, resting = 0;
+    for (int i = 0; i < 600; ++i) {
+        Frame();
+        const bool inFlight = boss->GetStateNo() == CBoss::kMove;
+        ASSERT_EQ(boss->IsSliding(), inFlight) << "frame " << i << ", state " << boss->GetStateNo();
+        EXPECT_EQ(boss->GetActionState(), CBoss::kReportNormal);
+        EXPECT_FALSE(boss->IsMoving());
+        (inFlight ? flying : resting) += 1;
+    }
+    EXPECT_GT(flying, 400) << "the boss flies from hover point to hover point";
+    EXPECT_GT(resting, 0) << "and chooses the next one between flights";
+
+    // Flinching from a body hit, he is not sliding.
+    boss->code = 4;
+    const QvVector4 origin{0, 0, 0, 1.0f};
+    boss->AddHit(1, 0, 1.0f, 0, &origin, &origin);
+    Frame();
+    ASSERT_EQ(boss->GetStateNo(), CBoss::kMiddleDamage);
+    EXPECT_FALSE(boss->IsSliding());
+
+    // An inactive boss that was never reset waits, not sliding.
+    CBoss* waiting = Make(0, false);
+    waiting->SetActive(0);
+    Frame();
+    ASSERT_EQ(waiting->GetStateNo(), CBoss::kWait);
+    EXPECT_FALSE(waiting->IsSliding());
 }
 
 class BossLaser : public BossStates {

@@ -481,11 +481,11 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
 // Character 1's second boss mission (scene 42) for its whole time, the gun
 // in the outside player's hand resting left and holding its fire (aiming
 // only, so that the boss stays up): resting on the traced boss, the aim lets
-// the zoom lock onto him, and the zoom view holds still (the boss reports no
-// moving state) while he flies out of it. A player takes the gun off the
-// screen to leave such a view; with the gun left on the screen the view
-// stayed on the hall's wall, and from outside the mission ran out of time
-// with nothing to shoot. The boss is never out of sight long.
+// the zoom lock onto him, and the zoom view holds still while he flies out
+// of it, until the zoom lets go of him in flight (or the player takes the
+// gun off the screen). Once, with the gun left on the screen the view stayed
+// on the hall's wall, and from outside the mission ran out of time with
+// nothing to shoot. The boss is never out of sight long.
 class PlayerNeverWaitsOnBosses : public GameFrameTest {
 private:
     UnshadedFrames m_unshaded;

@@ -1,6 +1,6 @@
 // The zoom controller: what its target selection takes at each range level,
 // gimmicks of the own area, the gun and the magazine, the movement window,
-// the hold under a moving target, and the accessors without a controller.
+// the hold under a moving or sliding target, and the accessors without a controller.
 #include <gtest/gtest.h>
 
 #include "board/backup/backup_mgr.h"
@@ -197,11 +197,18 @@ TEST_F(ZoomCtrlTest, MovingTheAimOutOfTheWindowRestartsTheCountdown) {
     EXPECT_FLOAT_EQ(TZoomCtrl::GetZoom0(), m_zoom->GetFixTime(0));
 }
 
-TEST_F(ZoomCtrlTest, AMovingTargetUnderTheZoomHoldsItFortyFrames) {
+// A target moving (a moving state) or sliding (phase 2 in a state without
+// the moving bit, as a leap or the flying boss) alike.
+class ZoomHoldTest : public ZoomCtrlTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ZoomHoldTest, AMovingTargetUnderTheZoomHoldsItFortyFrames) {
+    const bool sliding = GetParam();
     const int32_t moving = MovingActionState();
     ASSERT_NE(moving, 0);
     ZoomChara* rival = Add(1, 0, 0, -100, 2);
-    rival->action = moving;
+    rival->action = sliding ? ZpAction::JumpAttack : moving;
+    if (sliding) rival->SetStance(2);
+    ASSERT_TRUE(sliding ? rival->IsSliding() && !rival->IsMoving() : rival->IsMoving());
     Start();
     SetTestPlayerCameraMode(0, 3);
     AimBeside(CamVec::Make(0, 0, -100), 5);
@@ -218,6 +225,9 @@ TEST_F(ZoomCtrlTest, AMovingTargetUnderTheZoomHoldsItFortyFrames) {
     EXPECT_EQ(TZoomCtrl::IsZoomOn(0), 0);
     EXPECT_EQ(m_zoom->GetTargetType(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(, ZoomHoldTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Sliding" : "Moving"; });
 
 TEST_F(ZoomCtrlTest, ASlotWithoutACharacterStaysInactive) {
     TZoomCtrl* empty = TZoomCtrl::Create(m_zoomRoot, 2);
