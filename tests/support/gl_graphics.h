@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,16 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, p.data());
         return p;
+    }
+
+    // The same, rows from the window's top (as pictures are written and read).
+    static std::vector<uint8_t> BackBufferRgbFromTop(int width, int height) {
+        const std::vector<uint8_t> p = BackBufferRgb(width, height);
+        std::vector<uint8_t> flipped(p.size());
+        const size_t row = size_t(width) * 3;
+        for (int y = 0; y < height; ++y)
+            std::copy_n(&p[size_t(height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+        return flipped;
     }
 
     // RGBA of a window pixel, read from the back buffer.

@@ -11,9 +11,11 @@ SampleBox Flat(float x0, float y0, float x1, float y1) { return {{x0, y0, kGap},
 
 }  // namespace
 
-SampleBox SamplePumpBox(int stage) { return {{-15.0f, 0.0f, -15.0f}, {15.0f, 40.0f - 8.0f * float(stage), 15.0f}}; }
+SampleBox SamplePumpBox(int stage) {
+    return {{-15.0f, 0.0f, -15.0f}, {15.0f, SAMPLE_PUMP_HEIGHT - SAMPLE_PUMP_STAGE_DROP * float(stage), 15.0f}};
+}
 
-SampleBox SamplePumpWreckBox() { return {{-18.0f, 0.0f, -18.0f}, {18.0f, 15.0f, 18.0f}}; }
+SampleBox SamplePumpWreckBox() { return {{-18.0f, 0.0f, -18.0f}, {18.0f, SAMPLE_PUMP_WRECK_HEIGHT, 18.0f}}; }
 
 SampleBox SampleShardBox(const SampleBox& pane) {
     SampleBox b = pane;

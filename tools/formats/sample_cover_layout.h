@@ -24,6 +24,14 @@ inline constexpr int32_t SAMPLE_PUMP_OBJECT_BADLY_DAMAGED = 2;
 inline constexpr int32_t SAMPLE_PUMP_OBJECT_WRECK = 9;
 
 // The pump intact, and its damage stages 1 and 2, each lower than the last.
+// Its top stands below a standing fighter's chest (13; his eye at 17) and
+// above a crouched one's (10.5): a fighter standing behind it sees over it
+// and is seen, crouched he is behind it to the chest. At 40 high it filled
+// the views behind it, the runs between the covers looking into its shaded
+// back for seconds.
+inline constexpr float SAMPLE_PUMP_HEIGHT = 12.0f;
+inline constexpr float SAMPLE_PUMP_STAGE_DROP = 2.0f;
+inline constexpr float SAMPLE_PUMP_WRECK_HEIGHT = 6.0f;
 SampleBox SamplePumpBox(int stage = 0);
 SampleBox SamplePumpWreckBox();
 // The lower half of a pane: its broken pieces.

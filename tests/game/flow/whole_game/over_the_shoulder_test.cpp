@@ -46,9 +46,9 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
+#include "tests/support/flat_view.h"
 
 namespace {
 
@@ -94,11 +94,16 @@ public:
     }
     ~GunScene() { AppSetTraceFlow(0); }
     void Frame() {
+        Frame([] {});
+    }
+    // The frame with `look` run on its picture, before the frame's end.
+    template <class Look>
+    void Frame(Look&& look) {
         if (m_story != nullptr) {
-            m_story->Frame();
+            m_story->Frame(look);
             return;
         }
-        m_versus->Frame();
+        m_versus->Frame(look);
         m_main->Get()->DirectCamera(0);
     }
 
@@ -272,9 +277,14 @@ void ExpectNoArmHeldOutLevel(const ArmCase& c) {
     }
 }
 
+// The tests follow the game's state and draw unshaded, but the ship's
+// rounds, which read their pictures.
 class OverTheShoulder : public GameFrameTest {
-private:
-    UnshadedFrames m_unshaded;
+protected:
+    OverTheShoulder() {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_unshaded = name != "OnTheShipThePedalStepsKeepTheEyeOverTheFloor";
+    }
 };
 
 TEST_F(OverTheShoulder, NoFighterHoldsAnArmLevelOutsideAHit) {
@@ -423,16 +433,22 @@ namespace {
 // The ship's versus rounds played by the outside player's hand, the gun
 // resting in each third while nothing is traced (its pedal steps taken
 // after 6 s of it), the waves running: the camera's eye stays over the deck
-// and out of every collider, and the player's fighter never falls through
-// the deck.
+// and out of every collider, the player's fighter never falls through the
+// deck, and the picture, read every few frames, is neither near black nor
+// flat (tests/support/flat_view.h, with no traced target in the window's
+// middle) for more than a second.
 // Outside, in display mode 1, the view went near black for seconds after
 // the hand's pedal steps: the fighters stood on a floor that stayed at
 // height 0 while the deck and the cameras, carried in the deck's frame,
-// bobbed 30 up and down, and a zoom view sank below that floor.
+// bobbed 30 up and down, and a zoom view sank below that floor; and round 1
+// began with 16 s of one flat grey field.
 TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
     constexpr int kRoundFrames = 3600;
     constexpr int32_t kShipBattle = 6;
     constexpr float kUnderDeck = 1.5f;  // the feet this far under the deck: fallen through
+    constexpr int kLookEvery = 8;    // frames between the pictures read
+    constexpr int kMostFrames = 60;  // a second of play
+    constexpr double kBlack = 0.9;   // share of the window near black: the play view gone, the HUD alone
     struct RoundCase {
         const char* what;
         int32_t round;
@@ -450,12 +466,48 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
         GunPlayer gun(c.rest);
         CZp* player = scene.StartHandRound(kShipBattle, c.round, gun);
         ASSERT_NE(player, nullptr);
-        int bad = 0, frames = 0;
+        int bad = 0, frames = 0, pictures = 0;
         float lowest = 0.0f, highest = 0.0f;
         std::string first;
+        // Frames in a row of a flat and of a near-black view, the longest run
+        // of each and where it ended.
+        int flatRun = 0, blackRun = 0, longestFlat = 0, longestBlack = 0;
+        std::string flatAt, blackAt;
+        int32_t width = 640, height = 480;
+        ScreenModeGetSize(&width, &height);
         for (int n = 1; n < kRoundFrames && LifeBullet::GetLife(1) > 0 && LifeBullet::GetLife(0) > 0; ++n) {
-            scene.Frame();
+            // Only the pictures read and the frame before each are drawn
+            // whole (the game pass draws into two textures in turn, and the
+            // picture carries the last frame's); the others run every draw
+            // up to the rasteriser.
+            const bool look = n % kLookEvery == 0;
+            const bool shaded = look || n % kLookEvery == kLookEvery - 1;
+            std::vector<uint8_t> rgb;
+            if (!shaded) glEnable(GL_RASTERIZER_DISCARD);
+            scene.Frame([&] {
+                if (look) rgb = GlGraphics::BackBufferRgbFromTop(width, height);
+                if (!shaded) glDisable(GL_RASTERIZER_DISCARD);
+            });
             ++frames;
+            const TracedTarget target = TraceTargetNow();
+            if (look) {
+                ++pictures;
+                int64_t dark = 0;
+                for (size_t i = 0; i + 2 < rgb.size(); i += 3) dark += rgb[i] + rgb[i + 1] + rgb[i + 2] <= 45 ? 1 : 0;
+                const bool black = double(dark) * 3.0 > kBlack * double(rgb.size());
+                const bool flat = FlatView::IsFlat(FlatView::Measure(rgb, width, height)) &&
+                                  !(target.x != -1 && FlatView::InMiddle(target.x, target.y, width, height));
+                flatRun = flat ? flatRun + kLookEvery : 0;
+                blackRun = black ? blackRun + kLookEvery : 0;
+                if (flatRun > longestFlat) {
+                    longestFlat = flatRun;
+                    flatAt = "frame " + std::to_string(n);
+                }
+                if (blackRun > longestBlack) {
+                    longestBlack = blackRun;
+                    blackAt = "frame " + std::to_string(n);
+                }
+            }
             QvVector4 eye{}, at{};
             GetPlayerCamera(0)->GetPosition(&eye);
             player->GetWorldPosition(&at);
@@ -480,11 +532,14 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
                     first += text;
                 }
             }
-            gun.Next(n, player, TraceTargetNow());
+            gun.Next(n, player, target);
         }
         EXPECT_GT(frames, 300);
+        EXPECT_GT(pictures, frames / kLookEvery - 1);
         EXPECT_GT(highest - lowest, 5.0f) << "the deck carried the fighter up and down";
         EXPECT_EQ(bad, 0) << first;
+        EXPECT_LE(longestFlat, kMostFrames) << "a flat view for " << longestFlat << " frames, to " << flatAt;
+        EXPECT_LE(longestBlack, kMostFrames) << "a near-black view for " << longestBlack << " frames, to " << blackAt;
     }
 }
 

@@ -5,15 +5,21 @@
 // of its own area in his hiding place, not the shooter, its parts blown off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/data_bank/data_bank.h"
+#include "game/chara/player_sync/player_sync.h"
+#include "game/collision/stage/coll_mgr.h"
 #include "game/collision/gun_hit/coll_query.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
 #include "game/gimmick/car/gim_car_bonnet.h"
 #include "game/gimmick/car/gim_car_boot.h"
 #include "game/gimmick/car/gim_car_door.h"
+#include "game/fighter/zp/zp.h"
+#include "game/fighter/zp/zp_action_table.h"
+#include "game/flow/game_main/set_up_access.h"
 #include "game/gimmick/pump/gim_pump.h"
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
@@ -95,6 +101,57 @@ TEST_F(DesertStageTest, PlayerZerosShotsWearDownHisOwnAreasPumpAndParkedCar) {
     EXPECT_GE(lowered, 5) << "the doors pass the shots on";
     EXPECT_GE(car->GetHp(), 1);
     EXPECT_EQ(body->IsExploded(), 0);
+}
+
+// Player 0's pumps are covers of his height: standing behind one (out of
+// cover, the gun on the window) his chest clears its top, so that he sees
+// over it and is seen, and crouched in cover his chest is behind it. At 40
+// high, twice his height, the pump filled every view behind it: on the runs
+// between his covers the side view looked into its shaded back for seconds.
+TEST_F(DesertStageTest, AFighterSeesOverHisPumpStandingAndCrouchesBehindIt) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.StartVersusOn(kDesertStage));
+    stage.Frames(3);
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    int32_t starts[15];
+    SetUpGetStartRecords(starts);
+    player->Reset({starts[0], starts[1], starts[2], starts[3], starts[4]});
+    PlayerSync::SetSampling(0, 0);
+    player->SetActive(1);
+    // The chest's height over the feet.
+    const auto chest = [player] {
+        QvMatrix m;
+        player->GetPartMatrix(&m, 0);
+        QvVector4 feet;
+        player->GetWorldPosition(&feet);
+        return m.m[13] - feet.y;
+    };
+    InputFrame gun{}, none{};
+    gun.onScreen = 1;
+    gun.x = 540;
+    gun.y = 240;
+    ASSERT_TRUE(stage.InputUntil(gun, ZpAction::BaseAttack, 300));
+    stage.InputUntil(gun, -1, 30);
+    const float standing = chest();
+    // Crouched: the lowest chest of his hide.
+    ASSERT_TRUE(stage.InputUntil(none, ZpAction::BaseHide, 60));
+    float crouched = chest();
+    for (int i = 0; i < 120 && player->GetActionState() == ZpAction::BaseHide; ++i) {
+        crouched = std::min(crouched, chest());
+        stage.InputUntil(none, -1, 1);
+    }
+    const std::vector<CGimPump*> pumps = GimRegistered<CGimPump>();
+    ASSERT_EQ(pumps.size(), 2u);
+    for (const CGimPump* pump : pumps) {
+        // Its top: where a ray down over its middle meets its wall or sight shape.
+        const QvVector4 at = *pump->GetPosition();
+        const SHitRay down{QvVector4{at.x, at.y + 100.0f, at.z, 1.0f}, QvVector4{0.0f, -1.0f, 0.0f, 0.0f}};
+        SHitResult top{};
+        ASSERT_NE(CCollMgr::NearestRay(2 | 16, &down, &top), 0) << "pump at x " << at.x;
+        EXPECT_LT(top.point.y - at.y, standing) << "the pump at x " << at.x << " hides a standing fighter's chest";
+        EXPECT_GT(top.point.y - at.y, crouched) << "the pump at x " << at.x << " leaves a crouched fighter's chest bare";
+    }
 }
 
 // A parked car brought down by the fighter of the other area: it explodes

@@ -52,9 +52,8 @@ TEST_F(PumpStageTest, ShotsExplodeThePumpAndItsBlastHurtsTheFighter) {
     ASSERT_EQ(pump->GetPumpState(), 2);
     const int32_t before = m_stage->Trace().back().life[0];
     ASSERT_GT(before, 0);
-    // Near the fighter's side, low on the front face.
-    // Low on the front face, level with the fighter's feet and 12 aside.
-    const QvVector4 shot = Front(pump, 4.0f, 15.0f);
+    // Near the fighter's side, halfway up the front face.
+    const QvVector4 shot = Front(pump, 4.0f, 0.5f * SamplePumpBox().max[1]);
     // Straight ahead of player 0's camera: the screen point of a world
     // point off the view's middle is not where the gun's ray passes
     // (the screen projection scales x by the aspect ratio).
@@ -76,7 +75,7 @@ TEST_F(PumpStageTest, ShotsExplodeThePumpAndItsBlastHurtsTheFighter) {
     EXPECT_LT(m_stage->Trace().back().life[0], before) << "the blast reached the fighter";
     // The wreck still gives cover: a shot only sounds.
     const int32_t after = m_stage->Trace().back().life[0];
-    EXPECT_NE(m_stage->Shoot(Front(pump, 15.0f, 8.0f)), nullptr);
+    EXPECT_NE(m_stage->Shoot(Front(pump, 15.0f, 0.5f * SamplePumpWreckBox().max[1])), nullptr);
     m_stage->Frames(10);
     EXPECT_EQ(m_stage->Trace().back().life[0], after);
     pump->RequestBreak();

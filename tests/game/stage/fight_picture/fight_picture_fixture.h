@@ -45,17 +45,7 @@ protected:
     static std::array<double, 3> Shares(double r, double g, double b) { return ColourShares(r, g, b); }
 
     // The back buffer, rows from the window's top, RGB.
-    std::vector<uint8_t> Picture() const {
-        std::vector<uint8_t> p(size_t(m_width) * size_t(m_height) * 3);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, m_width, m_height, GL_RGB, GL_UNSIGNED_BYTE, p.data());
-        std::vector<uint8_t> flipped(p.size());
-        const size_t row = size_t(m_width) * 3;
-        for (int y = 0; y < m_height; ++y)
-            std::copy_n(&p[size_t(m_height - 1 - y) * row], row, &flipped[size_t(y) * row]);
-        return flipped;
-    }
+    std::vector<uint8_t> Picture() const { return GlGraphics::BackBufferRgbFromTop(m_width, m_height); }
     // The mean colour of a region given in fractions of the window.
     std::array<double, 3> Mean(const std::vector<uint8_t>& p, double x0, double y0, double x1,
                                double y1) const {
