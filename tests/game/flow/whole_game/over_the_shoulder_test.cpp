@@ -46,6 +46,7 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
+#include "tests/game/stage/fight_picture/rival_in_view.h"
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
 #include "tests/support/flat_view.h"
@@ -483,9 +484,11 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
             const bool look = n % kLookEvery == 0;
             const bool shaded = look || n % kLookEvery == kLookEvery - 1;
             std::vector<uint8_t> rgb;
+            bool rivalShows = false;
             if (!shaded) glEnable(GL_RASTERIZER_DISCARD);
             scene.Frame([&] {
                 if (look) rgb = GlGraphics::BackBufferRgbFromTop(width, height);
+                if (look) rivalShows = RivalInView::RivalShowsInTheMiddle(width, height);
                 if (!shaded) glDisable(GL_RASTERIZER_DISCARD);
             });
             ++frames;
@@ -495,7 +498,7 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
                 int64_t dark = 0;
                 for (size_t i = 0; i + 2 < rgb.size(); i += 3) dark += rgb[i] + rgb[i + 1] + rgb[i + 2] <= 45 ? 1 : 0;
                 const bool black = double(dark) * 3.0 > kBlack * double(rgb.size());
-                const bool flat = FlatView::IsFlat(FlatView::Measure(rgb, width, height)) &&
+                const bool flat = FlatView::IsFlat(FlatView::Measure(rgb, width, height)) && !rivalShows &&
                                   !(target.x != -1 && FlatView::InMiddle(target.x, target.y, width, height));
                 flatRun = flat ? flatRun + kLookEvery : 0;
                 blackRun = black ? blackRun + kLookEvery : 0;

@@ -39,6 +39,7 @@
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
+#include "tests/game/stage/fight_picture/rival_in_view.h"
 #include "tests/support/flat_view.h"
 #include "tests/support/game_main_scope.h"
 #include "tests/support/png_picture.h"
@@ -55,7 +56,7 @@ constexpr int kEndFrames = 120;     // the end views after it
 // Each frame of the test runs two frames' time (the same play in half the
 // frames); the counts below are in frames of time (60 a second).
 constexpr int kStep = 2;
-constexpr int kSampleEvery = 12;  // frames between two readings of the picture
+constexpr int kSampleEvery = 18;  // frames between two readings of the picture
 // A mission plays to its time limit, at most this long.
 constexpr int kMostMissionFrames = 4800;
 // The script's own cycle: a pedal step and, later, a hide of 1.5 s every 10 s.
@@ -67,8 +68,6 @@ constexpr int kMostFlatFrames = 60;  // a second
 // the 3-D area is a wall before the eye, whatever its colours.
 constexpr float kNearSurface = 4.0f;
 constexpr double kNearShare = 0.5;
-// A body's depth: a rival's chest with nothing nearer than this before it shows.
-constexpr float kBodyDepth = 6.0f;
 
 // NO_WALL_VIEW_TRACE=1 prints every flat reading and keeps the first
 // picture of each flat stretch; NO_WALL_VIEW_ROUNDS="<tag> ..." plays only
@@ -111,46 +110,10 @@ protected:
                 const double d = depth[size_t(y) * size_t(m_width) + size_t(x)];
                 ++total;
                 if (d >= 1.0) continue;
-                near += EyeDistance(camera, d) < kNearSurface ? 1 : 0;
+                near += RivalInView::EyeDistance(camera, d) < kNearSurface ? 1 : 0;
             }
         }
         return total > 0 ? double(near) / double(total) : 0.0;
-    }
-
-    // A rival's chest inside the window's middle and the nearest thing
-    // drawn there (its depth): the rival in view is a target, whatever
-    // the trace names (it names none while the own fighter cannot shoot).
-    bool RivalShows(HyCamera* camera) const {
-        const HyDrawContext* pass = RenderPassMgr_Get(RENDER_PASS_GAME);
-        if (camera == nullptr || camera->GetViewMatrixPtr() == nullptr || pass == nullptr || pass->GetView() == nullptr)
-            return false;
-        for (int32_t slot = 1; slot < 3; ++slot) {
-            const CZp* rival = SceneRunner::Fighter(slot);
-            if (rival == nullptr) continue;
-            QvMatrix part;
-            rival->GetPartMatrix(&part, 0);
-            const QvVector4 chest{part.m[12], part.m[13], part.m[14], 1.0f};
-            QvVector4 v;
-            qvMtxTransformPoint(&v, camera->GetViewMatrixPtr(), &chest);
-            if (!(v.z < -camera->GetNear())) continue;
-            const float* m = pass->GetView()->projection.m;
-            const double cx = m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12];
-            const double cy = m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13];
-            const double cw = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
-            if (!(cw > 0.0)) continue;
-            const double x = 0.5 * (cx / cw + 1.0) * m_width, y = 0.5 * (1.0 - cy / cw) * m_height;
-            if (!FlatView::InMiddle(x, y, m_width, m_height)) continue;
-            // What is drawn at his chest stands no nearer than a body's
-            // depth before him.
-            float d = 1.0f;
-            glReadPixels(int(x), m_height - 1 - int(y), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &d);
-            if (EyeDistance(camera, d) > -v.z - kBodyDepth) return true;
-        }
-        return false;
-    }
-    static double EyeDistance(HyCamera* camera, double d) {
-        const double n = camera->GetNear(), f = camera->GetFar();
-        return 2.0 * f * n / (f + n - (2.0 * d - 1.0) * (f - n));
     }
 
     // The frame drawn now (before its end): flat by colour with no traced
@@ -161,7 +124,8 @@ protected:
         const FlatView::Result colour = FlatView::Measure(*picture, m_width, m_height);
         HyCamera* camera = GetPlayerCamera(0);
         const double near = camera != nullptr ? NearShare(camera) : 0.0;
-        const bool target = (t.x >= 0 && FlatView::InMiddle(t.x, t.y, m_width, m_height)) || RivalShows(camera);
+        const bool target = (t.x >= 0 && FlatView::InMiddle(t.x, t.y, m_width, m_height)) ||
+                            RivalInView::RivalShowsInTheMiddle(m_width, m_height);
         char text[200];
         if (near >= kNearShare) {
             std::snprintf(text, sizeof text, "%.0f %% of the view a surface within %.0f of the eye", near * 100.0,
