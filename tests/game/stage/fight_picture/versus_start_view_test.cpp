@@ -6,7 +6,7 @@
 // rival hidden by his own cover stands behind something near him, which
 // passes; a cover beside the player's own start base between him and the
 // rival's base fills the player's view: on the ship's first round the view
-// looked into the iron box, 30 before the eye, until the rival moved.
+// looked into the iron box, 25 to 47 before the eye, until the rival moved.
 #include "game/flow/game_data/game_data.h"
 #include "game/collision/hit_mgr/hit_collider.h"
 #include "graphics/lib/math/qv_matrix.h"
