@@ -141,6 +141,10 @@ public:
         Release(false);
         GameMainPlaceFightersAndCameras();
     }
+    // Play released as the game main releases it: the cameras snapped behind
+    // their fighters, the start's snap and no-wall flags lifted (until then
+    // no wall stops an eye).
+    static void SetPlayCameras() { GameMainSetPlayCameras(); }
     // Ends the stage as the game main ends a round: the set-up and all it
     // made go; StartVersus or StartStory then sets up the next one (a
     // versus round 2 swaps the sides' areas).

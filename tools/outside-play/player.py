@@ -506,7 +506,7 @@ class Player:
     # --- the hand ---
     def rest_point(self):
         x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.rest]
-        return self.width * x, self.height * 0.5
+        return self.width * x, self.height * self.o.get("rest_height", 0.5)
 
     def portrait_point(self):
         # The six portraits along the bottom (window pixels, as the

@@ -43,6 +43,9 @@ constexpr int32_t GAME_MAIN_RESULT_WORDS = 13;
 // The fighters at their start records and the play cameras started, as a
 // stage starts.
 void GameMainPlaceFightersAndCameras();
+// Play released: each camera snapped to its default view behind its fighter,
+// the start's snap and no-wall flags lifted, the standard view angle.
+void GameMainSetPlayCameras();
 // Trace of play (GAME_TRACE_FLOW=1): where a shot meets the first standing
 // rival, and player 0's bullets.
 void GameMainTraceTarget();

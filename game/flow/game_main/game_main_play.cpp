@@ -128,7 +128,7 @@ void TGameMain::StartStage() {
     if (m_stageStart != nullptr) m_stageStart->SetStatusWord(m_stageStart->GetStatusWord() | STAGE_START_COVER_OPEN);
 }
 
-void TGameMain::SetPlayCameras() {
+void GameMainSetPlayCameras() {
     for (int32_t i = 0; i < 3; ++i) {
         TCamera* camera = GetCameraTask(i);
         if (camera == nullptr) continue;
@@ -136,6 +136,10 @@ void TGameMain::SetPlayCameras() {
         camera->SetFlags(~kPlayCameraFlags, 0);
         if (HyCamera* scene = camera->GetSceneCamera(4)) scene->SetFovy(TCamera::kStandardFovy);
     }
+}
+
+void TGameMain::SetPlayCameras() {
+    GameMainSetPlayCameras();
     m_playCamerasSet = 1;
     m_endCamerasArmed = 1;
 }

@@ -75,6 +75,7 @@ public:
         GameDataSetStatus(GAME_STATUS_BATTLE_NUMBER, round);
         if (!m_versus->RunToReady(PlayedScene::kReadyFrames)) return false;
         m_versus->StartStage();
+        SceneRunner::SetPlayCameras();
         m_main = std::make_unique<GameMainScope>(kGameMainPlay);
         SetSceneResultArg(1);
         AppSetTraceFlow(1);

@@ -30,8 +30,9 @@ inline void StartFightTimer(SceneRunner* scene, int32_t n, float seconds = 0.0f)
     }
 }
 
-// The scene stood up and in play: its prologue over, the flow trace on,
-// player 0's camera directed by a game main in play each frame.
+// The scene stood up and in play: its prologue over, the play cameras
+// released as the game main releases them, the flow trace on, player 0's
+// camera directed by a game main in play each frame.
 class PlayedScene {
 public:
     static constexpr int kReadyFrames = 1200;  // the set-up's loads under load
@@ -47,6 +48,7 @@ public:
             TStageStart::ParkSecondCharacter();
         }
         m_main = std::make_unique<GameMainScope>(kGameMainPlay);
+        SceneRunner::SetPlayCameras();
         SetSceneResultArg(1);
         AppSetTraceFlow(1);
         return true;
