@@ -226,9 +226,11 @@ TEST_P(ScreenText, TheTutorialsCaptionsStandOnPlatesOfTheirOwnAndReadAtAGlance) 
             << words << " never showed; shown: " << ::testing::PrintToString(m_shown);
     // A caption that only ever shows fading (the verdicts showed only while
     // fading in) is never read at a glance.
-    for (const std::string& shown : m_shown)
-        if (std::find(m_captions.begin(), m_captions.end(), shown) != m_captions.end())
+    for (const std::string& shown : m_shown) {
+        if (std::find(m_captions.begin(), m_captions.end(), shown) != m_captions.end()) {
             EXPECT_EQ(m_whole.count(shown), 1u) << shown << " never shows whole";
+        }
+    }
     for (const std::string& f : m_textFaults.Take()) ADD_FAILURE() << f;
 }
 

@@ -49,8 +49,6 @@ namespace no_wall_view {
 
 constexpr int32_t kCharacter = 1;
 constexpr int32_t kGameMainPlay = 12;
-// The flags the stage start gives the cameras (snap, no wall test).
-constexpr uint32_t kStartCameraFlags = 0x12;
 constexpr int kRoundFrames = 3600;  // the round's minute
 constexpr int kEndFrames = 120;     // the end views after it
 // Each frame of the test runs two frames' time (the same play in half the
@@ -190,17 +188,10 @@ protected:
             scene.Frame();
             main.Get()->DirectCamera(0);
         }
-        // Play released as the game main releases it: each camera snapped to
-        // its default view behind its fighter, then the walls and the floor
-        // tested and the target eased from here on (the stage start's flags
-        // lifted; left on, no wall ever stopped the eye); the stage's moving
-        // parts running.
-        for (int32_t slot = 0; slot < 3; ++slot) {
-            TCamera* camera = GetCameraTask(slot);
-            if (camera == nullptr) continue;
-            camera->SnapToDefault(1, 1, 1, 1);
-            camera->SetFlags(~kStartCameraFlags, 0);
-        }
+        // Play released as the game main releases it (the cameras snapped
+        // behind their fighters, the stage start's snap and no-wall flags
+        // lifted), the stage's moving parts running.
+        SceneRunner::SetPlayCameras();
         TBGCtrl* background = TBGCtrl::GetInstance();
         if (background != nullptr && (!story || (SceneGetMission(c.scene)->flags & PlayedScene::kStillStage) == 0))
             background->StartSound();
