@@ -17,11 +17,11 @@ std::vector<uint8_t> SampleCameraMotion() { return SampleCameraMotionAt(SAMPLE_C
 
 std::vector<uint8_t> SampleCameraMotionOfItem(int32_t item) {
     const bool paired = item == SAMPLE_CAMERA_PAIR_ITEMS[0] || item == SAMPLE_CAMERA_PAIR_ITEMS[1];
-    return SampleCameraMotionAt(paired ? SAMPLE_CAMERA_PAIR_DISTANCE : SAMPLE_CAMERA_MOTION_DISTANCE);
+    if (!paired) return SampleCameraMotion();
+    return SampleCameraMotionAt(SAMPLE_CAMERA_PAIR_DISTANCE, SAMPLE_CAMERA_PAIR_HEIGHT, SAMPLE_CAMERA_PAIR_SLIDE);
 }
 
-std::vector<uint8_t> SampleCameraMotionAt(float z) {
-    const float s = SAMPLE_CAMERA_MOTION_SLIDE, h = SAMPLE_CAMERA_MOTION_HEIGHT;
+std::vector<uint8_t> SampleCameraMotionAt(float z, float h, float s) {
     QvCameraData d{};
     d.fov = SAMPLE_CAMERA_MOTION_FOV;
     d.aspect = 4.0f / 3.0f;

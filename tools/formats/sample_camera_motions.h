@@ -17,18 +17,27 @@ constexpr float SAMPLE_CAMERA_MOTION_HEIGHT = 3.0f;
 constexpr float SAMPLE_CAMERA_MOTION_DISTANCE = 40.0f;
 constexpr int32_t SAMPLE_CAMERA_MOTION_FOV = 5000;  // about 27.5 degrees
 
-// The paired view's items (45 and 46): played on a fighter's body part, whose
-// start placement looks along the part's -z (the fighter's back), the eye
-// stands that far ahead of the placement's eye, behind the fighter, and
-// looks past it toward its rival.
+// The paired view's items (45 and 46): played on a fighter's chest (part 0)
+// keeping the start orientation of its bone, whether he stands or has
+// begun to fall when the round ends (his chest's +z, which points away
+// from his rival, tips up as he falls). The eye stands mostly along the
+// view's up, a little along +z and sliding a little sideways: over a
+// standing fighter and only a short way behind him (walls stand behind
+// the fighters' places), over and before a falling one, never below his
+// chest however far he has fallen. Along the part's -z the eye went under
+// the floor once he tipped over, and the floor test left it on the floor
+// beneath him looking up past his body.
 constexpr int32_t SAMPLE_CAMERA_PAIR_ITEMS[2] = {45, 46};
-constexpr float SAMPLE_CAMERA_PAIR_DISTANCE = -40.0f;
+constexpr float SAMPLE_CAMERA_PAIR_DISTANCE = 11.0f;
+constexpr float SAMPLE_CAMERA_PAIR_HEIGHT = 31.0f;
+constexpr float SAMPLE_CAMERA_PAIR_SLIDE = 4.0f;
 
 // The items of bank 161 that hold camera motions, ascending.
 std::vector<int32_t> SampleCameraMotionItems();
 // The model-library chunk file of the sample camera motion ("HCAM" item payload).
 std::vector<uint8_t> SampleCameraMotion();
-// The same motion with the eye at z.
-std::vector<uint8_t> SampleCameraMotionAt(float z);
-// The motion of an item of bank 161 (the paired view's from behind).
+// The same motion with the eye at z and height h, sliding from x = -s to s.
+std::vector<uint8_t> SampleCameraMotionAt(float z, float h = SAMPLE_CAMERA_MOTION_HEIGHT,
+                                          float s = SAMPLE_CAMERA_MOTION_SLIDE);
+// The motion of an item of bank 161 (the paired view's from above).
 std::vector<uint8_t> SampleCameraMotionOfItem(int32_t item);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/frame_timer.h"
@@ -302,24 +303,62 @@ TEST_F(MotionViewTest, ThePairedViewSlowsTheGameUntilItsShotEndsAndStays) {
     EXPECT_EQ(camera->GetExclusiveState(), pair);
 }
 
-// The paired view at a round's end stands behind the fighter it is played
-// on and looks past it toward the rival it faces (a fighter faces along its
-// +z). It stood in front of the fighter looking back, at the side of the
-// stage behind it, where the sample stages have no wall.
-TEST_F(MotionViewTest, ThePairedViewLooksPastItsFighterTowardTheRival) {
+// The paired view at a round's end starts on a fighter standing, aiming
+// down, or falling (the loser's fall has begun when the round is judged, or
+// he already lies): the shot keeps the start orientation of his chest, whose
+// +z points away from his rival and tips up as he falls. A shot placed
+// along the chest's -z stood under the floor once he tipped over, and the
+// floor test left the eye on the floor beneath him, looking up past his
+// body. On every start the eye stays well above the floor and off the body,
+// looking at him; over a standing fighter it stands only a short way behind
+// him, where the stages' walls stand.
+TEST_F(MotionViewTest, ThePairedViewKeepsClearOfTheFloorAndTheBodyHoweverItsFighterLies) {
+    struct Start {
+        const char* what;
+        float tipBack;  // degrees his chest's +z has tipped up
+        float chestY;   // height of his chest (part 0) over the floor at 0
+    };
+    static constexpr Start kStarts[] = {
+        {"standing", 0.0f, 13.0f},  {"aiming down", -22.5f, 13.0f}, {"falling", 40.0f, 9.0f},
+        {"nearly down", 70.0f, 4.0f}, {"lying", 89.0f, 2.0f},
+    };
+    AddFloor(0.0f);
     TCamera* camera = AddCamera(0);
-    AddChara(0, 10, 0, 20);
-    AddChara(1, 10, 0, 420);
+    TestChara* fighter = AddChara(0, 10, 0, 20);
+    AddChara(1, 10, 0, -380);
     Frame();
-    for (int32_t kind : {13, 14}) {
-        SCOPED_TRACE(kind);
-        camera->RequestState(kind, 0, 0);
-        Frames(10);
-        ASSERT_NE(camera->GetExclusiveState(), nullptr);
-        const QvVector4 eye = Eye(camera->GetGameCamera());
-        EXPECT_LT(eye.z, 20.0f - 0.5f * SAMPLE_CAMERA_MOTION_DISTANCE) << "behind the fighter";
-        const QvVector4 view = CamVec::Normalize(CamVec::Sub(Target(camera->GetGameCamera()), eye));
-        EXPECT_GT(view.z, 0.9f) << "toward the rival";
+    for (const Start& start : kStarts) {
+        for (int32_t kind : {13, 14}) {
+            SCOPED_TRACE(std::string(start.what) + " kind " + std::to_string(kind));
+            const float a = start.tipBack * 3.14159265f / 180.0f;
+            QvMatrix world = kQvMtxIdentity;  // his +z tips up, his spine toward the rival
+            world.m[5] = std::cos(a), world.m[6] = -std::sin(a);
+            world.m[9] = std::sin(a), world.m[10] = std::cos(a);
+            world.m[12] = 10.0f, world.m[13] = start.chestY, world.m[14] = 20.0f;
+            fighter->SetWorldTransform(&world);
+            camera->RequestState(kind, 0, 0);  // ends the last shot, starts this one a frame later
+            Frames(2);
+            ASSERT_NE(dynamic_cast<TCamStatePair*>(camera->GetExclusiveState()), nullptr);
+            const QvVector4 part = CamVec::Make(10, start.chestY, 20);
+            float lowest = 1e9f, nearest = 1e9f, worstAim = 1.0f;
+            const QvVector4 first = Eye(camera->GetGameCamera());
+            for (int frame = 0; frame < 240; ++frame) {  // the whole shot at the slowed speed
+                const QvVector4 eye = Eye(camera->GetGameCamera());
+                lowest = std::min(lowest, eye.y);
+                nearest = std::min(nearest, CamVec::Distance(eye, part));
+                const QvVector4 view = CamVec::Normalize(CamVec::Sub(Target(camera->GetGameCamera()), eye));
+                const QvVector4 toPart = CamVec::Normalize(CamVec::Sub(part, eye));
+                worstAim = std::min(worstAim, view.x * toPart.x + view.y * toPart.y + view.z * toPart.z);
+                Frame();
+            }
+            EXPECT_GT(lowest, start.chestY + 5.0f) << "above the floor and the body";
+            EXPECT_GT(nearest, 25.0f) << "off the body";
+            EXPECT_GT(worstAim, 0.999f) << "looking at him";
+            if (start.tipBack == 0.0f) {
+                EXPECT_GT(first.y - start.chestY, 25.0f) << "over him";
+                EXPECT_LT(std::hypot(first.x - 10.0f, first.z - 20.0f), 15.0f) << "a short way behind him";
+            }
+        }
     }
 }
 
