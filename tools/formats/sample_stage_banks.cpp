@@ -264,6 +264,9 @@ constexpr StageBox kShipBomb = {{-2.0f, -2.0f, -2.0f}, {2.0f, 2.0f, 2.0f}, {0.15
 // degrees: below the deck's ends at their lowest (500 from the middle).
 constexpr float kShipSeaTop = -130.0f;
 
+// The special mission's twenty doors: leaves A and B at 54 + 2i and 55 + 2i.
+constexpr int kShipMissionDoorFirst = 54, kShipMissionDoorItems = 40;
+
 bool WriteShip(const std::string& dataDir) {
     BankWriter w;
     // The stage's shared effect scene (items 0 and 1) before the objects.
@@ -278,7 +281,23 @@ bool WriteShip(const std::string& dataDir) {
         {52, {{-H, -10, -H}, {H, 0, H}, {d[0], d[1], d[2]}}},
         {94, {{-150, 0, -H - 10}, {150, 200, -H}, {0.3f, 0.3f, 0.3f}}}};  // door frame
     for (const SampleShipDeckPart& p : SampleShipDeckObjects()) objects.push_back({p.number, PartBox(p)});
-    AddObjects(w, 95, objects);
+    AddObjects(w, kShipMissionDoorFirst, objects);
+    // The special mission's door leaves, A then B of each door, in the
+    // frame of their pivots (the colliders 251 and 252): panelled, so that
+    // a view held on the wall of doors shows doors, not one plain field.
+    for (int n = 0; n < kShipMissionDoorItems; ++n) {
+        const float x0 = n % 2 == 0 ? 0.0f : -19.0f;
+        const float leaf[3] = {0.6f, 0.5f, 0.4f}, panel[3] = {0.3f, 0.25f, 0.2f};
+        ModelDesc model = BoxNodesModel({{{x0, 0, -1}, {x0 + 19, 40, 1}, {leaf[0], leaf[1], leaf[2]}},
+                                         {{x0 + 3, 22, 1}, {x0 + 16, 37, 1.4f}, {panel[0], panel[1], panel[2]}},
+                                         {{x0 + 3, 3, 1}, {x0 + 16, 19, 1.4f}, {panel[0], panel[1], panel[2]}}});
+        // Lit by the doors' own light set from behind: they glow at half
+        // their colour, as the ship's cases do.
+        for (auto& m : model.materials)
+            for (int i = 0; i < 3; ++i) m.colour.emission[i] = m.colour.diffuse[i] * 0.5f;
+        w.AddModel(0, model);
+    }
+    AddObjects(w, 95, objects, kShipMissionDoorFirst + kShipMissionDoorItems);
     SampleBankPadTo(w, 101);
     w.AddRaw(0, "HMOT", DebrisMotion());  // the broken case's
     w.AddRaw(0, "HMOT", DoorMotion(-100.0f));

@@ -202,6 +202,7 @@ const std::vector<SampleStageClaim>& SampleStageClaims() {
         AddCoverClaims(v);
         AddCarClaims(v);
         SampleShipDeckClaims(v);
+        for (int32_t n = 54; n <= 93; ++n) v.push_back({474, O, n, "mission door leaf"});
         AddCraneAndSubwayClaims(v);
         SampleJapanBossClaims(v);
         AddMissionGimmickClaims(v);

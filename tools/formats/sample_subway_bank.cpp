@@ -116,6 +116,10 @@ void SubwayAddColliders(BankWriter& w) {
             SubwayAddBox(w, rows[i].collider,
                          SubwayAround(GimTrainPartOffset(t != 0, i), kSubwayWindowHalf));
     }
+    // The characters' floor in the scenes whose list names another item
+    // than 239 (scene 13: 334; 78: 330; 79: 332): without it a run falls
+    // through the platform.
+    for (int item : {330, 332, 334}) SubwayAddBox(w, item, kSubwayGround);
     for (int item : {338, 340, 341, 347, 348, 350}) SubwayAddBox(w, item, kSubwayHull);
     SubwayAddBox(w, 351, kSubwayGround);
 }
