@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
@@ -207,7 +208,12 @@ protected:
         const int playFrames =
             story ? std::clamp(int(SceneGetTimeLimit(c.scene)), kCycleFrames, kMostMissionFrames) : kRoundFrames;
         const int restFrames = playFrames / 3;
-        GunPlayer gun(kThirds[firstThird]);
+        // In the enemy crowd's missions the hand steps on after 2 s with
+        // nothing in sight, as the outside player's does.
+        constexpr int32_t kCrowd = 9;
+        const bool crowd = GimMgrFindByType(kCrowd) != nullptr;
+        GunPlayer gun(kThirds[firstThird], true,
+                      crowd ? GunPlayer::kOutsideCrowdStepAfter : GunPlayer::kOutsideStepAfter);
         gun.SetFrameStep(kStep);
         gun.Begin();
         PlayedScene::ActivateFighters();
