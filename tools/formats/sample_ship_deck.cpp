@@ -98,16 +98,19 @@ GimEntityDesc HideBeside(float x, float z, int32_t sequence, int32_t area = 1) {
 
 std::vector<GimEntityDesc> SampleShipDeckEntities() {
     const float beside = SAMPLE_SHIP_CRATE_HALF + 5.0f;
-    // Area 1's crate and iron box stand side by side, the crate's fighter on
-    // its -z side: over a fighter's shoulder, away from area 2's places,
-    // the camera stands in the open deck (beside the boxes' other faces it
-    // stood inside them), he sees area 2's crate fighter past both boxes,
-    // and his run from one box to the other keeps clear of them. The iron
+    // Area 1's crate and iron box stand apart, the crate's fighter on its +z
+    // side: over a fighter's shoulder, away from area 2's places, the camera
+    // stands in the open deck (beside the boxes' other faces it stood inside
+    // them), he sees area 2's crate fighter past both boxes, and his run
+    // from one box to the other keeps clear of them (with the crate on his
+    // +z side the runs passed along its face, and the side view's eye, 8
+    // toward it, went inside it). The iron
     // box's fighter (side 1's start in versus) stands on its -x side, the
     // box beside him: behind it, the box (taller than he) stood between
     // every view of his and area 2's base, and his view stared into it.
     return {
-        DeckEntity("CGimWoodenBox", -100.0f, 80.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
+        DeckEntity("CGimWoodenBox", -100.0f, 80.0f - 2.0f * kBoxStand,
+                   {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}),
         HideBeside(-100.0f, 80.0f - kBoxStand, 1),
         DeckEntity("CGimWoodenBox", 100.0f, 50.0f, {SAMPLE_SHIP_CRATE_LIFE, CGimWoodenBox::kCodeWeight}, 2),
         HideBeside(100.0f, 50.0f + beside, 1, 2),
