@@ -50,6 +50,7 @@
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
 #include "tests/support/flat_view.h"
+#include "tests/support/undrawn_frame.h"
 
 namespace {
 
@@ -486,12 +487,14 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
             const bool shaded = look || n % kLookEvery == kLookEvery - 1;
             std::vector<uint8_t> rgb;
             bool rivalShows = false;
-            if (!shaded) glEnable(GL_RASTERIZER_DISCARD);
-            scene.Frame([&] {
-                if (look) rgb = GlGraphics::BackBufferRgbFromTop(width, height);
-                if (look) rivalShows = RivalInView::RivalShowsInTheMiddle(width, height);
-                if (!shaded) glDisable(GL_RASTERIZER_DISCARD);
-            });
+            {
+                UndrawnFrame undrawn(!shaded);
+                scene.Frame([&] {
+                    if (!look) return;
+                    rgb = GlGraphics::BackBufferRgbFromTop(width, height);
+                    rivalShows = RivalInView::RivalShowsInTheMiddle(width, height);
+                });
+            }
             ++frames;
             const TracedTarget target = TraceTargetNow();
             if (look) {

@@ -21,21 +21,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/chara/life_bullet/life_bullet.h"
+#include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/bg_ctrl/bg_ctrl.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
-#include "game/flow/stage_start/stage_start.h"
 #include "game/stage/scene/scene_table.h"
-#include "effects/base/view/lck_view.h"
-#include "engine/render_pass/render_pass_mgr.h"
-#include "graphics/lib/math/qv_matrix.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
@@ -243,18 +238,18 @@ protected:
             // Only the frames read and the frames before them are drawn (a
             // frame after an undrawn one showed the figures out of place).
             const bool sample = frame % kSampleEvery == 0;
-            std::optional<UndrawnFrame> undrawn;
-            if (!sample && (frame + kStep) % kSampleEvery != 0) undrawn.emplace();
-            AppFrame();
-            if (ended) {
-                endFrames += kStep;
-                const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
-                if (endSeen || !main.Get()->DirectEndCameras()) main.Get()->DirectCamera(0);
-                if (outcome == 1 || outcome == 2) endSeen = true;
-            } else {
-                main.Get()->DirectCamera(0);
+            {
+                UndrawnFrame undrawn(!sample && (frame + kStep) % kSampleEvery != 0);
+                AppFrame();
+                if (ended) {
+                    endFrames += kStep;
+                    const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
+                    if (endSeen || !main.Get()->DirectEndCameras()) main.Get()->DirectCamera(0);
+                    if (outcome == 1 || outcome == 2) endSeen = true;
+                } else {
+                    main.Get()->DirectCamera(0);
+                }
             }
-            undrawn.reset();
             if (sample) reading = Read(t, &picture);
             HyFrameEnd();
             if (!ended) {
