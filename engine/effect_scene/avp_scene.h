@@ -93,6 +93,8 @@ private:
                        int32_t userA, int32_t userB, int32_t variant);
     void FreeCopies();
     void CreateInstances();
+    // Makes the empty instances in order up to the first refusal.
+    void MakeInstances();
     void DeleteInstances();
     // A fresh instance bound to effect i; null when none could be made.
     LckEffect* NewInstance(int32_t i);

@@ -30,11 +30,16 @@ void CAvpDiamante::CreateInstances() {
     if (m_instances == nullptr) return;
     m_instanceCount = int32_t(count);
     for (int32_t i = 0; i < m_instanceCount; ++i) m_instances[i] = nullptr;
-    // A refused instance leaves the heap as it was, so every later one would
-    // be refused as well: they stay empty, with the heap's one message.
-    for (int32_t i = 0; i < m_instanceCount; ++i) {
+    MakeInstances();
+}
+
+// A refusal (of an instance or of anything it makes) leaves the heap as it
+// was, so every later instance would be refused as well: they stay empty,
+// with the heap's one message.
+void CAvpDiamante::MakeInstances() {
+    const uint32_t refusals = LckHeapRefusalCount();
+    for (int32_t i = 0; i < m_instanceCount && LckHeapRefusalCount() == refusals; ++i) {
         m_instances[i] = NewInstance(i);
-        if (m_instances[i] == nullptr) break;
     }
 }
 
@@ -76,13 +81,15 @@ void CAvpDiamante::Execute() {
     }
 }
 
+// Every instance deleted, then made again as a load makes them.
 void CAvpDiamante::Restart() {
     if (!Active()) return;
+    LckHeapSetCurrent(LckRuntimeHeapGet());
     for (int32_t i = 0; i < m_instanceCount; ++i) {
-        LckHeapSetCurrent(LckRuntimeHeapGet());
         delete m_instances[i];
-        m_instances[i] = NewInstance(i);
+        m_instances[i] = nullptr;
     }
+    MakeInstances();
     ++m_restartCount;
 }
 

@@ -50,11 +50,12 @@ void Fill(SceneResourceEntry* e, LckModuleRegistry* registry, void* effectData,
     if (e->instances == nullptr) return;
     e->count = count;
     for (uint32_t i = 0; i < count; ++i) e->instances[i] = nullptr;
-    // A refused instance leaves the heap as it was, so every later one would
-    // be refused as well: they stay empty, with the heap's one message.
-    for (uint32_t i = 0; i < count && createInstances; ++i) {
+    // A refusal (of an instance or of anything it makes) leaves the heap as
+    // it was, so every later instance would be refused as well: they stay
+    // empty, with the heap's one message.
+    const uint32_t refusals = LckHeapRefusalCount();
+    for (uint32_t i = 0; i < count && createInstances && LckHeapRefusalCount() == refusals; ++i) {
         e->instances[i] = LckEffectNewBound(e->set, i, registry);
-        if (e->instances[i] == nullptr) break;
     }
 }
 

@@ -4,7 +4,11 @@
 // and the failure path. Every load must end; a bank that loads exposes only
 // items whose kinds and sizes fit its image, and freeing it leaves nothing.
 // The archive relocation the loader starts with is also run on a copy: a
-// refused image keeps its bytes.
+// refused image keeps its bytes. A load costs no more than its data: the
+// blocks taken with no heap of the caller's come from a 64 MB heap here (the
+// game's would be malloc blocks), and a model's texture work may hold no more
+// entries than its file has words, so a count its chunk does not bound traps
+// at once rather than zeroing gigabytes.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +20,11 @@
 #include "framework/chunk/chunk_archive.h"
 #include "framework/core/debug.h"
 #include "framework/file/file_server.h"
+#include "framework/memory/address_reservation.h"
 #include "framework/memory/heap.h"
+#include "graphics/lib/view/qv_tex_list.h"
+#include "graphics/objects/model/hy_model.h"
+#include "graphics/objects/model/hy_model_holder.h"
 #include "graphics/objects/resource/hy_object_manager.h"
 #include "graphics/objects/shader/hy_std_shader.h"
 #include "platform/atomic_file.h"
@@ -32,13 +40,24 @@ void Require(bool ok) {
     if (!ok) __builtin_trap();
 }
 
+PlHeap* g_loadHeap = nullptr;
+
 void Start() {
     static bool started = false;
     if (started) return;
     started = true;
-    PlDebugSetLevel(0);
+    // GAME_FUZZ_MESSAGES set: the errors are printed (the replay rows count
+    // them); otherwise a run is silent.
+    if (std::getenv("GAME_FUZZ_MESSAGES") != nullptr) {
+        PlDebugSetFlags(PL_DEBUG_TO_STDERR);
+        PlDebugSetLevel(1);
+    } else {
+        PlDebugSetLevel(0);
+    }
     constexpr size_t kArea = 16u << 20;
     static PlHeap* heap = new PlHeap(std::aligned_alloc(64, kArea), kArea, 16);
+    constexpr uint32_t kLoadArea = 64u << 20;
+    g_loadHeap = new PlHeap(PlReservationAlloc(kLoadArea, 32), kLoadArea, 32);
     HyObjectManager_Create(heap);
     static int32_t deferredBuilds = 1;  // shader variants are queued, never built
     HySetShaderBuildDeferred(&deferredBuilds);
@@ -53,6 +72,12 @@ void ReadItems() {
     for (int32_t i = 0; i < count; ++i) {
         const uint32_t kind = DataBank_GetItemKind(kBank, i);
         Require(kind <= DATA_BANK_KIND_SKDB);
+        if (const auto* model = dynamic_cast<HyModel*>(DataBank_GetItem(kBank, i))) {
+            const HyModelHolder* h = model->GetHolder();
+            Require(h == nullptr || h->textureList == nullptr ||
+                    (h->textureWork != nullptr &&
+                     uint64_t(h->textureWork->count) * 4 <= DataBank_GetItemSize(kBank, i)));
+        }
         auto* raw = dynamic_cast<CBankData*>(DataBank_GetItem(kBank, i));
         if (raw == nullptr) continue;
         const auto* p = static_cast<const uint8_t*>(raw->GetData());
@@ -82,6 +107,7 @@ void RefusedImageKeepsItsBytes(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Start();
+    PlHeapSetCurrent(g_loadHeap);
     RefusedImageKeepsItsBytes(data, size);
     const std::string path = FuzzStateDir() + "/" + DataBank_GetName(kBank) + ".bnk";
     if (!PlatformWriteFileAtomic(path, data, size)) std::abort();
@@ -98,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HyObjectManager* manager = HyObjectManager_Get();
     for (int i = 0; i < 4; ++i) manager->ProcessReleases();
     Require(HyObjectManager_CountLive() == 0 && HyObjectManager_CountPending() == 0);
+    PlHeapSetCurrent(nullptr);
     return 0;
 }

@@ -30,6 +30,7 @@ using Core = PlHeapCore<LckHeapPolicy>;
 
 LckHeap* g_current = nullptr;
 void* g_system = nullptr;
+uint32_t g_refusals = 0;
 
 }  // namespace
 
@@ -46,6 +47,7 @@ void* LckHeap::Alloc(uint32_t size, uint32_t callerTag) {
     PlHeapFill fill{fillFlags, fillState, fillByte, fillMask};
     void* p = Core::RecordAlloc(area, fill, size, callerTag);
     fillState = fill.state;
+    if (p == nullptr) ++g_refusals;
     return p;
 }
 
@@ -71,6 +73,8 @@ void LckHeapFree(void* block, uint32_t callerTag) {
 void LckHeapSetCurrent(LckHeap* heap) { g_current = heap; }
 
 LckHeap* LckHeapGetCurrent() { return g_current; }
+
+uint32_t LckHeapRefusalCount() { return g_refusals; }
 
 void LckHeapReset() { g_current = nullptr; }
 

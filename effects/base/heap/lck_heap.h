@@ -27,6 +27,10 @@ void* LckHeapAlloc(uint32_t size, uint32_t alignment, uint32_t callerTag);
 void LckHeapFree(void* block, uint32_t callerTag);
 void LckHeapSetCurrent(LckHeap* heap);
 LckHeap* LckHeapGetCurrent();
+// Allocations the runtime's heaps have refused since start-up. A refused
+// block leaves its heap as it was, so a loop that makes objects one after
+// another stops once this changes: every later one would be refused too.
+uint32_t LckHeapRefusalCount();
 // Clears the current heap.
 void LckHeapReset();
 // Fill words nothing reads: these setters have no effect.

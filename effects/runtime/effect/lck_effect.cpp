@@ -63,7 +63,7 @@ int32_t LckEffect::Bind(LckDataSet* set, uint32_t effectIndex, LckNode* owner, L
     const uint32_t count = m_record->emitterCount;
     if (count == 0) return 1;
     m_slots = static_cast<LckEmitter**>(LckHeapAlloc(uint32_t(count * sizeof(LckEmitter*)), 0));
-    m_spawn = static_cast<SpawnState*>(LckHeapAlloc(uint32_t(count * sizeof(SpawnState)), 0));
+    if (m_slots != nullptr) m_spawn = static_cast<SpawnState*>(LckHeapAlloc(uint32_t(count * sizeof(SpawnState)), 0));
     if (m_slots == nullptr || m_spawn == nullptr) {
         FreeTables();
         m_flags |= LCK_OBJECT_FAILED;
@@ -76,7 +76,9 @@ int32_t LckEffect::Bind(LckDataSet* set, uint32_t effectIndex, LckNode* owner, L
         m_spawn[i].hasMatrix = 0;
         LckMtxIdentity(&m_spawn[i].matrix);
     }
-    for (uint32_t i = 0; i < count; ++i) {
+    // The emitters made at bind up to the first refusal: the rest stay empty.
+    const uint32_t refusals = LckHeapRefusalCount();
+    for (uint32_t i = 0; i < count && LckHeapRefusalCount() == refusals; ++i) {
         const LckEmitterRecord* record = SelectEmitter(i);
         if (record != nullptr && (record->flags & LCK_EMITTER_AT_BIND) != 0) MakeEmitter(i, nullptr);
     }

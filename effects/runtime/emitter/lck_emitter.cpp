@@ -48,10 +48,11 @@ LckEmitter::LckEmitter(LckEffectContext* effect, LckEmitter* const* slots, uint3
     m_context.ownerWord = m_record->ownerWord;
     m_context.attachSource = effect->owner;
     if (m_depths == 0) return;
+    // Each table only while the heap has given every one before it.
     m_chains = NewTable<LckLeaf*>(m_depths);
-    m_accumulators = NewTable<float>(m_depths);
-    m_spawnedOnce = NewTable<int32_t>(m_depths);
-    m_controls = NewTable<Control>(m_depths);
+    if (m_chains != nullptr) m_accumulators = NewTable<float>(m_depths);
+    if (m_accumulators != nullptr) m_spawnedOnce = NewTable<int32_t>(m_depths);
+    if (m_spawnedOnce != nullptr) m_controls = NewTable<Control>(m_depths);
     if (m_chains == nullptr || m_accumulators == nullptr || m_spawnedOnce == nullptr || m_controls == nullptr) {
         FreeTables();
         m_flags |= LCK_OBJECT_FAILED;

@@ -181,7 +181,7 @@ int qvChunkFileWalk(void* image, size_t size, const char* who, QvChunkVisit visi
     if (!CheckHeader(img, size, who)) return 0;
     return Walk(img, size, who, [&](uint64_t at, uint32_t tag, uint64_t data) {
                const QvChunk chunk{tag, img + at, tag == Tag("QEND") ? nullptr : img + data,
-                                   img + size};
+                                   img + size, img + std::min<uint64_t>(NextChunk(img, at), size)};
                return visit(&chunk, context) != 0;
            })
                ? 1

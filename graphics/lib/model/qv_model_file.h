@@ -19,12 +19,16 @@
 #include "graphics/lib/model/qv_object.h"
 
 // One chunk met by the walk: its tag (four characters in file order), its
-// head, its data (null for the end chunk "QEND") and the end of the copy.
+// head, its data (null for the end chunk "QEND"), the end of the copy, and
+// the end of the chunk's own bytes (its head's 8 bytes and the byte count
+// the head gives, cut at the end of the copy): a count in a chunk's data
+// sizes nothing beyond the entries between its data and this end.
 struct QvChunk {
     uint32_t tag;
     uint8_t* head;
     uint8_t* data;
     uint8_t* end;
+    uint8_t* chunkEnd;
 };
 // Answers non-zero to go on walking.
 using QvChunkVisit = int (*)(const QvChunk* chunk, void* context);

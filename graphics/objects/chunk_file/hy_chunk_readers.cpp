@@ -18,6 +18,8 @@ constexpr int32_t kChunkBadModel = 62;
 constexpr int32_t kBadMotionChunk = 64;
 // A texture work array of count x 16 + 8 bytes stays within 32 bits.
 constexpr int32_t kMaxTextures = (INT32_MAX - 8) / 16;
+// A texture list's data: its count word, then one word a texture.
+constexpr size_t kTextureEntryBytes = 4;
 
 constexpr uint32_t Tag(const char (&t)[5]) {
     return uint32_t(uint8_t(t[0])) | uint32_t(uint8_t(t[1])) << 8 | uint32_t(uint8_t(t[2])) << 16 |
@@ -81,9 +83,14 @@ int HyFindModelChunks(QvObject** model, void** textureList, void* file, size_t s
             return false;
         }
         if (c.tag == Tag("QKTL")) {
+            // The count sizes the holder's texture work: no more textures
+            // than the entries between the count word and the chunk's end.
             int32_t count = -1;
-            if (Fits(c, c.data, 4)) std::memcpy(&count, c.data, 4);
-            if (count < 0 || count > kMaxTextures) {
+            if (Fits(c, c.data, 4) && c.data >= c.head && c.data + 4 <= c.chunkEnd) {
+                std::memcpy(&count, c.data, 4);
+            }
+            const size_t inside = count >= 0 ? size_t(c.chunkEnd - c.data - 4) / kTextureEntryBytes : 0;
+            if (count < 0 || count > kMaxTextures || size_t(count) > inside) {
                 PlErrorPrintf("%s: bad texture list", kWho);
                 broken = true;
                 return false;

@@ -119,6 +119,12 @@ HyTexture::HyTexture(const void* data, uint32_t size) {
         uint32_t extent = 0;
         chunk = HyTexFindImageChunk(data, size, &extent);
         rest = chunk != nullptr ? size - uint32_t(chunk - static_cast<const uint8_t*>(data)) : 0;
+        // Each image is a chunk of at least its 8-byte head: a count the
+        // rest of the data cannot hold sizes no table.
+        if (count > 1 && uint64_t(count) * 8 > rest) {
+            Fail(3, HY_ERR_BAD_TEXTURE_FORMAT);
+            return;
+        }
     } else if (!HyTexTagIs(data, size, "DDS ") && !HyTexTagIs(data, size, "DSCK") &&
                !HyTexTagIs(data, size, "PVRT")) {
         Fail(3, HY_ERR_BAD_TEXTURE_FORMAT);

@@ -14,6 +14,7 @@
 #include "engine/render_pass/render_pass_mgr.h"
 #include "tests/effects/runtime/effect/play_desc.h"
 #include "tests/engine/effect_scene/effect_scene_fixture.h"
+#include "tests/support/lck_small_heap.h"
 
 namespace {
 
@@ -70,6 +71,39 @@ TEST_F(AvpSceneInstances, FinishedInstancesAreReplacedOnlyWhileTheRestartFlagIsS
         scene.Advance();
         EXPECT_EQ(scene.GetRestartCount(), restart);
         EXPECT_EQ(scene.GetInstance(0)->IsFinished(), restart == 1 ? 0 : 1);
+    }
+}
+
+// More instances than the heap holds: the load and every restart make those
+// that fit and leave the rest empty from the first refusal on, with the
+// heap's message once each rather than once an instance.
+TEST_F(AvpSceneInstances, LoadAndRestartMakeInstancesUpToTheFirstRefusal) {
+    constexpr int32_t kEffects = 60;
+    LckSmallHeapScope heap(24u << 10);
+    ASSERT_TRUE(heap.Ok());
+    testing::internal::CaptureStderr();
+    LoadedScene s(1, std::vector<EffectDesc>(kEffects, ShortEffect()));
+    const std::string loadSaid = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(s.loaded, 1);
+    ASSERT_EQ(s.scene.GetInstanceCount(), kEffects);
+    const auto made = [&s] {
+        int32_t n = 0;
+        while (n < kEffects && s.scene.GetInstance(n) != nullptr) ++n;
+        for (int32_t i = n; i < kEffects; ++i) EXPECT_EQ(s.scene.GetInstance(i), nullptr) << i;
+        return n;
+    };
+    const int32_t loaded = made();
+    EXPECT_GT(loaded, 0);
+    EXPECT_LT(loaded, kEffects);
+    EXPECT_EQ(LckSmallHeapScope::Refusals(loadSaid), 1) << loadSaid;
+    for (int32_t restart = 1; restart <= 2; ++restart) {
+        SCOPED_TRACE(restart);
+        testing::internal::CaptureStderr();
+        s.scene.Restart();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.scene.GetRestartCount(), restart);
+        EXPECT_EQ(made(), loaded);
+        EXPECT_EQ(LckSmallHeapScope::Refusals(said), 1) << said;
     }
 }
 

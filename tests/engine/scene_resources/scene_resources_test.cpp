@@ -13,6 +13,7 @@
 #include "effects/runtime/effect/lck_effect.h"
 #include "effects/runtime/renderer/lck_quad_node.h"
 #include "tests/effects/runtime/effect/play_fixture.h"
+#include "tests/support/lck_small_heap.h"
 #include "tools/formats/effect_data_writer.h"
 
 namespace {
@@ -132,6 +133,25 @@ TEST_F(SceneResourcesTest, ListTwoFollowsListOnesFirstInstance) {
         EXPECT_EQ(follower->Context()->owner, c.owner);
         EXPECT_EQ(std::memcmp(follower->World(), c.world, sizeof(LckMatrix)), 0);
     }
+}
+
+// A list entry whose instances outgrow the heap: those that fit are made,
+// from the first refusal on they stay empty, with the heap's message once
+// rather than once an instance.
+TEST_F(SceneResourcesTest, InstancesAreMadeUpToTheFirstRefusal) {
+    constexpr int32_t kEffects = 200;
+    LckSmallHeapScope heap(48u << 10);
+    ASSERT_TRUE(heap.Ok());
+    testing::internal::CaptureStderr();
+    Add("many_o.eff", std::vector<EffectDesc>(kEffects, Endless()));
+    const std::string said = testing::internal::GetCapturedStderr();
+    int32_t made = 0;
+    while (made < kEffects && SceneRes_GetInstance(&m_scene, 1, made) != nullptr) ++made;
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, kEffects);
+    for (int32_t i = made; i < kEffects; ++i) EXPECT_EQ(SceneRes_GetInstance(&m_scene, 1, i), nullptr) << i;
+    EXPECT_EQ(LckSmallHeapScope::Refusals(said), 1) << said;
+    SceneRes_ReleaseAll(&m_scene);
 }
 
 TEST_F(SceneResourcesTest, FinishedInstancesAreReplacedOnlyWhenAsked) {

@@ -10,6 +10,7 @@
 #include "effects/runtime/emitter/lck_emitter.h"
 #include "effects/runtime/leaf/lck_leaf.h"
 #include "tests/effects/runtime/effect/play_fixture.h"
+#include "tests/support/lck_small_heap.h"
 
 namespace {
 
@@ -37,6 +38,28 @@ TEST_F(LckEffectTest, BindRefusesASecondBindAMissingSetAndAMissingEffect) {
     EXPECT_EQ(unbound.IsFinished(), 1);  // it can never play
     const uint32_t tag = effect->GetTag();
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&tag), 4), "LKTR");
+}
+
+// Emitters made at bind on a heap with room for some of them: those that
+// fit are made, and from the first refusal on the slots stay empty, with the
+// heap's message once rather than once a slot.
+TEST_F(LckEffectTest, BindStopsMakingEmittersAtTheFirstRefusal) {
+    constexpr uint32_t kEmitters = 100;
+    LckTestDataSet data({PlayEffect(std::vector<EffectEmitterDesc>(kEmitters, PlayEmitter({PlayLeaf()})))});
+    LckSmallHeapScope heap(24u << 10);
+    ASSERT_TRUE(heap.Ok());
+    auto* effect = new LckEffect(1.0f);
+    ASSERT_NE(effect, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(effect->Bind(&data.Set(), 0, nullptr, m_registry), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    uint32_t made = 0;
+    while (made < kEmitters && effect->Slot(made) != nullptr) ++made;
+    EXPECT_GT(made, 0u);
+    EXPECT_LT(made, kEmitters);
+    for (uint32_t i = made; i < kEmitters; ++i) EXPECT_EQ(effect->Slot(i), nullptr) << i;
+    EXPECT_EQ(LckSmallHeapScope::Refusals(said), 1) << said;
+    delete effect;
 }
 
 TEST_F(LckEffectTest, BindWithoutARegistryTakesTheDefault) {

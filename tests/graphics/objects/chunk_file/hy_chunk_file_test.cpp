@@ -89,6 +89,15 @@ TEST(HyChunkReaders, FindTheChunksTheirRulesName) {
              EXPECT_EQ(list, f.At(1));
              EXPECT_EQ(reinterpret_cast<uint8_t*>(model), f.At(2));
          }},
+        {"a texture count that fills its chunk's room", {TextureListWriteChunk(1), Model()},
+         [](File& f) { f.Put(f.data[0], 3); },  // the count word and 12 bytes to the next chunk
+         [](File& f) {
+             QvObject* model;
+             void* list;
+             EXPECT_EQ(HyFindModelChunks(&model, &list, f.bytes.data(), f.bytes.size()), 1);
+             EXPECT_EQ(list, f.At(0));
+             EXPECT_EQ(reinterpret_cast<uint8_t*>(model), f.At(1));
+         }},
         {"node motion before material motion wins", {Motion("QKMO", 1), Motion("QKMA", 2)}, nullptr,
          [](File& f) {
              void* motion = nullptr;
@@ -196,6 +205,11 @@ TEST(HyChunkReaders, BrokenCopiesAreRefusedWhole) {
         {"broken motion", [](File& f) { f.Put(f.data[2] + 12, 1000); }, motion, 64,
          "channels outside the data"},
         {"negative texture count", [](File& f) { f.Put(f.data[0], 0xFFFFFFFF); }, model, 62,
+         "bad texture list"},
+        // The list's chunk has room for three entries after its count word.
+        {"texture count one past its chunk", [](File& f) { f.Put(f.data[0], 4); }, model, 62,
+         "bad texture list"},
+        {"texture count of 100,000,000", [](File& f) { f.Put(f.data[0], 100000000); }, model, 62,
          "bad texture list"},
         {"broken model", [](File& f) { f.Put(f.data[1] + 40, 5); }, model, 62, nullptr},
         {"second fix-up",

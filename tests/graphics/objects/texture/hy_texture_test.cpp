@@ -100,6 +100,8 @@ TEST_F(HyTextureTest, BadContainersAreRefusedWithTheirCodes) {
         {"unknown first tag", DdsChunkDsfn("x"), true, 3, 28, 0},
         {"more images counted than held",
          DdsJoin({DdsChunkMultiHeader("DDM ", 2), DdsChunkDsck(Dds(1))}), true, 3, 36, 1},
+        {"more images counted than the data could hold (8 bytes each at least)",
+         DdsJoin({DdsChunkMultiHeader("DDM ", 0xFFFF), DdsChunkDsck(Dds(1))}), true, 3, 28, 0},
         {"an image cut short", cutImage, true, 3, 36, 0},
         {"GBIX without an image", DdsJoin({DdsChunkGbix(1), DdsChunkDsfn("x")}), true, 3, 36, 0},
     };
