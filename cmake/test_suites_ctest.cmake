@@ -55,6 +55,15 @@ function(game_processor_use name suite)
   endif()
 endfunction()
 
+# llvmpipe rasterizes on the test's own thread (LP_NUM_THREADS=0, as
+# tools/run-tests sets it) also where CTest runs without run-tests: its
+# rasterizer threads race a frame's fence (docs/testing.md). A value in
+# CTest's environment is kept.
+set(lp_threads "$ENV{LP_NUM_THREADS}")
+if(lp_threads STREQUAL "")
+  set(lp_threads 0)
+endif()
+
 # One CTest test running the program on a GoogleTest filter; with a report
 # folder its results go to <report>/<file id>.xml.
 function(game_gtest name filter file_id test_timeout fixture_test)
@@ -65,7 +74,7 @@ function(game_gtest name filter file_id test_timeout fixture_test)
   endif()
   add_test("${name}" "${exe}" ${args})
   set_tests_properties("${name}" PROPERTIES LABELS "${label}" TIMEOUT "${test_timeout}"
-    WORKING_DIRECTORY "${workdir}")
+    WORKING_DIRECTORY "${workdir}" ENVIRONMENT "LP_NUM_THREADS=${lp_threads}")
   game_shader_fixture("${name}" "${fixture_test}")
   string(REGEX REPLACE "\\..*" "" suite "${filter}")
   game_processor_use("${name}" "${suite}")

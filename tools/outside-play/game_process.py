@@ -61,6 +61,9 @@ class GameProcess:
                     "ALSOFT_DRIVERS": env.get("ALSOFT_DRIVERS", "null")})
         for k in ("GAME_JVS_SCRIPT", "GAME_UNPACED_FRAMES", "GAME_TRACE_BOARD"):
             env.pop(k, None)
+        # llvmpipe draws on the game's thread (LP_NUM_THREADS=0) unless the
+        # caller chose: its rasterizer threads race a frame's fence (docs/testing.md).
+        env.setdefault("LP_NUM_THREADS", "0")
         env.update(env_extra or {})
         self.log = open(log_path, "w", buffering=1)
         self.proc = subprocess.Popen([binary], cwd=os.path.join(work, "game"), env=env, stdout=subprocess.PIPE,

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -77,6 +78,14 @@ inline std::vector<std::string> Environment(bool withDisplay, const std::string&
     // own frames draw with the driver's settings).
     SetEnvironment(env, "GALLIVM_PERF=nopt");
     SetEnvironment(env, "LP_NATIVE_VECTOR_WIDTH=128");
+    // llvmpipe draws on the game's own thread: with rasterizer threads Mesa
+    // 22.3 can free a frame's fence before its thread unlocks it (docs/testing.md,
+    // "The two-cabinet soak and llvmpipe's fence race"). A test, or the
+    // caller's environment, that sets another value keeps it.
+    const bool threadsSet = std::any_of(env.begin(), env.end(), [](const std::string& e) {
+        return e.rfind("LP_NUM_THREADS=", 0) == 0;
+    });
+    if (!threadsSet) env.emplace_back("LP_NUM_THREADS=0");
     for (const std::string& e : extra) SetEnvironment(env, e);
     // The game's frames run without the 60 Hz wait (the frame timer's test
     // switch) unless the test or the caller's environment says otherwise.

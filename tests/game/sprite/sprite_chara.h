@@ -17,6 +17,7 @@ public:
     int32_t state = ZpAction::BaseWait;
     int32_t GetActionState() const override { return state; }
     void SetCoverSide(int32_t side) { m_coverSide = side; }
+    void SetPhase(int32_t phase) { m_phase = phase; }
 };
 
 class SpriteCharas {

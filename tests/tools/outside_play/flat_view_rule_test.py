@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The outside player's flat-view rule: the measure on made pictures and on
-the fault pictures kept beside the source tree, the same figures from the
-tests' C++ measure (tests/support/flat_view.h), the stretches over a second of
-play, and the watcher counting play pictures only.
+the players' fault pictures kept as test data (pictures/ beside this file),
+the same figures from the tests' C++ measure (tests/support/flat_view.h), the
+stretches over a second of play, and the watcher counting play pictures only.
 Usage: flat_view_rule_test.py [--measure PROGRAM] [--pictures FOLDER] [unittest arguments]"""
 
 import argparse
@@ -20,7 +20,7 @@ import report  # noqa: E402
 import screen  # noqa: E402
 
 MEASURE = None    # the C++ measure program (None: not compared)
-PICTURES = os.path.join(os.path.dirname(TOP), "shared", "pictures")
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pictures")
 
 # Pictures of views the players reported, flat views all, and pictures of
 # play that are not.
@@ -152,11 +152,12 @@ class Measure(unittest.TestCase):
         self.assertEqual([o == "1" for o in out], [screen.in_middle(x, y, w, h) for w, h, x, y in points])
 
 
-class SharedPictures(unittest.TestCase):
+class KeptPictures(unittest.TestCase):
     def test_the_faults_are_flat_views_and_the_views_of_play_are_not(self):
-        if not os.path.isdir(PICTURES) or shutil.which("convert") is None:
-            self.skipTest("no fault pictures in %s or no ImageMagick" % PICTURES)
         names = FAULTS + NOT_FLAT
+        missing = [n for n in names if not os.path.isfile(os.path.join(PICTURES, n))]
+        self.assertEqual(missing, [], "pictures missing from %s" % PICTURES)
+        self.assertIsNotNone(shutil.which("convert"), "no ImageMagick (tools/setup installs it)")
         pictures = [decode_png(os.path.join(PICTURES, n)) for n in names]
         ours = [screen.flat_measure(*p) for p in pictures]
         for name, (share, colour) in zip(names, ours):

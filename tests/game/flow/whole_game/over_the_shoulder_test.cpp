@@ -437,9 +437,10 @@ namespace {
 // resting in each third while nothing is traced (its pedal steps taken
 // after 6 s of it), the waves running: the camera's eye stays over the deck
 // and out of every collider, the player's fighter never falls through the
-// deck, and the picture, read every few frames, is neither near black nor
-// flat (tests/support/flat_view.h, with no traced target in the window's
-// middle) for more than a second.
+// deck, and the picture, read every few frames, is never near black (the
+// play view gone, which nothing in a ship round shows) nor flat
+// (tests/support/flat_view.h, with no traced target in the window's middle)
+// for more than a second.
 // Outside, in display mode 1, the view went near black for seconds after
 // the hand's pedal steps: the fighters stood on a floor that stayed at
 // height 0 while the deck and the cameras, carried in the deck's frame,
@@ -546,7 +547,7 @@ TEST_F(OverTheShoulder, OnTheShipThePedalStepsKeepTheEyeOverTheFloor) {
         EXPECT_GT(highest - lowest, 5.0f) << "the deck carried the fighter up and down";
         EXPECT_EQ(bad, 0) << first;
         EXPECT_LE(longestFlat, kMostFrames) << "a flat view for " << longestFlat << " frames, to " << flatAt;
-        EXPECT_LE(longestBlack, kMostFrames) << "a near-black view for " << longestBlack << " frames, to " << blackAt;
+        EXPECT_EQ(longestBlack, 0) << "a near-black view for " << longestBlack << " frames, to " << blackAt;
     }
 }
 

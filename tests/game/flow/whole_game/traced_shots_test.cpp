@@ -30,6 +30,8 @@
 
 #include "engine/maths/project_to_screen.h"
 #include "framework/app/screen_mode.h"
+#include "game/bosses/boss/boss.h"
+#include "game/chara/chara_mgr/chara_mgr.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/collision/model_shape/model_hit_shapes.h"
 #include "game/fighter/types/zp_skeleton.h"
@@ -43,6 +45,7 @@
 #include "game/gimmick/ship_case/gim_case_item.h"
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/scene/scene_table.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/objects/object/hy_object.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/support/body_colour.h"
@@ -485,7 +488,9 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
 // of it, until the zoom lets go of him in flight (or the player takes the
 // gun off the screen). Once, with the gun left on the screen the view stayed
 // on the hall's wall, and from outside the mission ran out of time with
-// nothing to shoot. The boss is never out of sight long.
+// nothing to shoot. The boss is never out of sight long, and a zoom view on
+// him in flight lets go of him within the zoom's hold (he counts as sliding
+// there: his action phase).
 class PlayerNeverWaitsOnBosses : public GameFrameTest {
 private:
     UnshadedFrames m_unshaded;
@@ -505,16 +510,29 @@ TEST_F(PlayerNeverWaitsOnBosses, ABossThatLeftTheZoomViewIsSoonBackInSight) {
     PlayedScene::ActivateFighters();
     const int limit = int(SceneGetMission(kScene)->timeLimit);
     int unseen = 0, longest = 0, traced = 0;
+    // Frames in a row of the zoom view in (camera mode 3) on the boss in
+    // flight, the longest such run and how many there were.
+    int held = 0, longestHeld = 0, holds = 0;
     for (int n = 1; n < limit && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
         scene.Frame();
         const TracedTarget t = TraceTargetNow();
         traced += t.x >= 0 ? 1 : 0;
         unseen = t.x >= 0 || traced == 0 ? 0 : unseen + 1;
         longest = std::max(longest, unseen);
+        const int32_t slot = TZoomCtrl::GetTargetChara(0);
+        const auto* boss = slot < 3 ? dynamic_cast<const CBoss*>(CCharaMgr::GetPlayerChara(slot)) : nullptr;
+        const bool holding = TZoomCtrl::IsZoomOn(0) != 0 && GetPlayerCameraMode(0) == 3 && boss != nullptr &&
+                             boss->GetStateNo() == CBoss::kMove;
+        holds += holding && held == 0 ? 1 : 0;
+        held = holding ? held + 1 : 0;
+        longestHeld = std::max(longestHeld, held);
         gun.Next(n, player, t);
     }
     EXPECT_GT(traced, 0) << "the boss never traced";
     EXPECT_LE(longest, kBossOutOfSightAllowed) << "the boss out of sight for " << longest << " frames running";
+    EXPECT_GT(holds, 0) << "the zoom view never stood on the boss in flight";
+    EXPECT_LE(longestHeld, int(TZoomCtrl::kHoldFrames) + 1)
+        << "the zoom view stayed on the boss in flight for " << longestHeld << " frames";
 }
 
 INSTANTIATE_TEST_SUITE_P(

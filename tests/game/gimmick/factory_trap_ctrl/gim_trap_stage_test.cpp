@@ -145,9 +145,9 @@ TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndABurnersFlameTakesTheLif
     const int32_t life = LifeBullet::GetLife(0);
     ASSERT_GT(life, 0);
     // He stands at his base on the lift board, which the line carries past
-    // the burners: their flames come on as he nears them and sweep the line
-    // beside him, never over his base (the sample flames met over the board
-    // and took 40 of his life from each pair).
+    // the burners for the whole run: their flames come on as he nears them
+    // and sweep the line beside him, never over his base (the sample flames
+    // met over the board and took 40 of his life from each pair).
     int32_t shifts = 0, burnerStretches = 0, flames = 0;
     for (int f = 0; f < 1600; ++f) {
         stage.Frame();
@@ -162,14 +162,12 @@ TEST_F(TrapStageTest, OnTheMovingLineNewStretchesComeAndABurnersFlameTakesTheLif
         }
         const bool burning = BurningBurner(ctrl) != nullptr;
         flames += burning;
-        // Past a burner pair whose flames have gone out, and carried on.
-        if (!burning && flames > 0 && shifts >= 2 && PlayerAt().z < start.z - 500.0f) break;
+        ASSERT_EQ(LifeBullet::GetLife(0), life) << "a flame struck him at his base, frame " << f;
     }
     EXPECT_GE(shifts, 2) << "new stretches as the line carries him on";
     EXPECT_GE(burnerStretches, 1);
     EXPECT_LT(PlayerAt().z, start.z - 500.0f) << "the line carried him";
     ASSERT_GT(flames, 0) << "burner frames with the flame on";
-    EXPECT_EQ(LifeBullet::GetLife(0), life) << "a flame struck him at his base";
 
     // Where a flame burns, a fighter stepping into its path loses life to
     // it: he stands at the flame's middle sample, on the floor, each frame.

@@ -1,6 +1,7 @@
 // The move guides and the rival state code over fake characters and hiding
 // places: codes 0 to 9, the step guides' pedal rule, the battle outcome and
-// life guards, the corner positions and the hit guide's visibility.
+// life guards, the corner positions, the hit guide's visibility and, in a
+// boss fight, the own fighter read rather than the flying boss.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,6 +181,30 @@ TEST_F(MoveGuideTest, TheHitGuideShowsWhileHitAndHidesInState18) {
         EXPECT_EQ(guide->IsVisible(), r.visible) << r.state;
         EXPECT_EQ(DrawnLists(), size_t(r.visible)) << r.state;
     }
+}
+
+// In a boss fight the guides read side 0, player 0's own fighter (every
+// set-up gives slot and side alike; the boss is side 1): the flying boss,
+// who counts as sliding (a leap's phase in a state without the moving bit),
+// hides no guide. Player 0 at his cover with none below it sees the lower
+// step guide, which his own leap hides.
+TEST_F(MoveGuideTest, InABossFightTheGuidesFollowTheOwnFighterNotTheFlyingBoss) {
+    SpriteZp* boss = m_charas.Add(1, 2, JumpAttack);
+    boss->SetPhase(2);
+    ASSERT_TRUE(boss->IsSliding());
+    ASSERT_FALSE(boss->IsMoving());
+    Hide(1);
+    TCSprMove* step = Make(3);
+    ASSERT_TRUE(BuildFrames(step));
+    EXPECT_EQ(GetRivalStateCode(), 9) << "player 0 waiting at his cover";
+    EXPECT_EQ(FindRivalHidePlace(), m_hides[0].get());
+    ASSERT_EQ(DrawnLists(), 1u) << "the lower step guide";
+    EXPECT_EQ(step->GetPosition()[0], 40.0f);
+
+    m_player->state = JumpAttack;
+    m_player->SetPhase(2);
+    EXPECT_EQ(GetRivalStateCode(), 8);
+    EXPECT_EQ(DrawnLists(), 0u) << "player 0 in a leap";
 }
 
 TEST_F(MoveGuideTest, KindsOutsideTheTableBuildNothing) {
