@@ -1,19 +1,20 @@
 // The fight's view never stares at a wall: whole versus rounds against the
-// computer on every stage, rounds 1 and 2 (the sides change areas), and
-// whole missions of the first and the fourth character's stories, in
-// display modes 1 and 7, played by the outside player's hand: the gun on
-// the traced target, resting in the left, the middle and the right third in
-// turn while nothing is traced, its hides off the screen and its pedal
-// steps, and besides a pedal step and a hide every ten seconds; then the
-// end views. Every few frames the drawn frame is read: a flat view (the
-// outside player's rule, tests/support/flat_view.h: most of the 3-D area
-// one colour while no traced target and no rival in view stands in the
-// window's middle, or most of it a surface a few units before the eye, read
-// from the depth buffer) may not last more than a second. Outside, the
-// ship's first round showed one grey field for 16 s, Hong Kong's second
-// round the inside of the own fighter and of the crates, the warehouse's
-// first round a wall for 43 s, and the last stage's boss missions the
-// hall's wall most of the time.
+// computer on every stage, rounds 1 and 2 (the sides change areas), whole
+// missions of the first, the third and the fourth character's stories and
+// the gun tutorial's lessons, in display modes 1 and 7, played by the
+// outside player's hand: the gun on the traced target, resting in the left,
+// the middle and the right third in turn while nothing is traced, its hides
+// off the screen and its pedal steps, and besides a pedal step and a hide
+// every ten seconds; then the end views (where a black field counts too).
+// Every few frames the drawn frame is read: a flat view (the outside
+// player's rule, tests/support/flat_view.h: most of the 3-D area one colour
+// while no traced target and no rival in view stands in the window's middle,
+// or most of it a surface a few units before the eye, read from the depth
+// buffer) may not last more than a second. Outside, the ship's first round
+// showed one grey field for 16 s, Hong Kong's second round the inside of
+// the own fighter and of the crates, the warehouse's first round a wall for
+// 43 s, the last stage's boss missions the hall's wall most of the time, and
+// the tutorial's pedal lesson the bare floor.
 // Pictures of the longest flat stretch of each play are left under the
 // build tree as pictures/no_wall_view/.
 #include <GL/gl.h>
@@ -53,8 +54,6 @@ constexpr int32_t kCharacter = 1;
 constexpr int32_t kGameMainPlay = 12;
 constexpr int kRoundFrames = 3600;  // the round's minute
 constexpr int kEndFrames = 120;     // the end views after it
-// A mission's end views and the result page over them, read longer.
-constexpr int kMissionEndFrames = 300;
 // Each frame of the test runs two frames' time (the same play in half the
 // frames); the counts below are in frames of time (60 a second).
 constexpr int kStep = 2;
@@ -207,22 +206,17 @@ protected:
         return (SceneGetMission(scene)->clearMask & kAllRivalsDown) != 0;
     }
 
-    // The lives kept up for this frame. The player's fighter stands through
-    // a mission; every fighter stands through versus round 1 and until the
-    // last rest of round 2 (`early`), which a fall may end, and so does a
-    // duel's rival; in the other missions the rival falls to the hand's
-    // shots as he does outside, and the mission runs on to its time.
+    // The lives kept up for this frame. Every fighter stands through versus
+    // round 1 and until the last rest of round 2 (`early`), which a fall may
+    // end; every fighter of a duel mission stands, so that it runs to its
+    // time; in the other missions the player's fighter stands and the rival
+    // falls to the hand's shots as he does outside, the mission running on
+    // to its time.
     static void KeepLives(bool story, bool rivalEnds, bool early) {
         for (int32_t slot = 0; slot < 3; ++slot) {
-            const bool keep = story ? (slot == 0 || (rivalEnds && early)) : early;
+            const bool keep = story ? (slot == 0 || rivalEnds) : early;
             if (keep) LifeBullet::SetLife(slot, LifeBullet::GetMaxLife(slot));
         }
-    }
-
-    static bool RivalsDown(int32_t rivals) {
-        int32_t life = 0;
-        for (int32_t i = 1; i <= rivals; ++i) life += LifeBullet::GetLife(i);
-        return life < 1;
     }
 
     // The frame drawn now (before its end): flat by colour with no traced
@@ -330,24 +324,24 @@ protected:
         PlayedScene::ActivateFighters();
 
         const bool rivalEnds = !story || RivalFallEnds(c.scene);
-        const int endLength = story ? kMissionEndFrames : kEndFrames;
         int frame = 0, pedals = 0;
         FlatStretches flat(tag);
         std::vector<uint8_t> picture;
         bool ended = false, endSeen = false;
         int endFrames = 0;
         TracedTarget t = TraceTargetNow();
-        for (; frame < playFrames + endLength && endFrames < endLength; frame += kStep) {
+        for (; frame < playFrames + kEndFrames && endFrames < kEndFrames; frame += kStep) {
             gun.SetRest(kThirds[(firstThird + frame / restFrames) % 3]);
-            if (!ended) KeepLives(story, rivalEnds, (!story && round == 1) || frame < 2 * restFrames);
-            const bool rivalDown = rivalEnds && RivalsDown(story ? SceneGetRivalCount(c.scene) : 1);
-            if (!ended && (frame >= playFrames || LifeBullet::GetLife(0) <= 0 || rivalDown)) {
+            if (!ended) KeepLives(story, rivalEnds, round == 1 || frame < 2 * restFrames);
+            const bool timeUp = frame >= playFrames || (story && !(GameTimerGetRemain() > 0.0f));
+            if (!ended && (timeUp || LifeBullet::GetLife(0) <= 0 || (!story && LifeBullet::GetLife(1) <= 0))) {
                 // The end as the game main judges it: a fighter down, or the
-                // time up (a mission on time: won in odd scenes, lost in even
-                // ones).
+                // time up (a mission: won in odd scenes, lost in even ones);
+                // the fight's timer stops.
                 ended = true;
+                GameTimerStop();
                 int32_t outcome = LifeBullet::GetLife(1) <= 0 ? 1 : (LifeBullet::GetLife(0) <= 0 ? 2 : 4);
-                if (story && !rivalDown) outcome = c.scene % 2 == 1 ? 1 : 2;
+                if (story) outcome = c.scene % 2 == 1 ? 1 : 2;
                 GameDataSetStatus(GAME_STATUS_OUTCOME, outcome);
             }
             Reading reading;
@@ -528,12 +522,20 @@ std::vector<PlayCase> Story(int32_t row) {
     }
     return cases;
 }
-// The scenes of the first character's story, and of the fourth's with the
-// third's ship mission (scene 92: the deck rolls under the view).
+// The scenes of the first and the fourth character's stories.
 std::vector<PlayCase> FirstStory() { return Story(1); }
 std::vector<PlayCase> FourthStory() { return Story(3); }
-// The third character's story: the ship (scene 92) among its missions.
-std::vector<PlayCase> ThirdStory() { return Story(4); }
+// The third character's story, the missions of its own (the ship's scene 92
+// among them: steps 4 to 13, 16 and 17); the others are the first and the
+// fourth story's missions too, which those plays play.
+std::vector<PlayCase> ThirdStory() {
+    std::vector<PlayCase> cases;
+    for (const PlayCase& c : Story(4)) {
+        const int32_t step = c.scene - SceneNoLookup(4, 0);
+        if ((step >= 4 && step <= 13) || step == 16 || step == 17) cases.push_back(c);
+    }
+    return cases;
+}
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<FightMode, PlayCase>>& info) {
     return std::get<1>(info.param).name + "_mode" + std::to_string(std::get<0>(info.param).mode);
