@@ -108,7 +108,7 @@ bool SampleEntityHasRecords(const GimEntityDesc& e) {
 void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence);
 
 // The tutorial's files: "tutorial1.mxe" the player's row in area 1 at
-// z = 200, "tutorial2.mxe" (loaded beside it) the opponent's row in area 2
+// z = 200 (shifted by SAMPLE_TUTORIAL_ROW_SHIFT, as the other row), "tutorial2.mxe" (loaded beside it) the opponent's row in area 2
 // at z = 0, facing each other. Each hide point, where the fighter crouches,
 // lies 20 units behind its cover as the other side sees it: toward +z for
 // the player, toward -z for the opponent (a hide position's X axis turned a
@@ -128,10 +128,13 @@ std::vector<uint8_t> SampleTutorialPlacement(const std::vector<std::string>& gim
     int32_t sequence = 0, cases = 0;
     for (size_t i = 0; i < gimmicks.size(); ++i) {
         GimEntityDesc e = SampleEntity(gimmicks, i, false, &sequence, &cases);
+        e.placement.pos[0] = e.placement.anchor[0] = e.placement.pos[0] + SAMPLE_TUTORIAL_ROW_SHIFT;
         e.placement.area = area;
         e.placement.pos[2] = e.placement.anchor[2] = z;
         if (e.hasHide) {
             e.hide.area = area;
+            e.hide.basePoint[0] += SAMPLE_TUTORIAL_ROW_SHIFT;
+            e.hide.hidePoint[0] += SAMPLE_TUTORIAL_ROW_SHIFT;
             e.hide.basePoint[2] = z;
             e.hide.hidePoint[2] = z + behind;
         }

@@ -16,9 +16,14 @@ inline constexpr float SAMPLE_TUTORIAL_WALL_GAP = 4.0f;
 inline constexpr int32_t SAMPLE_TUTORIAL_WALL_LIFE = 10;
 inline constexpr int32_t SAMPLE_TUTORIAL_WALL_BLAST_DAMAGE = 30;
 inline constexpr int32_t SAMPLE_TUTORIAL_WALL_VARIANT = 3;
+// Both tutorial rows stand this far along +x from a sample row (covers at
+// x = -50, 50 and 150): the lessons' fixed views (the pedal lesson's view
+// from high behind the player, looking at x = 13; the counter-shot's view
+// from x = -6) frame the player's first two covers and the opponent's second.
+inline constexpr float SAMPLE_TUTORIAL_ROW_SHIFT = 100.0f;
 // The player's (area 1, in the same file): behind his second cover's hide
-// point (x -50, z 220), within the 30 units that make that cover weak cover.
-inline constexpr float SAMPLE_TUTORIAL_PLAYER_WALL_X = -50.0f;
+// point (x 50, z 220), within the 30 units that make that cover weak cover.
+inline constexpr float SAMPLE_TUTORIAL_PLAYER_WALL_X = 50.0f;
 inline constexpr float SAMPLE_TUTORIAL_PLAYER_HIDE_Z = 220.0f;
 inline constexpr float SAMPLE_TUTORIAL_PLAYER_WALL_BEHIND = 15.0f;
 

@@ -1,19 +1,20 @@
 // The fight's view never stares at a wall: whole versus rounds against the
-// computer on every stage, rounds 1 and 2 (the sides change areas), and
-// whole missions of the first and the fourth character's stories, in
-// display modes 1 and 7, played by the outside player's hand: the gun on
-// the traced target, resting in the left, the middle and the right third in
-// turn while nothing is traced, its hides off the screen and its pedal
-// steps, and besides a pedal step and a hide every ten seconds; then the
-// end views. Every few frames the drawn frame is read: a flat view (the
-// outside player's rule, tests/support/flat_view.h: most of the 3-D area
-// one colour while no traced target and no rival in view stands in the
-// window's middle, or most of it a surface a few units before the eye, read
-// from the depth buffer) may not last more than a second. Outside, the
-// ship's first round showed one grey field for 16 s, Hong Kong's second
-// round the inside of the own fighter and of the crates, the warehouse's
-// first round a wall for 43 s, and the last stage's boss missions the
-// hall's wall most of the time.
+// computer on every stage, rounds 1 and 2 (the sides change areas), whole
+// missions of the first, the third and the fourth character's stories and
+// the gun tutorial's lessons, in display modes 1 and 7, played by the
+// outside player's hand: the gun on the traced target, resting in the left,
+// the middle and the right third in turn while nothing is traced, its hides
+// off the screen and its pedal steps, and besides a pedal step and a hide
+// every ten seconds; then the end views (where a black field counts too).
+// Every few frames the drawn frame is read: a flat view (the outside
+// player's rule, tests/support/flat_view.h: most of the 3-D area one colour
+// while no traced target and no rival in view stands in the window's middle,
+// or most of it a surface a few units before the eye, read from the depth
+// buffer) may not last more than a second. Outside, the ship's first round
+// showed one grey field for 16 s, Hong Kong's second round the inside of
+// the own fighter and of the crates, the warehouse's first round a wall for
+// 43 s, the last stage's boss missions the hall's wall most of the time, and
+// the tutorial's pedal lesson the bare floor.
 // Pictures of the longest flat stretch of each play are left under the
 // build tree as pictures/no_wall_view/.
 #include <GL/gl.h>
@@ -22,8 +23,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/fade/fade.h"
+#include "engine/job_queue/data_bank_request.h"
+#include "engine/job_queue/job_que.h"
+#include "game/bosses/tutorial/tutorial.h"
+#include "game/fighter/csd/csd_table.h"
 #include "game/chara/life_bullet/life_bullet.h"
 #include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
@@ -58,10 +65,18 @@ constexpr int kCycleFrames = 600;
 constexpr int kStepAt = 240;
 constexpr int kHideFrom = 440, kHideTo = 530;
 constexpr int kMostFlatFrames = 60;  // a second
+constexpr int32_t kTutorialScene = 0;
+// The tutorial's lessons play to their end, at most the tutorial's own time.
+constexpr int kMostTutorialFrames = 18000;
+constexpr int kPedalEvery = 30;  // frames between two pedal presses a lesson asks for
 // A surface nearer than this to the eye (along the view) over this share of
 // the 3-D area is a wall before the eye, whatever its colours.
 constexpr float kNearSurface = 4.0f;
 constexpr double kNearShare = 0.5;
+// An end view this share of whose 3-D area is darker than kDark in every
+// channel is a black field (the eye under the floor or inside a shape).
+constexpr double kBlackShare = 0.8;
+constexpr int kDark = 16;
 
 // NO_WALL_VIEW_TRACE=1 prints every flat reading and keeps the first
 // picture of each flat stretch; NO_WALL_VIEW_ROUNDS="<tag> ..." plays only
@@ -72,6 +87,49 @@ bool Tracing() { return std::getenv("NO_WALL_VIEW_TRACE") != nullptr; }
 struct Reading {
     bool flat = false;
     std::string what;
+};
+
+// The flat stretches of one play's readings: the longest is kept with its
+// picture; with tracing on every flat reading is printed and the first
+// picture of each stretch kept.
+struct FlatStretches {
+    explicit FlatStretches(std::string name) : tag(std::move(name)) {}
+    std::string tag;
+    int from = -1, longest = 0, longestFrom = 0;
+    std::string longestWhat;
+    std::vector<uint8_t> longestPicture;
+
+    void Note(int frame, const Reading& reading, const std::vector<uint8_t>& picture, int width, int height) {
+        if (Tracing() && reading.flat) std::printf("%s frame %d: %s\n", tag.c_str(), frame, reading.what.c_str());
+        if (!reading.flat) {
+            from = -1;
+            return;
+        }
+        if (from < 0) {
+            from = frame;
+            if (Tracing()) {
+                const std::string file = BuildPicturePath("no_wall_view/trace_" + tag + "_" + std::to_string(frame));
+                if (!file.empty()) WritePngPicture(file, picture, width, height);
+            }
+        }
+        if (frame - from > longest) {
+            longest = frame - from;
+            longestFrom = from;
+            longestWhat = reading.what;
+            longestPicture = picture;
+        }
+    }
+    // A line for the longest stretch over a second (its picture kept), empty
+    // when none.
+    std::string Fault(int width, int height) const {
+        if (longest <= kMostFlatFrames) return {};
+        const std::string file = BuildPicturePath("no_wall_view/" + tag);
+        if (!file.empty()) WritePngPicture(file, longestPicture, width, height);
+        char text[400];
+        std::snprintf(text, sizeof text, "%s: a flat view for %.1f s from %.1f s (%s), picture %s", tag.c_str(),
+                      longest / 60.0, longestFrom / 60.0, longestWhat.c_str(), file.c_str());
+        return text;
+    }
 };
 
 // A play: a story mission (scene) or a versus stage (battle), the other -1.
@@ -108,6 +166,57 @@ protected:
             }
         }
         return total > 0 ? double(near) / double(total) : 0.0;
+    }
+
+    // The share of the 3-D area darker than kDark in every channel.
+    double BlackShare(const std::vector<uint8_t>& rgb) const {
+        const int y0 = int(m_height * FlatView::kTopBand), y1 = int(m_height * (1.0 - FlatView::kBottomBand));
+        int64_t dark = 0, total = 0;
+        for (int y = y0; y < y1; y += FlatView::kStep) {
+            for (int x = 0; x < m_width; x += FlatView::kStep) {
+                const uint8_t* c = &rgb[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+                ++total;
+                dark += (c[0] < kDark && c[1] < kDark && c[2] < kDark) ? 1 : 0;
+            }
+        }
+        return total > 0 ? double(dark) / double(total) : 0.0;
+    }
+    // An end view or the result page over it: a black field is flat there
+    // too, whatever the trace names.
+    Reading ReadEnd(const TracedTarget& t, std::vector<uint8_t>* picture) const {
+        Reading r = Read(t, picture);
+        if (r.flat) return r;
+        const double black = BlackShare(*picture);
+        if (black >= kBlackShare) {
+            char text[120];
+            std::snprintf(text, sizeof text, "end view: %.0f %% of the view near black", black * 100.0);
+            r.flat = true;
+            r.what = text + Where();
+        }
+        return r;
+    }
+
+    // A mission set up as the game main plays it: the fight's timer running
+    // from the mission's limit (the factory line's speed schedule and the
+    // HUD's clock read it).
+    static void StartMissionClock(SceneRunner* scene, int32_t n) { StartFightTimer(scene, n); }
+    // Whether the rivals' fall ends the mission (a duel).
+    static bool RivalFallEnds(int32_t scene) {
+        constexpr uint32_t kAllRivalsDown = 1u << 2;
+        return (SceneGetMission(scene)->clearMask & kAllRivalsDown) != 0;
+    }
+
+    // The lives kept up for this frame. Every fighter stands through versus
+    // round 1 and until the last rest of round 2 (`early`), which a fall may
+    // end; every fighter of a duel mission stands, so that it runs to its
+    // time; in the other missions the player's fighter stands and the rival
+    // falls to the hand's shots as he does outside, the mission running on
+    // to its time.
+    static void KeepLives(bool story, bool rivalEnds, bool early) {
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const bool keep = story ? (slot == 0 || rivalEnds) : early;
+            if (keep) LifeBullet::SetLife(slot, LifeBullet::GetMaxLife(slot));
+        }
     }
 
     // The frame drawn now (before its end): flat by colour with no traced
@@ -177,6 +286,7 @@ protected:
             TStageStart::ParkSecondCharacter();
         }
         SceneRunner::SeedRandom(seed);
+        if (story) StartMissionClock(&scene, c.scene);
         SetSceneResultArg(1);
         GameMainScope main(kGameMainPlay);
         // The shader variants built before play, as power-on builds them.
@@ -213,23 +323,23 @@ protected:
         gun.Begin();
         PlayedScene::ActivateFighters();
 
-        int flatFrom = -1, longest = 0, longestFrom = 0, frame = 0, pedals = 0;
-        std::string longestWhat;
-        std::vector<uint8_t> longestPicture, picture;
+        const bool rivalEnds = !story || RivalFallEnds(c.scene);
+        int frame = 0, pedals = 0;
+        FlatStretches flat(tag);
+        std::vector<uint8_t> picture;
         bool ended = false, endSeen = false;
         int endFrames = 0;
         TracedTarget t = TraceTargetNow();
         for (; frame < playFrames + kEndFrames && endFrames < kEndFrames; frame += kStep) {
             gun.SetRest(kThirds[(firstThird + frame / restFrames) % 3]);
-            // Every fighter stands until the last rest of versus round 2,
-            // which a fall may end; the others run to the time-up.
-            if (!ended && (story || round == 1 || frame < 2 * restFrames)) {
-                for (int32_t slot = 0; slot < 3; ++slot) LifeBullet::SetLife(slot, LifeBullet::GetMaxLife(slot));
-            }
-            if (!ended && (frame >= playFrames || LifeBullet::GetLife(0) <= 0 || LifeBullet::GetLife(1) <= 0)) {
+            if (!ended) KeepLives(story, rivalEnds, round == 1 || frame < 2 * restFrames);
+            const bool timeUp = frame >= playFrames || (story && !(GameTimerGetRemain() > 0.0f));
+            if (!ended && (timeUp || LifeBullet::GetLife(0) <= 0 || (!story && LifeBullet::GetLife(1) <= 0))) {
                 // The end as the game main judges it: a fighter down, or the
-                // time up (a mission: won in odd scenes, lost in even ones).
+                // time up (a mission: won in odd scenes, lost in even ones);
+                // the fight's timer stops.
                 ended = true;
+                GameTimerStop();
                 int32_t outcome = LifeBullet::GetLife(1) <= 0 ? 1 : (LifeBullet::GetLife(0) <= 0 ? 2 : 4);
                 if (story) outcome = c.scene % 2 == 1 ? 1 : 2;
                 GameDataSetStatus(GAME_STATUS_OUTCOME, outcome);
@@ -250,7 +360,7 @@ protected:
                     main.Get()->DirectCamera(0);
                 }
             }
-            if (sample) reading = Read(t, &picture);
+            if (sample) reading = ended ? ReadEnd(t, &picture) : Read(t, &picture);
             HyFrameEnd();
             if (!ended) {
                 t = TraceTargetNow();
@@ -272,36 +382,101 @@ protected:
                     PlayerSync::WriteInput(&now, 0);
                 }
             }
-            if (!sample) continue;
-            if (Tracing() && reading.flat) std::printf("%s frame %d: %s\n", tag.c_str(), frame, reading.what.c_str());
-            if (!reading.flat) {
-                flatFrom = -1;
-                continue;
-            }
-            if (flatFrom < 0) {
-                flatFrom = frame;
-                if (Tracing()) {
-                    const std::string file = BuildPicturePath("no_wall_view/trace_" + tag + "_" + std::to_string(frame));
-                    if (!file.empty()) WritePngPicture(file, picture, m_width, m_height);
-                }
-            }
-            if (frame - flatFrom > longest) {
-                longest = frame - flatFrom;
-                longestFrom = flatFrom;
-                longestWhat = reading.what;
-                longestPicture = picture;
-            }
+            if (sample) flat.Note(frame, reading, picture, m_width, m_height);
         }
         AppSetTraceFlow(0);
         GameDataSetStatus(GAME_STATUS_OUTCOME, 0);
         scene.EndStage();
-        if (longest <= kMostFlatFrames) return {};
-        const std::string file = BuildPicturePath("no_wall_view/" + tag);
-        if (!file.empty()) WritePngPicture(file, longestPicture, m_width, m_height);
-        char text[400];
-        std::snprintf(text, sizeof text, "%s: a flat view for %.1f s from %.1f s (%s), picture %s", tag.c_str(),
-                      longest / 60.0, longestFrom / 60.0, longestWhat.c_str(), file.c_str());
-        return text;
+        return flat.Fault(m_width, m_height);
+    }
+
+    // The gun tutorial (scene 0) from its practice through its lessons to
+    // its end (or its own time out), played by the outside player's hand with
+    // the gun resting in the middle and what each lesson asks besides (the
+    // gun off the screen, a pedal); its demonstration is skipped. A line for
+    // the longest flat stretch longer than a second, empty when none.
+    std::string PlayTutorial(const std::string& tag) {
+        SceneRunner scene(static_cast<float>(kStep));
+        // The sample character parameters (magazine sizes), as power-on reads them.
+        CsdLoad();
+        if (!scene.StartStory(kTutorialScene)) return tag + ": the tutorial did not start";
+        if (!scene.RunToReady(PlayedScene::kReadyFrames)) return tag + ": the set-up did not stand ready";
+        // The fade's cover bank, which power-on loads: the lessons wait on their fades.
+        if (DataBank_RequestLoad("NoWallView", FADE_COVER_BANK) == 0) return tag + ": no fade cover";
+        CJobQue::DoAllJobs();
+        scene.StartStage();
+        CTutorial2* tutorial = CTutorial2::Get();
+        if (tutorial == nullptr) return tag + ": no tutorial";
+        SceneRunner::SeedRandom(SceneRunner::kPlaySeed);
+        // The game main's play starts the demonstration.
+        GameMainScope main(kGameMainPlay, GAME_MAIN_FIRST_GAME);
+        SceneRunner::SetPlayCameras();
+        for (int i = 0; i < 3000 && (i < 2 || qvShaderPendingCount() != 0); ++i) {
+            scene.Frame();
+            main.Get()->DirectCamera(0);
+        }
+        // The demonstration skipped with START; the black-out and the
+        // lessons' loads run on to the practice.
+        PlayerSync::SetSampling(0, 0);
+        for (int i = 0; i < 2000 && tutorial->GetCurrentLesson() < CTutorial2::kPractice; ++i) {
+            InputFrame skip{};
+            skip.extra1Pressed = uint8_t(tutorial->GetCurrentLesson() <= CTutorial2::kDemo);
+            PlayerSync::WriteInput(&skip, 0);
+            scene.Frame();
+            main.Get()->DirectCamera(0);
+        }
+        if (tutorial->GetCurrentLesson() != CTutorial2::kPractice) return tag + ": the practice did not come";
+        CZp* player = SceneRunner::Fighter(0);
+        if (player == nullptr) return tag + ": no fighter";
+        AppSetTraceFlow(1);
+        GunPlayer gun(GunPlayer::Third::Middle);
+        gun.SetFrameStep(kStep);
+        gun.Begin();
+        FlatStretches flat(tag);
+        std::vector<uint8_t> picture;
+        TracedTarget t = TraceTargetNow();
+        int lastPedal = -kPedalEvery;
+        for (int frame = 0; frame < kMostTutorialFrames && tutorial->GetCurrentLesson() != CTutorial2::kEnd;
+             frame += kStep) {
+            Reading reading;
+            const bool sample = frame % kSampleEvery == 0;
+            {
+                UndrawnFrame undrawn(!sample && (frame + kStep) % kSampleEvery != 0);
+                AppFrame();
+                main.Get()->DirectCamera(0);
+            }
+            if (sample) reading = Read(t, &picture);
+            HyFrameEnd();
+            t = TraceTargetNow();
+            gun.Next(frame + kStep, player, t);
+            const char answer = LessonAnswer(tutorial->GetCurrentLesson(), tutorial->GetPhase());
+            if (answer == 'o' || ((answer == 'A' || answer == 'B') && frame - lastPedal >= kPedalEvery)) {
+                InputFrame now = gun.Held();
+                if (answer == 'o') {
+                    now.onScreen = 0;
+                    now.triggerPressed = now.triggerHeld = 0;
+                } else {
+                    lastPedal = frame;
+                    now.pedalAPressed = now.pedalAHeld = uint8_t(answer == 'A');
+                    now.pedalBPressed = now.pedalBHeld = uint8_t(answer == 'B');
+                }
+                PlayerSync::WriteInput(&now, 0);
+            }
+            if (sample) flat.Note(frame, reading, picture, m_width, m_height);
+        }
+        AppSetTraceFlow(0);
+        scene.EndStage();
+        return flat.Fault(m_width, m_height);
+    }
+    // What a lesson's phase asks besides the gun at the target, as the
+    // outside player answers it: 'o' the gun off the screen, 'A' or 'B' that
+    // pedal (twice a second), 0 nothing.
+    static char LessonAnswer(int32_t lesson, int32_t phase) {
+        const bool early = phase == 1 || phase == 2, mid = phase == 2 || phase == 3;
+        if (lesson == CTutorial2::kHide && early) return 'o';
+        if ((lesson == CTutorial2::kRightPedal || lesson == CTutorial2::kCounterShot) && mid) return 'A';
+        if (lesson == CTutorial2::kBikkuri && (phase == 5 || phase == 6)) return 'B';
+        return 0;
     }
 };
 
@@ -317,6 +492,11 @@ TEST_P(NoWallView, NoFlatViewLastsASecond) {
             p = end;
             seeds.push_back(uint32_t(seed));
         }
+    }
+    if (c.scene == kTutorialScene) {
+        const std::string fault = PlayTutorial(c.name + "_mode" + std::to_string(m_mode));
+        EXPECT_TRUE(fault.empty()) << fault;
+        return;
     }
     const int32_t rounds = c.scene >= 0 ? 1 : 2;
     for (int32_t round = 1; round <= rounds; ++round) {
@@ -342,12 +522,18 @@ std::vector<PlayCase> Story(int32_t row) {
     }
     return cases;
 }
-// The scenes of the first character's story, and of the fourth's with the
-// third's ship mission (scene 92: the deck rolls under the view).
+// The scenes of the first and the fourth character's stories.
 std::vector<PlayCase> FirstStory() { return Story(1); }
-std::vector<PlayCase> FourthStory() {
-    std::vector<PlayCase> cases = Story(3);
-    cases.push_back({"scene92", 92, -1});
+std::vector<PlayCase> FourthStory() { return Story(3); }
+// The third character's story, the missions of its own (the ship's scene 92
+// among them: steps 4 to 13, 16 and 17); the others are the first and the
+// fourth story's missions too, which those plays play.
+std::vector<PlayCase> ThirdStory() {
+    std::vector<PlayCase> cases;
+    for (const PlayCase& c : Story(4)) {
+        const int32_t step = c.scene - SceneNoLookup(4, 0);
+        if ((step >= 4 && step <= 13) || step == 16 || step == 17) cases.push_back(c);
+    }
     return cases;
 }
 
@@ -379,5 +565,16 @@ INSTANTIATE_TEST_SUITE_P(Mode1Fourth, NoWallView,
                          testing::Combine(testing::Values(kModes[0]), testing::ValuesIn(FourthStory())), CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode7Fourth, NoWallView,
                          testing::Combine(testing::Values(kModes[1]), testing::ValuesIn(FourthStory())), CaseName);
+// The gun tutorial's lessons.
+INSTANTIATE_TEST_SUITE_P(Mode1Tutorial, NoWallView,
+                         testing::Combine(testing::Values(kModes[0]), testing::Values(PlayCase{"tutorial", 0, -1})),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode7Tutorial, NoWallView,
+                         testing::Combine(testing::Values(kModes[1]), testing::Values(PlayCase{"tutorial", 0, -1})),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode1Third, NoWallView,
+                         testing::Combine(testing::Values(kModes[0]), testing::ValuesIn(ThirdStory())), CaseName);
+INSTANTIATE_TEST_SUITE_P(Mode7Third, NoWallView,
+                         testing::Combine(testing::Values(kModes[1]), testing::ValuesIn(ThirdStory())), CaseName);
 
 }  // namespace no_wall_view
