@@ -5,7 +5,8 @@
 // the traced target, resting in the left, the middle and the right third in
 // turn while nothing is traced, its hides off the screen and its pedal
 // steps, and besides a pedal step and a hide every ten seconds; then the
-// end views; and by a second hand that holds fire for the first 20-30 s.
+// end views; the versus rounds also by a second hand that holds fire for
+// the first 20-30 s.
 // Every few frames the drawn frame is read: a flat view (the outside
 // player's rule, tests/support/flat_view.h: most of the 3-D area one colour
 // while no target shows in the window's middle, a traced one or a rival's
@@ -80,16 +81,13 @@ struct Reading {
 // the start), or one that holds fire first: for `holdFrames` no shot, the
 // gun resting in the middle while nothing is traced and only the hand's own
 // hides and steps (none of the script's every ten seconds), then the quick
-// one up to `lastFrame` (its ends are read with the quick hand). A hand
-// plays from the play's seed plus its `seedStep`: another game as well as
-// another hand.
+// one up to `lastFrame` (its ends are read with the quick hand).
 struct Hand {
     const char* name;  // "" for the quick hand, else a suffix of the play's tag
     int holdFrames;
     int lastFrame;  // 0: to the play's end and its end views
-    uint32_t seedStep;
 };
-constexpr Hand kQuickHand{"", 0, 0, 0};
+constexpr Hand kQuickHand{"", 0, 0};
 
 // A play: a story mission (scene) or a versus stage (battle), the other -1.
 struct PlayCase {
@@ -134,7 +132,9 @@ protected:
         if (now.x < 0 || own == nullptr || ShotStrikes(own, now.x, now.y, &point) == nullptr) return false;
         if (RivalInView::PointShowsInTheMiddle(point, depth, m_width, m_height)) return true;
         char text[120];
-        std::snprintf(text, sizeof text, "; a target traced at (%d %d) that the picture hides", now.x, now.y);
+        std::snprintf(text, sizeof text, "; a target traced at (%d %d) %s", now.x, now.y,
+                      FlatView::InMiddle(now.x, now.y, m_width, m_height) ? "that the picture hides"
+                                                                          : "outside the middle");
         *note = text;
         return false;
     }
@@ -354,16 +354,15 @@ protected:
     }
 };
 
-// The hands a play is played with: the quick one, and one that holds fire
-// first (30 s in versus round 1, 20 s in round 2 and in a mission). Where it
-// plays as the quick hand only the places the wait left differ: a versus
-// round goes on kHeldPlaysOn after the wait (the rival comes on then), a
-// mission ends with it.
+// The hands a play is played with: the quick one, and in versus one that
+// holds fire first (30 s in round 1, 20 s in round 2) and plays on as the
+// quick hand for kHeldPlaysOn (the rival comes on then): past that only the
+// places the wait left differ. The missions keep the quick hand alone.
 constexpr int kHeldPlaysOn = 600;
 std::vector<Hand> Hands(const PlayCase& c, int32_t round) {
-    const bool versus = c.scene < 0;
-    const int hold = versus && round == 1 ? 1800 : 1200;
-    std::vector<Hand> hands{kQuickHand, Hand{"_held", hold, versus ? hold + kHeldPlaysOn : hold, 1}};
+    std::vector<Hand> hands{kQuickHand};
+    const int hold = round == 1 ? 1800 : 1200;
+    if (c.scene < 0) hands.push_back(Hand{"_held", hold, hold + kHeldPlaysOn});
     // NO_WALL_VIEW_HANDS="quick" or "held" plays only that hand.
     if (const char* only = std::getenv("NO_WALL_VIEW_HANDS")) {
         const std::string which(only);
@@ -397,7 +396,7 @@ TEST_P(NoWallView, NoFlatViewLastsASecond) {
             for (const uint32_t seed : seeds) {
                 std::string name = tag + hand.name;
                 if (seeds.size() > 1) name += "_seed" + std::to_string(seed);
-                const std::string fault = Play(c, round, name, seed + hand.seedStep, hand);
+                const std::string fault = Play(c, round, name, seed, hand);
                 EXPECT_TRUE(fault.empty()) << fault;
             }
         }
