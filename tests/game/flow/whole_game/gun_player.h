@@ -10,7 +10,9 @@
 // third of the window while nothing is traced, after 2 s with nothing traced
 // the gun off the screen for 0.5 s (back to cover, which ends a zoom view
 // whose target has left it), and after 6 s (2 s in the enemy crowd's
-// missions) a pedal step (four times A, then four times B). In process the
+// missions) a pedal step (four times A, then four times B). `HoldFire`
+// keeps its trigger up to a frame: it aims, rests, hides and steps as
+// before, and shoots from then on. In process the
 // gun reaches the game a frame after the trace: it does not lead a moving
 // target.
 #pragma once
@@ -101,6 +103,9 @@ public:
 
     // The outside hand's rest from now on (`--rest cycle` moves it so).
     void SetRest(Third rest) { m_rest = rest; }
+    // The outside hand pulls no trigger before frame `n`.
+    void HoldFire(int n) { m_holdUntil = n; }
+    bool Holding(int n) const { return n < m_holdUntil; }
     // Each frame runs `step` frames' time (SceneRunner's step): the hand's
     // waits count in frames of time, and `n` of Next counts them too.
     void SetFrameStep(int step) { m_frameStep = step; }
@@ -145,7 +150,8 @@ private:
             if (std::abs(x - m_gun.x) + std::abs(y - m_gun.y) > kOutsideFollow) m_anchoredAt = n;
             m_gun.x = int16_t(x);
             m_gun.y = int16_t(y);
-            if (t.x >= 0 && m_fires && n - m_anchoredAt >= kOutsideSettle && n - m_pulledAt >= kOutsidePullEvery) {
+            if (t.x >= 0 && m_fires && !Holding(n) && n - m_anchoredAt >= kOutsideSettle &&
+                n - m_pulledAt >= kOutsidePullEvery) {
                 m_gun.triggerPressed = m_gun.triggerHeld = 1;
                 m_pulledAt = n;
             }
@@ -171,4 +177,5 @@ private:
     int m_stepAfter = kOutsideStepAfter;
     int m_anchoredAt = 0, m_pulledAt = -1000;
     int m_frameStep = 1;
+    int m_holdUntil = 0;
 };

@@ -5,16 +5,19 @@
 // outside player's hand: the gun on the traced target, resting in the left,
 // the middle and the right third in turn while nothing is traced, its hides
 // off the screen and its pedal steps, and besides a pedal step and a hide
-// every ten seconds; then the end views (where a black field counts too).
+// every ten seconds; then the end views (where a black field counts too);
+// the versus rounds also by a second hand that holds fire for the first
+// 20-30 s.
 // Every few frames the drawn frame is read: a flat view (the outside
 // player's rule, tests/support/flat_view.h: most of the 3-D area one colour
-// while no traced target and no rival in view stands in the window's middle,
-// or most of it a surface a few units before the eye, read from the depth
-// buffer) may not last more than a second. Outside, the ship's first round
-// showed one grey field for 16 s, Hong Kong's second round the inside of
-// the own fighter and of the crates, the warehouse's first round a wall for
-// 43 s, the last stage's boss missions the hall's wall most of the time, and
-// the tutorial's pedal lesson the bare floor.
+// while no target shows in the window's middle, a traced one or a rival's
+// chest with nothing drawn before it, or most of it a surface a few units
+// before the eye, read from the game pass's depth) may not last more than a
+// second. Outside, the ship's first round showed one grey field for 16 s,
+// Hong Kong's second round the inside of the own fighter and of the crates,
+// the warehouse's first round a wall for 43 s, the last stage's boss
+// missions the hall's wall most of the time, and the tutorial's pedal
+// lesson the bare floor.
 // Pictures of the longest flat stretch of each play are left under the
 // build tree as pictures/no_wall_view/.
 #include <GL/gl.h>
@@ -132,6 +135,18 @@ struct FlatStretches {
     }
 };
 
+// The hand a play is played with: the quick one (the outside player's from
+// the start), or one that holds fire first: for `holdFrames` no shot, the
+// gun resting in the middle while nothing is traced and only the hand's own
+// hides and steps (none of the script's every ten seconds), then the quick
+// one up to `lastFrame` (its ends are read with the quick hand).
+struct Hand {
+    const char* name;  // "" for the quick hand, else a suffix of the play's tag
+    int holdFrames;
+    int lastFrame;  // 0: to the play's end and its end views
+};
+constexpr Hand kQuickHand{"", 0, 0};
+
 // A play: a story mission (scene) or a versus stage (battle), the other -1.
 struct PlayCase {
     std::string name;
@@ -149,17 +164,12 @@ protected:
 
     // The share of the 3-D area (the window without the HUD's bands) whose
     // depth lies within kNearSurface of the eye.
-    double NearShare(HyCamera* camera) const {
-        std::vector<float> depth(size_t(m_width) * size_t(m_height));
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, m_width, m_height, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
-        // GL rows from the bottom: the 3-D area is the same band counted from below.
-        const int y0 = int(m_height * FlatView::kBottomBand), y1 = int(m_height * (1.0 - FlatView::kTopBand));
+    double NearShare(HyCamera* camera, const RivalInView::GameDepth& depth) const {
+        const int y0 = int(m_height * FlatView::kTopBand), y1 = int(m_height * (1.0 - FlatView::kBottomBand));
         int64_t near = 0, total = 0;
         for (int y = y0; y < y1; y += FlatView::kStep) {
             for (int x = 0; x < m_width; x += FlatView::kStep) {
-                const double d = depth[size_t(y) * size_t(m_width) + size_t(x)];
+                const double d = depth.At(x, y);
                 ++total;
                 if (d >= 1.0) continue;
                 near += RivalInView::EyeDistance(camera, d) < kNearSurface ? 1 : 0;
@@ -183,8 +193,8 @@ protected:
     }
     // An end view or the result page over it: a black field is flat there
     // too, whatever the trace names.
-    Reading ReadEnd(const TracedTarget& t, std::vector<uint8_t>* picture) const {
-        Reading r = Read(t, picture);
+    Reading ReadEnd(std::vector<uint8_t>* picture) const {
+        Reading r = Read(picture);
         if (r.flat) return r;
         const double black = BlackShare(*picture);
         if (black >= kBlackShare) {
@@ -219,16 +229,38 @@ protected:
         }
     }
 
+    // The target the trace names in the frame drawn now, counted only where
+    // the picture shows it: the point a shot at its pixel strikes, inside the
+    // window's middle and not behind a drawn shape (the gun's ray passes
+    // through what has no collider, and from inside a shape).
+    // `*note` says where a traced target stood that the picture does not show.
+    bool TracedTargetShows(const RivalInView::GameDepth& depth, std::string* note) const {
+        const TracedTarget now = TraceTargetNow();
+        CZp* own = SceneRunner::Fighter(0);
+        QvVector4 point;
+        if (now.x < 0 || own == nullptr || ShotStrikes(own, now.x, now.y, &point) == nullptr) return false;
+        if (RivalInView::PointShowsInTheMiddle(point, depth, m_width, m_height)) return true;
+        char text[120];
+        std::snprintf(text, sizeof text, "; a target traced at (%d %d) %s", now.x, now.y,
+                      FlatView::InMiddle(now.x, now.y, m_width, m_height) ? "that the picture hides"
+                                                                          : "outside the middle");
+        *note = text;
+        return false;
+    }
+
     // The frame drawn now (before its end): flat by colour with no traced
-    // target in the window's middle, or a surface just before the eye.
-    Reading Read(const TracedTarget& t, std::vector<uint8_t>* picture) const {
+    // target showing in the window's middle, or a surface just before the eye.
+    Reading Read(std::vector<uint8_t>* picture) const {
         Reading r;
         *picture = Picture();
         const FlatView::Result colour = FlatView::Measure(*picture, m_width, m_height);
         HyCamera* camera = GetPlayerCamera(0);
-        const double near = camera != nullptr ? NearShare(camera) : 0.0;
-        const bool target = (t.x >= 0 && FlatView::InMiddle(t.x, t.y, m_width, m_height)) ||
-                            RivalInView::RivalShowsInTheMiddle(m_width, m_height);
+        RivalInView::GameDepth depth;
+        depth.Read(m_width, m_height);
+        const double near = camera != nullptr ? NearShare(camera, depth) : 0.0;
+        std::string hidden;
+        const bool target =
+            TracedTargetShows(depth, &hidden) || RivalInView::RivalShowsInTheMiddle(depth, m_width, m_height);
         char text[200];
         if (near >= kNearShare) {
             std::snprintf(text, sizeof text, "%.0f %% of the view a surface within %.0f of the eye", near * 100.0,
@@ -241,7 +273,13 @@ protected:
             r.flat = true;
             r.what = text;
         }
-        if (r.flat) r.what += Where();
+        if (r.flat && camera != nullptr) {
+            // How far the picture's middle lies.
+            const float d = depth.At(m_width / 2, m_height / 2);
+            std::snprintf(text, sizeof text, "; the middle %.0f from the eye", RivalInView::EyeDistance(camera, d));
+            hidden += text;
+        }
+        if (r.flat) r.what += hidden + Where();
         return r;
     }
     // Where the eye stands and what the camera does: for the message.
@@ -260,14 +298,22 @@ protected:
                       "%.1f) state %d shown %d",
                       eye.x, eye.y, eye.z, target.x, target.y, target.z, task->GetMainKind(),
                       task->GetExclusiveKind(), feet.x, feet.y, feet.z, own->GetActionState(), own->GetDisp());
-        return text;
+        std::string where = text;
+        if (const CZp* rival = SceneRunner::Fighter(1)) {
+            rival->GetWorldPosition(&feet);
+            std::snprintf(text, sizeof text, ", the rival at (%.1f %.1f %.1f) state %d", feet.x, feet.y, feet.z,
+                          rival->GetActionState());
+            where += text;
+        }
+        return where;
     }
 
     // One play to its end and its end views: a versus round against the
     // computer (`c.battle`, round `round`) to a fighter's fall or the
     // minute out, or a story mission (`c.scene`) to its time limit. A line
     // for the longest flat stretch longer than a second, empty when none.
-    std::string Play(const PlayCase& c, int32_t round, const std::string& tag, uint32_t seed) {
+    std::string Play(const PlayCase& c, int32_t round, const std::string& tag, uint32_t seed,
+                     const Hand& hand = kQuickHand) {
         SceneRunner scene(static_cast<float>(kStep));
         const bool story = c.scene >= 0;
         if (story) {
@@ -320,6 +366,7 @@ protected:
         GunPlayer gun(kThirds[firstThird], true,
                       crowd ? GunPlayer::kOutsideCrowdStepAfter : GunPlayer::kOutsideStepAfter);
         gun.SetFrameStep(kStep);
+        gun.HoldFire(hand.holdFrames);
         gun.Begin();
         PlayedScene::ActivateFighters();
 
@@ -330,8 +377,10 @@ protected:
         bool ended = false, endSeen = false;
         int endFrames = 0;
         TracedTarget t = TraceTargetNow();
-        for (; frame < playFrames + kEndFrames && endFrames < kEndFrames; frame += kStep) {
-            gun.SetRest(kThirds[(firstThird + frame / restFrames) % 3]);
+        const int lastFrame = hand.lastFrame > 0 ? std::min(hand.lastFrame, playFrames) : playFrames + kEndFrames;
+        for (; frame < lastFrame && endFrames < kEndFrames; frame += kStep) {
+            gun.SetRest(gun.Holding(frame + kStep) ? GunPlayer::Third::Middle
+                                                   : kThirds[(firstThird + frame / restFrames) % 3]);
             if (!ended) KeepLives(story, rivalEnds, round == 1 || frame < 2 * restFrames);
             const bool timeUp = frame >= playFrames || (story && !(GameTimerGetRemain() > 0.0f));
             if (!ended && (timeUp || LifeBullet::GetLife(0) <= 0 || (!story && LifeBullet::GetLife(1) <= 0))) {
@@ -360,7 +409,7 @@ protected:
                     main.Get()->DirectCamera(0);
                 }
             }
-            if (sample) reading = ended ? ReadEnd(t, &picture) : Read(t, &picture);
+            if (sample) reading = ended ? ReadEnd(&picture) : Read(&picture);
             HyFrameEnd();
             if (!ended) {
                 t = TraceTargetNow();
@@ -369,7 +418,7 @@ protected:
                 // twice, then B twice) and a hide of a second and a half
                 // every ten seconds.
                 const int cycle = (frame + kStep) % kCycleFrames;
-                if (cycle == kStepAt || (cycle >= kHideFrom && cycle < kHideTo)) {
+                if (!gun.Holding(frame + kStep) && (cycle == kStepAt || (cycle >= kHideFrom && cycle < kHideTo))) {
                     InputFrame now = gun.Held();
                     if (cycle == kStepAt) {
                         const bool a = pedals++ % 4 < 2;
@@ -445,7 +494,7 @@ protected:
                 AppFrame();
                 main.Get()->DirectCamera(0);
             }
-            if (sample) reading = Read(t, &picture);
+            if (sample) reading = Read(&picture);
             HyFrameEnd();
             t = TraceTargetNow();
             gun.Next(frame + kStep, player, t);
@@ -480,6 +529,25 @@ protected:
     }
 };
 
+// The hands a play is played with: the quick one, and in versus one that
+// holds fire first (30 s in round 1, 20 s in round 2) and plays on as the
+// quick hand for kHeldPlaysOn (the rival comes on then): past that only the
+// places the wait left differ. The missions keep the quick hand alone.
+constexpr int kHeldPlaysOn = 600;
+std::vector<Hand> Hands(const PlayCase& c, int32_t round) {
+    std::vector<Hand> hands{kQuickHand};
+    const int hold = round == 1 ? 1800 : 1200;
+    if (c.scene < 0) hands.push_back(Hand{"_held", hold, hold + kHeldPlaysOn});
+    // NO_WALL_VIEW_HANDS="quick" or "held" plays only that hand.
+    if (const char* only = std::getenv("NO_WALL_VIEW_HANDS")) {
+        const std::string which(only);
+        std::erase_if(hands, [&](const Hand& h) {
+            return which.find(*h.name != 0 ? "held" : "quick") == std::string::npos;
+        });
+    }
+    return hands;
+}
+
 TEST_P(NoWallView, NoFlatViewLastsASecond) {
     const PlayCase& c = std::get<1>(GetParam());
     std::vector<uint32_t> seeds{SceneRunner::kPlaySeed};
@@ -504,10 +572,13 @@ TEST_P(NoWallView, NoFlatViewLastsASecond) {
         if (c.scene < 0) tag += "_round" + std::to_string(round);
         const char* only = std::getenv("NO_WALL_VIEW_ROUNDS");
         if (only != nullptr && std::string(only).find(tag) == std::string::npos) continue;
-        for (const uint32_t seed : seeds) {
-            const std::string name = seeds.size() > 1 ? tag + "_seed" + std::to_string(seed) : tag;
-            const std::string fault = Play(c, round, name, seed);
-            EXPECT_TRUE(fault.empty()) << fault;
+        for (const Hand& hand : Hands(c, round)) {
+            for (const uint32_t seed : seeds) {
+                std::string name = tag + hand.name;
+                if (seeds.size() > 1) name += "_seed" + std::to_string(seed);
+                const std::string fault = Play(c, round, name, seed, hand);
+                EXPECT_TRUE(fault.empty()) << fault;
+            }
         }
     }
 }
