@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "game/fighter/types/zp_skeleton.h"
+#include "game/fighter/zp/zp.h"
 #include "graphics/lib/math/qv_matrix.h"
 
 inline bool ArmHeldOutLevel(const QvMatrix& chest, const QvMatrix& shoulder, const QvMatrix& hand) {
@@ -16,4 +18,13 @@ inline bool ArmHeldOutLevel(const QvMatrix& chest, const QvMatrix& shoulder, con
     if (!(length > 0.0f) || !(axis > 0.0f)) return false;
     const float sideways = std::fabs(d[0] * chest.m[0] + d[1] * chest.m[1] + d[2] * chest.m[2]) / (length * axis);
     return sideways > 0.9f && std::fabs(d[1]) / length < 0.3f;
+}
+
+// Whether either arm of the fighter's skeleton is held out level.
+inline bool FighterArmOutLevel(const CZp* f) {
+    QvMatrix m[5];
+    const int32_t bones[5] = {ZpSkeleton::kChest, ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand,
+                              ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand};
+    for (int i = 0; i < 5; ++i) f->GetBoneWorldMatrix(&m[i], bones[i]);
+    return ArmHeldOutLevel(m[0], m[1], m[2]) || ArmHeldOutLevel(m[0], m[3], m[4]);
 }
