@@ -25,7 +25,7 @@ std::vector<uint8_t> BossEndMotion() {
     d.aspect = 4.0f / 3.0f;
     d.nearDist = 1.0f;
     d.farDist = 1000.0f;
-    const float r = SAMPLE_CAMERA_MOTION_DISTANCE, h = SAMPLE_CAMERA_MOTION_HEIGHT;
+    const float r = SAMPLE_CAMERA_BOSS_END_RADIUS, h = SAMPLE_CAMERA_BOSS_END_HEIGHT;
     d.eye = {0, h, r};
     d.aim.target = {0, 0, 0};
     d.aim.up = {0, 1, 0};
