@@ -280,19 +280,11 @@ protected:
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
-    // Whether the figure the event's effect names holds an arm out level,
-    // from its skeleton as its motion poses it (the bind pose holds both).
-    static bool FigureArmOutLevel(TEventScene* event) {
-        auto* figure = dynamic_cast<LckObjectNode*>(
-            event->GetEffectA() != nullptr ? event->GetEffectA()->GetRendererById(int32_t(SAMPLE_EVENT_FIGHTER_ID))
-                                           : nullptr);
-        EXPECT_NE(figure, nullptr) << "the event's effect holds the fighter's figure";
-        if (figure == nullptr) return false;
-        QvMatrix m[5];
-        const int32_t bones[5] = {ZpSkeleton::kChest, ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand,
-                                  ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(figure->GetNodeMatrix(&m[i], bones[i]), 1);
-        return ArmHeldOutLevel(m[0], m[1], m[2]) || ArmHeldOutLevel(m[0], m[3], m[4]);
+    // The fighter's figure that the event's effect names.
+    static LckObjectNode* Figure(TEventScene* event) {
+        CSceneEffect* effect = event->GetEffectA();
+        return dynamic_cast<LckObjectNode*>(
+            effect != nullptr ? effect->GetRendererById(int32_t(SAMPLE_EVENT_FIGHTER_ID)) : nullptr);
     }
     // The share of the pixels that differ between two pictures.
     static double Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -376,7 +368,9 @@ void PlayerFollows::EveryOpening() {
                 for (size_t i = 0; i + 2 < p.size(); i += 3) body += IsBody(&p[i], shares) ? 1 : 0;
                 EXPECT_GT(body, int64_t(m_width) * m_height / 200) << "the event shows the fighter of type " << fighter
                                                                    << when;
-                EXPECT_FALSE(FigureArmOutLevel(event)) << "the fighter holds no arm out in the bind pose" << when;
+                LckObjectNode* figure = Figure(event);
+                ASSERT_NE(figure, nullptr) << "the event's effect holds the fighter's figure";
+                EXPECT_FALSE(FigureArmOutLevel(figure)) << "the fighter holds no arm out in the bind pose" << when;
                 // The captions: the labels' glyphs inked on the screen, and
                 // the values read from the pictures.
                 std::set<std::string> labels;

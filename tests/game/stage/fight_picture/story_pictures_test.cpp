@@ -1060,7 +1060,8 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         ++frame;
         // The winner moves: his arms never spread in the bind pose, the
         // picture not the one of two seconds before.
-        EXPECT_FALSE(FighterArmOutLevel(winner)) << "the winner holds no arm out in the bind pose " << when;
+        ASSERT_NE(event->GetObject(0), nullptr) << "the cast's first object " << when;
+        EXPECT_FALSE(FigureArmOutLevel(event->GetObject(0))) << "the winner holds no arm out in the bind pose " << when;
         if (!before.empty()) {
             int64_t changed = 0;
             for (size_t i = 0; i < p.size(); ++i) changed += std::abs(int(p[i]) - int(before[i])) > 8 ? 1 : 0;
