@@ -301,8 +301,11 @@ protected:
 
 void PlayerFollows::EveryOpening() {
     // Readings 0.7 and 2.7 s in (the opening lasts five seconds): the
-    // casts have opened by the first (the second pair from frame 40).
-    constexpr int kLooks[] = {40, 160};
+    // casts have opened by the first (the second pair from frame 40). Each
+    // frame runs two frames' time: the same event in half the frames.
+    constexpr float kStep = 2.0f;
+    constexpr int kLooks[] = {20, 80};
+    CFrameTimer::SetPausedStep(kStep);
     constexpr double kLeastChange = 0.002;
     constexpr int32_t kThirdCastBank = 206;  // "mission00_spr"
     StageSetUp stage;
@@ -344,8 +347,8 @@ void PlayerFollows::EveryOpening() {
             int frame = 0;
             for (int look : kLooks) {
                 for (; frame < look && !Finished(event); ++frame) Frame();
-                ASSERT_FALSE(Finished(event)) << "the opening still plays at frame " << look;
-                const std::string when = " at frame " + std::to_string(look);
+                ASSERT_FALSE(Finished(event)) << "the opening still plays at frame " << int(float(look) * kStep);
+                const std::string when = " at frame " + std::to_string(int(float(look) * kStep));
                 ScreenTextRecorder texts(m_width, m_height);
                 texts.NewFrame();
                 std::vector<uint8_t> p;
@@ -357,7 +360,8 @@ void PlayerFollows::EveryOpening() {
                 ASSERT_EQ(p.size(), size_t(m_width) * size_t(m_height) * 3);
                 const std::vector<uint8_t> top = TopDown(p);
                 const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo) +
-                                                          "_mode" + std::to_string(m_mode) + "_" + std::to_string(look));
+                                                          "_mode" + std::to_string(m_mode) + "_" +
+                                                          std::to_string(int(float(look) * kStep)));
                 if (!file.empty()) {
                     EXPECT_TRUE(WritePngPicture(file, top, m_width, m_height)) << file;
                 }
