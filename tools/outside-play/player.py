@@ -116,13 +116,33 @@ def flat_view(share, colour, middle_target):
     return share >= screen.FLAT_SHARE and not middle_target and max(colour) >= BLACK_LEVEL
 
 
-class FlatViews:
-    """Stretches of flat views in play, from the first flat look to the last:
-    those over FLAT_LIMIT seconds are faults."""
+class Stretches:
+    """Stretches of looks that share a fault, from the first such look to the
+    last: those that last over a limit are kept."""
 
     def __init__(self):
-        self.stretches = []     # dicts: start_mono, seconds, share, colour and the play's start, kind, scene, round, rest
+        self.stretches = []     # dicts: start_mono, seconds, counted and what the kind adds
         self.current = None
+
+    def _counts(self, limit):
+        """True when the open stretch has just passed the limit."""
+        c = self.current
+        if c["seconds"] > limit and not c["counted"]:
+            c["counted"] = True
+            return True
+        return False
+
+    def end(self):
+        """The stretch open ends."""
+        c = self.current
+        if c is not None and c["counted"]:
+            self.stretches.append(c)
+        self.current = None
+
+
+class FlatViews(Stretches):
+    """Stretches of flat views in play (each dict also holds the share, the
+    colour and the play): those over FLAT_LIMIT seconds are faults."""
 
     def look(self, now, share, colour, middle_target, play):
         """One look at a play picture; True when it makes its stretch count
@@ -136,28 +156,17 @@ class FlatViews:
                                 "counted": False, "play": play}
         c["seconds"] = now - c["start_mono"]
         c["share"] = min(c["share"], share)
-        if c["seconds"] > FLAT_LIMIT and not c["counted"]:
-            c["counted"] = True
-            return True
-        return False
-
-    def end(self):
-        """The stretch open ends: the view changed, or play did."""
-        c = self.current
-        if c is not None and c["counted"]:
-            self.stretches.append(c)
-        self.current = None
+        return self._counts(FLAT_LIMIT)
 
 
-class StillEvents:
+class StillEvents(Stretches):
     """Stretches of an event or end view whose picture stands still: from the
     first look at a picture to the last look that still shows it (each look
     against the one before: a view creeping over a plain wall stays still);
     those over STILL_EVENT_LIMIT seconds are faults."""
 
     def __init__(self):
-        self.stretches = []     # dicts: start_mono, seconds, where, counted
-        self.current = None
+        super().__init__()
         self.last = None        # (time, sample) of the last look at an event
 
     def look(self, now, sample, where):
@@ -174,17 +183,11 @@ class StillEvents:
         c["seconds"] = now - c["start_mono"]
         if where not in c["where"]:
             c["where"] += " / " + where
-        if c["seconds"] > STILL_EVENT_LIMIT and not c["counted"]:
-            c["counted"] = True
-            return True
-        return False
+        return self._counts(STILL_EVENT_LIMIT)
 
     def end(self):
         """The stretch open ends: the picture moved, or the event ended."""
-        c = self.current
-        if c is not None and c["counted"]:
-            self.stretches.append(c)
-        self.current = None
+        super().end()
         self.last = None
 
 

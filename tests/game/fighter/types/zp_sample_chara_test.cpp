@@ -65,6 +65,16 @@ protected:
         m_system.DeleteKilled();
     }
     static void PixelOf(const QvVector4& p, int* x, int* y) { GamePassPixelOf(p, kH, x, y); }
+    // Frames until no shader variant is left to build; the last stays open
+    // to be read.
+    void DrawnFrame() {
+        for (int i = 0; i < 8; ++i) {
+            ManagerFrame(true);
+            Frame();
+            if ((i >= 1 && qvShaderPendingCount() == 0) || i == 7) break;
+            EndFrame();
+        }
+    }
 
     StageSetUp m_stage;
     MlTaskSystem m_system;
@@ -160,13 +170,7 @@ TEST_F(ZpSampleChara, Type0IsDrawnWithItsVariantNodesAndPlaysItsFaceMorph) {
         EXPECT_FLOAT_EQ(player->GetFace(i)->GetDrawBlock().morphFrame, 10.0f);
     }
 
-    // Frames until no shader variant is left to build; the last is read.
-    for (int i = 0; i < 8; ++i) {
-        ManagerFrame(true);
-        Frame();
-        if ((i >= 1 && qvShaderPendingCount() == 0) || i == 7) break;
-        EndFrame();
-    }
+    DrawnFrame();
     // Part model 0's colour on the variant nodes; the body's blue on the
     // torso; the background beside the character.
     QvVector4 chest, thigh, torso;
@@ -213,12 +217,7 @@ TEST_F(ZpSampleChara, TheSecondVariantDrawsItsLimbsInAShadeOfItsOwn) {
         ASSERT_NE(zp, nullptr);
         zp->SetRequestNumbers(0, 0);
         zp->Reset({0, 0, 0, 0, 0});
-        for (int i = 0; i < 8; ++i) {
-            ManagerFrame(true);
-            Frame();
-            if ((i >= 1 && qvShaderPendingCount() == 0) || i == 7) break;
-            EndFrame();
-        }
+        DrawnFrame();
         QvVector4 upper, fore, waist;
         zp->GetBonePosition(&upper, ZpSkeleton::kLeftUpperArm);
         zp->GetBonePosition(&fore, ZpSkeleton::kLeftForearm);
