@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tools/formats/sample_stage_names.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
@@ -104,7 +105,9 @@ SprSceneDesc Mark(SprColour c, float scale, uint32_t open) {
     return scene;
 }
 
-const char* const kStageNames[8] = {"CITY", "HARBOR", "FACTORY", "TOWER", "DESERT", "TRAIN", "AIRPORT", "BASE"};
+// The stage whose name item 53 + n shows (the page picks the item by the
+// stage number).
+constexpr int kStageOfNameItem[8] = {6, 5, 0, 2, 1, 7, 3, 4};
 const char* const kGrades[6] = {"S", "A", "B", "C", "D", "E"};
 constexpr int kGradeItems[6] = {37, 32, 33, 34, 35, 36};
 // Last digits 0 to 9 of the mission number.
@@ -126,7 +129,7 @@ SprSceneDesc ItemScene(int item, float scale, uint32_t lostFrames, bool* made) {
     if (item == 19) return Scene(Box(60.0f, 130.0f, 1040.0f, 600.0f, {10, 20, 50, 140}), scale);
     if (item == 43) return Scene(Text("STAGE", 100.0f, 100.0f, 4.0f), scale);
     if (item >= 44 && item <= 52) return Scene(Text(std::to_string(item - 43), 340.0f, 100.0f, 4.0f), scale);
-    if (item >= 53 && item <= 60) return Scene(Text(kStageNames[item - 53], 420.0f, 100.0f, 4.0f), scale);
+    if (item >= 53 && item <= 60) return Scene(Text(SAMPLE_STAGE_NAMES[kStageOfNameItem[item - 53]], 420.0f, 100.0f, 4.0f), scale);
     if (item == 86) return Scene(Text("MISSION", 100.0f, 170.0f, 3.0f), scale);
     if (item == 88 || item == 90 || item == 92) {
         return Scene(Text(std::to_string((item - 88) / 2), 300.0f, 170.0f, 3.0f), scale);

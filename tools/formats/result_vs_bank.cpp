@@ -1,12 +1,14 @@
 #include "tools/formats/result_vs_bank.h"
 
 #include "tools/formats/result_spr_banks.h"
+#include "tools/formats/sample_stage_names.h"
 #include "tools/formats/spr_art.h"
 
 namespace {
 
-const char* const kStages[9] = {"CITY", "HARBOR", "FACTORY", "TOWER", "DESERT",
-                                "TRAIN", "AIRPORT", "BASE", "ARENA"};
+// The stage whose name item 15 + n shows (the screen picks the item by the
+// stage number).
+constexpr int kStageOfItem[8] = {6, 2, 0, 1, 4, 5, 7, 3};
 
 // What item n shows besides its marker. The screen shows before a versus
 // battle ({n, stage, 1, 0, 1}), after a won one ({m, stage, 1, 1, 0}) and
@@ -32,7 +34,7 @@ SprArtPiece ItemPiece(int item) {
     // Number n (item 6 + n) is battle n; 0 is the practice's, which shows no number.
     if (item == 6) return text("PRACTICE", 460.0f, 320.0f, 4.0f);
     if (item >= 7 && item <= 14) return text("ROUND " + std::to_string(item - 6), 460.0f, 320.0f, 4.0f);
-    if (item >= 15 && item <= 22) return text(kStages[item - 15], 460.0f, 400.0f, 4.0f);
+    if (item >= 15 && item <= 22) return text(SAMPLE_STAGE_NAMES[kStageOfItem[item - 15]], 460.0f, 400.0f, 4.0f);
     return text("R" + std::to_string(item), 40.0f, 40.0f, 2.0f);
 }
 
@@ -41,6 +43,8 @@ SprArtPiece ItemPiece(int item) {
 uint8_t ItemOpenFrom(int item) { return item == 1 || item == 2 || item == 4 || item == 23 ? 255 : 0; }
 
 }  // namespace
+
+std::string ResultVsItemText(int item) { return ItemPiece(item).text; }
 
 std::vector<uint8_t> ResultVsBank(float scale) {
     return SprArtMarkedBank(RESULT_VS_ITEMS, scale, ItemPiece, nullptr, ItemOpenFrom);

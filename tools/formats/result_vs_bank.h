@@ -16,6 +16,9 @@ constexpr int RESULT_VS_ITEMS = 24;
 // Full-size place of item n's marker (its top-left; y is 4).
 constexpr float ResultVsMarkerX(int item) { return SprArtMarkerX(item); }
 
+// The text item n shows ("" for a plain quad).
+std::string ResultVsItemText(int item);
+
 // scale: 1 for the wide screens, 0.5 for the 640 x 480 one.
 std::vector<uint8_t> ResultVsBank(float scale);
 // Writes bank 435 ("result_vs") and its 640 x 480 variant ("result_vs_VGA")

@@ -461,19 +461,29 @@ bool SampleCharaMotionBank(int32_t bank, bool hitShapes, const std::string& data
 
 }  // namespace
 
-ModelDesc SampleCharaBody(int32_t part, int32_t type) {
+ModelDesc SampleCharaBody(int32_t part, int32_t type, int32_t variant) {
     ModelDesc d;
     SampleCharaSkeleton(&d);
     const float* colour = SAMPLE_CHARA_BODY_COLOURS[type % SAMPLE_CHARA_TYPES];
     const int32_t body = SampleCharaMaterial(&d, colour, kSampleCharaGlow);
-    const int32_t variant = SampleCharaMaterial(&d, SAMPLE_CHARA_VARIANT_COLOURS[part], kSampleCharaGlow);
+    int32_t limbs = body;
+    if (variant == 1) {
+        float shade[3];
+        for (int i = 0; i < 3; ++i) shade[i] = colour[i] * SAMPLE_CHARA_VARIANT_B_SHADE;
+        limbs = SampleCharaMaterial(&d, shade, kSampleCharaGlow);
+    }
+    const int32_t nodes = SampleCharaMaterial(&d, SAMPLE_CHARA_VARIANT_COLOURS[part], kSampleCharaGlow);
     ModelGroupDesc rigid;
     if (part == 0) {
-        for (const SampleCharaLimb& limb : kSampleCharaLimbs) SampleCharaBox(&d, &rigid, limb.node, limb.box, body);
+        for (const SampleCharaLimb& limb : kSampleCharaLimbs) {
+            const bool trunk = limb.node == ZpSkeleton::kPelvis || limb.node == ZpSkeleton::kWaist ||
+                               limb.node == ZpSkeleton::kChest;
+            SampleCharaBox(&d, &rigid, limb.node, limb.box, trunk ? body : limbs);
+        }
     }
     static constexpr float kBadge[2][3] = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
     for (int32_t node = ZpSkeleton::kVariantFirst + 1; node < ZpSkeleton::kNodeCount; ++node) {
-        SampleCharaBox(&d, &rigid, node, kBadge, variant);
+        SampleCharaBox(&d, &rigid, node, kBadge, nodes);
     }
     d.groups.push_back(rigid);
     if (part == 0) SampleCharaTorso(&d, body);
@@ -506,7 +516,8 @@ ModelDesc SampleCharaSkeletonModel() {
 }
 
 ModelDesc SampleCharaModelItem(int32_t bank, int32_t type, int32_t item) {
-    if (item < 3) return SampleCharaBody(item, type);
+    const int32_t variant = bank == kSampleCharaBanks[type % SAMPLE_CHARA_TYPES].models[1] ? 1 : 0;
+    if (item < 3) return SampleCharaBody(item, type, variant);
     // The enemy crowd's soldier: the body on the whole skeleton.
     if (bank == SAMPLE_CROWD_MODEL_BANK && item == SAMPLE_CROWD_MODEL_ITEM) return SampleCharaBody(0, type);
     // 5 (the second extra model) and 6 (the shadow caster) are the body but
@@ -514,7 +525,7 @@ ModelDesc SampleCharaModelItem(int32_t bank, int32_t type, int32_t item) {
     // its weapon).
     const bool held = (item == 5 && (type == 6 || type == 7 || type == 8)) ||
                       (item == 6 && (type == 1 || type == 4 || type == 7));
-    if ((item == 5 || item == 6) && !held) return SampleCharaBody(0, type);
+    if ((item == 5 || item == 6) && !held) return SampleCharaBody(0, type, variant);
     return SampleCharaGun();
 }
 

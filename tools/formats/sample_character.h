@@ -52,11 +52,17 @@ constexpr float SAMPLE_CHARA_BODY_COLOURS[SAMPLE_CHARA_TYPES][3] = {
     {0.2f, 0.35f, 1.0f}, {1.0f, 0.15f, 0.15f}, {0.1f, 0.85f, 0.2f}, {0.9f, 0.2f, 0.9f}, {0.1f, 0.85f, 0.9f},
     {1.0f, 0.55f, 0.0f}, {0.55f, 0.2f, 1.0f}, {1.0f, 0.4f, 0.7f}, {0.6f, 1.0f, 0.1f}, {0.95f, 0.95f, 0.2f},
 };
+// A type's second model variant (its "b" banks, the costume a fighter wears
+// against his own character) draws the head, arms and legs in this share of
+// the body colour, the chest and hips in the whole: a mirror match's two
+// fighters look apart, and each still in his type's hue.
+constexpr float SAMPLE_CHARA_VARIANT_B_SHADE = 0.45f;
 constexpr float SAMPLE_CHARA_FACE_COLOUR[3] = {1.0f, 0.8f, 0.6f};
 constexpr float SAMPLE_CHARA_VARIANT_COLOURS[3][3] = {{0.1f, 0.9f, 0.1f}, {0.9f, 0.9f, 0.1f}, {0.9f, 0.1f, 0.1f}};
 
-// Part model 0..2 of the body of a character type; the face object; the gun.
-ModelDesc SampleCharaBody(int32_t part, int32_t type);
+// Part model 0..2 of the body of a character type in model variant 0 or 1;
+// the face object; the gun.
+ModelDesc SampleCharaBody(int32_t part, int32_t type, int32_t variant = 0);
 ModelDesc SampleCharaFace();
 ModelDesc SampleCharaGun();
 // The skeleton with a speck inside the pelvis: a stand-in whose place and

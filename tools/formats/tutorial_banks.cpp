@@ -164,7 +164,7 @@ TutorialWords TutorialLessonWords(int item) {
         // Zoom and the head shot.
         case 25: return {"HOLD THE SIGHT ON HIM", R::Instruction};
         case 27: return {"KEEP STILL TO ZOOM IN", R::Instruction};
-        case 26: return {"ZOOMED IN", R::Action};
+        case 26: return {"HOLD STILL ON HIM TO ZOOM", R::Action};
         case 29: return {"NOW AIM AT HIS HEAD", R::Instruction};
         case 28: return {"SHOOT THE HEAD", R::Action};
         case 30: return {"A HEAD SHOT HITS HARDEST", R::Instruction};

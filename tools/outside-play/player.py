@@ -1,7 +1,8 @@
 """The outside player: plays the running game through its X input as a
 person does, by what the flow trace says of the screen, while a watcher takes
-pictures and notes stalls, black pictures and flat views."""
+pictures and notes stalls, black pictures, flat views and still events."""
 
+import random
 import threading
 import time
 import traceback
@@ -19,6 +20,13 @@ FLAT_RELOOK = 0.5        # seconds to the next look while a flat view lasts
 MATCH_WINS = 2           # rounds a versus match is won by (the fresh state's setting)
 PERIODIC = 30.0          # seconds between pictures through a long 3-D stretch
 SETTLE = 1.0             # seconds into a 3-D stretch before its pictures are judged
+STILL_EVENT_LIMIT = 3.0  # seconds an event or end view over the 3-D stage may stand still
+# The game main's states that show an event or an end view over the 3-D
+# stage: the stage start's event, the fade-in and the release (READY), the
+# win and lose events (FINISH, the match-win event, the wait after a boss
+# falls) and the result delay's end view. The result pages, the game over,
+# the continue and the ending are pages a player reads.
+EVENT_MAINS = (7, 8, 11, 14, 15, 20)
 
 MAIN_NAMES = {0: "start", 1: "new stage", 5: "waiting for the scene", 7: "stage start (event, intro)", 8: "fade-in",
               11: "play release", 12: "play", 13: "won", 14: "after the win", 15: "lost", 16: "game over",
@@ -85,6 +93,10 @@ class Screen:
             return True
         return self.mode in (3, 5) and self.attract in (0, 2, 5, 8)
 
+    def event_view(self):
+        """An event or end view over the 3-D stage of a fight."""
+        return self.mode == 4 and self.sequence in (1, 4, 6) and self.main in EVENT_MAINS
+
     def playing(self):
         """Play of a fight (the tutorial, practice, story, versus): the
         player's own view."""
@@ -104,13 +116,33 @@ def flat_view(share, colour, middle_target):
     return share >= screen.FLAT_SHARE and not middle_target and max(colour) >= BLACK_LEVEL
 
 
-class FlatViews:
-    """Stretches of flat views in play, from the first flat look to the last:
-    those over FLAT_LIMIT seconds are faults."""
+class Stretches:
+    """Stretches of looks that share a fault, from the first such look to the
+    last: those that last over a limit are kept."""
 
     def __init__(self):
-        self.stretches = []     # dicts: start_mono, seconds, share, colour and the play's start, kind, scene, round, rest
+        self.stretches = []     # dicts: start_mono, seconds, counted and what the kind adds
         self.current = None
+
+    def _counts(self, limit):
+        """True when the open stretch has just passed the limit."""
+        c = self.current
+        if c["seconds"] > limit and not c["counted"]:
+            c["counted"] = True
+            return True
+        return False
+
+    def end(self):
+        """The stretch open ends."""
+        c = self.current
+        if c is not None and c["counted"]:
+            self.stretches.append(c)
+        self.current = None
+
+
+class FlatViews(Stretches):
+    """Stretches of flat views in play (each dict also holds the share, the
+    colour and the play): those over FLAT_LIMIT seconds are faults."""
 
     def look(self, now, share, colour, middle_target, play):
         """One look at a play picture; True when it makes its stretch count
@@ -124,24 +156,46 @@ class FlatViews:
                                 "counted": False, "play": play}
         c["seconds"] = now - c["start_mono"]
         c["share"] = min(c["share"], share)
-        if c["seconds"] > FLAT_LIMIT and not c["counted"]:
-            c["counted"] = True
-            return True
-        return False
+        return self._counts(FLAT_LIMIT)
+
+
+class StillEvents(Stretches):
+    """Stretches of an event or end view whose picture stands still: from the
+    first look at a picture to the last look that still shows it (each look
+    against the one before: a view creeping over a plain wall stays still);
+    those over STILL_EVENT_LIMIT seconds are faults."""
+
+    def __init__(self):
+        super().__init__()
+        self.last = None        # (time, sample) of the last look at an event
+
+    def look(self, now, sample, where):
+        """One look at an event's picture (screen.Picture.sample()); True when
+        it makes its stretch count for the first time."""
+        last, self.last = self.last, (now, sample)
+        if last is None or screen.changed_share(last[1], sample) > MOVED_SHARE:
+            self.end()
+            self.last = (now, sample)
+            return False
+        c = self.current
+        if c is None:
+            self.current = c = {"start_mono": last[0], "seconds": 0.0, "where": where, "counted": False}
+        c["seconds"] = now - c["start_mono"]
+        if where not in c["where"]:
+            c["where"] += " / " + where
+        return self._counts(STILL_EVENT_LIMIT)
 
     def end(self):
-        """The stretch open ends: the view changed, or play did."""
-        c = self.current
-        if c is not None and c["counted"]:
-            self.stretches.append(c)
-        self.current = None
+        """The stretch open ends: the picture moved, or the event ended."""
+        super().end()
+        self.last = None
 
 
 class Watcher(threading.Thread):
     """Takes a picture of the window every second: stalls (picture and trace
     both still over STILL_LIMIT outside the still pages), black 3-D pictures,
-    flat views in play (a second look half-way while one lasts), and the
-    contact sheet's pictures asked for by the player."""
+    flat views in play and still events (a second look half-way while one
+    lasts), and the contact sheet's pictures asked for by the player."""
 
     def __init__(self, display, window, game, screen_state, out_dir, clock):
         super().__init__(daemon=True)
@@ -153,6 +207,7 @@ class Watcher(threading.Thread):
         self.stalls = []            # dicts: start, end, where, picture
         self.blacks = []            # dicts: start, end, where, share, picture
         self.flats = FlatViews()
+        self.stills = StillEvents()
         self.play = None            # the player's play stretch open (its dict), None out of play
         self.last_look = None
         self.stop_flag = False
@@ -192,9 +247,9 @@ class Watcher(threading.Thread):
             t0 = time.monotonic()
             try:
                 self._look()
-                if self.flats.current is not None:
+                if self.flats.current is not None or self.stills.current is not None:
                     time.sleep(max(0.05, FLAT_RELOOK - (time.monotonic() - t0)))
-                    self._look_flat()
+                    self._relook()
             except Exception:  # a bad picture must not end the watch
                 traceback.print_exc()
             time.sleep(max(0.05, 1.0 - (time.monotonic() - t0)))
@@ -231,15 +286,30 @@ class Watcher(threading.Thread):
         self._check_stall(picture, now)
         self._check_black(picture, now)
         self._check_flat(picture, now)
+        self._check_still_event(picture, now, sample)
         if self.screen.three_d() and now - self.last_periodic > PERIODIC:
             self.last_periodic = now
             self.want("in play: " + self.screen.name())
         self._save_due(picture, now)
 
-    def _look_flat(self):
+    def _relook(self):
         picture = screen.grab(self.display, self.window)
         if picture is not None and not self.closing:
-            self._check_flat(picture, time.monotonic())
+            now = time.monotonic()
+            self._check_flat(picture, now)
+            self._check_still_event(picture, now, picture.sample())
+
+    def _check_still_event(self, picture, now, sample):
+        # Only the events and end views over a fight's 3-D stage.
+        if not self.screen.event_view():
+            self.stills.end()
+            return
+        where = self.screen.name()
+        if self.stills.look(now, sample, where):
+            c = self.stills.current
+            c["start"] = self.clock(c["start_mono"])
+            c["picture"] = self._save(picture, "STILL EVENT %s" % where)
+            print("outside-play: %s still event since %s on %s" % (self.clock(), c["start"], where), flush=True)
 
     def _check_flat(self, picture, now):
         # Only play pictures: the menus, results, events and pages are no
@@ -333,14 +403,16 @@ class Watcher(threading.Thread):
             self._end_stall(now)
         self._end_black(now)
         self.flats.end()
+        self.stills.end()
 
 
 def play_name(play):
     """A play stretch as the report names it: kind, scene, (versus) match,
     round, the gun's rest."""
     match = "match %d " % play["match"] if "match" in play else ""
-    return "%s scene %s %sround %s, gun resting %s" % (play["kind"], play["scene"], match, play.get("round", "?"),
-                                                      play.get("rest", "?"))
+    held = ", fire held %.0f s" % play["hold"] if play.get("hold") else ""
+    return "%s scene %s %sround %s, gun resting %s%s" % (play["kind"], play["scene"], match, play.get("round", "?"),
+                                                        play.get("rest", "?"), held)
 
 
 class Player:
@@ -350,7 +422,9 @@ class Player:
     (seconds with nothing in sight before a pedal step), tutorial ("play" or
     "skip": START ends it), practice (True: take the practice), continues,
     missions / rounds (stop after so many; 0: play on), start_anywhere (press
-    START on every screen now and then)."""
+    START on every screen now and then), hold_fire ((low, high) seconds: in
+    each round or mission the gun rests without a shot, a pedal or a reload
+    for a time between them, drawn anew each play stretch)."""
 
     def __init__(self, opts, game, inp, screen_state, watcher, window, clock, note):
         self.o, self.game, self.inp, self.s, self.w = opts, game, inp, screen_state, watcher
@@ -472,7 +546,7 @@ class Player:
                 self.rest = ("left", "middle", "right")[len(self.plays) % 3]
             self.rest_pictured = False
             self.current_play = {"scene": s.scene, "kind": kind, "start": self.clock(), "mono": time.monotonic(),
-                                 "outcome": "", "rest": self.rest}
+                                 "outcome": "", "rest": self.rest, "hold": self.hold_seconds(kind)}
             if kind == "versus":
                 if self.match == [0, 0]:
                     self.matches += 1
@@ -504,6 +578,18 @@ class Player:
                 self.done = "%d rounds played" % self.rounds_done
 
     # --- the hand ---
+    def hold_seconds(self, kind):
+        """How long the next play stretch holds fire (0: not at all): story and
+        versus only (a tutorial lesson waits for its shot)."""
+        low, high = self.o.get("hold_fire") or (0.0, 0.0)
+        if high <= 0 or kind not in ("story", "versus"):
+            return 0.0
+        return random.Random(len(self.plays)).uniform(low, high)
+
+    def holding_fire(self, now):
+        p = self.current_play
+        return self.s.main == 12 and p is not None and now - p["mono"] < p.get("hold", 0.0)
+
     def rest_point(self):
         x = {"left": 1 / 6, "middle": 1 / 2, "right": 5 / 6}[self.rest]
         return self.width * x, self.height * self.o.get("rest_height", 0.5)
@@ -632,6 +718,13 @@ class Player:
         return TUTORIAL_ANSWERS.get(self.game.lesson[:2])
 
     def _play(self, now):
+        if self.holding_fire(now):
+            # At rest where a player waits, nothing pressed.
+            x, y = self.rest_point()
+            self.inp.aim(x, y)
+            self.last_seen = now
+            self.next_action = now + 0.1
+            return
         answer = self._tutorial_answer()
         if answer == "off":
             self.inp.off_screen(0.5)

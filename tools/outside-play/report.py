@@ -34,6 +34,11 @@ def flat_line(f):
         "(%d, %d, %d)" % tuple(f["colour"]))
 
 
+def still_line(c):
+    """One still event: start, length, where, the picture kept."""
+    return "%s for %.1f s on %s (%s)" % (c.get("start", "?"), c["seconds"], c["where"], c.get("picture", "no picture"))
+
+
 def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
     """Writes <out>/report.txt and <out>/sheet-N.png; returns the exit status
     and, for a failed run, its summary (else None)."""
@@ -50,11 +55,16 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
             "play" if b["play"] else "3-D", b["share"] * 100, b["seconds"], b["start"], b["where"]))
     flats = [flat_line(f) for f in watcher.flats.stretches]
     faults += ["flat view: " + f for f in flats]
+    stills = [still_line(c) for c in watcher.stills.stretches]
+    faults += ["still event: " + c for c in stills]
     if hand.failure:
         faults.append(hand.failure)
 
-    lines = ["outside-play %s, display mode %d, portrait %d, gun resting %s, tutorial %s%s" % (
-        args.play, args.mode, args.portrait, args.rest, args.tutorial, ", practice" if args.practice else ""),
+    hold = getattr(args, "hold_fire", (0.0, 0.0))
+    lines = ["outside-play %s, display mode %d, portrait %d, gun resting %s%s, tutorial %s%s" % (
+        args.play, args.mode, args.portrait, args.rest,
+        ", fire held %g-%g s a play" % hold if hold[1] > 0 else "", args.tutorial,
+        ", practice" if args.practice else ""),
         "result: %s" % ("FAILED" if faults else "passed"),
         "game exit status: %s%s" % (status, " (ended by itself)" if crashed else " (after TEST, ended by %s)" %
                                     game.stopped_by), ""]
@@ -79,6 +89,10 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
     lines.append("flat views in play (over %.0f s, no traced target in the middle): %d" % (player.FLAT_LIMIT,
                                                                                           len(flats)))
     lines += ["  " + f for f in flats]
+    lines.append("")
+    lines.append("still events (events and end views over the 3-D stage, still over %.0f s): %d" % (
+        player.STILL_EVENT_LIMIT, len(stills)))
+    lines += ["  " + c for c in stills]
     lines.append("")
 
     lines.append("notes:")

@@ -70,8 +70,9 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 6: "mid_3_03_zp01_ex.mxe" (row 0): kind 20: the tenth case target (condition 6) clears
-    // it, the time up (8) fails it
-    {20, 0x1af, 2000, 7, {-1, -1}, 0x40, 0x104,
+    // it, the time up (8) fails it; 20 s, the case throwers' first mark, so the
+    // first case flies at once
+    {20, 0x1af, 1200, 7, {-1, -1}, 0x40, 0x104,
      {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{6, 0, 2, 4, {81, -1, -1, -1, -1, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
@@ -373,7 +374,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_3_02_zp01.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 56: "mid_3_03_zp01_ex.mxe" (row 4): as mission 6
-    {20, 0x1af, 2000, 7, {-1, -1}, 0x40, 0x104,
+    {20, 0x1af, 1200, 7, {-1, -1}, 0x40, 0x104,
      {-1, 0, 1, 17, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
      {{0, 0, 2, 4, {-1, -1, -1, -1, 171, -1}, 7, {0, 0}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},

@@ -1,7 +1,11 @@
 // The later teaching lessons on the same fixtures: shooting a background
 // object (Haikei), the startling event and the step back (Bikkuri) and the
 // zoom for a head shot (Zoom), each played and left without input.
+#include <set>
+#include <string>
+
 #include "game/stage/zoom/zoom_ctrl.h"
+#include "tools/formats/tutorial_banks.h"
 #include "tests/game/bosses/tutorial/tutorial_lesson_paths_fixture.h"
 
 namespace {
@@ -235,6 +239,9 @@ TEST_F(TutorialLessonPaths, ZoomAHeadShotInZoomEndsItLeavingZoomFirstGoesBackToP
         m_rival->SetBaseId(2);
         m_rival->SetBullets(6);
         int aimed = 0, inSix = 0, left = 0, returnedToOne = 0;
+        // The words of the action row while the player waits for the zoom
+        // (phase 4) and once zoomed (phase 6).
+        std::set<std::string> beforeZoom, inZoom;
         int32_t lastPhase = -1, stepPhase = -1;  // the phase the frame's step runs
         bool triggerBeforeSix = false;
         const PathResult r = Run(
@@ -251,6 +258,8 @@ TEST_F(TutorialLessonPaths, ZoomAHeadShotInZoomEndsItLeavingZoomFirstGoesBackToP
             },
             [&](const InputFrame& player, const InputFrame& rival) {
                 const int32_t phase = t->GetPhase();
+                if (phase == 4) beforeZoom.insert(TutorialLessonWords(t->GetResultItem()).text);
+                if (phase == 6) inZoom.insert(TutorialLessonWords(t->GetResultItem()).text);
                 if (lastPhase == 6 && phase == 1) ++returnedToOne;
                 lastPhase = phase;
                 if (stepPhase < 6 && t->GetCurrentLesson() == CTutorial2::kZoom && player.triggerHeld != 0) {
@@ -284,6 +293,15 @@ TEST_F(TutorialLessonPaths, ZoomAHeadShotInZoomEndsItLeavingZoomFirstGoesBackToP
         EXPECT_EQ(r.texts, c.texts);
         EXPECT_EQ(r.results, c.results);
         EXPECT_EQ(returnedToOne, c.leaveOnce ? 1 : 0);
+        // A player who has not zoomed in is told to zoom (the row read ZOOMED
+        // IN before the zoom), a zoomed one to shoot the head.
+        EXPECT_FALSE(beforeZoom.empty());
+        for (const std::string& words : beforeZoom) {
+            EXPECT_NE(words.find("ZOOM"), std::string::npos) << words;
+            EXPECT_EQ(words.find("ZOOMED"), std::string::npos) << words;
+        }
+        EXPECT_FALSE(inZoom.empty());
+        for (const std::string& words : inZoom) EXPECT_NE(words.find("HEAD"), std::string::npos) << words;
         EXPECT_FALSE(triggerBeforeSix) << "no trigger before the head-shot phase";
         EXPECT_EQ(m_player->GetBullets(), m_player->GetMagazineSize()) << "a full magazine";
         m_player->state = ZpAction::BaseAttack;

@@ -65,6 +65,16 @@ protected:
         m_system.DeleteKilled();
     }
     static void PixelOf(const QvVector4& p, int* x, int* y) { GamePassPixelOf(p, kH, x, y); }
+    // Frames until no shader variant is left to build; the last stays open
+    // to be read.
+    void DrawnFrame() {
+        for (int i = 0; i < 8; ++i) {
+            ManagerFrame(true);
+            Frame();
+            if ((i >= 1 && qvShaderPendingCount() == 0) || i == 7) break;
+            EndFrame();
+        }
+    }
 
     StageSetUp m_stage;
     MlTaskSystem m_system;
@@ -160,13 +170,7 @@ TEST_F(ZpSampleChara, Type0IsDrawnWithItsVariantNodesAndPlaysItsFaceMorph) {
         EXPECT_FLOAT_EQ(player->GetFace(i)->GetDrawBlock().morphFrame, 10.0f);
     }
 
-    // Frames until no shader variant is left to build; the last is read.
-    for (int i = 0; i < 8; ++i) {
-        ManagerFrame(true);
-        Frame();
-        if ((i >= 1 && qvShaderPendingCount() == 0) || i == 7) break;
-        EndFrame();
-    }
+    DrawnFrame();
     // Part model 0's colour on the variant nodes; the body's blue on the
     // torso; the background beside the character.
     QvVector4 chest, thigh, torso;
@@ -193,6 +197,50 @@ TEST_F(ZpSampleChara, Type0IsDrawnWithItsVariantNodesAndPlaysItsFaceMorph) {
             << "at " << dx << ": " << std::hex << GlGraphics::Pixel(x, y);
     }
     EndFrame();
+}
+
+// A fighter against his own character wears the type's second variant (its
+// "b" banks): on the ship's versus battle both fighters were one red. The
+// second draws his arms, legs and head in a shade of his own and his chest
+// in the type's colour.
+TEST_F(ZpSampleChara, TheSecondVariantDrawsItsLimbsInAShadeOfItsOwn) {
+    constexpr int32_t kType = 1;  // red
+    TypeData(kType, true);
+    ASSERT_NE(GamePassFrontView(kW, kH), nullptr);
+    HyCamera* camera = ViewMgr_GetPassCamera(RENDER_PASS_GAME);
+    camera->SetPositionXYZ(0.0f, 14.0f, 30.0f);
+    camera->SetTargetXYZ(0.0f, 14.0f, 0.0f);
+    uint32_t arm[2] = {}, chest[2] = {};
+    for (int32_t variant = 0; variant < 2; ++variant) {
+        CCharaMgr::EntryChara({0, kType, 0, 0, 1, 0, variant});
+        CZp* zp = CCharaMgr::GetRivalChara(0);
+        ASSERT_NE(zp, nullptr);
+        zp->SetRequestNumbers(0, 0);
+        zp->Reset({0, 0, 0, 0, 0});
+        DrawnFrame();
+        QvVector4 upper, fore, waist;
+        zp->GetBonePosition(&upper, ZpSkeleton::kLeftUpperArm);
+        zp->GetBonePosition(&fore, ZpSkeleton::kLeftForearm);
+        zp->GetBonePosition(&waist, ZpSkeleton::kWaist);
+        int x = 0, y = 0;
+        PixelOf({(upper.x + fore.x) / 2, (upper.y + fore.y) / 2, (upper.z + fore.z) / 2, 1.0f}, &x, &y);
+        arm[variant] = GlGraphics::Pixel(x, y);
+        PixelOf({waist.x + 1.0f, waist.y + 0.2f, waist.z + 0.5f, 1.0f}, &x, &y);
+        chest[variant] = GlGraphics::Pixel(x, y);
+        EndFrame();
+        zp->Kill();
+        ManagerFrame(false);
+    }
+    for (int32_t variant = 0; variant < 2; ++variant) {
+        SCOPED_TRACE(testing::Message() << "variant " << variant << std::hex << ": arm " << arm[variant]
+                                        << ", chest " << chest[variant]);
+        // Red over green and blue: the type's hue on both.
+        EXPECT_GT(SampleChannel(arm[variant], 24), SampleChannel(arm[variant], 16) + 40);
+        EXPECT_GT(SampleChannel(chest[variant], 24), SampleChannel(chest[variant], 16) + 100);
+    }
+    EXPECT_EQ(chest[0], chest[1]) << std::hex << chest[0] << " " << chest[1];
+    EXPECT_GT(int(SampleChannel(arm[0], 24)), int(SampleChannel(arm[1], 24)) + 80)
+        << std::hex << "the arms alike: " << arm[0] << " and " << arm[1];
 }
 
 }  // namespace

@@ -106,6 +106,38 @@ TEST_P(PlayerFollows, ASpecialMissionShowsWhatItWantsAndItsPageCountsOnlyWhatThe
     }
 }
 
+// With the mission's whole time on the fight's timer, as the game main starts
+// it: what the mission wants shot shows within five seconds. (The ship's case
+// throwers throw at marks of the remaining time, 20 s and less: with 33 s on
+// the clock the first case flew 13 s in, and the deck showed nothing to
+// shoot until then.)
+TEST_P(PlayerFollows, ASpecialMissionShowsItsFirstTargetWithinFiveSecondsOfItsWholeTime) {
+    const SpecialScene& m = GetParam();
+    PlayedScene::LeaveAFarTargetPoint();
+    PlayedScene scene;
+    ASSERT_TRUE(scene.Start(m.scene));
+    CZp* player = SceneRunner::Fighter(0);
+    ASSERT_NE(player, nullptr);
+    GunPlayer gun(GunPlayer::Third::Middle, false,
+                  m.crowd ? GunPlayer::kOutsideCrowdStepAfter : GunPlayer::kOutsideStepAfter);
+    gun.Begin();
+    PlayedScene::ActivateFighters();
+    scene.StartTheClock(m.scene);
+    ASSERT_FLOAT_EQ(GameTimerGetLimit(), float(SceneGetTimeLimit(m.scene) / 60 * 60));
+    int n = 1;
+    TracedTarget t;
+    for (; n <= kShowsWithin && SceneGetResult() == SCENE_RESULT_RUNNING; ++n) {
+        scene.Frame();
+        t = TraceTargetNow();
+        if (t.x >= 0) break;
+        gun.Next(n, player, t);
+    }
+    EXPECT_GE(t.x, 0) << "nothing to shoot in the first " << n - 1 << " frames of "
+                      << SceneGetTimeLimit(m.scene) << " (result " << SceneGetResult() << ")";
+    std::printf("special: scene %d, %d s on the clock: first target at frame %d\n", m.scene,
+                SceneGetTimeLimit(m.scene) / 60, t.x >= 0 ? n : -1);
+}
+
 // The special missions by story (rows 0 to 5), one process each.
 std::string SceneName(const testing::TestParamInfo<SpecialScene>& info) {
     return "Scene" + std::to_string(info.param.scene);

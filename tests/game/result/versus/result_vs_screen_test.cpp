@@ -16,6 +16,7 @@
 #include "game/chara/player_sync/player_sync.h"
 #include "tests/game/result/result_fixture.h"
 #include "tools/formats/result_vs_bank.h"
+#include "tools/formats/sample_stage_names.h"
 
 namespace {
 
@@ -138,6 +139,15 @@ TEST_F(ResultVsScreen, BandsOnlyInScreenModeOne) {
     }
     ScreenModeChange(oldMode);
     EXPECT_EQ(packets[1] - packets[0], 1) << "one list of two bands";
+}
+
+// The caption of each stage's battle names that stage (the ship's read AIRPORT).
+TEST(ResultVsCaption, EveryStagesItemNamesItsStage) {
+    for (int32_t stage = 0; stage < 8; ++stage) {
+        EXPECT_EQ(ResultVsItemText(ResultVS::kBankTable.kindItems[stage]), SAMPLE_STAGE_NAMES[stage])
+            << "stage " << stage;
+    }
+    EXPECT_EQ(ResultVsItemText(ResultVS::kBankTable.kindItems[7]), "SHIP");
 }
 
 }  // namespace
