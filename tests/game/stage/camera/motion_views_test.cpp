@@ -70,10 +70,9 @@ protected:
     static TCamStateMotion* Exclusive(TCamera* camera) {
         return dynamic_cast<TCamStateMotion*>(camera->GetExclusiveState());
     }
-    // Frames until the exclusive state is gone; false after 600 (the
-    // sample views last up to 450: the boss missions' end view).
+    // Frames until the exclusive state is gone; false after 400.
     bool RunExclusive(TCamera* camera) {
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 400; ++i) {
             if (camera->GetExclusiveState() == nullptr) return true;
             Frame();
         }

@@ -100,7 +100,7 @@ protected:
 class BackedEventSceneTest : public EventSceneTest {
 protected:
     void SetUp() override {
-        CBackupMgr::Create(m_width, m_height);
+        CBackupMgr::Create(kW, kH);
         EventSceneTest::SetUp();
     }
     void TearDown() override {
