@@ -56,7 +56,8 @@ def write(out, args, hand, watcher, game, status, crashed, notes, clock, where):
     flats = [flat_line(f) for f in watcher.flats.stretches]
     faults += ["flat view: " + f for f in flats]
     stills = [still_line(c) for c in watcher.stills.stretches]
-    faults += ["still event: " + c for c in stills]
+    if getattr(args, "still_events", "fail") == "fail":
+        faults += ["still event: " + c for c in stills]
     if hand.failure:
         faults.append(hand.failure)
 
