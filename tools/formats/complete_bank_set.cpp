@@ -94,11 +94,12 @@ bool SampleBankSetFirstWrite(const std::string& dataDir) {
         if (BankSetHas(dataDir, stem)) continue;
         if (BankSetIsMission(stem)) {
             ok = SampleBankFileWrite(dataDir, stem, SampleMissionEventBank(SampleMissionBankTitle(stem), "DEFEAT THE RIVAL", SampleMissionBankStage(stem),
-                                                                          SampleMissionBankFighter(stem))) && ok;
+                                                                          SampleMissionBankFighter(stem),
+                                                                          SampleMissionBankCaption(stem))) && ok;
         } else if (BankSetEndsWith(stem, "_effect")) {
             ok = SampleBankFileWrite(dataDir, stem, BankSetEffectBank()) && ok;
         } else if (BankSetStartsWith(stem, "mission00_spr")) {
-            ok = SampleBankFileWrite(dataDir, stem, SampleEvent2DBank()) && ok;
+            ok = SampleBankFileWrite(dataDir, stem, SampleEvent2DBank(!BankSetEndsWith(stem, "_VGA"))) && ok;
         }
     }
     return ok;

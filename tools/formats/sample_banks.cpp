@@ -51,8 +51,7 @@ bool WriteCommon(const std::string& dataDir) {
     w.AddTexture(0, image, 7);
     const float* c = SAMPLE_COMMON_QUAD_COLOUR;
     w.AddModel(0, QuadModel(1.0f, c[0], c[1], c[2]));
-    const std::vector<uint8_t> motion = SampleCameraMotion();
-    w.AddRaw(0, "HCAM", motion);  // item 2
+    w.AddRaw(0, "HCAM", SampleCameraMotionOfItem(SAMPLE_CAMERA_BOSS_END_ITEM));  // item 2
     w.AddTexList(0, {0});
     // The effect in a list of its own: a list's texture lists take its last
     // texture.

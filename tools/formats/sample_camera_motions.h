@@ -32,6 +32,20 @@ constexpr float SAMPLE_CAMERA_PAIR_DISTANCE = 11.0f;
 constexpr float SAMPLE_CAMERA_PAIR_HEIGHT = 31.0f;
 constexpr float SAMPLE_CAMERA_PAIR_SLIDE = 4.0f;
 
+// The boss missions' end view (item 2, which the game main's end-camera
+// director plays on the boss when he falls, through the mission's result
+// wait: 149 frames, the last boss's 400): the eye goes round him from
+// above, SAMPLE_CAMERA_BOSS_END_TURN degrees over
+// SAMPLE_CAMERA_BOSS_END_FRAMES, looking down on him (at his own height a
+// fighter standing near him came between). With the one-second slide the
+// view went back to the play camera's picture of a fighter standing before
+// the hall's wall for the rest of the wait (up to 6.7 s).
+constexpr int32_t SAMPLE_CAMERA_BOSS_END_ITEM = 2;
+constexpr float SAMPLE_CAMERA_BOSS_END_FRAMES = 450.0f;
+constexpr float SAMPLE_CAMERA_BOSS_END_TURN = 240.0f;
+constexpr float SAMPLE_CAMERA_BOSS_END_RADIUS = 40.0f;
+constexpr float SAMPLE_CAMERA_BOSS_END_HEIGHT = 35.0f;
+
 // The items of bank 161 that hold camera motions, ascending.
 std::vector<int32_t> SampleCameraMotionItems();
 // The model-library chunk file of the sample camera motion ("HCAM" item payload).

@@ -554,6 +554,33 @@ std::vector<uint8_t> SampleCharaMotion(int32_t number) {
     return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
 }
 
+std::vector<uint8_t> SampleCharaEventMotion(SampleEventMotion motion) {
+    using Key1 = QvMotionKeyWord;
+    const float end = SAMPLE_EVENT_MOTION_FRAMES, half = end / 2.0f;
+    MotionBuilder b(QV_MOTION_NODE | QV_MOTION_PLAY_CLAMP, 0, end);
+    const float rootY = ZpSkeleton::kOffsets[ZpSkeleton::kRoot][1];
+    b.Add<QvMotionKeyTriple>({QV_CHANNEL_TRANSLATE, QV_KEY_LINEAR, ZpSkeleton::kRoot}, {{0, {.f = {0, rootY, 0}}}});
+    const auto turn = [&b, half, end](uint32_t channel, int32_t node, int32_t a, int32_t m) {
+        b.Add<Key1>({channel, QV_KEY_LINEAR, node}, {{0, {.i = a}}, {half, {.i = m}}, {end, {.i = a}}});
+    };
+    turn(QV_CHANNEL_ROTATE_Y, ZpSkeleton::kChest, -0x600, 0x600);
+    if (motion == SampleEventMotion::kStance) {
+        // Both arms forward, the gun bobbing; the head follows the sway.
+        turn(QV_CHANNEL_ROTATE_Y, ZpSkeleton::kLeftShoulder, -0x3800, -0x3000);
+        turn(QV_CHANNEL_ROTATE_Y, ZpSkeleton::kRightShoulder, 0x3800, 0x3000);
+        turn(QV_CHANNEL_ROTATE_Z, ZpSkeleton::kRightForearm, 0, -0x800);
+        turn(QV_CHANNEL_ROTATE_Y, ZpSkeleton::kHead, 0x400, -0x400);
+        b.Add<Key1>({QV_CHANNEL_ROTATE_Y, QV_KEY_LINEAR, ZpSkeleton::kRightHand}, {{0, {.i = kSampleCharaGunAlongArm}}});
+    } else {
+        // The right arm raised, its fist pumping; the left hanging.
+        turn(QV_CHANNEL_ROTATE_Z, ZpSkeleton::kRightShoulder, -0x2800, -0x3C00);
+        turn(QV_CHANNEL_ROTATE_Z, ZpSkeleton::kRightForearm, -0x1800, 0);
+        turn(QV_CHANNEL_ROTATE_Z, ZpSkeleton::kLeftShoulder, -kSampleCharaArmDown, -kSampleCharaArmDown + 0x800);
+        turn(QV_CHANNEL_ROTATE_X, ZpSkeleton::kHead, 0, -0x800);
+    }
+    return ChunkFileWrite({MotionWriteChunk("QKMO", b)});
+}
+
 std::vector<uint8_t> SampleCharaHitShapes(int32_t part) {
     std::vector<HitShapeWriterShape> shapes;
     const float radius = part == 1 ? 1.5f : 1.0f;  // the body part touches a little wider

@@ -80,6 +80,14 @@ std::vector<uint8_t> SampleCharaHitShapes(int32_t part);
 // The shoulders' keys of arms hanging at the body's sides, for a motion of
 // the sample body (unkeyed, the arms stand out level: the rest pose).
 void SampleCharaHangingArms(MotionBuilder* b);
+// The events' motions of the sample body ("QKMO" chunk files), loops of
+// SAMPLE_EVENT_MOTION_FRAMES: a ready stance (the gun held forward in both
+// hands, the body swaying) and a victory (the right fist pumping over the
+// head). A loop that is no divisor of two seconds' frames shows another
+// pose at every reading two seconds apart.
+constexpr float SAMPLE_EVENT_MOTION_FRAMES = 90.0f;
+enum class SampleEventMotion { kStance, kVictory };
+std::vector<uint8_t> SampleCharaEventMotion(SampleEventMotion motion);
 
 // Writes the model, morph and motion banks of every character type and
 // bank 160 into dataDir; false with a message when one cannot be written.

@@ -2,23 +2,28 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "effects/modules/game/lck_game_blocks.h"
+#include "effects/modules/motion/lck_motion_blocks.h"
 #include "effects/modules/rotation/lck_rotation_blocks.h"
 #include "effects/runtime/renderer/lck_renderer_registry.h"
 #include "engine/archive/bank_stems.h"
 #include "game/stage/bg_ctrl/bg_stage_table.h"
+#include "game/stage/event_actor/event_pictures.h"
 #include "game/stage/scene/scene_table.h"
 #include "graphics/lib/camera/qv_camera_motion.h"
 #include "graphics/lib/motion/qv_motion_key.h"
 #include "platform/atomic_file.h"
 #include "tools/formats/bank_writer.h"
 #include "tools/formats/chunk_file_chunks.h"
+#include "tools/formats/dds_writer.h"
 #include "tools/formats/effect_block_writer.h"
+#include "tools/formats/effect_driver_blocks.h"
 #include "tools/formats/effect_data_writer.h"
 #include "tools/formats/sample_banks.h"
 #include "tools/formats/sample_character.h"
@@ -33,6 +38,10 @@ constexpr int32_t kWinCameraEntry = 1;
 constexpr int32_t kStoryStages = 8;  // stage 8 is the warehouse again
 constexpr uint32_t kEventCommandModule = 5200;  // MPRD: the event actors' commands
 constexpr uint32_t kScaleModule = 40;           // MSNO
+constexpr uint32_t kMotionPlayModule = 501;     // MMT2: motions on a model node
+constexpr uint32_t kAnimSequenceModule = 500;   // MMTS: animations on a node's channel
+constexpr uint32_t kSequenceKeysField = 20;     // the key list's word in 500's block
+constexpr uint32_t kMotionKeysField = 48;       // the key list's word in 501's block
 constexpr uint32_t kNoRenderer = 99;
 constexpr uint32_t kWinActorEntry = 2;
 constexpr int32_t kFirstFighterModel = 2;  // kind 10's models 2 to 7: the story characters' part model 0
@@ -82,10 +91,22 @@ EffectLeafDesc SingleLeaf(uint32_t rendererKind) {
     return leaf;
 }
 
-// The camera: a leaf of the camera kind on the resource entry.
+// The camera: a leaf of the camera kind on the resource entry, its motion
+// played through once by an animation sequence (a camera node stays at the
+// frame it is given: without one the view stood still at frame 0).
 EffectEmitterDesc CameraEmitter(uint32_t entry, float life) {
     EffectLeafDesc leaf = SingleLeaf(LCK_RENDERER_CAMERA);
     leaf.resourceLists[1] = {entry};
+    LckAnimSequenceBlock sequence{};
+    sequence.choice = {0, 0, 0};
+    LckAnimSequenceKey key{};
+    key.resource = 0;
+    key.speed = 1.0f;
+    key.end = -1.0f;  // the motion's frame count, held at its end
+    EffectGroupDesc group;
+    group.modules.push_back(EffectListsModule(kAnimSequenceModule, sequence,
+                                              std::vector<std::vector<LckAnimSequenceKey>>{{key}}, kSequenceKeysField));
+    leaf.groups.push_back(group);
     return LastingEmitter({leaf}, life);
 }
 
@@ -109,28 +130,47 @@ EffectEmitterDesc StageEmitter(int32_t stage, float life) {
 }
 
 // The commands that start the casts' cut-ins, on a leaf that draws
-// nothing: actor 0's (code 2) and the third cast's pair "STAGE" and
-// "MISSION" of "mission00_spr" (code 22), then actor 1's (code 10). The
-// third cast's stand before an off-screen event's picture, the first two
-// casts' behind it (their layers).
-EffectEmitterDesc CastEmitter(float life) {
+// nothing: actor 0's (code 2), the third cast's pairs of "mission00_spr"
+// "STAGE" with the stage's picture (code 22: items 1 and 2) and "MISSION"
+// with the mission's (code 21: items 3 and 4), then actor 1's (code 10).
+// The third cast's stand before an off-screen event's picture, the first
+// two casts' behind it (their layers).
+EffectEmitterDesc CastEmitter(float life, const SampleEventCaption& caption) {
     EffectGroupDesc group;
-    const LckEventCommandBlock commands[3] = {{2, 0, 1, 0, {0, 0}}, {22, 0, 1, 0, {0, 0}}, {10, 0, 1, 0, {0, 0}}};
-    const float at[3] = {SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[1]};
-    for (int i = 0; i < 3; ++i)
+    const LckEventCommandBlock commands[4] = {{2, 0, 1, 0, {0, 0}},
+                                              {22, caption.ids[0], 1, 0, {0, 0}},
+                                              {21, caption.ids[1], 1, 0, {0, 0}},
+                                              {10, 0, 1, 0, {0, 0}}};
+    const float at[4] = {SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0],
+                         SAMPLE_EVENT_CAST_FRAMES[1]};
+    for (int i = 0; i < 4; ++i)
         group.modules.push_back(EffectBlockModule(kEventCommandModule, commands[i], at[i], life));
     EffectLeafDesc leaf = SingleLeaf(kNoRenderer);
     leaf.groups.push_back(group);
     return LastingEmitter({leaf}, life);
 }
 
-// A model on the resource entry at the place, turned and scaled.
-EffectEmitterDesc FigureEmitter(uint32_t entry, const float place[3], const float degrees[3], float scale,
-                                float life) {
+// A model on the resource entry at the place, turned and scaled, playing
+// the motion on the motion entry over and over (a model node without one
+// stands in its bind pose, the arms straight out).
+EffectEmitterDesc FigureEmitter(uint32_t entry, uint32_t motionEntry, const float place[3], const float degrees[3],
+                                float scale, float life) {
     EffectLeafDesc leaf = SampleShapedLeaf(0.0f, 0.0f, entry, place, degrees);
     leaf.record.rendererKind = LCK_RENDERER_MODEL;
     const LckTripleBlock factors = {{scale, scale, scale}};
     leaf.groups[0].modules.push_back(EffectBlockModule(kScaleModule, factors, 0.0f, -1.0f, LCK_MODULE_BASE_STEP));
+    leaf.resourceLists[1] = {motionEntry};
+    LckMotionPlayBlock play{};
+    play.choice = {0, -1, 0};  // the one key, endlessly
+    play.speed = 1.0f;
+    LckMotionPlayKey key{};
+    key.resource = 0;
+    key.end = -1.0f;  // the motion's frame count
+    key.loops = -1;
+    EffectGroupDesc group;
+    group.modules.push_back(EffectListsModule(kMotionPlayModule, play, std::vector<std::vector<LckMotionPlayKey>>{{key}},
+                                              kMotionKeysField));
+    leaf.groups.push_back(group);
     return LastingEmitter({leaf}, life);
 }
 
@@ -142,27 +182,33 @@ EffectResourceDesc KeyedResource(uint32_t key) {
     return r;
 }
 
-// The camera as an effect's own resource: a chunk file whose header counts
-// its chunks without the end chunk, as the effect runtime reads it.
-EffectResourceDesc EmbeddedCamera(const SampleEventView& view) {
+// A chunk file as an effect's own resource: its header counts its chunks
+// without the end chunk, as the effect runtime reads it.
+EffectResourceDesc Embedded(std::vector<uint8_t> file, int32_t chunks) {
     EffectResourceDesc r;
     r.tag = "QKIF";
-    r.data = SampleEventCamera(view);
-    const int32_t chunks = 2;  // the camera record and its motion
+    r.data = std::move(file);
     std::memcpy(&r.data[8], &chunks, sizeof chunks);
     r.key = 0xffffffffu;
     return r;
 }
+
+// The camera (its record and its motion).
+EffectResourceDesc EmbeddedCamera(const SampleEventView& view) { return Embedded(SampleEventCamera(view), 2); }
+
+EffectResourceDesc EmbeddedMotion(SampleEventMotion motion) { return Embedded(SampleCharaEventMotion(motion), 1); }
 
 // The plain sample effect lasting `frames` (the 2-D variant's).
 std::vector<uint8_t> QuadEventData(float frames) {
     return WriteEffectData({SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames)});
 }
 
-// A caption on a band across a 640 x 480 layout.
-std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool exit) {
+// A caption on a band across a 640 x 480 layout (placed on the wide
+// screen's when `wide`).
+std::vector<uint8_t> CutIn(const char* caption, float y, SprColour band, bool exit, bool wide = false) {
     SprArtDesc d;
-    d.pieces = {{"", 0.0f, y, 640.0f, 48.0f, 1.0f, band}, {caption, 40.0f, y + 8.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}};
+    d.pieces = SprArtLayoutPieces(
+        {{"", 0.0f, y, 640.0f, 48.0f, 1.0f, band}, {caption, 40.0f, y + 8.0f, 8.0f, 8.0f, 2.0f, SPR_WHITE}}, wide);
     d.openFrames = 15;
     d.holdFrames = 90;
     d.closeFrames = 15;
@@ -272,16 +318,18 @@ int32_t SampleMissionBankStage(std::string_view stem) {
     return int32_t(std::max_element(std::begin(scenes), std::end(scenes)) - std::begin(scenes));
 }
 
-std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage) {
+std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage, const SampleEventCaption& caption) {
     EffectDesc effect = SampleQuadEffect(SAMPLE_EFFECT_QUAD_HALF_SIZE, 30.0f, frames);
     effect.emitters.push_back(StageEmitter(stage, frames));
     effect.emitters.push_back(CameraEmitter(kCameraEntry, frames));
-    effect.emitters.push_back(CastEmitter(frames));
+    effect.emitters.push_back(CastEmitter(frames, caption));
     const float toTheCamera[3] = {0.0f, 180.0f, 0.0f};  // the figure faces +z
-    effect.emitters.push_back(FigureEmitter(kFirstModelEntry + uint32_t(StageModels(stage).size()),
-                                            Shifted(SAMPLE_EVENT_FIGHTER_PLACE, stage).data(), toTheCamera,
+    const uint32_t fighter = kFirstModelEntry + uint32_t(StageModels(stage).size());
+    effect.emitters.push_back(FigureEmitter(fighter, fighter + 1, Shifted(SAMPLE_EVENT_FIGHTER_PLACE, stage).data(),
+                                            toTheCamera,
                                             SAMPLE_EVENT_FIGHTER_SCALE,
                                             frames));
+    effect.emitters.back().record.id = SAMPLE_EVENT_FIGHTER_ID;
     return WriteEffectData({effect});
 }
 
@@ -290,6 +338,7 @@ std::vector<uint8_t> SampleEventResources(int32_t stage, int32_t fighter) {
                                             EmbeddedCamera(SampleStageEventView(stage))};
     for (const SampleEventStageModel& m : StageModels(stage)) list.push_back(KeyedResource(uint32_t(m.id)));
     list.push_back(KeyedResource(uint32_t(ModelId(10, kFirstFighterModel + fighter))));
+    list.push_back(EmbeddedMotion(SampleEventMotion::kStance));
     return WriteEffectResources(list);
 }
 
@@ -300,73 +349,135 @@ std::vector<uint8_t> SampleWinEventBank() {
     effect.record.life = -1.0f;
     effect.emitters.push_back(CameraEmitter(kWinCameraEntry, -1.0f));
     const float origin[3] = {0.0f, 0.0f, 0.0f};  // facing +z, the camera
-    effect.emitters.push_back(FigureEmitter(kWinActorEntry, origin, origin, 1.0f, -1.0f));
+    effect.emitters.push_back(FigureEmitter(kWinActorEntry, kWinActorEntry + 1, origin, origin, 1.0f, -1.0f));
     effect.emitters.back().record.id = kFirstActorObject;
     BankWriter w;
     w.AddChunk(0, WriteEffectData(std::vector<EffectDesc>(size_t(SAMPLE_WIN_EVENT_EFFECTS), effect)));
     w.AddChunk(0, WriteEffectResources({KeyedResource(uint32_t(SAMPLE_EFFECT_TEXTURE_ID)),
                                         KeyedResource(uint32_t(SAMPLE_WIN_EVENT_CAMERA_ID)),
-                                        KeyedResource(uint32_t(SAMPLE_WIN_EVENT_ACTOR_ID))}));
+                                        KeyedResource(uint32_t(SAMPLE_WIN_EVENT_ACTOR_ID)),
+                                        EmbeddedMotion(SampleEventMotion::kVictory)}));
     while (w.ItemCount() < SAMPLE_WIN_EVENT_CAMERA_ITEM) w.AddEmpty(0);
     w.AddRaw(0, "HCAM", SampleEventCamera(SAMPLE_WIN_EVENT_VIEW));
     w.AddModel(0, SampleCharaSkeletonModel());
     return w.Write();
 }
 
+SampleEventCaption SampleMissionBankCaption(std::string_view stem) {
+    if (stem.substr(0, 4) == "ENG_") stem.remove_prefix(4);
+    SampleEventCaption caption;
+    constexpr std::string_view kPrefix = "mission_zp";
+    if (stem.substr(0, kPrefix.size()) != kPrefix) return caption;
+    const int32_t type = SampleMissionBankFighter(stem);
+    // The picture table's row of the bank: its stage (8 is the warehouse
+    // again, with missions of its own).
+    static const char* const kPlaces[] = {"WAREHOUSE", "HONG KONG", "DESERT", "SUBWAY", "JAPAN",
+                                          "BOSS HALL", "FACTORY",   "SHIP",   "WAREHOUSE"};
+    for (int32_t row = 0; row < int32_t(std::size(kPlaces)); ++row) {
+        EventPictureRef ref{};
+        if (EventPictureFind(row, type, EventPictureId(row, type, 0), &ref) == 0 || DataBankStem(ref.bank) != stem)
+            continue;
+        caption.item = ref.item;
+        caption.ids[0] = EventPictureId(row, type, 0);
+        caption.ids[1] = EventPictureId(row, type, 1);
+        caption.texts[0] = kPlaces[row];
+        caption.texts[1] = row == 5 ? "DEFEAT THE BOSS" : "DEFEAT THE RIVAL";
+        while (EventPictureId(row, type, caption.surfaces) != 0) ++caption.surfaces;
+        break;
+    }
+    return caption;
+}
+
 std::vector<uint8_t> SampleEventBank() {
     const std::string_view stem = DataBankStem(SAMPLE_EVENT_BANK);
-    return SampleMissionEventBank("MISSION 1", "WAREHOUSE", SampleMissionBankStage(stem), SampleMissionBankFighter(stem));
+    return SampleMissionEventBank("MISSION 1", "WAREHOUSE", SampleMissionBankStage(stem), SampleMissionBankFighter(stem),
+                                  SampleMissionBankCaption(stem));
 }
 
 std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage,
-                                            int32_t fighter) {
+                                            int32_t fighter, const SampleEventCaption& caption) {
     BankWriter w;
+    // The pictures: the stage's name, then what its missions ask on every
+    // further surface.
+    std::vector<std::vector<uint8_t>> pictures = {DdsChunkMultiHeader("DDM ", uint16_t(caption.surfaces))};
+    for (int32_t k = 0; k < caption.surfaces; ++k)
+        pictures.push_back(DdsChunkDsck(SprArtTextPicture(caption.texts[k == 0 ? 0 : 1], {20, 30, 70, 255})));
+    const auto raw = [&](const char* tag, const std::vector<uint8_t>& bytes) { w.AddRaw(0, tag, bytes); };
+    const auto at = [&](int32_t item) { assert(w.ItemCount() == item); };
     // An event slot: effect data lasting the frames and its resource list.
-    const auto slot = [&w, stage, fighter](float frames) {
-        w.AddChunk(0, SampleEventEffectData(frames, stage));
+    const auto slot = [&](int32_t item, float frames) {
+        at(item);
+        w.AddChunk(0, SampleEventEffectData(frames, stage, caption));
         w.AddChunk(0, SampleEventResources(stage, fighter));
     };
-    slot(SAMPLE_OPENING_EVENT_FRAMES);
-    w.AddRaw(0, "HTEX", SprArtTexture());
-    w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
-    w.AddRaw(0, "HCSA", CutIn(title.c_str(), 64.0f, {0, 0, 160, 200}, true));
-    w.AddRaw(0, "HCSA", CutIn(place.c_str(), 128.0f, {0, 80, 160, 200}, true));
-    w.AddRaw(0, "HCSA", CutIn("DEFEAT THE RIVAL", 192.0f, {160, 0, 0, 200}, true));
-    w.AddRaw(0, "HTEX", SprArtTexture());
-    w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
-    w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
-    w.AddRaw(0, "HCSA", CutIn("PRESS START TO SKIP", 384.0f, {0, 0, 0, 200}, false));
+    slot(MISSION_BANK_OPENING, SAMPLE_OPENING_EVENT_FRAMES);
+    // The pictures' items: the picture texture at its item.
+    while (w.ItemCount() < MISSION_BANK_CAST_A) {
+        if (caption.surfaces > 0 && w.ItemCount() == caption.item) {
+            raw("HTEX", DdsJoin(pictures));
+        } else {
+            w.AddEmpty(0);
+        }
+    }
+    at(MISSION_BANK_CAST_A);
+    raw("HTEX", SprArtTexture());
+    raw("HCSC", SprWriteTexList(SprArtTexList()));
+    raw("HCSA", CutIn(title.c_str(), 64.0f, {0, 0, 160, 200}, true));
+    raw("HCSA", CutIn(place.c_str(), 128.0f, {0, 80, 160, 200}, true));
+    raw("HCSA", CutIn("DEFEAT THE RIVAL", 192.0f, {160, 0, 0, 200}, true));
+    at(MISSION_BANK_CAST_B);
+    raw("HTEX", SprArtTexture());
+    raw("HCSC", SprWriteTexList(SprArtTexList()));
+    raw("HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
+    raw("HCSA", CutIn("PRESS START TO SKIP", 384.0f, {0, 0, 0, 200}, false));
     // A boss event's cast: texture, list and its cut-ins.
-    const auto bossCast = [&](const char* caption, bool ready) {
-        w.AddRaw(0, "HTEX", SprArtTexture());
-        w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
-        w.AddRaw(0, "HCSA", CutIn(caption, 64.0f, {120, 0, 0, 200}, true));
-        w.AddRaw(0, "HCSA", CutIn(title.c_str(), 128.0f, {120, 0, 0, 200}, true));
-        if (ready) w.AddRaw(0, "HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
+    const auto bossCast = [&](int32_t item, const char* text, bool ready) {
+        at(item);
+        raw("HTEX", SprArtTexture());
+        raw("HCSC", SprWriteTexList(SprArtTexList()));
+        raw("HCSA", CutIn(text, 64.0f, {120, 0, 0, 200}, true));
+        raw("HCSA", CutIn(title.c_str(), 128.0f, {120, 0, 0, 200}, true));
+        if (ready) raw("HCSA", CutIn("READY", 320.0f, {0, 0, 0, 200}, false));
     };
-    slot(SAMPLE_BOSS_EVENT_FRAMES);       // 11, 12: the boss event
-    bossCast("BOSS", true);               // 13 to 17
-    slot(SAMPLE_LAST_BOSS_EVENT_FRAMES);  // 18, 19: the last boss's event
-    w.AddChunk(0, QuadEventData(SAMPLE_OPENING_EVENT_FRAMES));  // 20, 21: the opening event's 2-D variant
+    slot(MISSION_BANK_BOSS_EVENT, SAMPLE_BOSS_EVENT_FRAMES);
+    bossCast(MISSION_BANK_BOSS_CAST, "BOSS", true);
+    slot(MISSION_BANK_LAST_BOSS_EVENT, SAMPLE_LAST_BOSS_EVENT_FRAMES);
+    at(MISSION_BANK_OPENING_2D);
+    w.AddChunk(0, QuadEventData(SAMPLE_OPENING_EVENT_FRAMES));
     w.AddChunk(0, SampleEffectResources());
-    bossCast("FINAL BOSS", false);  // 22 to 25
+    bossCast(MISSION_BANK_LAST_BOSS_CAST, "FINAL BOSS", false);
     return w.Write();
 }
 
-std::vector<uint8_t> SampleEvent2DBank() {
+std::vector<uint8_t> SampleEvent2DBank(bool wide) {
     BankWriter w;
     w.AddEmpty(0);
-    static const char* const kCaptions[] = {"STAGE",  "MISSION", "START", "CLEAR", "FAILED", "TIME",
-                                            "TARGET", "RIVAL",   "HIDE",  "SHOOT", "RELOAD", "GO"};
-    for (int i = 0; i < 12; ++i) {
+    static const char* const kCaptions[] = {"STAGE", "MISSION", "TARGET", "TIME", "RIVAL", "CLEAR"};
+    const std::vector<SprTextureDesc> list = SprArtPictureTexList();
+    const int32_t pictureCell = int32_t(list[0].cells.size()) - 1;
+    for (int i = 0; i < 6; ++i) {
         // Rows apart and light, so that the stage shows round them.
-        w.AddRaw(0, "HCSA", CutIn(kCaptions[i], 72.0f + 56.0f * float(i % 4), {40, 100, 160, 160}, true));
+        const float y = SampleEventCaptionRow(i);
+        w.AddRaw(0, "HCSA", CutIn(kCaptions[i], y, {40, 100, 160, 160}, true, wide));
+        // The value's frame on the band, the picture scaled up.
+        SprArtDesc d;
+        d.pieces = SprArtLayoutPieces({SprArtQuad(SAMPLE_EVENT_VALUE_X, y, SAMPLE_EVENT_VALUE_SCALE * SPR_ART_TEXTURE_SIZE,
+                                                  SAMPLE_EVENT_VALUE_SCALE * SPR_ART_GLYPH_HEIGHT, SPR_WHITE)},
+                                      wide);
+        d.openFrames = 15;
+        d.holdFrames = 90;
+        d.closeFrames = 15;
+        SprSceneDesc scene = SprArtScene(d);
+        SprImageDesc& frame = scene.parts[0].images[1];
+        frame.cellIndex = pictureCell;
+        frame.cellRefs = {{uint16_t(SPR_ART_TEXTURE_ID), uint16_t(SPR_ART_PICTURE_CELL)}};
+        w.AddRaw(0, "HCSA", SprWriteScene(scene));
     }
     while (w.ItemCount() < 20) w.AddEmpty(0);
     w.AddChunk(0, SampleEffectData());
     w.AddChunk(0, SampleEffectResources());
     while (w.ItemCount() < 109) w.AddEmpty(0);
-    w.AddRaw(0, "HCSC", SprWriteTexList(SprArtTexList()));
+    w.AddRaw(0, "HCSC", SprWriteTexList(list));
     w.AddEmpty(0);
     w.AddRaw(0, "HTEX", SprArtTexture());
     return w.Write();

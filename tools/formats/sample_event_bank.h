@@ -54,6 +54,8 @@ constexpr float SAMPLE_EVENT_CAST_FRAMES[2] = {10.0f, 40.0f};
 // the stage).
 constexpr float SAMPLE_EVENT_FIGHTER_PLACE[3] = {-36.0f, 0.0f, 300.0f};
 constexpr float SAMPLE_EVENT_FIGHTER_SCALE = 2.0f;
+// The id of the fighter's emitter, which names his figure in the effect.
+constexpr uint32_t SAMPLE_EVENT_FIGHTER_ID = 300;
 // A mission bank's title, its cast's first caption: "MISSION ZP02 5" of
 // "mission_zp02_5" (with or without "ENG_"), the art's capitals and digits.
 std::string SampleMissionBankTitle(std::string_view stem);
@@ -98,7 +100,20 @@ std::vector<uint8_t> SampleEventCamera(const SampleEventView& view);
 // the camera, the cast's commands and the fighter, and the resource list
 // for it (entry 0 the quads' texture, 1 the camera, then the models' ids,
 // then the fighter's model, the body of character type `fighter`).
-std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage);
+// The caption the mission events start with the third cast's pairs
+// "STAGE" and "MISSION" of "mission00_spr" (items 1 and 3, each with its
+// value's frame, items 2 and 4): the value frames show the mission pictures
+// of ids[0] (the stage's name) and ids[1] (what its missions ask), which a
+// mission bank of a story character holds at the picture table's item (-1:
+// none) as surfaces of one texture.
+struct SampleEventCaption {
+    int32_t item = -1;
+    int32_t ids[2] = {0, 0};
+    std::string texts[2];
+    int32_t surfaces = 0;
+};
+SampleEventCaption SampleMissionBankCaption(std::string_view stem);
+std::vector<uint8_t> SampleEventEffectData(float frames, int32_t stage, const SampleEventCaption& caption = {});
 std::vector<uint8_t> SampleEventResources(int32_t stage, int32_t fighter);
 
 std::vector<uint8_t> SampleEventBank();
@@ -108,12 +123,25 @@ std::vector<uint8_t> SampleEventBank();
 // 12, cast 13 to 17), the last boss's event (18 and 19, cast 22 to 25) and
 // the opening event's 2-D variant, which the event scene reads from its own
 // bank (20 and 21).
+// The bank's picture texture, when the caption names an item, stands in
+// place of the layout's item there (the picture items 4 to 10 fall on the
+// first two casts' cut-ins, which stand behind the event's picture; 12 and
+// 14 on boss event items of banks without a boss event).
 std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std::string& place, int32_t stage,
-                                            int32_t fighter);
-// The mission events' 2-D bank ("mission00_spr"): captioned scenes at items 1
-// to 12, the effect data and resource list at 20 and 21 (the items the scene
+                                            int32_t fighter, const SampleEventCaption& caption = {});
+// The mission events' 2-D bank ("mission00_spr"): at items 1 to 12 six
+// pairs of a captioned band (odd items: "STAGE", "MISSION", ...) and the
+// frame of its value on the band (even items: a picture put in its
+// texture's place, as the event actors attach the mission pictures), the effect data and resource list at 20 and 21 (the items the scene
 // table names for the 2-D variant), the third cast's
 // texture list at 109 and texture at 111.
-std::vector<uint8_t> SampleEvent2DBank();
+// Laid out for 640 x 480, or placed on the wide screen (`wide`: the banks
+// without "_VGA"). Pair i's band stands at SampleEventCaptionRow(i) of the
+// 640 x 480 layout, its value's frame from SAMPLE_EVENT_VALUE_X, the
+// picture SAMPLE_EVENT_VALUE_SCALE times its size.
+constexpr float SAMPLE_EVENT_VALUE_X = 200.0f;
+constexpr float SAMPLE_EVENT_VALUE_SCALE = 3.0f;
+constexpr float SampleEventCaptionRow(int pair) { return 72.0f + 56.0f * float(pair % 4); }
+std::vector<uint8_t> SampleEvent2DBank(bool wide);
 // Writes the bank into dataDir; false with a message on standard error.
 bool SampleEventBankWrite(const std::string& dataDir);

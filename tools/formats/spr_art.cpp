@@ -27,7 +27,7 @@ int ArtCellIndex(char c) {
 }
 
 void ArtPutTexel(std::vector<uint8_t>& pixels, int x, int y, const std::array<uint8_t, 4>& rgba) {
-    uint8_t* p = pixels.data() + (size_t(y) * SPR_ART_TEXTURE_SIZE + size_t(x)) * 4;
+    uint8_t* p = pixels.data() + (size_t(y) * SPR_ART_TEXTURE_SIZE + size_t(x)) * 4;  // rows of the texture's width
     p[0] = rgba[2];  // stored blue, green, red, alpha
     p[1] = rgba[1];
     p[2] = rgba[0];
@@ -71,6 +71,38 @@ std::vector<uint8_t> SprArtTexture(const SprColour* digitInks) {
     }
     image.insert(image.end(), pixels.begin(), pixels.end());
     return image;
+}
+
+std::vector<uint8_t> SprArtTextPicture(const std::string& text, SprColour ground) {
+    DdsDesc desc;
+    desc.format = 7;
+    desc.width = SPR_ART_TEXTURE_SIZE;
+    desc.height = SPR_ART_GLYPH_HEIGHT;
+    std::vector<uint8_t> image = DdsHeader(desc);
+    std::vector<uint8_t> pixels(size_t(SPR_ART_TEXTURE_SIZE) * SPR_ART_GLYPH_HEIGHT * 4, 0);
+    for (int y = 0; y < SPR_ART_GLYPH_HEIGHT; ++y) {
+        for (int x = 0; x < SPR_ART_TEXTURE_SIZE; ++x) ArtPutTexel(pixels, x, y, ground);
+    }
+    const std::array<uint8_t, 4> ink = {255, 255, 255, 255};
+    for (size_t i = 0; i < text.size() && i < size_t(SPR_ART_PICTURE_CHARS); ++i) {
+        if (ArtCellIndex(text[i]) < 0) continue;
+        const int cellX = int(i) * SPR_ART_GLYPH_WIDTH;
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                if (!BootFontDot(text[i], x, y)) continue;
+                ArtPutTexel(pixels, cellX + 1 + x, 1 + 2 * y, ink);
+                ArtPutTexel(pixels, cellX + 1 + x, 2 + 2 * y, ink);
+            }
+        }
+    }
+    image.insert(image.end(), pixels.begin(), pixels.end());
+    return image;
+}
+
+std::vector<SprTextureDesc> SprArtPictureTexList() {
+    std::vector<SprTextureDesc> list = SprArtTexList();
+    list[0].cells.push_back({SPR_ART_PICTURE_CELL, {0.0f, 0.0f, 1.0f, 1.0f}});
+    return list;
 }
 
 std::vector<SprTextureDesc> SprArtTexList() {

@@ -52,6 +52,17 @@ std::vector<uint8_t> SprArtTexture();
 // so that a picture tells the digits apart by colour.
 std::vector<uint8_t> SprArtTexture(const SprColour* digitInks);
 std::vector<SprTextureDesc> SprArtTexList();
+
+// A picture of a line of text (up to SPR_ART_PICTURE_CHARS characters):
+// a SPR_ART_TEXTURE_SIZE x SPR_ART_GLYPH_HEIGHT RGBA8 DDS image on the
+// ground colour, the glyphs white in cells laid out as the texture's rows,
+// left-aligned. SPR_ART_PICTURE_CELL is a cell over a whole texture, for
+// an element that shows such a picture put in its texture's place.
+constexpr int SPR_ART_PICTURE_CHARS = SPR_ART_TEXTURE_SIZE / SPR_ART_GLYPH_WIDTH;
+constexpr uint32_t SPR_ART_PICTURE_CELL = 2;
+std::vector<uint8_t> SprArtTextPicture(const std::string& text, SprColour ground);
+// The art's texture list with the picture cell after the others.
+std::vector<SprTextureDesc> SprArtPictureTexList();
 // Element 0 groups the pieces (an undrawn image); one element per quad and
 // per character after it, each showing its own image.
 SprSceneDesc SprArtScene(const SprArtDesc& desc);

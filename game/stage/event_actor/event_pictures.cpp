@@ -84,11 +84,33 @@ int32_t BankOfStem(const char* stem) {
 
 }  // namespace
 
-int32_t EventPictureFind(int32_t stage, int32_t type, int32_t id, EventPictureRef* out) {
-    if (stage < 0 || stage >= kPictureStages || type < 0 || type >= kPictureTypes || out == nullptr) return 0;
+namespace {
+
+// The entry's first and last ids in the run before its extra one; false
+// outside the table.
+bool IdRun(int32_t stage, int32_t type, int32_t* first, int32_t* last) {
+    if (stage < 0 || stage >= kPictureStages || type < 0 || type >= kPictureTypes) return false;
     const PictureList& list = kLists[stage][type];
     const int32_t base = stage == 0 ? (type + 1) * 100000 : 0;
-    const int32_t first = base + list.first, last = base + list.last;
+    *first = base + list.first;
+    *last = base + list.last;
+    return true;
+}
+
+}  // namespace
+
+int32_t EventPictureId(int32_t stage, int32_t type, int32_t surface) {
+    int32_t first = 0, last = 0;
+    if (surface < 0 || !IdRun(stage, type, &first, &last)) return 0;
+    if (surface <= last - first) return first + surface;
+    const int32_t extra = kLists[stage][type].extra;
+    return surface == last - first + 1 && extra >= 0 ? extra : 0;
+}
+
+int32_t EventPictureFind(int32_t stage, int32_t type, int32_t id, EventPictureRef* out) {
+    int32_t first = 0, last = 0;
+    if (out == nullptr || !IdRun(stage, type, &first, &last)) return 0;
+    const PictureList& list = kLists[stage][type];
     int32_t surface = -1;
     if (id >= first && id <= last) {
         surface = id - first;

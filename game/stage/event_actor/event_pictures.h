@@ -15,3 +15,7 @@ struct EventPictureRef {
 // bank, item and surface; 0 for an empty entry, an id not listed or a bank
 // the game does not know.
 int32_t EventPictureFind(int32_t stage, int32_t type, int32_t id, EventPictureRef* out);
+
+// The picture id at `surface` of the entry for stage and type; 0 when the
+// entry has no such surface.
+int32_t EventPictureId(int32_t stage, int32_t type, int32_t surface);

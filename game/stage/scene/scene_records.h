@@ -37,6 +37,20 @@ struct EventSlot {
     int32_t abr;
 };
 
+// Where a story mission bank holds what the scene table's events name.
+// Items 2 to 15 are left to the mission pictures (the stage's name and its
+// missions, at the picture table's item of the bank).
+enum MissionBankItem : int32_t {
+    MISSION_BANK_OPENING = 0,      // "ABD", "ABR"
+    MISSION_BANK_CAST_A = 16,      // texture, list, three cut-ins
+    MISSION_BANK_CAST_B = 21,      // texture, list, two cut-ins
+    MISSION_BANK_BOSS_EVENT = 25,  // "ABD", "ABR"
+    MISSION_BANK_BOSS_CAST = 27,   // texture, list, three cut-ins
+    MISSION_BANK_LAST_BOSS_EVENT = 32,
+    MISSION_BANK_OPENING_2D = 34,  // the opening's sprite variant: "ABD(SPR)", "ABR(SPR)"
+    MISSION_BANK_LAST_BOSS_CAST = 36,  // texture, list, two cut-ins
+};
+
 struct MissionCharaEntry {
     int32_t type;  // 0..10, -1 none
     int32_t zero;

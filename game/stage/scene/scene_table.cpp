@@ -56,28 +56,28 @@ constexpr SceneRecord Scene(int32_t mission, int32_t bank1, int32_t bank2, int32
             r.eventFrames = 600;
             return r;
         case SceneEvent::Practice:
-            r.slot = {0, bank1, 0, 1};
+            r.slot = {0, bank1, MISSION_BANK_OPENING, MISSION_BANK_OPENING + 1};
             r.eventFrames = 240;
-            r.castA = Cast(bank1, 2, 3);
+            r.castA = Cast(bank1, MISSION_BANK_CAST_A, 3);
             return r;
         case SceneEvent::FinalBoss:
-            r.slot8 = {1, bank1, 18, 19};
-            r.cast8 = Cast(bank1, 22, 2);
+            r.slot8 = {1, bank1, MISSION_BANK_LAST_BOSS_EVENT, MISSION_BANK_LAST_BOSS_EVENT + 1};
+            r.cast8 = Cast(bank1, MISSION_BANK_LAST_BOSS_CAST, 2);
             [[fallthrough]];
         case SceneEvent::Boss:
-            r.slot7 = {1, bank1, 11, 12};
-            r.cast7 = Cast(bank1, 13, 3);
+            r.slot7 = {1, bank1, MISSION_BANK_BOSS_EVENT, MISSION_BANK_BOSS_EVENT + 1};
+            r.cast7 = Cast(bank1, MISSION_BANK_BOSS_CAST, 3);
             [[fallthrough]];
         case SceneEvent::Mission:
             r.bonus[0] = 1;
             r.bonus[1] = 10000;
-            r.slot = {1, bank1, 0, 1};
+            r.slot = {1, bank1, MISSION_BANK_OPENING, MISSION_BANK_OPENING + 1};
             r.eventFrames = 300;
-            r.castA = Cast(bank1, 2, 3);
-            r.castB = Cast(bank1, 7, 2);
+            r.castA = Cast(bank1, MISSION_BANK_CAST_A, 3);
+            r.castB = Cast(bank1, MISSION_BANK_CAST_B, 2);
             r.event2D[0] = 206;
-            r.event2D[1] = 20;
-            r.event2D[2] = 21;
+            r.event2D[1] = MISSION_BANK_OPENING_2D;
+            r.event2D[2] = MISSION_BANK_OPENING_2D + 1;
             return r;
     }
     return r;

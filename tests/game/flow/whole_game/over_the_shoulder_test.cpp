@@ -124,14 +124,6 @@ bool FighterChestTipped(const CZp* f) {
     return length > 0.0f && chest.m[5] / length < 0.7f;
 }
 
-bool FighterArmOutLevel(const CZp* f) {
-    QvMatrix m[5];
-    const int32_t bones[5] = {ZpSkeleton::kChest, ZpSkeleton::kLeftShoulder, ZpSkeleton::kLeftHand,
-                              ZpSkeleton::kRightShoulder, ZpSkeleton::kRightHand};
-    for (int i = 0; i < 5; ++i) f->GetBoneWorldMatrix(&m[i], bones[i]);
-    return ArmHeldOutLevel(m[0], m[1], m[2]) || ArmHeldOutLevel(m[0], m[3], m[4]);
-}
-
 // The crowd's members posed as the crowd poses them (its motion at its
 // frame on the crowd's model), as the crowd itself poses them to draw.
 class CrowdArms {

@@ -70,9 +70,10 @@ protected:
     static TCamStateMotion* Exclusive(TCamera* camera) {
         return dynamic_cast<TCamStateMotion*>(camera->GetExclusiveState());
     }
-    // Frames until the exclusive state is gone; false after 400.
+    // Frames until the exclusive state is gone; false after 600 (the
+    // sample views last up to 450: the boss missions' end view).
     bool RunExclusive(TCamera* camera) {
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 600; ++i) {
             if (camera->GetExclusiveState() == nullptr) return true;
             Frame();
         }

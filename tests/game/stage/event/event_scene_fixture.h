@@ -100,7 +100,7 @@ protected:
 class BackedEventSceneTest : public EventSceneTest {
 protected:
     void SetUp() override {
-        CBackupMgr::Create(kW, kH);
+        CBackupMgr::Create(m_width, m_height);
         EventSceneTest::SetUp();
     }
     void TearDown() override {

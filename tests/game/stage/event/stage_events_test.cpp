@@ -39,13 +39,18 @@
 #include "graphics/objects/model/hy_model.h"
 #include "engine/archive/bank_stems.h"
 #include "tests/game/stage/event/event_scene_fixture.h"
+#include "effects/runtime/model_node/lck_object_node.h"
+#include "game/fighter/types/zp_skeleton.h"
+#include "tests/support/arm_pose.h"
 #include "tests/support/body_colour.h"
 #include "tests/support/gl_graphics.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/screen_text_recorder.h"
 #include "tests/support/stage_set_up.h"
 #include "tools/formats/sample_character.h"
+#include "tools/formats/boot_images.h"
 #include "tools/formats/sample_event_bank.h"
+#include "tools/formats/spr_art.h"
 
 namespace {
 // Its own namespace: the test program builds its files in batches, and the
@@ -192,33 +197,116 @@ TEST_F(PlayerNeverWaits, EveryStoryEventEndsByItselfShowingItsStage) {
 }
 
 // Every story mission's opening event, made as the stage start makes it,
-// shows its stage, its caption and a fighter a second in: the window is lit
-// over half of it, its casts' cut-ins are drawn with their ink on the screen
-// (the third cast's: the first two stand behind an off-screen event's
-// picture), and the body of the bank's fighter shows over a hundredth of
-// the window. (On the sample data the events started no
-// cut-in of their casts and held no figure: a bare wall for their ten
-// seconds.) Each bank is looked at once for each stage whose missions open
-// with it; the pictures are left in pictures/opening_events/.
+// in display modes 1 (640 x 480) and 7 (1280 x 768), shows its stage, its
+// caption and its fighter, and moves: read 0.7 and 2.7 s in, the window
+// is lit over half of it, the third cast's captions read "STAGE" and
+// "MISSION" (their glyphs) with their values, the pictures the mission bank
+// holds for the stage and the player's character, read from the window's
+// pixels: the stage's name and what its missions ask; the body of the bank's
+// fighter shows over a two-hundredth of the window, never with an arm held
+// out level as the bind pose holds both (read from his figure's skeleton),
+// and no reading is the picture of the one two seconds before.
+// (On the sample data the openings first showed a bare wall; then the
+// labels alone with the fighter in the bind pose, the picture standing
+// still for the whole opening: the event's camera kept its first frame and
+// the figure played no motion.) Each bank is looked at once for each stage
+// whose missions open with it; the pictures are left in
+// pictures/opening_events/.
 class PlayerFollows : public PlayerNeverWaits {
 protected:
-    // The glyphs' ink on the screen: pixels near white inside the text's box
-    // (the picture's rows from the window's bottom).
-    static int InkPixels(const std::vector<uint8_t>& p, const ScreenTextRecorder::Text& t) {
+    PlayerFollows() {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        if (name.size() > 5 && name.substr(name.size() - 5) == "Mode7") {
+            m_mode = 7;
+            m_width = 1280;
+            m_height = 768;
+        }
+    }
+    // The picture of the frame, rows from the top.
+    std::vector<uint8_t> TopDown(const std::vector<uint8_t>& p) const {
+        std::vector<uint8_t> top(p.size());
+        const size_t row = size_t(m_width) * 3;
+        for (int y = 0; y < m_height; ++y) std::copy_n(&p[size_t(m_height - 1 - y) * row], row, &top[size_t(y) * row]);
+        return top;
+    }
+    // The glyphs' ink on the screen: pixels near white inside the text's box.
+    int InkPixels(const std::vector<uint8_t>& top, const ScreenTextRecorder::Text& t) const {
         int n = 0;
-        for (int y = std::max(0, int(t.y0)); y < std::min(kH, int(t.y1) + 1); ++y) {
-            for (int x = std::max(0, int(t.x0)); x < std::min(kW, int(t.x1) + 1); ++x) {
-                const uint8_t* c = &p[(size_t(kH - 1 - y) * kW + size_t(x)) * 3];
+        for (int y = std::max(0, int(t.y0)); y < std::min(m_height, int(t.y1) + 1); ++y) {
+            for (int x = std::max(0, int(t.x0)); x < std::min(m_width, int(t.x1) + 1); ++x) {
+                const uint8_t* c = &top[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
                 if (c[0] > 200 && c[1] > 200 && c[2] > 200) ++n;
             }
         }
         return n;
     }
+    // The line of text a value's picture shows in the window, read from
+    // the pixels: the frame of caption pair `pair`, laid out for 640 x 480
+    // and placed as the mode places the 2-D art; in each glyph cell the
+    // font's dots that have ink, matched against every character's (a cell
+    // without ink a space, one that matches none '?').
+    std::string ValueText(const std::vector<uint8_t>& top, int pair) const {
+        const double across = m_mode == 7 ? SPR_ART_WIDE_X : 1.0, down = m_mode == 7 ? SPR_ART_WIDE_Y : 1.0;
+        const double x0 = SAMPLE_EVENT_VALUE_X * across, y0 = SampleEventCaptionRow(pair) * down;
+        const double sx = SAMPLE_EVENT_VALUE_SCALE * across, sy = SAMPLE_EVENT_VALUE_SCALE * down;
+        const auto ink = [&](int tx, int ty) {
+            const int x = int(x0 + (tx + 0.5) * sx), y = int(y0 + (ty + 0.5) * sy);
+            if (x < 0 || y < 0 || x >= m_width || y >= m_height) return false;
+            const uint8_t* c = &top[(size_t(y) * size_t(m_width) + size_t(x)) * 3];
+            return c[0] > 180 && c[1] > 180 && c[2] > 180;
+        };
+        static const std::string kChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        std::string text;
+        for (int cell = 0; cell < SPR_ART_PICTURE_CHARS; ++cell) {
+            bool dots[7][5];
+            bool any = false;
+            for (int y = 0; y < 7; ++y) {
+                for (int x = 0; x < 5; ++x) {
+                    const int tx = cell * SPR_ART_GLYPH_WIDTH + 1 + x;
+                    dots[y][x] = ink(tx, 1 + 2 * y) && ink(tx, 2 + 2 * y);
+                    any = any || dots[y][x];
+                }
+            }
+            char read = any ? '?' : ' ';
+            for (size_t k = 0; any && k < kChars.size() && read == '?'; ++k) {
+                bool same = true;
+                for (int y = 0; y < 7 && same; ++y) {
+                    for (int x = 0; x < 5 && same; ++x) same = dots[y][x] == BootFontDot(kChars[k], x, y);
+                }
+                if (same) read = kChars[k];
+            }
+            text += read;
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        return text;
+    }
+    // The fighter's figure that the event's effect names.
+    static LckObjectNode* Figure(TEventScene* event) {
+        CSceneEffect* effect = event->GetEffectA();
+        return dynamic_cast<LckObjectNode*>(
+            effect != nullptr ? effect->GetRendererById(int32_t(SAMPLE_EVENT_FIGHTER_ID)) : nullptr);
+    }
+    // The share of the pixels that differ between two pictures.
+    static double Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int64_t n = 0;
+        for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+            bool differs = false;
+            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 8;
+            n += differs ? 1 : 0;
+        }
+        return double(n) / double(a.size() / 3);
+    }
+    void EveryOpening();
 };
 
-TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) {
-    // A second in: the casts have opened (the second pair from frame 40).
-    constexpr int kLook = 70;
+void PlayerFollows::EveryOpening() {
+    // Readings 0.7 and 2.7 s in (the opening lasts five seconds): the
+    // casts have opened by the first (the second pair from frame 40). Each
+    // frame runs two frames' time: the same event in half the frames.
+    constexpr float kStep = 2.0f;
+    constexpr int kLooks[] = {20, 80};
+    CFrameTimer::SetPausedStep(kStep);
+    constexpr double kLeastChange = 0.002;
     constexpr int32_t kThirdCastBank = 206;  // "mission00_spr"
     StageSetUp stage;
     auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
@@ -237,8 +325,9 @@ TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) 
             const int32_t stageNo = SceneGetStageNo(scene);
             if (!looked.insert({bank, stageNo % 8}).second) continue;
             const std::string stem = DataBankStem(bank);
-            SCOPED_TRACE("scene " + std::to_string(scene) + " (stage " + std::to_string(stageNo) + ", kind " +
-                         std::to_string(SceneGetKindAny(scene)) + ") bank " + stem);
+            SCOPED_TRACE("mode " + std::to_string(m_mode) + " scene " + std::to_string(scene) + " (stage " +
+                         std::to_string(stageNo) + ", kind " + std::to_string(SceneGetKindAny(scene)) + ") bank " +
+                         stem);
             ASSERT_NO_FATAL_FAILURE(LoadBank(bank));
             // The third cast's bank, as the scene's load list asks for it.
             const int32_t kind = SceneGetKindAny(scene);
@@ -246,39 +335,62 @@ TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) 
             if (thirdCast) {
                 ASSERT_NO_FATAL_FAILURE(LoadBank(kThirdCastBank));
             }
+            const SampleEventCaption caption = SampleMissionBankCaption(stem);
+            ASSERT_GE(caption.item, 0) << "the bank holds the stage's pictures";
             const SEventSetup setup = {nullptr, 0, 0, row, 0, -1, stageNo};
             TEventScene* event = TEventScene::Create(m_root, 6, row, step, scene, &setup, 1);
             ASSERT_NE(event, nullptr);
-            for (int frame = 0; frame < kLook && !Finished(event); ++frame) Frame();
-            ScreenTextRecorder texts(kW, kH);
-            texts.NewFrame();
-            std::vector<uint8_t> p;
-            Frame([&p] {
-                AppFrame();
-                p = GlGraphics::BackBufferRgb(kW, kH);
-            });
-            ASSERT_EQ(p.size(), size_t(kW) * kH * 3);
-            std::vector<uint8_t> top(p.size());  // rows from the top, for the picture file
-            for (int y = 0; y < kH; ++y) std::copy_n(&p[size_t(kH - 1 - y) * kW * 3], kW * 3, &top[size_t(y) * kW * 3]);
-            const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo));
-            if (!file.empty()) {
-                EXPECT_TRUE(WritePngPicture(file, top, kW, kH)) << file;
-            }
-
-            int64_t lit = 0, body = 0;
             const int32_t fighter = SampleMissionBankFighter(stem);
             const float* colour = SAMPLE_CHARA_BODY_COLOURS[fighter];
             const std::array<double, 3> shares = ColourShares(colour[0], colour[1], colour[2]);
-            for (size_t i = 0; i + 2 < p.size(); i += 3) {
-                lit += p[i] + p[i + 1] + p[i + 2] > kLitSum ? 1 : 0;
-                body += IsBody(&p[i], shares) ? 1 : 0;
+            std::vector<uint8_t> before;
+            int frame = 0;
+            for (int look : kLooks) {
+                for (; frame < look && !Finished(event); ++frame) Frame();
+                ASSERT_FALSE(Finished(event)) << "the opening still plays at frame " << int(float(look) * kStep);
+                const std::string when = " at frame " + std::to_string(int(float(look) * kStep));
+                ScreenTextRecorder texts(m_width, m_height);
+                texts.NewFrame();
+                std::vector<uint8_t> p;
+                Frame([&] {
+                    AppFrame();
+                    p = GlGraphics::BackBufferRgb(m_width, m_height);
+                });
+                ++frame;
+                ASSERT_EQ(p.size(), size_t(m_width) * size_t(m_height) * 3);
+                const std::vector<uint8_t> top = TopDown(p);
+                const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo) +
+                                                          "_mode" + std::to_string(m_mode) + "_" +
+                                                          std::to_string(int(float(look) * kStep)));
+                if (!file.empty()) {
+                    EXPECT_TRUE(WritePngPicture(file, top, m_width, m_height)) << file;
+                }
+                int64_t lit = 0;
+                for (size_t i = 0; i + 2 < p.size(); i += 3) lit += p[i] + p[i + 1] + p[i + 2] > kLitSum ? 1 : 0;
+                EXPECT_GT(double(lit) / (double(m_width) * m_height), kLitShare) << "the event shows its stage" << when;
+                int64_t body = 0;
+                for (size_t i = 0; i + 2 < p.size(); i += 3) body += IsBody(&p[i], shares) ? 1 : 0;
+                EXPECT_GT(body, int64_t(m_width) * m_height / 200) << "the event shows the fighter of type " << fighter
+                                                                   << when;
+                LckObjectNode* figure = Figure(event);
+                ASSERT_NE(figure, nullptr) << "the event's effect holds the fighter's figure";
+                EXPECT_FALSE(FigureArmOutLevel(figure)) << "the fighter holds no arm out in the bind pose" << when;
+                // The captions: the labels' glyphs inked on the screen, and
+                // the values read from the pictures.
+                std::set<std::string> labels;
+                for (const ScreenTextRecorder::Text& t : texts.Texts()) {
+                    if (InkPixels(top, t) > 20) labels.insert(t.text);
+                }
+                EXPECT_TRUE(labels.count("STAGE") == 1 && labels.count("MISSION") == 1)
+                    << "the caption's labels are on the screen" << when << "; drawn: " << texts.Reading();
+                EXPECT_FALSE(caption.texts[0].empty());
+                EXPECT_EQ(ValueText(top, 0), caption.texts[0]) << "STAGE names the stage" << when;
+                EXPECT_EQ(ValueText(top, 1), caption.texts[1]) << "MISSION names what its missions ask" << when;
+                if (!before.empty()) {
+                    EXPECT_GT(Changed(before, p), kLeastChange) << "the picture moved in the two seconds before" << when;
+                }
+                before = p;
             }
-            EXPECT_GT(double(lit) / (double(kW) * kH), kLitShare) << "the event shows its stage";
-            EXPECT_GT(body, int64_t(kW) * kH / 100) << "the event shows the fighter of type " << fighter;
-            // The casts' captions on the screen: ink of their glyphs.
-            int ink = 0;
-            for (const ScreenTextRecorder::Text& t : texts.Texts()) ink += InkPixels(p, t);
-            EXPECT_GT(ink, 20) << "a caption of the event's casts is on the screen; drawn: " << texts.Reading();
             TEventScene::Stop(event);
             Frame();
             event->Kill();
@@ -290,6 +402,9 @@ TEST_F(PlayerFollows, EveryStoryOpeningEventShowsItsStageItsCaptionAndAFighter) 
     EXPECT_GT(looked.size(), 20u);
     stage.Get()->loaderList = nullptr;
 }
+
+TEST_F(PlayerFollows, EveryStoryOpeningNamesItsStageAndMissionAndItsFighterMovesMode1) { EveryOpening(); }
+TEST_F(PlayerFollows, EveryStoryOpeningNamesItsStageAndMissionAndItsFighterMovesMode7) { EveryOpening(); }
 
 }  // namespace story_events
 }  // namespace

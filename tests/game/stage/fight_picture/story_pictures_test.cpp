@@ -58,6 +58,7 @@
 #include "tests/game/flow/whole_game/traced_target.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
+#include "tests/support/arm_pose.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/game_main_scope.h"
 #include "tools/formats/hud_spr_banks.h"
@@ -1008,12 +1009,16 @@ TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
 // cameras' hiding switch cleared by the first mark, the stage's light set
 // loaded, slot 0's camera taking its next request), a second in and five
 // seconds in the winner stands at the placement, the loser is not drawn and
-// the game camera's eye is the event's. (On the sample data the event held
-// no cast: the winner stayed where he fought.) The pictures are kept as
+// the game camera's eye is the event's; at each of readings two seconds
+// apart the winner's arms are not spread in the bind pose and the picture
+// has moved. (On the sample data the event held no cast: the winner stayed
+// where he fought; then he stood in the bind pose and the picture stood
+// still.) The pictures are kept as
 // <case>_mode<N>_win_event_<frame>.
 class PlayerFollows : public StoryPictures {};
 
 TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
+    if (std::get<1>(GetParam()).battle < 0) GTEST_SKIP() << "a story case";
     SceneRunner scene(kFrameStep);
     StagePlay play(scene);
     ASSERT_TRUE(PlayVersusAWhile(scene, play, std::get<1>(GetParam()).battle)) << "the set-up stands ready";
@@ -1039,9 +1044,10 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
     ASSERT_NE(event, nullptr);
     if (TCamera* camera = GetCameraTask(0)) camera->ApplyRequest();
     GimMgrSetEnable(0);
-    // Frames of two frames' time: a second and five seconds in.
-    constexpr int kLooks[] = {30, 150};
+    // Frames of two frames' time: one, three and five seconds in.
+    constexpr int kLooks[] = {30, 90, 150};
     int frame = 0;
+    std::vector<uint8_t> before;
     for (int look : kLooks) {
         for (; frame < look; ++frame) {
             AppFrame();
@@ -1052,6 +1058,16 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         const std::vector<uint8_t> p = Look();
         Keep(p, "win_event_" + std::to_string(look));
         ++frame;
+        // The winner moves: his arms never spread in the bind pose, the
+        // picture not the one of two seconds before.
+        ASSERT_NE(event->GetObject(0), nullptr) << "the cast's first object " << when;
+        EXPECT_FALSE(FigureArmOutLevel(event->GetObject(0))) << "the winner holds no arm out in the bind pose " << when;
+        if (!before.empty()) {
+            int64_t changed = 0;
+            for (size_t i = 0; i < p.size(); ++i) changed += std::abs(int(p[i]) - int(before[i])) > 8 ? 1 : 0;
+            EXPECT_GT(changed, int64_t(m_width) * m_height / 500) << "the picture moved in the two seconds before " << when;
+        }
+        before = p;
         // The winner's figure in the picture: his body colour over a
         // two-hundredth of the window, its middle in the window's middle half.
         const std::array<double, 3> shares = BodyShares(winner);
@@ -1108,8 +1124,67 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
     play.End();
 }
 
+// After each story's last boss falls (scenes 43, 87 and 109), through the
+// mission's result wait (400 frames) before its result page: the boss's
+// life out and the mission cleared as the story checks clear it, the
+// battle's end cameras directed as the game main directs them, the picture
+// read every two seconds shows the player's fighter with no arm held out in
+// the bind pose and is never the picture of two seconds before (a fiftieth
+// of its pixels changed). (With the one-second end view of the sample data
+// the play camera's picture of the fighter before the hall's wall stood for
+// the rest of the wait, an eightieth of it changing as he swayed.) The
+// pictures are kept as <case>_mode<N>_last_boss_<frame>.
+TEST_P(PlayerFollows, AfterTheLastBossFallsThePictureMovesUntilItsResult) {
+    const StageCase& c = std::get<1>(GetParam());
+    if (c.scene < 0) GTEST_SKIP() << "a versus case";
+    SceneRunner scene(kFrameStep);
+    StagePlay play(scene);
+    ASSERT_TRUE(scene.StartStory(c.scene) && play.Start()) << "the set-up stands ready";
+    for (int i = 0; i < kPlayFrames; ++i) play.Frame();
+    const CZp* own = SceneRunner::Fighter(0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(SceneRunner::Fighter(1), nullptr) << "the boss";
+    LifeBullet::SetLife(1, 0);
+    SceneCheckClear(2, 120.0f);
+    for (int i = 0; i < 120 && SceneGetResult() != 0; ++i) play.Frame();
+    ASSERT_EQ(SceneGetResult(), 0) << "the mission is cleared";
+    GameDataSetStatus(GAME_STATUS_OUTCOME, 1);
+    // Readings 0.5, 2.5, 4.5 and 6.5 s into the wait (frames of two frames' time).
+    const int frames = int(float(SceneGetResultDelay(c.scene)) / kFrameStep);
+    ASSERT_GT(frames, 180);
+    std::vector<uint8_t> before;
+    for (int i = 0; i < frames; ++i) {
+        if (i % 60 != 15) {
+            play.EndFrame();
+            continue;
+        }
+        const std::string when = std::to_string(i * int(kFrameStep) / 60.0) + " s into the wait";
+        const std::vector<uint8_t> p = Look();
+        Keep(p, "last_boss_" + std::to_string(i));
+        EXPECT_FALSE(FighterArmOutLevel(own)) << "the fighter holds no arm out in the bind pose " << when;
+        if (!before.empty()) {
+            int64_t changed = 0;
+            for (size_t k = 0; k + 2 < p.size(); k += 3) {
+                bool differs = false;
+                for (size_t ch = 0; ch < 3; ++ch) differs = differs || std::abs(int(p[k + ch]) - int(before[k + ch])) > 8;
+                changed += differs ? 1 : 0;
+            }
+            EXPECT_GT(changed, int64_t(m_width) * m_height / 50) << "the picture moved in the two seconds before " << when;
+        }
+        before = p;
+    }
+    GameDataSetStatus(GAME_STATUS_OUTCOME, 0);
+    play.End();
+}
+
 // The versus stages 1 and 2 (its camera stood under the floor after play).
 std::vector<StageCase> WinEventCases() { return {{"Versus1", -1, 1}, {"Versus2", -1, 2}}; }
+// Those and the stories' last boss missions.
+std::vector<StageCase> FollowCases() {
+    std::vector<StageCase> cases = WinEventCases();
+    for (int32_t scene : {43, 87, 109}) cases.push_back({"Scene" + std::to_string(scene), scene, -1});
+    return cases;
+}
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<FightMode, StageCase>>& info) {
     return std::get<1>(info.param).name;
@@ -1127,10 +1202,10 @@ INSTANTIATE_TEST_SUITE_P(OtherStories, StoryPictures,
                          testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(OtherStories())),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode1, PlayerFollows,
-                         testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(WinEventCases())),
+                         testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(FollowCases())),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode7, PlayerFollows,
-                         testing::Combine(testing::Values(FightMode{7, 1280, 768}), testing::ValuesIn(WinEventCases())),
+                         testing::Combine(testing::Values(FightMode{7, 1280, 768}), testing::ValuesIn(FollowCases())),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode1, PlayerNeverWaits,
                          testing::Combine(testing::Values(FightMode{1, 640, 480}), testing::ValuesIn(WinEventCases())),

@@ -24,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/formats/complete_bank_set.h"
 #include "tools/formats/sample_data.h"
+#include "tools/formats/sample_event_bank.h"
 
 namespace {
 
@@ -219,16 +220,25 @@ TEST_F(SampleSet, EveryEventFindsItsEffectDataResourceListsAndCastsWhereTheTable
                 EXPECT_EQ(tag(bank, sprAbd), "LBDA") << "2-D item " << sprAbd;
                 EXPECT_EQ(tag(bank, sprAbr), "LBRS") << "2-D item " << sprAbr;
             }
-            // Each cast row: texture, texture list, then its cut-in scenes.
+            // The mission pictures the caption names, at the picture
+            // table's item of a story character's bank.
+            const SampleEventCaption caption = SampleMissionBankCaption(DataBankStem(bank));
+            if (caption.item >= 0) {
+                EXPECT_EQ(tag(bank, caption.item), "HTEX") << "the pictures' item " << caption.item;
+            }
+            // Each cast row: texture, texture list, then its cut-in scenes
+            // (but where the pictures stand in for one of the first two casts'
+            // cut-ins, which stand behind the event's picture).
             int32_t rows[45];
             const int32_t cast = SceneGetEventCast(rows, n, kind);
             for (int32_t r = 0; r < cast; ++r) {
                 const int32_t* row = rows + 15 * r;
                 if (row[0] < 0) continue;
+                const auto picture = [&](int32_t w) { return r < 2 && row[0] == bank && row[w] == caption.item; };
                 EXPECT_EQ(tag(row[0], row[1]), "HTEX") << "cast " << r << " item " << row[1];
-                EXPECT_EQ(tag(row[0], row[2]), "HCSC") << "cast " << r << " item " << row[2];
+                EXPECT_EQ(tag(row[0], row[2]), picture(2) ? "HTEX" : "HCSC") << "cast " << r << " item " << row[2];
                 for (int32_t w = 3; w < 15 && row[w] >= 0; ++w) {
-                    EXPECT_EQ(tag(row[0], row[w]), "HCSA") << "cast " << r << " item " << row[w];
+                    EXPECT_EQ(tag(row[0], row[w]), picture(w) ? "HTEX" : "HCSA") << "cast " << r << " item " << row[w];
                 }
             }
         }
