@@ -17,36 +17,42 @@ std::vector<int32_t> SampleCameraMotionItems() {
 
 std::vector<uint8_t> SampleCameraMotion() { return SampleCameraMotionAt(SAMPLE_CAMERA_MOTION_DISTANCE); }
 
-namespace {
-
-std::vector<uint8_t> BossEndMotion() {
+std::vector<uint8_t> SampleCameraRoundMotion(const SampleCameraRound& round) {
+    const float* p = round.target;
     QvCameraData d{};
-    d.fov = SAMPLE_CAMERA_MOTION_FOV;
+    d.fov = round.fov;
     d.aspect = 4.0f / 3.0f;
     d.nearDist = 1.0f;
-    d.farDist = 1000.0f;
-    const float r = SAMPLE_CAMERA_BOSS_END_RADIUS, h = SAMPLE_CAMERA_BOSS_END_HEIGHT;
-    d.eye = {0, h, r};
-    d.aim.target = {0, 0, 0};
+    d.farDist = round.farDist;
+    d.aim.target = {p[0], p[1], p[2]};
     d.aim.up = {0, 1, 0};
-    MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_CAMERA_BOSS_END_FRAMES);
-    // Round the boss from one side of his front to the other, a key every
-    // tenth of the way (the eye runs straight between keys).
+    MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, round.frames);
+    // From one side of the front to the other, a key every tenth of the way
+    // (the eye runs straight between keys).
     std::vector<QvMotionKeyTriple> eye;
     constexpr int kSteps = 10;
     for (int i = 0; i <= kSteps; ++i) {
         const float t = float(i) / kSteps;
-        const float a = (t - 0.5f) * SAMPLE_CAMERA_BOSS_END_TURN * 3.14159265f / 180.0f;
-        eye.push_back({t * SAMPLE_CAMERA_BOSS_END_FRAMES, {.f = {r * std::sin(a), h, r * std::cos(a)}}});
+        const float a = (t - 0.5f) * round.turn * 3.14159265f / 180.0f;
+        const float r = round.radius[0] + t * (round.radius[1] - round.radius[0]);
+        const float h = round.height[0] + t * (round.height[1] - round.height[0]);
+        eye.push_back({t * round.frames, {.f = {p[0] + r * std::sin(a), p[1] + h, p[2] + r * std::cos(a)}}});
     }
+    d.eye = {eye[0].value.f[0], eye[0].value.f[1], eye[0].value.f[2]};
     b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0}, eye);
+    if (round.keyTarget)
+        b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_TARGET, QV_KEY_LINEAR, 0},
+                                 {{0, {.f = {p[0], p[1], p[2]}}}, {round.frames, {.f = {p[0], p[1], p[2]}}}});
     return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
 }
 
-}  // namespace
 
 std::vector<uint8_t> SampleCameraMotionOfItem(int32_t item) {
-    if (item == SAMPLE_CAMERA_BOSS_END_ITEM) return BossEndMotion();
+    if (item == SAMPLE_CAMERA_BOSS_END_ITEM) {
+        const float r = SAMPLE_CAMERA_BOSS_END_RADIUS, h = SAMPLE_CAMERA_BOSS_END_HEIGHT;
+        return SampleCameraRoundMotion({{0, 0, 0}, {r, r}, {h, h}, SAMPLE_CAMERA_BOSS_END_TURN,
+                                        SAMPLE_CAMERA_BOSS_END_FRAMES, SAMPLE_CAMERA_MOTION_FOV, 1000.0f, false});
+    }
     const bool paired = item == SAMPLE_CAMERA_PAIR_ITEMS[0] || item == SAMPLE_CAMERA_PAIR_ITEMS[1];
     if (!paired) return SampleCameraMotion();
     return SampleCameraMotionAt(SAMPLE_CAMERA_PAIR_DISTANCE, SAMPLE_CAMERA_PAIR_HEIGHT, SAMPLE_CAMERA_PAIR_SLIDE);

@@ -46,6 +46,23 @@ constexpr float SAMPLE_CAMERA_BOSS_END_TURN = 240.0f;
 constexpr float SAMPLE_CAMERA_BOSS_END_RADIUS = 40.0f;
 constexpr float SAMPLE_CAMERA_BOSS_END_HEIGHT = 35.0f;
 
+// A camera going round a point: the eye `height` above it and `radius`
+// from it (each from its first value to its second), turning `turn` degrees
+// across the point's front (+z) over `frames`. The target is keyed at the
+// point when `keyTarget` (a camera node played by an effect sets only the
+// keyed parts each frame).
+struct SampleCameraRound {
+    float target[3];
+    float radius[2];
+    float height[2];
+    float turn;
+    float frames;
+    int32_t fov;
+    float farDist;
+    bool keyTarget;
+};
+std::vector<uint8_t> SampleCameraRoundMotion(const SampleCameraRound& round);
+
 // The items of bank 161 that hold camera motions, ascending.
 std::vector<int32_t> SampleCameraMotionItems();
 // The model-library chunk file of the sample camera motion ("HCAM" item payload).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -358,7 +357,7 @@ std::vector<uint8_t> SampleWinEventBank() {
                                         KeyedResource(uint32_t(SAMPLE_WIN_EVENT_ACTOR_ID)),
                                         EmbeddedMotion(SampleEventMotion::kVictory)}));
     while (w.ItemCount() < SAMPLE_WIN_EVENT_CAMERA_ITEM) w.AddEmpty(0);
-    w.AddRaw(0, "HCAM", SampleEventCamera(SAMPLE_WIN_EVENT_VIEW));
+    w.AddRaw(0, "HCAM", SampleCameraRoundMotion(SAMPLE_WIN_EVENT_ROUND));
     w.AddModel(0, SampleCharaSkeletonModel());
     return w.Write();
 }
@@ -403,7 +402,10 @@ std::vector<uint8_t> SampleMissionEventBank(const std::string& title, const std:
     for (int32_t k = 0; k < caption.surfaces; ++k)
         pictures.push_back(DdsChunkDsck(SprArtTextPicture(caption.texts[k == 0 ? 0 : 1], {20, 30, 70, 255})));
     const auto raw = [&](const char* tag, const std::vector<uint8_t>& bytes) { w.AddRaw(0, tag, bytes); };
-    const auto at = [&](int32_t item) { assert(w.ItemCount() == item); };
+    // Each part at the item the scene table names (the sample set test checks them).
+    const auto at = [&](int32_t item) {
+        while (w.ItemCount() < item) w.AddEmpty(0);
+    };
     // An event slot: effect data lasting the frames and its resource list.
     const auto slot = [&](int32_t item, float frames) {
         at(item);

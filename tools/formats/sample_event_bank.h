@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/formats/sample_camera_motions.h"
+
 constexpr int SAMPLE_EVENT_BANK = 238;
 // How long the mission banks' event scenes last (frames): the opening event,
 // the boss event after a boss mission's result and the last boss's.
@@ -35,7 +37,6 @@ struct SampleEventView {
     float target[3];
 };
 constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-60.0f, 60.0f, 100.0f}, {0.0f, 50.0f, 500.0f}};
-constexpr SampleEventView SAMPLE_WIN_EVENT_VIEW = {{0.0f, 35.0f, 130.0f}, {0.0f, 12.0f, 0.0f}};
 // How far along z a stage's mission events stand from its origin: on the
 // factory (stage 6) at the plant's end wall, the one face there that the
 // key light lights (down the line the view met unlit side walls and the
@@ -78,7 +79,7 @@ int32_t SampleMissionBankStage(std::string_view stem);
 
 // The shared win event, bank 188 "event00": item 0 the effect data of the
 // 24 effects the characters' wins play (each the camera of
-// SAMPLE_WIN_EVENT_VIEW, lasting until the win event's duration ends it,
+// SAMPLE_WIN_EVENT_ROUND, lasting until the win event's duration ends it,
 // and the cast's first object, id 100, at the event's place: the winner
 // takes its place and pose; it is the skeleton at item 11, so the winner is
 // the figure drawn there), item 1 its resource list, whose camera and
@@ -91,6 +92,12 @@ constexpr int32_t SAMPLE_WIN_EVENT_CAMERA_ID = 50030001;  // kind 50, camera cla
 // class, number 0).
 constexpr int SAMPLE_WIN_EVENT_ACTOR_ITEM = 11;
 constexpr int32_t SAMPLE_WIN_EVENT_ACTOR_ID = 50000000;
+// The win event's camera: from 120 out and 35 up in front of the winner it
+// comes in to 60 out at his chest's height while going 100 degrees round
+// him over ten seconds (standing 130 out, it showed a small figure on a
+// plain floor, a picture that hardly changed for the whole event).
+constexpr SampleCameraRound SAMPLE_WIN_EVENT_ROUND = {
+    {0.0f, 12.0f, 0.0f}, {120.0f, 60.0f}, {23.0f, 6.0f}, 100.0f, 600.0f, 6007, 3000.0f, true};
 std::vector<uint8_t> SampleWinEventBank();
 
 // A camera chunk file (record and motion) of the view.

@@ -29,6 +29,7 @@
 // game pass drew with, not from the game's own projection helper.
 // The pictures are left under the build tree as pictures/story_pictures/
 // <case>_mode<N>_{start,play,zoom}.png.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -1062,10 +1063,17 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         // picture not the one of two seconds before.
         ASSERT_NE(event->GetObject(0), nullptr) << "the cast's first object " << when;
         EXPECT_FALSE(FigureArmOutLevel(event->GetObject(0))) << "the winner holds no arm out in the bind pose " << when;
+        // As a player's eye tells it (the outside player's still rule): over
+        // a two-hundredth of the pixels changed by more than 48 levels (the
+        // winner seen small from 130 out, his arm pumping, changed less).
         if (!before.empty()) {
             int64_t changed = 0;
-            for (size_t i = 0; i < p.size(); ++i) changed += std::abs(int(p[i]) - int(before[i])) > 8 ? 1 : 0;
-            EXPECT_GT(changed, int64_t(m_width) * m_height / 500) << "the picture moved in the two seconds before " << when;
+            for (size_t i = 0; i + 2 < p.size(); i += 3) {
+                int d = 0;
+                for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(p[i + c]) - int(before[i + c])));
+                changed += d > 48 ? 1 : 0;
+            }
+            EXPECT_GT(changed, int64_t(m_width) * m_height / 200) << "the picture moved in the two seconds before " << when;
         }
         before = p;
         // The winner's figure in the picture: his body colour over a
