@@ -626,17 +626,15 @@ public:
     // A frame after the battle's outcome is set, its cameras directed as the
     // game main directs them then: the end views (win, lose, the paired
     // views) while it looks for them, until an outcome that decides the
-    // battle (1 or 2) has been seen; the play views otherwise.
-    void EndFrame(bool drawn = true) {
-        {
-            UndrawnFrame undrawn(!drawn);
-            AppFrame();
-            if (m_main != nullptr) {
-                TGameMain* main = m_main->Get();
-                const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
-                if (m_endSeen || !main->DirectEndCameras()) main->DirectCamera(0);
-                if (outcome == 1 || outcome == 2) m_endSeen = true;
-            }
+    // battle (1 or 2) has been seen; the play views otherwise. Each is drawn:
+    // the end views blur over the frames before.
+    void EndFrame() {
+        AppFrame();
+        if (m_main != nullptr) {
+            TGameMain* main = m_main->Get();
+            const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
+            if (m_endSeen || !main->DirectEndCameras()) main->DirectCamera(0);
+            if (outcome == 1 || outcome == 2) m_endSeen = true;
         }
         HyFrameEnd();
     }
@@ -838,7 +836,7 @@ void StoryPictures::WatchTheEndView(StagePlay& play, const std::string& tag, int
     LifeBullet::SetLife(0, round == 1 ? 0 : 1);
     GameDataSetStatus(GAME_STATUS_OUTCOME, outcome);
     for (int i = 0; i < kEndFrames; ++i) {
-        play.EndFrame(i + 1 == kEndFrames);
+        play.EndFrame();
         CheckEye(when + " frame " + std::to_string(i));
         CheckBodies(when + " frame " + std::to_string(i));
     }
@@ -975,7 +973,7 @@ TEventScene* PlayWinEvent(SceneRunner& scene, float placement[16]) {
 // when it does not stand ready.
 bool PlayVersusAWhile(SceneRunner& scene, StagePlay& play, int32_t battle) {
     if (!scene.StartVersus(kVersusCharacter, battle) || !play.Start()) return false;
-    for (int i = 0; i < kPlayFrames; ++i) play.Frame(false);
+    for (int i = 0; i < kPlayFrames; ++i) play.Frame();
     return true;
 }
 
@@ -996,10 +994,7 @@ TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
             shown = Look();
             continue;
         }
-        {
-            UndrawnFrame undrawn(frame + 1 != 60);
-            AppFrame();
-        }
+        AppFrame();
         HyFrameEnd();
     }
     EXPECT_LT(frame, kMostFrames) << "the win event ends by itself";
@@ -1042,10 +1037,7 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         if (TCamera* camera = GetCameraTask(slot)) camera->SetDisplayEnable(0);
     }
     for (int i = 0; i < kEndFrames; ++i) {
-        {
-            UndrawnFrame undrawn;
-            AppFrame();
-        }
+        AppFrame();
         HyFrameEnd();
     }
     if (g_CtrlGenerate != nullptr) TLight::LoadStageSet(g_CtrlGenerate->light, GameDataGetStatus(GAME_STATUS_STAGE), 0);
@@ -1059,10 +1051,7 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
     int frame = 0;
     for (int look : kLooks) {
         for (; frame < look; ++frame) {
-            {
-                UndrawnFrame undrawn(frame + 1 != look);
-                AppFrame();
-            }
+            AppFrame();
             HyFrameEnd();
         }
         const std::string when = std::to_string(look * int(kFrameStep) / 60) + " s into the win event";
