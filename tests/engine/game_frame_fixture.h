@@ -23,6 +23,7 @@
 #include "tests/support/sample_data_copy.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/undrawn_frame.h"
 
 class GameFrameTest : public ::testing::Test {
 protected:
@@ -40,14 +41,9 @@ protected:
         // and the stage banks together, past the helper's default.
         HyGraphicsSetup game;
         AppFillGraphicsSetup(&game, m_width, m_height);
-        {
-            // llvmpipe reads its LP_PERF flags when the window's screen is
-            // made: unshaded, it bins every draw but runs no fragment shader.
-            std::optional<ScopedEnvironment> unshaded;
-            if (m_unshaded) unshaded.emplace("LP_PERF", "no_shade");
-            m_gl = std::make_unique<GlGraphics>(m_width, m_height, 1 << 20, 64 * 1024, game.objectHeapSize);
-        }
+        m_gl = std::make_unique<GlGraphics>(m_width, m_height, 1 << 20, 64 * 1024, game.objectHeapSize);
         REQUIRE_GL_GRAPHICS(*m_gl);
+        if (m_unshaded) m_undrawn.emplace();
         // The game's renderer registry becomes current, not the test
         // runtime's empty one: effect leaves get the game's renderers.
         LckRendererRegistryClear();
@@ -61,6 +57,7 @@ protected:
             HyFrameEnd();
             AppReleaseDeviceObjects();
         }
+        m_undrawn.reset();
         m_gl.reset();
         if (m_server) PlFileServerDestroy();
         std::filesystem::current_path(m_oldDir);
@@ -85,9 +82,11 @@ protected:
 
     int32_t m_mode = 1;
     int m_width = kW, m_height = kH;
-    // Frames drawn without their pixels (for tests of game state only):
-    // about two thirds less processor time on the software renderer.
+    // Every frame of the test undrawn (for tests of game state only: the
+    // game's draws all run, the rasteriser colours no pixel): a fraction of
+    // the software renderer's processor time.
     bool m_unshaded = false;
+    std::optional<UndrawnFrame> m_undrawn;
     TempDir m_dir;
     std::filesystem::path m_oldDir;
     std::unique_ptr<GlGraphics> m_gl;

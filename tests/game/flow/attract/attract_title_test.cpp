@@ -22,7 +22,6 @@
 #include "graphics/objects/system/hy_system.h"
 #include "tests/game/flow/mode_select/mode_select_credits.h"
 #include "tests/game/flow/whole_game/powered_on_frame.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -31,6 +30,7 @@ constexpr int32_t kTitleState = 6;
 
 class AttractTitle : public PoweredOnFrameTest {
 protected:
+    AttractTitle() { m_unshaded = true; }
     void SetUp() override {
         PoweredOnFrameTest::SetUp();
         if (!m_poweredOn) return;
@@ -89,7 +89,6 @@ protected:
         EXPECT_EQ(title->GetTimer(), before + 1.0f) << when << ": a title frame left out";
     }
 
-    UnshadedFrames m_unshaded;
     bool m_credit = false;
 };
 

@@ -16,7 +16,6 @@
 #include "game/stage/scene/scene_table.h"
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/flow/whole_game/traced_target.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -24,8 +23,8 @@ constexpr int32_t kBomberScene = 27;
 constexpr int kBomberPlayFrames = 900;  // several throws
 
 class BomberMissionShots : public GameFrameTest {
-private:
-    UnshadedFrames m_unshaded;
+protected:
+    BomberMissionShots() { m_unshaded = true; }
 };
 
 // The bombs in flight.

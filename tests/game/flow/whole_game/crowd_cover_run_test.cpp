@@ -13,7 +13,6 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ constexpr int kStallFrames = 120;   // in the run without getting anywhere: stop
 constexpr float kStallDistance = 1.0f;
 
 class CrowdCoverRun : public GameFrameTest {
-private:
-    UnshadedFrames m_unshaded;
+protected:
+    CrowdCoverRun() { m_unshaded = true; }
 };
 
 TEST_F(CrowdCoverRun, EveryPedalMoveReachesItsCoverOnSeedsThatStoppedHimShort) {

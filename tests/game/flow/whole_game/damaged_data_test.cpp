@@ -35,7 +35,6 @@
 #include "tests/game/flow/whole_game/powered_on_frame.h"
 #include "tests/support/debug_capture.h"
 #include "tests/support/screen_text_recorder.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -86,6 +85,7 @@ void DamageFile(const std::string& path, Damage damage) {
 
 class WholeGameBadData : public PoweredOnFrameTest {
 protected:
+    WholeGameBadData() { m_unshaded = true; }
     static void Step() {
         AppFrame();
         HyFrameEnd();
@@ -199,7 +199,6 @@ protected:
         EXPECT_EQ(TGameSequence::Get(), nullptr);
     }
 
-    UnshadedFrames m_unshaded;
     // Where the texts are drawn, when a test records them.
     ScreenTextRecorder* m_text = nullptr;
     std::set<std::string> m_textFaults;

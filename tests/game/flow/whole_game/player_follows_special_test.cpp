@@ -25,7 +25,6 @@
 #include "tests/engine/game_frame_fixture.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -44,8 +43,8 @@ constexpr int kSpecialJudgeFrames = 150;        // past the timer: the result's 
 bool CountsShots(int32_t kind) { return kind != 1 && kind != 6; }
 
 class PlayerFollows : public GameFrameTest, public testing::WithParamInterface<SpecialScene> {
-private:
-    UnshadedFrames m_unshaded;
+protected:
+    PlayerFollows() { m_unshaded = true; }
 };
 
 TEST_P(PlayerFollows, ASpecialMissionShowsWhatItWantsAndItsPageCountsOnlyWhatThePlayerDid) {

@@ -52,7 +52,6 @@
 #include "tests/support/gl_graphics.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -78,8 +77,10 @@ struct StoryRank {
 };
 
 class WholeGameWithTheGun : public GameFrameTest, public testing::WithParamInterface<GunMission> {
+protected:
+    WholeGameWithTheGun() { m_unshaded = true; }
+
 private:
-    UnshadedFrames m_unshaded;
     StoryRank m_rank;
 };
 
@@ -165,7 +166,7 @@ struct SpecialMission {
 class PlayerNeverWaitsOnSpecialMissions : public GameFrameTest, public testing::WithParamInterface<SpecialMission> {
 public:
     PlayerNeverWaitsOnSpecialMissions() {
-        if (!GetParam().looks) m_unshaded.emplace();
+        m_unshaded = !GetParam().looks;
         if (GetParam().hand) {
             // The outside player's display mode 7.
             m_mode = 7;
@@ -173,9 +174,6 @@ public:
             m_height = 768;
         }
     }
-
-private:
-    std::optional<UnshadedFrames> m_unshaded;
 };
 
 // Whether a bomb in flight lies within a few pixels of the window point in
@@ -447,8 +445,8 @@ INSTANTIATE_TEST_SUITE_P(, PlayerNeverWaitsOnSpecialMissions,
                          });
 
 class FinalBoss : public GameFrameTest {
-private:
-    UnshadedFrames m_unshaded;
+protected:
+    FinalBoss() { m_unshaded = true; }
 };
 
 TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
@@ -492,8 +490,10 @@ TEST_F(FinalBoss, AShotThroughHisDrawnWaistStrikesHim) {
 // him in flight lets go of him within the zoom's hold (he counts as sliding
 // there: his action phase).
 class PlayerNeverWaitsOnBosses : public GameFrameTest {
+protected:
+    PlayerNeverWaitsOnBosses() { m_unshaded = true; }
+
 private:
-    UnshadedFrames m_unshaded;
     StoryRank m_rank;
 };
 

@@ -42,7 +42,6 @@
 #include "tests/support/game_main_scope.h"
 #include "tests/support/scene_runner.h"
 #include "tests/game/flow/whole_game/traced_target.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 
 namespace {
 
@@ -169,6 +168,7 @@ void ExpectOnStartGimmicks(int32_t scene) {
 
 class WholeGame : public GameFrameTest, public ::testing::WithParamInterface<int> {
 protected:
+    WholeGame() { m_unshaded = true; }
     // Stands the started scene up, plays it and wins a story scene as play
     // wins it; `what` names it in failures.
     static void PlayToClear(SceneRunner* scene, int32_t n, const std::string& what) {
@@ -187,9 +187,6 @@ protected:
         }
         EXPECT_EQ(errors.Text(), "");
     }
-
-private:
-    UnshadedFrames m_unshaded;
 };
 
 // Parameter 2c + h: the first (h 0) or second half of character c's missions.

@@ -22,7 +22,6 @@
 #include "game/flow/root/system_root.h"
 #include "graphics/objects/system/hy_system.h"
 #include "tests/game/flow/whole_game/powered_on_frame.h"
-#include "tests/game/flow/whole_game/unshaded_frames.h"
 #include "tests/support/link_peer.h"
 
 namespace {
@@ -32,6 +31,7 @@ constexpr int32_t kExplanationState = 7;
 
 class AttractRestart : public PoweredOnFrameTest {
 protected:
+    AttractRestart() { m_unshaded = true; }
     void SetUp() override {
         PoweredOnFrameTest::SetUp();
         if (m_poweredOn) LinkPeer::Get().SetState(CPrivateNetworkMgr::STATE_NON_SYNCH_ON, 0);
@@ -65,8 +65,6 @@ protected:
         return TAdvtsCtrl::Get() != nullptr ? dynamic_cast<TAdvtsGameExpCtrl*>(TAdvtsCtrl::Get()->GetGameExp())
                                             : nullptr;
     }
-
-    UnshadedFrames m_unshaded;
 };
 
 TEST_F(AttractRestart, TheOtherCabinetsRestartAtAnyFrameOfTheExplanationLeavesNothingBehind) {

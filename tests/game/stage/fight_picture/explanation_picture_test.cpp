@@ -12,6 +12,7 @@
 #include "game/fighter/types/zp_skeleton.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/support/png_picture.h"
+#include "tests/support/undrawn_frame.h"
 #include "tools/formats/scripted_screen_banks.h"
 
 namespace {
@@ -58,6 +59,8 @@ void StartExplanation(SceneRunner& scene, TAdvtsGameExpCtrl** made, uint32_t see
     TAdvtsGameExpCtrl* ctrl = TAdvtsGameExpCtrl::Create(scene.Root());
     ASSERT_NE(ctrl, nullptr);
     *made = ctrl;
+    // No picture is read before the explanation starts: undrawn frames.
+    const UndrawnFrame undrawn;
     for (int i = 0; i < 3000 && (ctrl->GetStatusWord() & ADVTS_EXP_READY) == 0; ++i) scene.Frame();
     ASSERT_NE(ctrl->GetStatusWord() & ADVTS_EXP_READY, 0u);
     for (int i = 0; i < 3000 && (i < 200 || qvShaderPendingCount() != 0); ++i) scene.Frame();
@@ -79,12 +82,22 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
         TAdvtsGameExpPlay* play = ctrl->GetPlay();
         return play != nullptr ? play->GetScript() : nullptr;
     };
+    // Runs to the step undrawn; then 30 frames, the last drawn, before the
+    // picture (the window shows the game pass of the frame before).
     const auto runToStep = [&](int32_t step) {
+        const UndrawnFrame undrawn;
         for (int i = 0; i < 3000; ++i) {
             if (script() != nullptr && script()->GetState() == 2 && script()->GetMainStep() >= step) return true;
             scene.Frame();
         }
         return false;
+    };
+    const auto settleDrawn = [&] {
+        {
+            const UndrawnFrame undrawn;
+            scene.Frames(29);
+        }
+        scene.Frame();
     };
     const int64_t pixels = int64_t(m_width) * m_height;
     // Each picture read is kept as build/pictures/explanation_mode<N>_<what>.png.
@@ -96,7 +109,7 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
 
     // The opening view (its caption shown from step 1).
     ASSERT_TRUE(runToStep(1));
-    scene.Frames(30);
+    settleDrawn();
     AppFrame();
     std::vector<uint8_t> p = Picture();
     HyFrameEnd();
@@ -132,9 +145,12 @@ TEST_P(PlayerSees, TheExplanationShowsBothFightersAndItsCaption) {
     // and on between covers as their programs choose: the picture once
     // player 0's fighter stands at a cover, his camera looking over him
     // across the stage.
-    for (int i = 0; i < 1200 && !player->IsWaiting(); ++i) scene.Frame();
+    {
+        const UndrawnFrame undrawn;
+        for (int i = 0; i < 1200 && !player->IsWaiting(); ++i) scene.Frame();
+    }
     ASSERT_TRUE(player->IsWaiting()) << "player 0's fighter at a cover";
-    scene.Frames(30);
+    settleDrawn();
     for (CZp* fighter : {player, rival}) {
         QvVector4 at;
         fighter->GetWorldPosition(&at);
@@ -238,6 +254,8 @@ TEST_P(PlayerSees, TheAimLessonsAreShownFromThePlayersCover) {
 TEST_P(PlayerSees, TheDemonstrationsReversedRunEndsAtItsCover) {
     if (m_width != 640) GTEST_SKIP() << "the runs are the same in every display mode";
     const BoardForScreen board(m_width, m_height);
+    // No picture is read: every frame undrawn.
+    const UndrawnFrame undrawn;
     for (const uint32_t seed : {2u, 9u}) {
         SCOPED_TRACE(testing::Message() << "random seed " << seed);
         SceneRunner scene;

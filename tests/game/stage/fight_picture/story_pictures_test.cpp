@@ -61,6 +61,7 @@
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
 #include "tests/support/png_picture.h"
+#include "tests/support/undrawn_frame.h"
 #include "tests/support/game_main_scope.h"
 #include "tools/formats/hud_spr_banks.h"
 #include "tools/formats/sample_boss.h"
@@ -606,23 +607,29 @@ public:
         for (int i = 0; i < 3000 && (i < 2 || qvShaderPendingCount() != 0); ++i) Frame();
         return true;
     }
-    void Frame() {
-        AppFrame();
-        if (m_main != nullptr) m_main->Get()->DirectCamera(0);
+    // A frame whose picture nothing reads runs undrawn (drawn false): the
+    // play is the same. The frame before a picture is read is drawn.
+    void Frame(bool drawn = true) {
+        {
+            UndrawnFrame undrawn(!drawn);
+            AppFrame();
+            if (m_main != nullptr) m_main->Get()->DirectCamera(0);
+        }
         HyFrameEnd();
     }
     // A frame of versus play in which the player's fighter does not die: the
     // game main would end the round at his death (the lost round is played
     // apart, with its end views); struck down here, he lay or fell in play
     // that goes on.
-    void VersusFrame() {
+    void VersusFrame(bool drawn = true) {
         LifeBullet::SetLife(0, LifeBullet::GetMaxLife(0));
-        Frame();
+        Frame(drawn);
     }
     // A frame after the battle's outcome is set, its cameras directed as the
     // game main directs them then: the end views (win, lose, the paired
     // views) while it looks for them, until an outcome that decides the
-    // battle (1 or 2) has been seen; the play views otherwise.
+    // battle (1 or 2) has been seen; the play views otherwise. Each is drawn:
+    // the end views blur over the frames before.
     void EndFrame() {
         AppFrame();
         if (m_main != nullptr) {
@@ -718,7 +725,7 @@ void StoryPictures::PlayStages() {
         }
         for (int i = 0; i < kPlayFrames; ++i) {
             PlayerSync::WriteInput(&gun, 0);
-            play.Frame();
+            play.Frame(i + 1 == kPlayFrames);
             CheckEye(tag + "play frame " + std::to_string(i));
             CheckLevel(tag + "play frame " + std::to_string(i));
             CheckCrowd(tag + "play frame " + std::to_string(i));
@@ -750,7 +757,7 @@ void StoryPictures::PlayStages() {
             gun.y = int16_t(target.y);
             for (int i = 0; i < kZoomFrames; ++i) {
                 PlayerSync::WriteInput(&gun, 0);
-                play.Frame();
+                play.Frame(i + 1 == kZoomFrames);
             }
             PlayerSync::WriteInput(&gun, 0);
             const std::vector<uint8_t> aim = Look();
@@ -781,7 +788,7 @@ void StoryPictures::PlayStages() {
         int zoomFrames = -1;
         for (int i = 0; i < kZoomWait && zoomFrames < kZoomFrames; ++i) {
             PlayerSync::WriteInput(&gun, 0);
-            play.Frame();
+            play.Frame(i + 1 == kZoomWait || zoomFrames + 1 == kZoomFrames);
             const TCamera* camera = GetCameraTask(0);
             const int32_t on = TZoomCtrl::GetTargetChara(0);
             if (zoomFrames >= 0 || (camera != nullptr && camera->GetMainKind() == 2 && (on == 1 || on == 2)))
@@ -857,7 +864,7 @@ void StoryPictures::RestTheGunInEachThird(StagePlay& play, const std::string& ta
         gun.y = int16_t(m_height / 2);
         for (int i = 0; i < kRestFrames; ++i) {
             PlayerSync::WriteInput(&gun, 0);
-            play.VersusFrame();
+            play.VersusFrame(i + 1 == kRestFrames);
             CheckEye(when + " frame " + std::to_string(i));
             CheckLevel(when + " frame " + std::to_string(i));
             CheckCrowd(when + " frame " + std::to_string(i));
@@ -906,9 +913,9 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
             gun.pedalBPressed = gun.pedalBHeld = uint8_t(i == 0 && !a);
             PlayerSync::WriteInput(&gun, 0);
             if (c.battle >= 0) {
-                play.VersusFrame();
+                play.VersusFrame(i + 1 == kStepFrames);
             } else {
-                play.Frame();
+                play.Frame(i + 1 == kStepFrames);
             }
             CheckEye(when + " frame " + std::to_string(i));
             CheckLevel(when + " frame " + std::to_string(i));

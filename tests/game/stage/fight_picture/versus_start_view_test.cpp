@@ -13,6 +13,7 @@
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "tests/support/game_main_scope.h"
+#include "tests/support/undrawn_frame.h"
 
 namespace {
 
@@ -62,6 +63,9 @@ protected:
     // of the way covered the rival.
     std::vector<std::string> CoveredReadings(int32_t battle, int32_t round) {
         std::vector<std::string> covered;
+        // The readings are the game's own (its camera and colliders), no
+        // pixel: every frame undrawn.
+        const UndrawnFrame undrawn;
         SceneRunner scene;
         if (!scene.StartVersus(kCharacter, battle)) return {"the round did not start"};
         GameDataSetStatus(GAME_STATUS_BATTLE_NUMBER, round);
