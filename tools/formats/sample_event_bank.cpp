@@ -224,6 +224,8 @@ SampleEventView SampleStageEventView(int32_t stage) {
     SampleEventView view = SAMPLE_OPENING_EVENT_VIEW;
     view.eye[2] += SampleEventShift(stage);
     view.target[2] += SampleEventShift(stage);
+    view.end[2] += SampleEventShift(stage);
+    view.targetEnd[2] += SampleEventShift(stage);
     return view;
 }
 
@@ -237,16 +239,16 @@ std::vector<uint8_t> SampleEventCamera(const SampleEventView& view) {
     d.eye = {e[0], e[1], e[2]};
     d.aim.target = {view.target[0], view.target[1], view.target[2]};
     d.aim.up = {0, 1, 0};
-    const float s = SAMPLE_EVENT_CAMERA_SLIDE / 2.0f;
+    const float* end = view.end;
     MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_EVENT_CAMERA_FRAMES);
     b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
-                             {{0, {.f = {e[0] - s, e[1], e[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {e[0] + s, e[1], e[2]}}}});
+                             {{0, {.f = {e[0], e[1], e[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {end[0], end[1], end[2]}}}});
     // The target keyed too: a camera node sets only the keyed parts each
     // frame, so an unkeyed target stayed where the node stood when bound
     // (the win event, placed on the stage, looked away from its place).
-    const float* t = view.target;
+    const float *t = view.target, *te = view.targetEnd;
     b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_TARGET, QV_KEY_LINEAR, 0},
-                             {{0, {.f = {t[0], t[1], t[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {t[0], t[1], t[2]}}}});
+                             {{0, {.f = {t[0], t[1], t[2]}}}, {SAMPLE_EVENT_CAMERA_FRAMES, {.f = {te[0], te[1], te[2]}}}});
     return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
 }
 

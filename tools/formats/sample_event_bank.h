@@ -26,17 +26,24 @@ constexpr float SAMPLE_OPENING_EVENT_FRAMES = 300.0f;
 constexpr float SAMPLE_BOSS_EVENT_FRAMES = 240.0f;
 constexpr float SAMPLE_LAST_BOSS_EVENT_FRAMES = 360.0f;
 
-// The events' cameras, in the event's placement: the eye slides
-// SAMPLE_EVENT_CAMERA_SLIDE along x over SAMPLE_EVENT_CAMERA_FRAMES. The
-// mission events look along +z, the way their key light shines (light 1 of
-// the event's light sets 8 and 9 runs along +z), over the player's row at
-// the stage's far wall: looking against it they saw only faces it leaves
-// dark (the ambient 0.2).
+// The events' cameras, in the event's placement: over
+// SAMPLE_EVENT_CAMERA_FRAMES the eye runs from `eye` to `end`, coming in on
+// the fighter, and the target from `target` down to `targetEnd`, so that
+// the floor's edge sweeps up the picture (sliding 60 along x alone over ten
+// seconds, the picture of a plain wall hardly changed from one look to the
+// next). The mission events look
+// along +z, the way their key light shines (light 1 of the event's light
+// sets 8 and 9 runs along +z), over the player's row at the stage's far
+// wall: looking against it they saw only faces it leaves dark (the ambient
+// 0.2).
 struct SampleEventView {
     float eye[3];
     float target[3];
+    float end[3];
+    float targetEnd[3];
 };
-constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-60.0f, 60.0f, 100.0f}, {0.0f, 50.0f, 500.0f}};
+constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {
+    {-100.0f, 64.0f, 80.0f}, {0.0f, 50.0f, 500.0f}, {-38.0f, 52.0f, 180.0f}, {0.0f, 18.0f, 500.0f}};
 // How far along z a stage's mission events stand from its origin: on the
 // factory (stage 6) at the plant's end wall, the one face there that the
 // key light lights (down the line the view met unlit side walls and the
@@ -44,8 +51,7 @@ constexpr SampleEventView SAMPLE_OPENING_EVENT_VIEW = {{-60.0f, 60.0f, 100.0f}, 
 // SAMPLE_OPENING_EVENT_VIEW moved by it.
 float SampleEventShift(int32_t stage);
 SampleEventView SampleStageEventView(int32_t stage);
-constexpr float SAMPLE_EVENT_CAMERA_SLIDE = 60.0f;
-constexpr float SAMPLE_EVENT_CAMERA_FRAMES = 600.0f;
+constexpr float SAMPLE_EVENT_CAMERA_FRAMES = SAMPLE_OPENING_EVENT_FRAMES;
 // When the mission events start their casts' cut-ins (the event module's
 // commands: actor 0's, then actor 1's), in frames of the event.
 constexpr float SAMPLE_EVENT_CAST_FRAMES[2] = {10.0f, 40.0f};

@@ -58,7 +58,10 @@ std::vector<uint8_t> PortraitBankImage() {
 }
 
 // The character's ending: a backdrop with the character walking along the
-// ground below (scene 0, the layer drawn behind) and his story told above
+// ground below, to the right, back and on again (scene 0, the layer drawn
+// behind; walking across once over the half minute or more of the ending he
+// moved too little a second for a player to see the page live) and his
+// story told above
 // him (scene 1, before it). Both layers fade in, hold and fade out by the
 // record's end frame, where they end (a skip lands there and ends them).
 std::vector<uint8_t> EpilogueBank(int32_t character, bool wide) {

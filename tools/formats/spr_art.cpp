@@ -251,7 +251,8 @@ void SprArtFadeAndWalk(SprSceneDesc* scene, int32_t fade, size_t firstMoving, fl
         SprColourKey(end - fade, {255, 255, 255, 255}), SprColourKey(end, {255, 255, 255, 0})};
     for (size_t e = firstMoving; walk != 0.0f && e < elements.size(); ++e) {
         const float x = scene->parts[0].elements[e].x;
-        elements[e].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, x), SprFloatKey(end, x + walk)};
+        elements[e].tracks[SPR_TRACK_X].keys = {SprFloatKey(0, x), SprFloatKey(end / 3, x + walk),
+                                                SprFloatKey(2 * end / 3, x), SprFloatKey(end, x + walk)};
     }
 }
 

@@ -68,8 +68,8 @@ std::vector<SprTextureDesc> SprArtPictureTexList();
 SprSceneDesc SprArtScene(const SprArtDesc& desc);
 // Animation 0 of an art scene (as long as its open frames) fades in over
 // `fade` frames, holds and fades out over its last `fade`; the elements
-// from `firstMoving` on (element 0 groups the pieces) move `walk` scene
-// pixels to the right over it.
+// from `firstMoving` on (element 0 groups the pieces) walk `walk` scene
+// pixels to the right, back and to the right again over it.
 void SprArtFadeAndWalk(SprSceneDesc* scene, int32_t fade, size_t firstMoving = 1, float walk = 0.0f);
 // Scales every piece's place, size and glyph size.
 void SprArtScalePieces(SprArtDesc* d, float scale);

@@ -291,22 +291,32 @@ protected:
         int64_t n = 0;
         for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
             bool differs = false;
-            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 8;
+            for (size_t c = 0; c < 3; ++c) differs = differs || std::abs(int(a[i + c]) - int(b[i + c])) > 48;
             n += differs ? 1 : 0;
         }
         return double(n) / double(a.size() / 3);
     }
-    void EveryOpening();
+    // The openings of the story rows first..last (a few characters' rows a
+    // case, each case on heaps made fresh for it).
+    void EveryOpening(int32_t firstRow, int32_t lastRow);
 };
 
-void PlayerFollows::EveryOpening() {
-    // Readings 0.7 and 2.7 s in (the opening lasts five seconds): the
-    // casts have opened by the first (the second pair from frame 40). Each
-    // frame runs two frames' time: the same event in half the frames.
+void PlayerFollows::EveryOpening(int32_t firstRow, int32_t lastRow) {
+    // Readings at 0.67, 0.93, 2.67 and 2.93 s (the opening lasts five
+    // seconds): the casts have opened by the first (the second pair from
+    // frame 40); the whole picture is read at 0.67 and 2.67 s. Each frame
+    // runs two frames' time: the same event in half the frames. Between two
+    // readings the picture moves as a player's eye tells it (the outside
+    // player's still rule: it looks twice a second, and a loaded machine
+    // draws the event at about half speed, a quarter second of it between
+    // two looks): over a two-hundredth of the pixels changed by more than 48
+    // levels (a figure swaying before a camera sliding slowly past a plain
+    // wall changed less).
     constexpr float kStep = 2.0f;
-    constexpr int kLooks[] = {20, 80};
+    constexpr int kLooks[] = {20, 28, 80, 88};
+    constexpr int kWholeLooks[] = {20, 80};
     CFrameTimer::SetPausedStep(kStep);
-    constexpr double kLeastChange = 0.002;
+    constexpr double kLeastChange = 0.005;
     constexpr int32_t kThirdCastBank = 206;  // "mission00_spr"
     StageSetUp stage;
     auto* loader = new TEntityLoaderList(m_root, nullptr, 0);
@@ -314,7 +324,7 @@ void PlayerFollows::EveryOpening() {
     stage.Install();
     for (int32_t set : {TEventScene::kLightEventA, TEventScene::kLightEventA + 1}) LightMgr_CreateLights(set, 1, 0);
     std::set<std::pair<int32_t, int32_t>> looked;  // bank, stage
-    for (int32_t row = 0; row < SCENE_ROWS; ++row) {
+    for (int32_t row = firstRow; row <= lastRow && row < SCENE_ROWS; ++row) {
         for (int32_t step = kFirstStep; step < SCENE_STEPS; ++step) {
             const int32_t scene = SceneNoLookup(row, step);
             if (scene < 0) continue;
@@ -358,6 +368,12 @@ void PlayerFollows::EveryOpening() {
                 });
                 ++frame;
                 ASSERT_EQ(p.size(), size_t(m_width) * size_t(m_height) * 3);
+                if (!before.empty()) {
+                    const double changed = Changed(before, p);
+                    EXPECT_GT(changed, kLeastChange) << "the picture moved since the reading before" << when;
+                }
+                before = p;
+                if (std::find(std::begin(kWholeLooks), std::end(kWholeLooks), look) == std::end(kWholeLooks)) continue;
                 const std::vector<uint8_t> top = TopDown(p);
                 const std::string file = BuildPicturePath("opening_events/" + stem + "_stage" + std::to_string(stageNo) +
                                                           "_mode" + std::to_string(m_mode) + "_" +
@@ -386,10 +402,6 @@ void PlayerFollows::EveryOpening() {
                 EXPECT_FALSE(caption.texts[0].empty());
                 EXPECT_EQ(ValueText(top, 0), caption.texts[0]) << "STAGE names the stage" << when;
                 EXPECT_EQ(ValueText(top, 1), caption.texts[1]) << "MISSION names what its missions ask" << when;
-                if (!before.empty()) {
-                    EXPECT_GT(Changed(before, p), kLeastChange) << "the picture moved in the two seconds before" << when;
-                }
-                before = p;
             }
             TEventScene::Stop(event);
             Frame();
@@ -399,12 +411,14 @@ void PlayerFollows::EveryOpening() {
             if (thirdCast) DataBank_RequestRelease("test", kThirdCastBank);
         }
     }
-    EXPECT_GT(looked.size(), 20u);
+    EXPECT_GT(looked.size(), 10u);
     stage.Get()->loaderList = nullptr;
 }
 
-TEST_F(PlayerFollows, EveryStoryOpeningNamesItsStageAndMissionAndItsFighterMovesMode1) { EveryOpening(); }
-TEST_F(PlayerFollows, EveryStoryOpeningNamesItsStageAndMissionAndItsFighterMovesMode7) { EveryOpening(); }
+TEST_F(PlayerFollows, TheFirstStoriesOpeningsNameTheirStageAndMissionAndTheirFighterMovesMode1) { EveryOpening(0, 2); }
+TEST_F(PlayerFollows, TheLastStoriesOpeningsNameTheirStageAndMissionAndTheirFighterMovesMode1) { EveryOpening(3, 5); }
+TEST_F(PlayerFollows, TheFirstStoriesOpeningsNameTheirStageAndMissionAndTheirFighterMovesMode7) { EveryOpening(0, 2); }
+TEST_F(PlayerFollows, TheLastStoriesOpeningsNameTheirStageAndMissionAndTheirFighterMovesMode7) { EveryOpening(3, 5); }
 
 }  // namespace story_events
 }  // namespace
