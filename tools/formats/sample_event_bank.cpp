@@ -45,6 +45,7 @@ constexpr uint32_t kNoRenderer = 99;
 constexpr uint32_t kWinActorEntry = 2;
 constexpr int32_t kFirstFighterModel = 2;  // kind 10's models 2 to 7: the story characters' part model 0
 constexpr uint32_t kFirstActorObject = 100;     // the cast's objects: 100 poses actor A
+constexpr float kCastEndLead = 15.0f;            // frames before the event's end that its casts end
 
 // A model id of the table: kind, class 0, number.
 constexpr int32_t ModelId(int32_t kind, int32_t number) { return kind * 1000000 + number; }
@@ -133,16 +134,21 @@ EffectEmitterDesc StageEmitter(int32_t stage, float life) {
 // "STAGE" with the stage's picture (code 22: items 1 and 2) and "MISSION"
 // with the mission's (code 21: items 3 and 4), then actor 1's (code 10).
 // The third cast's stand before an off-screen event's picture, the first
-// two casts' behind it (their layers).
+// two casts' behind it (their layers). Shortly before the event's end
+// actor 0's cut-ins end (code 2 off), which ends the event: the fighters it
+// held in the world frame go back to their start (on the factory's line or
+// the ship's deck, their moving frames); left in the world frame, the line
+// ran on without them.
 EffectEmitterDesc CastEmitter(float life, const SampleEventCaption& caption) {
     EffectGroupDesc group;
-    const LckEventCommandBlock commands[4] = {{2, 0, 1, 0, {0, 0}},
+    const LckEventCommandBlock commands[5] = {{2, 0, 1, 0, {0, 0}},
                                               {22, caption.ids[0], 1, 0, {0, 0}},
                                               {21, caption.ids[1], 1, 0, {0, 0}},
-                                              {10, 0, 1, 0, {0, 0}}};
-    const float at[4] = {SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0],
-                         SAMPLE_EVENT_CAST_FRAMES[1]};
-    for (int i = 0; i < 4; ++i)
+                                              {10, 0, 1, 0, {0, 0}},
+                                              {2, 0, 0, 0, {0, 0}}};
+    const float at[5] = {SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0], SAMPLE_EVENT_CAST_FRAMES[0],
+                         SAMPLE_EVENT_CAST_FRAMES[1], life - kCastEndLead};
+    for (int i = 0; i < 5; ++i)
         group.modules.push_back(EffectBlockModule(kEventCommandModule, commands[i], at[i], life));
     EffectLeafDesc leaf = SingleLeaf(kNoRenderer);
     leaf.groups.push_back(group);

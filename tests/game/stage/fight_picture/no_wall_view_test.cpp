@@ -7,7 +7,11 @@
 // off the screen and its pedal steps, and besides a pedal step and a hide
 // every ten seconds; then the end views (where a black field counts too);
 // the versus rounds also by a second hand that holds fire for the first
-// 20-30 s.
+// 20-30 s. Where a fighter rides a moving frame (the factory's line, the
+// ship's deck) the stage start plays the opening event first, as in the
+// game: outside, the fighters stayed in the world frame after it, the line
+// ran on without them and the own fighter fell through the floor in the
+// factory's special mission (scene 39).
 // Every few frames the drawn frame is read: a flat view (the outside
 // player's rule, tests/support/flat_view.h: most of the 3-D area one colour
 // while no target shows in the window's middle, a traced one or a rival's
@@ -206,6 +210,29 @@ protected:
         return r;
     }
 
+    // Whether a fighter stands in a moving frame (the factory's line, the
+    // ship's deck).
+    static bool RidesAMovingFrame() {
+        for (int32_t slot = 0; slot < 3; ++slot)
+            if (const CZp* fighter = SceneRunner::Fighter(slot); fighter != nullptr && fighter->GetFrameIndex() != 0)
+                return true;
+        return false;
+    }
+    // The story stage's start through its opening event (up to its state
+    // after the event): empty, or what went wrong.
+    static std::string PlayStageStart(SceneRunner* scene, int32_t n) {
+        constexpr int kMostStartFrames = 3000;
+        constexpr int32_t kAfterTheEvent = 5;
+        TStageStart* start = TStageStart::Create(scene->Root(), {0, SceneGetStageNo(n), 0, 0, SceneHasEvent(n, 6), 0});
+        if (start == nullptr) return "no stage start";
+        start->SetStatusWord(start->GetStatusWord() | STAGE_START_COVER_OPEN);
+        for (int i = 0; i < kMostStartFrames / kStep && start->GetState() < kAfterTheEvent; ++i) scene->Frame();
+        const int32_t state = start->GetState();
+        start->Kill();
+        scene->Frame();
+        return state >= kAfterTheEvent ? std::string() : "the stage start stands in state " + std::to_string(state);
+    }
+
     // A mission set up as the game main plays it: the fight's timer running
     // from the mission's limit (the factory line's speed schedule and the
     // HUD's clock read it).
@@ -325,7 +352,12 @@ protected:
         }
         if (!scene.RunToReady(PlayedScene::kReadyFrames)) return tag + ": the set-up did not stand ready";
         scene.StartStage();
-        if (story && (SceneGetFlags(c.scene) & PlayedScene::kParksTheSecond) != 0) {
+        if (story && RidesAMovingFrame()) {
+            // The stage start as the game main runs it: the opening event
+            // holds the fighters in the world frame while it plays; the
+            // line or the deck carries them again once it is over.
+            if (const std::string fault = PlayStageStart(&scene, c.scene); !fault.empty()) return tag + ": " + fault;
+        } else if (story && (SceneGetFlags(c.scene) & PlayedScene::kParksTheSecond) != 0) {
             // The opening event plays with both fighters on the stage; the
             // stage start parks the second after it.
             scene.Frames(PlayedScene::kEventFrames / kStep);
