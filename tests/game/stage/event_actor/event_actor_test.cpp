@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/backup/backup_mgr.h"
+#include "game/stage/scene/scene_records.h"
 #include "graphics/sprite/data/hy_spr_scene.h"
 #include "graphics/sprite/player/spr_player.h"
 #include "graphics/objects/draw_context/hy_draw_context.h"
@@ -36,13 +37,16 @@ protected:
     void SetUp() override {
         EventSceneTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        // Actor 0: texture 2, list 3, scenes 4-6; actor 1: texture 7, list 8,
-        // scenes 9 and 10 of two animations each.
-        std::vector<SprArtItem> mission = {{2, "HTEX", SprArtTexture()}, {3, "HCSC", SprWriteTexList(SprArtTexList())}};
-        for (int n : {4, 5, 6}) mission.push_back({n, "HCSA", ArtScene(false)});
-        mission.push_back({7, "HTEX", SprArtTexture()});
-        mission.push_back({8, "HCSC", SprWriteTexList(SprArtTexList())});
-        for (int n : {9, 10}) mission.push_back({n, "HCSA", ArtScene(true)});
+        // At the items the scene table names: actor 0 a texture, a list and
+        // three scenes; actor 1 a texture, a list and two scenes of two
+        // animations each.
+        constexpr int a = MISSION_BANK_CAST_A, b = MISSION_BANK_CAST_B;
+        std::vector<SprArtItem> mission = {{a, "HTEX", SprArtTexture()},
+                                           {a + 1, "HCSC", SprWriteTexList(SprArtTexList())}};
+        for (int n : {a + 2, a + 3, a + 4}) mission.push_back({n, "HCSA", ArtScene(false)});
+        mission.push_back({b, "HTEX", SprArtTexture()});
+        mission.push_back({b + 1, "HCSC", SprWriteTexList(SprArtTexList())});
+        for (int n : {b + 2, b + 3}) mission.push_back({n, "HCSA", ArtScene(true)});
         PutBytes(kMissionBank, SprArtBank(mission));
         // Actor 2: scenes 1-12, list 109, texture 111.
         std::vector<SprArtItem> shared;

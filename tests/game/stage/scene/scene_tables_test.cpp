@@ -192,7 +192,7 @@ TEST(SceneTables, EventSlotsAndCasts) {
         {0, 0, 0, 0, 0, 600.0f, 0},    // tutorial: "ABD" -1, the length kept
         {0, 7, 0, 0, 0, -1.0f, 0},     // no kind-7 slot: -1.0
         {1, 0, 228, 0, 0, 240.0f, 1},  // practice: slot off
-        {21, 8, SceneGetRecord(21)->bank[0], 18, 1, -1.0f, 1},
+        {21, 8, SceneGetRecord(21)->bank[0], MISSION_BANK_LAST_BOSS_EVENT, 1, -1.0f, 1},
         {2, 3, SceneGetRecord(2)->bank[0], 0, 1, 300.0f, 1},
     };
     for (const SlotCase& c : slots) {
