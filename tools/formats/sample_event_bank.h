@@ -31,11 +31,10 @@ constexpr float SAMPLE_LAST_BOSS_EVENT_FRAMES = 360.0f;
 // the fighter, and the target from `target` down to `targetEnd`, so that
 // the floor's edge sweeps up the picture (sliding 60 along x alone over ten
 // seconds, the picture of a plain wall hardly changed from one look to the
-// next). The mission events look
-// along +z, the way their key light shines (light 1 of the event's light
-// sets 8 and 9 runs along +z), over the player's row at the stage's far
-// wall: looking against it they saw only faces it leaves dark (the ambient
-// 0.2).
+// next). The mission events look along +z, the way their key light shines
+// (light 1 of the event's light sets 8 and 9 runs along +z), over the
+// player's row at the stage's far wall: looking against it they saw only
+// faces it leaves dark (the ambient 0.2).
 struct SampleEventView {
     float eye[3];
     float target[3];
