@@ -6,8 +6,8 @@
 // the middle and the right third in turn while nothing is traced, its hides
 // off the screen and its pedal steps, and besides a pedal step and a hide
 // every ten seconds; then the end views (where a black field counts too);
-// the versus rounds also by a second hand that holds fire for the first
-// 20-30 s. Where a fighter rides a moving frame (the factory's line, the
+// and by a second hand that holds fire for the first 20-30 s of each round
+// and mission. Where a fighter rides a moving frame (the factory's line, the
 // ship's deck) the stage start plays the opening event first, as in the
 // game: outside, the fighters stayed in the world frame after it, the line
 // ran on without them and the own fighter fell through the floor in the
@@ -561,15 +561,14 @@ protected:
     }
 };
 
-// The hands a play is played with: the quick one, and in versus one that
-// holds fire first (30 s in round 1, 20 s in round 2) and plays on as the
-// quick hand for kHeldPlaysOn (the rival comes on then): past that only the
-// places the wait left differ. The missions keep the quick hand alone.
+// The hands a play is played with: the quick one, and one that holds fire
+// first (30 s in versus round 1, 20 s in round 2 and in a mission) and plays
+// on as the quick hand for kHeldPlaysOn (the rival comes on then): past that
+// only the places the wait left differ.
 constexpr int kHeldPlaysOn = 600;
 std::vector<Hand> Hands(const PlayCase& c, int32_t round) {
-    std::vector<Hand> hands{kQuickHand};
-    const int hold = round == 1 ? 1800 : 1200;
-    if (c.scene < 0) hands.push_back(Hand{"_held", hold, hold + kHeldPlaysOn});
+    const int hold = c.scene < 0 && round == 1 ? 1800 : 1200;
+    std::vector<Hand> hands{kQuickHand, Hand{"_held", hold, hold + kHeldPlaysOn}};
     // NO_WALL_VIEW_HANDS="quick" or "held" plays only that hand.
     if (const char* only = std::getenv("NO_WALL_VIEW_HANDS")) {
         const std::string which(only);
