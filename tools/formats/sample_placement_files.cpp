@@ -239,7 +239,7 @@ void MoveForLookPoint(const std::string& file, GimEntityDesc& e) {
 void AppendRivalHides(MxeWriterInput& input, const std::string& file, int32_t area,
                       const float (&xs)[SAMPLE_RIVAL_HIDES]) {
     for (int32_t i = 0; i < SAMPLE_RIVAL_HIDES; ++i) {
-        GimEntityDesc e = HidePositionAt(area, i + 1, xs[i], SAMPLE_RIVAL_HIDE_Z, -90.0f, 0);
+        GimEntityDesc e = HidePositionAt(area, i + 1, xs[i], SampleRivalHideZ(file), -90.0f, 0);
         MoveForLookPoint(file, e);
         GimAppendEntity(input, e);
     }
@@ -456,6 +456,10 @@ void AppendHongKongSigns(MxeWriterInput& input, int32_t areaOneSequence) {
 }  // namespace
 
 size_t SampleMachineCount(const std::string& file) { return SampleMachines(file).size(); }
+
+float SampleRivalHideZ(const std::string& file) {
+    return file == SAMPLE_NEAR_RIVAL_ROW_FILE ? SAMPLE_NEAR_RIVAL_ROW_Z : SAMPLE_RIVAL_HIDE_Z;
+}
 
 size_t SampleVersusBaseCount(const std::string& file) { return SampleVersusBases(file).size(); }
 

@@ -123,6 +123,17 @@ inline constexpr float SAMPLE_CROWD_COVER_Z[5] = {110.0f, 55.0f, 0.0f, -55.0f, -
 inline constexpr int32_t SAMPLE_RIVAL_HIDES = 3;
 inline constexpr float SAMPLE_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-100.0f, 0.0f, 100.0f};
 inline constexpr float SAMPLE_RIVAL_HIDE_Z = -100.0f;
+// The factory's duel on the long line ("mid_8_01_zp02.mxe", scenes 38, 83
+// and 105) has its rivals' row nearer, at z = 0: the background's gates (one
+// every 500 along the line, across its middle) stay down but while a hiding
+// place or a fighter is within 100 of them along z, and 300 apart the rows
+// left a stretch between them (0 to 80 before the rivals' row, area 1's hide
+// points standing at z = 180) where a gate stayed down and hid each side
+// from the other: the zoom onto the rival showed the gate's face alone.
+inline constexpr const char* SAMPLE_NEAR_RIVAL_ROW_FILE = "mid_8_01_zp02.mxe";
+inline constexpr float SAMPLE_NEAR_RIVAL_ROW_Z = 0.0f;
+// The z of the file's rivals' row.
+float SampleRivalHideZ(const std::string& file);
 // The subway's stage file ends with the same row: its story mission's
 // rival starts there.
 inline constexpr const char* SAMPLE_RIVAL_HIDE_STAGE_FILE = "stage_subway_01.mxe";

@@ -4,10 +4,16 @@
 // still: player 0's fighter walks along -z past the gates of the part
 // farthest from every hiding place; they rise a unit a frame, with their
 // cue once, while he is within 100 along z, and lower again as he leaves.
+// On the long line's duel (story scenes 38, 83 and 105: one placement file,
+// one gate layout) every gate that comes between the player and the rival
+// has risen first: with the rivals' row 300 before the player's, a gate 0 to
+// 80 before the rival stood down between them and the zoom onto him showed
+// its face alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/gimmick/bg_gate/gim_bg_gate.h"
@@ -19,6 +25,11 @@ namespace {
 
 constexpr int32_t kGateStage = 6;
 constexpr float kGateWalk = 5.0f;  // along -z a frame
+// The line carries the fighters along -z, so a gate comes on from the
+// rival's side; it rises a unit a frame and the line runs at most about a
+// unit a frame (speed 20), so near this far before it reaches the rival it
+// stands over a fighter's head by then.
+constexpr float kRiseLead = 30.0f;
 
 class GateStageTest : public GameFrameTest {
 protected:
@@ -83,5 +94,37 @@ TEST_F(GateStageTest, GatesRiseAsPlayer0ComesWithin100AndLowerAsHeLeaves) {
     EXPECT_GE(cues, 1) << "the rise cue as they leave the ground";
     EXPECT_LE(cues, int(watched.size()));
 }
+
+class LongLineDuelGates : public GateStageTest, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(LongLineDuelGates, EveryGateBetweenThePlayerAndTheRivalHasRisen) {
+    GimmickStage stage;
+    ASSERT_TRUE(stage.Start(GetParam()));
+    stage.Frames(2);
+    const CZp* player = SceneRunner::Fighter(0);
+    const CZp* rival = SceneRunner::Fighter(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(rival, nullptr);
+    QvVector4 own{}, other{};
+    player->GetWorldPosition(&own);
+    rival->GetWorldPosition(&other);
+    ASSERT_GT(own.z - other.z, 100.0f) << "the rival before the player along -z";
+    // Both platforms run at one speed: what stands near a gate at a z now
+    // stands near it wherever the line has carried them.
+    float first = 0.0f, last = 0.0f;
+    int gaps = 0;
+    for (float z = other.z - kRiseLead; z <= own.z; z += 1.0f) {
+        if (CGimBgGate::IsAnyoneNear({0.0f, 0.0f, z, 1.0f})) continue;
+        if (gaps++ == 0) first = z;
+        last = z;
+    }
+    EXPECT_EQ(gaps, 0) << "a gate at z " << first << " to " << last << " stays down between the player at z " << own.z
+                       << " and the rival at z " << other.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, LongLineDuelGates, testing::Values(38, 83, 105),
+                         [](const testing::TestParamInfo<int32_t>& info) {
+                             return "Scene" + std::to_string(info.param);
+                         });
 
 }  // namespace
