@@ -406,7 +406,7 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
         return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 5)),
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 2))};
     if (file == "mid_6_03_zp04_ex.mxe")
-        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -300.0f)};
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), SAMPLE_DEPARTING_TRAIN_X)};
     if (file == "mid_6_01_zp01.mxe")
         return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -100.0f),
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),

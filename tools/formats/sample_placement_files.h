@@ -94,9 +94,16 @@ inline constexpr int32_t SAMPLE_SHIP_BOMB_HP = 30;
 // missions their trains on the track (z = 0): "mid_6_02_zp04.mxe" (scene 78)
 // the timed trains of type 5 in area 1 and type 2 in area 2,
 // "mid_6_03_zp04_ex.mxe" (scene 79) an accelerating train of type 0 at
-// x = -300 in area 1, "mid_6_01_zp01.mxe" (scene 13) parked trains of types 0
-// (x = -100, area 1) and 1 (x = 150, area 2) with the boards of both areas.
+// x = SAMPLE_DEPARTING_TRAIN_X in area 1, "mid_6_01_zp01.mxe" (scene 13)
+// parked trains of types 0 (x = -100, area 1) and 1 (x = 150, area 2) with
+// the boards of both areas.
 inline constexpr int32_t SAMPLE_TRAIN_LIFE = 50;
+// Scene 79's train departs along +x from beyond the rows' lines of sight:
+// every line from a hiding place of area 1 to one of area 2 crosses the
+// track left of x = 90, and the train's tail starts 125 right of that. From
+// x = -300 it ran through them all: in front of the line from the player's
+// start to the rival's for 1.8 s, its dark side filling a zoomed view.
+inline constexpr float SAMPLE_DEPARTING_TRAIN_X = 300.0f;
 inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
 // The missions whose third gimmick is the Hong Kong time bomb (scenes 10
 // and 98) and the hostage group (x = 50, z = 200; scene 120). The bomb
