@@ -212,8 +212,9 @@ TEST_F(SubwayStageTest, TheDepartingTrainRunsClearOfTheLinesBetweenTheRows) {
             for (const QvVector4& b : rows[1])
                 if (crossed.empty() && CrossesTheHull(train, a, b))
                     crossed = "frame " + std::to_string(f) + ": the train at x " +
-                              std::to_string(train->GetMatrix()->m[12]) + " between (" + std::to_string(a.x) + ", " +
-                              std::to_string(a.z) + ") and (" + std::to_string(b.x) + ", " + std::to_string(b.z) + ")";
+                              std::to_string(train->GetMatrix()->m[12]) + " between (" +
+                              std::to_string(a.x) + ", " + std::to_string(a.z) + ") and (" +
+                              std::to_string(b.x) + ", " + std::to_string(b.z) + ")";
     }
     EXPECT_GT(train->GetMatrix()->m[12] - start, 1000.0f) << "the train pulls away";
     EXPECT_TRUE(crossed.empty()) << crossed;
