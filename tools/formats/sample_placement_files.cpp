@@ -268,11 +268,12 @@ bool HasSecondRivalHides(const std::string& file) {
            std::end(SAMPLE_SECOND_RIVAL_FILES);
 }
 
-// The drive missions' car: the rivals' (SAMPLE_DRIVEN_CAR_POS, area 2).
-void MakeDrivenCar(GimEntityDesc& e) {
-    const float* p = SAMPLE_DRIVEN_CAR_POS;
+// The car missions' car: the rival's (SAMPLE_RIVAL_CARS, area 2).
+void MakeRivalCar(const SampleRivalCar& car, GimEntityDesc& e) {
+    const float* p = car.pos;
     std::copy(p, p + 3, e.placement.pos);
     std::copy(p, p + 3, e.placement.anchor);
+    e.placement.rotation[1] = car.yaw;
     e.placement.area = 2;
     e.hide.area = 2;
     e.hide.sequence = SAMPLE_RIVAL_HIDES + 1;
@@ -297,7 +298,7 @@ void StandBehindCover(const std::string& file, GimEntityDesc& e) {
 
 std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, bool desert = false,
                                      const std::vector<GimEntityDesc>& machines = {}, bool hongKong = false,
-                                     bool props = false, bool rivalHides = false, bool drivenCar = false,
+                                     bool props = false, bool rivalHides = false,
                                      bool secondRivalHides = false, bool crowdCovers = false,
                                      const std::string& file = std::string()) {
     MxeWriterInput input;
@@ -315,7 +316,9 @@ std::vector<uint8_t> SamplePlacement(const std::vector<std::string>& gimmicks, b
     for (size_t i = 0; i < gimmicks.size(); ++i) {
         while (taken(sequence + 1)) ++sequence;
         GimEntityDesc e = SampleEntity(gimmicks, i, desert, &sequence, &cases, props);
-        if (drivenCar && e.className == "CGimCar") MakeDrivenCar(e);
+        if (e.className == "CGimCar")
+            for (const SampleRivalCar& car : SAMPLE_RIVAL_CARS)
+                if (file == car.file) MakeRivalCar(car, e);
         MoveForLookPoint(file, e);
         StandBehindCover(file, e);
         if (file == "stage_hongkong_01.mxe" && e.className == "CGimOutdoorMachine")
@@ -406,7 +409,7 @@ std::vector<GimEntityDesc> SampleMachines(const std::string& file) {
         return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 5)),
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 2))};
     if (file == "mid_6_03_zp04_ex.mxe")
-        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -300.0f)};
+        return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), SAMPLE_DEPARTING_TRAIN_X)};
     if (file == "mid_6_01_zp01.mxe")
         return {Machine("CGimTrain", 1, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 0), -100.0f),
                 Machine("CGimTrain", 2, GimWriteTrainParam(SAMPLE_TRAIN_LIFE, 1), 150.0f),
@@ -505,8 +508,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         const std::string stage = name;
         if (stage == "stage_desert_01.mxe")
             files.emplace_back(name, SamplePlacement(withCar(name, {"CGimPump", "CGimPump", "CGimWallWindow"}), true,
-                                                     withBases(name), false, false, false, false, false, false,
-                                                     stage));
+                                                     withBases(name), false, false, false, false, false, stage));
         else if (stage == "stage_ship_01.mxe" || stage == "stage_ship_02.mxe")
             files.emplace_back(name, SampleShipPlacement(withShip(name, {}), SampleVersusBases(name)));
         else if (stage == "stage_japan_01.mxe")
@@ -516,13 +518,12 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
         else if (stage == "stage_hongkong_01.mxe")
             files.emplace_back(
                 name, SamplePlacement(withCar(name, {"CGimWallWindow", "CGimOutdoorMachine", "CGimDrum"}), false,
-                                      SampleMachines(name), true, false, false, false, false, false, stage));
+                                      SampleMachines(name), true, false, false, false, false, stage));
         else if (stage == "stage_subway_01.mxe")
             // The subway's versus stage loads no warehouse bank: its drum
             // only, no cardboard stacks waiting for bank 475.
             files.emplace_back(name, SamplePlacement({"CGimDrum"}, false, withBases(name), false,
-                                                     SampleWarehousePropsLive(name), true, false, false, false,
-                                                     stage));
+                                                     SampleWarehousePropsLive(name), true, false, false, stage));
         else
             // The wooden crate needs the ship's bank: only the ship's stages place it.
             files.emplace_back(name, SamplePlacement(withShip(name, withCar(name, {"CGimDrum", "CGimCardBoard", "CGimCardBoard"})),
@@ -548,10 +549,7 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> SamplePlacementFiles()
             files.emplace_back(
                 name, SamplePlacement(withShip(name, withCar(name, {"CGimHidePosition", "CGimHidePosition", third})),
                                       false, SampleMachines(name), false, SampleWarehousePropsLive(name),
-                                      SampleRivalHideCount(name) != 0,
-                                      std::find(std::begin(SAMPLE_DRIVEN_CAR_FILES), std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                                mission) != std::end(SAMPLE_DRIVEN_CAR_FILES),
-                                      HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE,
+                                      SampleRivalHideCount(name) != 0, HasSecondRivalHides(mission), mission == SAMPLE_CROWD_MISSION_FILE,
                                       mission));
     }
     return files;

@@ -32,13 +32,28 @@ inline constexpr float SAMPLE_TUTORIAL_PLAYER_WALL_BEHIND = 15.0f;
 // 123.
 inline constexpr const char* SAMPLE_CAR_FILES[4] = {"stage_desert_01.mxe", "mid_5_01_zp02.mxe",
                                                     "mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
-// The drive missions' car (scenes 56 and 123) is the rival's: it stands in
-// area 2 (a hiding place after the rivals' own), between the rows, where its
-// drive ends, at SAMPLE_DRIVEN_CAR_POS: the point those scenes' camera looks
-// at (the car's result point), so player 0 sees it from his row and his
-// shots may blow it up (its blast clears those missions).
-inline constexpr float SAMPLE_DRIVEN_CAR_POS[3] = {-10.0f, 0.0f, 80.0f};
-inline constexpr const char* SAMPLE_DRIVEN_CAR_FILES[2] = {"mid_5_02_zp03_ex.mxe", "mid_5_02_zp06_ex.mxe"};
+// The car missions' car is the rival's: it stands in area 2 (a hiding place
+// after the rivals' own), between the rows, at the point the scene's camera
+// looks at, so player 0 sees it from his row and his shots may blow it up
+// (its blast clears the drive missions). The drive missions' (scenes 56 and
+// 123) stands where its drive ends, at their result point (-10, 0, 80); the
+// charge mission's (scene 32), which its rival rides (frame 1), at the
+// charging car's point (-10, 0, 100), turned (degrees about y) so that its
+// runs along its z axis charge at the player's base 1 (60, 200, see
+// SAMPLE_LOOK_POINT_HIDES) and back: the rider stays on the player's line
+// of sight. Parked in area 1 at (150, 200), beside that base, the car ran
+// out of the player's view, and its rider, in the world frame, sat at the
+// origin: a zoom held on him narrowed on the empty sand.
+struct SampleRivalCar {
+    const char* file;
+    float pos[3];
+    float yaw;
+};
+inline constexpr SampleRivalCar SAMPLE_RIVAL_CARS[] = {
+    {"mid_5_01_zp02.mxe", {-10.0f, 0.0f, 100.0f}, 35.0f},
+    {"mid_5_02_zp03_ex.mxe", {-10.0f, 0.0f, 80.0f}, 0.0f},
+    {"mid_5_02_zp06_ex.mxe", {-10.0f, 0.0f, 80.0f}, 0.0f},
+};
 inline constexpr int32_t SAMPLE_CAR_LIFE = 100;
 inline constexpr int32_t SAMPLE_CAR_BLAST_DAMAGE = 30;
 // The desert's versus stage also parks a car in area 2 (the opponent's,
@@ -94,9 +109,16 @@ inline constexpr int32_t SAMPLE_SHIP_BOMB_HP = 30;
 // missions their trains on the track (z = 0): "mid_6_02_zp04.mxe" (scene 78)
 // the timed trains of type 5 in area 1 and type 2 in area 2,
 // "mid_6_03_zp04_ex.mxe" (scene 79) an accelerating train of type 0 at
-// x = -300 in area 1, "mid_6_01_zp01.mxe" (scene 13) parked trains of types 0
-// (x = -100, area 1) and 1 (x = 150, area 2) with the boards of both areas.
+// x = SAMPLE_DEPARTING_TRAIN_X in area 1, "mid_6_01_zp01.mxe" (scene 13)
+// parked trains of types 0 (x = -100, area 1) and 1 (x = 150, area 2) with
+// the boards of both areas.
 inline constexpr int32_t SAMPLE_TRAIN_LIFE = 50;
+// Scene 79's train departs along +x from beyond the rows' lines of sight:
+// every line from a hiding place of area 1 to one of area 2 crosses the
+// track left of x = 90, and the train's tail starts 125 right of that. From
+// x = -300 it ran through them all: in front of the line from the player's
+// start to the rival's for 1.8 s, its dark side filling a zoomed view.
+inline constexpr float SAMPLE_DEPARTING_TRAIN_X = 300.0f;
 inline constexpr int32_t SAMPLE_SUBWAY_BOARD_LIFE = 3;
 // The missions whose third gimmick is the Hong Kong time bomb (scenes 10
 // and 98) and the hostage group (x = 50, z = 200; scene 120). The bomb
@@ -145,8 +167,8 @@ inline constexpr float SAMPLE_SECOND_RIVAL_HIDE_X[SAMPLE_RIVAL_HIDES] = {-250.0f
 // rival, move a start base so that the rival stands in the player's view and
 // clear of his own fighter (the follow view's eye stands 6 to the right of
 // his head, which shows at the view's left): scene 32 (the charging car's
-// point (-10, 100); its rider waits at the origin) the player's base 1, the
-// rival then right of the middle; scene 39 (the rival) the rival's base 2,
+// point (-10, 100), where the rival rides the car) the player's base 1,
+// which the car's runs point at; scene 39 (the rival) the rival's base 2,
 // on the line from the player's base 1 at (-150, 200) through the origin;
 // so do scenes 10 and 98 (the Hong Kong bomb), 52 and 96, and 73, whose
 // camera looks at the rival or his cover (their player controllers store

@@ -23,7 +23,8 @@ void SpecialMissionStart(TCtrlGenerate* setup) { TSpecialMission::Create(setup);
 // in the entry's area; the ride and special starts their own), matrices (on the factory
 // the platform of the entry's area, which carries its fighter along the
 // line: 1 the player's, 2 rival 1's; on the ship's duels 3, the rocking
-// deck, which carries the fighters, the deck's floor and the cameras alike).
+// deck, which carries the fighters, the deck's floor and the cameras alike;
+// the car's rider 1, the car's matrix, in which he sits at the origin).
 // A mission with flag bit 2 points camera slot 0 at the scene's target
 // point, which a new scene keeps: its player controller (or its gimmick or
 // task) stores that point each frame, else the camera aims where an earlier
@@ -182,7 +183,7 @@ const MissionRecord MissionTable[MISSION_COUNT] = {
     // 24: "mid_5_01_zp02.mxe" (row 1)
     {14, 0x6, 1200, 2, {316, -1}, 0x4, 0x104,
      {-1, 0, 1, 20, {-1, -1, -1, -1, -1, -1}, 7, {0, 0}},
-     {{5, 0, 2, 4, {-1, 84, -1, -1, -1, -1}, 40, {0, 0}},
+     {{5, 0, 2, 4, {-1, 84, -1, -1, -1, -1}, 40, {1, 1}},
       {-1, 0, 0, 0, {-1, -1, -1, -1, -1, -1}, 0, {0, 0}}},
      {"mid_5_01_zp02.mxe", nullptr}, nullptr, nullptr, {0.0f, 0.0f, 0.0f, 1.0f}, 0, 0},
     // 25: "mid_6_01_zp02.mxe" (row 1)

@@ -2,9 +2,14 @@
 // set-up on the sample data and run through the game's frame: the car hides
 // while the scene-result argument is negative, drives once it is positive,
 // and its explosion stops the mission's timer and moves the car to where
-// its body ended.
+// its body ended. The charge scene (32): the rival rides the car, which
+// charges back and forth along the player's line of sight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/fighter/zp/zp.h"
 #include "game/flow/game_timer/game_timer.h"
 #include "game/gimmick/car/gim_car.h"
 #include "game/gimmick/car/gim_car_body.h"
@@ -60,6 +65,58 @@ TEST_F(CarDriveSceneTest, TheCarHidesDrivesAndItsExplosionStopsTheTimerAndMovesI
         EXPECT_FALSE(car->GetPosition()->x == start.x && car->GetPosition()->z == start.z)
             << "the car moved to where its drive took it";
     }
+}
+
+// Scene 32: its camera looks at the scene's target point, and a held zoom
+// stays where it narrowed: the rival rides the car (frame 1) there, and the
+// car's runs carry him along the line from the player's chest through that
+// point, never off the zoomed view (its half height at that distance, some
+// 12 units). Before, the rival sat in the world frame at the origin, off
+// that line, and the car charged in the player's own area beside him: a
+// zoom held there showed the empty sand.
+TEST_F(CarDriveSceneTest, TheChargingCarCarriesItsRiderAlongThePlayersLineOfSight) {
+    constexpr int32_t kChargeScene = 32;
+    constexpr float kMostOff = 10.0f;
+    GimmickStage stage;
+    ASSERT_TRUE(stage.Start(kChargeScene)) << "the scene stands up";
+    SetSceneResultArg(1);
+    stage.Frames(4);
+    const std::vector<CGimCar*> cars = GimRegistered<CGimCar>();
+    ASSERT_EQ(cars.size(), 1u);
+    ASSERT_NE(cars[0]->GetBody(), nullptr);
+    EXPECT_EQ(cars[0]->GetAreaNo(), 2) << "the rival's car, which player 0's shots may finish";
+    CZp* player = SceneRunner::Fighter(0);
+    CZp* rider = SceneRunner::Fighter(1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(rider->GetFrameIndex(), 1) << "the rider sits in the car's frame";
+    const auto chest = [](const CZp* fighter) {
+        QvMatrix m;
+        fighter->GetPartMatrix(&m, 0);
+        return QvVector4{m.m[12], m.m[13], m.m[14], 1.0f};
+    };
+    float look[4];
+    SceneGetTargetPos(look);
+    const QvVector4 eye = chest(player);
+    const float line[3] = {look[0] - eye.x, look[1] - eye.y, look[2] - eye.z};
+    const float length = std::sqrt(line[0] * line[0] + line[1] * line[1] + line[2] * line[2]);
+    ASSERT_GT(length, 0.0f);
+    float mostOff = 0.0f, nearest = 1e9f, farthest = 0.0f;
+    // Three runs and a half at double speed.
+    for (int f = 0; f < 100; ++f) {
+        stage.Frame();
+        const QvVector4 at = chest(rider);
+        const float v[3] = {at.x - eye.x, at.y - eye.y, at.z - eye.z};
+        const float along = (v[0] * line[0] + v[1] * line[1] + v[2] * line[2]) / length;
+        const float off =
+            std::sqrt(std::max(0.0f, v[0] * v[0] + v[1] * v[1] + v[2] * v[2] - along * along));
+        mostOff = std::max(mostOff, off);
+        nearest = std::min(nearest, along);
+        farthest = std::max(farthest, along);
+    }
+    EXPECT_LT(mostOff, kMostOff) << "the rider left the line of sight";
+    EXPECT_GT(farthest - nearest, 30.0f) << "the car charges with its rider";
+    EXPECT_GT(nearest, 60.0f) << "nor comes near the player";
 }
 
 }  // namespace
