@@ -3,7 +3,8 @@
 // while the scene-result argument is negative, drives once it is positive,
 // and its explosion stops the mission's timer and moves the car to where
 // its body ended. The charge scene (32): the rival rides the car, which
-// charges back and forth along the player's line of sight.
+// charges back and forth along the player's line of sight, and its wreck
+// clears the mission as the rider's fall does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -117,6 +118,26 @@ TEST_F(CarDriveSceneTest, TheChargingCarCarriesItsRiderAlongThePlayersLineOfSigh
     EXPECT_LT(mostOff, kMostOff) << "the rider left the line of sight";
     EXPECT_GT(farthest - nearest, 30.0f) << "the car charges with its rider";
     EXPECT_GT(nearest, 60.0f) << "nor comes near the player";
+}
+
+// The charging car's wreck reports clear condition 6, which the charge
+// mission's clear mask takes besides every rival down: with 0x4 alone the
+// wrecked car left the mission standing until the time ran out.
+TEST_F(CarDriveSceneTest, TheChargingCarsWreckClearsItsMission) {
+    constexpr int32_t kChargeScene = 32;
+    GimmickStage stage;
+    ASSERT_TRUE(stage.Start(kChargeScene)) << "the scene stands up";
+    SetSceneResultArg(1);
+    stage.Frames(4);
+    const std::vector<CGimCar*> cars = GimRegistered<CGimCar>();
+    ASSERT_EQ(cars.size(), 1u);
+    CGimCarBody* body = cars[0]->GetBody();
+    ASSERT_NE(body, nullptr);
+    *body->HpWord() = 0;
+    for (int f = 0; f < 120 && SceneGetResult() == SCENE_RESULT_RUNNING; ++f) stage.Frame();
+    EXPECT_EQ(body->IsExploded(), 1);
+    EXPECT_EQ(SceneGetResult(), SCENE_RESULT_CLEARED);
+    EXPECT_EQ(SceneGetClearCondition(), 6);
 }
 
 }  // namespace
