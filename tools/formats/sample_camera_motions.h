@@ -2,7 +2,8 @@
 // item the camera views play (2, 11, 12, 16, 17, 21 to 48), bank 193
 // "gametutorial1" the tutorial's at item 0. Each is a camera 40 along +z
 // from its origin and 3 up, looking at the origin, sliding from x = -10 to 10
-// over frames 0 to 60. Played on a body part it looks at the part from 40
+// over frames 0 to 60 (but the paired view's, the boss end view's and the
+// versus intro's, below). Played on a body part it looks at the part from 40
 // behind the start placement's eye; played absolutely it looks at the world
 // origin from +z.
 #pragma once
