@@ -1174,8 +1174,8 @@ TEST_P(PlayerFollows, TheVersusStageIntrosShowTheirStage) {
     constexpr float kReadEvery = 15.0f;
     constexpr float kMostFlat = 60.0f;
     constexpr float kMostFrames = 1800.0f;
-    // Game time; that of the last reading that was not flat; the stretch
-    // of flat readings since it (first reading's time, -1: none).
+    // Game time, the time of the last reading that was not flat, and the
+    // first reading of the flat stretch since (-1: none).
     float time = 0.0f, nextRead = kReadEvery, clearAt = 0.0f, flatFrom = -1.0f, longest = 0.0f;
     std::string stretchWhat, longestWhat;
     std::vector<uint8_t> flatPicture;
@@ -1209,7 +1209,8 @@ TEST_P(PlayerFollows, TheVersusStageIntrosShowTheirStage) {
                 QvVector4 eye{};
                 if (HyCamera* camera = GetPlayerCamera(0)) camera->GetPosition(&eye);
                 char text[200];
-                std::snprintf(text, sizeof text, "%.0f %% near (%d %d %d) from %.2f s, stage start state %d, eye (%.1f %.1f %.1f)",
+                std::snprintf(text, sizeof text,
+                              "%.0f %% near (%d %d %d) from %.2f s, stage start state %d, eye (%.1f %.1f %.1f)",
                               colour.share * 100.0, colour.colour[0], colour.colour[1], colour.colour[2], time / 60.0,
                               start->GetState(), eye.x, eye.y, eye.z);
                 stretchWhat = text;
