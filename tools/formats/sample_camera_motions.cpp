@@ -53,22 +53,41 @@ std::vector<uint8_t> SampleCameraMotionOfItem(int32_t item) {
         return SampleCameraRoundMotion({{0, 0, 0}, {r, r}, {h, h}, SAMPLE_CAMERA_BOSS_END_TURN,
                                         SAMPLE_CAMERA_BOSS_END_FRAMES, SAMPLE_CAMERA_MOTION_FOV, 1000.0f, false});
     }
+    for (const int32_t intro : SAMPLE_CAMERA_INTRO_ITEMS) {
+        if (item == intro) return SampleCameraSideMotion();
+    }
+    if (item >= SAMPLE_CAMERA_OPENING_ITEMS[0] && item <= SAMPLE_CAMERA_OPENING_ITEMS[1]) {
+        const float h = SAMPLE_CAMERA_OPENING_HEIGHT;
+        return SampleCameraSlide({-SAMPLE_CAMERA_MOTION_SLIDE, h, SAMPLE_CAMERA_MOTION_DISTANCE},
+                                 {SAMPLE_CAMERA_MOTION_SLIDE, h, SAMPLE_CAMERA_MOTION_DISTANCE}, {0, h, 0});
+    }
     const bool paired = item == SAMPLE_CAMERA_PAIR_ITEMS[0] || item == SAMPLE_CAMERA_PAIR_ITEMS[1];
     if (!paired) return SampleCameraMotion();
     return SampleCameraMotionAt(SAMPLE_CAMERA_PAIR_DISTANCE, SAMPLE_CAMERA_PAIR_HEIGHT, SAMPLE_CAMERA_PAIR_SLIDE);
 }
 
 std::vector<uint8_t> SampleCameraMotionAt(float z, float h, float s) {
-    QvCameraData d{};
-    d.fov = SAMPLE_CAMERA_MOTION_FOV;
-    d.aspect = 4.0f / 3.0f;
-    d.nearDist = 1.0f;
-    d.farDist = 1000.0f;
-    d.eye = {-s, h, z};
-    d.aim.target = {0, 0, 0};
-    d.aim.up = {0, 1, 0};
+    return SampleCameraSlide({-s, h, z}, {s, h, z}, {0, 0, 0});
+}
+
+std::vector<uint8_t> SampleCameraSideMotion() {
+    const float d = SAMPLE_CAMERA_MOTION_DISTANCE, h = SAMPLE_CAMERA_MOTION_HEIGHT, s = SAMPLE_CAMERA_MOTION_SLIDE;
+    return SampleCameraSlide({d, h, -s}, {d, h, s}, {0, 0, 0});
+}
+
+std::vector<uint8_t> SampleCameraSlide(const std::array<float, 3>& from, const std::array<float, 3>& to,
+                                       const std::array<float, 3>& target) {
+    QvCameraData c{};
+    c.fov = SAMPLE_CAMERA_MOTION_FOV;
+    c.aspect = 4.0f / 3.0f;
+    c.nearDist = 1.0f;
+    c.farDist = 1000.0f;
+    c.eye = {from[0], from[1], from[2]};
+    c.aim.target = {target[0], target[1], target[2]};
+    c.aim.up = {0, 1, 0};
     MotionBuilder b(QV_MOTION_CAMERA | QV_MOTION_PLAY_CLAMP, 0.0f, SAMPLE_CAMERA_MOTION_END);
     b.Add<QvMotionKeyTriple>({QV_CAM_CHANNEL_EYE, QV_KEY_LINEAR, 0},
-                             {{0, {.f = {-s, h, z}}}, {SAMPLE_CAMERA_MOTION_END, {.f = {s, h, z}}}});
-    return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, d), MotionWriteChunk("QKMC", b)});
+                             {{0, {.f = {from[0], from[1], from[2]}}},
+                              {SAMPLE_CAMERA_MOTION_END, {.f = {to[0], to[1], to[2]}}}});
+    return ChunkFileWrite({CameraWriteChunk(QV_CAMERA_UP_VECTOR, c), MotionWriteChunk("QKMC", b)});
 }

@@ -2,11 +2,13 @@
 // item the camera views play (2, 11, 12, 16, 17, 21 to 48), bank 193
 // "gametutorial1" the tutorial's at item 0. Each is a camera 40 along +z
 // from its origin and 3 up, looking at the origin, sliding from x = -10 to 10
-// over frames 0 to 60. Played on a body part it looks at the part from 40
+// over frames 0 to 60 (but the paired view's, the boss end view's and the
+// versus intro's, below). Played on a body part it looks at the part from 40
 // behind the start placement's eye; played absolutely it looks at the world
 // origin from +z.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +33,29 @@ constexpr int32_t SAMPLE_CAMERA_PAIR_ITEMS[2] = {45, 46};
 constexpr float SAMPLE_CAMERA_PAIR_DISTANCE = 11.0f;
 constexpr float SAMPLE_CAMERA_PAIR_HEIGHT = 31.0f;
 constexpr float SAMPLE_CAMERA_PAIR_SLIDE = 4.0f;
+
+// The versus intro's shots of the fighters (items 21 to 29, 47 and 48,
+// which the intro flight plays on a fighter's chest keeping the start
+// orientation of its bone): the eye 40 out to the fighter's side, 3 up,
+// sliding 10 either way along his facing, looking at his chest. Along the
+// bone's +z, behind him, the eye stood inside or beyond what stands at his
+// back: on the boss hall, player 0's start leans on the statue (3 behind
+// him, 30 deep) and the own fighter's shot showed its back face alone.
+constexpr int32_t SAMPLE_CAMERA_INTRO_ITEMS[] = {21, 22, 23, 24, 25, 26, 27, 28, 29, 47, 48};
+std::vector<uint8_t> SampleCameraSideMotion();
+
+// The versus intro's opening shots (items 30 to 40, by stage): level at a
+// fighter's chest height, 40 along +z from the world origin (where the
+// rival stands on stages that give him no base), sliding as the others.
+// Looking down from 3 up at the origin, the floor filled the picture over
+// most of the wide screen's 3-D area.
+constexpr int32_t SAMPLE_CAMERA_OPENING_ITEMS[2] = {30, 40};
+constexpr float SAMPLE_CAMERA_OPENING_HEIGHT = 13.0f;
+
+// A camera motion whose eye slides from `from` to `to` over frames 0 to
+// SAMPLE_CAMERA_MOTION_END, looking at `target`.
+std::vector<uint8_t> SampleCameraSlide(const std::array<float, 3>& from, const std::array<float, 3>& to,
+                                       const std::array<float, 3>& target);
 
 // The boss missions' end view (item 2, which the game main's end-camera
 // director plays on the boss when he falls, through the mission's result

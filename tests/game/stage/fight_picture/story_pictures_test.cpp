@@ -47,6 +47,7 @@
 #include "game/gimmick/car/gim_car_body.h"
 #include "game/gimmick/enemys/gim_enemys.h"
 #include "game/flow/judge/game_win.h"
+#include "game/flow/stage_start/stage_start.h"
 #include "game/gimmick/mgr/gimmick_mgr.h"
 #include "game/stage/event/event_scene.h"
 #include "game/sprite/sight/tc_spr_sight.h"
@@ -60,6 +61,7 @@
 #include "tests/game/stage/fight_picture/fight_picture_fixture.h"
 #include "tests/game/stage/fight_picture/shoulder_checks.h"
 #include "tests/support/arm_pose.h"
+#include "tests/support/flat_view.h"
 #include "tests/support/png_picture.h"
 #include "tests/support/undrawn_frame.h"
 #include "tests/support/game_main_scope.h"
@@ -1026,7 +1028,8 @@ TEST_P(PlayerNeverWaits, TheVersusWinEventEndsByItselfShowingTheStage) {
 class PlayerFollows : public StoryPictures {};
 
 TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
-    if (std::get<1>(GetParam()).battle < 0) GTEST_SKIP() << "a story case";
+    const int32_t battle = std::get<1>(GetParam()).battle;
+    if (battle != 1 && battle != 2) GTEST_SKIP() << "not a win event case (versus 1 and 2)";
     SceneRunner scene(kFrameStep);
     StagePlay play(scene);
     ASSERT_TRUE(PlayVersusAWhile(scene, play, std::get<1>(GetParam()).battle)) << "the set-up stands ready";
@@ -1139,6 +1142,93 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
     play.End();
 }
 
+// The versus stage start of a match's first battle as the game main runs
+// it: the cameras' intro flight over the stage (an opening shot, then the
+// rival's and the own fighter's shots), the battle banner and the start
+// mark, read every quarter second (a drawn frame before each reading, the
+// frames between undrawn). No flat view (the outside player's rule) lasts
+// over a second; a stretch of flat readings counts from the reading before
+// it to the one after it, the most the picture may have stood. (On the boss
+// hall the own fighter's shot, from behind him, stood beyond the statue at
+// his back and showed its back face alone for the whole shot.) The first
+// picture of the longest stretch is kept as <case>_mode<N>_intro_flat.
+TEST_P(PlayerFollows, TheVersusStageIntrosShowTheirStage) {
+    const StageCase& c = std::get<1>(GetParam());
+    if (c.battle < 0) GTEST_SKIP() << "a story case";
+    SceneRunner scene(kFrameStep);
+    // The banner's and the start mark's art, which play loads with the HUD.
+    ASSERT_EQ(DataBank_RequestLoad(kRequester, HUD_SPR_BANK), 1);
+    ASSERT_TRUE(scene.StartVersus(kVersusCharacter, c.battle));
+    ASSERT_TRUE(scene.RunToReady(1200)) << "the set-up stands ready";
+    for (int i = 0; i < 300 && !DataBank_IsReady(HUD_SPR_BANK); ++i) scene.Frame();
+    ASSERT_TRUE(DataBank_IsReady(HUD_SPR_BANK));
+    scene.StartStage();
+    // The shader variants built before play, as power-on builds them.
+    for (int i = 0; i < 3000 && (i < 2 || qvShaderPendingCount() != 0); ++i) {
+        AppFrame();
+        HyFrameEnd();
+    }
+    TStageStart* start = TStageStart::Create(scene.Root(), {1, GameDataGetStatus(GAME_STATUS_STAGE), 0, 0, 0, 0});
+    ASSERT_NE(start, nullptr);
+    start->SetStatusWord(start->GetStatusWord() | STAGE_START_COVER_OPEN);
+    constexpr float kReadEvery = 15.0f;
+    constexpr float kMostFlat = 60.0f;
+    constexpr float kMostFrames = 1800.0f;
+    // Game time, the time of the last reading that was not flat, and the
+    // first reading of the flat stretch since (-1: none).
+    float time = 0.0f, nextRead = kReadEvery, clearAt = 0.0f, flatFrom = -1.0f, longest = 0.0f;
+    std::string stretchWhat, longestWhat;
+    std::vector<uint8_t> flatPicture;
+    bool flight = false;
+    auto endStretch = [&](float until) {
+        if (flatFrom >= 0.0f && until - clearAt > longest) {
+            longest = until - clearAt;
+            longestWhat = stretchWhat;
+            Keep(flatPicture, "intro_flat");
+        }
+        flatFrom = -1.0f;
+    };
+    while (time < kMostFrames && (start->GetStatusWord() & ML_TASK_STATUS_FINISHED) == 0) {
+        const bool read = time + kFrameStep >= nextRead;
+        {
+            UndrawnFrame undrawn(!read && time + 2 * kFrameStep < nextRead);
+            AppFrame();
+        }
+        time += kFrameStep;
+        flight = flight || start->GetIntroCamera() != nullptr;
+        if (read) {
+            nextRead += kReadEvery;
+            std::vector<uint8_t> p = Picture();
+            const FlatView::Result colour = FlatView::Measure(p, m_width, m_height);
+            if (!FlatView::IsFlat(colour)) {
+                endStretch(time);
+                clearAt = time;
+            } else if (flatFrom < 0.0f) {
+                flatFrom = time;
+                flatPicture = std::move(p);
+                QvVector4 eye{};
+                if (HyCamera* camera = GetPlayerCamera(0)) camera->GetPosition(&eye);
+                char text[200];
+                std::snprintf(text, sizeof text,
+                              "%.0f %% near (%d %d %d) from %.2f s, stage start state %d, eye (%.1f %.1f %.1f)",
+                              colour.share * 100.0, colour.colour[0], colour.colour[1], colour.colour[2], time / 60.0,
+                              start->GetState(), eye.x, eye.y, eye.z);
+                stretchWhat = text;
+            }
+        }
+        HyFrameEnd();
+    }
+    endStretch(time);
+    EXPECT_TRUE(flight) << "the first battle's start flies the cameras over the stage";
+    EXPECT_NE(start->GetStatusWord() & ML_TASK_STATUS_FINISHED, 0u) << "the stage start ends by itself";
+    EXPECT_LE(longest, kMostFlat) << "a flat view for up to " << longest / 60.0f << " s: " << longestWhat;
+    start->Kill();
+    AppFrame();
+    HyFrameEnd();
+    scene.EndStage();
+    DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
+}
+
 // After each story's last boss falls (scenes 43, 87 and 109), through the
 // mission's result wait (400 frames) before its result page: the boss's
 // life out and the mission cleared as the story checks clear it, the
@@ -1196,7 +1286,8 @@ TEST_P(PlayerFollows, AfterTheLastBossFallsThePictureMovesUntilItsResult) {
 std::vector<StageCase> WinEventCases() { return {{"Versus1", -1, 1}, {"Versus2", -1, 2}}; }
 // Those and the stories' last boss missions.
 std::vector<StageCase> FollowCases() {
-    std::vector<StageCase> cases = WinEventCases();
+    std::vector<StageCase> cases;
+    for (int32_t b = 0; b < 8; ++b) cases.push_back({"Versus" + std::to_string(b), -1, b});
     for (int32_t scene : {43, 87, 109}) cases.push_back({"Scene" + std::to_string(scene), scene, -1});
     return cases;
 }
