@@ -24,6 +24,17 @@ class CarDriveSceneTest : public GameFrameTest {
 protected:
     // The tests follow the game's state; no picture is read.
     CarDriveSceneTest() { m_unshaded = true; }
+
+    static constexpr int32_t kChargeScene = 32;
+    // Stands the charge scene up with the fight started; its one car, null
+    // when the scene does not stand or holds no car with a body.
+    static CGimCar* StartChargeScene(GimmickStage* stage) {
+        if (!stage->Start(kChargeScene)) return nullptr;
+        SetSceneResultArg(1);
+        stage->Frames(4);
+        const std::vector<CGimCar*> cars = GimRegistered<CGimCar>();
+        return cars.size() == 1 && cars[0]->GetBody() != nullptr ? cars[0] : nullptr;
+    }
 };
 
 TEST_F(CarDriveSceneTest, TheCarHidesDrivesAndItsExplosionStopsTheTimerAndMovesIt) {
@@ -76,16 +87,11 @@ TEST_F(CarDriveSceneTest, TheCarHidesDrivesAndItsExplosionStopsTheTimerAndMovesI
 // that line, and the car charged in the player's own area beside him: a
 // zoom held there showed the empty sand.
 TEST_F(CarDriveSceneTest, TheChargingCarCarriesItsRiderAlongThePlayersLineOfSight) {
-    constexpr int32_t kChargeScene = 32;
     constexpr float kMostOff = 10.0f;
     GimmickStage stage;
-    ASSERT_TRUE(stage.Start(kChargeScene)) << "the scene stands up";
-    SetSceneResultArg(1);
-    stage.Frames(4);
-    const std::vector<CGimCar*> cars = GimRegistered<CGimCar>();
-    ASSERT_EQ(cars.size(), 1u);
-    ASSERT_NE(cars[0]->GetBody(), nullptr);
-    EXPECT_EQ(cars[0]->GetAreaNo(), 2) << "the rival's car, which player 0's shots may finish";
+    CGimCar* car = StartChargeScene(&stage);
+    ASSERT_NE(car, nullptr) << "the scene stands up with one car";
+    EXPECT_EQ(car->GetAreaNo(), 2) << "the rival's car, which player 0's shots may finish";
     CZp* player = SceneRunner::Fighter(0);
     CZp* rider = SceneRunner::Fighter(1);
     ASSERT_NE(player, nullptr);
@@ -124,15 +130,10 @@ TEST_F(CarDriveSceneTest, TheChargingCarCarriesItsRiderAlongThePlayersLineOfSigh
 // mission's clear mask takes besides every rival down: with 0x4 alone the
 // wrecked car left the mission standing until the time ran out.
 TEST_F(CarDriveSceneTest, TheChargingCarsWreckClearsItsMission) {
-    constexpr int32_t kChargeScene = 32;
     GimmickStage stage;
-    ASSERT_TRUE(stage.Start(kChargeScene)) << "the scene stands up";
-    SetSceneResultArg(1);
-    stage.Frames(4);
-    const std::vector<CGimCar*> cars = GimRegistered<CGimCar>();
-    ASSERT_EQ(cars.size(), 1u);
-    CGimCarBody* body = cars[0]->GetBody();
-    ASSERT_NE(body, nullptr);
+    CGimCar* car = StartChargeScene(&stage);
+    ASSERT_NE(car, nullptr) << "the scene stands up with one car";
+    CGimCarBody* body = car->GetBody();
     *body->HpWord() = 0;
     for (int f = 0; f < 120 && SceneGetResult() == SCENE_RESULT_RUNNING; ++f) stage.Frame();
     EXPECT_EQ(body->IsExploded(), 1);
