@@ -429,10 +429,13 @@ TEST_F(GameEntry, ADisplayWithoutGlxIsNamed) {
 
 namespace {
 
-// The test program on the shared display with a monitor byte and an input
-// script; answers its exit status (-1 when it did not end in time).
-int RunTestProgram(const std::string& game, TempDir& state, int monitor,
-                   const std::string& script, std::string* output) {
+// The test program on a private display with a monitor byte and an input
+// script; answers its exit status (-1 when it did not end in time). It draws
+// its frames, and so plays its script, only while its window is not wholly
+// covered: on the shared display another test's window at (0, 0) held it for
+// as long as that window stayed.
+int RunTestProgram(const std::string& game, const PrivateXServer& server, TempDir& state,
+                   int monitor, const std::string& script, std::string* output) {
     if (monitor >= 0) {
         char text[16];
         std::snprintf(text, sizeof text, "0x%02X\n", monitor);
@@ -440,9 +443,10 @@ int RunTestProgram(const std::string& game, TempDir& state, int monitor,
     }
     std::ofstream(state.File("script")) << script;
     if (!MakeBootEnvironment(state, state.Path())) return -1;
-    GameProcess process(game, {"-t"},
-                        Environment(true, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")}),
-                        uid_t(-1), WorkingDir(state));
+    std::vector<std::string> env =
+        Environment(false, state.Path(), {"GAME_JVS_SCRIPT=" + state.File("script")});
+    env.push_back("DISPLAY=" + server.Name());
+    GameProcess process(game, {"-t"}, env, uid_t(-1), WorkingDir(state));
     // A long script runs hundreds of paced frames: allow for a loaded machine.
     int status = 0;
     const bool ended = process.Wait(4 * kWait, &status);
@@ -461,13 +465,16 @@ TEST_F(GameEntry, TheTestProgramPicksItsModeAndShowsTheCautionOnDomestic43) {
     } cases[] = {{0x9F, "800x600:32@60", true},
                  {0xE5, "1360x768:32@60", false},
                  {0x1F, "640x480:32@60", true}};
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         TempDir state;
         std::string out;
         // Some frames, then TEST: it ends the caution screen, and on the menu
         // it selects EXIT, where the cursor starts.
-        EXPECT_EQ(RunTestProgram(game, state, c.monitor, "20\n2 test\n1\n", &out), 0) << out;
+        EXPECT_EQ(RunTestProgram(game, server, state, c.monitor, "20\n2 test\n1\n", &out), 0)
+            << out;
         // Xvfb cannot switch modes: one warning and a window of the mode's size.
         const std::string warning = std::string("game mode ") + c.mode + " is not available";
         const size_t at = out.find(warning);
@@ -483,6 +490,8 @@ TEST_F(GameEntry, TheTestProgramPicksItsModeAndShowsTheCautionOnDomestic43) {
 }
 
 TEST_F(GameEntry, TheTestProgramWalksEveryPageAndLeavesTheMarkerWithoutFollowingALink) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
     TempDir state;
     ASSERT_EQ(::mkdir(state.File("boot").c_str(), 0755), 0);
     std::ofstream(state.File("elsewhere")) << "kept";
@@ -505,7 +514,7 @@ TEST_F(GameEntry, TheTestProgramWalksEveryPageAndLeavesTheMarkerWithoutFollowing
     }
     script += press("service") + press("test") + "10\n";
     std::string out;
-    EXPECT_EQ(RunTestProgram(game, state, 0x20, script, &out), 0) << out;
+    EXPECT_EQ(RunTestProgram(game, server, state, 0x20, script, &out), 0) << out;
     EXPECT_EQ(out.find("Caution"), std::string::npos) << out;
     // The pages' handler lines in the order of the walk, the host deleted last.
     size_t at = 0;
@@ -530,9 +539,11 @@ TEST_F(GameEntry, TheTestProgramWalksEveryPageAndLeavesTheMarkerWithoutFollowing
 }
 
 TEST_F(GameEntry, TheTestProgramRefusesAMalformedScript) {
+    PrivateXServer server;
+    REQUIRE_PRIVATE_X(server);
     TempDir state;
     std::string out;
-    EXPECT_EQ(RunTestProgram(game, state, 0x20, "2 test\n3 jump\n", &out), 1) << out;
+    EXPECT_EQ(RunTestProgram(game, server, state, 0x20, "2 test\n3 jump\n", &out), 1) << out;
     EXPECT_NE(out.find("line 2: unknown input \"jump\""), std::string::npos) << out;
     EXPECT_FALSE(FileExists(state.File("boot/test"))) << out;
 }

@@ -175,6 +175,8 @@ public:
     }
 
     // Reads to the end of the output, then the exit status; false on time-out.
+    // Output that comes after the first wait ran out is still read: a process
+    // that ends late is judged on all it printed.
     bool Wait(int msec, int* status) {
         ReadFor(msec);
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(msec);
@@ -182,9 +184,11 @@ public:
             const pid_t r = waitpid(m_pid, status, WNOHANG);
             if (r == m_pid) {
                 m_reaped = true;
+                while (ReadSome(0)) {
+                }
                 return true;
             }
-            usleep(10000);
+            if (!ReadSome(10)) usleep(10000);
         }
         return false;
     }
