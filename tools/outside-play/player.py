@@ -10,6 +10,7 @@ import traceback
 import screen
 
 STILL_LIMIT = 10.0       # seconds of a still picture and a still trace that make a stall
+CLOCK_TICK = 0.005       # share of the fight clock's pixels changed by which its count went on
 MOVED_SHARE = 0.005      # share of pixels changed within a second by which the picture moved
                          # (a standing figure's sway, a blinking dot stay below it)
 BLACK_SHARE = 0.8        # share of near-black samples that makes a picture black
@@ -212,6 +213,8 @@ class Watcher(threading.Thread):
         self.last_look = None
         self.stop_flag = False
         self.picture_change = time.monotonic()
+        self.fight_clock = None         # the fight clock's pixels at the last look in play
+        self.clock_change = time.monotonic()
         self.current_stall = None
         self.current_black = None
         self.three_d_since = None
@@ -283,6 +286,7 @@ class Watcher(threading.Thread):
         self.moved_before = moved
         if self.moving:
             self.picture_change = now
+        self._watch_clock(picture, now)
         self._check_stall(picture, now)
         self._check_black(picture, now)
         self._check_flat(picture, now)
@@ -337,9 +341,21 @@ class Watcher(threading.Thread):
         for _, label in due:
             self._save(picture, label)
 
+    def _watch_clock(self, picture, now):
+        # In play the HUD's clock counts the fight's seconds down: a fight
+        # whose fighters stand still (a rival without input under a held
+        # gun) goes on to its time-out and is no stall.
+        if self.screen.main != 12:
+            self.fight_clock = None
+            return
+        clock = picture.box(*screen.CLOCK_BOX)
+        if self.fight_clock is not None and screen.changed_share(self.fight_clock, clock) > CLOCK_TICK:
+            self.clock_change = now
+        self.fight_clock = clock
+
     def _check_stall(self, picture, now):
         with self.game.lock:
-            trace_change = self.game.trace_change
+            trace_change = max(self.game.trace_change, self.clock_change)
         still_since = max(self.picture_change, trace_change)
         where = self.screen.name()
         stall = self.current_stall

@@ -53,6 +53,17 @@ class Picture:
             out += bytes(v for t in zip(reds, greens, blues) for v in t)
         return bytes(out)
 
+    def box(self, x0, y0, x1, y1):
+        """Every pixel of the box (window pixels, x1 and y1 past its last),
+        as bytes (red, green, blue)."""
+        r, g, b = self.channels
+        n = self.pixel
+        out = bytearray()
+        for y in range(max(0, y0), min(self.height, y1)):
+            span = self.row(y)[max(0, x0) * n:min(self.width, x1) * n]
+            out += bytes(v for t in zip(span[r::n], span[g::n], span[b::n]) for v in t)
+        return bytes(out)
+
     def flat(self):
         """(share, colour): the flat-view measure of the window, read from
         the pixels it looks at only."""
@@ -75,6 +86,11 @@ class Picture:
                 if cr < level and cg < level and cb < level:
                     dark += 1
         return dark / total if total else 0.0
+
+
+# The HUD's fight clock in play (TIME over two digits that count down the
+# seconds): the same window pixels in both display modes.
+CLOCK_BOX = (480, 36, 560, 84)
 
 
 # A flat view (tests/support/flat_view.h keeps the same rule): the 3-D area,

@@ -2,8 +2,8 @@
 """The outside player's still-event rule: an event or end view over the 3-D
 stage whose picture stands still for more than 3 s fails the run (made
 pictures and two of the players' pictures of still events, kept beside this
-file), only in the game main's event states; and the hand that holds fire for
-the first 20-30 s of a round or mission.
+file), only in the game main's event states; the hand that holds fire for
+the first 20-30 s of a round or mission; and the stall rule's fight clock.
 Usage: still_event_rule_test.py [unittest arguments]"""
 
 import os
@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import types
 import unittest
 
@@ -151,6 +152,54 @@ class WatcherCountsEventsOnly(unittest.TestCase):
         for state in [(4, 6, 12), (4, 6, 23), (4, 6, 16), (4, 6, 17), (4, 6, 19), (4, 3, None), (3, None, None),
                       (5, None, None)]:
             self.assertEqual(self.watch(*state)[0], [], state)
+
+
+class ClockPicture:
+    """A still play picture whose HUD clock shows `count`: a bar that steps
+    along the clock's box with each count (a digit that changes)."""
+    width, height = 640, 480
+
+    def __init__(self, count):
+        self.count = count
+
+    def box(self, x0, y0, x1, y1):
+        w, h = x1 - x0, y1 - y0
+        bar = 8 + (self.count % 10) * 6
+        return bytes(v for _y in range(h) for x in range(w)
+                     for v in ((240, 200, 40) if bar <= x < bar + 4 else (30, 30, 90)))
+
+
+class StallGame:
+    def __init__(self, since):
+        self.lock = threading.Lock()
+        self.trace_change = since
+
+
+class Stalls(unittest.TestCase):
+    def watch(self, main, counts):
+        """A look a second at one still picture and a still trace for 30 s, in
+        one game main state, the clock showing counts(t) -> the stalls."""
+        state = player.Screen()
+        state.mode, state.sequence, state.main, state.game_main = 4, 6, main, 0
+        w = player.Watcher(":0", (0, 0, 640, 480), StallGame(100.0), state, "/nonexistent",
+                           lambda at=None: "0:%02d" % (at or 0))
+        w._save = lambda picture, label: "picture.png"
+        w.picture_change = w.clock_change = 100.0
+        for t in range(31):
+            picture = ClockPicture(counts(t))
+            w._watch_clock(picture, 100.0 + t)
+            w._check_stall(picture, 100.0 + t)
+        w._close(131.0)
+        return [round(s["seconds"]) for s in w.stalls]
+
+    def test_a_fight_whose_clock_counts_is_no_stall(self):
+        self.assertEqual(self.watch(12, lambda t: 60 - t), [])
+
+    def test_a_stopped_clock_or_a_still_page_outside_play_stalls(self):
+        self.assertEqual(self.watch(12, lambda t: 45), [31])
+        self.assertEqual(self.watch(12, lambda t: 60 - t if t < 10 else 50), [21])
+        # Outside play the clock's place is no clock.
+        self.assertEqual(self.watch(23, lambda t: 60 - t), [31])
 
 
 class ReportFails(unittest.TestCase):
