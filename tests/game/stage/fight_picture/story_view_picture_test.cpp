@@ -1,13 +1,14 @@
 // What the player's view holds of a waiting rival (display modes 1 and 7;
 // the picture is left under the build tree as
-// pictures/story_view_car_charge_mode<N>.png).
+// pictures/story_view_drive_mode<N>.png).
 //
-// The car charge of scene 32: the rival waits at his place, drawn where his
-// position projects to (in mode 7 too: far from the middle of the wide
-// window, the drawn figure and the projection agree), and the flow's target
-// trace names him. The sample motions a fighter waits or aims in kept a walk
-// or a quarter turn of the heading by their item number, so the rival
-// waiting by the car walked away out of the view and the flow traced -1 -1.
+// The drive mission of scene 123: the rival waits at his place beside the
+// car's road, near the window's edge, drawn where his position projects to
+// (in mode 7 too: far from the middle of the wide window, the drawn figure
+// and the projection agree), and the flow's target trace names a target.
+// The sample motions a fighter waits or aims in kept a walk or a quarter
+// turn of the heading by their item number, so a waiting rival walked away
+// out of the view.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -47,9 +48,9 @@ protected:
 
 double Across(const QvVector4& a, const QvVector4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-TEST_P(StoryPicturesOfAWaitingRival, TheCarChargesRivalWaitsInTheViewWhereHisPositionProjects) {
+TEST_P(StoryPicturesOfAWaitingRival, TheDriveMissionsRivalWaitsInTheViewWhereHisPositionProjects) {
     PlayedScene scene;
-    ASSERT_TRUE(scene.Start(32));
+    ASSERT_TRUE(scene.Start(123));
     for (int i = 0; i < 3000 && (i < 100 || qvShaderPendingCount() != 0); ++i) scene.Frame();
     CZp* rival = SceneRunner::Fighter(1);
     ASSERT_NE(rival, nullptr);
@@ -69,7 +70,7 @@ TEST_P(StoryPicturesOfAWaitingRival, TheCarChargesRivalWaitsInTheViewWhereHisPos
     AppFrame();
     const std::vector<uint8_t> p = Picture();
     HyFrameEnd();
-    Keep(p, "car_charge");
+    Keep(p, "drive");
     const QvVector4 middle{at.x, at.y + 9.0f, at.z, 1.0f};
     int32_t x = -1, y = -1;
     ASSERT_NE(ProjectToScreen(&x, &y, GetPlayerCamera(0), &middle), 0);
