@@ -502,6 +502,13 @@ class Player:
                 p["scene"] = n
                 # Outside versus the round is the scene's try.
                 p.setdefault("round", 1 + sum(1 for q in self.plays if (q["kind"], q["scene"]) == (p["kind"], n)))
+                # A mission lost after a held start is played again at once,
+                # as a player who has learnt it plays it: a special mission's
+                # time can be shorter than the hold, which would lose it on
+                # every continue.
+                if p["kind"] == "story" and any(q["kind"] == "story" and q["scene"] == n and q.get("hold")
+                                                and q["outcome"] == "lost" for q in self.plays):
+                    p["hold"] = 0.0
             self.w.want("start of play: " + s.name(), 0.5)
             self.w.want("4 s in: " + s.name(), 4.0)
             return

@@ -295,6 +295,20 @@ class HoldFire(unittest.TestCase):
         self.assertTrue(all(20.0 <= h <= 30.0 for h in holds), holds)
         self.assertGreater(max(holds) - min(holds), 2.0, "the same hold every round: %s" % holds)
 
+    def test_a_story_mission_lost_after_a_held_start_is_played_again_at_once(self):
+        hand, _ = self.hand("story", (20.0, 30.0))
+        holds = []
+        for scene, end, result in ((71, 20, 22), (71, 20, 22), (72, 20, 21), (73, 15, None), (73, 20, 21)):
+            hand.on_event(0, "main", 1)
+            hand.on_event(0, "main", 12)
+            hand.on_event(0, "scene", scene)
+            holds.append((scene, hand.current_play["hold"] > 0))
+            hand.on_event(0, "main", end)
+            if result is not None:
+                hand.on_event(0, "main", 23)
+                hand.on_event(0, "main", result)
+        self.assertEqual(holds, [(71, True), (71, False), (72, True), (73, True), (73, False)])
+
     def test_the_tutorial_and_a_hand_without_the_option_shoot_at_once(self):
         for kind, hold in (("versus", (0.0, 0.0)), ("tutorial", (20.0, 30.0))):
             hand, inp = self.hand(kind, hold)
