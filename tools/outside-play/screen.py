@@ -21,10 +21,10 @@ class Picture:
         (header_size, _version, _format, _depth, screen_w, screen_h, _xoff, byte_order, _unit, _bit_order,
          _pad, bits_per_pixel, bytes_per_line, _class, red, green, blue, _bits_rgb, _entries,
          ncolors) = struct.unpack(">20I", xwd[:80])
-        # Pixel size from the line length (xwd of a 24-bit Xvfb root says 24
-        # bits per pixel over lines of 4 bytes a pixel).
-        self.pixel = bytes_per_line // screen_w if screen_w else 0
-        if self.pixel not in (3, 4):
+        # Pixel size from the bits a pixel: Xvfb's 24-bit root comes as 3
+        # bytes a pixel over lines padded to 4 bytes a pixel.
+        self.pixel = bits_per_pixel // 8
+        if self.pixel not in (3, 4) or bytes_per_line < screen_w * self.pixel:
             raise ValueError("xwd: %d bits per pixel, %d bytes a line" % (bits_per_pixel, bytes_per_line))
         self.data_start = header_size + ncolors * 12
         self.stride = bytes_per_line

@@ -125,18 +125,24 @@ class Measure(unittest.TestCase):
         self.assertFalse(player.flat_view(share, colour, False))
 
     def test_a_picture_of_the_window_reads_the_same_pixels(self):
-        # An XWD of a 24-bit root, 4 bytes a pixel, the window at (8, 6).
+        # XWDs of a 24-bit root, the window at (8, 6): 4 bytes a pixel, and 3
+        # bytes a pixel over lines of 4 bytes a pixel (what Xvfb's root gives;
+        # read as 4 bytes a pixel, its colours rotated and its right quarter
+        # read black, so no coloured view was flat).
         rgb, w, h = self.pictures[2]
         sw, sh, left, top = w + 16, h + 10, 8, 6
-        header = [100, 7, 2, 24, sw, sh, 0, 0, 32, 0, 32, 32, sw * 4, 4, 0xff0000, 0xff00, 0xff, 8, 256, 0]
-        data = bytearray(b"\0" * (sw * sh * 4))
-        for y in range(h):
-            for x in range(w):
-                at = ((top + y) * sw + left + x) * 4
-                data[at:at + 3] = bytes(reversed(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3]))
-        xwd = b"".join(v.to_bytes(4, "big") for v in header) + b"\0" * 20 + bytes(data)
-        picture = screen.Picture(xwd, left, top, w, h)
-        self.assertEqual(picture.flat(), screen.flat_measure(rgb, w, h))
+        for bits in (32, 24):
+            n = bits // 8
+            header = [100, 7, 2, 24, sw, sh, 0, 0, 32, 0, 32, bits, sw * 4, 4, 0xff0000, 0xff00, 0xff, 8, 256, 0]
+            data = bytearray(b"\0" * (sw * sh * 4))
+            for y in range(h):
+                for x in range(w):
+                    at = (top + y) * sw * 4 + (left + x) * n
+                    data[at:at + 3] = bytes(reversed(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3]))
+            xwd = b"".join(v.to_bytes(4, "big") for v in header) + b"\0" * 20 + bytes(data)
+            picture = screen.Picture(xwd, left, top, w, h)
+            self.assertEqual(picture.flat(), screen.flat_measure(rgb, w, h), bits)
+            self.assertEqual(picture.box(0, 0, w, h), bytes(rgb), bits)
 
     def test_the_cpp_measure_gives_the_same(self):
         if MEASURE is None:
