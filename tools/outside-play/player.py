@@ -110,6 +110,15 @@ class Screen:
         return self.mode == 4 and self.sequence in (1, 6) and self.main in (7, 8, 11, 12)
 
 
+def target_shows(x, y, width, height):
+    """A traced target the view shows: inside the window's middle, or in its
+    middle columns below its half: the trace names a fighter's hips, which a
+    zoom close-up puts at the window's bottom edge while his chest and head
+    fill the middle."""
+    margin = width * (1 - screen.FLAT_MIDDLE) / 2
+    return screen.in_middle(x, y, width, height) or (margin <= x < width - margin and height / 2 <= y < height)
+
+
 def flat_view(share, colour, middle_target):
     """A play picture that shows the player a flat view: flat (screen.py's
     measure) with no traced target in the window's middle. A near-black one
@@ -326,7 +335,7 @@ class Watcher(threading.Thread):
             return
         share, colour = picture.flat()
         targets = self.game.targets_since(since if since is not None else now - 1.0)
-        middle = any(screen.in_middle(x, y, picture.width, picture.height) for x, y in targets)
+        middle = any(target_shows(x, y, picture.width, picture.height) for x, y in targets)
         if self.flats.look(now, share, colour, middle, play):
             f = self.flats.current
             f["start"] = self.clock(f["start_mono"])

@@ -119,6 +119,15 @@ class Measure(unittest.TestCase):
         self.assertFalse(screen.in_middle(w * 0.95, h * 0.5, w, h))
         self.assertTrue(player.flat_view(share, colour, False))
 
+    def test_a_target_traced_in_the_middle_or_below_it_shows(self):
+        # (x, y) in a 640x480 window: the middle 80 %, and its columns below
+        # the half, where a zoom close-up puts the traced hips.
+        cases = [((320, 240), True), ((63, 240), False), ((64, 240), True), ((320, 47), False),
+                 ((320, 465), True), ((322, 479), True), ((600, 465), False), ((320, 480), False),
+                 ((20, 20), False)]
+        for (x, y), shows in cases:
+            self.assertEqual(player.target_shows(x, y, 640, 480), shows, (x, y))
+
     def test_a_black_picture_is_the_black_rules(self):
         share, colour = screen.flat_measure(*self.pictures[-1])
         self.assertTrue(share >= screen.FLAT_SHARE)
