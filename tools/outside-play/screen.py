@@ -44,24 +44,24 @@ class Picture:
     def sample(self, step=4, y0=0, y1=None):
         """Every step-th pixel of every step-th row from y0 up to y1, as bytes
         (red, green, blue)."""
-        r, g, b = self.channels
-        n = self.pixel
         out = bytearray()
         for y in range(y0, self.height if y1 is None else y1, step):
-            row = self.row(y)
-            reds, greens, blues = row[r::n * step], row[g::n * step], row[b::n * step]
-            out += bytes(v for t in zip(reds, greens, blues) for v in t)
+            out += self._rgb(self.row(y), step)
         return bytes(out)
+
+    def _rgb(self, span, step=1):
+        """Every step-th pixel of a span of a row, as bytes (red, green, blue)."""
+        r, g, b = self.channels
+        n = self.pixel * step
+        return bytes(v for t in zip(span[r::n], span[g::n], span[b::n]) for v in t)
 
     def box(self, x0, y0, x1, y1):
         """Every pixel of the box (window pixels, x1 and y1 past its last),
         as bytes (red, green, blue)."""
-        r, g, b = self.channels
         n = self.pixel
         out = bytearray()
         for y in range(max(0, y0), min(self.height, y1)):
-            span = self.row(y)[max(0, x0) * n:min(self.width, x1) * n]
-            out += bytes(v for t in zip(span[r::n], span[g::n], span[b::n]) for v in t)
+            out += self._rgb(self.row(y)[max(0, x0) * n:min(self.width, x1) * n])
         return bytes(out)
 
     def flat(self):
