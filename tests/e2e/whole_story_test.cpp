@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/jvs_script.h"
 #include "tests/framework/entry/game_flow_entry.h"
 #include "tests/game/flow/whole_game/story_script_lines.h"
 #include "tests/game/result/ranking/ranking_backup.h"
@@ -136,7 +138,14 @@ bool PlayStory(GameProcess* process, const StoryMode& mode, const std::string& s
     size_t at = 0;
     bool attract = false, inPlay = false, naming = false;
     int targets = 0, seen = 0, nextFeed = 0;
-    auto lastPoke = Clock::now(), lastTarget = Clock::now();
+    auto lastPoke = Clock::now(), lastTarget = Clock::now(), playBegin = Clock::now();
+    // The frames a poke holds, and the wall time of a play frame so far.
+    std::vector<JvsInputState> pokeLines;
+    std::string error;
+    EXPECT_TRUE(JvsParseScript(selectPoke, &pokeLines, &error, mode.width, mode.height)) << error;
+    const int pokeFrames = int(pokeLines.size());
+    int playFrames = 0;
+    Clock::duration framePeriod{};
     while (Clock::now() - begin < std::chrono::milliseconds(kStoryWait) * TestSlowdown()) {
         process->ReadFor(5);
         const std::string& out = process->Output();
@@ -150,8 +159,11 @@ bool PlayStory(GameProcess* process, const StoryMode& mode, const std::string& s
                 attract = true;
             } else if (line.rfind("flow: main ", 0) == 0) {
                 inPlay = std::atoi(line.c_str() + 11) == 12;
+                playBegin = Clock::now(), playFrames = 0;
             } else if (std::sscanf(line.c_str(), "flow: target %d %d %d", &x, &y, &bullets) == 3) {
                 if (x >= 0) lastTarget = Clock::now();
+                // One target line a play frame: the game's pace.
+                if (++playFrames >= 60) framePeriod = (Clock::now() - playBegin) / playFrames;
                 if (!inPlay || naming) continue;
                 seen += x >= 0 ? 1 : 0;
                 // Lines go in as fast as the game plays them (one a frame).
@@ -174,11 +186,18 @@ bool PlayStory(GameProcess* process, const StoryMode& mode, const std::string& s
         }
         // Between the fights: START, then the trigger at the selects' choice;
         // in play without a rival in sight (the tutorial, the events) START.
+        // The pokes come by the clock: fed faster than the game plays them,
+        // they would pile up in the script and every later shot reach the
+        // game that much late. So a poke waits at least twice the time the
+        // game took for its frames in the last play (a slow build or a loaded
+        // machine plays fewer frames a second).
         const auto now = Clock::now();
-        if (attract && !naming && now - lastPoke > std::chrono::milliseconds(400)) {
+        const auto pace = std::max(std::chrono::milliseconds(400) * TestSlowdown(),
+                                   std::chrono::duration_cast<std::chrono::milliseconds>(2 * pokeFrames * framePeriod));
+        if (attract && !naming && now - lastPoke > pace) {
             if (!inPlay) {
                 feed.Add(selectPoke);
-            } else if (now - lastTarget > std::chrono::seconds(2)) {
+            } else if (now - lastTarget > std::chrono::seconds(2) * TestSlowdown()) {
                 feed.Add("1 " + onScreen + " start\n1\n");
             }
             lastPoke = now;
