@@ -119,6 +119,27 @@ def target_shows(x, y, width, height):
     return screen.in_middle(x, y, width, height) or (margin <= x < width - margin and height / 2 <= y < height)
 
 
+# A traced target is drawn where it is traced when this share of the pixels
+# around its point (a square of TARGET_BOX of the window's width each way)
+# differ from the field: a far rival's figure fills more of it, the gun's
+# cross over a hidden one less.
+TARGET_BOX = 0.025
+TARGET_DRAWN = 0.15
+
+
+def target_in_view(picture, targets, field, distance):
+    """Whether one of the traced targets (window points) shows in the picture:
+    where the view shows it (target_shows), drawn there over a field of the
+    colour given (within distance): a target the trace names behind a wall
+    or with the eye inside a shape is no view of him."""
+    half = picture.width * TARGET_BOX
+    for x, y in targets:
+        if (target_shows(x, y, picture.width, picture.height) and
+                picture.near_share(x - half, y - half, x + half, y + half, field, distance) <= 1 - TARGET_DRAWN):
+            return True
+    return False
+
+
 def flat_view(share, colour, middle_target):
     """A play picture that shows the player a flat view: flat (screen.py's
     measure) with no traced target in the window's middle. A near-black one
@@ -326,8 +347,8 @@ class Watcher(threading.Thread):
 
     def _check_flat(self, picture, now):
         # Only play pictures: the menus, results, events and pages are no
-        # view of the fight. A traced target in the middle since the look
-        # before makes the picture a view of the target.
+        # view of the fight. A target traced in the middle since the look
+        # before and drawn there makes the picture a view of the target.
         since, self.last_look = self.last_look, now
         play = self.play
         if not self.screen.playing() or play is None:
@@ -335,7 +356,7 @@ class Watcher(threading.Thread):
             return
         share, colour = picture.flat()
         targets = self.game.targets_since(since if since is not None else now - 1.0)
-        middle = any(target_shows(x, y, picture.width, picture.height) for x, y in targets)
+        middle = target_in_view(picture, targets, colour, screen.FLAT_DISTANCE)
         if self.flats.look(now, share, colour, middle, play):
             f = self.flats.current
             f["start"] = self.clock(f["start_mono"])
@@ -399,7 +420,9 @@ class Watcher(threading.Thread):
         if now - self.three_d_since < SETTLE:
             return
         share = picture.dark_fraction()
-        if share < BLACK_SHARE:
+        # A rival drawn in the middle before a dark stage is a view of him.
+        since = self.last_look if self.last_look is not None else now - 1.0
+        if share < BLACK_SHARE or target_in_view(picture, self.game.targets_since(since), (0, 0, 0), BLACK_LEVEL - 1):
             self._end_black(now)
             return
         where = self.screen.name()

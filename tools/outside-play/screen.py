@@ -72,20 +72,24 @@ class Picture:
     def dark_fraction(self, box=(0.1, 0.15, 0.9, 0.85), step=6, level=24):
         """The share of sampled pixels in box (fractions of the window) whose
         every channel is below level."""
-        x0, y0 = int(self.width * box[0]), int(self.height * box[1])
-        x1, y1 = int(self.width * box[2]), int(self.height * box[3])
-        dark = total = 0
-        r, g, b = self.channels
+        return self.near_share(self.width * box[0], self.height * box[1], self.width * box[2],
+                               self.height * box[3], (0, 0, 0), level - 1, step)
+
+    def near_share(self, x0, y0, x1, y1, colour, distance, step=2):
+        """The share of every step-th pixel of every step-th row in the box
+        (window pixels, clipped to the window) within distance of colour in
+        every channel."""
+        x0, y0 = max(0, int(x0)), max(0, int(y0))
+        x1, y1 = min(self.width, int(x1)), min(self.height, int(y1))
+        near = total = 0
         for y in range(y0, y1, step):
-            row = self.row(y)
-            n = self.pixel
-            span = row[x0 * n:x1 * n]
-            reds, greens, blues = span[r::n * step], span[g::n * step], span[b::n * step]
-            for cr, cg, cb in zip(reds, greens, blues):
+            span = self._rgb(self.row(y)[x0 * self.pixel:x1 * self.pixel], step)
+            for i in range(0, len(span), 3):
                 total += 1
-                if cr < level and cg < level and cb < level:
-                    dark += 1
-        return dark / total if total else 0.0
+                if (abs(span[i] - colour[0]) <= distance and abs(span[i + 1] - colour[1]) <= distance
+                        and abs(span[i + 2] - colour[2]) <= distance):
+                    near += 1
+        return near / total if total else 0.0
 
 
 # The HUD's fight clock in play (TIME over two digits that count down the

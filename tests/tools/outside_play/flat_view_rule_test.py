@@ -80,6 +80,21 @@ MADE = [
 ]
 
 
+def window_picture(rgb, w, h, bits):
+    """A screen.Picture of an RGB picture as a window at (8, 6) in an XWD
+    of a 24-bit root of bits a pixel (lines of 4 bytes a pixel)."""
+    sw, sh, left, top = w + 16, h + 10, 8, 6
+    n = bits // 8
+    header = [100, 7, 2, 24, sw, sh, 0, 0, 32, 0, 32, bits, sw * 4, 4, 0xff0000, 0xff00, 0xff, 8, 256, 0]
+    data = bytearray(b"\0" * (sw * sh * 4))
+    for y in range(h):
+        for x in range(w):
+            at = (top + y) * sw * 4 + (left + x) * n
+            data[at:at + 3] = bytes(reversed(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3]))
+    xwd = b"".join(v.to_bytes(4, "big") for v in header) + b"\0" * 20 + bytes(data)
+    return screen.Picture(xwd, left, top, w, h)
+
+
 def decode_png(path):
     """(rgb bytes, width, height) through ImageMagick."""
     size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True)
@@ -139,19 +154,24 @@ class Measure(unittest.TestCase):
         # read as 4 bytes a pixel, its colours rotated and its right quarter
         # read black, so no coloured view was flat).
         rgb, w, h = self.pictures[2]
-        sw, sh, left, top = w + 16, h + 10, 8, 6
         for bits in (32, 24):
-            n = bits // 8
-            header = [100, 7, 2, 24, sw, sh, 0, 0, 32, 0, 32, bits, sw * 4, 4, 0xff0000, 0xff00, 0xff, 8, 256, 0]
-            data = bytearray(b"\0" * (sw * sh * 4))
-            for y in range(h):
-                for x in range(w):
-                    at = (top + y) * sw * 4 + (left + x) * n
-                    data[at:at + 3] = bytes(reversed(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3]))
-            xwd = b"".join(v.to_bytes(4, "big") for v in header) + b"\0" * 20 + bytes(data)
-            picture = screen.Picture(xwd, left, top, w, h)
+            picture = window_picture(rgb, w, h, bits)
             self.assertEqual(picture.flat(), screen.flat_measure(rgb, w, h), bits)
             self.assertEqual(picture.box(0, 0, w, h), bytes(rgb), bits)
+
+    def test_a_traced_target_shows_where_it_is_drawn(self):
+        # The rival (a box in the middle) before a wall and before a dark
+        # stage: traced on him he shows; traced on the plain field (behind
+        # a wall, the eye inside a shape) or at the window's edge he does not.
+        for fill, field, distance in ((WALL, WALL, screen.FLAT_DISTANCE), ((18, 18, 20), (0, 0, 0), 23)):
+            rgb, w, h = make(320, 240, fill, [(0.46, 0.3, 0.54, 0.88, RIVAL)], 4), 320, 240
+            picture = window_picture(rgb, w, h, 24)
+            cases = [([(160, 150)], True), ([(150, 150)], True), ([(100, 150)], False), ([(317, 150)], False),
+                     ([(100, 150), (160, 200)], True), ([], False)]
+            for targets, shows in cases:
+                self.assertEqual(player.target_in_view(picture, targets, field, distance), shows, (fill, targets))
+        # The black measure of that dark picture: over the black rule's share.
+        self.assertGreater(picture.dark_fraction(), player.BLACK_SHARE)
 
     def test_the_cpp_measure_gives_the_same(self):
         if MEASURE is None:
@@ -232,15 +252,19 @@ class FakeGame:
 class FakePicture:
     width, height = 640, 480
 
-    def __init__(self, share):
+    def __init__(self, share, around=0.5):
         self.share = share
+        self.around = around    # the share of the field around any point
 
     def flat(self):
         return self.share, WALL
 
+    def near_share(self, *_):
+        return self.around
+
 
 class WatcherCountsPlayOnly(unittest.TestCase):
-    def watch(self, states, targets=(), share=0.95, seconds=3.0):
+    def watch(self, states, targets=(), share=0.95, seconds=3.0, around=0.5):
         """Looks every half second at a flat picture in each screen state
         (mode, sequence, main) given; targets: (time, x, y) traced."""
         game = FakeGame()
@@ -253,7 +277,7 @@ class WatcherCountsPlayOnly(unittest.TestCase):
         for mode, sequence, main in states:
             state.mode, state.sequence, state.main = mode, sequence, main
             for i in range(int(seconds * 2) + 1):
-                w._check_flat(FakePicture(share), 100 + i * 0.5)
+                w._check_flat(FakePicture(share, around), 100 + i * 0.5)
             w.flats.end()
         return w.flats.stretches, saved
 
@@ -275,6 +299,8 @@ class WatcherCountsPlayOnly(unittest.TestCase):
         self.assertEqual(self.watch([(4, 6, 12)], middle)[0], [])
         edge = [(100 + t / 4, 620, 240) for t in range(13)]
         self.assertEqual(len(self.watch([(4, 6, 12)], edge)[0]), 1)
+        # Traced in the middle but not drawn there: the field all around.
+        self.assertEqual(len(self.watch([(4, 6, 12)], middle, around=1.0)[0]), 1)
 
     def test_a_varied_view_does_not(self):
         self.assertEqual(self.watch([(4, 6, 12)], share=0.5)[0], [])
