@@ -2,6 +2,7 @@
 // gives, for the outside player's test to compare with its own:
 //   "picture W H\n" then W*H*3 bytes (RGB, rows from the top) -> "share r g b flat"
 //   "middle W H X Y\n" -> "1" when (X, Y) stands in the window's middle, else "0"
+//   "shows W H X Y\n" -> "1" when a target traced at (X, Y) shows, else "0"
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,10 +13,11 @@ int main() {
     char what[16];
     int width = 0, height = 0;
     while (std::scanf("%15s %d %d", what, &width, &height) == 3) {
-        if (std::strcmp(what, "middle") == 0) {
+        if (std::strcmp(what, "middle") == 0 || std::strcmp(what, "shows") == 0) {
             double x = 0, y = 0;
             if (std::scanf("%lf %lf", &x, &y) != 2) return 1;
-            std::printf("%d\n", FlatView::InMiddle(x, y, width, height) ? 1 : 0);
+            const bool in = what[0] == 'm' ? FlatView::InMiddle(x, y, width, height) : FlatView::Shows(x, y, width, height);
+            std::printf("%d\n", in ? 1 : 0);
             continue;
         }
         if (std::strcmp(what, "picture") != 0 || width <= 0 || height <= 0 || width > 8192 || height > 8192 ||

@@ -185,6 +185,10 @@ class Measure(unittest.TestCase):
         data = "".join("middle %d %d %r %r\n" % p for p in points).encode()
         out = subprocess.run([MEASURE], input=data, capture_output=True, check=True).stdout.decode().split()
         self.assertEqual([o == "1" for o in out], [screen.in_middle(x, y, w, h) for w, h, x, y in points])
+        points += [(640, 480, x, y) for x in (63.9, 64, 575.9, 576) for y in (239.9, 240, 479.9, 480)]
+        data = "".join("shows %d %d %r %r\n" % p for p in points).encode()
+        out = subprocess.run([MEASURE], input=data, capture_output=True, check=True).stdout.decode().split()
+        self.assertEqual([o == "1" for o in out], [player.target_shows(x, y, w, h) for w, h, x, y in points])
 
 
 class KeptPictures(unittest.TestCase):

@@ -45,6 +45,7 @@
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/scene/scene_table.h"
+#include "game/stage/zoom/zoom_ctrl.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "tests/game/flow/whole_game/gun_player.h"
 #include "tests/game/flow/whole_game/traced_target.h"
@@ -63,7 +64,9 @@ constexpr int kRoundFrames = 3600;  // the round's minute
 constexpr int kEndFrames = 120;     // the end views after it
 // Each frame of the test runs two frames' time (the same play in half the
 // frames); the counts below are in frames of time (60 a second).
-constexpr int kStep = 2;
+// NO_WALL_VIEW_STEP=3 (or 4) plays in the longer steps the game takes
+// outside on a loaded machine (20 to 25 frames a second).
+const int kStep = std::getenv("NO_WALL_VIEW_STEP") != nullptr ? std::atoi(std::getenv("NO_WALL_VIEW_STEP")) : 2;
 constexpr int kSampleEvery = 18;  // frames between two readings of the picture
 // A mission plays to its time limit, at most this long.
 constexpr int kMostMissionFrames = 4800;
@@ -269,8 +272,8 @@ protected:
         if (RivalInView::PointShowsInTheMiddle(point, depth, m_width, m_height)) return true;
         char text[120];
         std::snprintf(text, sizeof text, "; a target traced at (%d %d) %s", now.x, now.y,
-                      FlatView::InMiddle(now.x, now.y, m_width, m_height) ? "that the picture hides"
-                                                                          : "outside the middle");
+                      FlatView::Shows(now.x, now.y, m_width, m_height) ? "that the picture hides"
+                                                                       : "outside the middle");
         *note = text;
         return false;
     }
@@ -326,10 +329,17 @@ protected:
                       eye.x, eye.y, eye.z, target.x, target.y, target.z, task->GetMainKind(),
                       task->GetExclusiveKind(), feet.x, feet.y, feet.z, own->GetActionState(), own->GetDisp());
         std::string where = text;
+        if (const TZoomCtrl* zoom = TZoomCtrl::Of(0)) {
+            std::snprintf(text, sizeof text,
+                          ", zoom on %d target %d (gimmick %d, the rival's cover %d) status %d hold %.0f mode %d",
+                          zoom->GetZoomOn(), zoom->GetTargetType(), zoom->GetZoomGimmickId(), zoom->GetHideGimmickId(),
+                          zoom->GetStatus(), zoom->GetHoldCounter(), GetPlayerCameraMode(0));
+            where += text;
+        }
         if (const CZp* rival = SceneRunner::Fighter(1)) {
             rival->GetWorldPosition(&feet);
-            std::snprintf(text, sizeof text, ", the rival at (%.1f %.1f %.1f) state %d", feet.x, feet.y, feet.z,
-                          rival->GetActionState());
+            std::snprintf(text, sizeof text, ", the rival at (%.1f %.1f %.1f) state %d%s", feet.x, feet.y, feet.z,
+                          rival->GetActionState(), rival->IsMoving() ? " moving" : "");
             where += text;
         }
         return where;

@@ -70,8 +70,9 @@ private:
 
 // A world point as drawn in the frame now (call before the frame ends: the
 // back buffer holds its picture and depth): true when it stands before the
-// eye inside the window's middle and nothing is drawn more than a body's
-// depth before it at its pixel.
+// eye where a target shows (the window's middle, or its middle columns below
+// its half: FlatView::Shows) and nothing is drawn more than a body's depth
+// before it at its pixel.
 inline bool PointShowsInTheMiddle(const QvVector4& point, const GameDepth& depth, int width, int height) {
     HyCamera* camera = GetPlayerCamera(0);
     const HyDrawContext* pass = RenderPassMgr_Get(RENDER_PASS_GAME);
@@ -87,7 +88,7 @@ inline bool PointShowsInTheMiddle(const QvVector4& point, const GameDepth& depth
     const double cw = m[3] * v.x + m[7] * v.y + m[11] * v.z + m[15];
     if (!(cw > 0.0)) return false;
     const double x = 0.5 * (cx / cw + 1.0) * width, y = 0.5 * (1.0 - cy / cw) * height;
-    if (!FlatView::InMiddle(x, y, width, height)) return false;
+    if (!FlatView::Shows(x, y, width, height)) return false;
     return EyeDistance(camera, depth.At(x, y)) > -v.z - kBodyDepth;
 }
 
