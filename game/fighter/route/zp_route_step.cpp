@@ -19,6 +19,10 @@ using namespace ZpRouteMath;
 namespace {
 
 constexpr float kLookStep = 15.0f;
+// Spacing of the path points searched for the one nearest to the character.
+constexpr float kNearestStep = 2.5f;
+// How far along the path from its start that search goes.
+constexpr float kNearestReach = 60.0f;
 constexpr float kLookLineMargin = 10.0f;
 constexpr float kJumpRouteMode = 10.0f;
 
@@ -109,15 +113,29 @@ void CZp::RouteStep() {
     }
     const float start = m_mover.GetRouteStart();
     if (progress < start) {
-        progress = start;
         // No step's point was near (the path cuts a corner away from him):
-        // the look point goes a step past the start, as from a near point,
-        // not at the start itself, which can lie behind him and be circled
-        // for good.
-        QvVector4 point;
-        m_mover.GetRoutePosition(&point, start);
-        const float d = Vec3::DistanceXZ(&point, &self);
-        if (d < kLookStep) progress = start + kLookStep - d;
+        // the look point goes a step past the start when the start is near,
+        // as from a near point. When the start lies farther (a long frame
+        // carried him wide of the path), it goes from the point of the
+        // path's first stretch nearest to him, a step past it when that is
+        // near. Never to the start itself, which can lie behind him and be
+        // circled for good; only the first stretch, since a path along a
+        // chain can pass near him again far on, and a look point there cuts
+        // across the covers between.
+        QvVector4 first;
+        m_mover.GetRoutePosition(&first, start);
+        const float fromStart = Vec3::DistanceXZ(&first, &self);
+        float nearest = start, best = fromStart;
+        if (fromStart >= kLookStep) {
+            const float reach = std::fmin(length, start + kNearestReach);
+            for (float at = start + kNearestStep; at <= reach; at += kNearestStep) {
+                QvVector4 point;
+                m_mover.GetRoutePosition(&point, at);
+                const float d = Vec3::DistanceXZ(&point, &self);
+                if (d < best) nearest = at, best = d;
+            }
+        }
+        progress = best < kLookStep ? nearest + kLookStep - best : nearest;
     }
     if (progress > length) progress = length;
     m_routeProgress = progress;

@@ -2,6 +2,7 @@
 // rules at a detour, the side retry and the route step's look-ahead.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -206,7 +207,9 @@ TEST_F(RoutePlanner, RouteStepLooksAheadWithoutPassingTheEndAndSwapsTheCoverSide
 // goes 15.0 less its distance on; near the end it stays at the end; with no
 // step's point near but the path's start within 15.0 (he stands off the
 // start, away from the path), it goes 15.0 less the start's distance past
-// the start, not to the start itself.
+// the start, not to the start itself; with no point near at all (a long
+// frame carried him wide of the path), it goes to the path point nearest to
+// him, not back to the start behind him (he circled it for good).
 TEST_F(RoutePlanner, TheLookPointFromWhereTheRunnerStands) {
     TestHidePlace base(1, 0, 1, {0, 0, 100.0f, 1.0f}, {0, 0, 110.0f, 1.0f});
     m_zp->Reset({7, 0, 1, 0, 0});
@@ -218,6 +221,14 @@ TEST_F(RoutePlanner, TheLookPointFromWhereTheRunnerStands) {
     mover->GetRoutePosition(&first, start);
     mover->GetRoutePosition(&end, length);
     ASSERT_GT(length, 60.0f);
+    // 30 beside the path's middle, square to it.
+    const float middle = (start + length) / 2;
+    QvVector4 a, b;
+    mover->GetRoutePosition(&a, middle - 1.0f);
+    mover->GetRoutePosition(&b, middle + 1.0f);
+    const float dx = b.x - a.x, dz = b.z - a.z, d = std::sqrt(dx * dx + dz * dz);
+    ASSERT_GT(d, 0.0f);
+    const QvVector4 wide{(a.x + b.x) / 2 + 30.0f * dz / d, 0, (a.z + b.z) / 2 - 30.0f * dx / d, 1.0f};
     struct Case {
         const char* where;
         QvVector4 at;
@@ -228,6 +239,7 @@ TEST_F(RoutePlanner, TheLookPointFromWhereTheRunnerStands) {
         {"5 short of the end", {end.x, 0, end.z - 5.0f, 1.0f}, length, length},
         {"10 off the start, away from the path", {first.x, 0, first.z - 10.0f, 1.0f}, start + 5.0f - 1e-3f,
          start + 5.0f + 1e-3f},
+        {"30 beside the path's middle", wide, middle - 3.0f, middle + 3.0f},
     };
     for (const Case& c : cases) {
         m_zp->SetLocalPosition(c.at);

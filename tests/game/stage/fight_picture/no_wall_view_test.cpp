@@ -63,10 +63,14 @@ constexpr int32_t kGameMainPlay = 12;
 constexpr int kRoundFrames = 3600;  // the round's minute
 constexpr int kEndFrames = 120;     // the end views after it
 // Each frame of the test runs two frames' time (the same play in half the
-// frames); the counts below are in frames of time (60 a second).
-// NO_WALL_VIEW_STEP=3 (or 4) plays in the longer steps the game takes
-// outside on a loaded machine (20 to 25 frames a second).
-const int kStep = std::getenv("NO_WALL_VIEW_STEP") != nullptr ? std::atoi(std::getenv("NO_WALL_VIEW_STEP")) : 2;
+// frames); the counts below are in frames of time (60 a second). A case may
+// play in the longer steps the game takes outside on a loaded machine (3 at
+// 20 frames a second); NO_WALL_VIEW_STEP=3 (or 4) plays every case so.
+int DefaultStep() {
+    const char* step = std::getenv("NO_WALL_VIEW_STEP");
+    return step != nullptr && std::atoi(step) > 0 ? std::atoi(step) : 2;
+}
+int s_step = 2;  // the step of the case playing now
 constexpr int kSampleEvery = 18;  // frames between two readings of the picture
 // A mission plays to its time limit, at most this long.
 constexpr int kMostMissionFrames = 4800;
@@ -159,6 +163,7 @@ struct PlayCase {
     std::string name;
     int32_t scene;
     int32_t battle;
+    int step = 0;  // frames of time a frame; 0: the default
 };
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
@@ -229,7 +234,7 @@ protected:
         TStageStart* start = TStageStart::Create(scene->Root(), {0, SceneGetStageNo(n), 0, 0, SceneHasEvent(n, 6), 0});
         if (start == nullptr) return "no stage start";
         start->SetStatusWord(start->GetStatusWord() | STAGE_START_COVER_OPEN);
-        for (int i = 0; i < kMostStartFrames / kStep && start->GetState() < kAfterTheEvent; ++i) scene->Frame();
+        for (int i = 0; i < kMostStartFrames / s_step && start->GetState() < kAfterTheEvent; ++i) scene->Frame();
         const int32_t state = start->GetState();
         start->Kill();
         scene->Frame();
@@ -351,7 +356,7 @@ protected:
     // for the longest flat stretch longer than a second, empty when none.
     std::string Play(const PlayCase& c, int32_t round, const std::string& tag, uint32_t seed,
                      const Hand& hand = kQuickHand) {
-        SceneRunner scene(static_cast<float>(kStep));
+        SceneRunner scene(static_cast<float>(s_step));
         const bool story = c.scene >= 0;
         if (story) {
             PlayedScene::LeaveAFarTargetPoint();
@@ -370,7 +375,7 @@ protected:
         } else if (story && (SceneGetFlags(c.scene) & PlayedScene::kParksTheSecond) != 0) {
             // The opening event plays with both fighters on the stage; the
             // stage start parks the second after it.
-            scene.Frames(PlayedScene::kEventFrames / kStep);
+            scene.Frames(PlayedScene::kEventFrames / s_step);
             TStageStart::ParkSecondCharacter();
         }
         SceneRunner::SeedRandom(seed);
@@ -407,7 +412,7 @@ protected:
         const bool crowd = GimMgrFindByType(kCrowd) != nullptr;
         GunPlayer gun(kThirds[firstThird], true,
                       crowd ? GunPlayer::kOutsideCrowdStepAfter : GunPlayer::kOutsideStepAfter);
-        gun.SetFrameStep(kStep);
+        gun.SetFrameStep(s_step);
         gun.HoldFire(hand.holdFrames);
         gun.Begin();
         PlayedScene::ActivateFighters();
@@ -420,8 +425,8 @@ protected:
         int endFrames = 0;
         TracedTarget t = TraceTargetNow();
         const int lastFrame = hand.lastFrame > 0 ? std::min(hand.lastFrame, playFrames) : playFrames + kEndFrames;
-        for (; frame < lastFrame && endFrames < kEndFrames; frame += kStep) {
-            gun.SetRest(gun.Holding(frame + kStep) ? GunPlayer::Third::Middle
+        for (; frame < lastFrame && endFrames < kEndFrames; frame += s_step) {
+            gun.SetRest(gun.Holding(frame + s_step) ? GunPlayer::Third::Middle
                                                    : kThirds[(firstThird + frame / restFrames) % 3]);
             if (!ended) KeepLives(story, rivalEnds, round == 1 || frame < 2 * restFrames);
             const bool timeUp = frame >= playFrames || (story && !(GameTimerGetRemain() > 0.0f));
@@ -440,10 +445,10 @@ protected:
             // frame after an undrawn one showed the figures out of place).
             const bool sample = frame % kSampleEvery == 0;
             {
-                UndrawnFrame undrawn(!sample && (frame + kStep) % kSampleEvery != 0);
+                UndrawnFrame undrawn(!sample && (frame + s_step) % kSampleEvery != 0);
                 AppFrame();
                 if (ended) {
-                    endFrames += kStep;
+                    endFrames += s_step;
                     const int32_t outcome = GameDataGetStatus(GAME_STATUS_OUTCOME);
                     if (endSeen || !main.Get()->DirectEndCameras()) main.Get()->DirectCamera(0);
                     if (outcome == 1 || outcome == 2) endSeen = true;
@@ -455,12 +460,12 @@ protected:
             HyFrameEnd();
             if (!ended) {
                 t = TraceTargetNow();
-                gun.Next(frame + kStep, player, t);
+                gun.Next(frame + s_step, player, t);
                 // Besides the hand's own steps and hides: a pedal step (A
                 // twice, then B twice) and a hide of a second and a half
                 // every ten seconds.
-                const int cycle = (frame + kStep) % kCycleFrames;
-                if (!gun.Holding(frame + kStep) && (cycle == kStepAt || (cycle >= kHideFrom && cycle < kHideTo))) {
+                const int cycle = (frame + s_step) % kCycleFrames;
+                if (!gun.Holding(frame + s_step) && (cycle == kStepAt || (cycle >= kHideFrom && cycle < kHideTo))) {
                     InputFrame now = gun.Held();
                     if (cycle == kStepAt) {
                         const bool a = pedals++ % 4 < 2;
@@ -487,7 +492,7 @@ protected:
     // gun off the screen, a pedal); its demonstration is skipped. A line for
     // the longest flat stretch longer than a second, empty when none.
     std::string PlayTutorial(const std::string& tag) {
-        SceneRunner scene(static_cast<float>(kStep));
+        SceneRunner scene(static_cast<float>(s_step));
         // The sample character parameters (magazine sizes), as power-on reads them.
         CsdLoad();
         if (!scene.StartStory(kTutorialScene)) return tag + ": the tutorial did not start";
@@ -521,25 +526,25 @@ protected:
         if (player == nullptr) return tag + ": no fighter";
         AppSetTraceFlow(1);
         GunPlayer gun(GunPlayer::Third::Middle);
-        gun.SetFrameStep(kStep);
+        gun.SetFrameStep(s_step);
         gun.Begin();
         FlatStretches flat(tag);
         std::vector<uint8_t> picture;
         TracedTarget t = TraceTargetNow();
         int lastPedal = -kPedalEvery;
         for (int frame = 0; frame < kMostTutorialFrames && tutorial->GetCurrentLesson() != CTutorial2::kEnd;
-             frame += kStep) {
+             frame += s_step) {
             Reading reading;
             const bool sample = frame % kSampleEvery == 0;
             {
-                UndrawnFrame undrawn(!sample && (frame + kStep) % kSampleEvery != 0);
+                UndrawnFrame undrawn(!sample && (frame + s_step) % kSampleEvery != 0);
                 AppFrame();
                 main.Get()->DirectCamera(0);
             }
             if (sample) reading = Read(&picture);
             HyFrameEnd();
             t = TraceTargetNow();
-            gun.Next(frame + kStep, player, t);
+            gun.Next(frame + s_step, player, t);
             const char answer = LessonAnswer(tutorial->GetCurrentLesson(), tutorial->GetPhase());
             if (answer == 'o' || ((answer == 'A' || answer == 'B') && frame - lastPedal >= kPedalEvery)) {
                 InputFrame now = gun.Held();
@@ -602,6 +607,7 @@ TEST_P(NoWallView, NoFlatViewLastsASecond) {
             seeds.push_back(uint32_t(seed));
         }
     }
+    s_step = c.step > 0 ? c.step : DefaultStep();
     if (c.scene == kTutorialScene) {
         const std::string fault = PlayTutorial(c.name + "_mode" + std::to_string(m_mode));
         EXPECT_TRUE(fault.empty()) << fault;
@@ -677,6 +683,13 @@ INSTANTIATE_TEST_SUITE_P(Mode1Fourth, NoWallView,
                          testing::Combine(testing::Values(kModes[0]), testing::ValuesIn(FourthStory())), CaseName);
 INSTANTIATE_TEST_SUITE_P(Mode7Fourth, NoWallView,
                          testing::Combine(testing::Values(kModes[1]), testing::ValuesIn(FourthStory())), CaseName);
+// The first story's crowd mission in the steps of a loaded machine: a
+// runner a long frame carried wide of his route circled its start for 10 s
+// and more, the view on the bare floor.
+INSTANTIATE_TEST_SUITE_P(Mode7LongStep, NoWallView,
+                         testing::Combine(testing::Values(kModes[1]),
+                                          testing::Values(PlayCase{"scene37_step3", 37, -1, 3})),
+                         CaseName);
 // The gun tutorial's lessons.
 INSTANTIATE_TEST_SUITE_P(Mode1Tutorial, NoWallView,
                          testing::Combine(testing::Values(kModes[0]), testing::Values(PlayCase{"tutorial", 0, -1})),

@@ -115,6 +115,9 @@ constexpr int32_t kVersusCharacter = 1;
 constexpr int kPlayFrames = 50;
 constexpr int kZoomWait = 60;
 constexpr int kZoomFrames = 10;
+// Frames a look after a step waits for a moving part between the fighters
+// to pass: a train of the subway (170 long, 2 a frame) passes in 85.
+constexpr int kPassFrames = 120;
 // Frames the gun rests in each third of the window (versus), and the most
 // it rests on while the own fighter reacts to a hit, and after it while the
 // view returns over his shoulder.
@@ -509,6 +512,16 @@ protected:
         const std::string fault = ShoulderChecks::SightFault(eye, PartPoint(rival, 0));
         if (!fault.empty()) ShoulderFault(when, fault);
         return true;
+    }
+
+    // Something solid between the eye and the rival's chest.
+    static bool RivalBehindACollider() {
+        const CZp* rival = SceneRunner::Fighter(1);
+        HyCamera* camera = GetPlayerCamera(0);
+        if (rival == nullptr || camera == nullptr) return false;
+        QvVector4 eye;
+        camera->GetPosition(&eye);
+        return !ShoulderChecks::SightFault(eye, PartPoint(rival, 0)).empty();
     }
 
     // The driven car of the drive missions while it is whole: what the
@@ -923,6 +936,18 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
             CheckLevel(when + " frame " + std::to_string(i));
             CheckCrowd(when + " frame " + std::to_string(i));
             CheckBodies(when + " frame " + std::to_string(i));
+        }
+        // A moving part (the subway's trains) passing between the fighters
+        // hides the rival for a moment: the look waits until it has passed.
+        // What stands still between them stays and is reported.
+        for (int i = 0; c.battle >= 0 && i < kPassFrames && RivalBehindACollider(); ++i) {
+            gun.pedalAPressed = gun.pedalAHeld = gun.pedalBPressed = gun.pedalBHeld = 0;
+            PlayerSync::WriteInput(&gun, 0);
+            play.VersusFrame();
+            const std::string frame = when + " frame " + std::to_string(kStepFrames + i);
+            CheckEye(frame);
+            CheckLevel(frame);
+            CheckBodies(frame);
         }
         const std::vector<uint8_t> p = Look();
         Keep(p, tag + "cover" + std::to_string(tap));
