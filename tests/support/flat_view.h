@@ -78,8 +78,8 @@ inline bool InMiddle(double x, double y, int width, int height) {
 // name a fighter's hips, which a zoom close-up puts at the window's bottom
 // edge while his chest and head fill the middle).
 inline bool Shows(double x, double y, int width, int height) {
-    const double mx = width * (1.0 - kMiddle) / 2;
-    return InMiddle(x, y, width, height) || (x >= mx && x < width - mx && y >= height / 2.0 && y < height);
+    const double mx = width * (1.0 - kMiddle) / 2, my = height * (1.0 - kMiddle) / 2;
+    return x >= mx && x < width - mx && y >= my && y < height;
 }
 
 }  // namespace FlatView

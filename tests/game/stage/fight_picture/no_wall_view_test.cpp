@@ -67,8 +67,9 @@ constexpr int kEndFrames = 120;     // the end views after it
 // play in the longer steps the game takes outside on a loaded machine (3 at
 // 20 frames a second); NO_WALL_VIEW_STEP=3 (or 4) plays every case so.
 int DefaultStep() {
-    const char* step = std::getenv("NO_WALL_VIEW_STEP");
-    return step != nullptr && std::atoi(step) > 0 ? std::atoi(step) : 2;
+    const char* value = std::getenv("NO_WALL_VIEW_STEP");
+    const int step = value != nullptr ? std::atoi(value) : 0;
+    return step > 0 ? step : 2;
 }
 int s_step = 2;  // the step of the case playing now
 constexpr int kSampleEvery = 18;  // frames between two readings of the picture

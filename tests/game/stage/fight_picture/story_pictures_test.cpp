@@ -514,6 +514,13 @@ protected:
         return true;
     }
 
+    // What each frame of a step along the covers is checked for.
+    void CheckStepFrame(const std::string& when) const {
+        CheckEye(when);
+        CheckLevel(when);
+        CheckCrowd(when);
+        CheckBodies(when);
+    }
     // Something solid between the eye and the rival's chest.
     static bool RivalBehindACollider() {
         const CZp* rival = SceneRunner::Fighter(1);
@@ -932,10 +939,7 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
             } else {
                 play.Frame(i + 1 == kStepFrames);
             }
-            CheckEye(when + " frame " + std::to_string(i));
-            CheckLevel(when + " frame " + std::to_string(i));
-            CheckCrowd(when + " frame " + std::to_string(i));
-            CheckBodies(when + " frame " + std::to_string(i));
+            CheckStepFrame(when + " frame " + std::to_string(i));
         }
         // A moving part (the subway's trains) passing between the fighters
         // hides the rival for a moment: the look waits until it has passed.
@@ -944,10 +948,7 @@ void StoryPictures::StepToTheCovers(StagePlay& play, InputFrame gun, const std::
             gun.pedalAPressed = gun.pedalAHeld = gun.pedalBPressed = gun.pedalBHeld = 0;
             PlayerSync::WriteInput(&gun, 0);
             play.VersusFrame();
-            const std::string frame = when + " frame " + std::to_string(kStepFrames + i);
-            CheckEye(frame);
-            CheckLevel(frame);
-            CheckBodies(frame);
+            CheckStepFrame(when + " frame " + std::to_string(kStepFrames + i));
         }
         const std::vector<uint8_t> p = Look();
         Keep(p, tag + "cover" + std::to_string(tap));
