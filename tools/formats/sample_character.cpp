@@ -139,7 +139,7 @@ void SampleCharaHangingArms(MotionBuilder* b) {
 namespace {
 
 // What a motion item shows a player.
-enum class SampleCharaPose { kStand, kRun, kHide, kStepOut, kAim, kCrouchAim, kHit, kJump, kFall };
+enum class SampleCharaPose { kStand, kWait, kRun, kHide, kStepOut, kAim, kCrouchAim, kHit, kJump, kFall };
 
 // Where an aim motion points the upper body: -1, 0 or 1 quarter turns of
 // yaw (about y) and pitch (about x, down positive), as the aim step weighs
@@ -186,6 +186,7 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
         return SampleCharaPose::kJump;
     if (in(kBlowOff, 8) || number == kDown || in(kSpin, 2) || in(kLoseTimeOut, kStep - kLoseTimeOut))
         return SampleCharaPose::kFall;
+    if (number == kWait || number == kWaitAlt) return SampleCharaPose::kWait;
     return SampleCharaPose::kStand;
 }
 
@@ -207,7 +208,8 @@ SampleCharaShape SampleCharaShapeOf(int32_t number) {
     using namespace ZpCommonMotion;
     if (number >= kRun && number <= kLowRun) return SampleCharaShape::kRun;
     const SampleCharaPose pose = SampleCharaPoseOf(number);
-    if (pose == SampleCharaPose::kStand || pose == SampleCharaPose::kAim || SampleCharaLoses(number))
+    if (pose == SampleCharaPose::kStand || pose == SampleCharaPose::kWait || pose == SampleCharaPose::kAim ||
+        SampleCharaLoses(number))
         return SampleCharaShape::kStand;
     switch (number % 5) {
         case 1: return SampleCharaShape::kRun;
@@ -245,6 +247,16 @@ void SampleCharaPoseKeys(MotionBuilder* b, SampleCharaPose pose, float end, Samp
             SampleCharaHangingArms(b);
             turn(y, ZpSkeleton::kChest, {{0, 0}, {end / 2, 0x400}, {end, 0}});
             break;
+        case SampleCharaPose::kWait: {  // at ease between fights' moves: the chest sways, the arms swing, he looks round
+            const float q = end / 4, r = 3 * end / 4;
+            SampleCharaHangingArms(b);
+            turn(y, ZpSkeleton::kChest, {{0, 0}, {q, 0xC00}, {r, -0xC00}, {end, 0}});
+            turn(x, ZpSkeleton::kChest, {{0, 0}, {end / 2, 0x300}, {end, 0}});
+            turn(y, ZpSkeleton::kLeftShoulder, {{0, 0}, {q, 0xA00}, {r, -0xA00}, {end, 0}});
+            turn(y, ZpSkeleton::kRightShoulder, {{0, 0}, {q, -0xA00}, {r, 0xA00}, {end, 0}});
+            turn(y, ZpSkeleton::kHead, {{0, 0}, {q, -0x1800}, {r, 0x1800}, {end, 0}});
+            break;
+        }
         case SampleCharaPose::kRun:  // legs swing, arms pump
             turn(x, ZpSkeleton::kLeftThigh, {{0, -0x1800}, {end / 2, 0x1800}, {end, -0x1800}});
             turn(x, ZpSkeleton::kRightThigh, {{0, 0x1800}, {end / 2, -0x1800}, {end, 0x1800}});

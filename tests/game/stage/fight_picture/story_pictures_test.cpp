@@ -149,6 +149,18 @@ constexpr float kStaleTargetPoint[4] = {-3000.0f, 40.0f, 3000.0f, 1.0f};
 
 class StagePlay;
 
+// Pixels of two pictures of one size that differ by more than `level` in a
+// channel.
+int64_t ChangedPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int level) {
+    int64_t changed = 0;
+    for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(a[i + c]) - int(b[i + c])));
+        changed += d > level ? 1 : 0;
+    }
+    return changed;
+}
+
 class StoryPictures : public FightPicture, public testing::WithParamInterface<std::tuple<FightMode, StageCase>> {
 protected:
     StoryPictures() : FightPicture(std::get<0>(GetParam())) {}
@@ -1103,13 +1115,8 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
         // a two-hundredth of the pixels changed by more than 48 levels (the
         // winner seen small from 130 out, his arm pumping, changed less).
         if (!before.empty()) {
-            int64_t changed = 0;
-            for (size_t i = 0; i + 2 < p.size(); i += 3) {
-                int d = 0;
-                for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(p[i + c]) - int(before[i + c])));
-                changed += d > 48 ? 1 : 0;
-            }
-            EXPECT_GT(changed, int64_t(m_width) * m_height / 200) << "the picture moved in the two seconds before " << when;
+            EXPECT_GT(ChangedPixels(p, before, 48), int64_t(m_width) * m_height / 200)
+                << "the picture moved in the two seconds before " << when;
         }
         before = p;
         // The winner's figure in the picture: his body colour over a
@@ -1166,6 +1173,67 @@ TEST_P(PlayerFollows, TheVersusWinEventStandsTheWinnerAtItsPlace) {
     event->Kill();
     GimMgrSetEnable(1);
     play.End();
+}
+
+// A versus round won on time as the win task plays its end over the play
+// view: the time-up mark, the win symbols and the wait for the loser's
+// time-up pose, the camera behind the winner, who shows again and stands at
+// ease. Read every second until the task has finished (within ten seconds),
+// the picture is never the one of the second before: a two-hundredth of its
+// pixels changed by more than 48 levels, the outside player's still rule.
+// (The sample waits turned the chest alone by a sixty-fourth: outside, the
+// winner standing before the stage's wall stood still for 3 to 5 s.) The
+// pictures are kept as <case>_mode<N>_time_up_<frame>.
+TEST_P(PlayerFollows, ARoundWonOnTimeMovesUntilItsEnd) {
+    const int32_t battle = std::get<1>(GetParam()).battle;
+    if (battle != 1 && battle != 2) GTEST_SKIP() << "not a round-end case (versus 1 and 2)";
+    SceneRunner scene(kFrameStep);
+    // The marks' art, which play loads with the HUD.
+    ASSERT_EQ(DataBank_RequestLoad(kRequester, HUD_SPR_BANK), 1);
+    StagePlay play(scene);
+    ASSERT_TRUE(PlayVersusAWhile(scene, play, battle)) << "the set-up stands ready";
+    for (int i = 0; i < 300 && !DataBank_IsReady(HUD_SPR_BANK); ++i) play.Frame(false);
+    ASSERT_TRUE(DataBank_IsReady(HUD_SPR_BANK));
+    PlayedScene::ActivateFighters();
+    for (int i = 0; i < kRestFrames; ++i) play.VersusFrame(false);
+    // The time is up with player 0 ahead on life; play stops as the game
+    // main stops it.
+    LifeBullet::SetLife(1, 1);
+    GameDataSetStatus(GAME_STATUS_OUTCOME, 3);
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        if (CZp* fighter = SceneRunner::Fighter(slot)) {
+            fighter->SetActive(0);
+            fighter->SetEventFlag(0);
+        }
+    }
+    const int32_t record[JUDGE_WORDS] = {0, 0, 0, 0, 1, 0, GameDataGetStatus(GAME_STATUS_STAGE)};
+    TGameWin* win = TGameWin::Create(scene.Root(), record);
+    ASSERT_NE(win, nullptr);
+    constexpr int kSecond = 30;             // frames of two frames' time
+    constexpr int kMostFrames = 10 * kSecond;
+    std::vector<uint8_t> before;
+    int frame = 0;
+    for (; frame < kMostFrames && (win->GetStatusWord() & ML_TASK_STATUS_FINISHED) == 0; ++frame) {
+        if (frame % kSecond != kSecond - 1) {
+            play.EndFrame();
+            continue;
+        }
+        const std::string when = std::to_string((frame + 1) / kSecond) + " s after the time ran out";
+        const std::vector<uint8_t> p = Look();
+        Keep(p, "time_up_" + std::to_string(frame + 1));
+        if (!before.empty()) {
+            EXPECT_GT(ChangedPixels(p, before, 48), int64_t(m_width) * m_height / 200)
+                << "the picture moved in the second before " << when;
+        }
+        before = p;
+    }
+    EXPECT_LT(frame, kMostFrames) << "the win task ends";
+    EXPECT_GT(frame, 3 * kSecond) << "the mark and the symbols show for a while";
+    win->Kill();
+    play.Frame();
+    GameDataSetStatus(GAME_STATUS_OUTCOME, 0);
+    play.End();
+    DataBank_RequestRelease(kRequester, HUD_SPR_BANK);
 }
 
 // The versus stage start of a match's first battle as the game main runs
@@ -1294,13 +1362,8 @@ TEST_P(PlayerFollows, AfterTheLastBossFallsThePictureMovesUntilItsResult) {
         Keep(p, "last_boss_" + std::to_string(i));
         EXPECT_FALSE(FighterArmOutLevel(own)) << "the fighter holds no arm out in the bind pose " << when;
         if (!before.empty()) {
-            int64_t changed = 0;
-            for (size_t k = 0; k + 2 < p.size(); k += 3) {
-                bool differs = false;
-                for (size_t ch = 0; ch < 3; ++ch) differs = differs || std::abs(int(p[k + ch]) - int(before[k + ch])) > 8;
-                changed += differs ? 1 : 0;
-            }
-            EXPECT_GT(changed, int64_t(m_width) * m_height / 50) << "the picture moved in the two seconds before " << when;
+            EXPECT_GT(ChangedPixels(p, before, 8), int64_t(m_width) * m_height / 50)
+                << "the picture moved in the two seconds before " << when;
         }
         before = p;
     }
