@@ -103,8 +103,14 @@ public:
     // World position of a character's body part.
     static void GetPartPosition(const CZp* chara, int32_t part, QvVector4* out);
     void GetDefaultEye(QvVector4* out, int32_t part) const;
-    // player 3: the slot's looked-at player.
+    // player 3: the slot's looked-at player. In story missions whose camera
+    // looks at the scene's target point (flag 2) slot 0 takes that point.
     void GetDefaultTarget(QvVector4* out, int32_t part, int32_t addOffset, int32_t player) const;
+    // The player's own point as the default target takes it where no scene
+    // point stands in for it (the last target is left alone).
+    void GetPlayerTarget(QvVector4* out, int32_t part, int32_t addOffset, int32_t player) const;
+    // Whether the default target is the scene's target point.
+    bool TargetsTheScenePoint() const;
     void GetDefaultEyeTarget(QvVector4* eyeOut, QvVector4* targetOut, int32_t eyePart,
                              int32_t targetPart) const;
 

@@ -46,6 +46,27 @@ void TCameraHandle::GetDefaultEye(QvVector4* out, int32_t part) const {
     *out = p;
 }
 
+bool TCameraHandle::TargetsTheScenePoint() const {
+    return IsStoryPlay() && m_slot == 0 && SceneIsFlag2(GetSceneNo()) != 0;
+}
+
+void TCameraHandle::GetPlayerTarget(QvVector4* out, int32_t part, int32_t addOffset, int32_t player) const {
+    QvVector4 p = CamVec::Make(0, 0, 0);
+    if (player == 3) player = GetTargetPlayer();
+    if (const CZp* chara = GetPlayerChara(player)) {
+        GetPartPosition(chara, part, &p);
+        const int32_t kind = SceneGetKind();
+        if (IsStoryPlay() && kind >= 8 && kind <= 10) {
+            p.y += 18.0f;
+        } else if (part == 0) {
+            RaiseOnGround(&p, p);
+        }
+    }
+    if (addOffset != 0) p = CamVec::Add(p, *CameraModuleValues::TargetOffset());
+    PointToLocal(&p);
+    *out = p;
+}
+
 void TCameraHandle::GetDefaultTarget(QvVector4* out, int32_t part, int32_t addOffset,
                                      int32_t player) const {
     QvVector4* last = CameraModuleValues::LastTarget(m_slot);
@@ -54,26 +75,16 @@ void TCameraHandle::GetDefaultTarget(QvVector4* out, int32_t part, int32_t addOf
         *out = *last;
         return;
     }
-    QvVector4 p = CamVec::Make(0, 0, 0);
-    const bool story = IsStoryPlay();
-    if (story && m_slot == 0 && SceneIsFlag2(GetSceneNo()) != 0) {
+    QvVector4 p;
+    if (TargetsTheScenePoint()) {
         float target[4] = {0, 0, 0, 1.0f};
         SceneGetTargetPos(target);
         p = CamVec::Make(target[0], target[1], target[2]);
+        if (addOffset != 0) p = CamVec::Add(p, *CameraModuleValues::TargetOffset());
+        PointToLocal(&p);
     } else {
-        if (player == 3) player = GetTargetPlayer();
-        if (const CZp* chara = GetPlayerChara(player)) {
-            GetPartPosition(chara, part, &p);
-            const int32_t kind = SceneGetKind();
-            if (story && kind >= 8 && kind <= 10) {
-                p.y += 18.0f;
-            } else if (part == 0) {
-                RaiseOnGround(&p, p);
-            }
-        }
+        GetPlayerTarget(&p, part, addOffset, player);
     }
-    if (addOffset != 0) p = CamVec::Add(p, *CameraModuleValues::TargetOffset());
-    PointToLocal(&p);
     *last = p;
     *out = p;
 }

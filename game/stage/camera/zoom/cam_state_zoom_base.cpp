@@ -93,8 +93,13 @@ void TCamStateZoomBase::AimUpdate() {
     const int32_t slot = GetSlot();
     HyCamera* camera = GetGameCamera();
     if (TZoomCtrl::IsLocked(slot) == 0 || camera == nullptr) return;
+    const int32_t locked = TZoomCtrl::GetTargetChara(slot);
     QvVector4 p;
-    GetDefaultTarget(&p, 0, 1, TZoomCtrl::GetTargetChara(slot));
+    GetDefaultTarget(&p, 0, 1, locked);
+    // A mission's view that looks at the scene's point keeps that point in
+    // the window's middle: the zoom narrows onto the locked character, not
+    // onto it (the rival off the middle left the narrowed view).
+    if (TargetsTheScenePoint()) GetPlayerTarget(&p, 0, 1, locked);
     PointToWorld(&p);
     float x = 0.0f, y = 0.0f;
     if (ProjectToWindow(p, &x, &y)) m_screenX = int32_t(x);

@@ -14,6 +14,7 @@
 #include "framework/app/screen_mode.h"
 #include "framework/task/task.h"
 #include "game/chara/chara_mgr/chara_mgr.h"
+#include "game/chara/player_sync/player_sync.h"
 #include "game/collision/stage/coll_mgr.h"
 #include "game/fighter/csd/csd_table.h"
 #include "game/fighter/zp/zp.h"
@@ -22,6 +23,7 @@
 #include "game/stage/camera/camera_access.h"
 #include "game/stage/camera/camera_task.h"
 #include "game/stage/light/light_task.h"
+#include "game/stage/scene/scene_table.h"
 #include "game/stage/scene_fx/scene_effect_ctrl.h"
 #include "graphics/objects/camera/hy_camera.h"
 #include "graphics/objects/resource/hy_object_manager.h"
@@ -103,6 +105,31 @@ protected:
     }
     // Releases the test's own resources once the tasks are gone.
     virtual void ReleaseResources() {}
+
+    // Story play in the first story mission whose view looks at the scene's
+    // target point (flag 2), that point at `point`; the synchronisation
+    // block made for it and the scene state put back when `StoryMission`
+    // goes. False when no mission has the flag.
+    struct StoryMission {
+        ~StoryMission() {
+            PlayerSync::Destroy();
+            SceneReset();
+        }
+    };
+    static bool LookAtTheScenePoint(const float point[4]) {
+        int32_t scene = -1;
+        for (int32_t n = 0; n < 132 && scene < 0; ++n) {
+            if (SceneIsFlag2(n) != 0) scene = n;
+        }
+        if (scene < 0) return false;
+        SetSceneNo(scene);
+        PlayerSync::Destroy();
+        if (PlayerSync::Create() != 1) return false;
+        const uint8_t story = 0;
+        PlayerSync::WriteStatus(&story, PLAYER_STATUS_PLAY_TYPE, 1, 0);
+        SceneSetTargetPos(point);
+        return true;
+    }
 
     // Player slot's character of the type at (x, y, z), registered with the
     // manager; its motion-request word 1 (0 holds the cameras).

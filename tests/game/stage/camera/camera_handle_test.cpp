@@ -49,18 +49,9 @@ TEST_F(CameraTest, DefaultTargetFreezesWhileKeepBitsAndNoSnap) {
 }
 
 TEST_F(CameraTest, FlagTwoMissionMakesSlotZeroLookAtTheSceneTarget) {
-    int32_t scene = -1;
-    for (int32_t n = 0; n < 132 && scene < 0; ++n) {
-        if (SceneIsFlag2(n) != 0) scene = n;
-    }
-    ASSERT_GE(scene, 0);
-    SetSceneNo(scene);
-    PlayerSync::Destroy();
-    ASSERT_EQ(PlayerSync::Create(), 1);
-    const uint8_t story = 0;
-    PlayerSync::WriteStatus(&story, PLAYER_STATUS_PLAY_TYPE, 1, 0);
+    StoryMission mission;
     const float point[4] = {7, 8, 9, 1};
-    SceneSetTargetPos(point);
+    ASSERT_TRUE(LookAtTheScenePoint(point));
     TCamera* camera0 = AddCamera(0);
     TCamera* camera1 = AddCamera(1);
     AddChara(0, 0, 0, 100);
@@ -71,8 +62,6 @@ TEST_F(CameraTest, FlagTwoMissionMakesSlotZeroLookAtTheSceneTarget) {
     EXPECT_FLOAT_EQ(target.z, 9.0f);
     camera1->GetDefaultTarget(&target, 0, 0, 3);  // slot 1 looks at player 0
     EXPECT_FLOAT_EQ(target.z, 100.0f);
-    PlayerSync::Destroy();
-    SceneReset();
 }
 
 TEST_F(CameraTest, FloorTestRaisesOnlyALowerPoint) {

@@ -2,7 +2,8 @@
 // aimed pixel kept through the zoom move, the sway's amplitude, the quick
 // zoom's aim (the rival's point, a box edge or the screen centre), which
 // slot plays the sounds and drives the blur, and the locked character kept
-// on its window pixel in display modes 1 and 7.
+// on its window pixel in display modes 1 and 7 and in the story missions
+// whose view looks at the scene's point.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -371,6 +372,39 @@ TEST_F(ZoomTest, TheLockedCharacterStaysOnItsWindowPixelInDisplayModesOneAndSeve
         camera->Kill();
         Frame();
     }
+}
+
+// A story mission whose view looks at the scene's point (flag 2), which the
+// handle's default target then answers for slot 0: the zoom onto a locked
+// character right of the window's middle keeps him on his pixel. (The aim
+// followed that point, in the window's middle: the view narrowed onto it and
+// he left the view; outside, a held gun zoomed onto a dark wall for 3.5 s.)
+TEST_F(ZoomTest, InAMissionThatLooksAtTheScenePointTheLockedCharacterStaysOnHisPixel) {
+    StoryMission mission;
+    const float lookPoint[4] = {0, 0, -100, 1};  // where the camera looks
+    ASSERT_TRUE(LookAtTheScenePoint(lookPoint));
+    m_charas[0]->action = ZpAction::BaseAttack;
+    m_charas[0]->SetExposure(1);
+    AddChara(2, 40, 0, -300);
+    TCamera* camera = MakeCamera(0, 0, 0);
+    ASSERT_TRUE(camera->TargetsTheScenePoint());
+    QvVector4 target;
+    camera->GetPlayerTarget(&target, 0, 1, 2);
+    float x0 = 0, y0 = 0;
+    ASSERT_TRUE(WindowPixel(camera, target, &x0, &y0));
+    ASSERT_GT(x0, 320.0f + 50.0f) << "right of the middle";
+    m_charas[0]->SetAim(int16_t(x0), int16_t(y0));
+    m_zoom->SetTarget(0, 1, 3, target);
+    camera->RequestState(2, 0, 0);
+    ASSERT_TRUE(RunToPhase(camera, 3));
+    EXPECT_LT(camera->GetGameCamera()->GetFovy(), TCamera::kStandardFovy / 4);
+    EXPECT_NEAR(Zoom(camera)->GetScreenAimX(), x0, 1.0f);
+    camera->GetPlayerTarget(&target, 0, 1, 2);
+    float x = 0, y = 0;
+    ASSERT_TRUE(WindowPixel(camera, target, &x, &y));
+    const float near = qvTan(TCamera::kStandardFovy / 2) / qvTan(camera->GetGameCamera()->GetFovy() / 2) + 1.0f;
+    EXPECT_NEAR(x, x0, near) << "zoomed in, he stands at " << x << "," << y;
+    EXPECT_NEAR(y, y0, near) << "zoomed in, he stands at " << x << "," << y;
 }
 
 }  // namespace
