@@ -96,9 +96,10 @@ void TCamStateZoomBase::AimUpdate() {
     const int32_t locked = TZoomCtrl::GetTargetChara(slot);
     QvVector4 p;
     GetDefaultTarget(&p, 0, 1, locked);
-    // A mission's view that looks at the scene's point keeps that point in
-    // the window's middle: the zoom narrows onto the locked character, not
-    // onto it (the rival off the middle left the narrowed view).
+    // The default target is still taken for the last target the handle
+    // keeps. A mission's view that looks at the scene's point keeps that
+    // point in the window's middle: the zoom narrows onto the locked
+    // character, not onto it (the rival off the middle left the narrowed view).
     if (TargetsTheScenePoint()) GetPlayerTarget(&p, 0, 1, locked);
     PointToWorld(&p);
     float x = 0.0f, y = 0.0f;
