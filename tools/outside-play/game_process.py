@@ -22,6 +22,36 @@ RECENT_FLOW = 12     # flow lines (other than the target's) kept for a failure's
 POINTS_KEPT = 600    # traced targets kept (10 s of play at 60 frames a second)
 
 
+def stale_programs(build_dir, programs):
+    """Those of `programs` (paths in build_dir, "bin/game") older than a
+    library or object of the build that their link takes: left from before a
+    later build that named other targets, as a build of the game alone leaves
+    make_sample_data, whose sample data then no longer fit the game. Read from
+    the build's build.ninja; none without one."""
+    try:
+        with open(os.path.join(build_dir, "build.ninja")) as f:
+            lines = f.read().replace("$\n", " ").splitlines()
+    except OSError:
+        return []
+    stale = []
+    for program in programs:
+        try:
+            built = os.stat(os.path.join(build_dir, program)).st_mtime
+        except OSError:
+            continue
+        for line in lines:
+            if not line.startswith("build %s:" % program):
+                continue
+            inputs = line.split(":", 1)[1].split("||")[0].split()[1:]
+            # Only the build's own files: the system's libraries are not built here.
+            own = [i for i in inputs if i != "|" and not os.path.isabs(i)]
+            if any(os.path.exists(os.path.join(build_dir, i)) and
+                   os.stat(os.path.join(build_dir, i)).st_mtime > built for i in own):
+                stale.append(program)
+            break
+    return stale
+
+
 class XServer:
     """Xvfb on a display of its own, started by tools/x-servers.sh."""
 
