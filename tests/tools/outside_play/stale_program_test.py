@@ -23,8 +23,8 @@ import game_process  # noqa: E402
 NINJA = """rule LINK
   command = true
 build bin/game: LINK CMakeFiles/game.dir/unity.o | libgame_lib.a libframework.a /usr/lib/libX11.so || libgen
-build bin/make_sample_data: LINK CMakeFiles/make_sample_data.dir/unity.o | libtools_formats.a libgame_lib.a $
-    /usr/lib/libGL.so || libgen
+build bin/make_sample_data: LINK CMakeFiles/make_sample_data.dir/unity.o | libgame_lib.a $
+    libtools_formats.a /usr/lib/libGL.so || libgen
 """
 FILES = ["CMakeFiles/game.dir/unity.o", "CMakeFiles/make_sample_data.dir/unity.o", "libgame_lib.a",
          "libframework.a", "libtools_formats.a", "libgen", "bin/game", "bin/make_sample_data"]
