@@ -193,9 +193,12 @@ SampleCharaPose SampleCharaPoseOf(int32_t number) {
 // The root's travel: the runs of the default records walk, so that a
 // character runs its routes; the items a fighter stands, waits or aims in
 // (the waits, the table, the crane, the reloads, the car ride, the aim
-// records' upper-body poses) and the lose records' falls keep the root still
-// (they walked by their item number: one riding the car walked off it, and
-// the lethal fall walked the fighter 10 forward into the cover he hid at);
+// records' upper-body poses), the lose records' falls and the head shot's
+// reel keep the root still (they walked by their item number: one riding the
+// car walked off it, the lethal fall walked the fighter 10 forward into the
+// cover he hid at, and a head-shot fighter, whom the state moves by his
+// motion, walked 10 forward out of his cover, before the eye of a zoom, and
+// then ran back to it);
 // the others go by their number: stand, walk, crouch. No motion keys the
 // heading: the movement controller turns a fighter (a turn by the motion's
 // progress), and the player turns the heading-counter node (the waist)
@@ -209,7 +212,7 @@ SampleCharaShape SampleCharaShapeOf(int32_t number) {
     if (number >= kRun && number <= kLowRun) return SampleCharaShape::kRun;
     const SampleCharaPose pose = SampleCharaPoseOf(number);
     if (pose == SampleCharaPose::kStand || pose == SampleCharaPose::kWait || pose == SampleCharaPose::kAim ||
-        SampleCharaLoses(number))
+        SampleCharaLoses(number) || number == kHeadShot)
         return SampleCharaShape::kStand;
     switch (number % 5) {
         case 1: return SampleCharaShape::kRun;

@@ -22,11 +22,17 @@
 // the warehouse's first round a wall for 43 s, the last stage's boss
 // missions the hall's wall most of the time, and the tutorial's pedal
 // lesson the bare floor.
+// A head shot on the own fighter during his zoom (scene 25, both modes) must
+// leave him reeling where he stood and back at his base within a second:
+// outside, the sample head shot walked him 10 forward out of his cover
+// before the eye of the zoom, and the view showed the wall and then his own
+// back over the floor, nothing traced, until he had run back (1.5 s flat).
 // Pictures of the longest flat stretch of each play are left under the
 // build tree as pictures/no_wall_view/.
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,6 +90,12 @@ constexpr int32_t kTutorialScene = 0;
 // The tutorial's lessons play to their end, at most the tutorial's own time.
 constexpr int kMostTutorialFrames = 18000;
 constexpr int kPedalEvery = 30;  // frames between two pedal presses a lesson asks for
+// A head-shot case: the head shot comes in the own fighter's first zoom
+// after this; he may reel this far from where it found him and must be back
+// in his base action (the play view, his gun ready) within a second.
+constexpr int kHeadShotFrom = 600;
+constexpr float kHeadShotReach = 2.0f;
+constexpr int kHeadShotBackFrames = 60;
 // A surface nearer than this to the eye (along the view) over this share of
 // the 3-D area is a wall before the eye, whatever its colours.
 constexpr float kNearSurface = 4.0f;
@@ -165,6 +177,7 @@ struct PlayCase {
     int32_t scene;
     int32_t battle;
     int step = 0;  // frames of time a frame; 0: the default
+    bool headShot = false;  // the own fighter head-shot in his first zoom after kHeadShotFrom
 };
 void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 
@@ -419,6 +432,7 @@ protected:
         PlayedScene::ActivateFighters();
 
         const bool rivalEnds = !story || RivalFallEnds(c.scene);
+        HeadShotWatch headShot;
         int frame = 0, pedals = 0;
         FlatStretches flat(tag);
         std::vector<uint8_t> picture;
@@ -460,6 +474,7 @@ protected:
             if (sample) reading = ended ? ReadEnd(&picture) : Read(&picture);
             HyFrameEnd();
             if (!ended) {
+                if (c.headShot) headShot.Next(frame + s_step, player);
                 t = TraceTargetNow();
                 gun.Next(frame + s_step, player, t);
                 // Besides the hand's own steps and hides: a pedal step (A
@@ -484,8 +499,49 @@ protected:
         AppSetTraceFlow(0);
         GameDataSetStatus(GAME_STATUS_OUTCOME, 0);
         scene.EndStage();
-        return flat.Fault(m_width, m_height);
+        const std::string fault = flat.Fault(m_width, m_height);
+        const std::string shot = c.headShot ? headShot.Fault(tag) : std::string();
+        return fault.empty() || shot.empty() ? fault + shot : fault + "\n" + shot;
     }
+
+    // The own fighter head-shot (the request a head-shot hit makes) in his
+    // first zoom after kHeadShotFrom, then how far he goes from where it
+    // found him and when he is back in his base action.
+    struct HeadShotWatch {
+        int at = -1, back = -1;
+        QvVector4 where{};
+        float farthest = 0.0f;
+        void Next(int frame, CZp* own) {
+            if (at < 0) {
+                if (frame < kHeadShotFrom || !own->IsZooming()) return;
+                own->GetWorldPosition(&where);
+                own->RequestDefault(23);
+                at = frame;
+                return;
+            }
+            if (back >= 0) return;
+            QvVector4 feet;
+            own->GetWorldPosition(&feet);
+            farthest = std::max(farthest, std::hypot(feet.x - where.x, feet.z - where.z));
+            if (own->GetActionState() != ZpAction::HeadShot && own->IsBaseAction()) back = frame;
+        }
+        std::string Fault(const std::string& tag) const {
+            char text[300];
+            if (at < 0) {
+                std::snprintf(text, sizeof text, "%s: the own fighter never zoomed after %.0f s to be head-shot", tag.c_str(),
+                              kHeadShotFrom / 60.0);
+                return text;
+            }
+            std::snprintf(text, sizeof text,
+                          "%s: head-shot at %.1f s in his zoom, the own fighter went %.1f from where he stood and was "
+                          "back in his base action %s",
+                          tag.c_str(), at / 60.0, farthest,
+                          back < 0 ? "never" : ("after " + std::to_string((back - at) / 60.0).substr(0, 4) + " s").c_str());
+            if (Tracing()) std::printf("%s\n", text);
+            if (back >= 0 && back - at <= kHeadShotBackFrames && farthest <= kHeadShotReach) return {};
+            return text;
+        }
+    };
 
     // The gun tutorial (scene 0) from its practice through its lessons to
     // its end (or its own time out), played by the outside player's hand with
@@ -585,6 +641,9 @@ constexpr int kHeldPlaysOn = 600;
 std::vector<Hand> Hands(const PlayCase& c, int32_t round) {
     const int hold = c.scene < 0 && round == 1 ? 1800 : 1200;
     std::vector<Hand> hands{kQuickHand, Hand{"_held", hold, hold + kHeldPlaysOn}};
+    // A head-shot case plays the held hand: the gun resting without a shot
+    // brings the zoom.
+    if (c.headShot) hands.erase(hands.begin());
     // NO_WALL_VIEW_HANDS="quick" or "held" plays only that hand.
     if (const char* only = std::getenv("NO_WALL_VIEW_HANDS")) {
         const std::string which(only);
@@ -690,6 +749,13 @@ INSTANTIATE_TEST_SUITE_P(Mode7Fourth, NoWallView,
 INSTANTIATE_TEST_SUITE_P(Mode7LongStep, NoWallView,
                          testing::Combine(testing::Values(kModes[1]),
                                           testing::Values(PlayCase{"scene37_step3", 37, -1, 3})),
+                         CaseName);
+// The own fighter head-shot in his zoom on the first story's third mission,
+// where outside the rival's head shot left the wall and then the own
+// fighter's back over the floor in view for 1.5 s.
+INSTANTIATE_TEST_SUITE_P(HeadShot, NoWallView,
+                         testing::Combine(testing::ValuesIn(kModes),
+                                          testing::Values(PlayCase{"scene25_headshot", 25, -1, 0, true})),
                          CaseName);
 // The gun tutorial's lessons.
 INSTANTIATE_TEST_SUITE_P(Mode1Tutorial, NoWallView,
