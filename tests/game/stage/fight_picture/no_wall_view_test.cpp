@@ -532,11 +532,12 @@ protected:
                               kHeadShotFrom / 60.0);
                 return text;
             }
+            char when[40] = "never";
+            if (back >= 0) std::snprintf(when, sizeof when, "after %.2f s", (back - at) / 60.0);
             std::snprintf(text, sizeof text,
                           "%s: head-shot at %.1f s in his zoom, the own fighter went %.1f from where he stood and was "
                           "back in his base action %s",
-                          tag.c_str(), at / 60.0, farthest,
-                          back < 0 ? "never" : ("after " + std::to_string((back - at) / 60.0).substr(0, 4) + " s").c_str());
+                          tag.c_str(), at / 60.0, farthest, when);
             if (Tracing()) std::printf("%s\n", text);
             if (back >= 0 && back - at <= kHeadShotBackFrames && farthest <= kHeadShotReach) return {};
             return text;
